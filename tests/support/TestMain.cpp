@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "ScriptedDialogs.h"
 #include "TestHome.h"
 
 namespace {
@@ -57,5 +58,7 @@ int main(int argc, char **argv)
 #endif
     QCoreApplication::setApplicationName("Vexa");
     QCoreApplication::setOrganizationName("Vexa");
+    // Any dialog that a test did not script fails that test.
+    ScriptedDialogs noDialogsExpected;
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,58 @@
+#pragma once
+// The one seam through which every dialog of the program is asked.
+//
+// In the program the seam shows Qt dialogs (src/core/ui/QtDialogSeam); tests
+// install a script of expected questions and answers instead, so a dialog
+// that nobody expected fails the test rather than waiting for a user.
+
+#include <QString>
+#include <QStringList>
+
+class QObject;
+
+// Message-box flags and answers, as the program's callers pass and compare them.
+namespace MsgBox {
+enum Flags : int {
+    Ok = 0,
+    OkCancel = 1,
+    YesNoCancel = 3,
+    YesNo = 4,
+    IconError = 16,
+    IconQuestion = 32,
+    IconWarning = 48,
+    IconInformation = 64,
+};
+enum Answer : int { IdOk = 1, IdCancel = 2, IdYes = 6, IdNo = 7 };
+} // namespace MsgBox
+
+class DialogSeam
+{
+public:
+    virtual ~DialogSeam() = default;
+
+    // A message box; returns the answer (MsgBox::Answer).
+    virtual int messageBox(const QString &text, int flags) = 0;
+
+    // File and folder choosers; an empty result means cancelled.
+    virtual QString openFileName(const QString &caption, const QString &folder, const QString &filter) = 0;
+    virtual QStringList openFileNames(const QString &caption, const QString &folder, const QString &filter) = 0;
+    virtual QString saveFileName(const QString &caption, const QString &path, const QString &filter) = 0;
+    virtual QString existingFolder(const QString &caption, const QString &folder) = 0;
+
+    // A one-line text question; false when cancelled.
+    virtual bool inputText(const QString &caption, const QString &prompt, QString *value) = 0;
+
+    // A window of the program shown modally (a QDialog); name is its object
+    // name. Returns the dialog's result code.
+    virtual int execModal(QObject *dialog, const QString &name) = 0;
+};
+
+// The seam in use; never null once the application runs (the program installs
+// the Qt one, tests a scripted one). Without one every question is answered
+// "Cancel"/empty and a warning is logged.
+DialogSeam *CurrentDialogSeam();
+// Installs a seam and returns the one it replaces. The caller keeps ownership.
+DialogSeam *InstallDialogSeam(DialogSeam *seam);
+
+// The program's one message box, titled with the application title.
+int myMessageBox(const QString &text, int flags);

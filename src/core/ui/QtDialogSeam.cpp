@@ -1,0 +1,96 @@
+#include "QtDialogSeam.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+// While a dialog is up the cursor is the normal arrow; the cursor that was
+// set before comes back when it closes.
+class ArrowCursor
+{
+public:
+    ArrowCursor() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
+    ~ArrowCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+QWidget *ParentWindow() { return QApplication::activeWindow(); }
+
+} // namespace
+
+int QtDialogSeam::messageBox(const QString &text, int flags)
+{
+    ArrowCursor arrow;
+    QMessageBox box(ParentWindow());
+    box.setWindowTitle(QApplication::applicationDisplayName().isEmpty() ? QStringLiteral("Vexa")
+                                                                         : QApplication::applicationDisplayName());
+    box.setText(text);
+    box.setWindowModality(Qt::ApplicationModal);
+    switch (flags & 0xF0) {
+    case MsgBox::IconError: box.setIcon(QMessageBox::Critical); break;
+    case MsgBox::IconQuestion: box.setIcon(QMessageBox::Question); break;
+    case MsgBox::IconWarning: box.setIcon(QMessageBox::Warning); break;
+    case MsgBox::IconInformation: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    switch (flags & 0xF) {
+    case MsgBox::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MsgBox::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    case MsgBox::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    default: box.setStandardButtons(QMessageBox::Ok); break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes: return MsgBox::IdYes;
+    case QMessageBox::No: return MsgBox::IdNo;
+    case QMessageBox::Ok: return MsgBox::IdOk;
+    default: return MsgBox::IdCancel;
+    }
+}
+
+QString QtDialogSeam::openFileName(const QString &caption, const QString &folder, const QString &filter)
+{
+    ArrowCursor arrow;
+    return QFileDialog::getOpenFileName(ParentWindow(), caption, folder, filter);
+}
+
+QStringList QtDialogSeam::openFileNames(const QString &caption, const QString &folder, const QString &filter)
+{
+    ArrowCursor arrow;
+    return QFileDialog::getOpenFileNames(ParentWindow(), caption, folder, filter);
+}
+
+QString QtDialogSeam::saveFileName(const QString &caption, const QString &path, const QString &filter)
+{
+    ArrowCursor arrow;
+    return QFileDialog::getSaveFileName(ParentWindow(), caption, path, filter);
+}
+
+QString QtDialogSeam::existingFolder(const QString &caption, const QString &folder)
+{
+    ArrowCursor arrow;
+    return QFileDialog::getExistingDirectory(ParentWindow(), caption, folder);
+}
+
+bool QtDialogSeam::inputText(const QString &caption, const QString &prompt, QString *value)
+{
+    ArrowCursor arrow;
+    bool ok = false;
+    const QString v = QInputDialog::getText(ParentWindow(), caption, prompt, QLineEdit::Normal, *value, &ok);
+    if (ok)
+        *value = v;
+    return ok;
+}
+
+int QtDialogSeam::execModal(QObject *dialog, const QString &)
+{
+    auto *d = qobject_cast<QDialog *>(dialog);
+    if (!d)
+        return QDialog::Rejected;
+    ArrowCursor arrow;
+    return d->exec();
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The dialog seam of the running program: real Qt dialogs.
+
+#include "Dialogs.h"
+
+class QtDialogSeam final : public DialogSeam
+{
+public:
+    int messageBox(const QString &text, int flags) override;
+    QString openFileName(const QString &caption, const QString &folder, const QString &filter) override;
+    QStringList openFileNames(const QString &caption, const QString &folder, const QString &filter) override;
+    QString saveFileName(const QString &caption, const QString &path, const QString &filter) override;
+    QString existingFolder(const QString &caption, const QString &folder) override;
+    bool inputText(const QString &caption, const QString &prompt, QString *value) override;
+    int execModal(QObject *dialog, const QString &name) override;
+};

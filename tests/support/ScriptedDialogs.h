@@ -1,0 +1,59 @@
+#pragma once
+// A dialog seam for tests: every dialog the code asks must have been expected,
+// in order, with its answer. An unexpected dialog fails the test (and is
+// answered "Cancel"); an expectation left over when the script ends fails it
+// too. The test main installs an empty script, so any dialog in a test that
+// did not ask for one fails.
+
+#include "Dialogs.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+
+class ScriptedDialogs final : public DialogSeam
+{
+public:
+    ScriptedDialogs();  // installs itself
+    ~ScriptedDialogs() override; // restores the seam it replaced, checks the script ran out
+
+    // A message box whose text contains `containing` (empty: any text).
+    ScriptedDialogs &expectMessage(const QString &containing, int answer);
+    ScriptedDialogs &expectOpenFile(const QString &result);
+    ScriptedDialogs &expectOpenFiles(const QStringList &result);
+    ScriptedDialogs &expectSaveFile(const QString &result);
+    ScriptedDialogs &expectFolder(const QString &result);
+    ScriptedDialogs &expectInput(const QString &result, bool ok = true);
+    // A modal window with this object name; the handler plays the user and
+    // returns the window's result code.
+    ScriptedDialogs &expectModal(const QString &name, std::function<int(QObject *)> handler);
+
+    // Every message-box text shown so far, expected or not.
+    const QStringList &messagesShown() const { return shown_; }
+    bool allConsumed() const { return script_.empty(); }
+
+    int messageBox(const QString &text, int flags) override;
+    QString openFileName(const QString &caption, const QString &folder, const QString &filter) override;
+    QStringList openFileNames(const QString &caption, const QString &folder, const QString &filter) override;
+    QString saveFileName(const QString &caption, const QString &path, const QString &filter) override;
+    QString existingFolder(const QString &caption, const QString &folder) override;
+    bool inputText(const QString &caption, const QString &prompt, QString *value) override;
+    int execModal(QObject *dialog, const QString &name) override;
+
+private:
+    enum class Kind { Message, OpenFile, OpenFiles, SaveFile, Folder, Input, Modal };
+    struct Step {
+        Kind kind;
+        QString text;
+        QStringList results;
+        int answer = 0;
+        std::function<int(QObject *)> handler;
+    };
+    bool take(Kind kind, const QString &what, Step *step);
+
+    std::deque<Step> script_;
+    QStringList shown_;
+    DialogSeam *previous_ = nullptr;
+};
