@@ -34,3 +34,33 @@ function(vexa_add_gtest name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "${VEXA_TEST_ENVIRONMENT}" TIMEOUT ${ARG_TIMEOUT})
 endfunction()
+
+# vexa_add_locale_run(<test target>)
+# Runs a whole test executable once more with a German C and Qt locale (decimal
+# comma), so number texts in files and pages prove independent of the user's
+# locale. The locale is compiled into the build tree with localedef, since the
+# machine need not have it; without localedef or its sources the run is left out.
+find_program(VEXA_LOCALEDEF localedef)
+set(VEXA_TEST_LOCALE_DIR "${CMAKE_BINARY_DIR}/testlocale")
+
+function(vexa_add_locale_run target)
+  if(NOT VEXA_LOCALEDEF OR NOT EXISTS /usr/share/i18n/locales/de_DE)
+    message(STATUS "No localedef or de_DE locale source: ${target} runs under one locale only")
+    return()
+  endif()
+  set(numeric "${VEXA_TEST_LOCALE_DIR}/de_DE.UTF-8/LC_NUMERIC")
+  if(NOT TARGET vexa_test_locale_de)
+    # localedef exits with 1 when it only warned; the file decides.
+    add_custom_command(OUTPUT "${numeric}"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${VEXA_TEST_LOCALE_DIR}"
+      COMMAND sh -c "'${VEXA_LOCALEDEF}' -c -i de_DE -f UTF-8 '${VEXA_TEST_LOCALE_DIR}/de_DE.UTF-8' >/dev/null 2>&1; test -f '${numeric}'"
+      COMMENT "Compiling the de_DE.UTF-8 locale for the tests"
+      VERBATIM)
+    add_custom_target(vexa_test_locale_de ALL DEPENDS "${numeric}")
+  endif()
+  add_dependencies(${target} vexa_test_locale_de)
+  add_test(NAME ${target}_de_DE COMMAND ${target})
+  set_tests_properties(${target}_de_DE PROPERTIES
+    ENVIRONMENT "${VEXA_TEST_ENVIRONMENT};LOCPATH=${VEXA_TEST_LOCALE_DIR};LANG=de_DE.UTF-8;LC_ALL=de_DE.UTF-8;VEXA_TEST_COMMA_LOCALE=1"
+    TIMEOUT 120)
+endfunction()

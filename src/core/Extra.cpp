@@ -1,12 +1,12 @@
 #include "Extra.h"
 
 #include "Ansi.h"
+#include "NumberText.h"
 
 #include <QLocale>
 
 #include <cassert>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <stdexcept>
 
@@ -302,13 +302,7 @@ QString RealToStringWithDot(double value)
         throw std::range_error("value out of range");
     if (value == whole)
         return QString::number(qint64(whole)) + QLatin1String(".0");
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", value);
-    // snprintf follows the C locale, which the program never changes from "C"
-    // for numbers; guard anyway.
-    QString s = QString::fromLatin1(buf);
-    s.replace(u',', u'.');
-    return s;
+    return GeneralFloatText(value);
 }
 
 double StringToRealFromDot(const QString &text)

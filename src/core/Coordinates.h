@@ -1,0 +1,44 @@
+#pragma once
+// Coordinate texts. Points travel in two forms: the integer form of the point
+// line (degrees times 100000, truncated toward zero) and the decimal-degree
+// form of pages, GPX/KML files, links and settings. The conversions work on
+// the digits of the text, so they are exact and never depend on the locale;
+// their truncation and padding rules are part of the file formats.
+
+#include <QString>
+
+// Integer form to decimal form with exactly five decimals ("-512345" ->
+// "-5.12345", "12" -> "0.00012"). Any text is cut the same way, unchecked.
+QString TomTom2Google(const QString &text);
+
+// Decimal form to integer form: decimals truncated to five, at least six
+// digits with leading zeros ("0.1" -> "010000"); "0" for zero, exponent forms
+// and texts that do not give a 32-bit integer.
+QString Google2TomTom(const QString &text);
+
+// The text with exactly five decimals after its first "." (padded or cut);
+// a text without "." stays as it is unless force, which adds ".00000".
+// A "(" before and a ")" after the number are dropped.
+QString decimalCount5(const QString &text, bool force);
+
+// Both integer-form texts read as integers within -9,000,000..9,000,000
+// (latitude) and -18,000,000..18,000,000 (longitude).
+bool IsValidLatLon(const QString &lat, const QString &lon);
+
+// The same test for two Garmin binary coordinates: four Windows-1252
+// characters each, the bytes of a little-endian 32-bit integer whose unit is
+// 180 / 2,147,483,000 degree.
+bool IsValidGarminLatLon(const QString &lat, const QString &lon);
+
+// Latitude and longitude, each in decimal or integer form, lie within
+// -90..90 and -180..180 degrees.
+bool IsThisAValidPoint(const QString &lat, const QString &lon);
+
+// Degrees, minutes and seconds of a decimal-form text: 52° 7' 24.42" N.
+// kind 0 writes N/S, any other kind E/W.
+QString ConvertToDMS(const QString &text, int kind);
+
+// Tidies a typed degrees-minutes-seconds pair ("52°7'24.42\"N, 4°24'24.42\"E")
+// into the form the map search reads ("N52 7 24.42 E4 24 24.42"); any text
+// that is not such a pair comes back unchanged.
+QString ProperDMS(const QString &text);
