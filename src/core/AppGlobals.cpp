@@ -1,0 +1,4 @@
+#include "AppGlobals.h"
+
+quint8 RemovableDevice = 0;
+QString PadDocCaption;

@@ -1,0 +1,221 @@
+#include "IniFiles.h"
+
+#include "Ansi.h"
+#include "PrivateProfile.h"
+#include "SafeFile.h"
+#include "Utf8.h"
+
+#include <QFileInfo>
+#include <QtDebug>
+
+#include <limits>
+#include <optional>
+#include <stdexcept>
+
+using platform::FileStamp;
+
+int GetMyPrivateProfileIntANSI(const QString &section, const QString &key, int defaultValue,
+                               const QString &file)
+{
+    const quint32 value = platform::GetPrivateProfileInt(section, key, defaultValue, file);
+    if (value > quint32(std::numeric_limits<int>::max()))
+        throw std::range_error("profile number out of range");
+    return int(value);
+}
+
+QString GetMyPrivateProfileStringANSI(const QString &section, const QString &key, const QString &defaultValue,
+                                      const QString &file)
+{
+    return platform::GetPrivateProfileString(section, key, defaultValue, file, 259);
+}
+
+bool WriteMyPrivateProfileStringANSI(const QString &section, const QString &key, const QString &value,
+                                     const QString &file)
+{
+    return platform::WritePrivateProfileString(section, key, value, file);
+}
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The one cached UTF-8 INI file: its path, its text with CR LF line ends, and
+// the version of the file that text was read from (or last saved as).
+struct Utf8IniCache
+{
+    std::optional<QString> path;
+    QString text;
+    FileStamp stamp;
+};
+
+Utf8IniCache &Cache()
+{
+    static Utf8IniCache cache;
+    return cache;
+}
+
+QString ToCrLf(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' || text[i] == u'\n') {
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            out += kCrLf;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// Makes the cache hold file as it is on disk now (a missing file as an empty
+// text). False, with the cache emptied, when the file cannot be read.
+bool LoadIntoCache(const QString &file)
+{
+    Utf8IniCache &cache = Cache();
+    const FileStamp stamp = platform::StampOf(file);
+    if (cache.path == file && cache.stamp == stamp)
+        return true;
+    QByteArray bytes;
+    if (platform::ReadWholeFile(file, &bytes) == platform::ReadResult::Unreadable) {
+        cache = {};
+        return false;
+    }
+    QString text;
+    if (!DecodeUtf8Strictly(bytes, &text))
+        text = AnsiToString(bytes);
+    cache.path = file;
+    cache.text = ToCrLf(text);
+    cache.stamp = stamp;
+    return true;
+}
+
+QString FoldAscii(QString text)
+{
+    for (QChar &c : text)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return text;
+}
+
+bool IsBlank(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() > u' ')
+            return false;
+    return true;
+}
+
+// Position of the "[" of the first "[section]" anywhere in the text, or -1.
+qsizetype FindSection(const QString &foldedText, const QString &section)
+{
+    return foldedText.indexOf(u'[' + FoldAscii(section) + u']');
+}
+
+// End of the section that begins at start: just after the line break that
+// precedes the next line beginning with "[", or the end of the text.
+qsizetype SectionEnd(const QString &text, qsizetype start)
+{
+    const qsizetype next = text.indexOf(kCrLf + u'[', start);
+    return next < 0 ? text.size() : next + 2;
+}
+
+// Start of the first line in [from, to) that begins with key + "=", or -1.
+qsizetype FindKeyLine(const QString &foldedText, const QString &key, qsizetype from, qsizetype to)
+{
+    const QString needle = kCrLf + FoldAscii(key) + u'=';
+    const qsizetype at = foldedText.indexOf(needle, from);
+    return at < 0 || at + needle.size() > to ? -1 : at + 2;
+}
+
+QString Entry(const QString &key, const QString &value)
+{
+    return key + u'=' + value + kCrLf;
+}
+
+// The text with key=value set in section, by the rules of the writer.
+QString WithEntry(const QString &text, const QString &section, const QString &key, const QString &value)
+{
+    const QString header = u'[' + section + u']' + kCrLf;
+    if (text.isEmpty())
+        return header + Entry(key, value);
+    const QString folded = FoldAscii(text);
+    const qsizetype start = FindSection(folded, section);
+    if (start < 0)
+        return text + kCrLf + header + Entry(key, value);
+
+    const qsizetype end = SectionEnd(text, start);
+    const qsizetype line = FindKeyLine(folded, key, start, end);
+    if (line >= 0) {
+        // Keep the key as the file spells it; replace what follows its "=".
+        const qsizetype valueStart = text.indexOf(u'=', line) + 1;
+        qsizetype lineEnd = text.indexOf(kCrLf, valueStart);
+        if (lineEnd < 0 || lineEnd > end)
+            lineEnd = end;
+        return text.left(valueStart) + value + text.mid(lineEnd);
+    }
+    // A new key goes in front of the section's first blank line, so that a
+    // blank line before the next section stays after it.
+    for (qsizetype at = text.indexOf(kCrLf, start); at >= 0 && at + 2 < end;
+         at = text.indexOf(kCrLf, at + 2)) {
+        const qsizetype next = text.indexOf(kCrLf, at + 2);
+        const qsizetype lineStop = next < 0 || next > end ? end : next;
+        if (next >= 0 && next < end && IsBlank(text.mid(at + 2, lineStop - at - 2)))
+            return text.left(at + 2) + Entry(key, value) + text.mid(at + 2);
+    }
+    const QString lead = text.left(end).endsWith(kCrLf) ? QString() : kCrLf;
+    return text.left(end) + lead + Entry(key, value) + text.mid(end);
+}
+
+bool HasLineBreak(const QString &text)
+{
+    return text.contains(u'\r') || text.contains(u'\n');
+}
+
+} // namespace
+
+QString GetMyPrivateProfileStringUTF8(const QString &section, const QString &key, const QString &defaultValue,
+                                      const QString &file)
+{
+    if (!QFileInfo::exists(file) || !LoadIntoCache(file))
+        return defaultValue;
+    const QString &text = Cache().text;
+    if (IsBlank(text))
+        return defaultValue;
+    const QString folded = FoldAscii(text);
+    const qsizetype start = FindSection(folded, section);
+    if (start < 0)
+        return defaultValue;
+    const qsizetype line = FindKeyLine(folded, key, start + 1, SectionEnd(text, start + 1));
+    if (line < 0)
+        return defaultValue;
+    const qsizetype valueStart = text.indexOf(u'=', line) + 1;
+    const qsizetype lineEnd = text.indexOf(kCrLf, valueStart);
+    return text.mid(valueStart, lineEnd < 0 ? -1 : lineEnd - valueStart);
+}
+
+bool WriteMyPrivateProfileStringUTF8(const QString &section, const QString &key, const QString &value,
+                                     const QString &file)
+{
+    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) {
+        qWarning("Refused to write the entry [%s] %s of %s: it would not read back as one entry",
+                 qPrintable(section), qPrintable(key), qPrintable(file));
+        return false;
+    }
+    if (!LoadIntoCache(file)) {
+        qWarning("The INI file %s cannot be read, so it is not written either", qPrintable(file));
+        return false;
+    }
+    Utf8IniCache &cache = Cache();
+    const QString text = WithEntry(cache.text, section, key, value);
+    QString error;
+    if (!platform::WriteFileAtomically(file, kUtf8Bom + text.toUtf8(), &error)) {
+        qWarning("The INI file %s cannot be written: %s", qPrintable(file), qPrintable(error));
+        return false;
+    }
+    cache.text = text;
+    cache.stamp = platform::StampOf(file);
+    return true;
+}
