@@ -1,0 +1,415 @@
+#include "Browser.h"
+
+#include "BrowserHost.h"
+#include "ProcessMessages.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLocale>
+#include <QMimeData>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+
+#include <memory>
+#include <optional>
+
+BrowserEngine *GlobalCEFApp = nullptr;
+int myBrowserCount = 0;
+QStringList myFullHTMLs;
+QString myBrowserContent;
+QString FileFromDragDropOnBrowser;
+
+namespace {
+
+const QLatin1String kWaiting("[dataresult]");
+constexpr int kVerifyPauseMs = 900;
+constexpr int kVerifyLastCount = 20;
+constexpr int kPageTextWaitMs = 5000;
+
+void AppendChromiumFlags(const QByteArray &flags)
+{
+    QByteArray all = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!all.isEmpty())
+        all += ' ';
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", all + flags);
+}
+
+void ShellOpen(const QString &address)
+{
+    const QUrl url(address);
+    if (!ShellOpenAllowed(url)) {
+        qWarning("Refused to open %s outside the program", qPrintable(address));
+        return;
+    }
+    CurrentBrowserHost()->shellOpen(url);
+}
+
+PopupKind ToPopupKind(QWebEngineNewWindowRequest::DestinationType destination)
+{
+    switch (destination) {
+    case QWebEngineNewWindowRequest::InNewTab:
+        return PopupKind::NewTab;
+    case QWebEngineNewWindowRequest::InNewDialog:
+        return PopupKind::NewDialog;
+    case QWebEngineNewWindowRequest::InNewBackgroundTab:
+        return PopupKind::NewBackgroundTab;
+    case QWebEngineNewWindowRequest::InNewWindow:
+        break;
+    }
+    return PopupKind::NewWindow;
+}
+
+} // namespace
+
+// --- Engine -------------------------------------------------------------
+
+QWebEngineProfile *BrowserEngine::profile()
+{
+    if (!profile_) {
+        // A profile without a storage name keeps everything in memory: no
+        // disk cache, no cookies or site data left after the run.
+        profile_ = new QWebEngineProfile(qApp);
+        profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        profile_->setSpellCheckEnabled(false);
+        if (!locale.isEmpty())
+            profile_->setHttpAcceptLanguage(locale);
+        GlobalCEFApp_OnWebKitInitialized(profile_);
+    }
+    return profile_;
+}
+
+BrowserEngine::~BrowserEngine()
+{
+    delete profile_.data();
+}
+
+void CreateGlobalCEFApp()
+{
+    if (GlobalCEFApp)
+        return;
+    GlobalCEFApp = new BrowserEngine;
+    GlobalCEFApp->locale = mySetCefLanguage();
+    if (QCoreApplication::instance()) {
+        qWarning("The browser engine was set up after the application started; its defaults apply");
+        return;
+    }
+    // The engine shares its rendering contexts with the widgets.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // WebRTC may only use proxied connections, so a page cannot learn the
+    // machine's local addresses.
+    AppendChromiumFlags("--lang=" + GlobalCEFApp->locale.toLatin1() +
+                        " --force-webrtc-ip-handling-policy=disable_non_proxied_udp");
+}
+
+void DestroyGlobalCEFApp()
+{
+    delete GlobalCEFApp;
+    GlobalCEFApp = nullptr;
+}
+
+QString mySetCefLanguage()
+{
+    const QLocale system = QLocale::system();
+    const QString name = system.language() == QLocale::C ? QString() : system.name();
+    return ChooseBrowserLocale(name, BrowserLocalesFolder());
+}
+
+void GlobalCEFApp_OnWebKitInitialized(QWebEngineProfile *profile)
+{
+    // Page scripts may call these two freely; nothing in the program listens
+    // to what they send.
+    QWebEngineScript script;
+    script.setName("myextension");
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(true);
+    script.setSourceCode("if (!window.myextension) {\n"
+                         "  window.myextension = {\n"
+                         "    mouseover: function (text) {},\n"
+                         "    sendresulttobrowser: function (message, name) {}\n"
+                         "  };\n"
+                         "}\n");
+    profile->scripts()->insert(script);
+    if (profile->scripts()->find("myextension").isEmpty())
+        qInfo("There was an error registering the JavaScript extension!");
+    else
+        qInfo("JavaScript extension registered successfully!");
+}
+
+// --- Browser component --------------------------------------------------
+
+namespace {
+QWebEngineProfile *EngineProfile()
+{
+    if (!GlobalCEFApp)
+        CreateGlobalCEFApp();
+    return GlobalCEFApp->profile();
+}
+} // namespace
+
+ChromiumBrowser::ChromiumBrowser(QObject *parent) : QWebEnginePage(EngineProfile(), parent)
+{
+    connect(this, &QWebEnginePage::loadFinished, this, [this] {
+        if (created_)
+            documentPresent_ = true;
+    });
+    connect(this, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest &request) {
+        if (handlersAttached)
+            TMyChromium::myBeforePopup(this, request.requestedUrl().toString(QUrl::FullyEncoded),
+                                       ToPopupKind(request.destination()), request.isUserInitiated());
+    });
+    connect(this, &QWebEnginePage::windowCloseRequested, this, [this] {
+        if (handlersAttached)
+            TMyChromium::myClose(this);
+    });
+}
+
+void ChromiumBrowser::createBrowser(BrowserWindowParent *parent)
+{
+    created_ = true;
+    documentPresent_ = false;
+    parent_ = parent;
+    if (parent && parent->page() != this)
+        parent->setPage(this);
+    load(QUrl::fromUserInput(DefaultUrl));
+}
+
+void ChromiumBrowser::CloseBrowser()
+{
+    if (!created_)
+        return;
+    if (handlersAttached)
+        TMyChromium::myBeforeClose(this);
+    created_ = false;
+    documentPresent_ = false;
+    Tag = -2;
+    load(QUrl("about:blank"));
+}
+
+bool ChromiumBrowser::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
+{
+    if (!handlersAttached)
+        return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    switch (type) {
+    case NavigationTypeTyped:
+    case NavigationTypeReload:
+    case NavigationTypeBackForward:
+    case NavigationTypeRedirect:
+        // Loads the program started, and the continuation of a navigation
+        // that was already let through.
+        return true;
+    case NavigationTypeLinkClicked:
+        return !TMyChromium::myBeforeBrowse(this, url.toString(QUrl::FullyEncoded), true);
+    case NavigationTypeFormSubmitted:
+    case NavigationTypeOther:
+        break;
+    }
+    return !TMyChromium::myBeforeBrowse(this, url.toString(QUrl::FullyEncoded), false);
+}
+
+QWebEnginePage *ChromiumBrowser::createWindow(WebWindowType)
+{
+    // Every kind of new window is refused (the pop-up handler has opened the
+    // target in the web browser when the user asked for it).
+    return nullptr;
+}
+
+void ChromiumBrowser::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
+                                               int lineNumber, const QString &sourceID)
+{
+    if (handlersAttached && TMyChromium::myConsoleMessage(this, message))
+        return;
+    QWebEnginePage::javaScriptConsoleMessage(level, message, lineNumber, sourceID);
+}
+
+// --- Window parent ------------------------------------------------------
+
+namespace {
+QString FirstLocalFile(const QMimeData *data)
+{
+    if (!data || !data->hasUrls())
+        return {};
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return {};
+}
+} // namespace
+
+BrowserWindowParent::BrowserWindowParent(QWidget *parent) : QWebEngineView(parent)
+{
+    setAcceptDrops(true);
+}
+
+void BrowserWindowParent::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (FirstLocalFile(event->mimeData()).isEmpty())
+        return QWebEngineView::dragEnterEvent(event);
+    event->acceptProposedAction();
+}
+
+void BrowserWindowParent::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (FirstLocalFile(event->mimeData()).isEmpty())
+        return QWebEngineView::dragMoveEvent(event);
+    event->acceptProposedAction();
+}
+
+void BrowserWindowParent::dropEvent(QDropEvent *event)
+{
+    const QString path = FirstLocalFile(event->mimeData());
+    auto *browser = qobject_cast<ChromiumBrowser *>(page());
+    if (path.isEmpty() || !browser || !browser->handlersAttached)
+        return QWebEngineView::dropEvent(event);
+    event->acceptProposedAction();
+    // The engine turns a dropped file into a navigation without a user
+    // gesture; the navigation rule decides what happens to it.
+    const QString address = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+    if (!TMyChromium::myBeforeBrowse(browser, address, false))
+        browser->load(QUrl(address));
+}
+
+// --- Handlers -----------------------------------------------------------
+
+bool TMyChromium::myBeforeBrowse(ChromiumBrowser *browser, const QString &address, bool userGesture)
+{
+    const BrowseVerdict verdict =
+        DecideBeforeBrowse(address, userGesture, browser->Tag, *CurrentBrowserHost());
+    switch (verdict.action) {
+    case BrowseVerdict::ShellOpen:
+        ShellOpen(verdict.argument);
+        break;
+    case BrowseVerdict::OpenFile:
+        FileFromDragDropOnBrowser = verdict.argument;
+        CurrentBrowserHost()->enableOpenFileTimer();
+        break;
+    case BrowseVerdict::None:
+        break;
+    }
+    return verdict.cancel;
+}
+
+void TMyChromium::myBeforeClose(ChromiumBrowser *browser)
+{
+    if (browser->objectName() == "ChromiumVexaMain")
+        CurrentBrowserHost()->postMainWindowClose();
+}
+
+bool TMyChromium::myBeforePopup(ChromiumBrowser *, const QString &targetAddress, PopupKind kind,
+                                bool userGesture)
+{
+    const PopupVerdict verdict = DecideBeforePopup(kind, userGesture);
+    if (verdict.shellOpen)
+        ShellOpen(targetAddress);
+    return verdict.refuse;
+}
+
+bool TMyChromium::myClose(ChromiumBrowser *browser)
+{
+    return browser->browserCreated();
+}
+
+void TMyChromium::myTextResultAvailable(ChromiumBrowser *, const QString &text)
+{
+    myBrowserContent = text;
+}
+
+// --- Set-up, loading, verification ---------------------------------------
+
+bool setupChromiumBrowser(ChromiumBrowser *browser, BrowserWindowParent *parent, BrowserAlign align,
+                          bool visible, const QString &address)
+{
+    if (!browser || !parent)
+        return false;
+    browser->Tag = -2;
+    if (align == BrowserAlign::Client && parent->parentWidget()) {
+        QWidget *outer = parent->parentWidget();
+        if (!outer->layout()) {
+            auto *layout = new QVBoxLayout(outer);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSpacing(0);
+        }
+        outer->layout()->addWidget(parent);
+    }
+    parent->setVisible(visible);
+    browser->settings()->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
+    browser->handlersAttached = true;
+    if (!address.isEmpty()) {
+        browser->DefaultUrl = address;
+        browser->createBrowser(parent);
+        browser->Tag = -1;
+    }
+    return true;
+}
+
+void myLoadURL(const QString &address, ChromiumBrowser *browser, BrowserWindowParent *parent)
+{
+    if (!browser)
+        return;
+    if (parent && browser->Tag <= 0) {
+        browser->DefaultUrl = address;
+        browser->createBrowser(parent);
+        browser->Tag = -1;
+    } else if (browser->browserCreated()) {
+        browser->load(QUrl::fromUserInput(address));
+    }
+}
+
+QString RequestPageText(ChromiumBrowser *browser)
+{
+    QPointer<ChromiumBrowser> alive(browser);
+    auto result = std::make_shared<std::optional<QString>>();
+    myBrowserContent = kWaiting;
+    browser->toHtml([result, alive](const QString &text) {
+        *result = text;
+        if (alive)
+            TMyChromium::myTextResultAvailable(alive, text);
+    });
+    // Each request waits for its own answer, so that nested verifications of
+    // two browsers cannot take each other's text.
+    WaitUntil([&] { return result->has_value() || !alive; }, kPageTextWaitMs);
+    return result->value_or(QString());
+}
+
+bool IsHtmlLoaded(ChromiumBrowser *browser, int count)
+{
+    if (!browser || browser->Tag == -2)
+        return false;
+    if (browser->Tag > 0)
+        return true;
+    QPointer<ChromiumBrowser> alive(browser);
+    ProcessMessagesPause pause;
+    for (;;) {
+        if (browser->hasDocument()) {
+            browser->Tag = 0;
+            const QString text = RequestPageText(browser);
+            if (!alive || browser->Tag == -2)
+                return false;
+            // A nested call may have verified it while this one waited.
+            if (browser->Tag > 0)
+                return true;
+            if (IsChannelPage(text)) {
+                browser->Tag = ++myBrowserCount;
+                while (myFullHTMLs.size() <= browser->Tag)
+                    myFullHTMLs.append(QString());
+                myFullHTMLs[browser->Tag] = text;
+                return true;
+            }
+        }
+        if (++count > kVerifyLastCount)
+            return false;
+        WaitUntil([&] { return !alive || browser->Tag > 0 || browser->Tag == -2; }, kVerifyPauseMs);
+        if (!alive || browser->Tag == -2)
+            return false;
+        if (browser->Tag > 0)
+            return true;
+        ++count;
+    }
+}

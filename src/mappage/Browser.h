@@ -1,0 +1,147 @@
+#pragma once
+// The embedded browser engine: its one-time set-up, the browser components of
+// the program's windows and their life from "no page" to "verified page", and
+// the handlers every browser gets (navigation, pop-ups, page text, console,
+// closing).
+//
+// A browser component keeps its state in Tag:
+//   -2  set up without an address: no page
+//   -1  created with an address and loading
+//    0  a document is there but not yet verified
+//   n>0 verified: its page text holds a channel marker; n is its number in the
+//       run (never reused) and the index of its text in myFullHTMLs.
+
+#include "BrowserRules.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+class QWebEngineNewWindowRequest;
+class BrowserWindowParent;
+
+// The engine object of the process: the settings every browser shares.
+class BrowserEngine
+{
+public:
+    QString locale; // chosen by mySetCefLanguage at start-up
+    // The profile every browser uses; made on first use (the application
+    // object must exist by then). No disk cache, nothing kept after the run.
+    QWebEngineProfile *profile();
+    ~BrowserEngine();
+
+private:
+    QPointer<QWebEngineProfile> profile_;
+};
+
+extern BrowserEngine *GlobalCEFApp;
+
+// Creates and configures GlobalCEFApp. Call once at program start, before the
+// application object exists (the engine reads its command line then).
+void CreateGlobalCEFApp();
+// Ends the engine object; all browsers must be gone.
+void DestroyGlobalCEFApp();
+// The engine locale: the user's locale when the engine has its locale file,
+// else its language when that file is there, else "en-US".
+QString mySetCefLanguage();
+// Makes the script extension object "myextension" available to every page.
+void GlobalCEFApp_OnWebKitInitialized(QWebEngineProfile *profile);
+
+// A browser component of a window.
+class ChromiumBrowser : public QWebEnginePage
+{
+    Q_OBJECT
+public:
+    explicit ChromiumBrowser(QObject *parent = nullptr);
+
+    int Tag = -2;
+    QString DefaultUrl;
+
+    // A browser has been created inside a window parent (Tag was -1 once).
+    bool browserCreated() const { return created_; }
+    // A document has loaded in it since it was created.
+    bool hasDocument() const { return created_ && documentPresent_; }
+    // The window parent the browser was created in.
+    BrowserWindowParent *windowParent() const { return parent_; }
+
+    // Creates the browser inside parent and loads DefaultUrl.
+    void createBrowser(BrowserWindowParent *parent);
+    // Closes the browser: runs the before-close handler; the component is
+    // back to "no page" (Tag -2).
+    void CloseBrowser();
+
+    // Set by setupChromiumBrowser: the program's handlers decide.
+    bool handlersAttached = false;
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+    QWebEnginePage *createWindow(WebWindowType type) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int lineNumber,
+                                  const QString &sourceID) override;
+
+private:
+    bool created_ = false;
+    bool documentPresent_ = false;
+    BrowserWindowParent *parent_ = nullptr;
+};
+
+// The window control that shows a browser. Local files dropped on it are
+// handed to the browser's navigation rule as a navigation without a user
+// gesture, as the engine would see them.
+class BrowserWindowParent : public QWebEngineView
+{
+    Q_OBJECT
+public:
+    explicit BrowserWindowParent(QWidget *parent = nullptr);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+};
+
+// The handlers every browser gets from setupChromiumBrowser.
+class TMyChromium
+{
+public:
+    TMyChromium() = delete;
+    // Returns true to cancel the navigation.
+    static bool myBeforeBrowse(ChromiumBrowser *browser, const QString &address, bool userGesture);
+    static void myBeforeClose(ChromiumBrowser *browser);
+    // Returns true to refuse the pop-up.
+    static bool myBeforePopup(ChromiumBrowser *browser, const QString &targetAddress, PopupKind kind,
+                              bool userGesture);
+    // Returns true to delay the close (the owner decides when it goes).
+    static bool myClose(ChromiumBrowser *browser);
+    static void myTextResultAvailable(ChromiumBrowser *browser, const QString &text);
+    // Returns true when the line answered a channel message (it is then not
+    // passed to the engine's console output).
+    static bool myConsoleMessage(ChromiumBrowser *browser, const QString &message);
+};
+
+enum class BrowserAlign { None, Client };
+
+// Prepares one browser component: handlers, settings, state -2; with an
+// address also creates the browser in parent and loads it (state -1).
+bool setupChromiumBrowser(ChromiumBrowser *browser, BrowserWindowParent *parent, BrowserAlign align,
+                          bool visible, const QString &address);
+// Shows an address in a browser, creating the browser in parent first when it
+// has none yet (or is not verified); a verified browser keeps its number and
+// its stored page text.
+void myLoadURL(const QString &address, ChromiumBrowser *browser, BrowserWindowParent *parent);
+// True when the browser is verified, verifying it first when needed (up to 11
+// attempts, 900 ms apart). Callers pass 0 for count.
+bool IsHtmlLoaded(ChromiumBrowser *browser, int count = 0);
+
+// Engine state of the run.
+extern int myBrowserCount;                // browsers verified so far; never decreases
+extern QStringList myFullHTMLs;           // page text of each verified browser at verification
+extern QString myBrowserContent;          // last page text delivered ("[dataresult]" while waiting)
+extern QString FileFromDragDropOnBrowser; // a dropped file waiting for the open-file timer
+
+// The page text of a browser (bounded wait: empty when it does not come
+// within 5 s or the browser goes away).
+QString RequestPageText(ChromiumBrowser *browser);

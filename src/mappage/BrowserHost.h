@@ -1,0 +1,47 @@
+#pragma once
+// What the browser bridge needs of the main window: opening a dropped file,
+// the data folder, the shell's "open", closing the main window and the
+// restart after a page error. The main window registers its own host; until
+// then a default host answers and records every call, so the bridge works
+// (and tests can watch it) without a main window.
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+class BrowserHost
+{
+public:
+    virtual ~BrowserHost() = default;
+
+    // The data folder (ending in "/"); the system's own local pages live here.
+    virtual QString dataFolder() const;
+    // True when the file is one the system opens in a tab (by its ending).
+    virtual bool isOpenableFile(const QString &name) const;
+    // Starts the main window's one-shot open-file timer, which opens
+    // FileFromDragDropOnBrowser in a tab.
+    virtual void enableOpenFileTimer();
+    // Opens an address in the user's default program (web browser, mail).
+    // Only called with addresses that passed ShellOpenAllowed.
+    virtual void shellOpen(const QUrl &address);
+    // Posts a close request to the main window.
+    virtual void postMainWindowClose();
+    // After the restart question: with restart true writes the backup of the
+    // open documents and starts a new instance; either way ends this one.
+    virtual void restartAfterBrowserError(bool restart);
+
+    // Every call the default implementations received, e.g. "shellOpen https://x".
+    QStringList calls;
+};
+
+// The host in use; never null (the default host until one is registered).
+BrowserHost *CurrentBrowserHost();
+// Registers a host and returns the one it replaces; nullptr restores the
+// default. The caller keeps ownership.
+BrowserHost *RegisterBrowserHost(BrowserHost *host);
+
+// The restart offer after a page lacked an element the program needs. The
+// first call of the run asks whether to restart and hands the answer to the
+// host; every later call (also while the question is open) does nothing.
+// text is not shown.
+void PrepRestartAfterBrowserError(const QString &text);

@@ -1,0 +1,66 @@
+#pragma once
+// The browser bridge's rules that need no browser: the engine's locale,
+// which navigations and pop-ups a page may make, which addresses the shell
+// may open, and when a page is one the program talks to.
+
+#include <QString>
+#include <QUrl>
+
+class BrowserHost;
+
+// The locale for the engine from a locale name such as "nl-NL" (or "nl_NL")
+// and the folder of the engine's locale files: the name when "<name>.pak" is
+// there, else its first two letters when that file is there, else "en-US".
+// An empty name counts as "en-US".
+QString ChooseBrowserLocale(const QString &localeName, const QString &localesFolder);
+
+// The folder of the engine's own locale files.
+QString BrowserLocalesFolder();
+
+// True for a page text that holds one of the two channel markers
+// ("frmdoaction" or "frmcontent_1", in any letter case).
+bool IsChannelPage(const QString &pageText);
+
+// The local path of a "file:///" address (percent escapes read as UTF-8
+// bytes); empty for any other address.
+QString LocalPathFromFileAddress(const QString &address);
+
+// True when the last four characters of the address name a route or POI file
+// that a clicked link may load in the page itself.
+bool IsRouteFileAddress(const QString &address);
+
+// Only web and mail addresses are handed to the shell; a page can ask for any
+// address, and everything else (local files, programs, custom schemes) is
+// refused.
+bool ShellOpenAllowed(const QUrl &address);
+
+// The before-browse decision for one navigation.
+struct BrowseVerdict
+{
+    enum Action { None, ShellOpen, OpenFile };
+    bool cancel = false;
+    Action action = None;
+    QString argument; // the address to open, or the local file to open in a tab
+    bool operator==(const BrowseVerdict &) const = default;
+};
+
+// The navigation rule: browserTag is the browser's state (above 0 verified).
+// With a user gesture only links to route files stay in the page; everything
+// else goes to the shell. Without one, a verified page may only show the
+// system's own local pages of the data folder ("vexa_*.html") or hand a
+// route file it was given to the main window; a page not yet verified may go
+// anywhere.
+BrowseVerdict DecideBeforeBrowse(const QString &address, bool userGesture, int browserTag,
+                                 const BrowserHost &host);
+
+// The pop-up rule: every kind of new window the engine asks for (tab,
+// background tab, pop-up, window) is refused; with a user gesture the target
+// goes to the shell instead.
+struct PopupVerdict
+{
+    bool refuse = true;
+    bool shellOpen = false;
+    bool operator==(const PopupVerdict &) const = default;
+};
+enum class PopupKind { NewWindow, NewTab, NewDialog, NewBackgroundTab };
+PopupVerdict DecideBeforePopup(PopupKind kind, bool userGesture);

@@ -1,0 +1,166 @@
+#include "PageChannel.h"
+
+#include "Browser.h"
+#include "BrowserHost.h"
+#include "ProcessMessages.h"
+
+#include <QPointer>
+#include <QWebEngineScript>
+
+#include <optional>
+
+QStringList myMessageName;
+QStringList myGetDataResult;
+
+namespace {
+
+const QLatin1String kWaiting("[dataresult]");
+// "More than 5000 ms" after the message was posted.
+constexpr int kReplyWaitMs = 5001;
+
+// A text as the inside of a double-quoted script string.
+QString ScriptString(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == '\\' || u == '"' || u < 0x20 || u == 0x2028 || u == 0x2029)
+            out += QString::asprintf("\\u%04x", unsigned(u));
+        else
+            out += c;
+    }
+    return out;
+}
+
+// Posts the message and waits for its answer; returns the slot's text, or
+// nothing when the page cannot take messages or has not answered in time.
+std::optional<QString> Exchange(ChromiumBrowser *browser, const QString &elementName, int kind, bool write,
+                                const QString &text)
+{
+    if (!IsHtmlLoaded(browser, 0))
+        return std::nullopt;
+    if (!IsFieldPresent(elementName, myFullHTMLs.value(browser->Tag))) {
+        PrepRestartAfterBrowserError(elementName);
+        return std::nullopt;
+    }
+    const int k = createMyID(elementName, browser->Tag);
+    const QString script = ChannelMessageScript(write, myMessageName[k], elementName, kind,
+                                                write ? myURLEncode(text) : QString());
+    myGetDataResult[k] = kWaiting;
+    browser->runJavaScript(script, QWebEngineScript::MainWorld);
+
+    QPointer<ChromiumBrowser> alive(browser);
+    ProcessMessagesPause pause;
+    // A nested operation on the same element shares the slot: the first
+    // answer ends both waits.
+    if (!WaitUntil([&] { return myGetDataResult[k] != kWaiting || !alive; }, kReplyWaitMs) ||
+        myGetDataResult[k] == kWaiting) {
+        myGetDataResult[k].clear();
+        return std::nullopt;
+    }
+    return myGetDataResult[k];
+}
+
+} // namespace
+
+QString myURLEncode(const QString &text)
+{
+    // Unreserved characters too: every byte is written as an escape.
+    static const QByteArray unreserved("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~");
+    return QString::fromLatin1(text.toUtf8().toPercentEncoding(QByteArray(), unreserved));
+}
+
+QString ChannelMessageScript(bool write, const QString &messageID, const QString &elementName, int kind,
+                             const QString &content)
+{
+    // The content is percent-encoded already; the rest are plain identifiers,
+    // quoted safely all the same.
+    return QLatin1String("window.postMessage({messageType: \"") + (write ? "1" : "0") +
+           QLatin1String("\", messageID: \"") + ScriptString(messageID) + QLatin1String("\", field: \"") +
+           ScriptString(elementName) + QLatin1String("\", value: \"") + (kind == 0 ? "value" : "innerHTML") +
+           QLatin1String("\", content: \"") + ScriptString(content) + QLatin1String("\"});");
+}
+
+int createMyID(const QString &elementName, int browserNumber)
+{
+    const QString pair = QString::number(browserNumber) + u'*' + elementName + u'*';
+    int index = -1;
+    for (int k = 0; k < myMessageName.size(); ++k) {
+        if (myMessageName[k] == QString::number(k) + u'*' + pair) {
+            index = k;
+            break;
+        }
+    }
+    if (index < 0) {
+        index = int(myMessageName.size());
+        myMessageName.append(QString::number(index) + u'*' + pair);
+    }
+    while (myGetDataResult.size() < myMessageName.size())
+        myGetDataResult.append(QString());
+    return index;
+}
+
+bool IsFieldPresent(const QString &elementName, const QString &pageText)
+{
+    const QString quoted = u'"' + elementName + u'"';
+    for (const char *spacing : {"name=", "name= ", "name = ", "name ="}) {
+        if (pageText.contains(QLatin1String(spacing) + quoted))
+            return true;
+    }
+    return false;
+}
+
+int MatchConsoleReply(const QString &consoleText, QString *reply)
+{
+    for (int k = 0; k < myMessageName.size(); ++k) {
+        if (!consoleText.startsWith(myMessageName[k]))
+            continue;
+        qsizetype at = -1;
+        for (int star = 0; star < 3; ++star)
+            at = consoleText.indexOf(u'*', at + 1);
+        *reply = consoleText.mid(at + 1);
+        return k;
+    }
+    return -1;
+}
+
+bool TMyChromium::myConsoleMessage(ChromiumBrowser *, const QString &message)
+{
+    QString reply;
+    const int k = MatchConsoleReply(message, &reply);
+    if (k < 0)
+        return false;
+    myGetDataResult[k] = reply;
+    return true;
+}
+
+QString myGetData2(ChromiumBrowser *browser, const QString &elementName, int kind)
+{
+    return Exchange(browser, elementName, kind, false, QString()).value_or(QString());
+}
+
+bool mySetData2(ChromiumBrowser *browser, const QString &elementName, const QString &text, int kind)
+{
+    return Exchange(browser, elementName, kind, true, text).has_value();
+}
+
+QString myGetFieldValue(ChromiumBrowser *browser, const QString &fieldName)
+{
+    return myGetData2(browser, fieldName, 0);
+}
+
+QString myGetFormValue(ChromiumBrowser *browser, const QString &formName)
+{
+    return myGetData2(browser, formName, 1);
+}
+
+bool mySetFieldValue(ChromiumBrowser *browser, const QString &fieldName, const QString &text)
+{
+    return mySetData2(browser, fieldName, text, 0);
+}
+
+bool mySetFormValue(ChromiumBrowser *browser, const QString &formName, const QString &text)
+{
+    return mySetData2(browser, formName, text, 1);
+}

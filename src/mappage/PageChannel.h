@@ -1,0 +1,48 @@
+#pragma once
+// The field channel to page scripts: everything the program tells a page or
+// learns from it goes through named hidden elements of the page (input fields
+// by value, forms by inner HTML). Each operation posts one script message into
+// the page and waits, with the event loop running, until the page answers on
+// its console or 5000 ms have passed.
+//
+// The page's side of the contract: answer each message with one console line
+// that begins with its messageID; for a read the element's value or inner
+// HTML follows directly; a write is applied before its answer.
+
+#include <QString>
+#include <QStringList>
+
+class ChromiumBrowser;
+
+// One entry a pair of verified browser and element name: "<k>*<browser>*<name>*".
+// Entries are made on first use and never change; the table only grows.
+extern QStringList myMessageName;
+// The reply slot of each entry: "[dataresult]" while a request waits, the
+// page's reply once it came, empty after a time-out.
+extern QStringList myGetDataResult;
+
+// Reads a field's value / a form's inner HTML; empty when unavailable.
+QString myGetFieldValue(ChromiumBrowser *browser, const QString &fieldName);
+QString myGetFormValue(ChromiumBrowser *browser, const QString &formName);
+// Writes a field's value / a form's inner HTML; true when the page
+// acknowledged within 5000 ms.
+bool mySetFieldValue(ChromiumBrowser *browser, const QString &fieldName, const QString &text);
+bool mySetFormValue(ChromiumBrowser *browser, const QString &formName, const QString &text);
+
+// kind 0 = field (value), 1 = form (innerHTML).
+QString myGetData2(ChromiumBrowser *browser, const QString &elementName, int kind);
+bool mySetData2(ChromiumBrowser *browser, const QString &elementName, const QString &text, int kind);
+
+// The entry index for an element of a browser, made when new.
+int createMyID(const QString &elementName, int browserNumber);
+// True when the page text declares the element: name="x" in one of the four
+// spacings around "=" (case-sensitive).
+bool IsFieldPresent(const QString &elementName, const QString &pageText);
+// Every UTF-8 byte of the text as "%" and two upper-case hexadecimal digits.
+QString myURLEncode(const QString &text);
+// The script statement that posts one channel message.
+QString ChannelMessageScript(bool write, const QString &messageID, const QString &elementName, int kind,
+                             const QString &content);
+// The entry a console line answers, or -1; *reply gets the text after the
+// entry's third "*".
+int MatchConsoleReply(const QString &consoleText, QString *reply);

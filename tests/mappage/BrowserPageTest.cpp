@@ -1,0 +1,350 @@
+// Browser and field-channel tests against small pages loaded from files.
+#include "Browser.h"
+#include "BrowserHost.h"
+#include "Dialogs.h"
+#include "FormBrowsers.h"
+#include "PageChannel.h"
+#include "ProcessMessages.h"
+#include "TestHome.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMimeData>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The engine reads its settings before the application object exists.
+void TestApplicationSetup()
+{
+    CreateGlobalCEFApp();
+}
+
+namespace {
+
+QString PageAddress(const char *name)
+{
+    return QUrl::fromLocalFile(QString(VEXA_TEST_PAGES "/") + name).toString();
+}
+
+QVariant RunScript(QWebEnginePage *page, const QString &script)
+{
+    bool done = false;
+    QVariant result;
+    page->runJavaScript(script, [&](const QVariant &v) {
+        result = v;
+        done = true;
+    });
+    EXPECT_TRUE(WaitUntil([&] { return done; }, 30000)) << script.toStdString();
+    return result;
+}
+
+void WriteFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+class TestHost : public BrowserHost
+{
+public:
+    QString dataFolder() const override { return TestHome() + "/.local/share/Vexa/"; }
+    bool isOpenableFile(const QString &name) const override { return name.endsWith(".gpx"); }
+};
+
+struct CountingTimers : PollingTimers
+{
+    int pauses = 0, resumes = 0;
+    void pausePolling() override { ++pauses; }
+    void resumePolling() override { ++resumes; }
+};
+
+class PageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterBrowserHost(&host);
+        RegisterPollingTimers(&timers);
+    }
+    void TearDown() override
+    {
+        browsers.clear();
+        parents.clear();
+        RegisterPollingTimers(nullptr);
+        RegisterBrowserHost(nullptr);
+        EXPECT_EQ(ProcessMessagesPauseDepth(), 0);
+    }
+    // A browser in its own window parent, set up with the address (or none).
+    ChromiumBrowser *newBrowser(const QString &address)
+    {
+        parents.push_back(std::make_unique<BrowserWindowParent>());
+        browsers.push_back(std::make_unique<ChromiumBrowser>());
+        EXPECT_TRUE(setupChromiumBrowser(browsers.back().get(), parents.back().get(), BrowserAlign::None,
+                                         false, address));
+        return browsers.back().get();
+    }
+    ChromiumBrowser *verifiedBrowser(const char *page)
+    {
+        ChromiumBrowser *browser = newBrowser(PageAddress(page));
+        EXPECT_TRUE(IsHtmlLoaded(browser, 0));
+        return browser;
+    }
+
+    TestHost host;
+    CountingTimers timers;
+    // Pages go before their views.
+    std::vector<std::unique_ptr<BrowserWindowParent>> parents;
+    std::vector<std::unique_ptr<ChromiumBrowser>> browsers;
+};
+
+TEST_F(PageTest, VerifiedBrowsersGetNumbersThatAreNeverReused)
+{
+    ChromiumBrowser *first = newBrowser(PageAddress("channel.html"));
+    EXPECT_EQ(first->Tag, -1);
+    ASSERT_TRUE(IsHtmlLoaded(first, 0));
+    const int n = first->Tag;
+    EXPECT_EQ(n, myBrowserCount);
+    EXPECT_TRUE(myFullHTMLs.value(n).contains("name=\"thisaction\""));
+    EXPECT_GT(timers.pauses, 0) << "verification pauses the polling timers";
+
+    ChromiumBrowser *second = verifiedBrowser("channel.html");
+    EXPECT_EQ(second->Tag, n + 1);
+    browsers.front().reset(); // the first browser is freed
+    ChromiumBrowser *third = verifiedBrowser("channel.html");
+    EXPECT_EQ(third->Tag, n + 2);
+
+    // Another page in a verified browser keeps its number and stored text.
+    const QString stored = myFullHTMLs.value(n + 1);
+    myLoadURL(PageAddress("plain.html"), second, second->windowParent());
+    EXPECT_TRUE(WaitUntil([&] { return second->url().fileName() == "plain.html"; }, 30000));
+    EXPECT_EQ(second->Tag, n + 1);
+    EXPECT_TRUE(IsHtmlLoaded(second, 0));
+    EXPECT_EQ(myFullHTMLs.value(n + 1), stored);
+}
+
+TEST_F(PageTest, BrowserWithoutAddressIsNeverAskedAnything)
+{
+    ChromiumBrowser *browser = newBrowser(QString());
+    EXPECT_EQ(browser->Tag, -2);
+    EXPECT_FALSE(IsHtmlLoaded(browser, 0));
+    EXPECT_EQ(myGetFieldValue(browser, "thisaction"), "");
+    EXPECT_FALSE(mySetFieldValue(browser, "thisaction", "x"));
+    EXPECT_EQ(timers.pauses, 0) << "returned at once, without a nested wait";
+}
+
+TEST_F(PageTest, ClosingTheMainWindowsHiddenBrowserClosesTheMainWindow)
+{
+    ChromiumBrowser *other = newBrowser(PageAddress("plain.html"));
+    other->setObjectName("Chromium1");
+    other->CloseBrowser();
+    EXPECT_TRUE(host.calls.isEmpty());
+    ChromiumBrowser *hidden = newBrowser(PageAddress("plain.html"));
+    hidden->setObjectName("ChromiumVexaMain");
+    hidden->CloseBrowser();
+    EXPECT_EQ(host.calls, QStringList{"postMainWindowClose"});
+    EXPECT_EQ(hidden->Tag, -2);
+}
+
+TEST_F(PageTest, PageWithoutMarkersFailsAfterElevenAttempts)
+{
+    ChromiumBrowser *browser = newBrowser(PageAddress("plain.html"));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(IsHtmlLoaded(browser, 0));
+    EXPECT_GE(clock.elapsed(), 9000) << "ten pauses of 900 ms";
+    EXPECT_EQ(browser->Tag, 0);
+}
+
+TEST_F(PageTest, WriteToAPageThatNeverAnswersFails)
+{
+    ChromiumBrowser *browser = verifiedBrowser("silent.html");
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(mySetFieldValue(browser, "thisaction", "go"));
+    EXPECT_GT(clock.elapsed(), 5000);
+    const int k = createMyID("thisaction", browser->Tag);
+    EXPECT_EQ(myGetDataResult[k], "") << "the slot is emptied after the time-out";
+}
+
+TEST_F(PageTest, FieldsAndFormsAreWrittenAndReadBack)
+{
+    ChromiumBrowser *browser = verifiedBrowser("channel.html");
+    EXPECT_EQ(myGetFieldValue(browser, "mylat"), "52.1");
+    EXPECT_EQ(myMessageName.last(), QString("%1*%2*mylat*").arg(myMessageName.size() - 1).arg(browser->Tag));
+
+    const QString text = QString::fromUtf8("Café \"Zürich\" * 1*2*3 <br> \\ é€ 😀");
+    EXPECT_TRUE(mySetFieldValue(browser, "thisaction", text));
+    EXPECT_EQ(myGetFieldValue(browser, "thisaction"), text);
+    EXPECT_TRUE(mySetFieldValue(browser, "thisaction", ""));
+    EXPECT_EQ(myGetFieldValue(browser, "thisaction"), "");
+
+    EXPECT_EQ(myGetFormValue(browser, "frmContent_1"), "<b>start</b>");
+    EXPECT_TRUE(mySetFormValue(browser, "frmContent_1", "<i>new</i> content"));
+    EXPECT_EQ(myGetFormValue(browser, "frmContent_1"), "<i>new</i> content");
+    EXPECT_EQ(timers.pauses, timers.resumes);
+}
+
+TEST_F(PageTest, LargeValuesAndFormatCharactersPassUnchanged)
+{
+    ChromiumBrowser *browser = verifiedBrowser("channel.html");
+    // Route geometry can run to hundreds of kilobytes.
+    QString large;
+    while (large.size() < 1024 * 1024)
+        large += "(52.12345, 4.12345)_";
+    for (const QString &value :
+         {QString("%s"), QString("%c"), QString("%%"), QString("a %s %d %c %% %o b"), large}) {
+        ASSERT_TRUE(mySetFieldValue(browser, "thisaction", value)) << value.left(40).toStdString();
+        EXPECT_EQ(myGetFieldValue(browser, "thisaction"), value) << value.left(40).toStdString();
+    }
+}
+
+TEST_F(PageTest, NestedOperationsOnOneSlotEndTogether)
+{
+    ChromiumBrowser *browser = verifiedBrowser("channel.html");
+    QString inner, other;
+    int innerDepth = 0;
+    // While the outer read waits, a timer starts a read of the same element
+    // and one of another element.
+    QTimer::singleShot(0, [&] {
+        innerDepth = ProcessMessagesPauseDepth();
+        inner = myGetFieldValue(browser, "mylat");
+        other = myGetFieldValue(browser, "mapLoaded");
+    });
+    EXPECT_EQ(myGetFieldValue(browser, "mylat"), "52.1");
+    EXPECT_EQ(inner, "52.1");
+    EXPECT_EQ(other, "1");
+    EXPECT_EQ(innerDepth, 1) << "the timer ran inside the outer wait";
+    EXPECT_EQ(timers.resumes, timers.pauses);
+}
+
+// Plays the user of the restart question and, while it is open, tries the
+// channel again.
+class RestartQuestion : public DialogSeam
+{
+public:
+    std::function<void()> whileOpen;
+    QStringList asked;
+    int messageBox(const QString &text, int) override
+    {
+        asked.append(text);
+        if (whileOpen)
+            whileOpen();
+        return MsgBox::IdNo;
+    }
+    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QStringList openFileNames(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString existingFolder(const QString &, const QString &) override { return {}; }
+    bool inputText(const QString &, const QString &, QString *) override { return false; }
+    int execModal(QObject *, const QString &) override { return 0; }
+};
+
+TEST_F(PageTest, MissingElementOffersTheRestartOncePerRun)
+{
+    ChromiumBrowser *browser = verifiedBrowser("channel.html");
+    RestartQuestion question;
+    DialogSeam *previous = InstallDialogSeam(&question);
+    bool innerWrite = true;
+    question.whileOpen = [&] { innerWrite = mySetFieldValue(browser, "noSuchField", "x"); };
+    EXPECT_EQ(myGetFieldValue(browser, "noSuchField"), "");
+    ASSERT_EQ(question.asked.size(), 1);
+    EXPECT_TRUE(question.asked[0].startsWith("Due to an internal error Vexa cannot continue"));
+    EXPECT_FALSE(innerWrite);
+    EXPECT_EQ(host.calls, QStringList{"restartAfterBrowserError no"});
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(myGetFormValue(browser, "frmNoSuchForm"), "");
+    EXPECT_FALSE(mySetFieldValue(browser, "noSuchField", "x"));
+    EXPECT_LT(clock.elapsed(), 5000) << "answered at once";
+    EXPECT_EQ(question.asked.size(), 1);
+    EXPECT_EQ(myGetFieldValue(browser, "mylat"), "52.1") << "present elements still work";
+    InstallDialogSeam(previous);
+}
+
+void Drop(BrowserWindowParent *parent, const QString &path)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(parent, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(parent, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+}
+
+TEST_F(PageTest, DroppedFilesFollowTheNavigationRule)
+{
+    ChromiumBrowser *browser = verifiedBrowser("channel.html");
+    const QString trip = TestHome() + "/Desktop/Trip.gpx";
+    const QString ownPage = host.dataFolder() + "Vexa_3.html";
+    WriteFile(trip, "<gpx/>");
+    WriteFile(TestHome() + "/Desktop/notes.txt", "notes");
+    WriteFile(TestHome() + "/Desktop/Vexa_4.html", "<p>elsewhere</p>");
+    WriteFile(ownPage, "<p>own page</p>");
+
+    FileFromDragDropOnBrowser.clear();
+    Drop(browser->windowParent(), trip);
+    EXPECT_EQ(FileFromDragDropOnBrowser, trip);
+    EXPECT_EQ(host.calls, QStringList{"enableOpenFileTimer"});
+
+    Drop(browser->windowParent(), TestHome() + "/Desktop/notes.txt");
+    Drop(browser->windowParent(), TestHome() + "/Desktop/Vexa_4.html");
+    Drop(browser->windowParent(), ownPage);
+    EXPECT_TRUE(WaitUntil([&] { return browser->url().fileName() == "Vexa_3.html"; }, 30000));
+    EXPECT_EQ(host.calls, QStringList{"enableOpenFileTimer"});
+    EXPECT_EQ(FileFromDragDropOnBrowser, trip);
+}
+
+TEST_F(PageTest, LinksGoToTheWebBrowserAndPopUpsAreRefused)
+{
+    ChromiumBrowser *browser = verifiedBrowser("channel.html");
+    int popups = 0;
+    QObject::connect(browser, &QWebEnginePage::newWindowRequested, [&](auto &) { ++popups; });
+    RunScript(browser, "window.open('http://127.0.0.1:9/popup')");
+    EXPECT_TRUE(WaitUntil([&] { return popups == 1; }, 30000));
+    EXPECT_TRUE(host.calls.isEmpty()) << "no gesture: nothing opens";
+
+    // A page-led navigation to the web reaches the navigation rule as a link.
+    RunScript(browser, "location.href = 'http://127.0.0.1:9/page'");
+    EXPECT_TRUE(WaitUntil([&] { return !host.calls.isEmpty(); }, 30000));
+    EXPECT_EQ(host.calls, QStringList{"shellOpen http://127.0.0.1:9/page"});
+    RunScript(browser, "location.href = 'file:///etc/hostname'");
+    EXPECT_EQ(myGetFieldValue(browser, "mylat"), "52.1") << "the page stayed";
+    EXPECT_EQ(host.calls, QStringList{"shellOpen http://127.0.0.1:9/page"}) << "no local file to the shell";
+    EXPECT_EQ(browser->url().fileName(), "channel.html");
+}
+
+TEST(JobWindow, BrowsersStartWithoutAPageAndServeTheChannel)
+{
+    auto *form = new TFormBrowsers;
+    QPointer<TFormBrowsers> alive(form);
+    FormBrowsers = form;
+    form->show();
+    EXPECT_EQ(form->Chromium1->Tag, -2);
+    EXPECT_EQ(form->Chromium2->Tag, -2);
+    myLoadURL(PageAddress("channel.html"), form->Chromium1, form->CEFWindowParent1);
+    EXPECT_EQ(form->Chromium1->Tag, -1);
+    EXPECT_EQ(myGetFieldValue(form->Chromium1, "mylat"), "52.1");
+    EXPECT_GT(form->Chromium1->Tag, 0);
+    EXPECT_EQ(
+        RunScript(form->Chromium1, "typeof myextension.mouseover + typeof myextension.sendresulttobrowser"),
+        "functionfunction");
+    EXPECT_EQ(RunScript(form->Chromium1, "navigator.language").toString(), GlobalCEFApp->locale);
+    form->close();
+    EXPECT_TRUE(WaitUntil([&] { return alive.isNull(); }, 30000)) << "closing frees the window";
+    EXPECT_EQ(FormBrowsers, nullptr);
+}
+
+} // namespace
