@@ -1,0 +1,45 @@
+#pragma once
+// Placing the program's windows: on the user's monitors, over the main
+// window, inside its map area; and pulling the keyboard focus into a freshly
+// opened dialog. The arithmetic lives in Placement.h; these only read and
+// move real windows.
+//
+// Under Wayland a program cannot place its own top-level windows: there the
+// helpers keep their settings work and leave the position to the compositor.
+
+#include "Placement.h"
+
+#include <QList>
+#include <QPointer>
+
+class QWidget;
+
+// True where the platform lets a program put its top-level windows where it
+// wants (not under Wayland).
+bool PlatformPlacesWindows();
+
+// The monitors in the system's order (the primary one first).
+QList<MonitorInfo> CurrentMonitors();
+
+// Puts the window on the monitor kept in Main/ScreenMonitor, or the one under
+// the mouse; with center, centred on it. Resets the monitor keys when the
+// number of monitors changed since they were kept.
+void LocateOnDesktop(QWidget *form, bool center);
+
+// Centres the window over the main window (nothing without one).
+void CenterOnMainForm(QWidget *form);
+
+// Keeps the monitor of the main window (1-based) and the number of monitors
+// in Main/ScreenMonitor and Main/ScreenMonitorCount.
+void SaveMyMonitor();
+
+// Keeps the window inside the main window's map area; nothing when no
+// document is open.
+void KeepFormOnMap(QWidget *form);
+
+// The dialog last handed to FocusOnDialogWindow.
+extern QPointer<QWidget> ActiveDialogWindowHandle;
+
+// Gives a freshly opened dialog the activation and keyboard focus, once per
+// dialog: a second call with the same dialog does nothing.
+void FocusOnDialogWindow(QWidget *dialog);

@@ -1,0 +1,187 @@
+#include "FormBusy.h"
+#include "NamesPage.h"
+#include "ProcessMessages.h"
+#include "Settings.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+// The names page as the program sees it: fields written and read. Once a
+// position arrives in "thisaction" it answers in "thiscontent" after a short
+// while, unless it is told to stay silent.
+struct FakeNamesPage : NamesPage
+{
+    std::map<QString, QString> *fields;
+    QString answer; // empty: never answers
+    std::function<void()> *onAnswer;
+
+    bool mySetFieldValue(const QString &name, const QString &text) override
+    {
+        (*fields)[name] = text;
+        if (name == "thisaction" && !answer.isEmpty())
+            QTimer::singleShot(30, [f = fields, a = answer, cb = onAnswer] {
+                (*f)["thiscontent"] = a;
+                if (*cb)
+                    (*cb)();
+            });
+        return true;
+    }
+    QString myGetFieldValue(const QString &name) override { return (*fields)[name]; }
+};
+
+struct FakeTimers : PollingTimers
+{
+    bool running = true;
+    void pausePolling() override { running = false; }
+    void resumePolling() override { running = true; }
+};
+
+class FormBusyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterNamesPageFactory([this](QWidget *host) -> std::unique_ptr<NamesPage> {
+            ++pagesMade;
+            EXPECT_NE(host, nullptr);
+            auto page = std::make_unique<FakeNamesPage>();
+            page->fields = &fields;
+            page->answer = answer;
+            page->onAnswer = &onAnswer;
+            return page;
+        });
+        RegisterPollingTimers(&timers);
+        HideCancelButton = false;
+    }
+    void TearDown() override
+    {
+        RegisterNamesPageFactory({});
+        RegisterPollingTimers(nullptr);
+        if (form)
+            form->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(FormBusyActive, 0);
+    }
+    TFormBusy *makeForm()
+    {
+        form = new TFormBusy;
+        form->show();
+        return form;
+    }
+
+    std::map<QString, QString> fields;
+    QString answer = "Dorpsstraat";
+    std::function<void()> onAnswer;
+    int pagesMade = 0;
+    FakeTimers timers;
+    QPointer<TFormBusy> form;
+};
+
+TEST_F(FormBusyTest, GetNameAsksThePageWithPollingPaused)
+{
+    WriteMyProfileString("Options", "NameDetails", "3");
+    bool pausedWhileAsking = false;
+    onAnswer = [&] { pausedWhileAsking = !timers.running; };
+    makeForm();
+    EXPECT_EQ(FormBusyActive, 1);
+    EXPECT_EQ(form->GetName("5212345", "-400001", "Waypoint"), "Dorpsstraat");
+    EXPECT_EQ(fields["namedetails"], "3");
+    EXPECT_EQ(fields["thisaction"], "52.12345,-4.00001");
+    EXPECT_EQ(fields["thiscontent"], "") << "the answer is taken off the page";
+    EXPECT_TRUE(pausedWhileAsking);
+    EXPECT_TRUE(timers.running);
+    EXPECT_EQ(ProcessMessagesPauseDepth(), 0);
+}
+
+TEST_F(FormBusyTest, NoNameKeepsTheDefault)
+{
+    answer = "NEWPOINT";
+    makeForm();
+    EXPECT_EQ(form->GetName("5212345", "400001", "Waypoint"), "Waypoint");
+}
+
+TEST_F(FormBusyTest, APageThatNeverAnswersGivesTheDefaultAtTheDeadline)
+{
+    answer.clear();
+    makeForm()->NameTimeoutMs = 100;
+    EXPECT_EQ(form->GetName("5212345", "400001", "Waypoint"), "Waypoint");
+    EXPECT_TRUE(timers.running);
+    EXPECT_FALSE(form->TimerData->isActive());
+}
+
+TEST_F(FormBusyTest, CancelEndsTheWaitForAName)
+{
+    answer.clear();
+    makeForm();
+    form->Button1->show();
+    QTimer::singleShot(30, [&] { form->Button1->click(); });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(form->GetName("5212345", "400001", "Waypoint"), "Waypoint");
+    EXPECT_LT(clock.elapsed(), form->NameTimeoutMs / 2) << "Cancel ends the wait, not the deadline";
+    EXPECT_EQ(form->Button1->Tag, 1);
+}
+
+TEST_F(FormBusyTest, EscapeCancelsOnlyWhileCancelIsShown)
+{
+    makeForm();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(form, &escape);
+    EXPECT_EQ(form->Button1->Tag, 0);
+    EXPECT_TRUE(form->isVisible());
+    form->Button1->show();
+    QApplication::sendEvent(form, &escape);
+    EXPECT_EQ(form->Button1->Tag, 1);
+    EXPECT_TRUE(form->isVisible()) << "Cancel only raises the flag";
+}
+
+TEST_F(FormBusyTest, WithoutCancelThereIsNoProgressBarAndNoNamesPage)
+{
+    HideCancelButton = true;
+    makeForm();
+    EXPECT_FALSE(form->ProgressBar1->isVisible());
+    EXPECT_EQ(pagesMade, 0);
+    EXPECT_EQ(form->GetName("5212345", "400001", "Waypoint"), "Waypoint");
+    EXPECT_TRUE(fields.empty());
+}
+
+TEST_F(FormBusyTest, ClosedWhileAskingIsFreedAfterTheQuestion)
+{
+    makeForm();
+    onAnswer = [&] { form->close(); };
+    EXPECT_EQ(form->GetName("5212345", "400001", "Waypoint"), "Dorpsstraat");
+    EXPECT_EQ(FormBusyActive, 0) << "closing resets the flag although the work went on";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+}
+
+TEST_F(FormBusyTest, ShowBusyMsg)
+{
+    ShowBusyMsg(true);
+    ASSERT_TRUE(busyForm);
+    EXPECT_TRUE(busyForm->isVisible());
+    EXPECT_EQ(busyForm->objectName(), "FormBusy");
+    EXPECT_EQ(busyForm->Label1->text(), "Busy...");
+    EXPECT_TRUE(HideCancelButton);
+    EXPECT_EQ(FormBusyActive, 1);
+    EXPECT_EQ(pagesMade, 0);
+
+    ShowBusyMsg(false);
+    EXPECT_FALSE(HideCancelButton);
+    EXPECT_EQ(FormBusyActive, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(busyForm.isNull()) << "the window frees itself on close";
+}
+
+} // namespace
