@@ -1,0 +1,1409 @@
+/* Vexa map page script.
+ *
+ * The program talks to its pages only through named fields and forms: it
+ * posts one message per read or write into the page and waits for one console
+ * line in answer. The tab page keeps its own copy of the document, draws it,
+ * and reports every edit made on the map through fields that the program
+ * polls and clears.
+ *
+ * Two modes, chosen by the page variable strTile1: "stub" draws nothing and
+ * needs neither a map library nor a network (the program's tests use it and
+ * drive it through window.vexaTest); any other value shows the map with the
+ * tiles of strTile1. */
+(function () {
+  'use strict';
+
+  var Vexa = window.Vexa = {};
+
+  // ------------------------------------------------------------------------
+  // Field and form values. Values live here rather than in the elements: an
+  // input would drop line breaks, and a form's text must never be parsed as
+  // markup (point names come from files).
+
+  var values = Object.create(null);
+  var watchers = Object.create(null);
+  var afterWrite = Object.create(null);
+  var queue = [];
+  var draining = false;
+  var reportedErrors = Object.create(null);
+
+  function str(v) { return v === undefined || v === null ? '' : String(v); }
+
+  Vexa.get = function (name) { return str(values[name]); };
+  Vexa.set = function (name, value) { values[name] = str(value); };
+
+  // The names the page declares, with their values in the markup.
+  Vexa.declare = function (root) {
+    var nodes = (root || document).querySelectorAll('input[name], form[name], textarea[name]');
+    for (var i = 0; i < nodes.length; i++) {
+      var name = nodes[i].getAttribute('name');
+      if (!(name in values))
+        values[name] = nodes[i].tagName === 'INPUT' ? str(nodes[i].getAttribute('value')) : '';
+    }
+  };
+
+  Vexa.reportError = function (e) {
+    var message = str(e && e.message ? e.message : e);
+    console.error('Vexa page: ' + message);
+    if (!reportedErrors[message]) {
+      reportedErrors[message] = true;
+      Vexa.set('myError', message);
+    }
+  };
+
+  // Writes of the program arrive percent-encoded byte by byte (UTF-8).
+  var HEX = (function () {
+    var t = new Int16Array(128).fill(-1);
+    for (var i = 0; i < 10; i++) t[48 + i] = i;
+    for (var k = 0; k < 6; k++) { t[65 + k] = 10 + k; t[97 + k] = 10 + k; }
+    return t;
+  })();
+
+  function decodeContent(content) {
+    var n = content.length;
+    if (n === 0) return '';
+    if (n % 3 === 0) {
+      var bytes = new Uint8Array(n / 3);
+      var ok = true;
+      for (var i = 0, j = 0; i < n; i += 3, j++) {
+        var hi = content.charCodeAt(i + 1), lo = content.charCodeAt(i + 2);
+        var h = hi < 128 ? HEX[hi] : -1, l = lo < 128 ? HEX[lo] : -1;
+        if (content.charCodeAt(i) !== 37 || h < 0 || l < 0) { ok = false; break; }
+        bytes[j] = h * 16 + l;
+      }
+      if (ok) return new TextDecoder('utf-8', { ignoreBOM: true }).decode(bytes);
+    }
+    try { return decodeURIComponent(content); } catch (e) { return content; }
+  }
+
+  // handler(value, fields) runs from the queue after the write was answered;
+  // fields holds every value as it stood when the write arrived, so a command
+  // reads the fields written before it even when later writes came meanwhile.
+  Vexa.watch = function (name, handler) { watchers[name] = handler; };
+  // handler(value) runs before the write is answered; it must be quick.
+  Vexa.afterWrite = function (name, handler) { afterWrite[name] = handler; };
+  Vexa.busy = function () { return draining || queue.length > 0; };
+
+  function enqueue(name, value) {
+    var fields = Object.create(null);
+    for (var k in values) fields[k] = values[k];
+    queue.push({ name: name, value: value, fields: fields });
+    if (!draining) {
+      draining = true;
+      setTimeout(drain, 0);
+    }
+  }
+
+  function drain() {
+    while (queue.length) {
+      var job = queue.shift();
+      try { watchers[job.name](job.value, job.fields); } catch (e) { Vexa.reportError(e); }
+    }
+    draining = false;
+  }
+
+  window.addEventListener('message', function (event) {
+    var m = event.data;
+    if (!m || typeof m !== 'object' || typeof m.messageID !== 'string' || event.source !== window) return;
+    var id = m.messageID;
+    var name = str(m.field);
+    if (m.messageType === '1') {
+      values[name] = decodeContent(str(m.content));
+      try { if (afterWrite[name]) afterWrite[name](values[name]); } catch (e) { Vexa.reportError(e); }
+      if (watchers[name]) enqueue(name, values[name]);
+      console.log(String(id));
+    } else if (m.messageType === '0') {
+      console.log(String(id) + Vexa.get(name));
+    }
+  });
+
+  // The text the program put behind the opening tag of form "frmContent_1"
+  // inside the data block with this id (the track and street-view pages).
+  Vexa.dataBlock = function (id) {
+    var node = document.getElementById(id);
+    var t = node ? node.textContent : '';
+    var open = t.indexOf('<form name="frmContent_1" id="frmContent_1">');
+    if (open < 0) return '';
+    t = t.substring(open + 44);
+    var close = t.lastIndexOf('</form>');
+    return close >= 0 ? t.substring(0, close) : t;
+  };
+
+  // The page variables written by the program (absent in a raw template).
+  Vexa.variable = function (name, fallback) {
+    var v = window[name];
+    return v === undefined || v === null ? fallback : v;
+  };
+  Vexa.stubMode = function () { return Vexa.variable('strTile1', '') === 'stub'; };
+
+  // Loads the map library bundled at the end of this script; false without it.
+  Vexa.loadLeaflet = function () {
+    if (window.L && window.L.map) return true;
+    if (typeof window.vexaLoadLeaflet !== 'function') return false;
+    try {
+      window.vexaLoadLeaflet.call(window);
+      var style = document.createElement('style');
+      style.textContent = str(window.vexaLeafletCss);
+      document.head.appendChild(style);
+    } catch (e) {
+      Vexa.reportError(e);
+    }
+    return !!(window.L && window.L.map);
+  };
+
+  function escapeHtml(t) {
+    return str(t).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;')
+      .replace(/"/g, '&quot;').replace(/'/g, '&#39;');
+  }
+  Vexa.escapeHtml = escapeHtml;
+
+  function el(tag, textContent, className) {
+    var e = document.createElement(tag);
+    if (textContent !== undefined && textContent !== null) e.textContent = str(textContent);
+    if (className) e.className = className;
+    return e;
+  }
+  Vexa.el = el;
+
+  function lines(t) { return str(t).split(/\r\n|\n|\r/); }
+
+  // "lat,lng", "lat, lng" or "(lat, lng)" as a position; null otherwise.
+  function parsePosition(t) {
+    var m = /^\s*\(?\s*(-?\d+(?:\.\d+)?)\s*,\s*(-?\d+(?:\.\d+)?)\s*\)?\s*$/.exec(str(t));
+    if (!m) return null;
+    var p = { lat: parseFloat(m[1]), lng: parseFloat(m[2]) };
+    return Math.abs(p.lat) <= 90 && Math.abs(p.lng) <= 180 ? p : null;
+  }
+  Vexa.parsePosition = parsePosition;
+
+  // ------------------------------------------------------------------------
+  // Views: the same drawing calls in both modes. A layer is a list of items,
+  // each a line { kind: 'line', points, colour, weight, dash, onClick } or a
+  // marker { kind: 'marker', lat, lng, icon, size, anchor, title, opacity,
+  // draggable, onClick, onDragEnd, popup }.
+
+  function fitZoom(points, maxZoom) {
+    var b = bounds(points);
+    var lngSpan = Math.max(b.east - b.west, 1e-6);
+    var latSpan = Math.max(b.north - b.south, 1e-6);
+    var z = Math.min(Math.log2(800 * 360 / (256 * lngSpan)), Math.log2(600 * 170 / (256 * latSpan)));
+    return Math.max(0, Math.min(maxZoom, Math.floor(z)));
+  }
+
+  function bounds(points) {
+    var b = { south: 90, north: -90, west: 180, east: -180 };
+    points.forEach(function (p) {
+      b.south = Math.min(b.south, p.lat); b.north = Math.max(b.north, p.lat);
+      b.west = Math.min(b.west, p.lng); b.east = Math.max(b.east, p.lng);
+    });
+    return b;
+  }
+
+  function StubView(handlers, maxZoom) {
+    var state = { center: { lat: 0, lng: 0 }, zoom: 2, layers: {}, popup: null, tiles: null, focused: false };
+    function plain(items) {
+      return items.map(function (it) {
+        var o = {};
+        Object.keys(it).forEach(function (k) {
+          if (typeof it[k] !== 'function') o[k] = it[k];
+        });
+        o.clickable = typeof it.onClick === 'function';
+        o.hasPopup = typeof it.popup === 'function';
+        return o;
+      });
+    }
+    var self = {
+      items: {},
+      setView: function (lat, lng, zoom) {
+        state.center = { lat: lat, lng: lng };
+        state.zoom = Math.max(0, Math.min(maxZoom, Math.round(zoom)));
+        handlers.viewChanged();
+      },
+      fit: function (points) {
+        if (!points.length) return;
+        if (points.length === 1) return self.setView(points[0].lat, points[0].lng, Math.min(15, maxZoom));
+        var b = bounds(points);
+        self.setView((b.south + b.north) / 2, (b.west + b.east) / 2, fitZoom(points, maxZoom));
+      },
+      center: function () { return state.center; },
+      zoom: function () { return state.zoom; },
+      setTiles: function (t1, t2) { state.tiles = [t1, t2]; },
+      drawLayer: function (key, items) {
+        self.items[key] = items;
+        state.layers[key] = plain(items);
+      },
+      openPopup: function (key, index, element) {
+        state.popup = { layer: key, index: index, text: element ? element.textContent : '' };
+      },
+      closePopup: function () { state.popup = null; },
+      focus: function () { state.focused = true; },
+      resize: function () {},
+      state: state
+    };
+    return self;
+  }
+
+  function LeafletView(container, handlers, maxZoom) {
+    var L = window.L;
+    var map = L.map(container, { doubleClickZoom: false, worldCopyJump: true, maxZoom: maxZoom });
+    map.attributionControl.setPrefix('');
+    var groups = {};
+    var tiles = [];
+    map.setView([0, 0], 2);
+    map.on('dblclick', function (e) { handlers.dblclick(e.latlng.lat, e.latlng.lng); });
+    map.on('contextmenu', function (e) { handlers.rightclick(e.latlng.lat, e.latlng.lng); });
+    map.on('click', function (e) { handlers.click(e.latlng.lat, e.latlng.lng); });
+    map.on('moveend', function () { handlers.viewChanged(); });
+
+    function icon(it) {
+      var size = it.size || [21, 34];
+      return L.icon({
+        iconUrl: it.icon, iconSize: size,
+        iconAnchor: it.anchor || [Math.floor(size[0] / 2), size[1]],
+        popupAnchor: [0, -(it.anchor ? it.anchor[1] : size[1])]
+      });
+    }
+
+    var self = {
+      map: map,
+      setView: function (lat, lng, zoom) { map.setView([lat, lng], zoom); },
+      fit: function (points) {
+        if (!points.length) return;
+        if (points.length === 1) return map.setView([points[0].lat, points[0].lng], Math.min(15, maxZoom));
+        map.fitBounds(points.map(function (p) { return [p.lat, p.lng]; }), { padding: [30, 30] });
+      },
+      center: function () { var c = map.getCenter(); return { lat: c.lat, lng: c.lng }; },
+      zoom: function () { return map.getZoom(); },
+      setTiles: function (t1, t2) {
+        tiles.forEach(function (t) { map.removeLayer(t); });
+        tiles = [];
+        var attribution = t2 && !/\{[xyz]\}/.test(t2) ? escapeHtml(t2) : '';
+        if (t1) tiles.push(L.tileLayer(t1, { maxZoom: maxZoom, attribution: attribution }).addTo(map));
+        if (t2 && /\{[xyz]\}/.test(t2)) tiles.push(L.tileLayer(t2, { maxZoom: maxZoom }).addTo(map));
+      },
+      drawLayer: function (key, items) {
+        if (groups[key]) map.removeLayer(groups[key].group);
+        var group = L.layerGroup();
+        var layers = items.map(function (it) {
+          var layer;
+          if (it.kind === 'line') {
+            layer = L.polyline(it.points.map(function (p) { return [p.lat, p.lng]; }),
+              { color: it.colour || '#0000ff', weight: it.weight || 5, opacity: it.opacity || 0.7,
+                dashArray: it.dash || null });
+          } else {
+            layer = L.marker([it.lat, it.lng], { icon: icon(it), draggable: !!it.draggable,
+              opacity: it.opacity === undefined ? 1 : it.opacity, zIndexOffset: it.z || 0 });
+            if (it.title) layer.bindTooltip(el('span', it.title), { direction: 'top', offset: [0, -30] });
+            if (it.onDragEnd) layer.on('dragend', function () {
+              var p = layer.getLatLng();
+              it.onDragEnd(p.lat, p.lng);
+            });
+            if (it.onDragStart) layer.on('dragstart', it.onDragStart);
+          }
+          if (it.onClick) layer.on('click', function (e) { L.DomEvent.stopPropagation(e); it.onClick(e); });
+          if (it.onContext) layer.on('contextmenu', function (e) { L.DomEvent.stopPropagation(e); it.onContext(e); });
+          group.addLayer(layer);
+          return layer;
+        });
+        group.addTo(map);
+        groups[key] = { group: group, layers: layers, items: items };
+      },
+      openPopup: function (key, index, element) {
+        var g = groups[key];
+        if (!g || !g.layers[index]) return;
+        var it = g.items[index];
+        var at = it.kind === 'line' ? it.points[0] : { lat: it.lat, lng: it.lng };
+        L.popup({ offset: [0, it.kind === 'line' ? 0 : -30], maxWidth: 320 })
+          .setLatLng([at.lat, at.lng]).setContent(element).openOn(map);
+      },
+      closePopup: function () { map.closePopup(); },
+      focus: function () { container.focus(); },
+      resize: function () { map.invalidateSize(); }
+    };
+    return self;
+  }
+
+  // ------------------------------------------------------------------------
+  // The tab page.
+
+  function TabPage() {
+    var stub = Vexa.stubMode();
+    var maxZoom = parseInt(Vexa.variable('myMaxZoom', 18), 10);
+    if (!isFinite(maxZoom) || maxZoom < 1) maxZoom = 18;
+    var useOSM = Vexa.variable('useOSM', true) !== false;
+
+    var model = {
+      opts: [], strings: [], kind: 0, points: [], legs: [], selected: -1, loaded: false,
+      favourites: [], poiSets: [], permanentNames: [], permanent: [], routeColours: {},
+      otherTracks: {}, otherShown: true, driveBy: false, offRoad: false, calculate: false,
+      home: null, work: null, ride: null, searchResults: []
+    };
+    var calculation = null;
+    var placing = null;
+    var pendingView = null;
+    var pendingRecords = [];
+
+    // Options line field k, texts line text k (1-based, as the program numbers them).
+    function opt(k, fallback) { var v = model.opts[k]; return v === undefined || v === '' ? fallback : v; }
+    function S(k, fallback) { var v = model.strings[k]; return v === undefined || v === '' ? fallback : v; }
+    function readOnly() { return model.kind === 7 || model.kind === 8; }
+    function poiDocument() { return model.kind === 1 || model.kind === 8; }
+    function walking() { return opt(16, '0') !== '0'; }
+    function miles() { return opt(0, '0') === '1'; }
+
+    // -- events the program polls
+
+    function report(record) {
+      if (Vexa.get('savedata') === '') Vexa.set('savedata', record);
+      else pendingRecords.push(record);
+    }
+    // The program clears "savedata" once it has taken a record: the next one follows.
+    Vexa.afterWrite('savedata', function (v) {
+      if (v === '' && pendingRecords.length) Vexa.set('savedata', pendingRecords.shift());
+    });
+
+    function record(i, action, p, name, type) {
+      return i + '|' + action + '|' + VexaRoute.deg(p.lng) + '|' + VexaRoute.deg(p.lat) + '|' +
+        str(name).replace(/\|/g, '/') + '|' + (type === undefined ? '' : type + '|');
+    }
+
+    function viewChanged() {
+      var c = view.center(), z = view.zoom();
+      Vexa.set('curlat', VexaRoute.deg(c.lat));
+      Vexa.set('curlng', VexaRoute.deg(c.lng));
+      Vexa.set('curzoom', String(z));
+      Vexa.set('latlonzoom', 'view:(' + VexaRoute.deg(c.lat) + ', ' + VexaRoute.deg(c.lng) + ')_' + z + ')');
+      Vexa.set('myZoomFactor', String(Math.round(z / maxZoom * 210)));
+      Vexa.set('readyzooming', '1');
+      if (useOSM) Vexa.set('RulerOSM', ruler(c.lat, z));
+      drawArrows();
+    }
+
+    // "zoom,distance,pixels" of a scale bar of at most 100 pixels.
+    function ruler(lat, zoom) {
+      var metresPerPixel = 40075016.686 * Math.cos(lat * Math.PI / 180) / Math.pow(2, zoom + 8);
+      var unit = miles() ? 1609.344 : 1000;
+      var steps = [1, 2, 5];
+      var best = null;
+      for (var e = -1; e < 5 && !best; e++) {
+        for (var k = steps.length - 1; k >= 0 && !best; k--) {
+          var d = steps[k] * Math.pow(10, 4 - e);
+          if (d / metresPerPixel <= 100 && d / unit * 1000 >= 1) best = d;
+        }
+      }
+      best = best || 1;
+      var textValue = best >= unit ? (best / unit) + (miles() ? ' mi' : ' km') : best + ' m';
+      return zoom + ',' + textValue + ',' + Math.round(best / metresPerPixel);
+    }
+
+    var handlers = {
+      viewChanged: function () { if (view) viewChanged(); },
+      dblclick: function (lat, lng) { actions.dblclick(lat, lng); },
+      rightclick: function (lat, lng) { actions.rightclick(lat, lng); },
+      click: function () { view.closePopup(); }
+    };
+
+    var view;
+    if (stub) {
+      view = StubView(handlers, maxZoom);
+    } else if (Vexa.loadLeaflet()) {
+      view = LeafletView(document.getElementById('map'), handlers, maxZoom);
+      view.setTiles(Vexa.variable('strTile1', ''), Vexa.variable('strTile2', ''));
+    } else {
+      // No map library: the page still answers its fields, but has no map.
+      view = StubView(handlers, maxZoom);
+      Vexa.set('myButtonsField2', 'none');
+    }
+    if (stub) view.setTiles(Vexa.variable('strTile1', ''), Vexa.variable('strTile2', ''));
+
+    // -- drawing
+
+    function iconFor(i) {
+      var p = model.points[i];
+      var t = VexaRoute.decodeType(p.type);
+      var base = { size: [21, 34] };
+      if (poiDocument()) {
+        var w = parseInt(opt(5, '22'), 10) || 22, h = parseInt(opt(6, '22'), 10) || 22;
+        return { icon: opt(4, 'waypoint.png'), size: [w, h], anchor: [Math.floor(w / 2), Math.floor(h / 2)] };
+      }
+      if (i === 0) base.icon = 'waypoint_first.png';
+      else if (i === model.points.length - 1) base.icon = 'waypoint_last.png';
+      else if (t.base === 2 || t.base === 3) base.icon = 'waypoint.png';
+      else if (opt(59, '0') === '1') return { icon: 'shapingpoint.png', size: [10, 10], anchor: [5, 5] };
+      else base.icon = 'waypoint_blue.png';
+      return base;
+    }
+
+    function drawPoints() {
+      var items = model.points.map(function (p, i) {
+        var t = VexaRoute.decodeType(p.type);
+        var ic = iconFor(i);
+        return {
+          kind: 'marker', lat: p.lat, lng: p.lng, icon: ic.icon, size: ic.size, anchor: ic.anchor,
+          title: p.name, type: p.type, selected: i === model.selected, z: i === model.selected ? 1000 : 0,
+          opacity: (t.base === 1 || t.base === 3) ? 0.5 : 1,
+          draggable: !readOnly(),
+          onClick: function () { actions.click(i); },
+          onDragStart: function () { Vexa.set('prepselwaypoint', String(i)); },
+          onDragEnd: function (lat, lng) { actions.drag(i, lat, lng); },
+          popup: function () { return pointPopup(i); }
+        };
+      });
+      view.drawLayer('points', items);
+      Vexa.set('numberofwaypoints', String(model.points.length));
+      Vexa.set('numberofwaypointschanged', '1');
+    }
+
+    function routeColour() { return /^#[0-9a-fA-F]{6}$/.test(opt(8, '')) ? opt(8, '') : '#0000ff'; }
+
+    function drawLegs() {
+      view.drawLayer('route', model.legs.map(function (leg) {
+        return { kind: 'line', points: leg.points, colour: routeColour(), weight: 5, dash: leg.straight ? '6,8' : null };
+      }));
+      drawArrows();
+    }
+
+    function drawArrows() {
+      var items = [];
+      if (opt(23, '0') === '1' && view.zoom() >= (parseInt(opt(36, '18'), 10) || 18)) {
+        model.legs.forEach(function (leg) {
+          var k = Math.floor(leg.points.length / 2);
+          var a = leg.points[Math.max(0, k - 1)], b = leg.points[Math.min(leg.points.length - 1, k)];
+          if (!a || !b || (a.lat === b.lat && a.lng === b.lng)) return;
+          var n = (Math.round(VexaRoute.bearing(a, b) / 9) * 3) % 120;
+          items.push({ kind: 'marker', lat: (a.lat + b.lat) / 2, lng: (a.lng + b.lng) / 2,
+            icon: 'arrows/dir_' + n + '.gif', size: [24, 24], anchor: [12, 12] });
+        });
+      }
+      view.drawLayer('arrows', items);
+    }
+
+    function drawFavourites() {
+      var show = opt(11, '1') === '1';
+      view.drawLayer('favourites', !show ? [] : model.favourites.map(function (f, i) {
+        return { kind: 'marker', lat: f.lat, lng: f.lng, icon: 'favorite.gif', size: [16, 16], anchor: [8, 8],
+          title: f.name, onClick: function () { actions.favouriteClick(i); },
+          popup: function () { return favouritePopup(i); } };
+      }));
+    }
+
+    function drawPois() {
+      var items = [];
+      model.poiSets.forEach(function (set) {
+        set.points.forEach(function (p) {
+          items.push({ kind: 'marker', lat: p.lat, lng: p.lng, size: [22, 22], anchor: [11, 11],
+            icon: 'DPPois/' + encodeURIComponent(set.name) + '/' + encodeURIComponent(set.name) + '.png',
+            title: p.name });
+        });
+      });
+      view.drawLayer('pois', items);
+    }
+
+    function drawPermanent() {
+      var colour = /^#[0-9a-fA-F]{6}$/.test(Vexa.get('tracksColor')) ? Vexa.get('tracksColor') : opt(50, '#000000');
+      view.drawLayer('permanent', model.permanent.filter(function (r) {
+        return model.permanentNames.indexOf(r.name) >= 0;
+      }).map(function (r) {
+        return { kind: 'line', points: r.points, colour: model.routeColours[r.name] || colour, weight: 4,
+          name: r.name, onClick: function () {
+            Vexa.set('myFixedRoute', 'route_' + r.name + '|_|_|' + latLngList(r.points));
+          } };
+      }));
+    }
+
+    function drawOtherTracks() {
+      var colour = Vexa.get('myOtherRouteColor') || opt(60, '#008080');
+      var weight = parseInt(Vexa.get('myOtherRouteWeight') || opt(62, '5'), 10) || 5;
+      var items = [];
+      if (model.otherShown) {
+        Object.keys(model.otherTracks).forEach(function (tab) {
+          var pts = model.otherTracks[tab];
+          if (pts.length > 1) items.push({ kind: 'line', points: pts, colour: colour, weight: weight, tab: tab,
+            onClick: function () { Vexa.set('myOtherRoute', 'tab_' + tab + '|_|_|' + latLngList(pts)); } });
+        });
+      }
+      view.drawLayer('others', items);
+    }
+
+    function drawHomeWork() {
+      var items = [];
+      [['home', 't_home.gif', 'homeiconpos', '1'], ['work', 't_work.gif', 'workiconpos', '0']].forEach(function (h) {
+        var p = model[h[0]];
+        if (!p) return;
+        items.push({ kind: 'marker', lat: p.lat, lng: p.lng, icon: h[1], size: [20, 20], anchor: [10, 10],
+          draggable: true, which: h[0],
+          onDragEnd: function (lat, lng) {
+            model[h[0]] = { lat: lat, lng: lng };
+            Vexa.set(h[2], '(' + VexaRoute.deg(lat) + ', ' + VexaRoute.deg(lng) + ')');
+          },
+          popup: function () { return homeWorkPopup(h[3]); } });
+      });
+      view.drawLayer('homework', items);
+    }
+
+    // Coordinates as the program cuts them from a route reference.
+    function latLngList(points) {
+      return points.map(function (p) { return 'LatLng(' + VexaRoute.deg(p.lat) + ', ' + VexaRoute.deg(p.lng) + ')'; })
+        .join(',');
+    }
+
+    // -- pop-ups (built from elements: every name is text, never markup)
+
+    function button(label, onClick) {
+      var b = el('button', label);
+      b.type = 'button';
+      b.addEventListener('click', function (e) { e.stopPropagation(); onClick(); });
+      return b;
+    }
+
+    function coordinateText(p) {
+      return VexaRoute.deg(p.lat) + ', ' + VexaRoute.deg(p.lng);
+    }
+
+    function confirmThen(box, question, action) {
+      if (!question) return action();
+      box.textContent = '';
+      box.appendChild(el('div', question));
+      box.appendChild(button('OK', action));
+      box.appendChild(button('Cancel', function () { view.closePopup(); }));
+    }
+
+    function pointPopup(i) {
+      var p = model.points[i];
+      var box = el('div', null, 'vexa-popup');
+      box.appendChild(el('b', p.name));
+      box.appendChild(el('div', coordinateText(p)));
+      if (readOnly()) return box;
+      var t = VexaRoute.decodeType(p.type);
+      var bar = el('div');
+      bar.appendChild(button(S(11, 'Rename'), function () {
+        var input = el('input');
+        input.value = p.name;
+        var ok = button('OK', function () { actions.rename(i, input.value); view.closePopup(); });
+        input.addEventListener('keydown', function (e) { if (e.key === 'Enter') ok.click(); });
+        bar.textContent = '';
+        bar.appendChild(input);
+        bar.appendChild(ok);
+        input.focus();
+      }));
+      bar.appendChild(button(S(12, 'Remove'), function () {
+        confirmThen(bar, poiDocument() ? S(18, '') : S(17, ''), function () { actions.remove(i); view.closePopup(); });
+      }));
+      if (!poiDocument()) {
+        var isDestination = t.base === 2 || t.base === 3;
+        bar.appendChild(button(isDestination ? S(40, 'Change into waypoint') : S(41, 'Change into destination'),
+          function () { actions.setKind(i, isDestination ? 0 : 2); view.closePopup(); }));
+        if (i < model.points.length - 1)
+          bar.appendChild(button(S(43, 'Skip calculating'), function () { actions.toggleSkip(i); view.closePopup(); }));
+      }
+      bar.appendChild(button(S(30, 'Add to favorites'), function () {
+        Vexa.set('addToFavs', VexaRoute.deg(p.lat) + ',' + VexaRoute.deg(p.lng) + ',' + p.name);
+        view.closePopup();
+      }));
+      box.appendChild(bar);
+      return box;
+    }
+
+    function favouritePopup(i) {
+      var f = model.favourites[i];
+      var box = el('div', null, 'vexa-popup');
+      box.appendChild(el('b', f.name));
+      if (f.note) box.appendChild(el('div', f.note));
+      var bar = el('div');
+      if (!readOnly()) bar.appendChild(button(S(10, 'Add to itinerary'), function () {
+        Vexa.set('mySelectedFav', String(i));
+        actions.addPoint(f.lat, f.lng, f.name);
+        view.closePopup();
+      }));
+      bar.appendChild(button(S(29, 'Delete from favorites'), function () {
+        confirmThen(bar, S(31, ''), function () { report(record(i, 12, f, f.name)); view.closePopup(); });
+      }));
+      box.appendChild(bar);
+      return box;
+    }
+
+    function homeWorkPopup(which) {
+      var box = el('div', null, 'vexa-popup');
+      box.appendChild(el('b', which === '1' ? S(44, 'Home') : 'Work'));
+      box.appendChild(button(S(12, 'Remove'), function () { Vexa.set('removehomeorwork', which); view.closePopup(); }));
+      box.appendChild(button('Hide', function () { Vexa.set('hidehomeorwork', which); view.closePopup(); }));
+      return box;
+    }
+
+    function openPointPopup(i) {
+      var hidden = Vexa.get('popuphide') === '1' || (Vexa.get('popuphide') === '' && opt(39, '0') === '1');
+      if (!hidden && model.points[i]) view.openPopup('points', i, pointPopup(i));
+    }
+
+    // -- route calculation
+
+    function stopCalculation() {
+      if (calculation) calculation.cancel();
+      calculation = null;
+    }
+
+    function reportRoute(buttons) {
+      var total = 0, time = 0;
+      model.legs.forEach(function (l) { total += l.distance; time += l.duration; });
+      if (!model.legs.length)
+        for (var i = 1; i < model.points.length; i++) total += VexaRoute.distance(model.points[i - 1], model.points[i]);
+      Vexa.set('separatedtracks', VexaRoute.separatedTracks(model.legs));
+      Vexa.set('routeTime', model.legs.length ? VexaRoute.formatDuration(time) : '');
+      Vexa.set('mydistance', VexaRoute.formatDistance(total, miles(), miles() ? S(23, 'miles') : S(26, 'km.')));
+      Vexa.set('calcmessage', '0');
+      if (Vexa.get('myButtonsField2') !== 'none') Vexa.set('myButtonsField2', buttons);
+    }
+
+    // Calculates the legs when the document asks for it; a new edit replaces
+    // a calculation still running.
+    function recalculate() {
+      stopCalculation();
+      model.legs = [];
+      drawLegs();
+      if (poiDocument()) return reportRoute('0|19|');
+      if (!model.calculate || model.points.length < 2) return reportRoute('0|18|');
+      // The program enables its window on the first state record; the final
+      // one follows when the legs are in.
+      Vexa.set('calcmessage', '1');
+      if (Vexa.get('myButtonsField2') !== 'none') Vexa.set('myButtonsField2', '0|18|');
+      var job = VexaRoute.calculate(model.points, {
+        service: Vexa.variable('strMyRoute', ''), groupMax: Vexa.get('myGroupMax') || Vexa.variable('WPGroupMAX', 25),
+        walking: walking(), offRoad: model.offRoad,
+        avoidHighways: opt(1, '0') === '1', avoidTolls: opt(25, '0') === '1'
+      });
+      calculation = job;
+      job.promise.then(function (legs) {
+        if (calculation !== job) return;
+        calculation = null;
+        model.legs = legs;
+        drawLegs();
+        reportRoute('0|20|');
+      }, function (e) {
+        if (calculation !== job) return;
+        calculation = null;
+        reportRoute('0|21|');
+        if (e && e.name !== 'AbortError') Vexa.reportError(e);
+      });
+    }
+
+    function pointsChanged() {
+      if (model.selected >= model.points.length) model.selected = -1;
+      drawPoints();
+      recalculate();
+    }
+
+    // -- reading what the program hands over
+
+    function parseStrings(t) {
+      var out = [];
+      lines(t).forEach(function (line, k) {
+        if (k >= 2) out[k - 1] = line.replace(/\|$/, '');
+      });
+      return out;
+    }
+
+    function parsePointLine(line) {
+      var f = line.split('|');
+      if (f.length < 4) return null;
+      var lat = parseFloat(f[0]), lng = parseFloat(f[1]);
+      if (!isFinite(lat) || !isFinite(lng)) return null;
+      // A name may hold "|": the type is the last field before the closing one.
+      var last = f[f.length - 1] === '' ? f.length - 2 : f.length - 1;
+      return { lat: lat, lng: lng, name: f.slice(2, last).join('|'), type: parseInt(f[last], 10) || 0 };
+    }
+
+    function parsePageData(t) {
+      var ls = lines(t);
+      var points = [], pois = [], names = [];
+      var i = 0;
+      while (i < ls.length && ls[i] !== '_____') i++;
+      for (i++; i < ls.length && ls[i] !== '_____'; i++) {
+        var p = parsePointLine(ls[i]);
+        if (p) points.push(p);
+      }
+      var set = null;
+      for (i++; i < ls.length; i++) {
+        var line = ls[i];
+        if (line.indexOf('*****') === 0) {
+          set = { name: line.substring(5), points: [] };
+          pois.push(set);
+        } else if (line === '*_*_*end') {
+          set = null;
+        } else if (set) {
+          var f = line.split('|');
+          var lat = parseFloat(f[0]), lng = parseFloat(f[1]);
+          if (isFinite(lat) && isFinite(lng)) set.points.push({ lat: lat, lng: lng, name: f[2] || '' });
+        } else if (line === '+++++' && i + 1 < ls.length) {
+          names = ls[i + 1].split('|').filter(Boolean);
+        }
+      }
+      return { points: points, pois: pois, permanentNames: names };
+    }
+
+    function parseFavourites(t) {
+      var out = [];
+      lines(t).forEach(function (line) {
+        if (line.indexOf('_____') >= 0) return;
+        var f = line.split('|');
+        var lat = parseFloat(f[0]), lng = parseFloat(f[1]);
+        if (f.length >= 4 && isFinite(lat) && isFinite(lng))
+          out.push({ lat: lat, lng: lng, name: f[2], note: f.length >= 5 ? f[3] : '' });
+      });
+      return out;
+    }
+
+    // "^^^^" name "~~" file text, for every overlay route; the points are the
+    // second line of the file: latitude "*" longitude "|" ...
+    function parsePermanent(t) {
+      return str(t).split('^^^^').filter(Boolean).map(function (part) {
+        var k = part.indexOf('~~');
+        if (k < 0) return null;
+        var body = lines(part.substring(k + 2));
+        var pts = [];
+        (body[1] || '').split('|').forEach(function (xy) {
+          var c = xy.split('*');
+          var lat = parseFloat(c[0]), lng = parseFloat(c[1]);
+          if (isFinite(lat) && isFinite(lng)) pts.push({ lat: lat, lng: lng });
+        });
+        return { name: part.substring(0, k), points: pts };
+      }).filter(Boolean);
+    }
+
+    function parseRouteColours(t) {
+      var out = {};
+      str(t).split('|_|_|').forEach(function (entry) {
+        var f = entry.split('|');
+        if (f.length >= 2 && /^#[0-9a-fA-F]{6}$/.test(f[1])) out[f[0]] = f[1];
+      });
+      return out;
+    }
+
+    function applyView() {
+      if (pendingView) {
+        view.setView(pendingView.lat, pendingView.lng, pendingView.zoom);
+      } else if (opt(28, '0') === '1' && opt(31, '') !== '') {
+        view.setView(parseFloat(opt(29, '0')) || 0, parseFloat(opt(30, '0')) || 0, parseInt(opt(31, '2'), 10) || 2);
+      } else if (model.points.length) {
+        view.fit(model.points);
+      } else {
+        var start = parsePosition(opt(17, '')) || { lat: 0, lng: 0 };
+        view.setView(start.lat, start.lng, parseInt(opt(18, '2'), 10) || 2);
+      }
+      pendingView = null;
+    }
+
+    var keepView = false;
+
+    function handOver(fields) {
+      model.opts = str(fields.myOpts).split('|');
+      model.strings = parseStrings(fields.myStrings);
+      model.kind = parseInt(opt(3, '0'), 10) || 0;
+      model.driveBy = opt(7, '0') === '1';
+      model.offRoad = opt(40, '0') === '1';
+      model.calculate = opt(9, '1') === '1';
+      var data = parsePageData(fields.frmContent_1);
+      model.points = data.points;
+      model.poiSets = data.pois;
+      model.permanentNames = data.permanentNames;
+      model.favourites = parseFavourites(fields.frmContent_Fav);
+      model.permanent = parsePermanent(fields.frmContent_PRF);
+      model.routeColours = parseRouteColours(fields.frmContent_RouteColors);
+      model.selected = -1;
+      model.loaded = true;
+      var home = opt(43, '0') === '1' ? parsePosition(opt(45, '')) : null;
+      var work = opt(46, '0') === '1' ? parsePosition(opt(48, '')) : null;
+      model.home = home && (home.lat || home.lng) ? home : null;
+      model.work = work && (work.lat || work.lng) ? work : null;
+      view.closePopup();
+      drawPoints();
+      drawFavourites();
+      drawPois();
+      drawPermanent();
+      drawOtherTracks();
+      drawHomeWork();
+      if (!keepView) applyView();
+      keepView = false;
+      pendingView = null;
+      recalculate();
+      viewChanged();
+      Vexa.set('panelWait', '1');
+    }
+
+    // -- actions: map events and the pop-up buttons (the stub's test hook calls them too)
+
+    var actions = {
+      dblclick: function (lat, lng) {
+        if (Vexa.get('prepnewtip') === '1') {
+          Vexa.set('rightclickpos2', VexaRoute.deg(lat) + ',' + VexaRoute.deg(lng));
+          Vexa.set('prepnewtip', '2');
+          return;
+        }
+        if (!model.loaded || readOnly()) return;
+        actions.addPoint(lat, lng, poiDocument() ? S(21, 'New Point Of Interest') : S(20, 'New Waypoint'));
+      },
+      // A point appended at the end, reported as action 3.
+      addPoint: function (lat, lng, name) {
+        var p = { lat: lat, lng: lng, name: str(name), type: model.points.length ? 2 : 0 };
+        if (model.points.length && !poiDocument()) {
+          var prev = model.points[model.points.length - 1];
+          var t = VexaRoute.decodeType(prev.type);
+          t.base = 0;
+          t.skip = false;
+          prev.type = VexaRoute.encodeType(t);
+        }
+        model.points.push(p);
+        model.selected = model.points.length - 1;
+        report(record(model.points.length - 1, 3, p, p.name));
+        pointsChanged();
+      },
+      drag: function (i, lat, lng) {
+        var p = model.points[i];
+        if (!p || readOnly()) return;
+        p.lat = lat;
+        p.lng = lng;
+        report(record(i, 28, p, p.name));
+        if (Vexa.get('popuphideafterrelocate') === '1') {
+          Vexa.set('popuphideafterrelocate', '');
+          view.closePopup();
+        }
+        pointsChanged();
+      },
+      click: function (i) {
+        if (!model.points[i]) return;
+        model.selected = i;
+        Vexa.set('selwaypoint', String(i));
+        drawPoints();
+        openPointPopup(i);
+      },
+      rename: function (i, name) {
+        var p = model.points[i];
+        if (!p || readOnly()) return;
+        p.name = str(name).replace(/[\r\n]+/g, ' ');
+        report(record(i, 1, p, p.name));
+        drawPoints();
+      },
+      remove: function (i) {
+        var p = model.points[i];
+        if (!p || readOnly()) return;
+        model.points.splice(i, 1);
+        report(record(i, 2, p, p.name));
+        var n = model.points.length;
+        if (n > 1) {
+          var last = model.points[n - 1];
+          var t = VexaRoute.decodeType(last.type);
+          // The new last point becomes a destination; a skipped one stays skipped.
+          if (t.base <= 1) t.base = 2;
+          t.highway = t.toll = false;
+          last.type = VexaRoute.encodeType(t);
+        }
+        model.selected = n === 0 ? -1 : (n === 1 || i <= 1 ? 0 : i - 1);
+        pointsChanged();
+      },
+      setKind: function (i, base) {
+        var p = model.points[i];
+        if (!p || readOnly()) return;
+        var t = VexaRoute.decodeType(p.type);
+        t.base = base;
+        p.type = VexaRoute.encodeType(t);
+        var name = opt(14, '0') === '1' ? p.name.replace(/^\d+ /, '') : p.name;
+        report(record(i, 18, p, name, p.type));
+        pointsChanged();
+      },
+      toggleSkip: function (i) {
+        var p = model.points[i];
+        if (!p || readOnly()) return;
+        var t = VexaRoute.decodeType(p.type);
+        t.skip = !t.skip;
+        p.type = VexaRoute.encodeType(t);
+        report(record(i, 29, p, p.name, p.type));
+        pointsChanged();
+      },
+      rightclick: function (lat, lng) {
+        var pos = VexaRoute.deg(lat) + ',' + VexaRoute.deg(lng);
+        Vexa.set('streetview2', pos);
+        Vexa.set('rightclickpos', pos);
+      },
+      favouriteClick: function (i) {
+        Vexa.set('selfavorite', String(i));
+        view.openPopup('favourites', i, favouritePopup(i));
+      }
+    };
+
+    // -- commands of the program, in the order written
+
+    function arg(cmd, prefix) { return cmd.substring(prefix.length); }
+    function index(t) { var n = parseInt(t, 10); return isFinite(n) ? n : -1; }
+    // "<index>_<rest>"
+    function indexAndRest(t) {
+      var k = t.indexOf('_');
+      return k < 0 ? { i: index(t), rest: '' } : { i: index(t.substring(0, k)), rest: t.substring(k + 1) };
+    }
+
+    function setType(t) {
+      var r = indexAndRest(t);
+      var p = model.points[r.i];
+      if (p) {
+        p.type = parseInt(r.rest, 10) || 0;
+        pointsChanged();
+      }
+    }
+
+    function showMarker(key, pos, icon, title, size) {
+      view.drawLayer(key, pos ? [{ kind: 'marker', lat: pos.lat, lng: pos.lng, icon: icon, title: title || '',
+        size: size || [20, 20], anchor: size ? [Math.floor(size[0] / 2), size[1]] : [10, 10] }] : []);
+    }
+
+    function showLine(key, points, colour) {
+      view.drawLayer(key, points.length > 1 ? [{ kind: 'line', points: points, colour: colour, weight: 5 }] : []);
+      if (points.length) view.fit(points);
+    }
+
+    // Points written as "lat,lng|lat,lng|".
+    function pairList(t) {
+      return str(t).split('|').map(parsePosition).filter(Boolean);
+    }
+
+    function search(fields, centreOnly) {
+      var pos = parsePosition(fields.flytoheretext);
+      if (!pos) {
+        Vexa.set('frmMessagebox', S(25, 'Sorry, we were unable to find that address.'));
+        return;
+      }
+      view.setView(pos.lat, pos.lng, Math.max(view.zoom(), 15));
+      var name = fields.newpointname || fields.flytoheretext;
+      view.drawLayer('search', [{ kind: 'marker', lat: pos.lat, lng: pos.lng, icon: 'waypoint_new.png',
+        size: [21, 34], title: name, popup: function () {
+          var box = el('div', null, 'vexa-popup');
+          box.appendChild(el('b', name));
+          if (!readOnly() && !centreOnly) box.appendChild(button(S(10, 'Add to itinerary'), function () {
+            actions.addPoint(pos.lat, pos.lng, name);
+            view.drawLayer('search', []);
+            view.closePopup();
+          }));
+          return box;
+        } }]);
+    }
+
+    function roadBook(locationsOnly, separator) {
+      var num = function (metres) {
+        return VexaRoute.formatDistance(metres, miles(), miles() ? S(23, 'miles') : S(26, 'km.')).replace('.', separator || '.');
+      };
+      var rows = ['<table class="roadbook"><tr><th>#</th><th>' + escapeHtml(S(35, 'Waypoint')) + '</th>' +
+        (locationsOnly ? '<th></th>' : '<th>' + escapeHtml(S(3, 'Route:')) + '</th><th></th>') + '</tr>'];
+      var total = 0;
+      model.points.forEach(function (p, i) {
+        var leg = i > 0 ? (model.legs[i - 1] ? model.legs[i - 1].distance : VexaRoute.distance(model.points[i - 1], p)) : 0;
+        total += leg;
+        rows.push('<tr><td>' + (i + 1) + '</td><td>' + escapeHtml(p.name) + '</td><td>' +
+          escapeHtml(coordinateText(p)) + '</td>' + (locationsOnly ? '' : '<td>' + escapeHtml(num(total)) + '</td>') +
+          '</tr>');
+      });
+      rows.push('</table>');
+      return rows.join('\r\n');
+    }
+
+    // Ride-along: a marker that follows the calculated route.
+    function ride(command) {
+      var track = [];
+      model.legs.forEach(function (l, k) { l.points.forEach(function (p, j) { if (k === 0 || j > 0) track.push(p); }); });
+      if (command === 'btn_stop' || !track.length) {
+        if (model.ride) clearInterval(model.ride.timer);
+        model.ride = null;
+        view.drawLayer('ride', []);
+        Vexa.set('myspeed', '0');
+        return;
+      }
+      if (!model.ride) model.ride = { at: 0, paused: false, timer: null, track: track };
+      var r = model.ride;
+      if (command === 'btn_pause') r.paused = !r.paused;
+      if (command === 'btn_back') r.at = Math.max(0, r.at - 10);
+      if (command === 'btn_fwd') r.at = Math.min(r.track.length - 1, r.at + 10);
+      var speed = walking() ? 1.4 : 19.4;
+      var step = function () {
+        var p = r.track[r.at];
+        showMarker('ride', p, 'compas.gif');
+        var left = 0;
+        for (var k = r.at + 1; k < r.track.length; k++) left += VexaRoute.distance(r.track[k - 1], r.track[k]);
+        Vexa.set('myspeed', r.paused ? '0' : Math.round(speed * 3.6) + (miles() ? ' mph' : ' km/h'));
+        Vexa.set('remainingtime', VexaRoute.formatDuration(left / speed));
+        if (!r.paused && r.at < r.track.length - 1) r.at++;
+      };
+      if (!r.timer) r.timer = setInterval(step, 1000);
+      step();
+    }
+
+    function placeOnRoads() {
+      var points = model.points.slice();
+      var service = Vexa.variable('strMyRoute', '');
+      var job = { stopped: false };
+      placing = job;
+      Vexa.set('pbarposStop', '');
+      Vexa.set('pbarpos', '0');
+      var snapped = [];
+      var next = function (k) {
+        if (job.stopped || Vexa.get('pbarposStop') === '1') {
+          placing = null;
+          Vexa.set('pbarpos', '-1');
+          return;
+        }
+        if (k >= points.length) {
+          placing = null;
+          snapped.forEach(function (s, j) { model.points[j].lat = s.lat; model.points[j].lng = s.lng; });
+          Vexa.set('savelist', model.points.map(function (p) {
+            return VexaRoute.deg(p.lng) + '|' + VexaRoute.deg(p.lat) + '|' + p.name + '|' + p.type + '|/*/*/*/';
+          }).join(''));
+          report('0|7|' + model.selected + '|');
+          Vexa.set('pbarpos', '-1');
+          pointsChanged();
+          return;
+        }
+        VexaRoute.nearestRoad(points[k], service, walking()).then(function (p) {
+          snapped.push(p);
+          Vexa.set('pbarpos', String(k));
+          next(k + 1);
+        });
+      };
+      next(0);
+    }
+
+    var commands = {
+      opt_str_wpt: handOver,
+      repaintmap: function () { pendingView = null; keepView = false; Vexa.set('mapLoaded', '1'); },
+      repaintmapwithoptions: function () { keepView = true; Vexa.set('mapLoaded', '1'); },
+      repaintmapwithdisplay: function (f) { repaintWithView(f); },
+      repaintmapwithdisplayafterpaste: function (f) { repaintWithView(f); },
+      calculate: function () { model.calculate = true; recalculate(); },
+      stopcalculate: function () {
+        stopCalculation();
+        model.calculate = false;
+        model.legs = [];
+        drawLegs();
+        reportRoute('0|21|');
+      },
+      calcselected: function (f) {
+        var pts = parsePageData(f.frmContent_2 + '\r\n').points;
+        if (!pts.length) {
+          pts = lines(f.frmContent_2).map(function (line) {
+            var c = line.split('|');
+            return c.length >= 3 && isFinite(parseFloat(c[0])) ?
+              { lat: parseFloat(c[0]), lng: parseFloat(c[1]), type: parseInt(c[2], 10) || 0 } : null;
+          }).filter(Boolean);
+        }
+        var job = VexaRoute.calculate(pts, { service: Vexa.variable('strMyRoute', ''), walking: walking(),
+          groupMax: Vexa.variable('WPGroupMAX', 25) });
+        job.promise.then(function (legs) {
+          view.drawLayer('selection', legs.map(function (l) {
+            return { kind: 'line', points: l.points, colour: '#ff8000', weight: 6 };
+          }));
+          var d = 0;
+          legs.forEach(function (l) { d += l.distance; });
+          Vexa.set('tmpRouteSelected', '');
+          Vexa.set('mydistance', VexaRoute.formatDistance(d, miles(), miles() ? S(23, 'miles') : S(26, 'km.')));
+        }, function () {});
+      },
+      recalcOR: function (f) { model.offRoad = f.offroad === '1'; recalculate(); },
+      ridedrive: function () { model.driveBy = !model.driveBy; recalculate(); },
+      displayall: function () { view.fit(model.points); },
+      CloseInfoWindow: function () { view.closePopup(); },
+      noCtrl: function () {},
+      setFocusOnMap: function () { view.focus(); },
+      changeSizes: function () { view.resize(); },
+      switchmap: function (f) { view.setTiles(f.tile1, f.tile2); },
+      readyReadingList: function () {},
+      reload: function (f) { model.favourites = parseFavourites(f.frmContent_Fav); drawFavourites(); },
+      hideOtherTracks: function () { model.otherShown = false; drawOtherTracks(); },
+      displayOtherTracks: function () { model.otherShown = true; drawOtherTracks(); },
+      allOtherTracks: function (f) {
+        model.otherTracks = {};
+        str(f.tracksFromAllTabs).split('|').forEach(function (entry) {
+          var k = entry.indexOf('*');
+          if (k > 0) model.otherTracks[entry.substring(0, k)] = VexaRoute.parseTrackPoints(entry.substring(k + 1));
+        });
+        drawOtherTracks();
+      },
+      allOtherTracksWithNewColor: function (f) { commands.allOtherTracks(f); },
+      redoPermanentRoutes_0: function () { model.permanentNames = []; drawPermanent(); },
+      redoPermanentRoutes_1: function (f) {
+        model.permanentNames = str(f.permanentroutes).split('|').filter(Boolean);
+        model.permanent = parsePermanent(f.frmContent_PRF);
+        model.routeColours = parseRouteColours(f.frmContent_RouteColors);
+        drawPermanent();
+      },
+      ZoomToDisplayFixedRoute: function (f) {
+        var pts = pairList(f.myFixedRoute2);
+        if (pts.length) view.fit(pts);
+      },
+      btn_search: function (f) { search(f, false); },
+      btn_search_center: function (f) { search(f, true); },
+      display_searchresults: function (f) {
+        var items = [];
+        str(f.frmSearchResults).split('|_|').forEach(function (hit) {
+          var m = /^\s*\(?\s*(-?\d+(?:\.\d+)?)\s*,\s*(-?\d+(?:\.\d+)?)\s*\)?\s*,(.*)$/.exec(hit);
+          if (m) items.push({ kind: 'marker', lat: parseFloat(m[1]), lng: parseFloat(m[2]), icon: 'waypoint_new.png',
+            size: [21, 34], title: m[3] });
+        });
+        model.searchResults = items;
+        view.drawLayer('searchresults', items);
+        if (items.length) view.fit(items);
+      },
+      show_search_result: function () { if (model.searchResults.length) view.fit(model.searchResults); },
+      lightgifhide: function () { showMarker('light', null); },
+      showTR: function (f) { showLine('touristic', VexaRoute.parseTrackPoints(f.frmTouristicRoutes), '#c000c0'); },
+      hideTR: function () { view.drawLayer('touristic', []); },
+      btn_roadbook: function (f) {
+        Vexa.set('roadbookprint', roadBook(false, f.decimalseparator));
+        Vexa.set('roadbookprintWP', roadBook(true, f.decimalseparator));
+        report('0|8|');
+      },
+      btn_printroadbook: function (f) {
+        Vexa.set('roadbookprint', roadBook(false, f.decimalseparator));
+        Vexa.set('roadbookprintWP', roadBook(true, f.decimalseparator));
+        report('0|6|');
+      },
+      btn_printmap: function () { report('0|16|'); },
+      btn_go: function () { ride('btn_go'); },
+      btn_pause: function () { ride('btn_pause'); },
+      btn_stop: function () { ride('btn_stop'); },
+      btn_back: function () { ride('btn_back'); },
+      btn_fwd: function () { ride('btn_fwd'); },
+      placeonroads: function () { if (!placing) placeOnRoads(); },
+      fromfile: function (f) {
+        var at = index(f.insertoradd);
+        var added = lines(f.frmFromFile).map(parsePointLine).filter(Boolean);
+        if (!added.length) {
+          added = lines(f.frmFromFile).map(function (line) {
+            var c = line.split('|');
+            var lat = parseFloat(c[0]), lng = parseFloat(c[1]);
+            return c.length >= 3 && isFinite(lat) && isFinite(lng) ? { lat: lat, lng: lng, name: c[2], type: 0 } : null;
+          }).filter(Boolean);
+        }
+        var atEnd = at < 0 || at >= model.points.length;
+        added.forEach(function (p) { p.type = 0; });
+        if (atEnd) {
+          if (model.points.length) {
+            var t = VexaRoute.decodeType(model.points[model.points.length - 1].type);
+            if (t.base > 1 || t.skip) { t.base = 0; t.skip = false; }
+            model.points[model.points.length - 1].type = VexaRoute.encodeType(t);
+          }
+          if (added.length) added[added.length - 1].type = 2;
+          model.points = model.points.concat(added);
+        } else {
+          Array.prototype.splice.apply(model.points, [at, 0].concat(added));
+        }
+        pointsChanged();
+      }
+    };
+
+    var prefixed = [
+      ['selectWP_', function (a) {
+        var i = index(a);
+        if (model.points[i]) { model.selected = i; drawPoints(); openPointPopup(i); }
+      }],
+      ['waypointcenter_', function (a) {
+        var p = model.points[index(a)];
+        if (p) { model.selected = index(a); drawPoints(); view.setView(p.lat, p.lng, view.zoom()); }
+      }],
+      ['rename_', function (a) {
+        var r = indexAndRest(a);
+        if (model.points[r.i]) { model.points[r.i].name = r.rest; drawPoints(); }
+      }],
+      ['renamenow_', function (a) {
+        var i = index(a);
+        if (model.points[i]) { model.selected = i; view.openPopup('points', i, pointPopup(i)); }
+      }],
+      ['renamephone_', function () {}],
+      ['move_', function (a) {
+        var r = indexAndRest(a);
+        var j = index(r.rest);
+        if (model.points[r.i] && j >= 0 && j < model.points.length) {
+          var p = model.points.splice(r.i, 1)[0];
+          model.points.splice(j, 0, p);
+          model.selected = j;
+          pointsChanged();
+        }
+        Vexa.set('moveInListDone', '1');
+      }],
+      ['delete_', function (a) {
+        var i = index(a);
+        if (model.points[i]) { model.points.splice(i, 1); pointsChanged(); }
+      }],
+      ['switch_', setType], ['skipWaypoint_', setType], ['swapHW_', setType], ['swapTR_', setType],
+      ['relocaterestore_', function (a) { relocate(a); }],
+      ['relocate_', function (a) { relocate(a); }],
+      ['addFromPic_', function (a) {
+        var pos = parsePosition(a);
+        if (pos && !readOnly()) {
+          actions.addPoint(pos.lat, pos.lng, poiDocument() ? S(21, 'New Point Of Interest') : S(20, 'New Waypoint'));
+          view.setView(pos.lat, pos.lng, Math.max(view.zoom(), 14));
+        }
+      }],
+      ['otherTrack_', function (a, f) {
+        var t = str(f.trackFromOtherTab);
+        var k = t.indexOf('*');
+        if (k > 0) model.otherTracks[t.substring(0, k)] = VexaRoute.parseTrackPoints(t.substring(k + 1));
+        drawOtherTracks();
+      }],
+      ['removeTrack_', function (a) { delete model.otherTracks[a]; drawOtherTracks(); }],
+      ['selectFAV_', function (a) {
+        var i = index(a);
+        var fav = model.favourites[i];
+        if (fav) { view.setView(fav.lat, fav.lng, view.zoom()); view.openPopup('favourites', i, favouritePopup(i)); }
+      }],
+      ['add2ttfav_', function (a) {
+        var p = model.points[index(a)];
+        if (p) Vexa.set('addToFavs', VexaRoute.deg(p.lat) + ',' + VexaRoute.deg(p.lng) + ',' + p.name);
+      }],
+      ['showhome_', function (a) { homeWork('home', a); }],
+      ['showwork_', function (a) { homeWork('work', a); }],
+      ['traffic=', function (a) { Vexa.set('trafficlayer', a === '1' ? '1' : '0'); }],
+      ['zoomfactor=', function (a) {
+        var d = parseInt(a, 10);
+        if (isFinite(d)) view.setView(view.center().lat, view.center().lng, Math.round(d / 210 * maxZoom));
+      }],
+      ['displayRoute_', function (a) { showLine('displayroute', pairList(a), '#800080'); }],
+      ['lightgifshow_', function (a) { var p = parsePosition(a); if (p) showMarker('light', p, 'light.gif'); }],
+      ['zoomElevationPoint_', function (a) {
+        var c = a.split(',');
+        var p = parsePosition(c[0] + ',' + c[1]);
+        if (p) {
+          showMarker('light', p, 'light.gif');
+          if (c[2] === '1') view.setView(p.lat, p.lng, Math.max(view.zoom(), 14));
+        }
+      }],
+      ['showVexaTip_', function (a) {
+        var parts = a.split('_');
+        var p = parsePosition(parts[0]);
+        if (!p) return;
+        showMarker('tip', p, 'vexatip.gif', parts.slice(1, -1).join('_'));
+        var z = parseInt(parts[parts.length - 1], 10);
+        view.setView(p.lat, p.lng, isFinite(z) ? z : view.zoom());
+      }],
+      ['season_', function () { recalculate(); }],
+      ['ignoreRoadWorks_', function () { recalculate(); }]
+    ];
+
+    // Redraw at the view the program wrote into "mylat", "mylon" and "myzoom".
+    function repaintWithView(f) {
+      var z = parseInt(f.myzoom, 10);
+      var lat = parseFloat(f.mylat), lng = parseFloat(f.mylon);
+      pendingView = isFinite(z) && isFinite(lat) && isFinite(lng) ? { lat: lat, lng: lng, zoom: z } : null;
+      keepView = !pendingView;
+      Vexa.set('mapLoaded', '1');
+    }
+
+    function relocate(a) {
+      var r = indexAndRest(a);
+      var pos = parsePosition(r.rest);
+      var p = model.points[r.i];
+      if (p && pos) { p.lat = pos.lat; p.lng = pos.lng; pointsChanged(); view.setView(pos.lat, pos.lng, view.zoom()); }
+    }
+
+    function homeWork(which, a) {
+      var k = a.indexOf('|');
+      var on = a.substring(0, k < 0 ? a.length : k) === 'true';
+      var pos = parsePosition(k < 0 ? '' : a.substring(k + 1));
+      model[which] = on && pos ? pos : null;
+      drawHomeWork();
+    }
+
+    function run(cmd, fields) {
+      if (!cmd) return;
+      if (commands.hasOwnProperty(cmd)) return commands[cmd](fields);
+      for (var k = 0; k < prefixed.length; k++)
+        if (cmd.indexOf(prefixed[k][0]) === 0) return prefixed[k][1](arg(cmd, prefixed[k][0]), fields);
+      // Any other command is acknowledged by the channel and left alone.
+    }
+
+    Vexa.watch('thisaction', run);
+
+    // -- keys pressed on the map reach the program's menu through "shortcuts"
+
+    document.addEventListener('keydown', function (e) {
+      var tag = e.target && e.target.tagName;
+      if (tag === 'INPUT' || tag === 'TEXTAREA') return;
+      var t = shortcutText(e);
+      if (t) {
+        Vexa.set('shortcuts', t);
+        e.preventDefault();
+      } else if (e.key === 'Delete' && model.selected >= 0 && !readOnly()) {
+        Vexa.set('startremoving', '1');
+      } else if (e.key === 'F2' && model.points[model.selected]) {
+        Vexa.set('startrenaming', model.selected + '|' + model.points[model.selected].name);
+      }
+    });
+
+    function shortcutText(e) {
+      var fn = /^F([1-9]|1[0-2])$/.exec(e.key);
+      if (e.key === 'Enter' && e.altKey && !e.ctrlKey) return 'ALT+ENTER';
+      if (e.key === 'Escape') { view.closePopup(); return 'ESC'; }
+      if (!e.ctrlKey && fn && (fn[1] === '1' || fn[1] === '10' || fn[1] === '11' || fn[1] === '12'))
+        return String(111 + parseInt(fn[1], 10));
+      if (!e.ctrlKey || e.key === 'Control' || e.key === 'Shift' || e.key === 'Alt') return null;
+      var key = fn ? String.fromCharCode(111 + parseInt(fn[1], 10)) : e.key.length === 1 ? e.key.toLowerCase() :
+        e.key.toLowerCase();
+      return (e.shiftKey ? 'shift+' : '') + (e.altKey ? 'alt+' : '') + key;
+    }
+
+    // -- test hook of the stub mode
+
+    if (stub) {
+      window.vexaTest = {
+        state: function () {
+          return {
+            points: model.points.map(function (p) { return { lat: p.lat, lng: p.lng, name: p.name, type: p.type }; }),
+            selected: model.selected,
+            legs: model.legs.map(function (l) { return { points: l.points.length, straight: l.straight, distance: l.distance }; }),
+            calculating: !!calculation,
+            favourites: model.favourites.length,
+            center: view.state.center, zoom: view.state.zoom, tiles: view.state.tiles,
+            popup: view.state.popup, layers: view.state.layers,
+            home: model.home, work: model.work, otherShown: model.otherShown, offRoad: model.offRoad,
+            busy: Vexa.busy() || !!calculation || !!placing
+          };
+        },
+        dblclick: function (lat, lng) { handlers.dblclick(lat, lng); },
+        drag: function (i, lat, lng) { actions.drag(i, lat, lng); },
+        click: function (i) { actions.click(i); },
+        rename: function (i, name) { actions.rename(i, name); },
+        remove: function (i) { actions.remove(i); },
+        setKind: function (i, base) { actions.setKind(i, base); },
+        toggleSkip: function (i) { actions.toggleSkip(i); },
+        rightclick: function (lat, lng) { handlers.rightclick(lat, lng); },
+        favourite: function (i) { actions.favouriteClick(i); },
+        clickLayer: function (key, i) {
+          var it = (view.items[key] || [])[i];
+          if (it && it.onClick) it.onClick();
+        },
+        dragLayer: function (key, i, lat, lng) {
+          var it = (view.items[key] || [])[i];
+          if (it && it.onDragEnd) it.onDragEnd(lat, lng);
+        },
+        setView: function (lat, lng, zoom) { view.setView(lat, lng, zoom); },
+        popupText: function () { return view.state.popup ? view.state.popup.text : ''; }
+      };
+    }
+
+    Vexa.set('calcmessage', '0');
+    Vexa.set('allowrightclick', '1');
+    Vexa.set('trafficlayer', '0');
+    Vexa.set('runningInProgram', '0');
+    viewChanged();
+    Vexa.set('mapLoaded', '1');
+  }
+
+  // ------------------------------------------------------------------------
+  // Start: every page declares its fields; the tab page also starts its map.
+
+  function start() {
+    Vexa.declare();
+    window.addEventListener('error', function (e) { Vexa.reportError(e.message || e); });
+    var kind = document.body ? document.body.getAttribute('data-vexa-page') : '';
+    if (kind === 'tab') {
+      try { TabPage(); } catch (e) { Vexa.reportError(e); Vexa.set('mapLoaded', '1'); }
+    }
+    if (typeof window.vexaPageStart === 'function') window.vexaPageStart();
+  }
+
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
+  else start();
+})();

@@ -1,0 +1,178 @@
+#include "ZipArchive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <zip.h>
+
+namespace {
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+// Fixed time stamp for written entries, so that the same input always gives
+// the same archive bytes.
+constexpr time_t EntryTime = 1577880000; // 2020-01-01 12:00 UTC
+
+} // namespace
+
+ZipArchive::~ZipArchive()
+{
+    close();
+}
+
+bool ZipArchive::open(const QString &path, QString *error)
+{
+    close();
+    int code = 0;
+    struct zip *archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
+    if (!archive) {
+        zip_error_t ze;
+        zip_error_init_with_code(&ze, code);
+        setError(error, QString("%1: %2").arg(path, QString::fromUtf8(zip_error_strerror(&ze))));
+        zip_error_fini(&ze);
+        return false;
+    }
+    m_zip = archive;
+    const zip_int64_t count = zip_get_num_entries(m_zip, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char *name = zip_get_name(m_zip, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        m_names << (name ? QString::fromUtf8(name) : QString());
+    }
+    return true;
+}
+
+void ZipArchive::close()
+{
+    if (m_zip)
+        zip_discard(m_zip);
+    m_zip = nullptr;
+    m_names.clear();
+}
+
+int ZipArchive::find(const QString &name) const
+{
+    for (int i = 0; i < m_names.size(); ++i)
+        if (m_names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool ZipArchive::read(int index, QByteArray *data, QString *error) const
+{
+    data->clear();
+    if (!m_zip || index < 0 || index >= m_names.size()) {
+        setError(error, "no such entry");
+        return false;
+    }
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
+        setError(error, QString("%1: unreadable entry").arg(m_names[index]));
+        return false;
+    }
+    if (st.size > zip_uint64_t(MaxEntrySize)) {
+        setError(error, QString("%1: entry too large").arg(m_names[index]));
+        return false;
+    }
+    zip_file_t *file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
+    if (!file) {
+        setError(error, QString("%1: %2").arg(m_names[index], QString::fromUtf8(zip_strerror(m_zip))));
+        return false;
+    }
+    QByteArray &bytes = *data;
+    bytes.resize(qsizetype(st.size));
+    zip_int64_t done = 0;
+    while (done < zip_int64_t(st.size)) {
+        const zip_int64_t got = zip_fread(file, bytes.data() + done, st.size - zip_uint64_t(done));
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    // A damaged archive can stop short or fail its checksum at the end.
+    char extra;
+    const bool trailing = zip_fread(file, &extra, 1) != 0;
+    zip_fclose(file);
+    if (done != zip_int64_t(st.size) || trailing) {
+        setError(error, QString("%1: damaged entry").arg(m_names[index]));
+        bytes.clear();
+        return false;
+    }
+    return true;
+}
+
+bool ZipArchive::extract(int index, const QString &folder, QString *error) const
+{
+    const QString name = m_names.value(index);
+    if (!IsSafeEntryName(name)) {
+        setError(error, QString("refused entry name \"%1\"").arg(name));
+        return false;
+    }
+    QByteArray data;
+    if (!read(index, &data, error))
+        return false;
+    const QString target = QDir(folder).filePath(name);
+    const QFileInfo info(target);
+    // Never follow a link placed where the file goes, and replace read-only copies.
+    if (info.isSymLink())
+        QFile::remove(target);
+    else if (info.exists() && !info.isWritable())
+        QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner | QFile::ReadOwner);
+    QSaveFile out(target);
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
+        setError(error, QString("%1: %2").arg(target, out.errorString()));
+        return false;
+    }
+    return true;
+}
+
+bool IsSafeEntryName(const QString &name)
+{
+    if (name.isEmpty() || name == "." || name == "..")
+        return false;
+    for (const QChar c : name)
+        if (c == '/' || c == '\\' || c == ':' || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+    return true;
+}
+
+bool WriteZipArchive(const QString &path, const QList<QPair<QString, QByteArray>> &entries, QString *error)
+{
+    int code = 0;
+    // libzip writes into a temporary file beside the target and renames it on
+    // close, so a failure leaves an older archive untouched.
+    struct zip *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!archive) {
+        setError(error, QString("%1: cannot create archive").arg(path));
+        return false;
+    }
+    for (const auto &entry : entries) {
+        const QByteArray name = entry.first.toUtf8();
+        zip_source_t *source =
+            zip_source_buffer(archive, entry.second.constData(), zip_uint64_t(entry.second.size()), 0);
+        const zip_int64_t index =
+            source ? zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE)
+                   : -1;
+        if (index < 0) {
+            if (source)
+                zip_source_free(source);
+            setError(error, QString("%1: %2").arg(entry.first, QString::fromUtf8(zip_strerror(archive))));
+            zip_discard(archive);
+            return false;
+        }
+        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 9);
+        zip_file_set_mtime(archive, zip_uint64_t(index), EntryTime, 0);
+    }
+    if (zip_close(archive) != 0) {
+        setError(error, QString("%1: %2").arg(path, QString::fromUtf8(zip_strerror(archive))));
+        zip_discard(archive);
+        return false;
+    }
+    return true;
+}

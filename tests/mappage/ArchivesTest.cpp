@@ -1,0 +1,196 @@
+#include "PageFiles.h"
+#include "PageResources.h"
+#include "ZipArchive.h"
+
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList Entries(const QString &archive)
+{
+    ZipArchive zip;
+    EXPECT_TRUE(zip.open(archive)) << qPrintable(archive);
+    return zip.entryNames();
+}
+
+QByteArray Entry(const QString &archive, const QString &name)
+{
+    ZipArchive zip;
+    QByteArray data;
+    EXPECT_TRUE(zip.open(archive) && zip.read(zip.find(name), &data)) << qPrintable(name);
+    return data;
+}
+
+TEST(PageArchives, PageArchiveHoldsEveryUnpackedName)
+{
+    const QStringList entries = Entries(ShareFile("Vexa_6.vxa"));
+    EXPECT_EQ(entries, PageArchiveNames());
+    EXPECT_EQ(PageArchiveNames().size(), 103);
+    EXPECT_EQ(QSet<QString>(entries.begin(), entries.end()).size(), 103);
+}
+
+TEST(PageArchives, ArrowAndMarkerArchives)
+{
+    QStringList arrows;
+    for (int n = 0; n < 120; n += 3)
+        arrows << QString("dir_%1.png").arg(n);
+    EXPECT_EQ(Entries(ShareFile("Vexa_dir.vxa")), arrows);
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_EQ(Entries(ShareFile(QString("Vexa_wp_%1.vxa").arg(k))), WaypointImageNames()) << k;
+    // The sets differ from each other.
+    EXPECT_NE(Entry(ShareFile("Vexa_wp_1.vxa"), "waypoint.png"),
+              Entry(ShareFile("Vexa_wp_2.vxa"), "waypoint.png"));
+}
+
+TEST(PageArchives, TabTemplateCarriesTheMarkersThatTheProgramFills)
+{
+    const QString page = QString::fromLatin1(Entry(ShareFile("Vexa_6.vxa"), "Vexa.html"));
+    for (const char *marker : {"var XXXXX;", R"(<script type="text/javascript" src="Vexa_Map.js"></script>)",
+                               R"(<input type="text" size="20" name="maptype" id="maptype" value="" />)",
+                               R"(body bgcolor="#EEEEEE")", "frmContent_1"})
+        EXPECT_TRUE(page.contains(marker)) << marker;
+    // The script in the archive carries the map library for the map mode.
+    EXPECT_TRUE(Entry(ShareFile("Vexa_6.vxa"), "Vexa_Map.js").contains("window.vexaLoadLeaflet = function"));
+}
+
+TEST(PageArchives, SinglePagesCarryTheirInsertionTagAndVariables)
+{
+    for (const char *name : {"Vexa_tracks_OSM.html", "Vexa_sv.html"}) {
+        QFile file(ShareFile(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        const QByteArray page = file.readAll();
+        EXPECT_TRUE(page.contains(R"(<form name="frmContent_1" id="frmContent_1">)")) << name;
+        EXPECT_TRUE(page.contains("var XXXXX;")) << name;
+    }
+}
+
+// Every field and form of the list is declared in its page, as the program's
+// check expects: name="..." in the page text.
+TEST(PageArchives, PagesDeclareEveryListedField)
+{
+    QFile list(PageSource("fields.txt"));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly | QIODevice::Text));
+    int count = 0;
+    while (!list.atEnd()) {
+        const QString line = QString::fromUtf8(list.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const QStringList f = line.split(' ', Qt::SkipEmptyParts);
+        ASSERT_EQ(f.size(), 3) << qPrintable(line);
+        QByteArray text;
+        if (f[0] == "Vexa.html") {
+            text = Entry(ShareFile("Vexa_6.vxa"), "Vexa.html");
+        } else {
+            QFile page(ShareFile(f[0]));
+            ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << qPrintable(f[0]);
+            text = page.readAll();
+        }
+        const QByteArray tag = (f[1] == "form" ? "<form name=\"" : "name=\"") + f[2].toUtf8() + "\"";
+        EXPECT_TRUE(text.contains(tag)) << qPrintable(line);
+        ++count;
+    }
+    EXPECT_GT(count, 100);
+}
+
+TEST(ZipExtraction, PlainNamesOnly)
+{
+    struct Case
+    {
+        const char *name;
+        bool safe;
+    };
+    for (const Case &c :
+         {Case{"add.gif", true}, Case{"Vexa.html", true}, Case{"a b.txt", true}, Case{"../evil.txt", false},
+          Case{"/etc/passwd", false}, Case{"sub/x.txt", false}, Case{"a\\b.txt", false}, Case{"..", false},
+          Case{".", false}, Case{"", false}, Case{"C:x.txt", false}, Case{"a\nb", false}})
+        EXPECT_EQ(IsSafeEntryName(c.name), c.safe) << c.name;
+}
+
+TEST(ZipExtraction, RefusedEntriesWriteNothingOutsideTheFolder)
+{
+    QTemporaryDir dir;
+    const QString archive = dir.filePath("test.vxa");
+    QDir(dir.path()).mkpath("target/sub");
+    ASSERT_TRUE(WriteZipArchive(
+        archive, {{"../evil.txt", "x"}, {"sub/inner.txt", "x"}, {"/abs.txt", "x"}, {"ok.txt", "fine"}}));
+    ZipArchive zip;
+    ASSERT_TRUE(zip.open(archive));
+    const QString target = dir.filePath("target");
+    QString error;
+    EXPECT_FALSE(zip.extract(zip.find("../evil.txt"), target, &error));
+    EXPECT_TRUE(error.contains("refused"));
+    EXPECT_FALSE(zip.extract(zip.find("sub/inner.txt"), target));
+    EXPECT_FALSE(zip.extract(zip.find("/abs.txt"), target));
+    EXPECT_TRUE(zip.extract(zip.find("OK.TXT"), target)); // looked up in any letter case
+    EXPECT_FALSE(QFile::exists(dir.filePath("evil.txt")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("target/sub/inner.txt")));
+    EXPECT_EQ(QDir(target).entryList(QDir::Files), QStringList{"ok.txt"});
+}
+
+TEST(ZipExtraction, ReplacesReadOnlyFilesAndNeverFollowsLinks)
+{
+    QTemporaryDir dir;
+    const QString archive = dir.filePath("test.vxa");
+    ASSERT_TRUE(WriteZipArchive(archive, {{"a.txt", "new"}, {"b.txt", "new"}}));
+    QDir(dir.path()).mkpath("target");
+    const QString a = dir.filePath("target/a.txt");
+    {
+        QFile f(a);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    QFile::setPermissions(a, QFile::ReadOwner);
+    const QString outside = dir.filePath("outside.txt");
+    {
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep");
+    }
+    ASSERT_TRUE(QFile::link(outside, dir.filePath("target/b.txt")));
+    ZipArchive zip;
+    ASSERT_TRUE(zip.open(archive));
+    EXPECT_TRUE(zip.extract(zip.find("a.txt"), dir.filePath("target")));
+    EXPECT_TRUE(zip.extract(zip.find("b.txt"), dir.filePath("target")));
+    QFile fa(a), fo(outside);
+    ASSERT_TRUE(fa.open(QIODevice::ReadOnly) && fo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(fa.readAll(), "new");
+    EXPECT_EQ(fo.readAll(), "keep");
+    EXPECT_FALSE(QFileInfo(dir.filePath("target/b.txt")).isSymLink());
+}
+
+TEST(ZipExtraction, DamagedArchivesAreReportedNotExtracted)
+{
+    QTemporaryDir dir;
+    const QString archive = dir.filePath("test.vxa");
+    QByteArray big(200000, 'a');
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = char('a' + (i * 7919) % 26);
+    ASSERT_TRUE(WriteZipArchive(archive, {{"big.txt", big}}));
+    QFile file(archive);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    for (int i = 100; i < 400; ++i)
+        bytes[i] = char(bytes[i] ^ 0x5A); // corrupt the compressed data
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+    ZipArchive zip;
+    ASSERT_TRUE(zip.open(archive));
+    QString error;
+    EXPECT_FALSE(zip.extract(zip.find("big.txt"), dir.path(), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.filePath("big.txt")));
+
+    QFile junk(dir.filePath("junk.vxa"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("PK not really");
+    junk.close();
+    EXPECT_FALSE(zip.open(junk.fileName(), &error));
+    EXPECT_FALSE(zip.open(dir.filePath("missing.vxa")));
+}
+
+} // namespace

@@ -1,0 +1,589 @@
+// The page files in a browser engine, driven through the field channel as the
+// program drives them. The tab page runs in its stub mode (no map library, no
+// network) except where the map mode itself is tested.
+#include "PageDriver.h"
+#include "PageFiles.h"
+#include "PageResources.h"
+#include "TestHome.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+void TestApplicationSetup()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+namespace {
+
+QString VariableBlock(const QString &tile1, const QString &route)
+{
+    return "var strTile1 = '" + tile1 + "';var strTile2 = '';var strMyRoute = '" + route +
+           "';var myMaxZoom = 18;var strLang = 'en';var WPGroupMAX = 25;var myAPI = '';var useOSM = true;"
+           "var zoomRepair = false;";
+}
+
+QString ReadText(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+void WriteText(const QString &file, const QString &text)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.toUtf8());
+}
+
+// The options line: 64 fields, route colour, calculation on, a start position.
+QString Options(bool calculate = true)
+{
+    QStringList f(64, "0");
+    f[5] = f[6] = "22";
+    f[8] = "#0000ff";
+    f[9] = calculate ? "1" : "0";
+    f[11] = "1";
+    f[17] = "52.00000,4.00000";
+    f[18] = "10";
+    f[36] = "18";
+    f[50] = "#000000";
+    f[60] = "#008080";
+    return f.join('|') + '|';
+}
+
+QString Strings()
+{
+    QString t = "\r\n\r\n";
+    for (int k = 1; k <= 65; ++k) {
+        const QString text = k == 20   ? "New Waypoint"
+                             : k == 25 ? "Not found"
+                             : k == 26 ? "km."
+                                       : QString("T%1").arg(k);
+        t += text + "|\r\n";
+    }
+    return t + "_____";
+}
+
+const QString Evil = "<script>window.__pwned=1</script><img src=x onerror=\"window.__pwned=2\">";
+
+QString PageData()
+{
+    return "_____\r\n52.10000|4.30000|Start|0|\r\n52.20000|4.40000|" + Evil +
+           "|0|\r\n52.30000|4.50000|End|2|\r\n_____\r\n";
+}
+
+class MapPage : public ::testing::Test
+{
+protected:
+    static std::unique_ptr<QTemporaryDir> s_dir;
+    static std::unique_ptr<PageDriver> s_page;
+    PageDriver &page = *s_page;
+
+    static QString data(const QString &name) { return QDir(s_dir->path()).filePath(name); }
+
+    static void SetUpTestSuite()
+    {
+        s_dir = std::make_unique<QTemporaryDir>(TestHome() + "/data-XXXXXX");
+        for (const char *name : {"Vexa_6.vxa", "Vexa_wp_1.vxa", "Vexa_dir.vxa"})
+            QFile::copy(ShareFile(name), data(name));
+        PageResourceContext context;
+        context.PadDocCaption = s_dir->path() + "/";
+        UnZipAll(context);
+        CreateArrows(context);
+        s_page = std::make_unique<PageDriver>();
+    }
+    static void TearDownTestSuite()
+    {
+        s_page.reset();
+        s_dir.reset();
+    }
+
+    // Writes a copy of a template with the page variables filled, as the program does.
+    static QString makePage(const QString &templ, const QString &copy, const QString &tile1,
+                            const QString &route = QString(), const QString &insert = QString())
+    {
+        QString text = ReadText(QFile::exists(data(templ)) ? data(templ) : ShareFile(templ));
+        text.replace("var XXXXX;", VariableBlock(tile1, route));
+        const QString tag = R"(<form name="frmContent_1" id="frmContent_1">)";
+        if (!insert.isEmpty())
+            text.insert(text.indexOf(tag) + tag.size(), insert);
+        WriteText(data(copy), text);
+        return data(copy);
+    }
+
+    void loadTab(const QString &tile1 = "stub", const QString &route = QString())
+    {
+        ASSERT_TRUE(page.load(makePage("Vexa.html", "Vexa_1.html", tile1, route)));
+        ASSERT_TRUE(page.waitForField("mapLoaded", "1"));
+    }
+
+    // The hand-over of a loaded page: options, texts, data, favourites, command.
+    void handOver(const QString &points = PageData(), bool calculate = true)
+    {
+        ASSERT_TRUE(page.write("mapLoaded", ""));
+        ASSERT_TRUE(page.write("myOpts", Options(calculate)));
+        ASSERT_TRUE(page.write("myStrings", Strings()));
+        ASSERT_TRUE(page.write("frmContent_1", points, true));
+        ASSERT_TRUE(
+            page.write("frmContent_Fav", "_____\r\n52.5|4.5|Fav A|\r\n52.6|4.6|Fav B|note|\r\n_____", true));
+        ASSERT_TRUE(page.write("frmContent_PRF", "", true));
+        ASSERT_TRUE(page.write("frmContent_Tip", "", true));
+        ASSERT_TRUE(page.write("frmContent_RouteColors", "", true));
+        ASSERT_TRUE(page.write("thisaction", "opt_str_wpt"));
+        ASSERT_TRUE(page.waitForField("panelWait", "1"));
+        ASSERT_TRUE(page.waitFor([&] { return !page.eval("vexaTest.state().busy").toBool(); }));
+    }
+
+    bool state(const QString &expression)
+    {
+        return page.waitFor(
+            [&] {
+                return page.eval("(function (s) { return !!(" + expression + "); })(vexaTest.state())")
+                    .toBool();
+            },
+            20000);
+    }
+
+    // Takes the records of "savedata" one by one, clearing it as the program does.
+    QStringList takeRecords(int count)
+    {
+        QStringList out;
+        for (int i = 0; i < count; ++i) {
+            QString r;
+            page.waitFor([&] { return !(r = page.read("savedata")).isEmpty(); }, 20000);
+            out << r;
+            page.write("savedata", "");
+        }
+        return out;
+    }
+};
+
+std::unique_ptr<QTemporaryDir> MapPage::s_dir;
+std::unique_ptr<PageDriver> MapPage::s_page;
+
+TEST_F(MapPage, ChannelAnswersWithTheMessageIdAndTheValue)
+{
+    loadTab();
+    ASSERT_TRUE(page.write("mylat", "52.5"));
+    const QString id = page.lastAnswer(); // the message id alone, such as 3*1*mylat*
+    EXPECT_TRUE(QRegularExpression("^\\d+\\*1\\*mylat\\*$").match(id).hasMatch()) << qPrintable(id);
+    EXPECT_EQ(page.read("mylat"), "52.5");
+    EXPECT_EQ(page.lastAnswer(), id + "52.5");
+    const QString mixed = QString::fromUtf8("\xC3\xA9 \xE2\x82\xAC\r\nline|two%41 \xF0\x9F\x9A\xB2");
+    ASSERT_TRUE(page.write("newpointname", mixed));
+    EXPECT_EQ(page.read("newpointname"), mixed);
+    ASSERT_TRUE(page.write("newpointname", ""));
+    EXPECT_EQ(page.read("newpointname"), "");
+    bool answered = false;
+    EXPECT_EQ(page.read("noSuchField", false, &answered), "");
+    EXPECT_TRUE(answered);
+}
+
+TEST_F(MapPage, OneMegabyteRoundTrip)
+{
+    loadTab();
+    QString big;
+    big.reserve(1 << 20);
+    while (big.size() < (1 << 20))
+        big += QString::fromUtf8("52.12345|4.12345|Stra\xC3\x9F"
+                                 "e <b>&amp;</b>|2|\r\n");
+    ASSERT_TRUE(page.write("frmContent_1", big, true));
+    bool answered = false;
+    EXPECT_EQ(page.read("frmContent_1", true, &answered), big);
+    EXPECT_TRUE(answered);
+}
+
+TEST_F(MapPage, FormTextIsKeptAsTextNeverAsMarkup)
+{
+    loadTab();
+    ASSERT_TRUE(page.write("frmMessagebox", Evil, true));
+    EXPECT_EQ(page.read("frmMessagebox", true), Evil);
+    EXPECT_TRUE(
+        page.eval("window.__pwned === undefined && document.querySelectorAll('#vexaFields *').length === "
+                  "document.querySelectorAll('#vexaFields input, #vexaFields form').length")
+            .toBool());
+}
+
+TEST_F(MapPage, EveryListedFieldAnswers)
+{
+    loadTab();
+    QFile list(PageSource("fields.txt"));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly | QIODevice::Text));
+    while (!list.atEnd()) {
+        const QStringList f = QString::fromUtf8(list.readLine()).split(' ', Qt::SkipEmptyParts);
+        if (f.size() != 3 || f[0] != "Vexa.html")
+            continue;
+        bool answered = false;
+        page.read(f[2].trimmed(), f[1] == "form", &answered);
+        EXPECT_TRUE(answered) << qPrintable(f[2]);
+    }
+}
+
+TEST_F(MapPage, HandOverDrawsThePointsAndReportsTheRoute)
+{
+    loadTab();
+    handOver();
+    EXPECT_TRUE(page.waitForField("myButtonsField2", "0|20|"));
+    EXPECT_EQ(page.read("separatedtracks"),
+              "(52.10000, 4.30000),(52.20000, 4.40000)_(52.20000, 4.40000),(52.30000, 4.50000),");
+    EXPECT_TRUE(page.read("mydistance").endsWith(" km."));
+    EXPECT_TRUE(QRegularExpression("^\\d+:\\d\\d$").match(page.read("routeTime")).hasMatch());
+    EXPECT_EQ(page.read("numberofwaypoints"), "3");
+    EXPECT_EQ(page.read("calcmessage"), "0");
+    // The program's parse rule for "latlonzoom": skip five characters, split at "_".
+    const QString view = page.read("latlonzoom").mid(5);
+    const QString where = view.left(view.indexOf('_'));
+    const QStringList ll = where.mid(1, where.size() - 2).split(',');
+    ASSERT_EQ(ll.size(), 2);
+    EXPECT_NEAR(ll[0].trimmed().toDouble(), 52.2, 0.2);
+    EXPECT_NEAR(ll[1].trimmed().toDouble(), 4.4, 0.2);
+    const QString zoom = view.mid(view.indexOf('_') + 1);
+    EXPECT_EQ(zoom.left(zoom.size() - 1), page.read("curzoom"));
+
+    // A point name holding markup stays text, on the map and in its pop-up.
+    EXPECT_TRUE(
+        state("s.points.length === 3 && s.points[1].name === " +
+              QString::fromUtf8(QJsonDocument(QJsonObject{{"n", Evil}}).toJson(QJsonDocument::Compact))
+                  .mid(5)
+                  .chopped(1)));
+    page.eval("vexaTest.click(1)");
+    EXPECT_EQ(page.read("selwaypoint"), "1");
+    EXPECT_TRUE(page.eval("vexaTest.popupText()").toString().contains("<script>"));
+    EXPECT_TRUE(page.eval("window.__pwned === undefined").toBool());
+}
+
+TEST_F(MapPage, MapEventsBecomeRecordsOneAtATime)
+{
+    loadTab();
+    handOver();
+    page.eval("vexaTest.dblclick(52.4, 4.6); vexaTest.drag(0, 52.05, 4.25); vexaTest.rename(1, 'A|B');"
+              "vexaTest.remove(2); vexaTest.setKind(0, 2); vexaTest.toggleSkip(0)");
+    const QStringList records = takeRecords(6);
+    EXPECT_EQ(records, (QStringList{"3|3|4.60000|52.40000|New Waypoint|", "0|28|4.25000|52.05000|Start|",
+                                    "1|1|4.40000|52.20000|A/B|", "2|2|4.50000|52.30000|End|",
+                                    "0|18|4.25000|52.05000|Start|2|", "0|29|4.25000|52.05000|Start|7|"}));
+    EXPECT_TRUE(
+        state("s.points.length === 3 && s.points[2].name === 'New Waypoint' && s.points[2].type === 2"));
+    page.eval("vexaTest.rightclick(51.5, -0.1)");
+    EXPECT_EQ(page.read("rightclickpos"), "51.50000,-0.10000");
+    page.eval("vexaTest.favourite(1)");
+    EXPECT_EQ(page.read("selfavorite"), "1");
+}
+
+TEST_F(MapPage, CommandsRunInTheOrderWritten)
+{
+    loadTab();
+    handOver();
+    ASSERT_TRUE(page.write("thisaction", "rename_0_First"));
+    ASSERT_TRUE(page.write("thisaction", "noSuchCommand_1"));
+    ASSERT_TRUE(page.write("thisaction", "rename_0_Second_name"));
+    ASSERT_TRUE(page.write("thisaction", "move_0_2"));
+    EXPECT_TRUE(page.waitForField("moveInListDone", "1"));
+    EXPECT_TRUE(state("s.points[2].name === 'Second_name' && s.points[0].name !== 'Second_name'"));
+}
+
+struct CommandCase
+{
+    const char *command;
+    QList<QPair<QString, QString>> before; // fields (a name starting with "frm" is a form)
+    const char *field;                     // field expected to hold value, or nullptr
+    const char *value;
+    const char *test; // condition on the stub's state s, or nullptr
+};
+
+void PrintTo(const CommandCase &c, std::ostream *out)
+{
+    *out << c.command;
+}
+
+class PageCommands : public MapPage, public ::testing::WithParamInterface<CommandCase>
+{
+};
+
+TEST_P(PageCommands, Run)
+{
+    const CommandCase &c = GetParam();
+    loadTab();
+    handOver();
+    for (const auto &[name, text] : c.before)
+        ASSERT_TRUE(page.write(name, text, name.startsWith("frm")));
+    ASSERT_TRUE(page.write("thisaction", c.command));
+    if (c.field) {
+        EXPECT_TRUE(page.waitForField(c.field, c.value))
+            << c.command << ": " << qPrintable(page.read(c.field));
+    }
+    if (c.test) {
+        EXPECT_TRUE(state(c.test)) << c.command << ": " << c.test;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PageCommands,
+    ::testing::Values(
+        CommandCase{"repaintmap", {}, "mapLoaded", "1", nullptr},
+        CommandCase{"repaintmapwithoptions", {}, "mapLoaded", "1", nullptr},
+        CommandCase{"stopcalculate", {}, "myButtonsField2", "0|21|", "s.legs.length === 0"},
+        CommandCase{"calculate", {}, "myButtonsField2", "0|20|", "s.legs.length === 2"},
+        CommandCase{"btn_roadbook", {{"decimalseparator", ","}}, "savedata", "0|8|", nullptr},
+        CommandCase{"btn_printroadbook", {}, "savedata", "0|6|", nullptr},
+        CommandCase{"btn_printmap", {}, "savedata", "0|16|", nullptr},
+        CommandCase{"delete_1", {}, "numberofwaypoints", "2", "s.points[1].name === 'End'"},
+        CommandCase{"rename_1_x_y", {}, nullptr, nullptr, "s.points[1].name === 'x_y'"},
+        CommandCase{"switch_1_2", {}, nullptr, nullptr, "s.points[1].type === 2"},
+        CommandCase{"skipWaypoint_0_5",
+                    {},
+                    nullptr,
+                    nullptr,
+                    "s.points[0].type === 5 && s.legs.length === 2 && "
+                    "s.legs[0].straight"},
+        CommandCase{"showhome_true|52.0,4.0", {}, nullptr, nullptr, "s.home && s.home.lat === 52"},
+        CommandCase{"traffic=1", {}, "trafficlayer", "1", nullptr},
+        CommandCase{"selectWP_2", {}, nullptr, nullptr, "s.selected === 2 && s.popup && s.popup.index === 2"},
+        CommandCase{"hideOtherTracks", {}, nullptr, nullptr, "s.otherShown === false"},
+        CommandCase{"allOtherTracks",
+                    {{"tracksFromAllTabs", "2*(52.1, 4.3),(52.2, 4.4),|"}},
+                    nullptr,
+                    nullptr,
+                    "s.layers.others.length === 1"},
+        CommandCase{"otherTrack_1",
+                    {{"trackFromOtherTab", "3*(52.1, 4.3),(52.2, 4.4),"}},
+                    nullptr,
+                    nullptr,
+                    "s.layers.others.length === 1 && s.layers.others[0].tab === '3'"},
+        CommandCase{"placeonroads", {}, "pbarpos", "-1", nullptr},
+        CommandCase{"btn_search",
+                    {{"flytoheretext", "48.85, 2.35"}, {"newpointname", "Paris"}},
+                    "curlat",
+                    "48.85000",
+                    "s.layers.search.length === 1"},
+        CommandCase{"btn_search", {{"flytoheretext", "Paris"}}, "frmMessagebox", "Not found", nullptr},
+        CommandCase{"fromfile",
+                    {{"insertoradd", "-1"}, {"frmFromFile", "52.6|4.9|Added|\r\n"}},
+                    "numberofwaypoints",
+                    "4",
+                    "s.points[3].type === 2 && s.points[2].type === 0"},
+        CommandCase{"addFromPic_52.7,4.95", {}, "savedata", "3|3|4.95000|52.70000|New Waypoint|", nullptr},
+        CommandCase{"renamenow_0", {}, nullptr, nullptr, "s.popup && s.popup.layer === 'points'"},
+        CommandCase{"redoPermanentRoutes_1",
+                    {{"permanentroutes", "Alps|"},
+                     {"frmContent_PRF", "^^^^Alps~~+++++\r\n46.1*7.1|46.2*7.2|\r\nAlps\r\n+_+_+end^^^^"}},
+                    nullptr,
+                    nullptr,
+                    "s.layers.permanent.length === 1"},
+        CommandCase{"showTR",
+                    {{"frmTouristicRoutes", "(52.1, 4.3),(52.2, 4.4)"}},
+                    nullptr,
+                    nullptr,
+                    "s.layers.touristic.length === 1"},
+        CommandCase{
+            "displayRoute_52.1,4.3|52.2,4.4|", {}, nullptr, nullptr, "s.layers.displayroute.length === 1"},
+        CommandCase{"lightgifshow_52.1,4.3", {}, nullptr, nullptr, "s.layers.light.length === 1"},
+        CommandCase{"btn_go", {}, "myspeed", "70 km/h", nullptr},
+        CommandCase{"zoomfactor=105", {}, "curzoom", "9", nullptr},
+        CommandCase{"reload",
+                    {{"frmContent_Fav", "_____\r\n52.5|4.5|Only|\r\n_____"}},
+                    nullptr,
+                    nullptr,
+                    "s.favourites === 1"},
+        CommandCase{"recalcOR",
+                    {{"offroad", "1"}},
+                    "myButtonsField2",
+                    "0|20|",
+                    "s.offRoad && s.legs.length === 2 && s.legs[0].straight"},
+        CommandCase{"calcselected",
+                    {{"frmContent_2", "_____\r\n52.1|4.3|0|\r\n52.3|4.5|2|\r\n_____\r\n"},
+                     {"tmpRouteSelected", "go"}},
+                    "tmpRouteSelected",
+                    "",
+                    "s.layers.selection.length === 1"},
+        CommandCase{"selectFAV_0", {}, nullptr, nullptr, "s.popup && s.popup.layer === 'favourites'"},
+        CommandCase{"display_searchresults",
+                    {{"frmSearchResults", "52.1, 4.3,Place A|_|52.2,4.4,Place B|_|"}},
+                    nullptr,
+                    nullptr,
+                    "s.layers.searchresults.length === 2"},
+        CommandCase{"ZoomToDisplayFixedRoute",
+                    {{"myFixedRoute2", "48.1,11.5|48.2,11.6"}},
+                    nullptr,
+                    nullptr,
+                    "Math.abs(s.center.lat - 48.15) < 0.01"},
+        CommandCase{"add2ttfav_2", {}, "addToFavs", "52.30000,4.50000,End", nullptr}),
+    [](const ::testing::TestParamInfo<CommandCase> &info) {
+        QString name = QString(info.param.command).left(24);
+        name.replace(QRegularExpression("[^A-Za-z0-9]"), "_");
+        return QString("%1_%2").arg(info.index).arg(name).toStdString();
+    });
+
+TEST_F(MapPage, RepaintWithDisplayKeepsTheViewItWasGiven)
+{
+    loadTab();
+    handOver();
+    ASSERT_TRUE(page.write("mylat", "48.85"));
+    ASSERT_TRUE(page.write("mylon", "2.35"));
+    ASSERT_TRUE(page.write("myzoom", "12"));
+    ASSERT_TRUE(page.write("thisaction", "repaintmapwithdisplay"));
+    ASSERT_TRUE(page.waitForField("mapLoaded", "1"));
+    handOver();
+    EXPECT_EQ(page.read("curlat"), "48.85000");
+    EXPECT_EQ(page.read("curzoom"), "12");
+}
+
+TEST_F(MapPage, RoadBookIsEscapedMarkup)
+{
+    loadTab();
+    handOver();
+    ASSERT_TRUE(page.write("thisaction", "btn_roadbook"));
+    ASSERT_TRUE(page.waitForField("savedata", "0|8|"));
+    const QString book = page.read("roadbookprint");
+    EXPECT_TRUE(book.contains("&lt;script&gt;"));
+    EXPECT_FALSE(book.contains("<script>"));
+    EXPECT_TRUE(page.read("roadbookprintWP").contains("52.30000, 4.50000"));
+}
+
+// The routing service of the server configuration, stood in by a local server.
+class RouteServer : public QTcpServer
+{
+public:
+    QStringList requests;
+    bool broken = false; // answer every request with a server error
+    RouteServer()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    const QByteArray head = socket->peek(8192);
+                    if (!head.contains("\r\n\r\n"))
+                        return;
+                    socket->readAll();
+                    requests << QString::fromLatin1(head.split(' ').value(1));
+                    auto leg = [](double lat0, double lng0, double lat1, double lng1, double d, double t) {
+                        return QString(R"({"distance":%5,"duration":%6,"steps":[{"geometry":{"coordinates":)"
+                                       R"([[%2,%1],[%4,%3]]}}]})")
+                            .arg(lat0)
+                            .arg(lng0)
+                            .arg(lat1)
+                            .arg(lng1)
+                            .arg(d)
+                            .arg(t);
+                    };
+                    const QString body = R"({"code":"Ok","routes":[{"legs":[)" +
+                                         leg(52.1, 4.3, 52.15, 4.35, 1000, 600) + "," +
+                                         leg(52.15, 4.35, 52.3, 4.5, 2000, 1200) + "]}]}";
+                    if (broken) {
+                        socket->write("HTTP/1.1 500 Broken\r\nAccess-Control-Allow-Origin: *\r\n"
+                                      "Connection: close\r\nContent-Length: 0\r\n\r\n");
+                        socket->disconnectFromHost();
+                        return;
+                    }
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                                  "Access-Control-Allow-Origin: *\r\nConnection: close\r\nContent-Length: " +
+                                  QByteArray::number(body.toUtf8().size()) + "\r\n\r\n" + body.toUtf8());
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+    }
+};
+
+TEST_F(MapPage, LegsComeFromTheRoutingServiceWhenItAnswers)
+{
+    RouteServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    loadTab("stub", QString("http://127.0.0.1:%1/osrm?key=abc").arg(server.serverPort()));
+    handOver("_____\r\n52.10000|4.30000|A|0|\r\n52.15000|4.35000|B|0|\r\n52.30000|4.50000|C|2|\r\n_____\r\n");
+    ASSERT_TRUE(page.waitForField("myButtonsField2", "0|20|"));
+    ASSERT_EQ(server.requests.size(), 1);
+    EXPECT_EQ(server.requests[0], "/osrm/route/v1/driving/4.30000,52.10000;4.35000,52.15000;4.50000,52.30000"
+                                  "?overview=false&steps=true&geometries=geojson&key=abc");
+    EXPECT_EQ(page.read("mydistance"), "3.0 km.");
+    EXPECT_EQ(page.read("routeTime"), "0:30");
+    EXPECT_TRUE(state("!s.legs[0].straight && !s.legs[1].straight"));
+}
+
+TEST_F(MapPage, LegsAreStraightWhenTheRoutingServiceFails)
+{
+    RouteServer server;
+    server.broken = true;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    loadTab("stub", QString("http://127.0.0.1:%1").arg(server.serverPort()));
+    handOver();
+    ASSERT_TRUE(page.waitForField("myButtonsField2", "0|20|"));
+    EXPECT_FALSE(server.requests.isEmpty());
+    EXPECT_TRUE(state("s.legs.length === 2 && s.legs[0].straight && s.legs[1].straight"));
+    EXPECT_EQ(page.read("separatedtracks"),
+              "(52.10000, 4.30000),(52.20000, 4.40000)_(52.20000, 4.40000),(52.30000, 4.50000),");
+}
+
+TEST_F(MapPage, MapModeLoadsOfflineAndAnswers)
+{
+    // Tiles from a port where nothing listens: they stay grey.
+    loadTab("http://127.0.0.1:9/{z}/{x}/{y}.png");
+    handOver();
+    EXPECT_TRUE(page.waitForField("myButtonsField2", "0|20|"));
+    EXPECT_TRUE(page.eval("typeof L === 'object' && typeof vexaTest === 'undefined'").toBool());
+    EXPECT_TRUE(page.waitFor(
+        [&] { return page.eval("document.querySelectorAll('.leaflet-marker-icon').length").toInt() >= 3; }));
+    EXPECT_EQ(page.eval("document.querySelectorAll('.leaflet-marker-icon script').length").toInt(), 0);
+    EXPECT_TRUE(page.eval("window.__pwned === undefined").toBool());
+}
+
+TEST_F(MapPage, NamesPageAnswersItsQuestions)
+{
+    ASSERT_TRUE(page.load(makePage("Vexa_names.html", "Vexa_names_loc.html", "stub")));
+    struct Case
+    {
+        const char *field, *value, *answerField, *answer;
+    };
+    for (const Case &c : {Case{"thisaction", "52.12345,4.12345", "thiscontent", "NEWPOINT"},
+                          Case{"thisaction2", "52.1, 4.3", "thiscontent", "(52.10000, 4.30000)"},
+                          Case{"thisaction2", "N52 30 0 E4 15 0", "thiscontent", "(52.50000, 4.25000)"},
+                          Case{"thisaction2", "S33 52 E151 12 36", "thiscontent", "(-33.86667, 151.21000)"},
+                          Case{"thisaction2", "Amsterdam", "thiscontent", "LEEG"}}) {
+        ASSERT_TRUE(page.write("thiscontent", ""));
+        ASSERT_TRUE(page.write(c.field, c.value));
+        EXPECT_TRUE(page.waitForField(c.answerField, c.answer))
+            << c.value << ": " << qPrintable(page.read(c.answerField));
+    }
+    ASSERT_TRUE(page.write("routeline", "_p~iF~ps|U_ulLnnqC_mqNvxq`@"));
+    ASSERT_TRUE(page.write("routeresult", "0"));
+    ASSERT_TRUE(page.write("thisaction3", "1"));
+    ASSERT_TRUE(page.waitForField("routeresult", "1"));
+    EXPECT_EQ(page.read("routeline"), "(38.50000, -120.20000),(40.70000, -120.95000),(43.25200, -126.45300)");
+}
+
+TEST_F(MapPage, TrackPageComputesTheRequestedTrack)
+{
+    const QString request =
+        "_____\r\n0|0|0|\r\n52.10000|4.30000|0|\r\n52.20000|4.40000|5|\r\n52.30000|4.50000|2|\r\n"
+        "_____\r\n";
+    ASSERT_TRUE(
+        page.load(makePage("Vexa_tracks_OSM.html", "Vexa_tracks_OSM2_loc.html", "stub", "", request)));
+    ASSERT_TRUE(page.waitForField("savetracks", "0|7|"));
+    EXPECT_EQ(page.read("GPXtracks"),
+              "*BEGIN_TRACKS*(52.10000, 4.30000),(52.20000, 4.40000),(52.30000, 4.50000)*END_TRACKS*");
+    EXPECT_EQ(page.read("separatedtracks"),
+              "(52.10000, 4.30000),(52.20000, 4.40000)_(52.20000, 4.40000),(52.30000, 4.50000),");
+    EXPECT_EQ(page.read("GPXNum"), "3");
+}
+
+TEST_F(MapPage, StreetViewPageShowsThePlace)
+{
+    ASSERT_TRUE(
+        page.load(makePage("Vexa_sv.html", "Vexa_sv_loc.html", "stub", "", "*|52.1|4.3|0|*|\r\n\r\n")));
+    EXPECT_TRUE(page.waitFor([&] {
+        return page.eval("document.getElementById('where').textContent").toString() == "52.10000, 4.30000";
+    }));
+}
+
+} // namespace

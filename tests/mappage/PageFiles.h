@@ -1,0 +1,24 @@
+#pragma once
+// Where the tests find the built page files and the page sources (paths
+// compiled in by tests/mappage/CMakeLists.txt).
+
+#include <QDir>
+#include <QString>
+
+#include <ostream>
+
+inline QString ShareFile(const QString &name)
+{
+    return QDir(VEXA_SHARE_DIR).filePath(name);
+}
+
+inline QString PageSource(const QString &name)
+{
+    return QDir(VEXA_PAGE_SOURCE_DIR).filePath(name);
+}
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
