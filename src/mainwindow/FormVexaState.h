@@ -1,0 +1,241 @@
+#pragma once
+// The state of the main window that several parts of the program share: flags,
+// numbers, texts, line lists, the per-tab arrays and the hidden labels whose
+// caption or Tag carries a value. It needs no window, so the logic that reads
+// and writes it can be exercised on its own.
+//
+// Members hold the values they have before the start-up runs. Values that the
+// start-up takes from the settings, the command line or the machine (noted
+// "start-up") start at 0 or empty here and are set there.
+//
+// RemovableDevice and PadDocCaption belong to this state too; they live in
+// AppGlobals.h because the foundation services read them on every call.
+
+#include "UndoActions.h"
+
+#include "Colours.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cassert>
+
+// A hidden label of the main window that only carries a value.
+struct StateLabel
+{
+    int Tag = 0;
+    QString Caption;
+};
+
+// An array indexed by the tab number. Tabs are numbered from 1, so index 0 is
+// never a tab's; the array starts with that one entry, grows when a tab is
+// added and never shrinks.
+template <typename T> class PerTabArray
+{
+public:
+    PerTabArray() : items_(1) {}
+
+    int length() const { return int(items_.size()); }
+    // Makes room for the tab: the length becomes at least tabNumber + 1; new
+    // entries hold their type's empty value.
+    void growTo(int tabNumber)
+    {
+        if (tabNumber >= length())
+            items_.resize(tabNumber + 1);
+    }
+    T &operator[](int tabNumber)
+    {
+        assert(tabNumber >= 0 && tabNumber < length());
+        return items_[tabNumber];
+    }
+    const T &operator[](int tabNumber) const
+    {
+        assert(tabNumber >= 0 && tabNumber < length());
+        return items_[tabNumber];
+    }
+
+private:
+    QList<T> items_;
+};
+
+struct FormVexaState
+{
+    // --- Process, folders and start-up
+    quint8 PrevInst = 0;       // another instance runs and "/GoOn" was not given
+    QString PadCaption;        // start-up: the executable's folder, ending in "/"
+    QString VexaDocLocatie;    // start-up: the user's route folder + "/"
+    QString FavoritesPath;     // start-up: Options/FavoritesPath or the data folder
+    quint8 TTOnly = 0;         // start-up: wording for one navigator family only
+    quint8 BusyOpeningApp = 1; // start-up not finished; the first housekeeping pass clears it
+    quint8 IgnoreMyDevicesOnOpening = 0;
+    QString BestandOpstartenCaption; // start-up: the command-line text still to be handled
+    int BestandOpstartenTag = 0;
+    quint8 BusyOpeningFileOnCommandLine = 0; // a hand-over pick-up runs
+    quint8 RestartOldFiles = 0;              // start-up: 1 after "/GoOnRestartAfterBrowserError"
+    int RestoreAfterReset = 0;
+    quint8 CloseAndReset = 0;
+    quint8 GoogleGecontroleerd = 0;
+    quint8 myDebugMode = 0;
+    quint8 myBeta = 0;
+    int MyBrowserDebugMode = 0; // start-up: Main/BrowserDebug
+
+    // --- Language and server (the values of the server configuration file
+    // have their own home beside this state)
+    QString Taal;        // start-up
+    QString TaalBestand; // start-up: Taal with accents folded
+    QString myLanguageContent;
+    QString WebShopLink;
+    quint8 ServerAvailable = 0;   // a server base answered the probe
+    StateLabel lblInternetPagina; // Caption: the website base that answered
+    StateLabel lblInternetData;   // Caption: the data-server base
+    StateLabel WebsitePagina;     // Caption: the website address
+    StateLabel lblUpdate;         // Caption: the base of the update files
+    QString strTile1Original, strTile2Original;
+    QString VersionHtmlFile = QStringLiteral("version0_x64.html");
+    QString lblBetaCaption;
+    int lblBetaTag = 0;
+    QString ProxyServer;
+    quint8 BrowserProxyReady = 0;
+
+    // --- Map provider and defaults
+    quint8 UseOSM = 0;   // start-up: 1 OpenStreetMap, 0 Google Maps
+    int WP_GROUPMAX = 0; // start-up, from the server configuration
+    QString myKey;
+    int DefaultMode = 0;              // start-up: 0 TomTom, 1 Garmin
+    QString DefaultExt1, DefaultExt2; // start-up: default route and POI extensions
+    QString ExtNameCaption;           // start-up: extension of the active document
+    QString BestandsNaamCaption;      // path without extension of the active document
+    quint8 DataGewijzigd = 0;
+    QString GPXTracks, ElevationTracks, ElevationWaypoints;
+    quint8 myUTF8Formaat = 0;
+    quint8 ConfirmDelete = 0; // start-up: Options/ConfirmDelete = 1
+
+    // --- Per-tab arrays, indexed by the tab number
+    PerTabArray<QString> myBestandsNaamCaption;
+    PerTabArray<QString> myExtNameCaption;
+    PerTabArray<quint8> myDataGewijzigd;
+    PerTabArray<QString> myGPXTracks;
+    PerTabArray<QString> myElevationWaypoints;
+    PerTabArray<QString> myElevationTracks;
+    PerTabArray<TUndoActions> myUndoActions;
+    PerTabArray<QString> myGPIdataSND;
+    PerTabArray<QString> myGPIdataSND_File;
+    PerTabArray<int> myGPIdataSND_Dist;
+    PerTabArray<QString> myBMWPlaatje;
+
+    // Grows every per-tab array above to hold the tab.
+    void growPerTabArrays(int tabNumber);
+
+    // --- Shared line lists (one each, so that reads can nest)
+    QStringList myFileOpenLines, myFileOpenLines2, myFileOpenLines3, myFileOpenLines4, myFileOpenLines5;
+    QStringList UTF8FileOpenLines;
+    QStringList TmpStringList;
+    QStringList myCFGLines;
+    QStringList myNewTrackList;
+    QString CF_VEXA;       // start-up: the private clipboard type "Vexa"
+    QString KlemBordTekst; // start-up: the clipboard text, later the last one seen
+
+    // --- Devices
+    QString GarminGPXFolder, GarminGPIFolder;
+    QString lblGarminCaption, lblDevIdCaption, lblRider400Caption;
+    QString PDAProgramsDir;
+    quint8 UseTomTom = 0, UseGarmin = 0, UseInterphone = 0;
+    quint8 FindGarminFolderNames = 1;
+    quint8 FindAnyWpdDevice = 0;
+    quint8 TestConnectionNow = 0;
+    QString TTNav3Personal, TTNav3PersonalPoi; // start-up: paths under the network navigator's address
+    quint8 startUsingMyDrive = 0, LoginCheck = 0, SelectUseOfApp = 0;
+
+    // --- Busy and modal state
+    quint8 ModalWindowActive = 0;
+    quint8 BusyOpeningFile = 0;
+    quint8 BusyImporting = 0;
+    quint8 FormBusyActive = 0;
+    quint8 ClosingMap = 0;
+    quint8 GeenTimer1 = 0;
+    quint8 busyEditing = 0;
+    quint8 ListUpdate = 1;
+    quint8 BezigMetVoorkeuren = 0;
+    quint8 BezigMetGeluidAfspelen = 0;
+    quint8 EnvironmentEnabled = 0;
+    quint8 WaitForUpdatingOptions = 0;
+    quint8 CheckAfterStartUp = 0;
+
+    // --- Editing and documents
+    int ItemRename = -1;
+    QString ItemCaption;
+    quint8 JustEdited = 0;
+    quint8 MakeUndo = 1;
+    int ClipBoardMode = 0;
+    quint8 findNames = 1;
+    int MyMaxWayPoints = 0;
+    quint8 CreatingTouristicRoute = 0, CreatingFixedRoutes = 0, CreatingFixedTrack = 0;
+    quint8 CancelCreatingTracks = 0, ForceMyTracks = 0, HideCancelButton = 0, HideCancelButtonTracks = 0;
+    quint8 doRepaintOtherTracks = 0, FindElevationData = 0;
+    quint8 ConvertVexaRouteTracks = 0, useVexaFileTrack = 0, VexaPointsOrTrackSelected = 0;
+    quint8 myTracksRead = 0;
+    QString myVexaTrack;
+    quint8 OpslaanIndexAlsVXR = 0, SpareVXR = 0, VexaFileOpts = 0;
+    quint8 CreateOneRTE = 0;
+    QString BestandAlsnogOpenen;
+    quint8 DoSperrungen = 0, GettingGarminGeneralFavsNow = 0, JustTRK = 0, forceNewFormatGPX = 0,
+           CopyingToDevice = 0, GeenTweedeOpdracht = 0;
+    QString MyCopyFile, MyDialogPath;
+    quint8 LibActive = 0, LibActiveCopy = 0;
+    quint8 SelectRoutePrefs = 0;
+
+    // --- Mail, print and messages
+    QString MailBestand1, MailBestand2, MailBestand3;
+    QString SendCCMailTo;
+    int DoMyPrint = 0;
+    QString PrintExampleString1, PrintExampleString2, PrintExampleString3;
+    quint8 RestartMessaging = 0;
+    quint8 NewMessageChecked = 0;
+
+    // --- Window and tabs
+    int myState = 0;                                            // start-up: 2 maximised, 0 normal
+    int myStateL = 0, myStateT = 0, myStateW = 0, myStateH = 0; // start-up: normal-state geometry
+    TColor clActiveTab = 0xF2E9C4;
+    TColor clInactiveTab = 0xFFFFFF;
+    TColor clMouseTab = 0xF7F1DB;
+    int myActiveMouseTab = -1;
+    quint8 mayDrag = 0, nowDragging = 0, mbLeftDown1 = 0, mbLeftDown2 = 0;
+    quint8 AllowRightClick = 1;
+
+    // --- Hidden controls of the main window that carry state
+    StateLabel NieuweVersie;        // Tag: 2 first start with this data folder, 1 after the version check
+    StateLabel lblNewMessage;       // Tag 1: look for a new message to users
+    StateLabel DoUpdate;            // Tag: update state 0 idle, 1 requested, 2 downloading, 3 cancelled
+    StateLabel WinVersion;          // start-up
+    StateLabel AutoNumbering;       // start-up: Tag = Options/AutoNumber 0, 1 or 2
+    StateLabel NaamErbij;           // start-up: Tag = Options/AddName 0 or 1
+    int PanelLatTag = 0;            // start-up: 1 with Options/DisplayDMS 1 (Tag of the visible panel)
+    StateLabel lblGetDataFromEarth; // start-up: Tag = Main/RecMin, Caption = Main/DataFromGE
+    int TimerBackupTag = 0;         // start-up: 1 with automatic backup off (Tag of the backup timer)
+    QString Hints;                  // start-up: Options/ShowHints as text
+    StateLabel CurrentUser, CurrentCreator;  // start-up: Captions
+    StateLabel PlekGoogle;                   // Caption: the Google Earth location
+    StateLabel lblGarmin, lblTomTom;         // Caption: the device; Tag 1 while one is attached
+    StateLabel lblYear;                      // start-up: Caption = the current year
+    QString lblListView1Font;                // the font name of the point list
+    QStringList MemoINI, MemoSave, MemoOpen; // text buffers of the settings and file helpers
+    QStringList Memo2;                       // start-up: the clipboard text
+    QStringList KMLStyles;                   // start-up: lines of "styles.vxa", or "NOT"
+
+    // Hidden labels through which dialogs and the neighbouring services answer
+    // (the caller sets a sentinel, shows the dialog and reads the label).
+    StateLabel lblSwitchMode;          // Tag: the chosen device family, -1 as sentinel
+    StateLabel lbliPhone;              // Tag: the phone app kind, Caption: the address; -1 as sentinel
+    StateLabel lblTIM;                 // Tag 2: tourist-information preview
+    StateLabel lblOverlaysChanged;     // Tag non-zero: what is shown on the maps changed
+    StateLabel lblOptionsChanged;      // Tag non-zero: the Preferences changed settings
+    StateLabel Email;                  // Caption: the recipient choice ("" cancelled), Tag: the file kind
+    StateLabel lblReadOnly;            // Tag: mark the mailed file read-only
+    StateLabel lblNewMessage2NewUsers; // Tag 1: no check for a new message to users
+    StateLabel lblAbort;               // Tag: the answer of the touristic-route dialog
+    StateLabel lblDragDrop;            // Tag 1 while the drop window exists
+    StateLabel LabelTomTom;            // Tag 1 while the POI installation installs
+    StateLabel AutoUpdate;             // Tag 1 around an automatic update check
+    StateLabel lblEditCaption;         // Caption: the edited text, Tag: its point number
+};

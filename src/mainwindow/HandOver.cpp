@@ -1,0 +1,222 @@
+#include "HandOver.h"
+
+#include "FormVexaState.h"
+#include "ProgramStart.h"
+#include "services/Services.h"
+
+#include "Ansi.h"
+#include "AppGlobals.h"
+#include "Dialogs.h"
+#include "Language.h"
+#include "NumberText.h"
+#include "SafeFile.h"
+#include "Utf8.h"
+
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QStringList>
+#include <QThread>
+
+namespace {
+
+// Only the numbers 1 to 101 are ever picked up.
+constexpr int kLastHandOverNumber = 101;
+// A temporary hand-over file this old was left by a writer that died.
+constexpr qint64 kStaleTemporarySeconds = 10;
+constexpr int kRetryPauseMs = 50;
+
+QString HandOverFile(int n, const char *ending)
+{
+    return PadDocCaption + QStringLiteral("_FILE_") + QString::number(n) + QLatin1String(ending);
+}
+
+QString RestoreFile()
+{
+    return PadDocCaption + QStringLiteral("_RESTORE_.TXT");
+}
+
+QByteArray LineBytes(const QString &line)
+{
+    return line.toUtf8() + "\r\n";
+}
+
+// The lines of a hand-over file. Files written by this program are UTF-8;
+// anything else is read as Windows-1252, so no file is refused.
+QStringList LinesOf(const QByteArray &bytes)
+{
+    QString text;
+    if (!DecodeUtf8Strictly(bytes, &text))
+        text = AnsiToString(bytes);
+    QStringList lines = text.split('\n');
+    for (QString &line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+    }
+    return lines;
+}
+
+bool IsStale(const QString &path)
+{
+    const QDateTime modified = QFileInfo(path).lastModified();
+    return modified.isValid() && qAbs(modified.secsTo(QDateTime::currentDateTime())) > kStaleTemporarySeconds;
+}
+
+enum class Reservation { Taken, Busy, Failed };
+
+// Creates the temporary file for number n exclusively, so two writers never
+// share a number.
+Reservation Reserve(QFile *temporary)
+{
+    if (temporary->open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return Reservation::Taken;
+    if (!temporary->exists())
+        return Reservation::Failed;
+    if (IsStale(temporary->fileName()) && QFile::remove(temporary->fileName()) &&
+        temporary->open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return Reservation::Taken;
+    return Reservation::Busy;
+}
+
+// One attempt to write the path into the first free hand-over file.
+bool WriteHandOverFile(const QString &path)
+{
+    for (int n = 1;; ++n) {
+        const QString final = HandOverFile(n, ".txt");
+        if (QFileInfo::exists(final))
+            continue;
+        QFile temporary(HandOverFile(n, ".tmp"));
+        switch (Reserve(&temporary)) {
+        case Reservation::Failed:
+            return false;
+        case Reservation::Busy:
+            continue;
+        case Reservation::Taken:
+            break;
+        }
+        const QByteArray bytes = LineBytes(path);
+        const bool written = temporary.write(bytes) == bytes.size() && temporary.flush();
+        temporary.close();
+        // The rename never replaces a file that appeared meanwhile.
+        if (written && temporary.rename(final))
+            return true;
+        temporary.remove();
+        if (!written || !QFileInfo::exists(final))
+            return false;
+    }
+}
+
+bool WriteRestoreRequest()
+{
+    return platform::WriteFileAtomically(RestoreFile(), LineBytes(QStringLiteral("Restore")));
+}
+
+// Retries an attempt until it succeeds or the deadline passes (at least one try).
+template <typename Attempt> bool RetryUntil(const QDeadlineTimer &deadline, Attempt attempt)
+{
+    for (;;) {
+        if (attempt())
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(kRetryPauseMs);
+    }
+}
+
+// Takes the first hand-over file among 1 to 101: its first line, trimmed, and
+// the file deleted. One that exists but cannot be read is deleted (when it
+// can be) and passed over, so it does not hold up the ones after it.
+bool TakeHandOverFile(QString *line)
+{
+    for (int n = 1; n <= kLastHandOverNumber; ++n) {
+        const QString path = HandOverFile(n, ".txt");
+        QByteArray bytes;
+        switch (platform::ReadWholeFile(path, &bytes)) {
+        case platform::ReadResult::Missing:
+            continue;
+        case platform::ReadResult::Unreadable:
+            QFile::remove(path);
+            continue;
+        case platform::ReadResult::Read:
+            break;
+        }
+        QFile::remove(path);
+        *line = TrimBlanks(LinesOf(bytes).constFirst()).toString();
+        return true;
+    }
+    return false;
+}
+
+void TakeRestoreRequest(HandOverWindow &window)
+{
+    QByteArray bytes;
+    const platform::ReadResult result = platform::ReadWholeFile(RestoreFile(), &bytes);
+    if (result == platform::ReadResult::Missing)
+        return;
+    QFile::remove(RestoreFile());
+    for (const QString &line : LinesOf(bytes)) {
+        if (line == QLatin1String("Restore"))
+            window.restoreRequested();
+    }
+}
+
+} // namespace
+
+bool IndicateFile2Open(const QString &path, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    return RetryUntil(deadline, [&] { return WriteHandOverFile(path); });
+}
+
+bool HandOverToRunningInstance(const QString &commandLineText, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    if (!RetryUntil(deadline, WriteRestoreRequest))
+        return false;
+    return commandLineText.isEmpty() ||
+           RetryUntil(deadline, [&] { return WriteHandOverFile(commandLineText); });
+}
+
+void HandOverAndTell(const QString &commandLineText, int timeoutMs)
+{
+    if (HandOverToRunningInstance(commandLineText, timeoutMs))
+        return;
+    myMessageBox(GetText("Messages", "HandOverFailed",
+                         "Vexa is already running, but could not be reached through its data folder. "
+                         "Please check that this folder can be written:") +
+                     '\n' + PadDocCaption,
+                 MsgBox::IconWarning);
+}
+
+void OpenThisFile(FormVexaState &state, Services &services, HandOverWindow &window)
+{
+    if (state.BusyOpeningFileOnCommandLine || !state.BestandOpstartenCaption.isEmpty())
+        return;
+    state.BusyOpeningFileOnCommandLine = 1;
+    const auto notBusy = qScopeGuard([&state] { state.BusyOpeningFileOnCommandLine = 0; });
+
+    QString line;
+    if (!TakeHandOverFile(&line))
+        return;
+
+    window.setTimer1Enabled(false);
+    const auto timerOn = qScopeGuard([&window] { window.setTimer1Enabled(true); });
+    TakeRestoreRequest(window);
+
+    if (!IsCommandLineSwitch(line)) {
+        if (!line.isEmpty())
+            services.RouteFiles->BestandOpenenInTab(line);
+        return;
+    }
+    const QString command = line.toLower();
+    if (command == QLatin1String("/tim"))
+        window.M_Extra_TIMClick(window.component(QStringLiteral("M_Extra_TIM")));
+    else if (command == QLatin1String("/pois"))
+        services.Devices->M_TomTom_POI_InstallClick(window.component(QStringLiteral("M_TomTom_POI_Install")));
+    else if (command == QLatin1String("/library"))
+        services.RouteFiles->M_File_LibraryClick(window.component(QStringLiteral("M_File_Library")));
+    else if (command == QLatin1String("/langedit") && !window.PageControl1Visible())
+        services.Preferences->ShowFormLangEdit();
+}

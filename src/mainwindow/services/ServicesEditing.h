@@ -1,0 +1,66 @@
+#pragma once
+// What the main window asks of the editing of a document's point list.
+
+#include "ServiceCalls.h"
+#include "ServiceTypes.h"
+
+#include <Qt>
+
+class ServicesEditing : public ServiceCalls
+{
+public:
+    ~ServicesEditing() override;
+
+    // Inserts one point (position -1 appends) into the main point list and the
+    // active document's lists; pointLine may carry "$^$^$" and a note.
+    virtual void AddThisItem(int position, const QString &displayName, const QString &pointLine, bool select)
+    {
+        record("AddThisItem", position, displayName, pointLine, select);
+    }
+    virtual void RemoveThisItem(int position) { record("RemoveThisItem", position); }
+    // True for the extension of a POI document.
+    virtual bool IsFileOfPOI(const QString &extension)
+    {
+        record("IsFileOfPOI", extension);
+        return false;
+    }
+    // Takes an undo snapshot of the current document (UNDO_ADD, UNDO_RENAME, …).
+    virtual void MaakUndoPunt(int action) { record("MaakUndoPunt", action); }
+    virtual void DoUndo() { record("DoUndo"); }
+    virtual void DoRedo() { record("DoRedo"); }
+    // Numbers (or, forced in mode 0, un-numbers) the active document's points.
+    virtual void DoAutoNumbering(bool forced, bool fileIsOpening)
+    {
+        record("DoAutoNumbering", forced, fileIsOpening);
+    }
+    virtual void AutoNumberingToAll() { record("AutoNumberingToAll"); }
+    // Sets the per-point controls for a row (-1: the focused row).
+    virtual void Knoppen_Weergeven(int pointIndex) { record("Knoppen_Weergeven", pointIndex); }
+    // Non-zero while a text box edits: the editing shortcuts go to the box.
+    virtual void SetClipBoardMode(int mode) { record("SetClipBoardMode", mode); }
+    // Adds the placemarks Google Earth copied to the clipboard.
+    virtual void LeesDezeIn() { record("LeesDezeIn"); }
+    // Starts a drag of the main point list.
+    virtual void ListView1MouseMove(QObject *sender, Qt::KeyboardModifiers shift, int x, int y)
+    {
+        record("ListView1MouseMove", sender, int(shift), x, y);
+    }
+    // Handlers of the main window's editing timers.
+    virtual void Timer_EditTimer() { record("Timer_EditTimer"); }
+    virtual void TimerFocusAfterPasteTimer() { record("TimerFocusAfterPasteTimer"); }
+    virtual void TimerSelectTimer() { record("TimerSelectTimer"); }
+    // Waypoint menu commands.
+    virtual void M_Waypoint_RemoveClick(QObject *sender) { record("M_Waypoint_RemoveClick", sender); }
+    virtual void M_Waypoint_MoveupClick(QObject *sender) { record("M_Waypoint_MoveupClick", sender); }
+    virtual void M_Waypoint_MovedownClick(QObject *sender) { record("M_Waypoint_MovedownClick", sender); }
+    virtual void M_Waypoint_ClosePopUpClick(QObject *sender) { record("M_Waypoint_ClosePopUpClick", sender); }
+    virtual void M_Waypoint_SearchInListClick(QObject *sender)
+    {
+        record("M_Waypoint_SearchInListClick", sender);
+    }
+    virtual void M_Waypoint_Add_FromPictureClick(QObject *sender)
+    {
+        record("M_Waypoint_Add_FromPictureClick", sender);
+    }
+    virtual void MM_SimpleTabsClick(QObject *sender) { record("MM_SimpleTabsClick", sender); }
+};

@@ -1,0 +1,101 @@
+#pragma once
+// What the main window asks of the map pages beyond the browser bridge
+// (engine, browsers and the page field channel are called directly:
+// Browser.h, PageChannel.h).
+
+#include "ServiceCalls.h"
+#include "ServiceTypes.h"
+
+class ServicesMapPage : public ServiceCalls
+{
+public:
+    ~ServicesMapPage() override;
+
+    // True when a document window is active and not closing; nothing may
+    // touch a page otherwise.
+    virtual bool AllowedToReadMapContent()
+    {
+        record("AllowedToReadMapContent");
+        return false;
+    }
+    // The document window of the active tab (also kept as CurrentFormMaps);
+    // nil when there is none.
+    virtual TFormMaps *GetCurrentFormMaps()
+    {
+        record("GetCurrentFormMaps");
+        return nullptr;
+    }
+    // Writes the data folder's local copy of a page template with its
+    // substitutions; its full path.
+    virtual QString Vexa_file_local(const QString &pageBaseName)
+    {
+        record("Vexa_file_local", pageBaseName);
+        return QString();
+    }
+    // Builds the tab's page and loads it into the window's browser.
+    virtual void OpenMap(TFormMaps *window, int calculationState)
+    {
+        record("OpenMap", window, calculationState);
+    }
+    // Rebuilds the tab's page texts and reloads the page (mode 2: names changed).
+    virtual void RepaintMap(TFormMaps *window, int mode, int calculationState)
+    {
+        record("RepaintMap", window, mode, calculationState);
+    }
+    virtual void ApplyNewOptionsNow() { record("ApplyNewOptionsNow"); }
+    virtual void EnableMapEnvironment(bool on, bool allowOwnFile)
+    {
+        record("EnableMapEnvironment", on, allowOwnFile);
+    }
+    // Hands the routes of the other open documents to the window's page.
+    virtual void GetTracksIfAvailable(TFormMaps *window, const QString &trackText, bool newMap,
+                                      bool newColour)
+    {
+        record("GetTracksIfAvailable", window, trackText, newMap, newColour);
+    }
+    // Takes the window's route off the other documents' maps.
+    virtual void RemoveOtherTracks(TFormMaps *window) { record("RemoveOtherTracks", window); }
+    virtual void repaintPermanentRoutes() { record("repaintPermanentRoutes"); }
+    // Stores the active page's centre and zoom in the settings.
+    virtual void SaveMapLocation() { record("SaveMapLocation"); }
+    // True when the route is too long to calculate on the page.
+    virtual bool SkipCalculation(TFormMaps *window)
+    {
+        record("SkipCalculation", window);
+        return false;
+    }
+    // The map line with the Google layer of an OpenStreetMap line localised.
+    virtual QString Google_In_OSM(const QString &mapLine)
+    {
+        record("Google_In_OSM", mapLine);
+        return mapLine;
+    }
+    // The zoom slider moved by the user; tells the page.
+    virtual void ZoomAfrondenVanuitProgramma(int newSliderLeft, QWidget *LabelZFactor, QWidget *ImageSlider,
+                                             QWidget *LabelZoom, QWidget *LabelPercentage)
+    {
+        record("ZoomAfrondenVanuitProgramma", newSliderLeft, LabelZFactor, ImageSlider, LabelZoom,
+               LabelPercentage);
+    }
+    // The page reported its own zoom; moves the slider only.
+    virtual void ZoomAfrondenVanuitJavaScript(int offset, QWidget *LabelZFactor, QWidget *ImageSlider,
+                                              QWidget *LabelZoom, QWidget *LabelPercentage)
+    {
+        record("ZoomAfrondenVanuitJavaScript", offset, LabelZFactor, ImageSlider, LabelZoom, LabelPercentage);
+    }
+    // Draws the elevation profile the page gave into the window's pictures.
+    virtual void PaintMyTracksElevation(TFormMaps *window, const QString &elevationData)
+    {
+        record("PaintMyTracksElevation", window, elevationData);
+    }
+    // Unpacks and recolours the direction arrows into the data folder.
+    virtual void CreateArrows() { record("CreateArrows"); }
+    // Recolours the other-routes icon to the settings.
+    virtual void ConvertIconColor() { record("ConvertIconColor"); }
+    // Unpacks the page template, its scripts and images into the data folder.
+    virtual void UnZipAll() { record("UnZipAll"); }
+    // Unpacks the waypoint icons of set 0 to 3 into the data folder.
+    virtual void UnzipWaypointsImages(int iconSet) { record("UnzipWaypointsImages", iconSet); }
+    // One tick of the page event pump (TimerReceiveData).
+    virtual void TimerReceiveDataTimer() { record("TimerReceiveDataTimer"); }
+};

@@ -1,0 +1,103 @@
+#pragma once
+// What the main window asks of the navigator access and detection.
+
+#include "ServiceCalls.h"
+#include "ServiceTypes.h"
+
+class ServicesNavigator : public ServiceCalls
+{
+public:
+    ~ServicesNavigator() override;
+
+    // 1 when transfers go to a Garmin, 0 when they go to a TomTom.
+    virtual int CurrentGarminMode()
+    {
+        record("CurrentGarminMode");
+        return 0;
+    }
+    virtual bool IsTomTomAttached(bool allowHandheld)
+    {
+        record("IsTomTomAttached", allowHandheld);
+        return false;
+    }
+    virtual bool IsGarminAttached()
+    {
+        record("IsGarminAttached");
+        return false;
+    }
+    // Relabels the device menus for Garmin or TomTom wording.
+    virtual void Vexa2Garmin(bool garminWording, bool tomTomAttached)
+    {
+        record("Vexa2Garmin", garminWording, tomTomAttached);
+    }
+    // Detects the attached navigators again and sets the device state.
+    virtual void DeviceAttached(const QString &drive, const QString &second)
+    {
+        record("DeviceAttached", drive, second);
+    }
+    virtual bool DiskInDrive(QChar driveLetter)
+    {
+        record("DiskInDrive", driveLetter);
+        return false;
+    }
+    virtual QString GetTTDriveLabel(const QString &driveOrDevice)
+    {
+        record("GetTTDriveLabel", driveOrDevice);
+        return {};
+    }
+    // The main window's handlers of USB arrival and removal.
+    virtual void UsbIN(const QString &type, const QString &driver, const QString &friendlyName,
+                       const QString &id1, const QString &id2)
+    {
+        record("UsbIN", type, driver, friendlyName, id1, id2);
+    }
+    virtual void UsbOUT(const QString &type, const QString &driver, const QString &friendlyName,
+                        const QString &id1, const QString &id2)
+    {
+        record("UsbOUT", type, driver, friendlyName, id1, id2);
+    }
+    virtual void Timer_WPD_ErrTimer() { record("Timer_WPD_ErrTimer"); }
+    // Whether the cloud account answers (at once yes while no test is due).
+    virtual bool Nav4_IsConnected(bool showMessages)
+    {
+        record("Nav4_IsConnected", showMessages);
+        return false;
+    }
+    virtual bool PDA_FileExists(const QString &path)
+    {
+        record("PDA_FileExists", path);
+        return false;
+    }
+    virtual bool PDA_RetrieveFile(const QString &handheldPath, const QString &computerPath)
+    {
+        record("PDA_RetrieveFile", handheldPath, computerPath);
+        return false;
+    }
+    virtual bool WPD_IsConnected(const QString &deviceId)
+    {
+        record("WPD_IsConnected", deviceId);
+        return false;
+    }
+    virtual bool WPD_FileExists(const QString &deviceId, const QString &path)
+    {
+        record("WPD_FileExists", deviceId, path);
+        return false;
+    }
+    virtual bool WPD_CopyFile(const QString &deviceId, const QString &source, const QString &target)
+    {
+        record("WPD_CopyFile", deviceId, source, target);
+        return false;
+    }
+    // True for a path in the local copy folder of portable-device files.
+    virtual bool IsFileOnWPD(const QString &path)
+    {
+        record("IsFileOnWPD", path);
+        return false;
+    }
+    // The local copy of a file picked on a portable device; empty when none.
+    virtual QString NewNameInCaseFromWPD(const QString &fileName)
+    {
+        record("NewNameInCaseFromWPD", fileName);
+        return {};
+    }
+};

@@ -1,0 +1,68 @@
+#pragma once
+// What the main window asks of printing, help, mail and the online services.
+
+#include "ServiceCalls.h"
+#include "ServiceTypes.h"
+
+class ServicesOnline : public ServiceCalls
+{
+public:
+    ~ServicesOnline() override;
+
+    // The update download window, shown by the update timer around the
+    // installer download.
+    virtual void ShowFormDownload() { record("ShowFormDownload"); }
+    virtual void CloseFormDownload() { record("CloseFormDownload"); }
+    // Looks for a newer version; quiet about "no update" for the update timer.
+    virtual void CheckForUpdates(QObject *sender) { record("CheckForUpdates", sender); }
+    virtual bool GetMyInetFile(const QString &address, const QString &localFile)
+    {
+        record("GetMyInetFile", address, localFile);
+        return false;
+    }
+    // The program's version text; empty without version information.
+    virtual QString GetMyVersion(bool capitalised, bool complete)
+    {
+        record("GetMyVersion", capitalised, complete);
+        return {};
+    }
+    virtual bool IsNewMessageAvailable()
+    {
+        record("IsNewMessageAvailable");
+        return false;
+    }
+    virtual void DisplayMessage() { record("DisplayMessage"); }
+    // True when the folder holds an installation of the system on a USB stick.
+    virtual bool IsUSBStickVexa(const QString &drivePath)
+    {
+        record("IsUSBStickVexa", drivePath);
+        return false;
+    }
+    virtual void btnAdvertizeCaption() { record("btnAdvertizeCaption"); }
+    // The start-up splash window.
+    virtual void ShowFormSplashForm() { record("ShowFormSplashForm"); }
+    virtual void FormSplashFormProgress(int step) { record("FormSplashFormProgress", step); }
+    virtual void FreeFormSplashForm() { record("FreeFormSplashForm"); }
+    // Mail: the dialogs, the user's mail program and the built-in sender.
+    virtual void ShowFormMail() { record("ShowFormMail"); }
+    virtual void ShowFormMailSettings() { record("ShowFormMailSettings"); }
+    virtual bool SendEMail(QWidget *window, const QStringList &nameValues)
+    {
+        record("SendEMail", window, nameValues);
+        return false;
+    }
+    virtual int SendMyMail(const TMyMail &mail)
+    {
+        record("SendMyMail", &mail);
+        return 0;
+    }
+    // Opens the public web map with the first points of the list.
+    virtual void GoToGoogleSite(TListView *pointList) { record("GoToGoogleSite", pointList); }
+    virtual void ShowFormRecommendation() { record("ShowFormRecommendation"); }
+    virtual void PrintAndSaveDoc(int kind) { record("PrintAndSaveDoc", kind); }
+    // Help windows: about, tips and videos modally, support without waiting.
+    virtual void ShowFormAbout() { record("ShowFormAbout"); }
+    virtual void ShowFormVexaTips() { record("ShowFormVexaTips"); }
+    virtual void ShowFormVideoInstructions() { record("ShowFormVideoInstructions"); }
+    virtual void ShowFormSupport() { record("ShowFormSupport"); }
+};

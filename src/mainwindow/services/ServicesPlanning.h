@@ -1,0 +1,56 @@
+#pragma once
+// What the main window asks of the route planning tools and map overlays.
+
+#include "ServiceCalls.h"
+#include "ServiceTypes.h"
+
+class ServicesPlanning : public ServiceCalls
+{
+public:
+    ~ServicesPlanning() override;
+
+    // Downloads the tip kinds and overlays from the data server.
+    virtual void DownloadOverlayFiles() { record("DownloadOverlayFiles"); }
+    // The overlay set-up at start and its two halves.
+    virtual void DisplayOverlays() { record("DisplayOverlays"); }
+    virtual void ExtraTankStations() { record("ExtraTankStations"); }
+    virtual void ExtraOverlays() { record("ExtraOverlays"); }
+    // Puts an overlay archive's POI files on the maps (or takes them off).
+    virtual bool AddOverlay(const QString &archiveName, bool on)
+    {
+        record("AddOverlay", archiveName, on);
+        return false;
+    }
+    virtual void AddThesePOI2Overlay(const QString &poiFile) { record("AddThesePOI2Overlay", poiFile); }
+    virtual void RemoveThesePOI2Overlay(const QString &poiFile) { record("RemoveThesePOI2Overlay", poiFile); }
+    virtual bool AddProhibited(bool on)
+    {
+        record("AddProhibited", on);
+        return false;
+    }
+    virtual bool AddClosed(bool on)
+    {
+        record("AddClosed", on);
+        return false;
+    }
+    // Reorders the points of the list (optimisation dialog).
+    virtual void PrepareOptimize(QWidget *mainWindow, TListView *pointList)
+    {
+        record("PrepareOptimize", mainWindow, pointList);
+    }
+    // kind 0 waypoint, 2 destination.
+    virtual void WaypointOrDestinationToVisit(int kind) { record("WaypointOrDestinationToVisit", kind); }
+    virtual void WaypointOrDestinationVisited(QObject *pressedButton)
+    {
+        record("WaypointOrDestinationVisited", pressedButton);
+    }
+    virtual void StopNewTip() { record("StopNewTip"); }
+    virtual void RemoveTIMFiles() { record("RemoveTIMFiles"); }
+    virtual void DisplayGPSPosition() { record("DisplayGPSPosition"); }
+    // Dialogs shown modally, except the map search window.
+    virtual void ShowFormAlpinePasses() { record("ShowFormAlpinePasses"); }
+    virtual void ShowFormTracksDisplay() { record("ShowFormTracksDisplay"); }
+    virtual void ShowFormTouristicRoutes() { record("ShowFormTouristicRoutes"); }
+    virtual void ShowFormSearch() { record("ShowFormSearch"); }
+    virtual void ShowFormRouteInfo() { record("ShowFormRouteInfo"); }
+};

@@ -1,0 +1,32 @@
+#include "InstanceLock.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace platform {
+
+InstanceLock::InstanceLock(const QString &name, const QString &folder) : lock_(LockFilePath(name, folder))
+{
+    // Only a dead owner makes the lock stale; a long-running instance keeps it
+    // however old the file grows.
+    lock_.setStaleLockTime(0);
+}
+
+bool InstanceLock::tryAcquire()
+{
+    if (lock_.isLocked())
+        return true;
+    return lock_.tryLock(0);
+}
+
+QString InstanceLock::LockFilePath(const QString &name, const QString &folder)
+{
+    QString where = folder;
+    if (where.isEmpty()) {
+        where = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        QDir().mkpath(where);
+    }
+    return QDir(where).filePath(name + ".lock");
+}
+
+} // namespace platform

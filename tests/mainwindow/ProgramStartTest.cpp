@@ -1,0 +1,168 @@
+#include "ProgramStart.h"
+
+#include "TestFiles.h"
+#include "TestHome.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct PrevInstCase
+{
+    bool markTaken;
+    const char *rawCommandLine;
+    bool prevInst;
+};
+
+TEST(ProgramStartTest, PrevInstUnlessGoOnAppearsAsWritten)
+{
+    const PrevInstCase cases[] = {
+        {false, "/opt/vexa/vexa", false},
+        {true, "/opt/vexa/vexa", true},
+        {true, "/opt/vexa/vexa /routes/a.itn", true},
+        {true, "/opt/vexa/vexa /GoOn", false},
+        {true, "/opt/vexa/vexa /GoOnRestartAfterBrowserError", false},
+        {true, "/opt/vexa/vexa x/GoOny", false}, // anywhere in the line
+        {true, "/opt/vexa/vexa /goon", true},
+        {true, "/opt/vexa/vexa /GOON", true},
+        {false, "/opt/vexa/vexa /goon", false},
+    };
+    for (const PrevInstCase &c : cases)
+        EXPECT_EQ(PrevInstFor(c.markTaken, c.rawCommandLine), c.prevInst) << c.rawCommandLine;
+}
+
+TEST(ProgramStartTest, CommandLineTextIsASwitchOrAFullPath)
+{
+    QTemporaryDir folder;
+    WriteBytes(folder.filePath("Route Ω.itn"), "x");
+    const QString saved = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+
+    const struct
+    {
+        QStringList arguments;
+        QString text;
+    } cases[] = {
+        {{"vexa"}, ""},
+        {{"vexa", "/library"}, "/library"},
+        {{"vexa", " /GoOnRestartAfterBrowserError "}, "/GoOnRestartAfterBrowserError"},
+        {{"vexa", "Route Ω.itn"}, folder.filePath("Route Ω.itn")},
+        {{"vexa", "Route", "Ω.itn"}, folder.filePath("Route Ω.itn")},
+        {{"vexa", folder.filePath("Route Ω.itn")}, folder.filePath("Route Ω.itn")},
+        {{"vexa", "missing.itn"}, "missing.itn"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CommandLineText(c.arguments), c.text) << c.arguments.join(' ').toStdString();
+    QDir::setCurrent(saved);
+
+    EXPECT_TRUE(IsCommandLineSwitch("/pois"));
+    EXPECT_FALSE(IsCommandLineSwitch("/home/me/a.itn"));
+    EXPECT_FALSE(IsCommandLineSwitch("a.itn"));
+}
+
+// Launches of the built executable. Each test process has its own runtime
+// and data folders, so the launches meet only each other.
+class LaunchTest : public ::testing::Test
+{
+protected:
+    static constexpr int kWaitMs = 60000; // generous; only a hang fails
+
+    // Starts vexa; with a test mode it stops right after the instance decision.
+    std::unique_ptr<QProcess> Start(const QStringList &arguments, const QString &testMode)
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (!testMode.isEmpty())
+            environment.insert("VEXA_TEST_STOP_AFTER_INSTANCE", testMode);
+        process->setProcessEnvironment(environment);
+        process->setProcessChannelMode(QProcess::SeparateChannels);
+        process->start(VEXA_EXECUTABLE, arguments);
+        EXPECT_TRUE(process->waitForStarted(kWaitMs));
+        return process;
+    }
+
+    // The instance decision of a process that holds its mark until told.
+    QString HeldDecision(QProcess &process)
+    {
+        while (!process.canReadLine() && process.waitForReadyRead(kWaitMs)) {
+        }
+        return QString::fromUtf8(process.readLine()).trimmed();
+    }
+
+    // The instance decision of a launch that ends after it.
+    QString Decision(const QStringList &arguments)
+    {
+        auto process = Start(arguments, "1");
+        EXPECT_TRUE(process->waitForFinished(kWaitMs));
+        EXPECT_EQ(process->exitCode(), 0);
+        return QString::fromUtf8(process->readAllStandardOutput()).trimmed();
+    }
+
+    void TearDown() override
+    {
+        for (auto &process : held) {
+            process->closeWriteChannel();
+            process->waitForFinished(kWaitMs);
+        }
+    }
+
+    std::unique_ptr<QProcess> &Hold(const QStringList &arguments = {})
+    {
+        held.push_back(Start(arguments, "hold"));
+        return held.back();
+    }
+
+    std::vector<std::unique_ptr<QProcess>> held;
+};
+
+TEST_F(LaunchTest, SecondLaunchSeesTheFirstUnlessGoOnIsGiven)
+{
+    EXPECT_EQ(Decision({}), "instance: first");
+    auto &first = Hold();
+    ASSERT_EQ(HeldDecision(*first), "instance: first");
+
+    EXPECT_EQ(Decision({}), "instance: second");
+    EXPECT_EQ(Decision({"/routes/a.itn"}), "instance: second");
+    EXPECT_EQ(Decision({"/GoOn"}), "instance: first");
+    EXPECT_EQ(Decision({"/GoOnRestartAfterBrowserError"}), "instance: first");
+    EXPECT_EQ(Decision({"/goon"}), "instance: second");
+}
+
+TEST_F(LaunchTest, AKilledFirstInstanceDoesNotBlockTheNext)
+{
+    auto &first = Hold();
+    ASSERT_EQ(HeldDecision(*first), "instance: first");
+    first->kill(); // SIGKILL: no clean-up runs
+    ASSERT_TRUE(first->waitForFinished(kWaitMs));
+    EXPECT_EQ(first->exitStatus(), QProcess::CrashExit);
+
+    EXPECT_EQ(Decision({}), "instance: first");
+}
+
+TEST_F(LaunchTest, SecondInstanceHandsItsFileOverAndEnds)
+{
+    QTemporaryDir folder;
+    const QString route = folder.filePath("Маршрут Straße.itn");
+    WriteBytes(route, "x");
+    auto &first = Hold();
+    ASSERT_EQ(HeldDecision(*first), "instance: first");
+
+    auto second = Start({route}, "");
+    ASSERT_TRUE(second->waitForFinished(kWaitMs));
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0);
+
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Vexa/";
+    EXPECT_TRUE(data.startsWith(TestHome()));
+    EXPECT_EQ(ReadBytes(data + "_FILE_1.txt"), route.toUtf8() + "\r\n");
+    EXPECT_EQ(ReadBytes(data + "_RESTORE_.TXT"), "Restore\r\n");
+}
+
+} // namespace
