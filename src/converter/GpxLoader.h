@@ -1,0 +1,19 @@
+#pragma once
+// Reading the points of a GPX file: its tracks, else its routes, else its
+// waypoints, one point list a track or route.
+
+#include <string>
+
+#include "CList.h"
+#include "TPoint.h"
+
+class CTrailpress;
+class TiXmlElement;
+
+// Appends the point lists of the file; yes when at least one list was appended.
+bool LoadGpx(const std::string &path, CTrailpress &converter);
+
+// Appends the points of the parent's child elements named `name` (a route point
+// with Garmin route-point extensions gives its extension points in its place)
+// and returns how many points it appended.
+int CollectPoints(const TiXmlElement *parent, const char *name, CList<TPoint> &list);
