@@ -7,9 +7,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
-
 using namespace platform;
 
 namespace {
@@ -46,17 +43,8 @@ TEST_F(SafeFileTest, FailedWriteKeepsTheOldFile)
     // A full disk: the write itself fails part-way.
     const QString path = Path("settings");
     WriteBytes(path, "good");
-    struct rlimit old
-    {
-    };
-    getrlimit(RLIMIT_FSIZE, &old);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool written = WriteFileAtomically(path, QByteArray(100000, 'x'));
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    bool written = true;
+    WithFileSizeLimit(4096, [&] { written = WriteFileAtomically(path, QByteArray(100000, 'x')); });
     EXPECT_FALSE(written);
     EXPECT_EQ(ReadBytes(path), "good");
     EXPECT_EQ(FolderEntries(dir.path()), (QStringList{"settings", "taken"}));

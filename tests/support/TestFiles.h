@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The file's bytes; empty when it cannot be read.
 QByteArray ReadBytes(const QString &path);
 
@@ -16,3 +18,7 @@ QStringList FolderEntries(const QString &folder);
 
 // The permission bits of a file (0600 for rw-------), -1 when it is missing.
 int FileMode(const QString &path);
+
+// Runs body while this process may write files of at most maxBytes, so a
+// write beyond that fails part-way as on a full disk.
+void WithFileSizeLimit(qint64 maxBytes, const std::function<void()> &body);
