@@ -2,3 +2,6 @@
 
 quint8 RemovableDevice = 0;
 QString PadDocCaption;
+QString ProxyServer;
+QString NavigateSound;
+QString MyDialogPath;

@@ -10,3 +10,13 @@ extern quint8 RemovableDevice;
 
 // The data folder; always ends with "/".
 extern QString PadDocCaption;
+
+// The proxy server the start-up set for the process; empty when none was set.
+// The end of the process clears that proxy again.
+extern QString ProxyServer;
+
+// The navigation click sound saved at start-up; empty when none was saved.
+extern QString NavigateSound;
+
+// The folder shown by the file dialog whose folder changed last.
+extern QString MyDialogPath;
