@@ -18,3 +18,7 @@ QString All_POI_Names;
 
 QString ExtNameCaption;
 QStringList myBestandsNaamCaption{QString()};
+
+QString ProxyServer;
+QString NavigateSound;
+QString MyDialogPath;

@@ -40,3 +40,13 @@ extern QString ExtNameCaption;
 // Per tab number (entry 0 unused): the document's path without extension,
 // empty for a new, unnamed document.
 extern QStringList myBestandsNaamCaption;
+
+// The proxy server the start-up set for the process; empty when none was set.
+// The end of the process clears that proxy again.
+extern QString ProxyServer;
+
+// The navigation click sound saved at start-up; empty when none was saved.
+extern QString NavigateSound;
+
+// The folder shown by the file dialog whose folder changed last.
+extern QString MyDialogPath;

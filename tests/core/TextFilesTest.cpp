@@ -217,9 +217,10 @@ TEST_F(TextFilesTest, SaveInProperFormat)
 TEST_F(TextFilesTest, FailedSaveKeepsTheOldFileAndSaysSo)
 {
     const QString path = Fixture("route.itn", "old content");
-    bool saved = true;
-    WithFileSizeLimit(4096, [&] { saved = SaveFileInProperFormat(path, QString(100000, u'x'), 2); });
-    EXPECT_FALSE(saved);
+    {
+        FileSizeLimit fullDisk(4096);
+        EXPECT_FALSE(SaveFileInProperFormat(path, QString(100000, u'x'), 2));
+    }
     EXPECT_EQ(ReadBytes(path), "old content");
     EXPECT_EQ(FolderEntries(dir.path()), QStringList{"route.itn"});
 }

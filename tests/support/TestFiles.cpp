@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -38,17 +37,25 @@ int FileMode(const QString &path)
     return int(st.st_mode & 07777);
 }
 
-void WithFileSizeLimit(qint64 maxBytes, const std::function<void()> &body)
+FileSizeLimit::FileSizeLimit(long long maxBytes)
 {
-    struct rlimit old
+    struct rlimit limit
     {
     };
-    getrlimit(RLIMIT_FSIZE, &old);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = rlim_t(maxBytes);
-    setrlimit(RLIMIT_FSIZE, &small);
-    body();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    getrlimit(RLIMIT_FSIZE, &limit);
+    m_oldSoft = limit.rlim_cur;
+    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = rlim_t(maxBytes);
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    struct rlimit limit
+    {
+    };
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = rlim_t(m_oldSoft);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, m_oldHandler);
 }

@@ -19,6 +19,17 @@ QStringList FolderEntries(const QString &folder);
 // The permission bits of a file (0600 for rw-------), -1 when it is missing.
 int FileMode(const QString &path);
 
-// Runs body while this process may write files of at most maxBytes, so a
-// write beyond that fails part-way as on a full disk.
-void WithFileSizeLimit(qint64 maxBytes, const std::function<void()> &body);
+// While it lives, no file of this process can grow beyond maxBytes: writes
+// past that fail with EFBIG, as they would on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(long long maxBytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    unsigned long long m_oldSoft;
+    void (*m_oldHandler)(int);
+};
