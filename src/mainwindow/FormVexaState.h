@@ -81,10 +81,8 @@ struct FormVexaState
     int MyBrowserDebugMode = 0; // start-up: Main/BrowserDebug
 
     // --- Language and server
-    QString Taal;        // start-up
-    QString TaalBestand; // start-up: Taal with accents folded
-    QString myLanguageContent;
-    QString WebShopLink;
+    // The language (Taal, TaalBestand, myLanguageContent, WebShopLink) lives
+    // in the language layer's globals (AppGlobals.h).
     quint8 ServerAvailable = 0;   // a server base answered the probe
     StateLabel lblInternetPagina; // Caption: the website base that answered
     StateLabel lblInternetData;   // Caption: the data-server base
