@@ -1,6 +1,7 @@
 // The executable's entry: the browser engine's set-up, the instance decision
 // and, in a second instance, the hand-over to the running one.
 
+#include "DataFolder.h"
 #include "FormVexaState.h"
 #include "HandOver.h"
 #include "ProgramStart.h"
@@ -8,9 +9,11 @@
 #include "AppGlobals.h"
 #include "Browser.h"
 #include "InstanceLock.h"
+#include "OsWrappers.h"
 #include "QtDialogSeam.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTextStream>
 
 #include <cstdio>
@@ -62,7 +65,10 @@ int main(int argc, char **argv)
         state.PrevInst = PrevInstFor(markTaken, RawCommandLine(QCoreApplication::arguments()));
 
         if (!StopAfterInstanceDecision(state)) {
-            PadDocCaption = StartUpDataFolder();
+            const DataFolderDecision folder = DecideDataFolder(ProbeThisMachine(ExeName()));
+            RemovableDevice = folder.RemovableDevice;
+            PadDocCaption = folder.PadDocCaption;
+            QDir().mkpath(PadDocCaption);
             if (state.PrevInst) {
                 HandOverAndTell(CommandLineText(QCoreApplication::arguments()));
             } else {
