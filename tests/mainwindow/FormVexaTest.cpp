@@ -6,14 +6,22 @@
 #include "RecentFiles.h"
 #include "services/Services.h"
 
+#include "ProxyLogin.h"
+
 #include "AppGlobals.h"
 #include "Browser.h"
+#include "ProcessMessages.h"
 #include "Registry.h"
+#include "ScriptedDialogs.h"
 #include "Settings.h"
 #include "TestFiles.h"
+#include "TestHttpServer.h"
 
 #include <QAction>
+#include <QAuthenticator>
+#include <QDialog>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -146,6 +154,56 @@ TEST(MenuIconTest, DesaturatedKeepsBrightnessAndTransparency)
     const int g = qGray(qRgb(200, 40, 10));
     EXPECT_EQ(grey.pixel(0, 0), qRgba(g, g, g, 255));
     EXPECT_EQ(qAlpha(grey.pixel(1, 0)), 0);
+}
+
+// The user answers the proxy's question with a name and a password.
+std::function<int(QObject *)> LogOn(const QString &user, const QString &password)
+{
+    return [user, password](QObject *dialog) {
+        dialog->findChild<QLineEdit *>("EditUser")->setText(user);
+        dialog->findChild<QLineEdit *>("EditPassword")->setText(password);
+        return int(QDialog::Accepted);
+    };
+}
+
+TEST(ProxyLoginTest, TheLogOnIsAskedOnceAndAskedAgainWhenTheProxyRefusesIt)
+{
+    ForgetProxyCredentials();
+    QFile::remove(platform::Registry::DefaultFilePath());
+    int page1 = 0, page2 = 0;
+    QAuthenticator first, second, again, cancelled;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectModal("FormProxyCredentials", LogOn("anna", "s3cret"));
+        EXPECT_TRUE(AnswerProxyAuthentication(&first, "proxy.lan", &page1));
+        EXPECT_TRUE(AnswerProxyAuthentication(&second, "proxy.lan", &page2)); // given without asking
+        dialogs.expectModal("FormProxyCredentials", LogOn("anna", "better"));
+        EXPECT_TRUE(AnswerProxyAuthentication(&again, "proxy.lan", &page1)); // the proxy refused it
+        dialogs.expectModal("FormProxyCredentials", [](QObject *) { return int(QDialog::Rejected); });
+        EXPECT_FALSE(AnswerProxyAuthentication(&cancelled, "proxy.lan", &page1));
+    }
+    EXPECT_EQ(first.user(), "anna");
+    EXPECT_EQ(first.password(), "s3cret");
+    EXPECT_EQ(second.password(), "s3cret");
+    EXPECT_EQ(again.password(), "better");
+    EXPECT_TRUE(cancelled.user().isEmpty());
+    // Nothing of it reaches the settings.
+    EXPECT_FALSE(QFile::exists(platform::Registry::DefaultFilePath()) &&
+                 ReadBytes(platform::Registry::DefaultFilePath()).contains("anna"));
+    ForgetProxyCredentials();
+}
+
+TEST(ProxyLoginTest, TheWindowLoadsThePageOnceAndClosesWhenItIsThere)
+{
+    TestHttpServer server;
+    server.route("/", TestHttpServer::Response::ok("<html><body>online</body></html>", "text/html"));
+    quint8 ready = 7;
+    QPointer<TFormProxyLogin> window = new TFormProxyLogin(server.url("/"), ready);
+    EXPECT_EQ(ready, 0);
+    window->show();
+    EXPECT_TRUE(WaitUntil([&] { return window.isNull(); }, 30000));
+    EXPECT_EQ(ready, 1);
+    EXPECT_EQ(server.requestsFor("/").size(), 1);
 }
 
 } // namespace
