@@ -71,6 +71,34 @@ QHBoxLayout *Row(QWidget *panel)
     return layout;
 }
 
+// A button of a panel's row: component name, hint, and whether it stays down.
+struct ButtonSpec
+{
+    const char *name;
+    const char *hint;
+    bool toggle;
+};
+
+// A tool button, disabled until the command behind it is built.
+QToolButton *Button(QWidget *parent, const char *name, const QString &hint, bool toggle = false)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    button->setCheckable(toggle);
+    button->setEnabled(false);
+    if (parent->layout())
+        parent->layout()->addWidget(button);
+    return button;
+}
+
+void Buttons(QWidget *parent, std::initializer_list<ButtonSpec> buttons)
+{
+    for (const ButtonSpec &button : buttons)
+        Button(parent, button.name, QLatin1String(button.hint), button.toggle);
+}
+
 QPixmap StandardPicture(QStyle::StandardPixmap which)
 {
     return QApplication::style()->standardIcon(which).pixmap(16, 16);
@@ -365,19 +393,6 @@ void TFormVexa::CreateMenus()
     Item(MainMenu2, "MM_File_Save", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S))->setVisible(false);
 }
 
-QToolButton *TFormVexa::Button(QWidget *parent, const char *name, const QString &hint, bool toggle)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(hint);
-    button->setAutoRaise(true);
-    button->setCheckable(toggle);
-    button->setEnabled(false);
-    if (parent->layout())
-        parent->layout()->addWidget(button);
-    return button;
-}
-
 void TFormVexa::CreatePanels()
 {
     auto *central = Panel(this, "PanelMain");
@@ -388,28 +403,21 @@ void TFormVexa::CreatePanels()
     PanelButtons = Panel(central, "PanelButtons");
     Row(PanelButtons);
     outer->addWidget(PanelButtons);
-    const struct
-    {
-        const char *name;
-        const char *hint;
-        bool toggle;
-    } tools[] = {
-        {"SpeedButton3", "Save", false},
-        {"SpeedButton9", "Undo", false},
-        {"SpeedButton4", "Redo", false},
-        {"SpeedButton16", "Cut", false},
-        {"SpeedButton17", "Copy", false},
-        {"SpeedButton18", "Paste", false},
-        {"SpeedButton15", "Copy to TomTom", false},
-        {"SpeedButton14", "Send", false},
-        {"SpeedButton21", "Run Google Earth", false},
-        {"SpeedButton24", "Create a touristic winding route", false},
-        {"SpeedButton27", "Select my Navigation Device", false},
-        {"SpeedButton26", "Drag and drop window", true},
-        {"SpeedButton10", "Help", false},
-    };
-    for (const auto &tool : tools)
-        Button(PanelButtons, tool.name, QLatin1String(tool.hint), tool.toggle);
+    Buttons(PanelButtons, {
+                              {"SpeedButton3", "Save", false},
+                              {"SpeedButton9", "Undo", false},
+                              {"SpeedButton4", "Redo", false},
+                              {"SpeedButton16", "Cut", false},
+                              {"SpeedButton17", "Copy", false},
+                              {"SpeedButton18", "Paste", false},
+                              {"SpeedButton15", "Copy to TomTom", false},
+                              {"SpeedButton14", "Send", false},
+                              {"SpeedButton21", "Run Google Earth", false},
+                              {"SpeedButton24", "Create a touristic winding route", false},
+                              {"SpeedButton27", "Select my Navigation Device", false},
+                              {"SpeedButton26", "Drag and drop window", true},
+                              {"SpeedButton10", "Help", false},
+                          });
     findChild<QToolButton *>("SpeedButton15")->setMenu(PopupMenuCopyMode);
     Panel8 = Panel(PanelButtons, "Panel8");
     PanelButtons->layout()->addWidget(Panel8);
@@ -441,29 +449,22 @@ void TFormVexa::CreatePanels()
     auto *PanelListButtons = Panel(PanelLocations, "PanelListButtons");
     Row(PanelListButtons);
     locations->addWidget(PanelListButtons);
-    const struct
-    {
-        const char *name;
-        const char *hint;
-        bool toggle;
-    } pointButtons[] = {
-        {"UpDown1_", "Move up", false},
-        {"UpDown2_", "Move down", false},
-        {"Button5_", "Rename", false},
-        {"SpeedButtonMakeNotes", "Notes", false},
-        {"Button3_", "Remove", false},
-        {"ButtonAddFav", "Add to favorites", false},
-        {"BitBtn1_", "Reverse", false},
-        {"SpeedButtonSound", "Add a sound", false},
-        {"MarkW1", "Waypoint (to visit)", true},
-        {"MarkB1", "Destination (to visit)", true},
-        {"SpeedButtonHW", "Avoid highways", true},
-        {"SpeedButtonTR", "Avoid toll roads", true},
-        {"SpeedButtonSkip", "Skip", true},
-        {"ButtonAddFromPic", "New point from a picture's position", false},
-    };
-    for (const auto &button : pointButtons)
-        Button(PanelListButtons, button.name, QLatin1String(button.hint), button.toggle);
+    Buttons(PanelListButtons, {
+                                  {"UpDown1_", "Move up", false},
+                                  {"UpDown2_", "Move down", false},
+                                  {"Button5_", "Rename", false},
+                                  {"SpeedButtonMakeNotes", "Notes", false},
+                                  {"Button3_", "Remove", false},
+                                  {"ButtonAddFav", "Add to favorites", false},
+                                  {"BitBtn1_", "Reverse", false},
+                                  {"SpeedButtonSound", "Add a sound", false},
+                                  {"MarkW1", "Waypoint (to visit)", true},
+                                  {"MarkB1", "Destination (to visit)", true},
+                                  {"SpeedButtonHW", "Avoid highways", true},
+                                  {"SpeedButtonTR", "Avoid toll roads", true},
+                                  {"SpeedButtonSkip", "Skip", true},
+                                  {"ButtonAddFromPic", "New point from a picture's position", false},
+                              });
     findChild<QToolButton *>("MarkW1")->setChecked(true);
     auto *coordinates = Panel(PanelLocations, "PanelCoordinates");
     Row(coordinates);

@@ -164,7 +164,6 @@ private:
     QAction *Check(QMenu *menu, const char *name, const QString &caption);
     QMenu *SubMenu(QMenu *menu, const char *name, const QString &caption);
     QAction *Separator(QMenu *menu, const char *name = nullptr, bool visible = true);
-    QToolButton *Button(QWidget *parent, const char *name, const QString &hint, bool toggle = false);
 
     FormVexaState &state_;
     Services &services_;

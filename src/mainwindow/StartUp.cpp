@@ -26,11 +26,13 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
 #include <QThread>
+#include <QUrl>
 
 #include <cfenv>
 #include <exception>
@@ -375,6 +377,8 @@ private:
             QThread::msleep(120);
         }
         services.Online->FreeFormSplashForm();
+        // The map key kept across a settings reset is taken over by the
+        // backup and restore of the open documents, which is not built yet.
     }
 
     // The page archive is unpacked at every start.
@@ -634,6 +638,20 @@ bool StartNamedProgram(const QString &program, const QStringList &arguments)
     if (program.isEmpty() || !file.isFile() || !file.isExecutable())
         return false;
     return QProcess::startDetached(file.absoluteFilePath(), arguments);
+}
+
+bool IsWebAddress(const QString &address)
+{
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
+}
+
+bool OpenWebAddress(const QString &address)
+{
+    if (!IsWebAddress(address))
+        return false;
+    return QDesktopServices::openUrl(QUrl(address.trimmed(), QUrl::StrictMode));
 }
 
 StartUpEnvironment StartUpEnvironment::ForThisProcess()

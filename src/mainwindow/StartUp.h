@@ -176,5 +176,13 @@ bool LanguageEditorRunsElsewhere();
 void MarkLanguageEditor();
 
 // Starts program with the arguments, only when it names an existing
-// executable file; never through a shell.
+// executable file; never through a shell. For programs named by a setting
+// (Google Earth) and for the program itself.
 bool StartNamedProgram(const QString &program, const QStringList &arguments);
+
+// True for an absolute http or https address with a host: the only kind of
+// address from the server configuration file that goes to the web browser.
+bool IsWebAddress(const QString &address);
+// Opens such an address in the user's web browser; false, opening nothing,
+// for any other text.
+bool OpenWebAddress(const QString &address);

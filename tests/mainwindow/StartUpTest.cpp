@@ -130,13 +130,12 @@ protected:
 
     static QString DataFolder() { return TestHome() + "/.local/share/Vexa/"; }
 
-    StartUpOutcome Run(FormVexaState &state, Services &services)
-    {
-        return FormCreate(state, services, window, server, environment);
-    }
+    StartUpOutcome Run() { return FormCreate(state, services, window, server, environment); }
 
     static inline StandInServer *standIn = nullptr;
     QTemporaryDir program;
+    FormVexaState state;
+    Services services;
     StartUpEnvironment environment;
     RecordingWindow window;
     RecordingServer server;
@@ -145,11 +144,9 @@ protected:
 
 TEST_F(StartUpTest, FirstStartPreparesTheDataFolderAndRestartsWithTheChosenProvider)
 {
-    FormVexaState state;
-    Services services;
     services.Preferences.replace(std::make_unique<DefaultAnswersPreferences>());
 
-    const StartUpOutcome outcome = Run(state, services);
+    const StartUpOutcome outcome = Run();
     EXPECT_EQ(outcome.kind, StartUpOutcome::End);
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(restarts, QStringList{"/GoOn"});
@@ -192,11 +189,9 @@ TEST_F(StartUpTest, LaterStartRunsEveryStepInOrderAndEnablesThePollingTimers)
     public:
         void DisplayOverlays() override { throw std::runtime_error("no overlays"); }
     };
-    FormVexaState state;
-    Services services;
     services.Planning.replace(std::make_unique<FailingOverlays>());
 
-    const StartUpOutcome outcome = Run(state, services);
+    const StartUpOutcome outcome = Run();
     ASSERT_EQ(outcome.kind, StartUpOutcome::Running);
     EXPECT_TRUE(restarts.isEmpty());
     const QStringList expected = {
@@ -250,9 +245,7 @@ TEST_F(StartUpTest, TheSettingsBeforeThePortableDecisionComeFromTheRegistry)
           std::tuple{"Options", "ConfirmDelete", "0"}, std::tuple{"Google", "UseGMaps", "0"}})
         ASSERT_TRUE(platform::WritePrivateProfileString(section, key, value, ini));
 
-    FormVexaState state;
-    Services services;
-    ASSERT_EQ(Run(state, services).kind, StartUpOutcome::Running);
+    ASSERT_EQ(Run().kind, StartUpOutcome::Running);
     EXPECT_EQ(RemovableDevice, 1);
     EXPECT_EQ(PadDocCaption, exeFolder);
     EXPECT_FALSE(window.enabled.at("M_Extra_USB"));
@@ -271,9 +264,7 @@ TEST_F(StartUpTest, TheSettingsBeforeThePortableDecisionComeFromTheRegistry)
 TEST_F(StartUpTest, LangEditInAnyCaseShowsTheEditorAndStartsNoTimer)
 {
     environment.arguments = {"vexa", "/LangEDIT"};
-    FormVexaState state;
-    Services services;
-    EXPECT_EQ(Run(state, services).kind, StartUpOutcome::LanguageEditor);
+    EXPECT_EQ(Run().kind, StartUpOutcome::LanguageEditor);
     EXPECT_EQ(services.Preferences->calls, QStringList{"ShowFormLangEdit()"});
     EXPECT_TRUE(services.Online->calls.contains("FreeFormSplashForm()"));
     EXPECT_FALSE(window.calls.contains("enablePollingTimers"));
@@ -287,9 +278,7 @@ TEST_F(StartUpTest, AnEditorOfAnotherInstanceEndsTheStartAfterTelling)
     environment.languageEditorOpenElsewhere = [] { return true; };
     ScriptedDialogs dialogs;
     dialogs.expectMessage("You are editing a language file!", MsgBox::IdOk);
-    FormVexaState state;
-    Services services;
-    const StartUpOutcome outcome = Run(state, services);
+    const StartUpOutcome outcome = Run();
     EXPECT_EQ(outcome.kind, StartUpOutcome::End);
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_TRUE(PadDocCaption.isEmpty()); // ended before the data folder was decided
@@ -299,10 +288,8 @@ TEST_F(StartUpTest, ASecondInstanceHandsItsFileOverAndEnds)
 {
     WriteBytes(program.filePath("a.itn"), "x");
     environment.arguments = {"vexa", program.filePath("a.itn")};
-    FormVexaState state;
     state.PrevInst = 1;
-    Services services;
-    const StartUpOutcome outcome = Run(state, services);
+    const StartUpOutcome outcome = Run();
     EXPECT_EQ(outcome.kind, StartUpOutcome::End);
     EXPECT_EQ(ReadBytes(DataFolder() + "_FILE_1.txt"), program.filePath("a.itn").toUtf8() + "\r\n");
     EXPECT_FALSE(window.calls.contains("translate"));
@@ -314,9 +301,7 @@ TEST_F(StartUpTest, AnErrorInAStepIsReportedAndEndsTheStart)
     QDir().mkpath(DataFolder() + "UTF8Code.txt"); // a folder where a file belongs: unreadable
     ScriptedDialogs dialogs;
     dialogs.expectMessage("Vexa could not start.", MsgBox::IdOk);
-    FormVexaState state;
-    Services services;
-    const StartUpOutcome outcome = Run(state, services);
+    const StartUpOutcome outcome = Run();
     EXPECT_EQ(outcome.kind, StartUpOutcome::End);
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_FALSE(window.calls.contains("enablePollingTimers"));
@@ -340,6 +325,30 @@ TEST(StartUpStepTest, LanguageFollowsTheLocaleTable)
     };
     for (const auto &[locale, language] : cases)
         EXPECT_EQ(LanguageForLocale(locale), language) << locale;
+}
+
+TEST(StartUpStepTest, OnlyWebAddressesGoToTheBrowser)
+{
+    for (const char *address :
+         {"https://www.vexa-route.example/help/", "http://127.0.0.1:8000/x.html", " HTTPS://host/page "})
+        EXPECT_TRUE(IsWebAddress(address)) << address;
+    for (const char *address :
+         {"file:///etc/passwd", "javascript:alert(1)", "../vexadata/help/", "", "mailto:me@example.org",
+          "https://", "smb://server/share", "/usr/bin/xterm"}) {
+        EXPECT_FALSE(IsWebAddress(address)) << address;
+        EXPECT_FALSE(OpenWebAddress(address)) << address;
+    }
+}
+
+TEST(StartUpStepTest, OnlyAnExistingExecutableIsStarted)
+{
+    QTemporaryDir folder;
+    WriteBytes(folder.filePath("not-a-program"), "x");
+    EXPECT_FALSE(StartNamedProgram(folder.filePath("not-a-program"), {}));
+    EXPECT_FALSE(StartNamedProgram(folder.filePath("missing"), {}));
+    EXPECT_FALSE(StartNamedProgram(folder.path(), {}));
+    EXPECT_FALSE(StartNamedProgram("true; touch " + folder.filePath("x"), {}));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("x")));
 }
 
 class StartUpSettingsTest : public ::testing::Test
@@ -504,6 +513,12 @@ protected:
         PadDocCaption.clear();
     }
     bool TakenOver() const { return ReadBytes(data.filePath("Vexa_6.vxa")) == "new archive"; }
+    // An earlier start of that version took over already.
+    static void Installed(const QString &version)
+    {
+        WriteMyProfileString("Main", "Version", version);
+        WriteMyProfileString("Main", "NewUpdate", "0");
+    }
 
     QTemporaryDir shared, data;
     FormVexaState state;
@@ -523,8 +538,7 @@ TEST_F(VersionTakeOverTest, FirstInstallationTakesOverWithoutAskingWhatIsNew)
 
 TEST_F(VersionTakeOverTest, AVersionChangeTakesOverAndAsksWhatIsNew)
 {
-    WriteMyProfileString("Main", "Version", "6.0");
-    WriteMyProfileString("Main", "NewUpdate", "0");
+    Installed("6.0");
     AndereVersieOverzetten(state, "6.1", shared.path(), false);
     EXPECT_TRUE(TakenOver());
     EXPECT_EQ(GetMyProfileString("CheckUpdate", "NewVersion", ""), "1");
@@ -532,8 +546,7 @@ TEST_F(VersionTakeOverTest, AVersionChangeTakesOverAndAsksWhatIsNew)
 
 TEST_F(VersionTakeOverTest, WithoutTheSharedFolderTheTakeOverStaysDue)
 {
-    WriteMyProfileString("Main", "Version", "6.0");
-    WriteMyProfileString("Main", "NewUpdate", "0");
+    Installed("6.0");
     AndereVersieOverzetten(state, "6.1", data.filePath("missing"), false);
     EXPECT_FALSE(TakenOver());
     EXPECT_EQ(GetMyProfileString("Main", "Version", ""), "6.0");
@@ -542,8 +555,7 @@ TEST_F(VersionTakeOverTest, WithoutTheSharedFolderTheTakeOverStaysDue)
 
 TEST_F(VersionTakeOverTest, TheSameVersionOrADeveloperBuildTakesNothingOver)
 {
-    WriteMyProfileString("Main", "Version", "6.0");
-    WriteMyProfileString("Main", "NewUpdate", "0");
+    Installed("6.0");
     AndereVersieOverzetten(state, "6.0", shared.path(), false);
     AndereVersieOverzetten(state, "6.1", shared.path(), true);
     EXPECT_FALSE(TakenOver());
