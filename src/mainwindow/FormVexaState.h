@@ -11,7 +11,10 @@
 // RemovableDevice and PadDocCaption belong to this state too; they live in
 // AppGlobals.h because the foundation services read them on every call.
 
+#include "StateControls.h"
 #include "UndoActions.h"
+#include "document/TFormMaps.h"
+#include "document/TListView.h"
 
 #include "Colours.h"
 
@@ -20,13 +23,6 @@
 #include <QStringList>
 
 #include <cassert>
-
-// A hidden label of the main window that only carries a value.
-struct StateLabel
-{
-    int Tag = 0;
-    QString Caption;
-};
 
 // An array indexed by the tab number. Tabs are numbered from 1, so index 0 is
 // never a tab's; the array starts with that one entry, grows when a tab is
@@ -91,6 +87,7 @@ struct FormVexaState
     StateLabel lblInternetData;   // Caption: the data-server base
     StateLabel WebsitePagina;     // Caption: the website address
     StateLabel lblUpdate;         // Caption: the base of the update files
+    QString strTile1, strTile2;   // start-up: the tile address and attribution templates
     QString strTile1Original, strTile2Original;
     QString VersionHtmlFile = QStringLiteral("version0_x64.html");
     QString lblBetaCaption;
@@ -124,8 +121,22 @@ struct FormVexaState
     PerTabArray<int> myGPIdataSND_Dist;
     PerTabArray<QString> myBMWPlaatje;
 
+    PerTabArray<QString> myLats, myLons, myZooms; // a map view to restore: centre and zoom, emptied after use
+
     // Grows every per-tab array above to hold the tab.
     void growPerTabArrays(int tabNumber);
+
+    // --- Documents and the point list
+    TFormMaps *CurrentFormMaps = nullptr; // the active tab's document; nullptr while no tab is open
+    TPageControl PageControl1;            // the tab strip, one sheet a document
+    TListView ListView1;                  // the visible point list: the current document's names
+    StateLabel Label10;                   // Caption: "+" and the telephone number of the selected POI
+    quint8 GetOut = 0;                    // 1 while rows are added: selections are not copied meanwhile
+
+    // --- The texts handed to a map page
+    QString OptionsLine;      // the options line under construction
+    QString FinalOptionsLine; // the options line ("myOpts")
+    QString FinalStringsLine; // the texts line ("myStrings")
 
     // --- Shared line lists (one each, so that reads can nest)
     QStringList myFileOpenLines, myFileOpenLines2, myFileOpenLines3, myFileOpenLines4, myFileOpenLines5;
@@ -137,6 +148,7 @@ struct FormVexaState
     QString KlemBordTekst; // start-up: the clipboard text, later the last one seen
 
     // --- Devices
+    QString mySetOfFav; // the active favourites set file
     QString GarminGPXFolder, GarminGPIFolder;
     QString lblGarminCaption, lblDevIdCaption, lblRider400Caption;
     QString PDAProgramsDir;
@@ -238,4 +250,13 @@ struct FormVexaState
     StateLabel LabelTomTom;            // Tag 1 while the POI installation installs
     StateLabel AutoUpdate;             // Tag 1 around an automatic update check
     StateLabel lblEditCaption;         // Caption: the edited text, Tag: its point number
+
+    // Commands that follow whether the current document may be changed and
+    // saved (preview and read-only documents); Checked: the home and work
+    // markers shown.
+    StateControl PanelListButtons, SpeedButton3, SpeedButton14, SpeedButton15, ButtonAddFromPic;
+    StateControl M_File_Save, M_File_SaveAs, M_File_Convert1, M_File_Size;
+    StateControl M_Waypoint_Retrieve, M_Waypoint_Add_FromPicture, M_Waypoint_Add;
+    StateControl M_TomTom_Copy, M_TomTom_Tracks_Copy, M_TomTom_CopyHOME, M_TomTom_RouteActive_Save;
+    StateControl M_Extra_Send, M_Extra_Home, M_Extra_Work;
 };
