@@ -157,6 +157,30 @@
   }
   Vexa.escapeHtml = escapeHtml;
 
+  // The tile attribution comes as HTML from the server configuration. Only its
+  // text and links to http(s) addresses are kept; anything else (scripts,
+  // handlers, other elements) is reduced to its text.
+  function safeAttribution(html) {
+    var doc = new DOMParser().parseFromString('<body>' + html + '</body>', 'text/html');
+    function walk(node) {
+      var out = '';
+      node.childNodes.forEach(function (child) {
+        if (child.nodeType === 3) {
+          out += escapeHtml(child.nodeValue);
+        } else if (child.nodeType === 1) {
+          var inner = walk(child);
+          var href = child.tagName === 'A' ? (child.getAttribute('href') || '') : '';
+          out += /^https?:\/\//i.test(href)
+            ? '<a href="' + escapeHtml(href) + '" target="_blank" rel="noopener">' + inner + '</a>'
+            : inner;
+        }
+      });
+      return out;
+    }
+    return walk(doc.body);
+  }
+  Vexa.safeAttribution = safeAttribution;
+
   function el(tag, textContent, className) {
     var e = document.createElement(tag);
     if (textContent !== undefined && textContent !== null) e.textContent = str(textContent);
@@ -277,7 +301,7 @@
       setTiles: function (t1, t2) {
         tiles.forEach(function (t) { map.removeLayer(t); });
         tiles = [];
-        var attribution = t2 && !/\{[xyz]\}/.test(t2) ? escapeHtml(t2) : '';
+        var attribution = t2 && !/\{[xyz]\}/.test(t2) ? safeAttribution(t2) : '';
         if (t1) tiles.push(L.tileLayer(t1, { maxZoom: maxZoom, attribution: attribution }).addTo(map));
         if (t2 && /\{[xyz]\}/.test(t2)) tiles.push(L.tileLayer(t2, { maxZoom: maxZoom }).addTo(map));
       },

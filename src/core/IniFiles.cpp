@@ -1,6 +1,7 @@
 #include "IniFiles.h"
 
 #include "Ansi.h"
+#include "IniText.h"
 #include "PrivateProfile.h"
 #include "SafeFile.h"
 #include "Utf8.h"
@@ -54,22 +55,6 @@ Utf8IniCache &Cache()
     return cache;
 }
 
-QString ToCrLf(const QString &text)
-{
-    QString out;
-    out.reserve(text.size() + text.size() / 16);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r' || text[i] == u'\n') {
-            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-            out += kCrLf;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 // Makes the cache hold file as it is on disk now (a missing file as an empty
 // text). False, with the cache emptied, when the file cannot be read.
 bool LoadIntoCache(const QString &file)
@@ -92,42 +77,12 @@ bool LoadIntoCache(const QString &file)
     return true;
 }
 
-QString FoldAscii(QString text)
-{
-    for (QChar &c : text)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-    return text;
-}
-
 bool IsBlank(const QString &text)
 {
     for (QChar c : text)
         if (c.unicode() > u' ')
             return false;
     return true;
-}
-
-// Position of the "[" of the first "[section]" anywhere in the text, or -1.
-qsizetype FindSection(const QString &foldedText, const QString &section)
-{
-    return foldedText.indexOf(u'[' + FoldAscii(section) + u']');
-}
-
-// End of the section that begins at start: just after the line break that
-// precedes the next line beginning with "[", or the end of the text.
-qsizetype SectionEnd(const QString &text, qsizetype start)
-{
-    const qsizetype next = text.indexOf(kCrLf + u'[', start);
-    return next < 0 ? text.size() : next + 2;
-}
-
-// Start of the first line in [from, to) that begins with key + "=", or -1.
-qsizetype FindKeyLine(const QString &foldedText, const QString &key, qsizetype from, qsizetype to)
-{
-    const QString needle = kCrLf + FoldAscii(key) + u'=';
-    const qsizetype at = foldedText.indexOf(needle, from);
-    return at < 0 || at + needle.size() > to ? -1 : at + 2;
 }
 
 QString Entry(const QString &key, const QString &value)
@@ -184,16 +139,7 @@ QString GetMyPrivateProfileStringUTF8(const QString &section, const QString &key
     const QString &text = Cache().text;
     if (IsBlank(text))
         return defaultValue;
-    const QString folded = FoldAscii(text);
-    const qsizetype start = FindSection(folded, section);
-    if (start < 0)
-        return defaultValue;
-    const qsizetype line = FindKeyLine(folded, key, start + 1, SectionEnd(text, start + 1));
-    if (line < 0)
-        return defaultValue;
-    const qsizetype valueStart = text.indexOf(u'=', line) + 1;
-    const qsizetype lineEnd = text.indexOf(kCrLf, valueStart);
-    return text.mid(valueStart, lineEnd < 0 ? -1 : lineEnd - valueStart);
+    return FindIniValue(text, section, key).value_or(defaultValue);
 }
 
 bool WriteMyPrivateProfileStringUTF8(const QString &section, const QString &key, const QString &value,

@@ -1,11 +1,48 @@
 #pragma once
 // The language layer: texts the user sees, looked up by section and key in
 // the current language file, with the English default built into the program.
+//
+// A language file is "<data folder><TaalBestand>.kxl", UTF-8 or Windows-1252,
+// made of "[Section]" lines and "Key=value" lines (the key at the very start
+// of its line, "=" right after it; section and key names compare without
+// regard to the case of A-Z). In values and defaults "__" stands for a line
+// break and "_" for a blank. The state lives in AppGlobals.h (Taal,
+// TaalBestand, myLanguageContent, TTOnly, WebShopLink).
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
-// The text of key in section of the current language, or the default; "__"
-// becomes a line break and "_" a blank. With deviceWording set the text is
-// reworded for the current device family.
+// Loads "<data folder><fileName>.kxl" into myLanguageContent (line breaks CR
+// LF; empty when the file is taken as UTF-8 but is not) and chooses
+// WebShopLink for Taal. Nothing changes when the file does not exist.
+void ActivateLanguage(const QString &fileName);
+
+// The text of key in section of the current language, or the default when
+// the language file of TaalBestand does not exist or lacks the section or
+// key; then "__" becomes CR LF and "_" a blank. With deviceWording set, in
+// TomTom-only mode, the first "Garmin" becomes the device word Strings/S103
+// ("Device") and the hot key moves to it.
 QString GetText(const QString &section, const QString &key, const QString &englishDefault,
                 bool deviceWording = true);
+
+// The language files of the data folder ("*.kxl", file names with their
+// ending), in name order.
+QStringList LanguageFiles();
+
+// A language the user can choose: the base name of its file and the name
+// shown for it.
+struct LanguageChoice
+{
+    QString fileName;
+    QString displayName;
+    bool operator==(const LanguageChoice &) const = default;
+};
+
+// "English" first (it needs no file), then every language file of the data
+// folder other than "english.kxl", shown by its entry in [Language] of
+// "Languages.vxa" or, without one, by its file name.
+QList<LanguageChoice> AvailableLanguages();
+
+// Adds the line fileName=displayName to [Language] of "Languages.vxa".
+bool AddToLanguageList(const QString &fileName, const QString &displayName);

@@ -1,6 +1,329 @@
 #include "TextFiles.h"
 
 #include "Ansi.h"
+#include "AppGlobals.h"
+#include "Dialogs.h"
+#include "IniText.h"
+#include "Language.h"
+#include "SafeFile.h"
+#include "Settings.h"
+#include "Utf8.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <algorithm>
+
+QStringList myFileOpenLines;
+QStringList myFileOpenLines2;
+QStringList myFileOpenLines3;
+QStringList myFileOpenLines4;
+QStringList myFileOpenLines5;
+QStringList UTF8FileOpenLines;
+QString UTF8PreAmbule;
+
+FileError::FileError(const QString &path, const QString &reason)
+    : std::runtime_error((reason + ": " + path).toStdString()), path_(path)
+{
+}
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The three ways of reading a file into lines.
+enum class Reading {
+    Utf8,  // strictly UTF-8, a leading byte-order mark skipped; nothing when invalid
+    Plain, // by the byte-order mark (UTF-8, UTF-16 LE or BE), else in the ANSI code page
+    Ansi,  // in the ANSI code page, whatever the bytes begin with
+};
+
+QString DecodeWithBom(const QByteArray &bytes, QStringConverter::Encoding encoding, int bomSize)
+{
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    return decoder.decode(QByteArrayView(bytes).sliced(bomSize));
+}
+
+QString Decode(const QByteArray &bytes, Reading how)
+{
+    if (how == Reading::Utf8) {
+        QString text;
+        DecodeUtf8Strictly(bytes, &text);
+        return text;
+    }
+    if (how == Reading::Plain) {
+        if (HasUtf8Bom(bytes))
+            return DecodeWithBom(bytes, QStringConverter::Utf8, 3);
+        if (bytes.startsWith("\xFF\xFE"))
+            return DecodeWithBom(bytes, QStringConverter::Utf16LE, 2);
+        if (bytes.startsWith("\xFE\xFF"))
+            return DecodeWithBom(bytes, QStringConverter::Utf16BE, 2);
+    }
+    return AnsiToString(bytes);
+}
+
+void ReadInto(QStringList &list, const QByteArray &bytes, Reading how)
+{
+    list = SplitLines(Decode(bytes, how));
+}
+
+QByteArray ReadOrThrow(const QString &fileName)
+{
+    QByteArray bytes;
+    switch (platform::ReadWholeFile(fileName, &bytes)) {
+    case platform::ReadResult::Read:
+        return bytes;
+    case platform::ReadResult::Missing:
+        throw FileError(fileName, QStringLiteral("File not found"));
+    case platform::ReadResult::Unreadable:
+        break;
+    }
+    throw FileError(fileName, QStringLiteral("File cannot be read"));
+}
+
+bool IsUtf8EncodedBytes(const QByteArray &bytes)
+{
+    if (HasUtf8Bom(bytes) || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return true;
+    if (IsUTF8Memory(bytes.constData(), bytes.size()))
+        return true;
+    ReadInto(UTF8FileOpenLines, bytes, Reading::Plain);
+    return FoldAscii(LinesText(UTF8FileOpenLines)).contains(u"encoding=\"utf-8\"");
+}
+
+// A file that held only a byte-order mark, read in the ANSI code page, shows
+// the mark and at most a line break: it holds no text.
+void DropLonePreamble(QStringList &list)
+{
+    if (UTF8PreAmbule.isEmpty())
+        return;
+    const QString text = LinesText(list);
+    if (text.startsWith(UTF8PreAmbule) && text.size() <= UTF8PreAmbule.size() + 2)
+        list.clear();
+}
+
+QString ReadText(const QString &fileName, bool forceUtf8, QStringList &list)
+{
+    list.clear();
+    const QByteArray bytes = ReadOrThrow(fileName);
+    if (forceUtf8 || IsUtf8EncodedBytes(bytes)) {
+        ReadInto(list, bytes, Reading::Utf8);
+    } else {
+        ReadInto(list, bytes, Reading::Plain);
+        const QString folded = FoldAscii(LinesText(list));
+        if (folded.contains(u"encoding=\"utf-8\"") || folded.contains(u"encoding='utf-8'") ||
+            folded.contains(u"charset=utf-8") || FoldAscii(fileName.right(4)) == u".xml")
+            ReadInto(list, bytes, Reading::Utf8);
+    }
+    if (list.isEmpty())
+        ReadInto(list, bytes, Reading::Plain);
+    DropLonePreamble(list);
+    return LinesText(list) + kCrLf;
+}
+
+QStringList &ReadLines(const QString &fileName, QStringList &list)
+{
+    list.clear();
+    const QByteArray bytes = ReadOrThrow(fileName);
+    ReadInto(list, bytes, IsUtf8EncodedBytes(bytes) ? Reading::Utf8 : Reading::Plain);
+    if (list.isEmpty())
+        ReadInto(list, bytes, Reading::Ansi);
+    DropLonePreamble(list);
+    return list;
+}
+
+bool IsControlOrBlank(QChar c)
+{
+    return c.unicode() <= u' ';
+}
+
+QString TrimControls(const QString &text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && IsControlOrBlank(text[from]))
+        ++from;
+    while (to > from && IsControlOrBlank(text[to - 1]))
+        --to;
+    return text.mid(from, to - from);
+}
+
+} // namespace
+
+QStringList SplitLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n')
+            continue;
+        lines += text.mid(start, i - start);
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines += text.mid(start);
+    return lines;
+}
+
+QString LinesText(const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines)
+        text += line + kCrLf;
+    return text;
+}
+
+bool IsUtf8Encoded(const QString &fileName)
+{
+    QByteArray bytes;
+    if (platform::ReadWholeFile(fileName, &bytes) != platform::ReadResult::Read)
+        return false;
+    return IsUtf8EncodedBytes(bytes);
+}
+
+bool IsUTF8Memory(const char *bytes, qsizetype count)
+{
+    const QByteArrayView view(bytes, count);
+    if (std::none_of(view.begin(), view.end(), [](char b) { return quint8(b) >= 0x80; }))
+        return false;
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString decoded = decoder.decode(view);
+    return !decoder.hasError();
+}
+
+int UTF8CharLength(quint8 byte)
+{
+    if (byte < 0x80)
+        return 1;
+    if ((byte & 0xE0) == 0xC0)
+        return 2;
+    if ((byte & 0xF0) == 0xE0)
+        return 3;
+    if ((byte & 0xF8) == 0xF0)
+        return 4;
+    return -1;
+}
+
+bool UTF8IsTrailChar(quint8 byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
+QString OpenFileForText(const QString &fileName, bool forceUtf8)
+{
+    return ReadText(fileName, forceUtf8, myFileOpenLines);
+}
+
+QString OpenFileForText3(const QString &fileName, bool forceUtf8)
+{
+    return ReadText(fileName, forceUtf8, myFileOpenLines3);
+}
+
+QString OpenFileForText4(const QString &fileName, bool forceUtf8)
+{
+    return ReadText(fileName, forceUtf8, myFileOpenLines4);
+}
+
+QStringList &OpenFileForLines(const QString &fileName)
+{
+    return ReadLines(fileName, myFileOpenLines);
+}
+QStringList &OpenFileForLines2(const QString &fileName)
+{
+    return ReadLines(fileName, myFileOpenLines2);
+}
+QStringList &OpenFileForLines5(const QString &fileName)
+{
+    return ReadLines(fileName, myFileOpenLines5);
+}
+
+QString OpenFileForBinary(const QString &fileName)
+{
+    QByteArray bytes;
+    switch (platform::ReadWholeFile(fileName, &bytes)) {
+    case platform::ReadResult::Read:
+        return AnsiToString(bytes);
+    case platform::ReadResult::Missing:
+        return {};
+    case platform::ReadResult::Unreadable:
+        break;
+    }
+    throw FileError(fileName, QStringLiteral("File cannot be read"));
+}
+
+bool SaveFileInProperFormat(const QString &fileName, const QString &text, int mode)
+{
+    if (mode == 0)
+        mode = GetMyProfileInt("Options", "UTF8", 1) == 1 ? 1 : 2;
+    QByteArray bytes;
+    if (mode == 1) {
+        bytes = kUtf8Bom + text.toUtf8();
+    } else if (mode == 2) {
+        bytes = StringToAnsi(text);
+    } else {
+        qWarning("%s not written: unknown text format %d", qPrintable(fileName), mode);
+        return false;
+    }
+    QString error;
+    if (!platform::WriteFileAtomically(fileName, bytes, &error)) {
+        qWarning("%s cannot be written: %s", qPrintable(fileName), qPrintable(error));
+        return false;
+    }
+    return QFileInfo::exists(fileName);
+}
+
+QString GetUTF8PreAmbule()
+{
+    UTF8PreAmbule = AnsiToString(kUtf8Bom);
+    const QString path = PadDocCaption + "UTF8Code.txt";
+    QByteArray bytes;
+    switch (platform::ReadWholeFile(path, &bytes)) {
+    case platform::ReadResult::Read:
+        UTF8PreAmbule = SplitLines(AnsiToString(bytes)).value(0).left(3);
+        break;
+    case platform::ReadResult::Missing:
+        myMessageBox(GetText("Messages", "M7A", "The file") + " \"" + path + "\" " +
+                         GetText("Messages", "M7B", "cannot be found."),
+                     MsgBox::IconInformation);
+        break;
+    case platform::ReadResult::Unreadable:
+        throw FileError(path, QStringLiteral("File cannot be read"));
+    }
+    return UTF8PreAmbule;
+}
+
+bool isStringUTF8(const QString &text)
+{
+    return !IsAnsiRepresentable(text);
+}
+
+QString CodePageString::toString() const
+{
+    return codePage == Utf8 ? QString::fromUtf8(bytes) : AnsiToString(bytes);
+}
+
+namespace {
+
+QByteArray InCodePage(const QString &text, int codePage)
+{
+    const QString composed = text.normalized(QString::NormalizationForm_C);
+    return codePage == CodePageString::Utf8 ? composed.toUtf8() : StringToAnsi(composed);
+}
+
+} // namespace
+
+CodePageString WideStringToUTF8String(const QString &text, int codePage)
+{
+    return {text.isEmpty() ? QByteArray() : InCodePage(text, codePage), CodePageString::Utf8};
+}
+
+CodePageString WideStringToAnsiString(const QString &text, int codePage)
+{
+    return {text.isEmpty() ? QByteArray() : InCodePage(text, codePage), CodePageString::Ansi};
+}
 
 qint32 CharToInt(const QString &text)
 {
@@ -20,4 +343,34 @@ QString IntToChar(qint32 n)
     for (int i = 0; i < 4; ++i)
         out[i] = AnsiToChar((u >> (8 * i)) & 0xFF);
     return out;
+}
+
+QString GetSection(const QString &tag, const QString &text)
+{
+    const QString folded = FoldAscii(text);
+    const QString open = u'<' + FoldAscii(tag);
+    const QString close = "</" + FoldAscii(tag) + u'>';
+    const qsizetype withAttributes = folded.indexOf(open + u' ');
+    const qsizetype bare = folded.indexOf(open + u'>');
+    if (withAttributes < 0 && bare < 0)
+        return {};
+
+    // Both kinds present: the element that comes first gives the result.
+    qsizetype from = 0;
+    qsizetype to = -1;
+    if (withAttributes >= 0 && (bare < 0 || withAttributes < bare)) {
+        from = withAttributes + open.size();
+        to = folded.indexOf(u"/>", from);
+        if (to < 0)
+            to = folded.indexOf(close, from);
+    } else {
+        from = bare + open.size() + 1;
+        to = folded.indexOf(close, from);
+    }
+    if (to < 0)
+        return {};
+    QString piece = TrimControls(text.mid(from, to - from));
+    piece.remove(u'\r');
+    piece.remove(u'\n');
+    return piece;
 }

@@ -1,12 +1,125 @@
 #pragma once
 // Text files and encodings: reading whole files with encoding detection,
 // writing them in the chosen encoding, and binary fields held as text.
+//
+// Reading a file ends each line at CR LF, a lone CR or a lone LF; the text of
+// a list of lines is every line followed by CR LF (LinesText).
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
-// Binary fields as text: one Windows-1252 character a byte.
+#include <stdexcept>
+
+// A file that could not be opened, read or created.
+class FileError : public std::runtime_error
+{
+public:
+    FileError(const QString &path, const QString &reason);
+    const QString &path() const { return path_; }
+
+private:
+    QString path_;
+};
+
+// --- Shared line lists. Each reading function refills its own list, so a
+// caller that keeps one file's lines while reading another uses a second
+// variant. OpenFileForText and OpenFileForLines share myFileOpenLines.
+extern QStringList myFileOpenLines;
+extern QStringList myFileOpenLines2;
+extern QStringList myFileOpenLines3;
+extern QStringList myFileOpenLines4;
+extern QStringList myFileOpenLines5;
+extern QStringList UTF8FileOpenLines; // scratch of IsUtf8Encoded
+
+// The UTF-8 byte-order mark as it reads in the ANSI code page ("ï»¿" unless
+// the data folder's "UTF8Code.txt" says otherwise); empty until
+// GetUTF8PreAmbule ran.
+extern QString UTF8PreAmbule;
+
+// The lines of a text; a final line break adds no empty line.
+QStringList SplitLines(const QString &text);
+// Every line followed by CR LF.
+QString LinesText(const QStringList &lines);
+
+// --- Encoding detection
+// Yes when the file is to be read as UTF-8: it begins with a byte-order mark
+// (UTF-8, UTF-16 LE or BE), its bytes are UTF-8 with at least one character
+// outside ASCII, or it declares encoding="utf-8". No for a missing file.
+bool IsUtf8Encoded(const QString &fileName);
+// Yes when the bytes are valid UTF-8 and hold at least one multi-byte
+// sequence; no for pure ASCII (either reading gives the same text), for
+// bytes that are not UTF-8 and for no bytes at all.
+bool IsUTF8Memory(const char *bytes, qsizetype count);
+// Length of the UTF-8 sequence that the byte begins (1 to 4), -1 for a byte
+// that begins none.
+int UTF8CharLength(quint8 byte);
+// Yes for a continuation byte (10xxxxxx).
+bool UTF8IsTrailChar(quint8 byte);
+
+// --- Reading. All throw FileError when the file is missing or unreadable.
+// The whole text, every line followed by CR LF, and one more CR LF at the end.
+// With forceUtf8 (or a file that IsUtf8Encoded accepts, declares UTF-8 or is
+// named "*.xml") the file is read as UTF-8; bytes that are no valid UTF-8 are
+// read by their byte-order mark, else in the ANSI code page.
+QString OpenFileForText(const QString &fileName, bool forceUtf8 = false);  // fills myFileOpenLines
+QString OpenFileForText3(const QString &fileName, bool forceUtf8 = false); // fills myFileOpenLines3
+QString OpenFileForText4(const QString &fileName, bool forceUtf8 = false); // fills myFileOpenLines4
+// The lines of the file, in the shared list itself (valid until the next call
+// that fills the same list).
+QStringList &OpenFileForLines(const QString &fileName);  // myFileOpenLines
+QStringList &OpenFileForLines2(const QString &fileName); // myFileOpenLines2
+QStringList &OpenFileForLines5(const QString &fileName); // myFileOpenLines5
+// One Windows-1252 character for each byte of the file; empty for a missing
+// file. Throws FileError when the file exists but cannot be read.
+QString OpenFileForBinary(const QString &fileName);
+
+// --- Writing
+// Writes the text exactly as given: mode 1 as UTF-8 with a byte-order mark,
+// mode 2 in the ANSI code page (characters it lacks become "?"), mode 0 as
+// the setting Options/UTF8 (default 1) says (1: mode 1, else mode 2). The old
+// file is replaced only by a complete new one; false when the write failed
+// (the old file then stays as it was) or the mode is unknown.
+bool SaveFileInProperFormat(const QString &fileName, const QString &text, int mode);
+
+// Sets UTF8PreAmbule from the data folder's "UTF8Code.txt" (the first three
+// characters of its first line, read in the ANSI code page) and returns it;
+// when the file is missing it says so in an information box and keeps "ï»¿".
+// Throws FileError when the file exists but cannot be read.
+QString GetUTF8PreAmbule();
+
+// Yes when the text holds a character that Windows-1252 cannot hold.
+bool isStringUTF8(const QString &text);
+
+// --- Code-page conversions
+// An 8-bit string together with the code page of its bytes.
+struct CodePageString
+{
+    static constexpr int Utf8 = 65001;
+    static constexpr int Ansi = 1252;
+    QByteArray bytes;
+    int codePage = Ansi;
+    // The bytes decoded in their code page (invalid UTF-8 becomes U+FFFD).
+    QString toString() const;
+};
+// The text (composed characters folded into precomposed ones) in the given
+// code page (65001 UTF-8, any other Windows-1252, the one single-byte table of
+// the program), marked as UTF-8 or as ANSI. So WideStringToUTF8String(text,
+// 1252).toString() turns characters that stand for UTF-8 bytes into the text
+// those bytes encode.
+CodePageString WideStringToUTF8String(const QString &text, int codePage);
+CodePageString WideStringToAnsiString(const QString &text, int codePage);
+
+// --- Binary fields as text: one Windows-1252 character a byte.
 // CharToInt reads up to four such characters as a little-endian 32-bit
 // integer (shorter texts are padded with NUL); IntToChar writes the four bytes
 // of n, least significant first.
 qint32 CharToInt(const QString &text);
 QString IntToChar(qint32 n);
+
+// --- XML
+// The content of the first element named tag (ASCII case ignored), without
+// line breaks: for "<tag attributes ..." the text from the attributes up to
+// the first "/>" that follows (else up to "</tag>"); for "<tag>" the text up
+// to "</tag>". Empty when there is no such element or it is not closed.
+QString GetSection(const QString &tag, const QString &text);

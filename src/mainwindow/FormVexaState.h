@@ -76,24 +76,51 @@ struct FormVexaState
     quint8 myBeta = 0;
     int MyBrowserDebugMode = 0; // start-up: Main/BrowserDebug
 
-    // --- Language and server (the values of the server configuration file
-    // have their own home beside this state)
-    QString Taal;        // start-up
-    QString TaalBestand; // start-up: Taal with accents folded
-    QString myLanguageContent;
-    QString WebShopLink;
+    // --- Language and server
+    // The language (Taal, TaalBestand, myLanguageContent, WebShopLink) lives
+    // in the language layer's globals (AppGlobals.h).
     quint8 ServerAvailable = 0;   // a server base answered the probe
     StateLabel lblInternetPagina; // Caption: the website base that answered
     StateLabel lblInternetData;   // Caption: the data-server base
     StateLabel WebsitePagina;     // Caption: the website address
     StateLabel lblUpdate;         // Caption: the base of the update files
-    QString strTile1, strTile2;   // start-up: the tile address and attribution templates
     QString strTile1Original, strTile2Original;
     QString VersionHtmlFile = QStringLiteral("version0_x64.html");
     QString lblBetaCaption;
     int lblBetaTag = 0;
     QString ProxyServer;
     quint8 BrowserProxyReady = 0;
+
+    // --- Values of the server configuration file "Vexa_data.txt", by its
+    // line numbers (ServerConfig.h). The web-shop addresses of lines 3, 17
+    // and 18 live in AppGlobals.h, since the language layer chooses among
+    // them. The map services start with built-in defaults that the file
+    // replaces.
+    QString strTile1 = QStringLiteral("https://tile.openstreetmap.org/{z}/{x}/{y}.png"); // line 21
+    QString strTile2 = QStringLiteral("&copy; <a href=\"https://www.openstreetmap.org/copyright\">"
+                                      "OpenStreetMap</a> contributors");                   // line 22
+    QString strMyRoute = QStringLiteral("https://routing.vexa-route.example:8989/route?"); // line 23 + key
+    QString strSetup;                                                                      // line 24
+    QString strVexaworkKey;                                                                // line 25
+    int CurrentMaxWayPoints = 0;        // line 12; 255 once the file is read
+    int WP_GROUPMAX_GOO = 0;            // line 26
+    int WP_GROUPMAX_OSM = 0;            // line 27
+    int MaxWaypointsMyDrive = 0;        // line 33
+    int CheckNumber = 0;                // line 35
+    int TimeToWaitBeforeCancelling = 0; // line 37, seconds
+    QString FAQNoMap;                   // line 6
+    QString BookingComAID;              // line 7
+    QString APIVersion;                 // line 8
+    QString AdsInternetDataCaption;     // line 9
+    QString DownloadLinkSetupAlgemeen;  // line 13
+    QString ChainPath, ChainPathCSS;    // lines 29, 30
+    QString MailToMe;                   // line 31
+    QString BookingComURL;              // line 32
+    QString InfoMoreAPIs;               // line 34, a page name under the website base
+    QString LinkVoorHelp;               // line 36, with the placeholder "XXX"
+    QString LinkVoorVideoApiKey;        // line 38
+    // Lines 39 to 41, kept for the map-name replacement of the start-up.
+    QString MapNameSwitch, MapNamesToReplace, MapNameReplacement;
 
     // --- Map provider and defaults
     quint8 UseOSM = 0;   // start-up: 1 OpenStreetMap, 0 Google Maps

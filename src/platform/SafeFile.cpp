@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 #include <QtDebug>
 
 #include <cerrno>
@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -65,35 +66,117 @@ void SyncFolder(const QString &folder)
 
 } // namespace
 
+namespace {
+
+// The file a write through path replaces: a symbolic link is kept and its
+// target replaced.
+QString ReplacedTarget(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return path;
+    const QString resolved = info.canonicalFilePath();
+    return resolved.isEmpty() ? info.symLinkTarget() : resolved;
+}
+
+QString ErrorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
+
+ReplacingFile::ReplacingFile(QString path, unsigned mode) : m_target(ReplacedTarget(path)), m_mode(mode) {}
+
+ReplacingFile::~ReplacingFile()
+{
+    Discard();
+}
+
+int ReplacingFile::Open()
+{
+    Discard();
+    const QFileInfo target(m_target);
+    if (target.isDir())
+        return EISDIR;
+    const QString stem = target.absolutePath() + "/." + target.fileName() + ".";
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString name = stem;
+        for (int i = 0; i < 6; ++i)
+            name += QChar(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
+        const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                              mode_t(m_mode));
+        if (fd >= 0) {
+            m_fd = fd;
+            m_tempPath = name;
+            return 0;
+        }
+        if (errno != EEXIST)
+            return errno;
+    }
+    return EEXIST;
+}
+
+int ReplacingFile::Write(const char *data, qint64 size)
+{
+    if (m_fd < 0)
+        return EBADF;
+    while (size > 0) {
+        const ssize_t written = ::write(m_fd, data, size_t(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        data += written;
+        size -= written;
+    }
+    return 0;
+}
+
+int ReplacingFile::Commit()
+{
+    if (m_fd < 0)
+        return EBADF;
+    int error = ::fsync(m_fd) == 0 ? 0 : errno;
+    if (::close(std::exchange(m_fd, -1)) != 0 && error == 0)
+        error = errno;
+    if (error == 0 &&
+        ::rename(QFile::encodeName(m_tempPath).constData(), QFile::encodeName(m_target).constData()) != 0)
+        error = errno;
+    if (error != 0) {
+        Discard();
+        return error;
+    }
+    m_tempPath.clear();
+    SyncFolder(QFileInfo(m_target).absolutePath());
+    return 0;
+}
+
+void ReplacingFile::Discard()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_tempPath.isEmpty()) {
+        ::unlink(QFile::encodeName(m_tempPath).constData());
+        m_tempPath.clear();
+    }
+}
+
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QString target = path;
-    const QFileInfo info(path);
-    if (info.isSymLink()) {
-        const QString resolved = info.canonicalFilePath();
-        target = resolved.isEmpty() ? info.symLinkTarget() : resolved;
-    }
-    const QFileInfo targetInfo(target);
-    if (targetInfo.isDir())
-        return Fail(error, QStringLiteral("%1 is a folder").arg(target));
-    const QString folder = targetInfo.absolutePath();
-
-    QTemporaryFile temp(folder + "/." + targetInfo.fileName() + ".XXXXXX");
-    temp.setAutoRemove(true);
-    if (!temp.open())
-        return Fail(error, temp.errorString());
-    if (!temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return Fail(error, temp.errorString());
-    if (temp.write(bytes) != bytes.size() || !temp.flush())
-        return Fail(error, temp.errorString());
-    if (::fsync(temp.handle()) != 0)
-        return Fail(error, QString::fromLocal8Bit(std::strerror(errno)));
-    temp.close();
-    if (::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
-        return Fail(error, QString::fromLocal8Bit(std::strerror(errno)));
-    temp.setAutoRemove(false);
-    SyncFolder(folder);
-    return true;
+    ReplacingFile file(path, 0600);
+    if (QFileInfo(file.TargetPath()).isDir())
+        return Fail(error, QStringLiteral("%1 is a folder").arg(file.TargetPath()));
+    int code = file.Open();
+    if (code == 0)
+        code = file.Write(bytes);
+    if (code == 0)
+        code = file.Commit();
+    return code == 0 || Fail(error, ErrorText(code));
 }
 
 QString KeepDamagedFileAside(const QString &path)

@@ -33,6 +33,36 @@ ReadResult ReadWholeFile(const QString &path, QByteArray *bytes);
 // temporary file is left, and error (when given) says why.
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
+// A new version of a file written piece by piece: the bytes go into a
+// temporary file beside it, which Commit() syncs and renames over the file
+// (or over the file a symbolic link names). Until then, and when anything
+// fails, the old file stays as it was; an uncommitted temporary file is
+// removed. Every step answers 0 or the system's error number.
+class ReplacingFile
+{
+public:
+    // mode: the permission bits of the new file (the umask still applies).
+    explicit ReplacingFile(QString path, unsigned mode = 0666);
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile &) = delete;
+    ReplacingFile &operator=(const ReplacingFile &) = delete;
+
+    int Open();
+    int Write(const char *data, qint64 size);
+    int Write(const QByteArray &bytes) { return Write(bytes.constData(), bytes.size()); }
+    int Commit();
+    void Discard();
+
+    // The file that Commit() replaces (the target of a symbolic link).
+    const QString &TargetPath() const { return m_target; }
+
+private:
+    QString m_target;
+    QString m_tempPath;
+    unsigned m_mode;
+    int m_fd = -1;
+};
+
 // Renames a damaged file to the first free name "<path>.damaged",
 // "<path>.damaged2", … beside it, so a fresh file can take its place without
 // destroying what may still be recovered. Returns the new path, or an empty

@@ -1,4 +1,5 @@
 #include "Dialogs.h"
+#include "FakePollingTimers.h"
 #include "ProcessMessages.h"
 #include "ScriptedDialogs.h"
 
@@ -11,22 +12,10 @@
 
 namespace {
 
-struct FakeTimers : PollingTimers {
-    bool running = true;
-    int pauses = 0, resumes = 0;
-    void pausePolling() override { running = false, ++pauses; }
-    void resumePolling() override { running = true, ++resumes; }
-};
-
 class PauseTest : public ::testing::Test {
 protected:
-    void SetUp() override { RegisterPollingTimers(&timers); }
-    void TearDown() override
-    {
-        RegisterPollingTimers(nullptr);
-        EXPECT_EQ(ProcessMessagesPauseDepth(), 0);
-    }
-    FakeTimers timers;
+    void TearDown() override { EXPECT_EQ(ProcessMessagesPauseDepth(), 0); }
+    FakePollingTimers timers;
 };
 
 TEST_F(PauseTest, InnerPauseDoesNotRestartTimersUnderAnOuterOne)

@@ -451,6 +451,17 @@ TEST_F(MapPage, RoadBookIsEscapedMarkup)
     EXPECT_TRUE(page.read("roadbookprintWP").contains("52.30000, 4.50000"));
 }
 
+TEST_F(MapPage, TileAttributionKeepsOnlyTextAndWebLinks)
+{
+    loadTab();
+    const QString html = page.eval(
+        "Vexa.safeAttribution('&copy; <a href=\"https://osm.example/c\">OSM</a> <b>bold</b>"
+        "<img src=x onerror=\"window.hit=1\"><a href=\"javascript:window.hit=1\">js</a>')").toString();
+    EXPECT_EQ(html.toStdString(),
+              "\u00a9 <a href=\"https://osm.example/c\" target=\"_blank\" rel=\"noopener\">OSM</a> boldjs");
+    EXPECT_FALSE(page.eval("window.hit === 1").toBool());
+}
+
 // The routing service of the server configuration, stood in by a local server.
 class RouteServer : public QTcpServer
 {

@@ -7,8 +7,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace platform;
 
@@ -46,18 +44,10 @@ TEST_F(SafeFileTest, FailedWriteKeepsTheOldFile)
     // A full disk: the write itself fails part-way.
     const QString path = Path("settings");
     WriteBytes(path, "good");
-    struct rlimit old
     {
-    };
-    getrlimit(RLIMIT_FSIZE, &old);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool written = WriteFileAtomically(path, QByteArray(100000, 'x'));
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
-    EXPECT_FALSE(written);
+        FileSizeLimit fullDisk(4096);
+        EXPECT_FALSE(WriteFileAtomically(path, QByteArray(100000, 'x')));
+    }
     EXPECT_EQ(ReadBytes(path), "good");
     EXPECT_EQ(FolderEntries(dir.path()), (QStringList{"settings", "taken"}));
 }
@@ -69,6 +59,32 @@ TEST_F(SafeFileTest, WriteThroughASymbolicLinkReplacesItsTarget)
     ASSERT_TRUE(WriteFileAtomically(Path("link"), "new"));
     EXPECT_TRUE(QFileInfo(Path("link")).isSymLink());
     EXPECT_EQ(ReadBytes(Path("real")), "new");
+}
+
+TEST_F(SafeFileTest, ReplacingFileTakesItsPlaceOnlyOnCommit)
+{
+    const QString path = Path("download");
+    WriteBytes(path, "good");
+    {
+        ReplacingFile file(path);
+        ASSERT_EQ(file.Open(), 0);
+        ASSERT_EQ(file.Write("partial"), 0);
+        EXPECT_EQ(ReadBytes(path), "good");
+    } // dropped without Commit
+    EXPECT_EQ(ReadBytes(path), "good");
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList{"download"});
+
+    ReplacingFile file(path, 0640);
+    ASSERT_EQ(file.Open(), 0);
+    ASSERT_EQ(file.Write("new "), 0);
+    ASSERT_EQ(file.Write("version"), 0);
+    ASSERT_EQ(file.Commit(), 0);
+    EXPECT_EQ(ReadBytes(path), "new version");
+    EXPECT_EQ(FileMode(path) & 0700, 0600);
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList{"download"});
+
+    ReplacingFile missing(Path("none/download"));
+    EXPECT_EQ(missing.Open(), ENOENT);
 }
 
 TEST_F(SafeFileTest, StampChangesWithEveryNewVersion)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The file's bytes; empty when it cannot be read.
 QByteArray ReadBytes(const QString &path);
 
@@ -16,3 +18,18 @@ QStringList FolderEntries(const QString &folder);
 
 // The permission bits of a file (0600 for rw-------), -1 when it is missing.
 int FileMode(const QString &path);
+
+// While it lives, no file of this process can grow beyond maxBytes: writes
+// past that fail with EFBIG, as they would on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(long long maxBytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    unsigned long long m_oldSoft;
+    void (*m_oldHandler)(int);
+};

@@ -1,0 +1,265 @@
+#include "InetFile.h"
+
+#include "MyProxy.h"
+#include "ProcessMessages.h"
+#include "SafeFile.h"
+#include "Settings.h"
+#include "UpdateDownload.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+#include <QtDebug>
+
+#include <functional>
+#include <system_error>
+
+namespace {
+
+constexpr qint64 BlockSize = 1024;
+const char *const DefaultProbeAddress = "https://www.google.com/";
+
+bool IsRedirectStatus(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 305 || status == 307 || status == 308;
+}
+
+// One GET request with its own access manager, read on the calling thread.
+class InetRequest
+{
+public:
+    InetRequest(const QString &address, const QByteArray &agent, int stallLimitMs,
+                QEventLoop::ProcessEventsFlags waitFlags)
+        : m_waitFlags(waitFlags)
+    {
+        UseProgramProxies();
+        QNetworkRequest request{QUrl(address)};
+        request.setRawHeader("User-Agent", agent);
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                             QNetworkRequest::NoLessSafeRedirectPolicy);
+        request.setTransferTimeout(stallLimitMs);
+        m_reply = m_manager.get(request);
+        const auto wake = [this] { m_loop.quit(); };
+        QObject::connect(m_reply, &QNetworkReply::metaDataChanged, &m_loop, wake);
+        QObject::connect(m_reply, &QNetworkReply::readyRead, &m_loop, wake);
+        QObject::connect(m_reply, &QNetworkReply::finished, &m_loop, wake);
+    }
+
+    ~InetRequest()
+    {
+        QObject::disconnect(m_reply, nullptr, &m_loop, nullptr);
+        m_reply->abort();
+    }
+
+    InetRequest(const InetRequest &) = delete;
+    InetRequest &operator=(const InetRequest &) = delete;
+
+    // Waits for the head of the final response (after redirections); false
+    // when the address did not open.
+    bool WaitForHeaders()
+    {
+        WaitFor([this] { return m_reply->isFinished() || (Status() > 0 && !IsRedirectStatus(Status())); });
+        return Status() > 0;
+    }
+
+    // The status of the final response; 0 when none arrived.
+    int Status() const
+    {
+        const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (status.isValid())
+            return status.toInt();
+        // Qt answers a refused log-on with an error instead of the status.
+        switch (m_reply->error()) {
+        case QNetworkReply::AuthenticationRequiredError:
+            return 401;
+        case QNetworkReply::ProxyAuthenticationRequiredError:
+            return 407;
+        default:
+            return 0;
+        }
+    }
+
+    QByteArray RawHeader(const char *name) const { return m_reply->rawHeader(name); }
+
+    // The next block of at most maxSize bytes, once one is there; empty at
+    // the end of the body and when the transfer failed or stalled.
+    QByteArray ReadBlock(qint64 maxSize)
+    {
+        WaitFor([this] { return m_reply->bytesAvailable() > 0 || m_reply->isFinished(); });
+        if (!m_reply->isOpen())
+            return {};
+        QByteArray block = m_reply->read(maxSize);
+        m_received += block.size();
+        return block;
+    }
+
+    // True when the whole body arrived: no error, and as many bytes as the
+    // response announced (unless it came compressed and Qt unpacked it).
+    bool BodyComplete() const
+    {
+        if (!m_reply->isFinished() || m_reply->error() != QNetworkReply::NoError)
+            return false;
+        const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
+        if (!encoding.isEmpty() && encoding != "identity")
+            return true;
+        bool ok = false;
+        const qint64 announced = m_reply->rawHeader("Content-Length").trimmed().toLongLong(&ok);
+        return !ok || announced == m_received;
+    }
+
+private:
+    void WaitFor(const std::function<bool()> &ready)
+    {
+        // Every change of the reply ends the inner loop; the transfer time-out
+        // ends the reply, so the wait is never endless.
+        while (!ready())
+            m_loop.exec(m_waitFlags);
+    }
+
+    QEventLoop m_loop;
+    QNetworkAccessManager m_manager;
+    QNetworkReply *m_reply = nullptr; // owned by m_manager
+    QEventLoop::ProcessEventsFlags m_waitFlags;
+    qint64 m_received = 0;
+};
+
+// The Content-Length as the progress bar reads it: up to nine decimal digits,
+// anything else counts as 0.
+int AnnouncedLength(const QByteArray &header)
+{
+    const QByteArray digits = header.trimmed();
+    if (digits.isEmpty() || digits.size() > 9)
+        return 0;
+    for (char c : digits)
+        if (c < '0' || c > '9')
+            return 0;
+    return digits.toInt();
+}
+
+QByteArray ExecutableFileName()
+{
+    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    return (name.isEmpty() ? QCoreApplication::applicationName() : name).toUtf8();
+}
+
+[[noreturn]] void ThrowFileError(int error, const QString &fileName)
+{
+    throw std::system_error(error, std::generic_category(),
+                            "Cannot write " + QFile::encodeName(fileName).toStdString());
+}
+
+// The status the server answers for url; 0 when the address does not open.
+int ResponseStatus(const QString &url, int stallLimitMs)
+{
+    // The check waits in an event loop that takes no user input; the polling
+    // handlers stay out of it as well, as they would during a blocking call.
+    ProcessMessagesPause pause;
+    InetRequest request(url, QCoreApplication::applicationName().toUtf8(), stallLimitMs,
+                        QEventLoop::ExcludeUserInputEvents);
+    return request.WaitForHeaders() ? request.Status() : 0;
+}
+
+} // namespace
+
+bool TFormOptionsBase::GetInetFile(const QString &fileURL, const QString &FileName, bool checkURL,
+                                   int stallLimitMs)
+{
+    if (checkURL && !IsUrlValid(fileURL, stallLimitMs))
+        return false;
+    ProcessMessagesPause pause;
+    InetRequest request(fileURL, ExecutableFileName(), stallLimitMs, QEventLoop::AllEvents);
+    const bool opened = request.WaitForHeaders();
+    if (CurrentUpdateDownload().DoUpdate() == UpdateState::Downloading)
+        CurrentUpdateDownload().SetProgressMaximum(
+            opened ? AnnouncedLength(request.RawHeader("Content-Length")) / 110 : 0);
+    const int status = request.Status();
+    if (!opened || status < 200 || status > 299)
+        return false;
+
+    platform::ReplacingFile file(FileName);
+    if (const int error = file.Open())
+        ThrowFileError(error, FileName);
+    for (;;) {
+        const QByteArray block = request.ReadBlock(BlockSize);
+        if (const int error = file.Write(block))
+            ThrowFileError(error, FileName);
+        UpdateDownloadHost &update = CurrentUpdateDownload();
+        if (update.DoUpdate() == UpdateState::Downloading)
+            update.AdvanceProgress(10);
+        if (update.DoUpdate() == UpdateState::Cancelled) {
+            update.SetDoUpdate(UpdateState::Idle);
+            WriteMyProfileString("Options", "DoUpdate", QString::number(UpdateState::Idle));
+            return false;
+        }
+        QCoreApplication::processEvents();
+        if (block.isEmpty())
+            break;
+    }
+    if (!request.BodyComplete())
+        return false;
+    if (const int error = file.Commit())
+        ThrowFileError(error, FileName);
+    return true;
+}
+
+bool GetMyInetFile(const QString &address, const QString &localFile)
+{
+    return TFormOptionsBase::GetInetFile(address, localFile, true);
+}
+
+bool IsUrlValid(const QString &url, int stallLimitMs)
+{
+    return ResponseStatus(url, stallLimitMs) == 200;
+}
+
+QString IsUrlValid2(const QString &url, int stallLimitMs)
+{
+    const QString status = QString::number(ResponseStatus(url, stallLimitMs));
+    for (const char *known : {"200", "401", "404", "407", "500"})
+        if (status == QLatin1String(known))
+            return status;
+    return QStringLiteral("0");
+}
+
+bool IsInternetConnected()
+{
+    return IsUrlValid(InternetProbeAddress());
+}
+
+QString InternetProbeAddress()
+{
+    const QString candidates[] = {
+        qEnvironmentVariable("VEXA_PROBE_URL"),
+        qEnvironmentVariable("VEXA_SERVER"),
+        GetMyProfileString("Options", "InternetProbeAddress", QString()),
+    };
+    for (const QString &candidate : candidates) {
+        const QString address = candidate.trimmed();
+        if (address.isEmpty())
+            continue;
+        if (IsAcceptableConfiguredAddress(QUrl(address)))
+            return address;
+        qWarning("Probe address %s ignored: only https, or http on this machine", qPrintable(address));
+    }
+    return QString::fromLatin1(DefaultProbeAddress);
+}
+
+bool IsAcceptableConfiguredAddress(const QUrl &url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    if (url.scheme() == QLatin1String("https"))
+        return true;
+    if (url.scheme() != QLatin1String("http"))
+        return false;
+    const QHostAddress address(url.host());
+    return address.isNull() ? url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
+                            : address.isLoopback();
+}

@@ -1,0 +1,22 @@
+#pragma once
+// A service that another part of the program provides: the owner registers
+// its implementation once it exists; until then callers get the fallback, an
+// instance of the interface itself, whose members give neutral answers.
+
+template <class Service> class ServiceSlot
+{
+public:
+    Service &get() { return registered_ ? *registered_ : fallback_; }
+    void set(Service *service) { registered_ = service; }
+
+private:
+    Service *registered_ = nullptr;
+    Service fallback_;
+};
+
+// The one slot of a service interface.
+template <class Service> ServiceSlot<Service> &SlotOf()
+{
+    static ServiceSlot<Service> slot;
+    return slot;
+}

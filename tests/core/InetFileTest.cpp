@@ -1,0 +1,394 @@
+#include "InetFile.h"
+#include "AppGlobals.h"
+#include "FakePollingTimers.h"
+#include "ProxyEnvironment.h"
+#include "Settings.h"
+#include "TestFiles.h"
+#include "TestHttpServer.h"
+#include "UpdateDownload.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSslConfiguration>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <system_error>
+
+namespace {
+
+using Response = TestHttpServer::Response;
+
+constexpr int StallLimitMs = 500; // stands for the minute of the program
+const QByteArray OldContent = "the good file that was there before";
+
+QByteArray Body(int size)
+{
+    QByteArray body(size, '\0');
+    for (int i = 0; i < size; ++i)
+        body[i] = char('a' + i % 26);
+    return body;
+}
+
+// A port on which nothing listens.
+quint16 ClosedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+class InetFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ClearProxyEnvironment();
+        ASSERT_TRUE(server.isListening());
+        target = dir.filePath("target.bin");
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(timers.running) << "the polling timers run again after every request";
+        EXPECT_EQ(ProcessMessagesPauseDepth(), 0);
+    }
+
+    bool Download(const Response &response, bool checkURL = false)
+    {
+        server.route("/file", response);
+        return TFormOptionsBase::GetInetFile(server.url("/file"), target, checkURL, StallLimitMs);
+    }
+
+    FakePollingTimers timers;
+    TestHttpServer server;
+    QTemporaryDir dir;
+    QString target;
+};
+
+// --- Downloads: only a complete body of a 2xx answer replaces the file
+
+struct DownloadCase
+{
+    const char *name;
+    std::function<Response()> response;
+    bool checkURL;
+    bool succeeds;
+};
+
+Response With(Response response, const std::function<void(Response &)> &change)
+{
+    change(response);
+    return response;
+}
+
+const DownloadCase DownloadCases[] = {
+    {"complete body, checked first", [] { return Response::ok(Body(5000)); }, true, true},
+    {"error page, checked first", [] { return Response::withStatus(404); }, true, false},
+    {"error page, not checked", [] { return Response::withStatus(404, "<html>gone</html>"); }, false, false},
+    {"server error", [] { return Response::withStatus(500); }, false, false},
+    {"redirected", [] { return Response::redirectTo("/final"); }, true, true},
+    {"redirected in a circle", [] { return Response::redirectTo("/file"); }, false, false},
+    {"no Content-Length",
+     [] { return With(Response::ok(Body(5000)), [](Response &r) { r.sendLength = false; }); }, false, true},
+    {"slow, in pieces",
+     [] {
+         return With(Response::ok(Body(5000)), [](Response &r) { r.pieceSize = 700, r.pieceDelayMs = 5; });
+     },
+     false, true},
+    {"chunked",
+     [] { return With(Response::ok(Body(5000)), [](Response &r) { r.chunked = true, r.pieceSize = 999; }); },
+     false, true},
+    {"broken off short of its Content-Length",
+     [] { return With(Response::ok(Body(5000)), [](Response &r) { r.breakAfter = 1234; }); }, false, false},
+    {"stalls after a part",
+     [] { return With(Response::ok(Body(5000)), [](Response &r) { r.stallAfter = 1000; }); }, false, false},
+    {"sends nothing at all",
+     [] { return With(Response::ok(Body(10)), [](Response &r) { r.silent = true; }); }, false, false},
+};
+
+TEST_F(InetFileTest, OnlyACompleteSuccessfulBodyReplacesTheFile)
+{
+    server.route("/final", Response::ok(Body(5000)));
+    for (const DownloadCase &c : DownloadCases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(target, OldContent);
+        const bool result = Download(c.response(), c.checkURL);
+        EXPECT_EQ(result, c.succeeds);
+        EXPECT_EQ(ReadBytes(target), c.succeeds ? Body(5000) : OldContent);
+        EXPECT_EQ(FolderEntries(dir.path()), QStringList{"target.bin"}) << "no temporary file is left";
+    }
+}
+
+TEST_F(InetFileTest, AddressThatDoesNotOpenLeavesTheFileAlone)
+{
+    for (const QString &address :
+         {QStringLiteral("http://127.0.0.1:%1/x").arg(ClosedPort()), QStringLiteral("no address")}) {
+        SCOPED_TRACE(address.toStdString());
+        WriteBytes(target, OldContent);
+        EXPECT_FALSE(TFormOptionsBase::GetInetFile(address, target, false, StallLimitMs));
+        EXPECT_EQ(ReadBytes(target), OldContent);
+    }
+}
+
+TEST_F(InetFileTest, EmptyBodyGivesAnEmptyFile)
+{
+    EXPECT_TRUE(Download(Response::ok("")));
+    EXPECT_TRUE(QFileInfo::exists(target));
+    EXPECT_EQ(QFileInfo(target).size(), 0);
+}
+
+TEST_F(InetFileTest, FailedCheckFetchesNothingAndCreatesNoFile)
+{
+    EXPECT_FALSE(Download(Response::withStatus(404), true));
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(server.requests().size(), 1) << "only the check went out";
+}
+
+TEST_F(InetFileTest, RequestsNameTheProgramAndBypassCaches)
+{
+    ASSERT_TRUE(Download(Response::ok("x"), true));
+    ASSERT_EQ(server.requests().size(), 2);
+    const TestHttpServer::Request check = server.requests().at(0), download = server.requests().at(1);
+    EXPECT_EQ(check.header("User-Agent"), QCoreApplication::applicationName().toUtf8());
+    EXPECT_EQ(download.header("User-Agent"),
+              QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8());
+    EXPECT_EQ(download.header("Cache-Control"), "no-cache");
+}
+
+// --- Files that cannot be written
+
+TEST_F(InetFileTest, MissingFolderFailsWithTheSystemError)
+{
+    server.route("/file", Response::ok("body"));
+    try {
+        TFormOptionsBase::GetInetFile(server.url("/file"), dir.filePath("missing/target.bin"), false,
+                                      StallLimitMs);
+        ADD_FAILURE() << "no error";
+    } catch (const std::system_error &error) {
+        EXPECT_EQ(error.code().value(), ENOENT);
+    }
+}
+
+TEST_F(InetFileTest, FullDiskFailsAndKeepsTheOldFile)
+{
+    WriteBytes(target, OldContent);
+    server.route("/file", Response::ok(Body(100000)));
+    int code = 0;
+    try {
+        FileSizeLimit fullDisk(4096);
+        TFormOptionsBase::GetInetFile(server.url("/file"), target, false, StallLimitMs);
+    } catch (const std::system_error &error) {
+        code = error.code().value();
+    }
+    EXPECT_EQ(code, EFBIG);
+    EXPECT_EQ(ReadBytes(target), OldContent);
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList{"target.bin"});
+}
+
+// --- The update download: progress and Cancel
+
+class RecordingUpdate : public UpdateDownloadHost
+{
+public:
+    RecordingUpdate() { m_previous = InstallUpdateDownload(this); }
+    ~RecordingUpdate() override { InstallUpdateDownload(m_previous); }
+    void AdvanceProgress(int step) override
+    {
+        UpdateDownloadHost::AdvanceProgress(step);
+        if (onProgress)
+            onProgress();
+    }
+    std::function<void()> onProgress;
+
+private:
+    UpdateDownloadHost *m_previous = nullptr;
+};
+
+TEST_F(InetFileTest, ProgressIsShownOnlyForTheUpdateDownload)
+{
+    struct Case
+    {
+        int state;
+        bool sendLength;
+        int maximum;
+    } cases[] = {
+        {UpdateState::Downloading, true, 3000 / 110},
+        {UpdateState::Downloading, false, 0},
+        {UpdateState::Idle, true, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.state * 10 + c.sendLength);
+        RecordingUpdate update;
+        update.SetProgressMaximum(-1);
+        update.SetDoUpdate(c.state);
+        EXPECT_TRUE(
+            Download(With(Response::ok(Body(3000)), [&](Response &r) { r.sendLength = c.sendLength; })));
+        EXPECT_EQ(update.ProgressMaximum(), c.maximum);
+        if (c.state == UpdateState::Downloading)
+            EXPECT_GE(update.ProgressPosition(), 40)
+                << "10 per block of at most 1,024 bytes and one at the end";
+        else
+            EXPECT_EQ(update.ProgressPosition(), 0);
+        EXPECT_EQ(update.DoUpdate(), c.state);
+    }
+}
+
+TEST_F(InetFileTest, CancelStopsTheDownloadAndKeepsTheOldFile)
+{
+    WriteBytes(target, OldContent);
+    RecordingUpdate update;
+    update.SetDoUpdate(UpdateState::Downloading);
+    QString storedWhenCancelled;
+    update.onProgress = [&] {
+        if (update.ProgressPosition() == 20) {
+            CancelUpdateDownload(); // the download window's Cancel
+            storedWhenCancelled = GetMyProfileString("Options", "DoUpdate", "");
+        }
+    };
+    EXPECT_FALSE(Download(
+        With(Response::ok(Body(20000)), [](Response &r) { r.pieceSize = 1024, r.pieceDelayMs = 2; })));
+    EXPECT_EQ(storedWhenCancelled, "3");
+    EXPECT_EQ(update.DoUpdate(), UpdateState::Idle);
+    EXPECT_EQ(GetMyProfileString("Options", "DoUpdate", ""), "0");
+    EXPECT_EQ(ReadBytes(target), OldContent);
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList{"target.bin"});
+}
+
+// --- Status checks
+
+TEST_F(InetFileTest, StatusChecksKnowFiveStatuses)
+{
+    struct Case
+    {
+        int status;
+        const char *text;
+    } cases[] = {{200, "200"}, {401, "401"}, {404, "404"}, {407, "407"},
+                 {500, "500"}, {201, "0"},   {403, "0"},   {503, "0"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.status);
+        server.route("/status", Response::withStatus(c.status));
+        EXPECT_EQ(IsUrlValid2(server.url("/status"), StallLimitMs), c.text);
+        EXPECT_EQ(IsUrlValid(server.url("/status"), StallLimitMs), c.status == 200);
+    }
+    server.redirect("/moved", "/status");
+    EXPECT_EQ(IsUrlValid2(server.url("/moved"), StallLimitMs), "0"); // 503 after the redirection
+    server.route("/status", Response::withStatus(200));
+    EXPECT_TRUE(IsUrlValid(server.url("/moved"), StallLimitMs));
+    const QString closed = QStringLiteral("http://127.0.0.1:%1/").arg(ClosedPort());
+    EXPECT_EQ(IsUrlValid2(closed, StallLimitMs), "0");
+    EXPECT_FALSE(IsUrlValid(closed, StallLimitMs));
+    EXPECT_EQ(IsUrlValid2("::", StallLimitMs), "0");
+}
+
+// --- https
+
+class InetFileTlsTest : public InetFileTest
+{
+protected:
+    void SetUp() override
+    {
+        InetFileTest::SetUp();
+        if (!certificate.isValid())
+            GTEST_SKIP() << certificate.error.toStdString();
+        saved = QSslConfiguration::defaultConfiguration();
+    }
+    void TearDown() override
+    {
+        if (certificate.isValid())
+            QSslConfiguration::setDefaultConfiguration(saved);
+        InetFileTest::TearDown();
+    }
+    void TrustTheTestCertificate()
+    {
+        QSslConfiguration config = saved;
+        config.addCaCertificate(certificate.certificate);
+        QSslConfiguration::setDefaultConfiguration(config);
+    }
+
+    static const TestCertificate &Certificate()
+    {
+        static const TestCertificate made = MakeTestCertificate();
+        return made;
+    }
+    const TestCertificate &certificate = Certificate();
+    QSslConfiguration saved;
+};
+
+TEST_F(InetFileTlsTest, CertificatesAreChecked)
+{
+    TestHttpServer secure(&certificate);
+    secure.route("/file", Response::ok("secret"));
+    EXPECT_FALSE(IsUrlValid(secure.url("/file"), StallLimitMs));
+    EXPECT_FALSE(TFormOptionsBase::GetInetFile(secure.url("/file"), target, false, StallLimitMs));
+    EXPECT_FALSE(QFileInfo::exists(target));
+
+    TrustTheTestCertificate();
+    EXPECT_TRUE(IsUrlValid(secure.url("/file"), StallLimitMs));
+    EXPECT_TRUE(TFormOptionsBase::GetInetFile(secure.url("/file"), target, true, StallLimitMs));
+    EXPECT_EQ(ReadBytes(target), "secret");
+}
+
+TEST_F(InetFileTlsTest, NoRedirectionFromHttpsToHttp)
+{
+    TrustTheTestCertificate();
+    TestHttpServer secure(&certificate);
+    server.route("/plain", Response::ok("plain"));
+    secure.redirect("/file", server.url("/plain"));
+    EXPECT_FALSE(IsUrlValid(secure.url("/file"), StallLimitMs));
+    EXPECT_FALSE(TFormOptionsBase::GetInetFile(secure.url("/file"), target, false, StallLimitMs));
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+// --- The probe address
+
+TEST(ProbeAddress, ConfiguredAddressesAreHttpsOrLocal)
+{
+    struct Case
+    {
+        const char *address;
+        bool accepted;
+    } cases[] = {
+        {"https://probe.example/", true}, {"http://127.0.0.1:8000/", true},
+        {"http://[::1]:8000/", true},     {"http://localhost:8000/x", true},
+        {"http://probe.example/", false}, {"http://169.254.1.1/", false},
+        {"ftp://127.0.0.1/", false},      {"https://", false},
+        {"not an address", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(IsAcceptableConfiguredAddress(QUrl(c.address)), c.accepted) << c.address;
+}
+
+TEST(ProbeAddress, EnvironmentThenServerThenSettingThenDefault)
+{
+    qunsetenv("VEXA_PROBE_URL");
+    qunsetenv("VEXA_SERVER");
+    WriteMyProfileString("Options", "InternetProbeAddress", "");
+    EXPECT_TRUE(InternetProbeAddress().startsWith("https://"));
+    WriteMyProfileString("Options", "InternetProbeAddress", "https://probe.example/");
+    EXPECT_EQ(InternetProbeAddress(), "https://probe.example/");
+    qputenv("VEXA_SERVER", "http://127.0.0.1:8000/");
+    EXPECT_EQ(InternetProbeAddress(), "http://127.0.0.1:8000/");
+    qputenv("VEXA_PROBE_URL", "http://probe.example/"); // plain http elsewhere: ignored
+    EXPECT_EQ(InternetProbeAddress(), "http://127.0.0.1:8000/");
+    qputenv("VEXA_PROBE_URL", "http://127.0.0.1:9000/");
+    EXPECT_EQ(InternetProbeAddress(), "http://127.0.0.1:9000/");
+    qunsetenv("VEXA_PROBE_URL");
+    qunsetenv("VEXA_SERVER");
+    WriteMyProfileString("Options", "InternetProbeAddress", "");
+}
+
+TEST_F(InetFileTest, InternetIsConnectedWhenTheProbeAnswers)
+{
+    qputenv("VEXA_PROBE_URL", server.url("/probe").toUtf8());
+    server.route("/probe", Response::ok("hello"));
+    EXPECT_TRUE(IsInternetConnected());
+    server.route("/probe", Response::withStatus(404));
+    EXPECT_FALSE(IsInternetConnected());
+    qunsetenv("VEXA_PROBE_URL");
+}
+
+} // namespace
