@@ -3,6 +3,8 @@
 #include "DocumentRows.h"
 #include "PointLine.h"
 
+#include "WaypointListServices.h"
+
 void EditingServices::AddThisItem(int position, const QString &displayName, const QString &pointLine,
                                   bool select)
 {
@@ -16,7 +18,7 @@ void EditingServices::RemoveThisItem(int position)
 
 bool EditingServices::IsFileOfPOI(const QString &extension)
 {
-    return ::IsFileOfPOI(state_, extension);
+    return ::IsFileOfPOI(extension);
 }
 
 void EditingServices::DoAutoNumbering(bool forced, bool fileIsOpening)

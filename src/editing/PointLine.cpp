@@ -3,6 +3,7 @@
 #include "FormVexaState.h"
 
 #include "NumberText.h"
+#include "WaypointListServices.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -117,22 +118,16 @@ bool fileNeedsVexaFormat(const FormVexaState &FormVexa)
     return false;
 }
 
-bool IsFileOfPOI(const FormVexaState &FormVexa, const QString &extension)
-{
-    const QString ext = extension.trimmed().toLower();
-    if (ext == QLatin1String(".vxp") || ext == QLatin1String(".ov2") || ext == QLatin1String(".gpi") ||
-        ext == QLatin1String(".csv"))
-        return true;
-    if (ext == QLatin1String(".gpx"))
-        return FormVexa.CurrentFormMaps && FormVexa.CurrentFormMaps->MemoGpxContent.Tag == 1;
-    return false;
-}
-
 QString TabExtName(const FormVexaState &FormVexa, const TFormMaps &form)
 {
     if (form.Tag < 0 || form.Tag >= FormVexa.myExtNameCaption.length())
         return QString();
     return FormVexa.myExtNameCaption[form.Tag];
+}
+
+bool IsDocumentOfPOI(const FormVexaState &FormVexa, const TFormMaps &form)
+{
+    return IsFileOfPOI(TabExtName(FormVexa, form));
 }
 
 QString Tab_GPX_Titel(const FormVexaState &FormVexa, const QString &name)

@@ -73,13 +73,12 @@ QString PhoneOf(const QString &nameField);
 // own route format keeps them); false without lines or document.
 bool fileNeedsVexaFormat(const FormVexaState &FormVexa);
 
-// True for the extension of a POI list (".vxp", ".ov2", ".gpi", ".csv",
-// blanks and case ignored), and for ".gpx" while the current document holds
-// the waypoint part of a GPX file.
-bool IsFileOfPOI(const FormVexaState &FormVexa, const QString &extension);
 // The extension of the document's tab (its entry of myExtNameCaption); empty
 // for a tab without one.
 QString TabExtName(const FormVexaState &FormVexa, const TFormMaps &form);
+// True when the document's tab holds a POI list (IsFileOfPOI of its
+// extension, WaypointListServices.h).
+bool IsDocumentOfPOI(const FormVexaState &FormVexa, const TFormMaps &form);
 
 // The tab caption of a GPX part: a name ending in ".gpx" is cut to its bare
 // file name; for a route or track part of the current document the part's

@@ -6,6 +6,7 @@
 #include "FormVexaState.h"
 #include "services/Services.h"
 
+#include "AppGlobals.h"
 #include "Language.h"
 #include "NumberText.h"
 #include "ProcessMessages.h"
@@ -111,7 +112,7 @@ bool UseMilesAndFeet(FormVexaState &FormVexa)
     const bool milesSetting =
         GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("MDisplayMiles"), 0) == 1;
     TFormMaps *form = FormVexa.CurrentFormMaps;
-    if (FormVexa.ExtNameCaption.toLower() != QLatin1String(".vxr") || !form)
+    if (ExtNameCaption.toLower() != QLatin1String(".vxr") || !form)
         return milesSetting;
     QString own = form->lblMyOptions.Caption;
     if (own.isEmpty())

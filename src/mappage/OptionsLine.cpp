@@ -49,11 +49,6 @@ QString Num(int value)
     return QString::number(value);
 }
 
-bool IsPOIDocument(const FormVexaState &FormVexa, const TFormMaps &form)
-{
-    return IsFileOfPOI(FormVexa, TabExtName(FormVexa, form));
-}
-
 // The POI icon of the document: the chosen one once there is one.
 const QImage &PoiIcon(const TFormMaps &form)
 {
@@ -210,7 +205,7 @@ constexpr PageText kPageTexts[] = {
 
 int DisplayKind(const FormVexaState &FormVexa, const TFormMaps &form)
 {
-    const bool poi = IsPOIDocument(FormVexa, form);
+    const bool poi = IsDocumentOfPOI(FormVexa, form);
     int kind = poi ? KIND_POI : KIND_ROUTE;
     if (FormVexa.lblTIM.Tag == 2)
         kind = KIND_TOURIST_INFO;
@@ -369,7 +364,7 @@ void MaakOptiesKlaar(FormVexaState &FormVexa, Services &services, TFormMaps &for
 
 QString MaakOptiesVoorVexaFile(FormVexaState &FormVexa, TFormMaps &form)
 {
-    const bool poi = IsPOIDocument(FormVexa, form);
+    const bool poi = IsDocumentOfPOI(FormVexa, form);
     const QImage &icon = PoiIcon(form);
     const QStringList fields{
         Num(poi ? 1 : 0),
@@ -403,7 +398,7 @@ void MaakOptTaalBestand(FormVexaState &FormVexa, Services &services, TFormMaps &
     if (form.lblMyOptions.Tag == 1 && !form.lblMyOptions.Caption.isEmpty()) {
         QString own = form.lblMyOptions.Caption;
         const bool readOnly = form.lblReadOnly.Tag == 1;
-        if (IsPOIDocument(FormVexa, form)) {
+        if (IsDocumentOfPOI(FormVexa, form)) {
             if (own[0] == u'0')
                 own[0] = u'1';
             if (readOnly)

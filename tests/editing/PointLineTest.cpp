@@ -1,4 +1,5 @@
 #include "PointLine.h"
+#include "DocumentWaypointLists.h"
 
 #include "FormVexaState.h"
 
@@ -97,8 +98,10 @@ protected:
     void addLine(const QString &line) { doc.ListView1.Add().Caption = line; }
 };
 
-TEST_F(CurrentDocument, PoiExtensions)
+TEST_F(CurrentDocument, PoiExtensionsAndTheWaypointPartOfAGpxFile)
 {
+    DocumentWaypointLists lists(state);
+    RegisterWaypointListServices(&lists);
     struct Case
     {
         const char *ext;
@@ -106,14 +109,42 @@ TEST_F(CurrentDocument, PoiExtensions)
     } cases[] = {{" .OV2 ", true}, {".vxp", true},  {".gpi", true}, {".CSV", true},
                  {".vxr", false},  {".itn", false}, {"", false},    {".gpx", false}};
     for (const Case &c : cases)
-        EXPECT_EQ(IsFileOfPOI(state, c.ext), c.poi) << c.ext;
+        EXPECT_EQ(IsFileOfPOI(c.ext), c.poi) << c.ext;
 
     open();
-    EXPECT_FALSE(IsFileOfPOI(state, ".gpx")) << "the whole file";
+    EXPECT_FALSE(IsFileOfPOI(".gpx")) << "the whole file";
     doc.MemoGpxContent.Tag = 1;
-    EXPECT_TRUE(IsFileOfPOI(state, ".GPX")) << "the waypoint part";
+    EXPECT_TRUE(IsFileOfPOI(".GPX")) << "the waypoint part";
+    state.growPerTabArrays(1);
+    state.myExtNameCaption[1] = ".gpx";
+    EXPECT_TRUE(IsDocumentOfPOI(state, doc));
     doc.MemoGpxContent.Tag = 2;
-    EXPECT_FALSE(IsFileOfPOI(state, ".gpx")) << "the route part";
+    EXPECT_FALSE(IsFileOfPOI(".gpx")) << "the route part";
+    RegisterWaypointListServices(nullptr);
+}
+
+TEST_F(CurrentDocument, TheFoundationRenamesPointsThroughTheDocument)
+{
+    DocumentWaypointLists lists(state);
+    EXPECT_FALSE(lists.HasCurrentDocument());
+    lists.SetCurrentPoint(0, "1|2|X|0|", "X", true); // no document: nothing happens
+    open();
+    addLine("1|2|WayPoint|0|");
+    doc.ListView2.Add().Caption = "WayPoint";
+    doc.ListViewOriginal.Add().Caption = "1|2|WayPoint|0|";
+    state.ListView1.Add().Caption = "WayPoint";
+    EXPECT_EQ(lists.CurrentPointLines(), QStringList{"1|2|WayPoint|0|"});
+
+    lists.SetCurrentPoint(0, "1|2|Wegpunt|0|", "Wegpunt", false);
+    EXPECT_EQ(doc.ListView2.Captions(), QStringList{"Wegpunt"});
+    EXPECT_EQ(state.ListView1.Captions(), QStringList{"WayPoint"});
+    lists.SetCurrentPoint(0, "1|2|Wegpunt|0|", "Wegpunt", true);
+    EXPECT_EQ(state.ListView1.Captions(), QStringList{"Wegpunt"});
+    lists.SetCurrentPoint(3, "9|9|Beyond|0|", "Beyond", true);
+    EXPECT_EQ(doc.ListView1.Captions(), QStringList{"1|2|Wegpunt|0|"});
+
+    lists.SetCurrentOriginalPointLine(0, "1|2|Wegpunt|0|");
+    EXPECT_EQ(lists.CurrentOriginalPointLines(), QStringList{"1|2|Wegpunt|0|"});
 }
 
 TEST_F(CurrentDocument, OnlyTheOwnRouteFormatKeepsFlags)

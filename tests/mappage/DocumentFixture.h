@@ -32,7 +32,7 @@ protected:
         PadDocCaption = dataFolder.path() + "/";
         state.growPerTabArrays(1);
         state.myExtNameCaption[1] = ".itn";
-        state.ExtNameCaption = ".itn";
+        ExtNameCaption = ".itn";
         state.PageControl1.Visible = true;
         state.PageControl1.Pages.append(TTabSheet{1, &doc});
         state.PageControl1.ActivePageIndex = 0;
@@ -46,6 +46,7 @@ protected:
         for (const QString &field : pages.fieldsOf(1))
             EXPECT_TRUE(listed.contains(field)) << field.toStdString();
         PadDocCaption.clear();
+        ExtNameCaption.clear();
     }
 
     static void ClearSettings() { QFile::remove(platform::Registry::DefaultFilePath()); }
@@ -56,7 +57,7 @@ protected:
     void SetExtension(const QString &ext)
     {
         state.myExtNameCaption[1] = ext;
-        state.ExtNameCaption = ext;
+        ExtNameCaption = ext;
     }
     void AddPoints(int count)
     {

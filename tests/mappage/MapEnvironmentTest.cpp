@@ -1,11 +1,32 @@
 #include "MapEnvironment.h"
 
 #include "DocumentFixture.h"
+
+#include "Language.h"
 #include "ProcessMessages.h"
 
 namespace {
 
-using MapEnvironment = DocumentFixture;
+class MapEnvironment : public DocumentFixture
+{
+protected:
+    // A language whose map-language code is code.
+    void UseMapLanguage(const char *code)
+    {
+        QFile file(PadDocCaption + "Taal.kxl");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("[Main]\r\nGMLang=") + code + "\r\n");
+        file.close();
+        TaalBestand = "Taal";
+        ActivateLanguage(TaalBestand);
+    }
+    void TearDown() override
+    {
+        TaalBestand.clear();
+        myLanguageContent.clear();
+        DocumentFixture::TearDown();
+    }
+};
 
 TEST_F(MapEnvironment, CommandsFollowPreviewAndReadOnlyDocuments)
 {
@@ -206,6 +227,9 @@ TEST_F(MapEnvironment, GoogleLayersInsideOpenStreetMap)
     EXPECT_EQ(Google_In_OSM(line),
               "OSM Google Roads|https://x/vt/lyrs=s&hl=en&x={x}|20|https://y/en_US/lyrs=m,traffic|")
         << "only the first of each mark";
+    UseMapLanguage("de");
+    EXPECT_EQ(Google_In_OSM(line),
+              "OSM Google Roads|https://x/vt/lyrs=s&hl=de&x={x}|20|https://y/de_US/lyrs=m,traffic|");
     EXPECT_EQ(Google_In_OSM("Google Hybrid|/lyrs=m,traffic|"), "Google Hybrid|/lyrs=m,traffic|");
     EXPECT_EQ(Google_In_OSM("OSM Google|no marks|"), "OSM Google|no marks|");
 }
@@ -237,6 +261,15 @@ TEST_F(MapEnvironment, ThePreferencesPreviewShowsTheChosenMap)
     MyMapPreview(state, preview);
     EXPECT_EQ(pages.log.filter("3:"), QStringList({"3:google=1", "3:map1=g1", "3:maxzoom=21", "3:map2=g2",
                                                    "3:google=3", "3:thisaction=GO"}));
+
+    pages.log.clear();
+    preview.PreviewButton.Tag = 0;
+    UseMapLanguage("de");
+    pages.answer(1, "curzoom", {QString()}); // no view of the current map
+    MyMapPreview(state, preview);
+    EXPECT_EQ(pages.log.mid(0, 4),
+              QStringList({"2:lat=52.51792", "3:lat=52.51792", "2:lng=13.40012", "3:lng=13.40012"}));
+    EXPECT_FALSE(pages.log.contains("2:zoom=9"));
 
     pages.log.clear();
     preview.MapName = "Unknown";
