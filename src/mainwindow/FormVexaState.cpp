@@ -2,7 +2,7 @@
 
 void FormVexaState::growPerTabArrays(int tabNumber)
 {
-    myBestandsNaamCaption.growTo(tabNumber);
+    ::myBestandsNaamCaption.growTo(tabNumber);
     myExtNameCaption.growTo(tabNumber);
     myDataGewijzigd.growTo(tabNumber);
     myGPXTracks.growTo(tabNumber);

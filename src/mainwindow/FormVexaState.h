@@ -8,52 +8,24 @@
 // start-up takes from the settings, the command line or the machine (noted
 // "start-up") start at 0 or empty here and are set there.
 //
-// RemovableDevice and PadDocCaption belong to this state too; they live in
-// AppGlobals.h because the foundation services read them on every call.
+// RemovableDevice, PadDocCaption, ExtNameCaption, myBestandsNaamCaption and
+// the language belong to this state too; they live in AppGlobals.h because the
+// foundation services read them.
 
 #include "StateControls.h"
 #include "UndoActions.h"
 #include "document/TFormMaps.h"
 #include "document/TListView.h"
 
+#include "AppGlobals.h"
 #include "Colours.h"
+#include "PerTabArray.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <cassert>
-
-// An array indexed by the tab number. Tabs are numbered from 1, so index 0 is
-// never a tab's; the array starts with that one entry, grows when a tab is
-// added and never shrinks.
-template <typename T> class PerTabArray
-{
-public:
-    PerTabArray() : items_(1) {}
-
-    int length() const { return int(items_.size()); }
-    // Makes room for the tab: the length becomes at least tabNumber + 1; new
-    // entries hold their type's empty value.
-    void growTo(int tabNumber)
-    {
-        if (tabNumber >= length())
-            items_.resize(tabNumber + 1);
-    }
-    T &operator[](int tabNumber)
-    {
-        assert(tabNumber >= 0 && tabNumber < length());
-        return items_[tabNumber];
-    }
-    const T &operator[](int tabNumber) const
-    {
-        assert(tabNumber >= 0 && tabNumber < length());
-        return items_[tabNumber];
-    }
-
-private:
-    QList<T> items_;
-};
 
 struct FormVexaState
 {
@@ -128,7 +100,6 @@ struct FormVexaState
     QString myKey;
     int DefaultMode = 0;              // start-up: 0 TomTom, 1 Garmin
     QString DefaultExt1, DefaultExt2; // start-up: default route and POI extensions
-    QString ExtNameCaption;           // start-up: extension of the active document
     QString BestandsNaamCaption;      // path without extension of the active document
     quint8 DataGewijzigd = 0;
     QString GPXTracks, ElevationTracks, ElevationWaypoints;
@@ -136,7 +107,6 @@ struct FormVexaState
     quint8 ConfirmDelete = 0; // start-up: Options/ConfirmDelete = 1
 
     // --- Per-tab arrays, indexed by the tab number
-    PerTabArray<QString> myBestandsNaamCaption;
     PerTabArray<QString> myExtNameCaption;
     PerTabArray<quint8> myDataGewijzigd;
     PerTabArray<QString> myGPXTracks;
