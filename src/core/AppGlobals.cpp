@@ -17,7 +17,7 @@ QString All_WP_New_Names;
 QString All_POI_Names;
 
 QString ExtNameCaption;
-QStringList myBestandsNaamCaption{QString()};
+PerTabArray<QString> myBestandsNaamCaption;
 
 QString ProxyServer;
 QString NavigateSound;

@@ -2,6 +2,8 @@
 // Program-wide state that the main window decides at start-up and the
 // foundation services read at every call.
 
+#include "PerTabArray.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -39,7 +41,7 @@ extern QString All_POI_Names;    // a point of interest added on the map
 extern QString ExtNameCaption;
 // Per tab number (entry 0 unused): the document's path without extension,
 // empty for a new, unnamed document.
-extern QStringList myBestandsNaamCaption;
+extern PerTabArray<QString> myBestandsNaamCaption;
 
 // The proxy server the start-up set for the process; empty when none was set.
 // The end of the process clears that proxy again.

@@ -3,7 +3,7 @@
 // its implementation once it exists; until then callers get the fallback, an
 // instance of the interface itself, whose members give neutral answers.
 
-template <class Service> class ServiceSlot
+template <class Service> class RegisteredService
 {
 public:
     Service &get() { return registered_ ? *registered_ : fallback_; }
@@ -15,8 +15,8 @@ private:
 };
 
 // The one slot of a service interface.
-template <class Service> ServiceSlot<Service> &SlotOf()
+template <class Service> RegisteredService<Service> &SlotOf()
 {
-    static ServiceSlot<Service> slot;
+    static RegisteredService<Service> slot;
     return slot;
 }

@@ -2,7 +2,7 @@
 
 void FormVexaState::growPerTabArrays(int tabNumber)
 {
-    myBestandsNaamCaption.growTo(tabNumber);
+    ::myBestandsNaamCaption.growTo(tabNumber);
     myExtNameCaption.growTo(tabNumber);
     myDataGewijzigd.growTo(tabNumber);
     myGPXTracks.growTo(tabNumber);
@@ -13,4 +13,7 @@ void FormVexaState::growPerTabArrays(int tabNumber)
     myGPIdataSND_File.growTo(tabNumber);
     myGPIdataSND_Dist.growTo(tabNumber);
     myBMWPlaatje.growTo(tabNumber);
+    myLats.growTo(tabNumber);
+    myLons.growTo(tabNumber);
+    myZooms.growTo(tabNumber);
 }

@@ -8,56 +8,24 @@
 // start-up takes from the settings, the command line or the machine (noted
 // "start-up") start at 0 or empty here and are set there.
 //
-// RemovableDevice and PadDocCaption belong to this state too; they live in
-// AppGlobals.h because the foundation services read them on every call.
+// RemovableDevice, PadDocCaption, ExtNameCaption, myBestandsNaamCaption and
+// the language belong to this state too; they live in AppGlobals.h because the
+// foundation services read them.
 
+#include "StateControls.h"
 #include "UndoActions.h"
+#include "document/TFormMaps.h"
+#include "document/TListView.h"
 
+#include "AppGlobals.h"
 #include "Colours.h"
+#include "PerTabArray.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <cassert>
-
-// A hidden label of the main window that only carries a value.
-struct StateLabel
-{
-    int Tag = 0;
-    QString Caption;
-};
-
-// An array indexed by the tab number. Tabs are numbered from 1, so index 0 is
-// never a tab's; the array starts with that one entry, grows when a tab is
-// added and never shrinks.
-template <typename T> class PerTabArray
-{
-public:
-    PerTabArray() : items_(1) {}
-
-    int length() const { return int(items_.size()); }
-    // Makes room for the tab: the length becomes at least tabNumber + 1; new
-    // entries hold their type's empty value.
-    void growTo(int tabNumber)
-    {
-        if (tabNumber >= length())
-            items_.resize(tabNumber + 1);
-    }
-    T &operator[](int tabNumber)
-    {
-        assert(tabNumber >= 0 && tabNumber < length());
-        return items_[tabNumber];
-    }
-    const T &operator[](int tabNumber) const
-    {
-        assert(tabNumber >= 0 && tabNumber < length());
-        return items_[tabNumber];
-    }
-
-private:
-    QList<T> items_;
-};
 
 struct FormVexaState
 {
@@ -132,7 +100,6 @@ struct FormVexaState
     QString myKey;
     int DefaultMode = 0;              // start-up: 0 TomTom, 1 Garmin
     QString DefaultExt1, DefaultExt2; // start-up: default route and POI extensions
-    QString ExtNameCaption;           // start-up: extension of the active document
     QString BestandsNaamCaption;      // path without extension of the active document
     quint8 DataGewijzigd = 0;
     QString GPXTracks, ElevationTracks, ElevationWaypoints;
@@ -140,7 +107,6 @@ struct FormVexaState
     quint8 ConfirmDelete = 0; // start-up: Options/ConfirmDelete = 1
 
     // --- Per-tab arrays, indexed by the tab number
-    PerTabArray<QString> myBestandsNaamCaption;
     PerTabArray<QString> myExtNameCaption;
     PerTabArray<quint8> myDataGewijzigd;
     PerTabArray<QString> myGPXTracks;
@@ -152,8 +118,22 @@ struct FormVexaState
     PerTabArray<int> myGPIdataSND_Dist;
     PerTabArray<QString> myBMWPlaatje;
 
+    PerTabArray<QString> myLats, myLons, myZooms; // a map view to restore: centre and zoom, emptied after use
+
     // Grows every per-tab array above to hold the tab.
     void growPerTabArrays(int tabNumber);
+
+    // --- Documents and the point list
+    TFormMaps *CurrentFormMaps = nullptr; // the active tab's document; nullptr while no tab is open
+    TPageControl PageControl1;            // the tab strip, one sheet a document
+    TListView ListView1;                  // the visible point list: the current document's names
+    StateLabel Label10;                   // Caption: "+" and the telephone number of the selected POI
+    quint8 GetOut = 0;                    // 1 while rows are added: selections are not copied meanwhile
+
+    // --- The texts handed to a map page
+    QString OptionsLine;      // the options line under construction
+    QString FinalOptionsLine; // the options line ("myOpts")
+    QString FinalStringsLine; // the texts line ("myStrings")
 
     // --- Shared line lists (one each, so that reads can nest)
     QStringList myFileOpenLines, myFileOpenLines2, myFileOpenLines3, myFileOpenLines4, myFileOpenLines5;
@@ -165,6 +145,7 @@ struct FormVexaState
     QString KlemBordTekst; // start-up: the clipboard text, later the last one seen
 
     // --- Devices
+    QString mySetOfFav; // the active favourites set file
     QString GarminGPXFolder, GarminGPIFolder;
     QString lblGarminCaption, lblDevIdCaption, lblRider400Caption;
     QString PDAProgramsDir;
@@ -266,4 +247,13 @@ struct FormVexaState
     StateLabel LabelTomTom;            // Tag 1 while the POI installation installs
     StateLabel AutoUpdate;             // Tag 1 around an automatic update check
     StateLabel lblEditCaption;         // Caption: the edited text, Tag: its point number
+
+    // Commands that follow whether the current document may be changed and
+    // saved (preview and read-only documents); Checked: the home and work
+    // markers shown.
+    StateControl PanelListButtons, SpeedButton3, SpeedButton14, SpeedButton15, ButtonAddFromPic;
+    StateControl M_File_Save, M_File_SaveAs, M_File_Convert1, M_File_Size;
+    StateControl M_Waypoint_Retrieve, M_Waypoint_Add_FromPicture, M_Waypoint_Add;
+    StateControl M_TomTom_Copy, M_TomTom_Tracks_Copy, M_TomTom_CopyHOME, M_TomTom_RouteActive_Save;
+    StateControl M_Extra_Send, M_Extra_Home, M_Extra_Work;
 };

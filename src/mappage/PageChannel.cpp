@@ -8,6 +8,7 @@
 #include <QWebEngineScript>
 
 #include <optional>
+#include <utility>
 
 QStringList myMessageName;
 QStringList myGetDataResult;
@@ -35,9 +36,13 @@ QString ScriptString(const QString &text)
 
 // Posts the message and waits for its answer; returns the slot's text, or
 // nothing when the page cannot take messages or has not answered in time.
+PageChannelStandIn *StandIn = nullptr;
+
 std::optional<QString> Exchange(ChromiumBrowser *browser, const QString &elementName, int kind, bool write,
                                 const QString &text)
 {
+    if (StandIn)
+        return StandIn->exchange(browser, elementName, kind, write, text);
     if (!IsHtmlLoaded(browser, 0))
         return std::nullopt;
     if (!IsFieldPresent(elementName, myFullHTMLs.value(browser->Tag))) {
@@ -63,6 +68,11 @@ std::optional<QString> Exchange(ChromiumBrowser *browser, const QString &element
 }
 
 } // namespace
+
+PageChannelStandIn *InstallPageChannelStandIn(PageChannelStandIn *standIn)
+{
+    return std::exchange(StandIn, standIn);
+}
 
 QString myURLEncode(const QString &text)
 {

@@ -12,7 +12,24 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class ChromiumBrowser;
+
+// Answers the channel in place of the pages: the code that reads and writes
+// pages runs without the engine in tests that install one.
+class PageChannelStandIn
+{
+public:
+    virtual ~PageChannelStandIn() = default;
+    // A read (write false) or a write of an element, kind 0 a field and 1 a
+    // form; the page's answer, or nothing when it does not answer.
+    virtual std::optional<QString> exchange(ChromiumBrowser *browser, const QString &elementName, int kind,
+                                            bool write, const QString &text) = 0;
+};
+// Installs a stand-in (nullptr: the pages answer again); returns the one it
+// replaces. The caller keeps ownership.
+PageChannelStandIn *InstallPageChannelStandIn(PageChannelStandIn *standIn);
 
 // One entry a pair of verified browser and element name: "<k>*<browser>*<name>*".
 // Entries are made on first use and never change; the table only grows.

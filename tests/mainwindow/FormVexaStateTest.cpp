@@ -29,29 +29,29 @@ TEST(FormVexaStateTest, StartValuesThatAreNotZero)
 TEST(FormVexaStateTest, PerTabArraysStartWithTheUnusedEntryGrowWithTabsAndNeverShrink)
 {
     FormVexaState state;
-    EXPECT_EQ(state.myBestandsNaamCaption.length(), 1);
+    EXPECT_EQ(myBestandsNaamCaption.length(), 1);
     EXPECT_EQ(state.myUndoActions.length(), 1);
 
     state.growPerTabArrays(1);
-    state.myBestandsNaamCaption[1] = "/routes/first";
+    myBestandsNaamCaption[1] = "/routes/first";
     state.myDataGewijzigd[1] = 1;
     state.myUndoActions[1].UndoPos = 4;
 
     state.growPerTabArrays(3);
     for (int length :
-         {state.myBestandsNaamCaption.length(), state.myExtNameCaption.length(),
+         {myBestandsNaamCaption.length(), state.myExtNameCaption.length(),
           state.myDataGewijzigd.length(), state.myGPXTracks.length(), state.myElevationWaypoints.length(),
           state.myElevationTracks.length(), state.myUndoActions.length(), state.myGPIdataSND.length(),
           state.myGPIdataSND_File.length(), state.myGPIdataSND_Dist.length(), state.myBMWPlaatje.length()})
         EXPECT_EQ(length, 4);
-    EXPECT_EQ(state.myBestandsNaamCaption[1], "/routes/first");
+    EXPECT_EQ(myBestandsNaamCaption[1], "/routes/first");
     EXPECT_EQ(state.myUndoActions[1].UndoPos, 4);
     EXPECT_EQ(state.myDataGewijzigd[3], 0);
     EXPECT_EQ(state.myGPIdataSND_Dist[3], 0);
     EXPECT_TRUE(state.myUndoActions[3].Data.isEmpty());
 
     state.growPerTabArrays(2);
-    EXPECT_EQ(state.myBestandsNaamCaption.length(), 4);
+    EXPECT_EQ(myBestandsNaamCaption.length(), 4);
     EXPECT_EQ(state.myDataGewijzigd[1], 1);
 }
 

@@ -290,7 +290,7 @@ void TranslateMainWindow(QWidget *w, bool lookForGarmin, const QString &keptGarm
             for (QWidget *document : sheet->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
                 if (document->objectName().toLower() != documentName)
                     continue;
-                if (myBestandsNaamCaption.value(tab).isEmpty() &&
+                if ((tab >= myBestandsNaamCaption.length() || myBestandsNaamCaption[tab].isEmpty()) &&
                     TagOf(document->findChild<QObject *>("ConvertFileName")) == 0)
                     tabs->setTabText(i, S("S8", "New File"));
                 break;

@@ -5,6 +5,8 @@
 class QObject;
 class QWidget;
 
-class TFormMaps; // a document window
-class TListView; // the hidden row list of a document (one point line a row)
-struct TMyMail;  // a mail for the built-in sender
+class TFormMaps;     // a document (the model its document window shows)
+class TListView;     // the hidden row list of a document (one point line a row)
+struct TTabSheet;    // a sheet of the main window's tab strip
+struct StateControl; // a control as the logic sets it
+struct TMyMail;      // a mail for the built-in sender

@@ -2,6 +2,7 @@
 
 // The destructors anchor each service's virtual table in this one file.
 ServiceCalls::~ServiceCalls() = default;
+ServicesMainWindow::~ServicesMainWindow() = default;
 ServicesMapPage::~ServicesMapPage() = default;
 ServicesEditing::~ServicesEditing() = default;
 ServicesRouteFiles::~ServicesRouteFiles() = default;

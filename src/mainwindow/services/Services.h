@@ -1,6 +1,7 @@
 #pragma once
-// The neighbouring subsystems as the main window reaches them: one service
-// object per subsystem. Each starts as the do-nothing implementation, which
+// The neighbouring subsystems as the main window reaches them, and the main
+// window's own operations as the others reach it: one service object per
+// subsystem. Each starts as the do-nothing implementation, which
 // records its calls and gives the "nothing happened / not available" answer;
 // a subsystem, once built, puts its own implementation in its place.
 
@@ -8,6 +9,7 @@
 #include "ServicesEditing.h"
 #include "ServicesFormats.h"
 #include "ServicesLibrary.h"
+#include "ServicesMainWindow.h"
 #include "ServicesMapPage.h"
 #include "ServicesNavigator.h"
 #include "ServicesOnline.h"
@@ -40,6 +42,7 @@ private:
 class Services
 {
 public:
+    ServiceSlot<ServicesMainWindow> MainWindow;   // the main window's own operations
     ServiceSlot<ServicesMapPage> MapPage;         // map pages beyond the browser bridge
     ServiceSlot<ServicesEditing> Editing;         // waypoint list editing
     ServiceSlot<ServicesRouteFiles> RouteFiles;   // opening, own formats, ITN/OV2 and GPX

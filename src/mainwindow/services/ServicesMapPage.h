@@ -70,16 +70,19 @@ public:
         record("Google_In_OSM", mapLine);
         return mapLine;
     }
-    // The zoom slider moved by the user; tells the page.
-    virtual void ZoomAfrondenVanuitProgramma(int newSliderLeft, QWidget *LabelZFactor, QWidget *ImageSlider,
-                                             QWidget *LabelZoom, QWidget *LabelPercentage)
+    // The zoom slider moved by the user; tells the page. The controls are the
+    // document window's zoom bar.
+    virtual void ZoomAfrondenVanuitProgramma(int newSliderLeft, StateControl *LabelZFactor,
+                                             StateControl *ImageSlider, StateControl *LabelZoom,
+                                             StateControl *LabelPercentage)
     {
         record("ZoomAfrondenVanuitProgramma", newSliderLeft, LabelZFactor, ImageSlider, LabelZoom,
                LabelPercentage);
     }
     // The page reported its own zoom; moves the slider only.
-    virtual void ZoomAfrondenVanuitJavaScript(int offset, QWidget *LabelZFactor, QWidget *ImageSlider,
-                                              QWidget *LabelZoom, QWidget *LabelPercentage)
+    virtual void ZoomAfrondenVanuitJavaScript(int offset, StateControl *LabelZFactor,
+                                              StateControl *ImageSlider, StateControl *LabelZoom,
+                                              StateControl *LabelPercentage)
     {
         record("ZoomAfrondenVanuitJavaScript", offset, LabelZFactor, ImageSlider, LabelZoom, LabelPercentage);
     }

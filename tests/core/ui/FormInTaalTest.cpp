@@ -217,7 +217,9 @@ TEST_F(FormInTaalTest, MainWindowExtras)
     lblGarminCaption = "/media/GARMIN";
     auto *tabs = new QTabWidget(&main);
     tabs->setObjectName("PageControl1");
-    myBestandsNaamCaption = {"", "", "/home/u/route"};
+    myBestandsNaamCaption = {};
+    myBestandsNaamCaption.growTo(2);
+    myBestandsNaamCaption[2] = "/home/u/route";
     for (int tab : {1, 2}) {
         auto *sheet = new QWidget;
         SetTag(sheet, tab);
@@ -264,7 +266,7 @@ TEST_F(FormInTaalTest, MainWindowExtras)
 
     RegisterNavigatorServices(nullptr);
     RegisterOnlineServices(nullptr);
-    myBestandsNaamCaption = {QString()};
+    myBestandsNaamCaption = {};
     QApplication::setApplicationDisplayName({});
 }
 

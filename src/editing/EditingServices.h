@@ -1,0 +1,25 @@
+#pragma once
+// The waypoint list editing as the main window reaches it (Services::Editing):
+// the operations built so far; the rest keep the recording defaults.
+
+#include "services/ServicesEditing.h"
+
+struct FormVexaState;
+class Services;
+
+class EditingServices : public ServicesEditing
+{
+public:
+    EditingServices(FormVexaState &state, Services &services) : state_(state), services_(services) {}
+
+    void AddThisItem(int position, const QString &displayName, const QString &pointLine,
+                     bool select) override;
+    void RemoveThisItem(int position) override;
+    bool IsFileOfPOI(const QString &extension) override;
+    void DoAutoNumbering(bool forced, bool fileIsOpening) override;
+    void AutoNumberingToAll() override;
+
+private:
+    FormVexaState &state_;
+    Services &services_;
+};

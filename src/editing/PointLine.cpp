@@ -1,0 +1,144 @@
+#include "PointLine.h"
+
+#include "FormVexaState.h"
+
+#include "NumberText.h"
+#include "WaypointListServices.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+QString myLonFromWP;
+QString myLatFromWP;
+QString myNameFromWP;
+
+bool ReadPointLine(const QString &line, TPointLine *point)
+{
+    // A plain cut at every "|": a name may begin with a double quote, and the
+    // name field is wanted exactly as stored.
+    const QStringList fields = line.split(u'|');
+    if (fields.size() < 4)
+        return false;
+    point->Lon = fields[0];
+    point->Lat = fields[1];
+    point->Name = fields[2];
+    qint32 type = 0;
+    point->Type = ReadInt32Text(TrimBlanks(fields[3]), &type) ? type : 0;
+    return true;
+}
+
+int GetWPTypeFromWP(const QString &line)
+{
+    TPointLine point;
+    if (!ReadPointLine(line, &point)) {
+        myLonFromWP.clear();
+        myLatFromWP.clear();
+        myNameFromWP.clear();
+        return NO_POINT_LINE;
+    }
+    myLonFromWP = point.Lon;
+    myLatFromWP = point.Lat;
+    myNameFromWP = point.Name;
+    return point.Type;
+}
+
+TWPType DecodeWPType(int type)
+{
+    TWPType t;
+    if (type >= 1100) {
+        t.highway = t.toll = true;
+        type -= 1100;
+    } else if (type >= 1000) {
+        t.toll = true;
+        type -= 1000;
+    } else if (type >= 100) {
+        t.highway = true;
+        type -= 100;
+    }
+    if (type > 4) {
+        t.skip = true;
+        type -= 5;
+    }
+    t.base = type;
+    return t;
+}
+
+int EncodeWPType(const TWPType &type)
+{
+    return type.base + (type.skip ? 5 : 0) + (type.highway ? 100 : 0) + (type.toll ? 1000 : 0);
+}
+
+int BasicWayPointType(int type)
+{
+    return DecodeWPType(type).base;
+}
+
+int GetBasicWayPointType(const QString &line)
+{
+    TPointLine point;
+    if (!ReadPointLine(line, &point))
+        return NO_POINT_LINE;
+    return BasicWayPointType(point.Type);
+}
+
+QString PointLineName(const QString &name)
+{
+    QString clean = name;
+    clean.replace(u'|', u'_');
+    return clean;
+}
+
+QString MakePointLine(const QString &lon, const QString &lat, const QString &name, int type)
+{
+    return lon + u'|' + lat + u'|' + PointLineName(name) + u'|' + QString::number(type) + u'|';
+}
+
+QString DisplayNameOf(const QString &nameField)
+{
+    const qsizetype at = nameField.indexOf(u'>');
+    return at < 0 ? nameField : nameField.left(at);
+}
+
+QString PhoneOf(const QString &nameField)
+{
+    const qsizetype at = nameField.indexOf(u'>');
+    return at < 0 ? QString() : nameField.mid(at + 1);
+}
+
+bool fileNeedsVexaFormat(const FormVexaState &FormVexa)
+{
+    if (!FormVexa.CurrentFormMaps)
+        return false;
+    const TListView &lines = FormVexa.CurrentFormMaps->ListView1;
+    TPointLine point;
+    for (int i = 0; i < lines.Count(); ++i) {
+        if (ReadPointLine(lines.Items(i).Caption, &point) && point.Type > 4)
+            return true;
+    }
+    return false;
+}
+
+QString TabExtName(const FormVexaState &FormVexa, const TFormMaps &form)
+{
+    if (form.Tag < 0 || form.Tag >= FormVexa.myExtNameCaption.length())
+        return QString();
+    return FormVexa.myExtNameCaption[form.Tag];
+}
+
+bool IsDocumentOfPOI(const FormVexaState &FormVexa, const TFormMaps &form)
+{
+    return IsFileOfPOI(TabExtName(FormVexa, form));
+}
+
+QString Tab_GPX_Titel(const FormVexaState &FormVexa, const QString &name)
+{
+    QString title = name;
+    if (title.right(4).toLower() == QLatin1String(".gpx")) {
+        title = QFileInfo(title).fileName();
+        title.chop(4);
+    }
+    const TFormMaps *form = FormVexa.CurrentFormMaps;
+    if (form && (form->MemoGpxContent.Tag == 2 || form->MemoGpxContent.Tag == 3))
+        title += QStringLiteral(" (") + form->LabelGpxPartName.Caption + u')';
+    return title;
+}

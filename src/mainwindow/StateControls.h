@@ -1,0 +1,44 @@
+#pragma once
+// Controls as the program's logic sees them. The logic reads and sets these
+// values without a window; a window that exists shows them.
+
+#include <QImage>
+#include <QString>
+
+// A hidden label of a window that only carries a value.
+struct StateLabel
+{
+    int Tag = 0;
+    QString Caption;
+};
+
+// A control whose state the logic sets: its horizontal place and width in
+// pixels, its Tag, whether it is enabled, shown, pressed (a speed button) or
+// checked (a menu item), its caption and the hidden image whose picture it
+// shows.
+struct StateControl
+{
+    int Left = 0;
+    int Width = 0;
+    int Tag = 0;
+    bool Enabled = true;
+    bool Visible = true;
+    bool Down = false;
+    bool Checked = false;
+    QString Caption;
+    QString Glyph;
+};
+
+// A hidden memo: its text and Tag.
+struct StateMemo
+{
+    int Tag = 0;
+    QString Text;
+};
+
+// A hidden image: its picture and Tag.
+struct StateImage
+{
+    int Tag = 0;
+    QImage Picture;
+};

@@ -1,0 +1,96 @@
+#pragma once
+// The document of one tab: the model behind its document window. The points
+// live in five hidden lists that stay aligned row by row (row i of each is
+// point i); the labels, memos and images carry the document's extras and
+// marks in their Tag and Caption, and the controls hold what the logic sets on
+// the window (its zoom bar, ruler and buttons). The logic works on this model
+// alone; the window, when there is one, shows it and owns it.
+
+#include "StateControls.h"
+#include "TListView.h"
+
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class ChromiumBrowser;
+
+class TFormMaps
+{
+public:
+    explicit TFormMaps(int tabNumber = 0);
+
+    int Tag = 0; // the tab number
+    // The window's component name, "FormMaps_" and the tab number.
+    QString Name() const;
+
+    ChromiumBrowser *Chromium1 = nullptr; // the map page's browser; nullptr while there is none
+    QFont Font;                           // the window's font, in which texts must fit
+
+    // --- The rows of the document
+    TListView ListView1;        // point lines; Tag: the focused row, -1 none
+    TListView ListView2;        // display names
+    TListView ListViewNotes;    // notes, "<br>" for a line break
+    TListView ListViewSounds;   // point sounds; Tag 1 when the document carries sounds
+    TListView ListViewOriginal; // the lines as they were read
+    QStringList ListBox3;       // point lines on their way in (adding in bulk)
+
+    // --- Extras and marks of the document
+    StateLabel Auteur;           // Caption: the creator of the file
+    StateMemo MemoFileInfo;      // the route's description
+    StateMemo MemoGpxContent;    // the whole GPX text; Tag 0 whole file, 1 waypoints, 2 route, 3 track part
+    StateLabel LabelGpxFileName; // Caption: the GPX file of a part
+    StateLabel LabelGpxPartName; // Caption: the name of the part shown
+    StateLabel lblGPXFormat;     // Tag 1 once the GPX version question is settled
+    StateLabel lblMyOptions;     // Caption: the per-file options line; Tag 1 when the document carries it
+    StateLabel lblReadOnly;      // Tag 1: read-only
+    StateLabel lblPreview;       // Tag 1: preview
+    StateLabel lblNewOptions;    // Tag 1: changed preferences not yet applied
+    StateLabel lblCalc;          // Tag 1 while the page calculates the route
+    StateLabel lblThisMapOSM;    // Tag 1 when the page shows an OpenStreetMap map
+    StateLabel lblBrowserTag;    // Tag 0 page to load, 1 map unreachable, 2 selection came from the page
+    StateLabel lblSaveDisabled;  // Tag 1: Save acts as Save as
+    StateLabel lblSwapSaveWarning, lblHomeWork, lblPermanentRoutes, lblNoSizeCheck, lblSizeWarningDone;
+    StateLabel lblMyDevice, lblMyDevPath;
+    // Where the document came from on a device (Caption), Tag 1 when Save
+    // writes back there.
+    StateLabel OpenFromPDA, OpenFromWPD, OpenFromAND, OpenFromNAV, OpenFromNA4, OpenITNasVXR;
+    StateLabel ConvertFileName;
+    StateImage ImagePOI, ImagePOIoriginal, ImagePOIreal; // the POI icon; ImagePOIreal counts with Tag 1
+    StateLabel ImgRide; // Tag: travel mode 0 plain, 1 drive by, 2 and 3 walking
+
+    // --- Controls the logic sets
+    StateControl SpeedButton4;  // calculate; Tag 1 when calculation is skipped for size
+    StateControl SpeedButton16; // GPS position
+    StateControl SpeedButton17; // pop-ups of points outside the map: glyph "ImageSH1" or "ImageSH2"
+    StateControl SpeedButton18; // off road: glyph "ImageOR1" or "ImageOR2"
+    // The zoom bar: the track (its Tag the full scale), the slider, the
+    // slider's offset from the track's left end (Tag) and the percentage.
+    StateControl LabelZoom, ImageSlider, LabelZFactor, LabelPercentage;
+    // The scale ruler shown with OpenStreetMap.
+    StateControl PanelRuler, imgRuler, lblRuler;
+
+    // The width of a text in the window's font, in pixels (needs the
+    // application's font database, so a GUI application).
+    int TextWidth(const QString &text) const;
+};
+
+// A sheet of the tab strip: its Tag is the tab number, its document window
+// the one it shows.
+struct TTabSheet
+{
+    int Tag = 0;
+    TFormMaps *Form = nullptr;
+};
+
+// The main window's tab strip, one sheet a document.
+struct TPageControl
+{
+    bool Visible = false;
+    QList<TTabSheet> Pages;
+    int ActivePageIndex = -1;
+
+    // The active sheet; nullptr when there is none.
+    TTabSheet *ActivePage();
+};

@@ -1,0 +1,58 @@
+#pragma once
+// The rows of a list view without a widget. A document keeps its points in
+// hidden lists of this kind; a visible list shows one through a Qt model.
+//
+// Rows count from 0. An index outside the rows throws std::out_of_range, the
+// list-index error of the original lists; callers that cannot be sure of an
+// index test it first (Count()).
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct TListItem
+{
+    QString Caption;
+    QStringList SubItems;
+    int ImageIndex = -1; // -1: no image
+    bool Selected = false;
+    bool Checked = false;
+};
+
+class TListView
+{
+public:
+    int Tag = 0;
+    bool ReadOnly = false;
+
+    int Count() const { return int(items_.size()); }
+    TListItem &Items(int index);
+    const TListItem &Items(int index) const;
+
+    // A new empty row at the end / before row index (Count() appends).
+    TListItem &Add();
+    TListItem &Insert(int index);
+    void Delete(int index);
+    void Clear();
+
+    // The first selected row, -1 when none is selected.
+    int ItemIndex() const;
+    // Selects the row (other rows keep their selection); -1 clears the
+    // selection.
+    void setItemIndex(int index);
+    int SelCount() const;
+
+    // The focused row, -1 when none. It follows its row through insertions
+    // and removals and is lost with it.
+    int ItemFocused() const { return focused_; }
+    void setItemFocused(int index);
+
+    // Every row's caption, first row first.
+    QStringList Captions() const;
+
+private:
+    void check(int index, int end) const;
+
+    QList<TListItem> items_;
+    int focused_ = -1;
+};

@@ -1,0 +1,29 @@
+#pragma once
+// The map pages as the main window reaches them (Services::MapPage): the
+// operations built so far; the rest keep the recording defaults.
+
+#include "services/ServicesMapPage.h"
+
+struct FormVexaState;
+class Services;
+
+class MapPageServices : public ServicesMapPage
+{
+public:
+    MapPageServices(FormVexaState &state, Services &services) : state_(state), services_(services) {}
+
+    bool AllowedToReadMapContent() override;
+    TFormMaps *GetCurrentFormMaps() override;
+    void EnableMapEnvironment(bool on, bool allowOwnFile) override;
+    void SaveMapLocation() override;
+    bool SkipCalculation(TFormMaps *window) override;
+    QString Google_In_OSM(const QString &mapLine) override;
+    void ZoomAfrondenVanuitProgramma(int newSliderLeft, StateControl *LabelZFactor, StateControl *ImageSlider,
+                                     StateControl *LabelZoom, StateControl *LabelPercentage) override;
+    void ZoomAfrondenVanuitJavaScript(int offset, StateControl *LabelZFactor, StateControl *ImageSlider,
+                                      StateControl *LabelZoom, StateControl *LabelPercentage) override;
+
+private:
+    FormVexaState &state_;
+    Services &services_;
+};
