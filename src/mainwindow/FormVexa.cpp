@@ -894,7 +894,8 @@ void TFormVexa::restoreRequested()
 
 bool TFormVexa::PageControl1Visible() const
 {
-    return !PageControl1->isHidden();
+    // The document model's tab strip; the widget shows it.
+    return state_.PageControl1.Visible;
 }
 
 void TFormVexa::M_Extra_TIMClick(QObject *)
@@ -916,7 +917,7 @@ bool TFormVexa::isMinimized() const
 
 bool TFormVexa::hasCurrentFormMaps() const
 {
-    return !PageControl1->isHidden() && PageControl1->count() > 0;
+    return state_.CurrentFormMaps != nullptr;
 }
 
 QRect TFormVexa::pageControlRect() const
