@@ -276,7 +276,6 @@ private:
         state.GarminGPIFolder.clear();
         state.lblGarmin.Caption.clear();
         state.lblTomTom.Caption.clear();
-        state.lblGarminCaption.clear();
         lblGarminCaption.clear();
         state.lblDevIdCaption.clear();
         state.GoogleGecontroleerd = 0;
@@ -288,7 +287,6 @@ private:
             GetMyProfileInt("Options", "StartWithPOI", 0) == 1 ? state.DefaultExt2 : state.DefaultExt1;
         state.ConfirmDelete = GetMyProfileInt("Options", "ConfirmDelete", 1) == 1 ? 1 : 0;
         WriteMyProfileString("Options", "DoUpdate", QStringLiteral("0"));
-        state.DoUpdate.Tag = UpdateState::Idle;
         CurrentUpdateDownload().SetDoUpdate(UpdateState::Idle);
         state.lblGetDataFromEarth.Tag = GetMyProfileInt("Main", "RecMin", 0);
         const int dataFromEarth = GetMyProfileInt("Main", "DataFromGE", 1);
