@@ -13,6 +13,7 @@
 #include "NavigatorServices.h"
 #include "OnlineServices.h"
 #include "OsWrappers.h"
+#include "Settings.h"
 #include "WindowPlacement.h"
 
 #include <QAction>
@@ -230,7 +231,15 @@ void TFormVexa::CreateMenus()
     Item(M_File, "M_File_SaveAs", "Save &as...", QKeySequence(Qt::Key_F12));
     Item(M_File, "M_File_Convert1", "Con&vert to POI file");
     Item(M_File, "M_File_Convert2", "Con&vert to itinerary")->setVisible(false);
-    Check(M_File, "M_File_AlwaysAsANSI", "Always save in &ANSI format");
+    // The itinerary writer reads the check from the state; the user's click
+    // is remembered in the settings.
+    QAction *alwaysAnsi = Check(M_File, "M_File_AlwaysAsANSI", "Always save in &ANSI format");
+    connect(alwaysAnsi, &QAction::toggled, this,
+            [this](bool on) { state_.M_File_AlwaysAsANSI.Checked = on; });
+    connect(alwaysAnsi, &QAction::triggered, this, [](bool on) {
+        WriteMyProfileString(QStringLiteral("Options"), QStringLiteral("ITNsaveANSI"),
+                             on ? QStringLiteral("1") : QStringLiteral("0"));
+    });
     Separator(M_File);
     Item(M_File, "M_File_Split", "S&plit...");
     Item(M_File, "M_File_Reduce", "&Reduce...");

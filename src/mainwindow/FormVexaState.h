@@ -254,4 +254,7 @@ struct FormVexaState
     StateControl M_Waypoint_Retrieve, M_Waypoint_Add_FromPicture, M_Waypoint_Add;
     StateControl M_TomTom_Copy, M_TomTom_Tracks_Copy, M_TomTom_CopyHOME, M_TomTom_RouteActive_Save;
     StateControl M_Extra_Send, M_Extra_Home, M_Extra_Work;
+    // Convert2 shows instead of Convert1 while a POI list is current;
+    // Checked M_File_AlwaysAsANSI: plain itineraries are written in ANSI.
+    StateControl M_File_Convert2 = HiddenControl(), M_File_AlwaysAsANSI;
 };

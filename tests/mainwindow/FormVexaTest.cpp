@@ -114,6 +114,20 @@ TEST_F(FormVexaTest, RecentItemsStandBeforeTheExitAndOpenTheirFile)
     EXPECT_FALSE(window.N5->isVisible());
 }
 
+TEST_F(FormVexaTest, AlwaysAnsiItemFollowsTheStartUpAndRemembersTheClick)
+{
+    window.setChecked("M_File_AlwaysAsANSI", true);
+    EXPECT_TRUE(state.M_File_AlwaysAsANSI.Checked);
+    QAction *item = Item("M_File_AlwaysAsANSI");
+    item->setEnabled(true);
+    item->trigger();
+    EXPECT_FALSE(state.M_File_AlwaysAsANSI.Checked);
+    EXPECT_EQ(GetMyProfileString("Options", "ITNsaveANSI", "?"), "0");
+    item->trigger();
+    EXPECT_TRUE(state.M_File_AlwaysAsANSI.Checked);
+    EXPECT_EQ(GetMyProfileString("Options", "ITNsaveANSI", "?"), "1");
+}
+
 QRgb Centre(const QIcon &icon, QIcon::Mode mode)
 {
     return icon.pixmap(16, 16, mode).toImage().pixel(8, 8);

@@ -1,0 +1,236 @@
+#include "ItineraryFile.h"
+
+#include "FileMessages.h"
+
+#include "FormVexaState.h"
+#include "PointLine.h"
+
+#include "AppGlobals.h"
+#include "Dialogs.h"
+#include "Extra.h"
+#include "Language.h"
+#include "NumberText.h"
+#include "TextFiles.h"
+#include "TomTomNames.h"
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+// A coordinate field with this value marks a line that is no point.
+const qint32 kNoCoordinate = 100000000;
+
+bool IsIntegerField(const QString &field)
+{
+    qint32 value = 0;
+    return ReadInt32Text(TrimBlanks(field), &value) && value != kNoCoordinate;
+}
+
+// A byte-order mark left at the start of a line: as it reads in the ANSI
+// code page, or as the character itself when the file was read as UTF-8.
+qsizetype PreambleAt(const QString &line)
+{
+    if (!UTF8PreAmbule.isEmpty() && line.startsWith(UTF8PreAmbule))
+        return UTF8PreAmbule.size();
+    return line.startsWith(QChar(0xFEFF)) ? 1 : 0;
+}
+
+// Removes every byte-order mark from the start of the line.
+void DropPreambles(QString &line)
+{
+    while (const qsizetype size = PreambleAt(line))
+        line.remove(0, size);
+}
+
+// A plain itinerary keeps the skip mark of a point but not its choices of
+// avoided roads.
+int WithoutAvoidFlags(int type)
+{
+    if (type >= 1100)
+        return type - 1100;
+    if (type >= 1000)
+        return type - 1000;
+    if (type >= 100)
+        return type - 100;
+    return type;
+}
+
+// The list icon of a point type: its base kind, kind 4 shown as a waypoint.
+int IconOf(int type)
+{
+    const int base = DecodeWPType(type).base;
+    return base == 4 ? 0 : base;
+}
+
+// The not-an-itinerary message; in the own-file form it names the program
+// rather than the navigator.
+QString NotAnItinerary(bool ownFile)
+{
+    QString text = GetText(QStringLiteral("Messages"), QStringLiteral("M8"),
+                           QStringLiteral("This is not a valid TomTom File!"));
+    if (ownFile) {
+        const qsizetype at = text.indexOf(u"tomtom", 0, Qt::CaseInsensitive);
+        if (at >= 0)
+            text.replace(at, 6, QStringLiteral("Vexa"));
+    }
+    return text;
+}
+
+} // namespace
+
+bool IsValidItnFile(const QString &Regel)
+{
+    QStringList fields;
+    Split(u'|', Regel.endsWith(u'|') ? Regel : Regel + u'|', &fields);
+    if (fields.size() < 4)
+        return false;
+    return IsIntegerField(fields[0]) && IsIntegerField(fields[1]) && IsIntegerField(fields[3]);
+}
+
+bool ImportITN(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TListView &L2, TFormMaps *Form,
+               bool VexaFile)
+{
+    const QString error = NotAnItinerary(VexaFile);
+    FormVexa.myUTF8Formaat = IsUtf8Encoded(Naam) ? 1 : 0;
+    FormVexa.useVexaFileTrack = 0;
+    QStringList lines;
+    try {
+        lines = OpenFileForLines(Naam);
+    } catch (const FileError &) {
+        ShowOpenError(Naam);
+        return false;
+    }
+    if (lines.isEmpty()) {
+        myMessageBox(error, MsgBox::IconInformation);
+        return false;
+    }
+    lines[0].remove(0, PreambleAt(lines[0]));
+    if (!IsValidItnFile(lines[0])) {
+        myMessageBox(error, MsgBox::IconInformation);
+        return false;
+    }
+
+    if (VexaFile) {
+        // The trailer of the own route file: the options line, then the
+        // read-only mark.
+        if (Form) {
+            Form->lblReadOnly.Tag = lines.size() >= 2 && lines.last().toUpper() == u"X" ? 1 : 0;
+            Form->lblMyOptions.Caption = lines.size() >= 2 ? lines[lines.size() - 2] : QString();
+            Form->lblMyOptions.Tag = 1;
+        }
+        lines.remove(qMax(qsizetype(0), lines.size() - 2), qMin(qsizetype(2), lines.size()));
+    }
+
+    const QString unnamed =
+        GetText(QStringLiteral("Strings"), QStringLiteral("S32"), QStringLiteral("WayPoint"));
+    const int firstRow = L1.Count();
+    for (QString line : std::as_const(lines)) {
+        if (FormVexa.myUTF8Formaat == 1) {
+            DropPreambles(line);
+            if (line.startsWith(u'?'))
+                line.remove(0, 1);
+        }
+        const QStringView trimmed = TrimBlanks(line);
+        if (trimmed.isEmpty())
+            continue;
+        if (trimmed.startsWith(u'"') && trimmed.endsWith(u'"')) {
+            const QString author = ConvertFromTTNaming(
+                trimmed.size() >= 2 ? trimmed.mid(1, trimmed.size() - 2).toString() : QString());
+            if (Form)
+                Form->Auteur.Caption = author;
+            break;
+        }
+        if (!line.contains(u'|'))
+            break;
+        if (!line.endsWith(u'|'))
+            line += u'|';
+        int type = GetWPTypeFromWP(line);
+        if (!VexaFile)
+            type = WithoutAvoidFlags(type);
+        const QString name = ConvertFromTTNaming(myNameFromWP);
+        const int icon = IconOf(type);
+        TListItem &point = L1.Add();
+        point.Caption = myLonFromWP + u'|' + myLatFromWP + u'|' + name + u'|' + QString::number(type) + u'|';
+        point.ImageIndex = icon;
+        TListItem &shown = L2.Add();
+        shown.Caption = DisplayNameOf(TrimBlanks(name).isEmpty() ? unnamed : name);
+        shown.ImageIndex = icon;
+    }
+
+    // A point without a name takes its display name into its line.
+    for (int i = firstRow; i < L1.Count() && i < L2.Count(); ++i) {
+        TListItem &point = L1.Items(i);
+        const qsizetype at = point.Caption.indexOf(u"||");
+        if (at < 0)
+            continue;
+        point.Caption.insert(at + 1, L2.Items(i).Caption);
+        point.ImageIndex = 0;
+    }
+
+    if (Form) {
+        for (int i = 0; i < L1.Count(); ++i)
+            Form->ListViewNotes.Add();
+        // The document is a route.
+        FormVexa.M_File_Convert1.Tag = 0;
+        FormVexa.M_File_Convert1.Visible = true;
+        FormVexa.M_File_Convert2.Visible = false;
+    }
+    return true;
+}
+
+void SaveITN(FormVexaState &FormVexa, const QString &Naam, bool NieuwBestand, bool prepareForVXR)
+{
+    QStringList lines;
+    if (const TFormMaps *doc = FormVexa.CurrentFormMaps) {
+        // The map is printed without point markers through this file; the
+        // page knows it by the first name's mark.
+        const bool printRoute = Naam == PadDocCaption + QStringLiteral("VexaPrintRoute.itn");
+        const int count = doc->ListView1.Count();
+        for (int i = 0; i < count; ++i) {
+            int type = qMax(0, GetWPTypeFromWP(doc->ListView1.Items(i).Caption));
+            if (!prepareForVXR) {
+                type = DecodeWPType(type).base;
+                if (type < 0 || type > 4)
+                    type = 0;
+            }
+            if (count >= 2 && i == count - 1)
+                type = 2;
+            const QString name = printRoute && i == 0 ? myNameFromWP + QStringLiteral("V_P_R") : myNameFromWP;
+            lines += myLonFromWP + u'|' + myLatFromWP + u'|' + name + u'|' + QString::number(type) + u'|';
+        }
+    }
+    QString text = lines.join(kCrLf);
+    const QString author = NaamVanAuteur(FormVexa, NieuwBestand);
+    if (!author.isEmpty())
+        text += kCrLf + u'"' + author + u'"';
+    if (!UTF8PreAmbule.isEmpty())
+        text.remove(UTF8PreAmbule);
+
+    if (isStringUTF8(text))
+        FormVexa.myUTF8Formaat = 1;
+    if (!prepareForVXR && FormVexa.M_File_AlwaysAsANSI.Checked)
+        FormVexa.myUTF8Formaat = 0;
+    if (!SaveFileInProperFormat(Naam, text, FormVexa.myUTF8Formaat == 1 ? 1 : 2))
+        throw FileError(Naam, QStringLiteral("File cannot be written"));
+}
+
+QString NaamVanAuteur(FormVexaState &FormVexa, bool NieuwBestand)
+{
+    TFormMaps *doc = FormVexa.CurrentFormMaps;
+    if (!doc)
+        return QString();
+    const bool unnamed = FormVexa.BestandsNaamCaption.isEmpty();
+    if (!NieuwBestand) {
+        if (!doc->Auteur.Caption.isEmpty())
+            return doc->Auteur.Caption;
+        return unnamed ? FormVexa.CurrentCreator.Caption : QString();
+    }
+    if (FormVexa.NaamErbij.Tag == 1) {
+        if (!doc->Auteur.Caption.isEmpty())
+            return doc->Auteur.Caption;
+        if (!unnamed)
+            return QString();
+        doc->Auteur.Caption = FormVexa.CurrentCreator.Caption;
+        return doc->Auteur.Caption;
+    }
+    return TrimBlanks(doc->Auteur.Caption).isEmpty() ? QString() : doc->Auteur.Caption;
+}
