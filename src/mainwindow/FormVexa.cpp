@@ -961,6 +961,11 @@ QString TFormVexa::dataFolder() const
     return PadDocCaption;
 }
 
+bool TFormVexa::isOpenableFile(const QString &name) const
+{
+    return services_.RouteFiles->GeldigBestandsType(name);
+}
+
 void TFormVexa::enableOpenFileTimer()
 {
     timer("TimerOpenFile")->start();

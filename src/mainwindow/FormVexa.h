@@ -144,6 +144,7 @@ public:
 
     // --- BrowserHost
     QString dataFolder() const override;
+    bool isOpenableFile(const QString &name) const override;
     void enableOpenFileTimer() override;
     void shellOpen(const QUrl &address) override;
     void postMainWindowClose() override;

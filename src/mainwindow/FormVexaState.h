@@ -147,6 +147,7 @@ struct FormVexaState
     QString GarminGPXFolder, GarminGPIFolder;
     QString lblDevIdCaption, lblRider400Caption; // lblGarminCaption: NavigatorServices.h
     QString PDAProgramsDir;
+    QString StorageCardITN, StorageCardPOI; // the handheld's itinerary and POI folders
     quint8 UseTomTom = 0, UseGarmin = 0, UseInterphone = 0;
     quint8 FindGarminFolderNames = 1;
     quint8 FindAnyWpdDevice = 0;
@@ -189,6 +190,7 @@ struct FormVexaState
     quint8 DoSperrungen = 0, GettingGarminGeneralFavsNow = 0, JustTRK = 0, forceNewFormatGPX = 0,
            CopyingToDevice = 0, GeenTweedeOpdracht = 0;
     QString MyCopyFile, MyDialogPath;
+    QString FileContent; // the text of a ".txt" file for the add-manually command
     quint8 LibActive = 0, LibActiveCopy = 0;
     quint8 SelectRoutePrefs = 0;
 

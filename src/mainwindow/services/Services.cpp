@@ -1,5 +1,16 @@
 #include "Services.h"
 
+#include "Dialogs.h"
+
+bool ReportFormatNotAvailable(const QString &ending)
+{
+    myMessageBox(QStringLiteral("Files of the type \"%1\" cannot be opened yet: reading this format is not "
+                                "available in this version.")
+                     .arg(ending),
+                 MsgBox::IconInformation);
+    return false;
+}
+
 // The destructors anchor each service's virtual table in this one file.
 ServiceCalls::~ServiceCalls() = default;
 ServicesMainWindow::~ServicesMainWindow() = default;

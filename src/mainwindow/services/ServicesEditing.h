@@ -58,6 +58,11 @@ public:
     {
         record("M_Waypoint_SearchInListClick", sender);
     }
+    // Geocodes the lines of FileContent and adds them as points.
+    virtual void M_Waypoint_Add_ManuallyClick(QObject *sender)
+    {
+        record("M_Waypoint_Add_ManuallyClick", sender);
+    }
     virtual void M_Waypoint_Add_FromPictureClick(QObject *sender)
     {
         record("M_Waypoint_Add_FromPictureClick", sender);

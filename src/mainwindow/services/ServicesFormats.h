@@ -4,6 +4,11 @@
 #include "ServiceCalls.h"
 #include "ServiceTypes.h"
 
+// Tells the user that files with this ending cannot be read yet (an
+// information box) and answers false: what a reader of a format that is not
+// built answers, rather than an empty or made-up document.
+bool ReportFormatNotAvailable(const QString &ending);
+
 class ServicesFormats : public ServiceCalls
 {
 public:
@@ -27,5 +32,89 @@ public:
     virtual void SaveGPI(const QString &file, bool OriginalGPI, TListView *pointList)
     {
         record("SaveGPI", file, OriginalGPI, pointList);
+    }
+
+    // --- Readers. Each reads the file into point lines (L1) and display names
+    // (L2), with a document window also its extras, reports its own failure
+    // and answers whether it succeeded. Until a format is built its reader
+    // reports that it is not available.
+    virtual bool ImportGPI(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
+    {
+        return notAvailable("ImportGPI", ".gpi", file, L1, L2, form);
+    }
+    virtual bool ImportCSV(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
+    {
+        return notAvailable("ImportCSV", ".csv", file, L1, L2, form);
+    }
+    // 0 failure, 2 the file holds only a web-map link (GetWayPointsFromLink
+    // reads it), any other value success.
+    virtual int ImportKML(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
+    {
+        return notAvailable("ImportKML", ".kml", file, L1, L2, form) ? 1 : 0;
+    }
+    virtual int ImportKMZ(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
+    {
+        return notAvailable("ImportKMZ", ".kmz", file, L1, L2, form) ? 1 : 0;
+    }
+    virtual void GetWayPointsFromLink(TListView *L1, TListView *L2, TFormMaps *form)
+    {
+        record("GetWayPointsFromLink", L1, L2, form);
+    }
+    // Reads ".trk" and ".wpt" files; the setting [Dialog] IndexImport says which.
+    virtual bool ImportPCX(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
+    {
+        return notAvailable("ImportPCX", ".trk/.wpt", file, L1, L2, form);
+    }
+    // An OziExplorer route; false (without a message) lets a Navigon route be tried.
+    virtual bool ImportOZI(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
+    {
+        record("ImportOZI", file, L1, L2, form);
+        return false;
+    }
+    virtual bool ImportNavigonRTE(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
+    {
+        return notAvailable("ImportNavigonRTE", ".rte", file, L1, L2, form);
+    }
+    virtual bool ImportOZI_CE(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
+    {
+        return notAvailable("ImportOZI_CE", ".rt2", file, L1, L2, form);
+    }
+    virtual bool ImportOZI_PLT(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
+    {
+        return notAvailable("ImportOZI_PLT", ".plt", file, L1, L2, form);
+    }
+    virtual bool ImportGarmin(const QString &file, bool flag, const QString &first, const QString &second,
+                              TListView *L1, TListView *L2, TFormMaps *form)
+    {
+        record("ImportGarmin", file, flag, first, second, L1, L2, form);
+        return ReportFormatNotAvailable(file.right(4).toLower());
+    }
+    virtual bool ImportBCR(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
+    {
+        return notAvailable("ImportBCR", ".bcr", file, L1, L2, form);
+    }
+    virtual bool ImportNavigonFreshroute(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
+    {
+        return notAvailable("ImportNavigonFreshroute", ".freshroute", file, L1, L2, form);
+    }
+    virtual bool ImportBMW(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
+    {
+        return notAvailable("ImportBMW", ".tar.gz", file, L1, L2, form);
+    }
+    virtual bool ImportXML(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
+    {
+        return notAvailable("ImportXML", ".xml", file, L1, L2, form);
+    }
+    virtual bool ImportTRP(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
+    {
+        return notAvailable("ImportTRP", ".trp", file, L1, L2, form);
+    }
+
+private:
+    bool notAvailable(const char *name, const char *ending, const QString &file, TListView *L1, TListView *L2,
+                      TFormMaps *form)
+    {
+        record(name, file, L1, L2, form);
+        return ReportFormatNotAvailable(QString::fromLatin1(ending));
     }
 };

@@ -88,6 +88,51 @@ public:
         record("WPD_CopyFile", deviceId, source, target);
         return false;
     }
+    // The device token of the attached TomTom ("X:" drive, "PDA", "AND",
+    // "NAV", "NA4", "N4A"); empty when none.
+    virtual QString ZoekTomTom(bool allowPDA, bool raiseMessage, bool findSDCard, bool showBusy,
+                               bool doNav4Only)
+    {
+        record("ZoekTomTom", allowPDA, raiseMessage, findSDCard, showBusy, doNav4Only);
+        return {};
+    }
+    // A POI file of that name on the navigator reached over the network.
+    virtual bool NAV3_FileExists(const QString &name, bool useList)
+    {
+        record("NAV3_FileExists", name, useList);
+        return false;
+    }
+    // A POI set, track or route of that name in the cloud account.
+    virtual bool Nav4_FileExists(const QString &name)
+    {
+        record("Nav4_FileExists", name);
+        return false;
+    }
+    virtual bool PDA_DirectoryExists(const QString &path)
+    {
+        record("PDA_DirectoryExists", path);
+        return false;
+    }
+    // The names in a handheld folder, each followed by ";": type "[]" lists
+    // the sub-folders, another type the files with that ending.
+    virtual QString PDA_ListFilesInDir(const QString &folder, const QString &type)
+    {
+        record("PDA_ListFilesInDir", folder, type);
+        return {};
+    }
+    // The identifiers of the attached portable devices of a kind (3: phones
+    // with the navigation app); empty when none is attached.
+    virtual QStringList WPD_IsWPDattached(int kind)
+    {
+        record("WPD_IsWPDattached", kind);
+        return {};
+    }
+    // The device paths whose names end with that name, in all folders.
+    virtual QStringList WPD_FindAllFilesFullNames(const QString &deviceId, const QString &fileName)
+    {
+        record("WPD_FindAllFilesFullNames", deviceId, fileName);
+        return {};
+    }
     // True for a path in the local copy folder of portable-device files.
     virtual bool IsFileOnWPD(const QString &path)
     {

@@ -17,6 +17,20 @@ public:
         record("BestandOpenenInTab", path);
         return false;
     }
+    // True when the file's ending is one the program opens in a tab.
+    virtual bool GeldigBestandsType(const QString &path)
+    {
+        record("GeldigBestandsType", path);
+        return false;
+    }
+    // Reads the file with the reader of its ending into point lines (L1) and
+    // display names (L2); with a document window also its extras. False when
+    // it failed, the failure already reported.
+    virtual bool BestandOpenen(const QString &path, TListView *L1, TListView *L2, TFormMaps *window)
+    {
+        record("BestandOpenen", path, L1, L2, window);
+        return false;
+    }
     // Asks to save a modified document: 6 closing may go on, 7 not saved,
     // 2 closing must stop.
     virtual int SaveCurrentFile(TFormMaps *window)

@@ -1,0 +1,167 @@
+#include "RouteFilesServices.h"
+
+#include "FileMessages.h"
+#include "FileTypes.h"
+#include "ItineraryFile.h"
+
+#include "FormVexaState.h"
+#include "services/Services.h"
+
+#include "Dialogs.h"
+#include "Settings.h"
+#include "TextFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Marks the main window busy with opening a file while it lives: drops are
+// ignored meanwhile. Cleared on every way out, failures included.
+class BusyOpening
+{
+public:
+    explicit BusyOpening(FormVexaState &state) : state_(state) { state_.BusyOpeningFile = 1; }
+    ~BusyOpening() { state_.BusyOpeningFile = 0; }
+    BusyOpening(const BusyOpening &) = delete;
+    BusyOpening &operator=(const BusyOpening &) = delete;
+
+private:
+    FormVexaState &state_;
+};
+
+} // namespace
+
+bool RouteFilesServices::GeldigBestandsType(const QString &path)
+{
+    return ::GeldigBestandsType(path);
+}
+
+bool RouteFilesServices::BestandOpenenCheck(const QString &Naam)
+{
+    if (!QFileInfo::exists(Naam)) {
+        ShowFileNotFound(Naam);
+        return false;
+    }
+    QFile file(Naam);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowOpenError(Naam);
+        return false;
+    }
+    file.close();
+    Import = IsImportedType(OpenableEnding(Naam));
+    OpenPartOfGPX = false;
+    if (!::GeldigBestandsType(Naam)) {
+        ShowUnsupportedType();
+        return false;
+    }
+    ReadOnlyHiddenFile(Naam);
+    return true;
+}
+
+bool RouteFilesServices::BestandOpenen(const QString &Naam, TListView *L1, TListView *L2, TFormMaps *Form)
+{
+    BusyOpening busy(state_);
+    CheckSize = false;
+    if (OpenableEnding(Naam) == u".txt" && !Form) {
+        // A plain list of places: the add-manually command geocodes its lines.
+        try {
+            state_.FileContent = OpenFileForText(Naam, false);
+        } catch (const FileError &) {
+            ShowOpenError(Naam);
+            return false;
+        }
+        state_.BusyOpeningFile = 0;
+        services_.Editing->M_Waypoint_Add_ManuallyClick(nullptr);
+        return false;
+    }
+    if (!BestandOpenenCheck(Naam) || !L1 || !L2)
+        return false;
+    if (!ReadByEnding(Naam, *L1, *L2, Form))
+        return false;
+    if (Form && Form->ListViewNotes.Count() == 0) {
+        // The notes stay aligned with the points.
+        for (int i = 0; i < L1->Count(); ++i)
+            Form->ListViewNotes.Add();
+    }
+    return true;
+}
+
+bool RouteFilesServices::ReadByEnding(const QString &Naam, TListView &L1, TListView &L2, TFormMaps *Form)
+{
+    ServicesFormats &formats = *services_.Formats;
+    const QString ending = OpenableEnding(Naam);
+    // Route-size checks apply to the formats whose files are routes of a
+    // navigator with a point limit.
+    auto sizeLimited = [this](bool read) {
+        CheckSize = read;
+        return read;
+    };
+    auto webMapLink = [&](int result) {
+        if (result == 2) {
+            formats.GetWayPointsFromLink(&L1, &L2, Form);
+            CheckSize = true;
+            Import = true;
+        }
+        return result != 0;
+    };
+    auto setImportIndex = [](const char *index) {
+        WriteMyProfileString(QStringLiteral("Dialog"), QStringLiteral("IndexImport"),
+                             QString::fromLatin1(index));
+    };
+
+    if (ending == u".vxr" || ending == u".vxp")
+        return sizeLimited(ReportFormatNotAvailable(ending));
+    if (ending == u".itn")
+        return sizeLimited(ImportITN(state_, Naam, L1, L2, Form, false));
+    if (ending == u".ov2")
+        return ReportFormatNotAvailable(ending);
+    if (ending == u".gpi")
+        return formats.ImportGPI(Naam, &L1, &L2, Form);
+    if (ending == u".csv")
+        return formats.ImportCSV(Naam, &L1, &L2, Form);
+    if (ending == u".kml")
+        return webMapLink(formats.ImportKML(Naam, &L1, &L2, Form));
+    if (ending == u".kmz")
+        return webMapLink(formats.ImportKMZ(Naam, &L1, &L2, Form));
+    if (ending == u".gpx")
+        return sizeLimited(ReportFormatNotAvailable(ending));
+    if (ending == u".trk") {
+        setImportIndex("3");
+        return sizeLimited(formats.ImportPCX(Naam, &L1, &L2, Form));
+    }
+    if (ending == u".wpt")
+        return sizeLimited(formats.ImportPCX(Naam, &L1, &L2, Form));
+    if (ending == u".rte") {
+        if (formats.ImportOZI(Naam, &L1, &L2, Form))
+            return true;
+        setImportIndex("7");
+        return formats.ImportNavigonRTE(Naam, &L1, &L2, Form);
+    }
+    if (ending == u".rt2")
+        return formats.ImportOZI_CE(Naam, &L1, &L2, Form);
+    if (ending == u".plt")
+        return sizeLimited(formats.ImportOZI_PLT(Naam, &L1, &L2, Form));
+    if (ending == u".gdb" || ending == u".mps")
+        return sizeLimited(formats.ImportGarmin(Naam, false, QString(), QString(), &L1, &L2, Form));
+    if (ending == u".bcr")
+        return sizeLimited(formats.ImportBCR(Naam, &L1, &L2, Form));
+    if (ending == u".freshroute")
+        return formats.ImportNavigonFreshroute(Naam, &L1, &L2, Form);
+    if (ending == u".tar.gz")
+        return formats.ImportBMW(Naam, &L1, &L2, Form);
+    if (ending == u".xml")
+        return sizeLimited(formats.ImportXML(Naam, &L1, &L2, Form));
+    if (ending == u".trp")
+        return sizeLimited(formats.ImportTRP(Naam, &L1, &L2, Form));
+    return false;
+}
+
+void RouteFilesServices::SaveITN(const QString &file, bool newFile, bool prepareForOwnRoute)
+{
+    try {
+        ::SaveITN(state_, file, newFile, prepareForOwnRoute);
+    } catch (const FileError &error) {
+        myMessageBox(QString::fromUtf8(error.what()), MsgBox::IconWarning);
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The route files as the main window and the other subsystems reach them
+// (Services::RouteFiles): the road from a file name to a filled document tab,
+// the reader chosen by a file's ending, the question before a modified
+// document closes, and the itinerary writer. The main window registers it:
+//     services.RouteFiles.replace(std::make_unique<RouteFilesServices>(state, services));
+
+#include "TempCopies.h"
+
+#include "services/ServicesRouteFiles.h"
+
+struct FormVexaState;
+class Services;
+
+class RouteFilesServices : public ServicesRouteFiles
+{
+public:
+    RouteFilesServices(FormVexaState &state, Services &services) : state_(state), services_(services) {}
+
+    // --- What the file being opened is; each keeps its value until the next
+    // open, so the commands that run while its tab is set up can read it.
+    // The point count is checked against the route limit once the tab shows.
+    bool CheckSize = false;
+    // The file becomes a new, unnamed, modified document.
+    bool Import = false;
+    // Read by the GPX reader: one part of the file is wanted.
+    bool OpenPartOfGPX = false;
+    // Where the file came from (a temporary copy and its device origin).
+    TFileOrigin Origin;
+
+    bool GeldigBestandsType(const QString &path) override;
+    // The file exists, can be read and has an ending the program opens; the
+    // failure is reported in an information box.
+    bool BestandOpenenCheck(const QString &Naam);
+    bool BestandOpenen(const QString &Naam, TListView *L1, TListView *L2, TFormMaps *Form) override;
+
+    void SaveITN(const QString &file, bool newFile, bool prepareForOwnRoute) override;
+
+private:
+    // Reads the file with the reader of its ending; the ending is known to be
+    // one the program opens.
+    bool ReadByEnding(const QString &Naam, TListView &L1, TListView &L2, TFormMaps *Form);
+
+    FormVexaState &state_;
+    Services &services_;
+};

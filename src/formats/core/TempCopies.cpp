@@ -1,0 +1,199 @@
+#include "TempCopies.h"
+
+#include "FormVexaState.h"
+#include "services/Services.h"
+
+#include "AppGlobals.h"
+#include "Extra.h"
+#include "NavigatorServices.h"
+#include "OsWrappers.h"
+#include "TextFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Copies over an existing file; a failed copy leaves no file, and the reader
+// then reports the file as missing.
+void StageCopy(const QString &from, const QString &to)
+{
+    if (QFileInfo(from).absoluteFilePath() == QFileInfo(to).absoluteFilePath())
+        return;
+    QDir().mkpath(QFileInfo(to).absolutePath());
+    QFile::remove(to);
+    QFile::copy(from, to);
+    ReadOnlyHiddenFile(to);
+}
+
+QString StagingFolder()
+{
+    return PadDocCaption + QStringLiteral("TomTom/");
+}
+
+// A file without a known ending gets the default route ending when its first
+// line looks like a point line (a coordinate first), else the POI ending.
+QString EndingToAdd(const FormVexaState &FormVexa, const QString &Naam)
+{
+    static const QStringList known{".vxr", ".vxp", ".itn", ".ov2", ".gpx", ".gdb", ".gpi", ".csv"};
+    if (known.contains(Naam.right(4).toLower()))
+        return QString();
+    QString first;
+    try {
+        const QStringList &lines = OpenFileForLines5(Naam);
+        if (!lines.isEmpty())
+            first = lines.first().left(1);
+    } catch (const FileError &) {
+    }
+    const bool route = !first.isEmpty() && (first == u"-" || first == u"+" || first[0].isDigit());
+    return route ? FormVexa.DefaultExt1 : FormVexa.DefaultExt2;
+}
+
+// The cache names a copy "name[n]" or "name[n].ext"; the clean name drops
+// the counter. Empty when the name carries none.
+QString CleanCacheName(const QString &Naam)
+{
+    static const QStringList endings{"].vxr", "].vxp", "].itn", "].ov2", "].gpx", "].gpi", "].csv"};
+    const int length = int(Naam.size());
+    const int bracket = Instr(1, Naam, QStringLiteral("["));
+    QString clean;
+    if (Naam.endsWith(u']') && bracket > 0 && bracket >= length - 5)
+        clean = Linker(Naam, bracket - 1);
+    if (endings.contains(Rechter(Naam, 5).toLower()) && bracket > 0 && bracket >= length - 9)
+        clean = Linker(Naam, bracket - 1) + Rechter(Naam, 4).toLower();
+    return clean;
+}
+
+bool Contains(const QString &text, const QString &part)
+{
+    return !part.isEmpty() && text.toLower().contains(part.toLower());
+}
+
+// Looks on the attached navigators for a file of this name; true when one
+// was found.
+bool SearchDevices(FormVexaState &FormVexa, Services &services, const QString &Naam, TFileOrigin &origin)
+{
+    const QString name = QFileInfo(Naam).fileName();
+    const QString ending = name.right(4).toLower();
+    bool found = false;
+    if (services.Navigator->CurrentGarminMode() != 0) {
+        // A Garmin seen as a drive holds its files where the user can see
+        // them; no search then.
+        const QString garmin = FormVexa.lblGarmin.Caption;
+        if (garmin.isEmpty() || (garmin.size() >= 2 && garmin[1] == u':'))
+            return false;
+        for (const QString &folder : {FormVexa.GarminGPXFolder, FormVexa.GarminGPIFolder}) {
+            if (services.Navigator->WPD_FileExists(lblGarminCaption, folder + name)) {
+                origin.SetWPD = folder + name;
+                found = true;
+            }
+        }
+    }
+    const QString token = services.Navigator->ZoekTomTom(true, false, false, false, true);
+    if (token == u"NAV" && services.Navigator->NAV3_FileExists(name, false)) {
+        origin.SetNAV = name;
+        return true;
+    }
+    if ((token == u"N4A" || token == u"NA4") && services.Navigator->Nav4_FileExists(name)) {
+        origin.SetNA4 = name;
+        return true;
+    }
+    if (token.isEmpty())
+        return found;
+
+    if (ending == u".itn" && services.Navigator->PDA_DirectoryExists(FormVexa.StorageCardITN)) {
+        const QStringList names =
+            services.Navigator->PDA_ListFilesInDir(FormVexa.StorageCardITN, QStringLiteral("itn"))
+                .split(u';');
+        if (names.contains(name)) {
+            origin.SetPDA = FormVexa.StorageCardITN + name;
+            services.Navigator->PDA_RetrieveFile(origin.SetPDA, Naam);
+            found = true;
+        }
+    }
+    if (ending == u".ov2" && services.Navigator->PDA_DirectoryExists(FormVexa.StorageCardPOI)) {
+        const QStringList maps =
+            services.Navigator->PDA_ListFilesInDir(FormVexa.StorageCardPOI, QStringLiteral("[]")).split(u';');
+        for (const QString &map : maps) {
+            if (map.isEmpty())
+                continue;
+            const QString folder = FormVexa.StorageCardPOI + map + u'/';
+            const QStringList names =
+                services.Navigator->PDA_ListFilesInDir(folder, QStringLiteral("ov2")).split(u';');
+            if (!names.contains(name))
+                continue;
+            origin.SetPDA = folder + name;
+            services.Navigator->PDA_RetrieveFile(origin.SetPDA, Naam);
+            const QString icon =
+                Linker(origin.SetPDA, int(origin.SetPDA.size()) - 4) + QStringLiteral(".bmp");
+            if (services.Navigator->PDA_FileExists(icon))
+                services.Navigator->PDA_RetrieveFile(icon, Linker(Naam, int(Naam.size()) - 4) + ".bmp");
+            found = true;
+            break;
+        }
+    }
+    if (!found && (ending == u".itn" || ending == u".ov2")) {
+        if (FormVexa.lblDevIdCaption.isEmpty()) {
+            const QStringList phones = services.Navigator->WPD_IsWPDattached(3);
+            if (!phones.isEmpty())
+                FormVexa.lblDevIdCaption = phones.first();
+        }
+        if (!FormVexa.lblDevIdCaption.isEmpty()) {
+            const QStringList hits =
+                services.Navigator->WPD_FindAllFilesFullNames(FormVexa.lblDevIdCaption, name);
+            if (!hits.isEmpty()) {
+                origin.SetAND = hits.first();
+                found = true;
+            }
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+QString LookupTempFolder(FormVexaState &FormVexa, Services &services, const QString &Naam,
+                         TFileOrigin &origin)
+{
+    origin = TFileOrigin();
+    QString name = Naam;
+    bool search = false;
+    if (Contains(name, GetTempFolder()))
+        origin.FileInTempFolder = true;
+
+    const QString cache = SpecialDirectory(Csidl::InternetCache);
+    if (Contains(name, cache)) {
+        origin.FileInTempFolder = true;
+        const QString added = EndingToAdd(FormVexa, name);
+        const QString clean = CleanCacheName(name);
+        QString staged = StagingFolder() + QFileInfo(clean.isEmpty() ? name : clean).fileName() + added;
+        staged.replace(QStringLiteral("%20"), QStringLiteral(" "));
+        search = true;
+        StageCopy(name, staged);
+        name = staged;
+    }
+
+    const QString temp = GetShortName(GetTempFolder());
+    if (Contains(GetShortName(name), temp)) {
+        search = true;
+        const QFileInfo file(name);
+        const QString staged = StagingFolder() + file.fileName();
+        StageCopy(name, staged);
+        // A POI file's icon lies beside it under the same stem.
+        const QString icon = file.absolutePath() + u'/' + file.completeBaseName() + QStringLiteral(".bmp");
+        if (QFileInfo(icon).isFile())
+            StageCopy(icon, StagingFolder() + file.completeBaseName() + QStringLiteral(".bmp"));
+        name = staged;
+    }
+
+    if (search && SearchDevices(FormVexa, services, name, origin))
+        origin.FileInTempFolder = false;
+    return name;
+}
+
+void ReadOnlyHiddenFile(const QString &Naam)
+{
+    QFile file(Naam);
+    file.setPermissions(file.permissions() | QFileDevice::WriteOwner);
+}
