@@ -7,9 +7,12 @@
 #include "FormVexaState.h"
 #include "services/Services.h"
 
+#include "AppGlobals.h"
 #include "Dialogs.h"
+#include "Language.h"
 #include "Settings.h"
 #include "TextFiles.h"
+#include "WaypointListServices.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -155,6 +158,53 @@ bool RouteFilesServices::ReadByEnding(const QString &Naam, TListView &L1, TListV
     if (ending == u".trp")
         return sizeLimited(formats.ImportTRP(Naam, &L1, &L2, Form));
     return false;
+}
+
+int RouteFilesServices::SaveCurrentFile(TFormMaps *Form)
+{
+    if (!Form)
+        return MsgBox::IdYes;
+    const int n = Form->Tag;
+    if (state_.myDataGewijzigd[n] == 0)
+        return MsgBox::IdYes;
+    const QString ending = state_.myExtNameCaption[n].toLower();
+    // Own route and POI files carry notes, sounds and options that the point
+    // lines do not show: equal lines do not make them unchanged.
+    const bool ownFile = ending == u".vxr" || ending == u".vxp";
+    if (!myBestandsNaamCaption[n].isEmpty() && !ownFile && state_.myUndoActions[n].UndoPos == 0 &&
+        Form->ListView1.Captions() == Form->ListViewOriginal.Captions())
+        return MsgBox::IdYes;
+    if (state_.myDataGewijzigd[n] != 1)
+        return MsgBox::IdYes;
+
+    services_.Editing->M_Waypoint_ClosePopUpClick(nullptr);
+    const bool poi = IsFileOfPOI(state_.myExtNameCaption[n]);
+    const QString question =
+        poi ? GetText(QStringLiteral("Questions"), QStringLiteral("Q4_"),
+                      QStringLiteral("The list of POIs has been changed. Do you wish to save the list before "
+                                     "closing?"))
+            : GetText(QStringLiteral("Questions"), QStringLiteral("Q4"),
+                      QStringLiteral("The list of waypoints has been changed. Do you wish to save the list "
+                                     "before closing?"));
+    switch (myMessageBox(question, MsgBox::YesNoCancel | MsgBox::IconQuestion)) {
+    case MsgBox::IdYes:
+        break;
+    case MsgBox::IdNo:
+        return MsgBox::IdNo;
+    default:
+        return MsgBox::IdCancel;
+    }
+    if (Form->ListView1.Count() == 0) {
+        myMessageBox(ending == state_.DefaultExt2.toLower()
+                         ? GetText(QStringLiteral("Messages"), QStringLiteral("M1_"),
+                                   QStringLiteral("You cannot save an empty list!"))
+                         : GetText(QStringLiteral("Messages"), QStringLiteral("M1"),
+                                   QStringLiteral("You cannot save an empty route!")),
+                     MsgBox::IconInformation);
+        return MsgBox::IdCancel;
+    }
+    services_.RouteFiles->M_File_SaveClick(nullptr);
+    return state_.myDataGewijzigd[n] == 1 ? MsgBox::IdCancel : MsgBox::IdYes;
 }
 
 void RouteFilesServices::SaveITN(const QString &file, bool newFile, bool prepareForOwnRoute)

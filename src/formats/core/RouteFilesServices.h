@@ -34,6 +34,10 @@ public:
     bool BestandOpenenCheck(const QString &Naam);
     bool BestandOpenen(const QString &Naam, TListView *L1, TListView *L2, TFormMaps *Form) override;
 
+    // The question before a document closes: 6 go on (saved, or nothing to
+    // save), 7 the user chose not to save, 2 keep the document open.
+    int SaveCurrentFile(TFormMaps *Form) override;
+
     void SaveITN(const QString &file, bool newFile, bool prepareForOwnRoute) override;
 
 private:
