@@ -29,6 +29,14 @@ struct StateControl
     QString Glyph;
 };
 
+// A control that starts hidden.
+inline StateControl HiddenControl()
+{
+    StateControl control;
+    control.Visible = false;
+    return control;
+}
+
 // A hidden memo: its text and Tag.
 struct StateMemo
 {
