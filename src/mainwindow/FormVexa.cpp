@@ -481,8 +481,11 @@ void TFormVexa::CreatePanels()
 
     PanelFav = Panel(Splitter2, "PanelFav");
     auto *favourites = Column(PanelFav);
-    favourites->addWidget(Label(PanelFav, "Label2", QStringLiteral("&Favorites")));
+    auto *favouritesLabel = Label(PanelFav, "Label2", QStringLiteral("&Favorites"));
+    favourites->addWidget(favouritesLabel);
     ListView2 = new QTreeWidget(PanelFav);
+    // The "&" of the caption marks the hot key that jumps to the list.
+    favouritesLabel->setBuddy(ListView2);
     ListView2->setObjectName(QStringLiteral("ListView2"));
     ListView2->setHeaderHidden(true);
     ListView2->setRootIsDecorated(false);
