@@ -8,8 +8,8 @@
 // start-up takes from the settings, the command line or the machine (noted
 // "start-up") start at 0 or empty here and are set there.
 //
-// RemovableDevice, PadDocCaption, ExtNameCaption, myBestandsNaamCaption and
-// the language belong to this state too; they live in AppGlobals.h because the
+// RemovableDevice, PadDocCaption, ExtNameCaption, myBestandsNaamCaption,
+// ProxyServer, TTOnly and the language belong to this state too; they live in AppGlobals.h because the
 // foundation services read them.
 
 #include "StateControls.h"
@@ -36,7 +36,6 @@ struct FormVexaState
     QString PadCaption;        // start-up: the executable's folder, ending in "/"
     QString VexaDocLocatie;    // start-up: the user's route folder + "/"
     QString FavoritesPath;     // start-up: Options/FavoritesPath or the data folder
-    quint8 TTOnly = 0;         // start-up: wording for one navigator family only
     quint8 BusyOpeningApp = 1; // start-up not finished; the first housekeeping pass clears it
     quint8 IgnoreMyDevicesOnOpening = 0;
     QString BestandOpstartenCaption; // start-up: the command-line text still to be handled
@@ -62,7 +61,6 @@ struct FormVexaState
     QString VersionHtmlFile = QStringLiteral("version0_x64.html");
     QString lblBetaCaption;
     int lblBetaTag = 0;
-    QString ProxyServer;
     quint8 BrowserProxyReady = 0;
 
     // --- Values of the server configuration file "Vexa_data.txt", by its
@@ -156,7 +154,7 @@ struct FormVexaState
     // --- Devices
     QString mySetOfFav; // the active favourites set file
     QString GarminGPXFolder, GarminGPIFolder;
-    QString lblGarminCaption, lblDevIdCaption, lblRider400Caption;
+    QString lblDevIdCaption, lblRider400Caption; // lblGarminCaption: NavigatorServices.h
     QString PDAProgramsDir;
     quint8 UseTomTom = 0, UseGarmin = 0, UseInterphone = 0;
     quint8 FindGarminFolderNames = 1;
@@ -224,7 +222,7 @@ struct FormVexaState
     // --- Hidden controls of the main window that carry state
     StateLabel NieuweVersie;        // Tag: 2 first start with this data folder, 1 after the version check
     StateLabel lblNewMessage;       // Tag 1: look for a new message to users
-    StateLabel DoUpdate;            // Tag: update state 0 idle, 1 requested, 2 downloading, 3 cancelled
+    // The update state (DoUpdate) lives in UpdateDownload.h.
     StateLabel WinVersion;          // start-up
     StateLabel AutoNumbering;       // start-up: Tag = Options/AutoNumber 0, 1 or 2
     StateLabel NaamErbij;           // start-up: Tag = Options/AddName 0 or 1

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 QString RawCommandLine(const QStringList &arguments)
 {
@@ -21,19 +20,14 @@ bool IsCommandLineSwitch(const QString &text)
 
 QString CommandLineText(const QStringList &arguments)
 {
-    // The arguments arrive as the shell split them; quotes left in them are
-    // part of the names and stay.
-    const QString text = arguments.mid(1).join(' ').trimmed();
+    // The arguments arrive as the shell split them. Quotes left in them are
+    // part of a name only when that name exists; otherwise they quoted the
+    // text, as a launcher that passes one quoted string does.
+    QString text = arguments.mid(1).join(' ').trimmed();
+    if (!text.isEmpty() && !QFileInfo::exists(text))
+        text = text.remove(u'"').trimmed();
     if (text.isEmpty() || IsCommandLineSwitch(text))
         return text;
     const QFileInfo file(text);
-    return file.exists() ? file.absoluteFilePath() : text;
-}
-
-QString StartUpDataFolder()
-{
-    const QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Vexa/");
-    QDir().mkpath(folder);
-    return folder;
+    return file.exists() ? QDir::cleanPath(file.absoluteFilePath()) : text;
 }

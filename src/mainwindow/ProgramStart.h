@@ -23,11 +23,8 @@ bool PrevInstFor(bool markTaken, const QString &rawCommandLine);
 bool IsCommandLineSwitch(const QString &text);
 
 // The command-line text: the arguments after the program path, joined by
-// blanks and trimmed. A text that is no switch and names an existing file
+// blanks and trimmed; double quotes are removed unless the text as given
+// names an existing file. A text that is no switch and names an existing file
 // becomes that file's absolute path, so the running instance can open it from
 // its own working folder.
 QString CommandLineText(const QStringList &arguments);
-
-// The data folder until the start-up decides it: the user's application data
-// folder followed by "Vexa/", created when missing (a failure is ignored).
-QString StartUpDataFolder();

@@ -1,20 +1,28 @@
-// The executable's entry: the browser engine's set-up, the instance decision
-// and, in a second instance, the hand-over to the running one.
+// The executable's entry: the browser engine's set-up, the instance decision,
+// the main window and its start-up, and the message loop.
 
+#include "DefaultAnswers.h"
+#include "FormVexa.h"
 #include "FormVexaState.h"
-#include "HandOver.h"
 #include "ProgramStart.h"
+#include "StartUp.h"
+#include "services/Services.h"
 
 #include "AppGlobals.h"
 #include "Browser.h"
+#include "InputState.h"
 #include "InstanceLock.h"
+#include "MyProxy.h"
 #include "QtDialogSeam.h"
 
 #include <QApplication>
-#include <QTextStream>
+#include <QSocketNotifier>
+#include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -40,6 +48,77 @@ bool StopAfterInstanceDecision(const FormVexaState &state)
     return true;
 }
 
+// SIGTERM and SIGINT close the main window as the user would, so the
+// program ends through its own close.
+int g_signalPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &c, 1);
+}
+
+void CloseOnTerminationSignal(QWidget *window)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, window);
+    QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
+        char c;
+        [[maybe_unused]] const ssize_t read = ::read(g_signalPipe[0], &c, 1);
+        window->close();
+    });
+    struct sigaction action = {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+// Test runs set VEXA_TEST_REPORT_READY: a line on the error output once the
+// message loop runs with the main window shown.
+void ReportWhenReady()
+{
+    if (qgetenv("VEXA_TEST_REPORT_READY") != "1")
+        return;
+    QTimer::singleShot(0, [] {
+        std::fprintf(stderr, "vexa: message loop running\n");
+        std::fflush(stderr);
+    });
+}
+
+bool AnyWindowShows()
+{
+    for (const QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible())
+            return true;
+    }
+    return false;
+}
+
+int RunMainWindow(FormVexaState &state)
+{
+    Services services;
+    services.Preferences.replace(std::make_unique<DefaultAnswersPreferences>());
+    TFormVexa window(state, services);
+    ConfiguredServer server;
+    const StartUpOutcome outcome = window.FormCreate(server, StartUpEnvironment::ForThisProcess());
+    switch (outcome.kind) {
+    case StartUpOutcome::End:
+        return outcome.exitCode;
+    case StartUpOutcome::LanguageEditor:
+        // The editor shows instead of the main window; the program ends with it.
+        return AnyWindowShows() ? QApplication::exec() : 0;
+    case StartUpOutcome::Running:
+        break;
+    }
+    window.show();
+    CloseOnTerminationSignal(&window);
+    ReportWhenReady();
+    return QApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -48,6 +127,7 @@ int main(int argc, char **argv)
     // needs. Qt WebEngine runs its helper processes from a program of its own,
     // so this process is always the route planner itself.
     CreateGlobalCEFApp();
+    int exitCode = 0;
     {
         QApplication app(argc, argv);
         QCoreApplication::setOrganizationName(QStringLiteral("Vexa"));
@@ -55,22 +135,20 @@ int main(int argc, char **argv)
         QGuiApplication::setApplicationDisplayName(QStringLiteral("Vexa"));
         QtDialogSeam dialogs;
         DialogSeam *const previousDialogs = InstallDialogSeam(&dialogs);
+        InstallInputStateFilter();
 
         FormVexaState state;
         Mutex = std::make_unique<platform::InstanceLock>(QString::fromLatin1(kInstanceMarkName));
         const bool markTaken = !Mutex->tryAcquire();
         state.PrevInst = PrevInstFor(markTaken, RawCommandLine(QCoreApplication::arguments()));
 
-        if (!StopAfterInstanceDecision(state)) {
-            PadDocCaption = StartUpDataFolder();
-            if (state.PrevInst) {
-                HandOverAndTell(CommandLineText(QCoreApplication::arguments()));
-            } else {
-                QTextStream(stdout) << "Vexa: the main window is not built yet; nothing more to do.\n";
-            }
-        }
+        if (!StopAfterInstanceDecision(state))
+            exitCode = RunMainWindow(state);
+        // The proxy this process set goes with it.
+        if (!ProxyServer.isEmpty())
+            SetProxy(QString());
         InstallDialogSeam(previousDialogs);
-        DestroyGlobalCEFApp();
     }
-    return 0;
+    DestroyGlobalCEFApp();
+    return exitCode;
 }

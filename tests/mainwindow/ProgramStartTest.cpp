@@ -57,6 +57,9 @@ TEST(ProgramStartTest, CommandLineTextIsASwitchOrAFullPath)
         {{"vexa", "Route", "Ω.itn"}, folder.filePath("Route Ω.itn")},
         {{"vexa", folder.filePath("Route Ω.itn")}, folder.filePath("Route Ω.itn")},
         {{"vexa", "missing.itn"}, "missing.itn"},
+        {{"vexa", "\"Route Ω.itn\""}, folder.filePath("Route Ω.itn")}, // quoted as one text
+        {{"vexa", "\"missing.itn\""}, "missing.itn"},
+        {{"vexa", "\"/library\""}, "/library"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(CommandLineText(c.arguments), c.text) << c.arguments.join(' ').toStdString();
@@ -81,6 +84,9 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         if (!testMode.isEmpty())
             environment.insert("VEXA_TEST_STOP_AFTER_INSTANCE", testMode);
+        // A second instance probes the network before it hands over: a closed
+        // local port answers at once.
+        environment.insert("VEXA_SERVER", "http://127.0.0.1:9/");
         process->setProcessEnvironment(environment);
         process->setProcessChannelMode(QProcess::SeparateChannels);
         process->start(VEXA_EXECUTABLE, arguments);

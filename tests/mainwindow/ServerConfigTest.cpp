@@ -5,6 +5,7 @@
 #include "AppGlobals.h"
 #include "InetFile.h"
 #include "Settings.h"
+#include "StandInServer.h"
 #include "TestFiles.h"
 #include "TestHttpServer.h"
 #include "TextFiles.h"
@@ -437,60 +438,9 @@ TEST_F(ServerConfigTest, MapNameReplacementOnlyForAWholeListedNameWithSwitchX)
 
 // --- Against the stand-in server of the repository
 
-// The repository's stand-in data server: Python's static HTTP server on a free
-// port of 127.0.0.1, stopped with the object.
-class StandInServer
-{
-public:
-    // Empty when the server runs, else why not.
-    QString start()
-    {
-        const QString python = QStandardPaths::findExecutable("python3");
-        if (python.isEmpty())
-            return "python3 is not installed";
-        process_.start(python, {"-u", "-m", "http.server", "--bind", "127.0.0.1", "--directory",
-                                VEXA_SERVER_FOLDER, "0"});
-        if (!process_.waitForStarted(kWaitMs))
-            return "python3 did not start";
-        // It names the port it was given once it listens.
-        const QRegularExpression serving("port (\\d+)");
-        const QDeadlineTimer deadline(kWaitMs);
-        QString output;
-        while (port_ == 0 && !deadline.hasExpired() && process_.state() == QProcess::Running) {
-            process_.waitForReadyRead(int(deadline.remainingTime()));
-            output += QString::fromUtf8(process_.readAllStandardOutput());
-            const QRegularExpressionMatch match = serving.match(output);
-            if (match.hasMatch())
-                port_ = match.captured(1).toUShort();
-        }
-        if (port_ == 0)
-            return "no port named: " + output + QString::fromUtf8(process_.readAllStandardError());
-        while (!deadline.hasExpired()) {
-            QTcpSocket socket;
-            socket.connectToHost(QHostAddress::LocalHost, port_);
-            if (socket.waitForConnected(int(qMin<qint64>(500, deadline.remainingTime()))))
-                return QString();
-        }
-        return "the port does not answer";
-    }
-    QString url() const { return QString("http://127.0.0.1:%1").arg(port_); }
-
-    ~StandInServer()
-    {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished(kWaitMs);
-        }
-    }
-
-private:
-    QProcess process_;
-    quint16 port_ = 0;
-};
-
 TEST_F(ServerConfigTest, TheStandInServerAnswersTheProbeAndGivesItsConfiguration)
 {
-    StandInServer standIn;
+    StandInServer standIn(VEXA_SERVER_FOLDER);
     const QString error = standIn.start();
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     ServerVariable variable(standIn.url().toUtf8());

@@ -1,0 +1,978 @@
+#include "FormVexa.h"
+
+#include "FormVexaState.h"
+#include "MenuIcons.h"
+#include "ProxyLogin.h"
+#include "RecentFiles.h"
+#include "services/Services.h"
+
+#include "AppGlobals.h"
+#include "Browser.h"
+#include "ControlTag.h"
+#include "FormInTaal.h"
+#include "NavigatorServices.h"
+#include "OnlineServices.h"
+#include "OsWrappers.h"
+#include "WindowPlacement.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <QSplitter>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TFormVexa *FormVexa = nullptr;
+
+namespace {
+
+// The picture number a menu item shows, kept on the item.
+const char *const kImageIndex = "ImageIndex";
+
+QWidget *Panel(QWidget *parent, const QString &name)
+{
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(name);
+    return panel;
+}
+
+QLabel *Label(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QVBoxLayout *Column(QWidget *panel)
+{
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    return layout;
+}
+
+QHBoxLayout *Row(QWidget *panel)
+{
+    auto *layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    return layout;
+}
+
+// A button of a panel's row: component name, hint, and whether it stays down.
+struct ButtonSpec
+{
+    const char *name;
+    const char *hint;
+    bool toggle;
+};
+
+// A tool button, disabled until the command behind it is built.
+QToolButton *Button(QWidget *parent, const char *name, const QString &hint, bool toggle = false)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    button->setCheckable(toggle);
+    button->setEnabled(false);
+    if (parent->layout())
+        parent->layout()->addWidget(button);
+    return button;
+}
+
+void Buttons(QWidget *parent, std::initializer_list<ButtonSpec> buttons)
+{
+    for (const ButtonSpec &button : buttons)
+        Button(parent, button.name, QLatin1String(button.hint), button.toggle);
+}
+
+QPixmap StandardPicture(QStyle::StandardPixmap which)
+{
+    return QApplication::style()->standardIcon(which).pixmap(16, 16);
+}
+
+} // namespace
+
+// The foundation asks for the version text and the navigators through its own
+// small interfaces; they lead to the neighbouring services here.
+class TFormVexa::CoreServices : public OnlineServices, public NavigatorServices
+{
+public:
+    explicit CoreServices(Services &services) : services_(services)
+    {
+        RegisterOnlineServices(this);
+        RegisterNavigatorServices(this);
+    }
+    ~CoreServices() override
+    {
+        RegisterOnlineServices(nullptr);
+        RegisterNavigatorServices(nullptr);
+    }
+    QString GetMyVersion(bool capitalised, bool complete) override
+    {
+        return services_.Online->GetMyVersion(capitalised, complete);
+    }
+    void btnAdvertizeCaption() override { services_.Online->btnAdvertizeCaption(); }
+    int CurrentGarminMode() override { return services_.Navigator->CurrentGarminMode(); }
+    bool IsTomTomAttached(bool allowHandheld) override
+    {
+        return services_.Navigator->IsTomTomAttached(allowHandheld);
+    }
+    bool IsGarminAttached() override { return services_.Navigator->IsGarminAttached(); }
+    void Vexa2Garmin(bool garminWording, bool tomTomAttached) override
+    {
+        services_.Navigator->Vexa2Garmin(garminWording, tomTomAttached);
+    }
+
+private:
+    Services &services_;
+};
+
+TFormVexa::TFormVexa(FormVexaState &state, Services &services, QWidget *parent)
+    : QMainWindow(parent), state_(state), services_(services),
+      coreServices_(std::make_unique<CoreServices>(services))
+{
+    FormVexa = this;
+    setObjectName(QStringLiteral("FormVexa"));
+    setWindowTitle(QStringLiteral("Vexa"));
+    CreateMenus();
+    CreatePanels();
+    CreateTimers();
+    CreateMenuPictures();
+    RegisterMainWindowView(this);
+    RegisterBrowserHost(this);
+}
+
+TFormVexa::~TFormVexa()
+{
+    if (pollingRegistered_)
+        RegisterPollingTimers(nullptr);
+    RegisterBrowserHost(nullptr);
+    RegisterMainWindowView(nullptr);
+    if (FormProxyLogin)
+        delete FormProxyLogin.data();
+    if (FormVexa == this)
+        FormVexa = nullptr;
+}
+
+StartUpOutcome TFormVexa::FormCreate(ServerStartUp &server, const StartUpEnvironment &environment)
+{
+    return ::FormCreate(state_, services_, *this, server, environment);
+}
+
+// --- Components -----------------------------------------------------------
+
+QAction *TFormVexa::Item(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut,
+                         int imageIndex)
+{
+    auto *item = menu->addAction(caption);
+    item->setObjectName(QLatin1String(name));
+    item->setShortcut(shortcut);
+    item->setEnabled(false);
+    if (imageIndex >= 0)
+        item->setProperty(kImageIndex, imageIndex);
+    return item;
+}
+
+QAction *TFormVexa::Check(QMenu *menu, const char *name, const QString &caption)
+{
+    QAction *item = Item(menu, name, caption);
+    item->setCheckable(true);
+    return item;
+}
+
+QMenu *TFormVexa::SubMenu(QMenu *menu, const char *name, const QString &caption)
+{
+    QMenu *sub = menu->addMenu(caption);
+    sub->setObjectName(QLatin1String(name));
+    return sub;
+}
+
+QAction *TFormVexa::Separator(QMenu *menu, const char *name, bool visible)
+{
+    QAction *separator = menu->addSeparator();
+    if (name)
+        separator->setObjectName(QLatin1String(name));
+    separator->setVisible(visible);
+    return separator;
+}
+
+void TFormVexa::CreateMenus()
+{
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    auto top = [this](const char *name, const QString &caption) {
+        QMenu *menu = MainMenu1->addMenu(caption);
+        menu->setObjectName(QLatin1String(name));
+        return menu;
+    };
+
+    M_File = top("M_File", "&File");
+    Item(M_File, "M_File_New", "&New", QKeySequence(Qt::CTRL | Qt::Key_N), 1);
+    Item(M_File, "M_File_Open", "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O), 2);
+    Item(M_File, "M_File_Library", "&Library...");
+    Item(M_File, "M_File_CloseFile", "&Close");
+    Separator(M_File);
+    Item(M_File, "M_File_Save", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), 3);
+    Item(M_File, "M_File_SaveAs", "Save &as...", QKeySequence(Qt::Key_F12));
+    Item(M_File, "M_File_Convert1", "Con&vert to POI file");
+    Item(M_File, "M_File_Convert2", "Con&vert to itinerary")->setVisible(false);
+    Check(M_File, "M_File_AlwaysAsANSI", "Always save in &ANSI format");
+    Separator(M_File);
+    Item(M_File, "M_File_Split", "S&plit...");
+    Item(M_File, "M_File_Reduce", "&Reduce...");
+    Item(M_File, "M_File_Expand", "E&xpand...");
+    Item(M_File, "M_File_Size", "Si&ze...");
+    Item(M_File, "M_File_Properties", "Propert&ies...");
+    Item(M_File, "M_File_XML", "Publish in &XML...")->setVisible(false);
+    Separator(M_File);
+    Item(M_File, "M_File_Document", "Road &book...");
+    Item(M_File, "M_File_Print", "&Print...", QKeySequence(Qt::CTRL | Qt::Key_P), 43);
+    Item(M_File, "M_File_Maximize", "&Full screen");
+    Item(M_File, "M_File_NextFile", "Ne&xt file");
+    N5 = Separator(M_File, "N5", false);
+    Item(M_File, "M_File_Switch", "SWITCH BETWEEN TOMTOM AND GARMIN", QKeySequence(Qt::CTRL | Qt::Key_T))
+        ->setVisible(false);
+    Item(M_File, "M_File_Switch_Google_OSM", "SWITCH BETWEEN GOOGLE AND OSM",
+         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G))
+        ->setVisible(false);
+    N1 = Separator(M_File, "N1");
+    M_File_Exit = Item(M_File, "M_File_Exit", "E&xit");
+    M_File_Exit->setEnabled(true);
+    connect(M_File_Exit, &QAction::triggered, this, &QWidget::close);
+
+    M_Waypoint = top("M_Waypoint", "&Waypoint");
+    Item(M_Waypoint, "M_Waypoint_Undo", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Item(M_Waypoint, "M_Waypoint_Redo", "&Redo", QKeySequence(Qt::CTRL | Qt::Key_Y));
+    Separator(M_Waypoint);
+    Item(M_Waypoint, "M_Waypoint_Cut", "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X));
+    Item(M_Waypoint, "M_Waypoint_Copy", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
+    Item(M_Waypoint, "M_Waypoint_Paste", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
+    Separator(M_Waypoint);
+    Item(M_Waypoint, "M_Waypoint_Add", "&Add...");
+    Item(M_Waypoint, "M_Waypoint_Add_FromPicture", "Add fr&om picture location...");
+    Item(M_Waypoint, "M_Waypoint_Remove", "Re&move");
+    Item(M_Waypoint, "M_Waypoint_Rename", "Re&name");
+    Item(M_Waypoint, "M_Waypoint_Edit", "&Edit...");
+    Item(M_Waypoint, "M_Waypoint_AddFav", "Add to &favorites");
+    Item(M_Waypoint, "M_Waypoint_Moveup", "Move &up");
+    Item(M_Waypoint, "M_Waypoint_Movedown", "Move &down");
+    Item(M_Waypoint, "M_Waypoint_Turn", "Re&verse...");
+    Separator(M_Waypoint, "N9");
+    QMenu *mark = SubMenu(M_Waypoint, "M_Waypoint_Mark", "&Mark as");
+    Item(mark, "M_Waypoint_Mark_W1", "&Waypoint");
+    Item(mark, "M_Waypoint_Mark_B1", "&Destination");
+    Item(M_Waypoint, "M_Waypoint_First", "&First waypoint");
+    Item(M_Waypoint, "M_Waypoint_Sound", "Add so&und...");
+    Item(M_Waypoint, "M_Waypoint_Image", "&Image...")->setVisible(false);
+    Item(M_Waypoint, "M_Waypoint_ShowSelected", "Show &selected waypoint");
+    Separator(M_Waypoint);
+    Item(M_Waypoint, "M_Waypoint_SearchInList", "Search in the &list...");
+    Item(M_Waypoint, "M_Waypoint_SearchOnMap", "Searc&h on the map...");
+    QMenu *retrieve = SubMenu(M_Waypoint, "M_Waypoint_Retrieve", "Ret&rieve");
+    Check(retrieve, "M_Waypoint_Retrieve_Activate", "&Activate");
+    Check(retrieve, "M_Waypoint_Retrieve_Hold", "&Hold");
+    Item(M_Waypoint, "M_Waypoint_ClosePopUp", "Close pop-up")->setVisible(false);
+
+    M_TomTom = top("M_TomTom", "T&omTom");
+    Item(M_TomTom, "M_TomTom_Copy", "&Copy to TomTom");
+    Item(M_TomTom, "M_TomTom_RouteActive_Save", "Copy to T&omTom as active route");
+    Item(M_TomTom, "M_TomTom_RouteActive_Delete", "&Delete active route");
+    Item(M_TomTom, "M_TomTom_OpenFav", "Op&en TomTom favorites...");
+    QMenu *tracks = SubMenu(M_TomTom, "M_TomTom_Tracks", "&Route tracks");
+    Item(tracks, "M_TomTom_Tracks_Copy", "&Copy to TomTom");
+    Item(tracks, "M_TomTom_Tracks_Color", "C&olour...", {}, kTrackColourImage);
+    Item(M_TomTom, "M_TomTom_CopyHOME", "Copy to TomTom &HOME");
+    Item(M_TomTom, "M_TomTom_RunHOME", "&Run TomTom HOME");
+    Item(M_TomTom, "M_TomTom_NavCloud", "&TomTom Account...");
+    Item(M_TomTom, "M_TomTom_POI_Install", "&Install POIs...");
+    Item(M_TomTom, "M_TomTom_GarminDrive", "Garmin &Drive...");
+    Item(M_TomTom, "M_TomTom_SplashScreen", "Spl&ash screen...");
+    Separator(M_TomTom);
+    Item(M_TomTom, "M_TomTom_DeviceSelect", "&Select my Navigation Device...");
+    Item(M_TomTom, "M_TomTom_GarminSelect", "Gar&min...");
+
+    M_Interphone = top("M_Interphone", "&Interphone");
+    M_Interphone->menuAction()->setVisible(false);
+    Item(M_Interphone, "M_Interphone_DeviceSelect", "&Select my Navigation Device...");
+    Item(M_Interphone, "M_Interphone_Open", "&Open...");
+    Item(M_Interphone, "M_Interphone_Delete", "&Delete...");
+    Item(M_Interphone, "M_Interphone_Copy", "&Copy...");
+
+    M_View = top("M_View", "&View");
+    Item(M_View, "M_Extra_Google", "R&un Google Earth", QKeySequence(Qt::CTRL | Qt::Key_G));
+    Item(M_View, "M_Extra_GoogleSite", "Show rou&te (Google Maps)...");
+    Check(M_View, "M_Extra_Home", "Display &Home");
+    Check(M_View, "M_Extra_Work", "Display &Work");
+    Separator(M_View);
+    Item(M_View, "M_Extra_Overlays_POI", "&Points of Interest...");
+    Item(M_View, "M_Extra_Overlays_Routes", "&Itineraries...");
+    Item(M_View, "M_Extra_Overlays_RoutesWithPreview", "&Routes with preview...");
+    QMenu *overlays = SubMenu(M_View, "M_Extra_Overlays", "O&verlays");
+    Check(overlays, "M_Extra_Overlays_Hotels", "&Biker hotels");
+    QMenu *gas = SubMenu(overlays, "M_Extra_Overlays_Gas", "&Fuel");
+    Check(gas, "M_Extra_Overlays_Gas_Cheap", "&Cheap");
+    Separator(gas, "N28", false);
+    Separator(gas, "N29", false);
+    Item(gas, "M_Extra_Overlays_Gas_All", "&All")->setVisible(false);
+    Item(overlays, "M_Extra_Overlays_Passes", "&Alpine passes...")->setVisible(false);
+    Check(overlays, "M_Extra_Overlays_Closed", "&Closed roads");
+    Check(overlays, "M_Extra_Overlays_Prohibited", "&Entrance prohibited (Germany)")->setVisible(false);
+    Separator(overlays, "N25");
+    Separator(M_View);
+    QMenu *tips = SubMenu(M_View, "M_View_Tips", "Vexa t&ips");
+    Item(tips, "M_View_Tips_Find", "&Find...");
+    Item(tips, "M_View_Tips_New", "&New tip...");
+    Check(tips, "M_View_Tips_Display", "&Display on map");
+
+    M_Extra = top("M_Extra", "Too&ls");
+    Item(M_Extra, "M_Extra_Routes", "&Create a touristic route...");
+    Item(M_Extra, "M_Extra_Download", "&Download routes...");
+    Separator(M_Extra);
+    Item(M_Extra, "M_Extra_Send", "&Send current route by email...");
+    Item(M_Extra, "M_Extra_USB", "Install &Vexa to USB...");
+    Item(M_Extra, "M_Extra_iPhone", "i&Phone...");
+    Separator(M_Extra);
+    Item(M_Extra, "M_Extra_Optimize", "&Optimize...");
+    Item(M_Extra, "M_Extra_PlaceOnRoads", "&Place waypoints exactly on roads");
+    Item(M_Extra, "M_Extra_FindNames", "T&ry to find proper names for waypoints");
+    Item(M_Extra, "M_Extra_TIM", "Tourist &Information Manager...");
+    Separator(M_Extra);
+    Item(M_Extra, "M_Extra_GoogleAPIKey", "Google Maps &Key...");
+    Item(M_Extra, "M_Extra_Options", "&Preferences...");
+    Item(M_Extra, "M_Extra_OptionsVXR", "&Preferences... (Current route)");
+
+    M_Help = top("M_Help", "&Help");
+    Item(M_Help, "M_Help_GoogleTomTom", "&Vexa Help...", QKeySequence(Qt::Key_F1));
+    Item(M_Help, "M_Help_Support", "Contact &support...");
+    Item(M_Help, "M_Help_Video", "Instruction &videos...");
+    Separator(M_Help);
+    Item(M_Help, "M_Help_Reset", "&Reset Vexa...");
+    Item(M_Help, "M_Help_Update", "C&heck for update...");
+    Item(M_Help, "M_Help_Message", "&Message...");
+    Separator(M_Help);
+    Item(M_Help, "M_Help_About", "&About...");
+
+    // Pop-up menus and the second main menu (the window's menu while a map
+    // fills the screen) are not on the menu bar.
+    auto popup = [this](const char *name) {
+        auto *menu = new QMenu(this);
+        menu->setObjectName(QLatin1String(name));
+        return menu;
+    };
+    PopupMenuTabs = popup("PopupMenuTabs");
+    Check(PopupMenuTabs, "MM_SimpleTabs", "Simple tabs");
+    PopupMenuNameDetails = popup("PopupMenuNameDetails");
+    Item(PopupMenuNameDetails, "MM_Names_Cut", "Cu&t");
+    Item(PopupMenuNameDetails, "MM_Names_Copy", "&Copy");
+    Item(PopupMenuNameDetails, "MM_Names_Paste", "&Paste");
+    Separator(PopupMenuNameDetails);
+    Check(PopupMenuNameDetails, "MM_Names_StreetName", "&Street name only");
+    Check(PopupMenuNameDetails, "MM_Names_StreetNameAndHouseNumber_StreetNameFirst", "S&treet name first");
+    Check(PopupMenuNameDetails, "MM_Names_StreetNameAndHouseNumber_HouseNumberFirst", "H&ouse number first");
+    Check(PopupMenuNameDetails, "MM_Names_CityName", "&City or village name");
+    PopupMenuCopyMode = popup("PopupMenuCopyMode");
+    Check(PopupMenuCopyMode, "MM_TomTom_Copy", "&Copy to TomTom");
+    Check(PopupMenuCopyMode, "MM_TomTom_RouteActive_Save", "Copy to T&omTom as active route");
+    Check(PopupMenuCopyMode, "MM_Garmin_Copy_Tracks", "Use route tra&cks");
+    Check(PopupMenuCopyMode, "MM_Garmin_Copy_Waypoints", "Waypoints");
+    MainMenu2 = popup("MainMenu2");
+    Item(MainMenu2, "MM_File_Save", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S))->setVisible(false);
+}
+
+void TFormVexa::CreatePanels()
+{
+    auto *central = Panel(this, "PanelMain");
+    setCentralWidget(central);
+    auto *outer = Column(central);
+    outer->setContentsMargins(0, 0, 0, 0);
+
+    PanelButtons = Panel(central, "PanelButtons");
+    Row(PanelButtons);
+    outer->addWidget(PanelButtons);
+    Buttons(PanelButtons, {
+                              {"SpeedButton3", "Save", false},
+                              {"SpeedButton9", "Undo", false},
+                              {"SpeedButton4", "Redo", false},
+                              {"SpeedButton16", "Cut", false},
+                              {"SpeedButton17", "Copy", false},
+                              {"SpeedButton18", "Paste", false},
+                              {"SpeedButton15", "Copy to TomTom", false},
+                              {"SpeedButton14", "Send", false},
+                              {"SpeedButton21", "Run Google Earth", false},
+                              {"SpeedButton24", "Create a touristic winding route", false},
+                              {"SpeedButton27", "Select my Navigation Device", false},
+                              {"SpeedButton26", "Drag and drop window", true},
+                              {"SpeedButton10", "Help", false},
+                          });
+    findChild<QToolButton *>("SpeedButton15")->setMenu(PopupMenuCopyMode);
+    Panel8 = Panel(PanelButtons, "Panel8");
+    PanelButtons->layout()->addWidget(Panel8);
+    btnAdvertize = Button(PanelButtons, "btnAdvertize", QString());
+    btnAdvertize->setText(QStringLiteral("Click here for video routes"));
+    PanelAds = Panel(PanelButtons, "PanelAds");
+    PanelAds->setFixedSize(234, 30);
+    PanelButtons->layout()->addWidget(PanelAds);
+    static_cast<QHBoxLayout *>(PanelButtons->layout())->addStretch();
+
+    Splitter1 = new QSplitter(Qt::Horizontal, central);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    outer->addWidget(Splitter1, 1);
+
+    PanelList = Panel(Splitter1, "PanelList");
+    auto *listColumn = Column(PanelList);
+    Splitter2 = new QSplitter(Qt::Vertical, PanelList);
+    Splitter2->setObjectName(QStringLiteral("Splitter2"));
+    listColumn->addWidget(Splitter2, 1);
+
+    PanelLocations = Panel(Splitter2, "PanelLocations");
+    auto *locations = Column(PanelLocations);
+    locations->addWidget(Label(PanelLocations, "Label1", QStringLiteral("&Waypoints:")));
+    ListView1 = new QTreeWidget(PanelLocations);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setHeaderHidden(true);
+    ListView1->setRootIsDecorated(false);
+    locations->addWidget(ListView1, 1);
+    auto *PanelListButtons = Panel(PanelLocations, "PanelListButtons");
+    Row(PanelListButtons);
+    locations->addWidget(PanelListButtons);
+    Buttons(PanelListButtons, {
+                                  {"UpDown1_", "Move up", false},
+                                  {"UpDown2_", "Move down", false},
+                                  {"Button5_", "Rename", false},
+                                  {"SpeedButtonMakeNotes", "Notes", false},
+                                  {"Button3_", "Remove", false},
+                                  {"ButtonAddFav", "Add to favorites", false},
+                                  {"BitBtn1_", "Reverse", false},
+                                  {"SpeedButtonSound", "Add a sound", false},
+                                  {"MarkW1", "Waypoint (to visit)", true},
+                                  {"MarkB1", "Destination (to visit)", true},
+                                  {"SpeedButtonHW", "Avoid highways", true},
+                                  {"SpeedButtonTR", "Avoid toll roads", true},
+                                  {"SpeedButtonSkip", "Skip", true},
+                                  {"ButtonAddFromPic", "New point from a picture's position", false},
+                              });
+    findChild<QToolButton *>("MarkW1")->setChecked(true);
+    auto *coordinates = Panel(PanelLocations, "PanelCoordinates");
+    Row(coordinates);
+    locations->addWidget(coordinates);
+    for (const char *name : {"PanelLat", "PanelLon"})
+        coordinates->layout()->addWidget(Label(coordinates, name, QString()));
+    auto *PanelPhone = Panel(PanelLocations, "PanelPhone");
+    Row(PanelPhone);
+    PanelPhone->layout()->addWidget(Label(PanelPhone, "Label10", QString()));
+    Button(PanelPhone, "PhoneButton", QStringLiteral("Phone"));
+    PanelPhone->hide();
+    locations->addWidget(PanelPhone);
+    locations->addWidget(Label(PanelLocations, "lblDistance", QString()));
+
+    PanelFav = Panel(Splitter2, "PanelFav");
+    auto *favourites = Column(PanelFav);
+    auto *favouritesLabel = Label(PanelFav, "Label2", QStringLiteral("&Favorites"));
+    favourites->addWidget(favouritesLabel);
+    ListView2 = new QTreeWidget(PanelFav);
+    // The "&" of the caption marks the hot key that jumps to the list.
+    favouritesLabel->setBuddy(ListView2);
+    ListView2->setObjectName(QStringLiteral("ListView2"));
+    ListView2->setHeaderHidden(true);
+    ListView2->setRootIsDecorated(false);
+    favourites->addWidget(ListView2, 1);
+    auto *favButtons = Panel(PanelFav, "PanelFavButtons");
+    Row(favButtons);
+    favourites->addWidget(favButtons);
+    for (const char *name : {"FavButton0", "FavButton1", "FavButton2", "FavButton3", "FavButton4"})
+        Button(favButtons, name, QString());
+
+    auto *right = Panel(Splitter1, "PanelRight");
+    auto *rightColumn = Column(right);
+    SearchPanel = Panel(right, "SearchPanel");
+    Row(SearchPanel);
+    auto *search = new QLineEdit(SearchPanel);
+    search->setObjectName(QStringLiteral("Edit1"));
+    search->setEnabled(false);
+    SearchPanel->layout()->addWidget(search);
+    Button(SearchPanel, "SpeedButton22", QStringLiteral("Search from the left"), true);
+    Button(SearchPanel, "SpeedButton23", QStringLiteral("Search"));
+    rightColumn->addWidget(SearchPanel);
+    PageControl1 = new QTabWidget(right);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->hide();
+    rightColumn->addWidget(PageControl1, 1);
+    PanelLogo = Panel(right, "PanelLogo");
+    auto *logo = Column(PanelLogo);
+    ImageLogo = Label(PanelLogo, "ImageLogo", QStringLiteral("Vexa"));
+    ImageLogo->setAlignment(Qt::AlignCenter);
+    QFont big = ImageLogo->font();
+    big.setPointSize(big.pointSize() * 4);
+    big.setBold(true);
+    ImageLogo->setFont(big);
+    logo->addWidget(ImageLogo, 1);
+    logo->addWidget(Label(PanelLogo, "Label3", QString()));
+    logo->addWidget(Label(PanelLogo, "Label5", QStringLiteral("Copyright 2006-")));
+    rightColumn->addWidget(PanelLogo, 1);
+    Panel7 = Panel(right, "Panel7");
+    Row(Panel7);
+    Button(Panel7, "btnCancel", QString())->setText(QStringLiteral("Cancel"));
+    Panel7->hide();
+    rightColumn->addWidget(Panel7);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({300, 700});
+
+    // Hidden parts: browsers that work in the background and small state
+    // controls that other parts place when they need them.
+    CEFWindowParentVexaMain = new BrowserWindowParent(central);
+    CEFWindowParentVexaMain->setObjectName(QStringLiteral("CEFWindowParentVexaMain"));
+    CEFWindowParentVexaMain->hide();
+    ChromiumVexaMain = new ChromiumBrowser(this);
+    ChromiumVexaMain->setObjectName(QStringLiteral("ChromiumVexaMain"));
+    CEFWindowParentAds = new BrowserWindowParent(PanelAds);
+    CEFWindowParentAds->setObjectName(QStringLiteral("CEFWindowParentAds"));
+    CEFWindowParentAds->hide();
+    ChromiumAds = new ChromiumBrowser(this);
+    ChromiumAds->setObjectName(QStringLiteral("ChromiumAds"));
+    CEFWindowParent1 = new BrowserWindowParent(central);
+    CEFWindowParent1->setObjectName(QStringLiteral("CEFWindowParent1"));
+    CEFWindowParent1->hide();
+    Chromium1 = new ChromiumBrowser(this);
+    Chromium1->setObjectName(QStringLiteral("Chromium1"));
+
+    auto *hidden = Panel(central, "PanelHidden");
+    hidden->hide();
+    auto *label10a = Label(hidden, "Label10a", QString());
+    auto *edit2 = new QLineEdit(hidden);
+    edit2->setObjectName(QStringLiteral("Edit2"));
+    Q_UNUSED(label10a);
+    Label(hidden, "ImageInstallPOI", QString());
+}
+
+void TFormVexa::CreateTimers()
+{
+    const struct
+    {
+        const char *name;
+        int interval;
+    } timers[] = {
+        {"Timer1", 500},
+        {"TimerWindowState", 100},
+        {"Timer2", 10},
+        {"TimerCheckUpdate", 10},
+        {"TimerReceiveData", 500},
+        {"TimerGeluidAfspelen", 1000},
+        {"TimerSelect", 500},
+        {"TimerUSB", 500},
+        {"TimerEnvironment", 15000},
+        {"Timer_WPD_Err", 3000},
+        {"TimerCheckNavCloud", 10000},
+        {"Timer_Edit", 10},
+        {"TimerErrorCount", 5000},
+        {"TimerOpenFile", 10},
+        {"TimerRemoveTab", 500},
+        {"TimerDragDrop", 10},
+        {"TimerBackup", 60000},
+        {"TimerFocusAfterPaste", 1000},
+        {"TimerUpdateOptions", 1000},
+        {"TimerAdvertize", 2000},
+        {"TimerDoUpdateNow", 10},
+    };
+    for (const auto &t : timers) {
+        auto *timer = new TTimer(this);
+        timer->setObjectName(QLatin1String(t.name));
+        timer->setInterval(t.interval);
+    }
+    Timer1 = timer("Timer1");
+    TimerWindowState = timer("TimerWindowState");
+    TimerReceiveData = timer("TimerReceiveData");
+    TimerBackup = timer("TimerBackup");
+    TimerCheckNavCloud = timer("TimerCheckNavCloud");
+    TimerAdvertize = timer("TimerAdvertize");
+    // The page event pump belongs to the map pages.
+    connect(TimerReceiveData, &QTimer::timeout, this, [this] { services_.MapPage->TimerReceiveDataTimer(); });
+}
+
+void TFormVexa::CreateMenuPictures()
+{
+    PanelMenuImages = Panel(centralWidget(), "PanelMenuImages");
+    PanelMenuImages->hide();
+    QPixmap pictures[kMenuImageCount];
+    pictures[1] = StandardPicture(QStyle::SP_FileIcon);
+    pictures[2] = StandardPicture(QStyle::SP_DialogOpenButton);
+    pictures[3] = StandardPicture(QStyle::SP_DialogSaveButton);
+    pictures[43] = QIcon::fromTheme(QStringLiteral("document-print"),
+                                    QIcon(StandardPicture(QStyle::SP_FileDialogDetailedView)))
+                       .pixmap(16, 16);
+    for (int i = 0; i < kMenuImageCount; ++i) {
+        QPixmap picture = pictures[i];
+        if (picture.isNull()) {
+            picture = QPixmap(16, 16);
+            picture.fill(Qt::transparent);
+        }
+        // The ninth picture is spelled in lower case, as designed.
+        auto *image =
+            Label(PanelMenuImages,
+                  (i == 8 ? QStringLiteral("menu") : QStringLiteral("Menu")) + QString::number(i), QString());
+        image->setFixedSize(16, 16);
+        image->setPixmap(picture);
+        SetTag(image, i);
+    }
+}
+
+QObject *TFormVexa::component(const QString &name)
+{
+    if (name.isEmpty())
+        return nullptr;
+    if (objectName() == name)
+        return this;
+    return findChild<QObject *>(name);
+}
+
+TTimer *TFormVexa::timer(const QString &name) const
+{
+    return findChild<TTimer *>(name, Qt::FindDirectChildrenOnly);
+}
+
+// --- Recent files ---------------------------------------------------------
+
+void TFormVexa::ReadRecentFilesMenu()
+{
+    const QList<QAction *> items = M_File->actions();
+    for (auto it = items.crbegin(); it != items.crend(); ++it) {
+        if ((*it)->objectName().startsWith(QLatin1String("MM_"))) {
+            M_File->removeAction(*it);
+            delete *it;
+        }
+    }
+    const QList<RecentFileItem> recent = ReadRecentFiles();
+    N5->setVisible(!recent.isEmpty());
+    for (const RecentFileItem &entry : recent) {
+        const QList<QAction *> now = M_File->actions();
+        auto *item = new QAction(entry.caption, M_File);
+        item->setObjectName(entry.name);
+        connect(item, &QAction::triggered, this, [this, item] { MenuClick(item); });
+        M_File->insertAction(now.at(now.size() - 2), item);
+    }
+}
+
+void TFormVexa::WriteRecentFilesMenu()
+{
+    const bool changed =
+        WriteRecentFile(state_.BestandsNaamCaption, ExtNameCaption,
+                        [this](const QString &path) { return services_.Navigator->IsFileOnWPD(path); });
+    if (changed)
+        ReadRecentFilesMenu();
+}
+
+void TFormVexa::MenuClick(QAction *sender)
+{
+    if (!sender)
+        return;
+    const QString path = RecentFilePathFor(sender->text());
+    if (!path.isEmpty())
+        services_.RouteFiles->BestandOpenenInTab(path);
+}
+
+// --- Menu icons -----------------------------------------------------------
+
+void TFormVexa::MenuImages(const QString &trackColour)
+{
+    QList<QPixmap> pictures(kMenuImageCount);
+    for (QLabel *image : PanelMenuImages->findChildren<QLabel *>()) {
+        const int tag = TagOf(image);
+        if (tag == kTrackColourImage)
+            image->setPixmap(QPixmap::fromImage(FilledPicture(image->size(), MenuTrackColour(trackColour))));
+        if (tag >= 0 && tag < kMenuImageCount)
+            pictures[tag] = image->pixmap();
+    }
+    MenuImageList = BuildMenuImageList(pictures);
+    for (QAction *item : findChildren<QAction *>()) {
+        const QVariant index = item->property(kImageIndex);
+        if (index.isValid())
+            item->setIcon(MenuImageList.value(index.toInt()));
+    }
+}
+
+void TFormVexa::ReplaceMenuImage(int index, const QPixmap &picture)
+{
+    if (index < 0 || index >= MenuImageList.size())
+        return;
+    MenuImageList[index] = MenuIcon(picture);
+    for (QAction *item : findChildren<QAction *>()) {
+        const QVariant itemIndex = item->property(kImageIndex);
+        if (itemIndex.isValid() && itemIndex.toInt() == index)
+            item->setIcon(MenuImageList[index]);
+    }
+}
+
+// --- StartUpWindow --------------------------------------------------------
+
+void TFormVexa::setChecked(const QString &name, bool checked)
+{
+    if (auto *item = findChild<QAction *>(name)) {
+        item->setCheckable(true);
+        item->setChecked(checked);
+    } else if (auto *button = findChild<QAbstractButton *>(name)) {
+        button->setCheckable(true);
+        button->setChecked(checked);
+    }
+}
+
+void TFormVexa::setEnabled(const QString &name, bool enabled)
+{
+    if (auto *item = findChild<QAction *>(name))
+        item->setEnabled(enabled);
+    else if (auto *widget = findChild<QWidget *>(name))
+        widget->setEnabled(enabled);
+}
+
+void TFormVexa::setDown(const QString &name, bool down)
+{
+    setChecked(name, down);
+}
+
+void TFormVexa::prepareHiddenBrowsers()
+{
+    setupChromiumBrowser(ChromiumVexaMain, CEFWindowParentVexaMain, BrowserAlign::None, false, QString());
+    setupChromiumBrowser(ChromiumAds, CEFWindowParentAds, BrowserAlign::Client, true, QString());
+}
+
+void TFormVexa::showProxyLogin(const QString &address)
+{
+    if (FormProxyLogin)
+        return;
+    FormProxyLogin = new TFormProxyLogin(address, state_.BrowserProxyReady);
+    FormProxyLogin->show();
+}
+
+void TFormVexa::setSimpleTabs(bool simple)
+{
+    simpleTabs_ = simple;
+}
+
+void TFormVexa::translate()
+{
+    FormInTaal(this, true);
+}
+
+void TFormVexa::installApplicationEvents()
+{
+    // The application-wide error, modal and message handlers come with the
+    // application events of the main window; until then Qt's own apply.
+}
+
+void TFormVexa::prepareControls(const QString &year)
+{
+    if (auto *item = findChild<QAction *>("M_Waypoint_SearchInList"))
+        item->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    if (auto *item = findChild<QAction *>("M_File_Properties"))
+        item->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Return));
+    if (auto *item = findChild<QAction *>("M_File_NextFile"))
+        item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab));
+    if (auto *notice = findChild<QLabel *>("Label5"))
+        notice->setText(notice->text() + year + u'.');
+    auto *label10a = findChild<QWidget *>("Label10a");
+    auto *edit2 = findChild<QWidget *>("Edit2");
+    label10a->hide();
+    edit2->hide();
+    edit2->move(label10a->x() + label10a->width(), edit2->y());
+    if (!state_.lblListView1Font.isEmpty()) {
+        QFont font = ListView1->font();
+        font.setFamily(state_.lblListView1Font);
+        ListView1->setFont(font);
+    }
+}
+
+int TFormVexa::Splitter1Left() const
+{
+    return Splitter1->sizes().value(0);
+}
+
+int TFormVexa::Splitter2Top() const
+{
+    return Splitter2->sizes().value(0);
+}
+
+void TFormVexa::arrangeLists(int listWidth, int locationsHeight, bool showFavourites)
+{
+    const int total = std::max(Splitter1->width(), listWidth + 1);
+    Splitter1->setSizes({listWidth, total - listWidth});
+    const int height = std::max(Splitter2->height(), locationsHeight + 1);
+    Splitter2->setSizes({locationsHeight, height - locationsHeight});
+    PanelFav->setVisible(showFavourites);
+}
+
+void TFormVexa::prepareMenuImages(const QString &trackColour)
+{
+    MenuImages(trackColour);
+}
+
+QString TFormVexa::clipboardText() const
+{
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    return clipboard ? clipboard->text() : QString();
+}
+
+void TFormVexa::prepareNamesBrowser(const QString &page)
+{
+    setupChromiumBrowser(Chromium1, CEFWindowParent1, BrowserAlign::None, false, page);
+}
+
+void TFormVexa::ZetOmgevingOpNul(bool)
+{
+    // The reset of the document commands comes with the window's control
+    // state; with no document open every such command is disabled already.
+}
+
+void TFormVexa::arrangeLogoAndSearch()
+{
+    SearchPanel->show();
+    ImageLogo->setEnabled(false);
+    PanelLogo->show();
+    if (auto *row = qobject_cast<QHBoxLayout *>(PanelButtons->layout())) {
+        const int at = row->indexOf(btnAdvertize);
+        if (at > 0 && row->itemAt(at - 1)->widget() == Panel8)
+            row->insertSpacing(at, 8);
+    }
+}
+
+QRect TFormVexa::workArea() const
+{
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+void TFormVexa::placeWindow(const QRect &bounds, bool maximised)
+{
+    move(bounds.topLeft());
+    resize(bounds.size());
+    if (!IsActiveInWine())
+        LocateOnDesktop(this, false);
+    setWindowState(maximised ? Qt::WindowMaximized : Qt::WindowNoState);
+}
+
+void TFormVexa::startBackupTimer(int intervalMs, int tag)
+{
+    TimerBackup->setInterval(intervalMs);
+    TimerBackup->Tag = tag;
+    TimerBackup->start();
+}
+
+void TFormVexa::enablePollingTimers()
+{
+    for (TTimer *t : {Timer1, TimerCheckNavCloud, TimerReceiveData, TimerAdvertize})
+        t->start();
+    // From here on nested waits pause the polling timers.
+    RegisterPollingTimers(this);
+    pollingRegistered_ = true;
+}
+
+// --- HandOverWindow -------------------------------------------------------
+
+void TFormVexa::setTimer1Enabled(bool on)
+{
+    if (on)
+        Timer1->start();
+    else
+        Timer1->stop();
+}
+
+void TFormVexa::restoreRequested()
+{
+    if (QWidget::isMinimized())
+        showMaximized();
+    raise();
+    activateWindow();
+}
+
+bool TFormVexa::PageControl1Visible() const
+{
+    // The document model's tab strip; the widget shows it.
+    return state_.PageControl1.Visible;
+}
+
+void TFormVexa::M_Extra_TIMClick(QObject *)
+{
+    // The Tourist Information Manager command comes with the Tools menu.
+}
+
+// --- MainWindowView -------------------------------------------------------
+
+QRect TFormVexa::frameRect() const
+{
+    return frameGeometry();
+}
+
+bool TFormVexa::isMinimized() const
+{
+    return QWidget::isMinimized();
+}
+
+bool TFormVexa::hasCurrentFormMaps() const
+{
+    return state_.CurrentFormMaps != nullptr;
+}
+
+QRect TFormVexa::pageControlRect() const
+{
+    return QRect(PageControl1->mapTo(this, QPoint(0, 0)), PageControl1->size());
+}
+
+QPixmap TFormVexa::picture(const QString &imageName) const
+{
+    const auto *image = findChild<QLabel *>(imageName);
+    return image ? image->pixmap() : QPixmap();
+}
+
+// --- PollingTimers --------------------------------------------------------
+
+void TFormVexa::pausePolling()
+{
+    for (TTimer *t : {TimerWindowState, TimerReceiveData, Timer1})
+        t->stop();
+}
+
+void TFormVexa::resumePolling()
+{
+    for (TTimer *t : {TimerWindowState, TimerReceiveData, Timer1})
+        t->start();
+}
+
+// --- BrowserHost ----------------------------------------------------------
+
+QString TFormVexa::dataFolder() const
+{
+    return PadDocCaption;
+}
+
+void TFormVexa::enableOpenFileTimer()
+{
+    timer("TimerOpenFile")->start();
+}
+
+void TFormVexa::shellOpen(const QUrl &address)
+{
+    QDesktopServices::openUrl(address);
+}
+
+void TFormVexa::postMainWindowClose()
+{
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void TFormVexa::restartAfterBrowserError(bool restart)
+{
+    if (restart)
+        StartNamedProgram(ExeName(), {QStringLiteral("/GoOnRestartAfterBrowserError")});
+    postMainWindowClose();
+}

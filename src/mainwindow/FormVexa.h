@@ -1,0 +1,176 @@
+#pragma once
+// The main window: menus, tool buttons, the list panel, the tab strip of the
+// documents with the logo behind it, the hidden browsers and the window's
+// timers. Its creation builds the components only; FormCreate runs the
+// start-up (StartUp.h). Each component carries its component name as
+// objectName, so the language files translate it and other parts find it.
+//
+// Commands whose behaviour is not built yet are present and disabled; the
+// part that builds a command enables it.
+
+#include "BrowserHost.h"
+#include "HandOver.h"
+#include "MainWindowView.h"
+#include "ProcessMessages.h"
+#include "StartUp.h"
+
+#include <QIcon>
+#include <QList>
+#include <QMainWindow>
+#include <QTimer>
+
+#include <memory>
+
+class BrowserWindowParent;
+class ChromiumBrowser;
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QSplitter;
+class QTabWidget;
+class QToolButton;
+class QTreeWidget;
+class Services;
+struct FormVexaState;
+
+// A timer of the main window with the Tag it carries as state.
+class TTimer : public QTimer
+{
+    Q_OBJECT
+public:
+    using QTimer::QTimer;
+    int Tag = 0;
+};
+
+class TFormVexa : public QMainWindow,
+                  public StartUpWindow,
+                  public HandOverWindow,
+                  public MainWindowView,
+                  public PollingTimers,
+                  public BrowserHost
+{
+    Q_OBJECT
+public:
+    TFormVexa(FormVexaState &state, Services &services, QWidget *parent = nullptr);
+    ~TFormVexa() override;
+
+    // The start-up; the window is shown afterwards when the outcome is
+    // Running.
+    StartUpOutcome FormCreate(ServerStartUp &server, const StartUpEnvironment &environment);
+
+    FormVexaState &State() { return state_; }
+    Services &Neighbours() { return services_; }
+
+    // --- Recent files of the File menu
+    // Rebuilds the items from the settings.
+    void ReadRecentFilesMenu() override;
+    // Puts the active document (BestandsNaamCaption, ExtNameCaption) first
+    // in the list and rebuilds the items.
+    void WriteRecentFilesMenu();
+    // Opens the file of a recent item in a tab.
+    void MenuClick(QAction *sender);
+
+    // --- Menu icons
+    // Paints the track-colour picture and gives the main menu its icons.
+    void MenuImages(const QString &trackColour);
+    // Replaces one picture of the menu's image list (the track colour after
+    // it changed).
+    void ReplaceMenuImage(int index, const QPixmap &picture);
+    // The image list of the main menu; index = the pictures' Tag.
+    QList<QIcon> MenuImageList;
+
+    // A menu item, button, panel or timer of the window by its component
+    // name; nullptr when there is none.
+    QObject *component(const QString &name) override;
+    TTimer *timer(const QString &name) const;
+
+    // --- Components other parts reach directly
+    QMenuBar *MainMenu1;
+    QMenu *M_File, *M_Waypoint, *M_TomTom, *M_Interphone, *M_View, *M_Extra, *M_Help;
+    QAction *N1, *N5, *M_File_Exit;
+    QMenu *PopupMenuTabs, *PopupMenuNameDetails, *PopupMenuCopyMode, *MainMenu2;
+    QWidget *PanelButtons, *PanelList, *PanelLocations, *PanelFav, *PanelLogo, *SearchPanel, *Panel7, *Panel8;
+    QWidget *PanelMenuImages, *PanelAds;
+    QSplitter *Splitter1, *Splitter2;
+    QTreeWidget *ListView1, *ListView2;
+    QTabWidget *PageControl1;
+    QLabel *ImageLogo;
+    QToolButton *btnAdvertize;
+    BrowserWindowParent *CEFWindowParentVexaMain, *CEFWindowParentAds, *CEFWindowParent1;
+    ChromiumBrowser *ChromiumVexaMain, *ChromiumAds, *Chromium1;
+    TTimer *Timer1, *TimerReceiveData, *TimerWindowState, *TimerBackup, *TimerCheckNavCloud, *TimerAdvertize;
+
+    // --- StartUpWindow
+    using QWidget::setEnabled;
+    void setChecked(const QString &name, bool checked) override;
+    void setEnabled(const QString &name, bool enabled) override;
+    void setDown(const QString &name, bool down) override;
+    void prepareHiddenBrowsers() override;
+    void showProxyLogin(const QString &address) override;
+    void setSimpleTabs(bool simple) override;
+    void translate() override;
+    void installApplicationEvents() override;
+    void prepareControls(const QString &year) override;
+    int Splitter1Left() const override;
+    int Splitter2Top() const override;
+    void arrangeLists(int listWidth, int locationsHeight, bool showFavourites) override;
+    void prepareMenuImages(const QString &trackColour) override;
+    QString clipboardText() const override;
+    void prepareNamesBrowser(const QString &page) override;
+    void ZetOmgevingOpNul(bool clearLists) override;
+    void arrangeLogoAndSearch() override;
+    QRect workArea() const override;
+    void placeWindow(const QRect &bounds, bool maximised) override;
+    void startBackupTimer(int intervalMs, int tag) override;
+    void enablePollingTimers() override;
+
+    // --- HandOverWindow
+    void setTimer1Enabled(bool on) override;
+    void restoreRequested() override;
+    bool PageControl1Visible() const override;
+    void M_Extra_TIMClick(QObject *sender) override;
+
+    // --- MainWindowView
+    QRect frameRect() const override;
+    bool isMinimized() const override;
+    bool hasCurrentFormMaps() const override;
+    QRect pageControlRect() const override;
+    QPixmap picture(const QString &imageName) const override;
+
+    // --- PollingTimers
+    void pausePolling() override;
+    void resumePolling() override;
+
+    // --- BrowserHost
+    QString dataFolder() const override;
+    void enableOpenFileTimer() override;
+    void shellOpen(const QUrl &address) override;
+    void postMainWindowClose() override;
+    void restartAfterBrowserError(bool restart) override;
+
+    // True while the tab strip is drawn by the system (Main/SimpleTabs 1).
+    bool simpleTabs() const { return simpleTabs_; }
+
+private:
+    class CoreServices;
+
+    void CreateMenus();
+    void CreatePanels();
+    void CreateTimers();
+    void CreateMenuPictures();
+    QAction *Item(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut = {},
+                  int imageIndex = -1);
+    QAction *Check(QMenu *menu, const char *name, const QString &caption);
+    QMenu *SubMenu(QMenu *menu, const char *name, const QString &caption);
+    QAction *Separator(QMenu *menu, const char *name = nullptr, bool visible = true);
+
+    FormVexaState &state_;
+    Services &services_;
+    std::unique_ptr<CoreServices> coreServices_;
+    bool simpleTabs_ = false;
+    bool pollingRegistered_ = false;
+};
+
+// The one main window, set before its start-up runs.
+extern TFormVexa *FormVexa;

@@ -1,0 +1,37 @@
+#pragma once
+// The main menu's icons. The pictures lie in hidden image controls of the
+// main window (Menu0 … Menu43, each carrying its number as Tag); the menu
+// items name their picture by that number. One picture is the colour of the
+// device tracks. A disabled item shows a grey version of its icon.
+
+#include <QColor>
+#include <QIcon>
+#include <QImage>
+#include <QList>
+#include <QPixmap>
+#include <QString>
+
+// The number of hidden menu pictures, and the one of the track colour.
+inline constexpr int kMenuImageCount = 44;
+inline constexpr int kTrackColourImage = 37;
+
+// The track colour setting (Options/TrackTTColor) as the icon shows it:
+// white, in any letter case, becomes "#fafafa" so the square stays visible.
+QString MenuTrackColourText(const QString &setting);
+
+// The colour of a web colour text; blue for a text that is no colour.
+QColor MenuTrackColour(const QString &colourText);
+
+// The picture filled with one colour, every pixel.
+QImage FilledPicture(const QSize &size, const QColor &colour);
+
+// The picture in grey: each pixel's brightness, its transparency kept.
+QImage Desaturated(const QImage &picture);
+
+// The icon of a picture: the picture itself, and its grey version for a
+// disabled item.
+QIcon MenuIcon(const QPixmap &picture);
+
+// The image list of the main menu: one icon per picture, in number order.
+// pictures[i] is the picture whose Tag is i.
+QList<QIcon> BuildMenuImageList(const QList<QPixmap> &pictures);

@@ -1,0 +1,673 @@
+#include "StartUp.h"
+
+#include "FormVexaState.h"
+#include "HandOver.h"
+#include "MenuIcons.h"
+#include "ProgramStart.h"
+#include "ServerConfig.h"
+#include "services/Services.h"
+
+#include "AppGlobals.h"
+#include "DeviceWording.h"
+#include "Dialogs.h"
+#include "Extra.h"
+#include "InetFile.h"
+#include "InstanceLock.h"
+#include "Language.h"
+#include "MyProxy.h"
+#include "NavigatorServices.h"
+#include "OsWrappers.h"
+#include "PageResources.h"
+#include "ProcessMessages.h"
+#include "SafeFile.h"
+#include "Settings.h"
+#include "TextFiles.h"
+#include "UpdateDownload.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QProcess>
+#include <QThread>
+#include <QUrl>
+
+#include <cfenv>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+// The navigator reached as a network device answers at this link-local address.
+const QString kNetworkNavigator = QStringLiteral("http://169.254.255.1");
+// The private clipboard type of copied points.
+const QString kClipboardType = QStringLiteral("application/x-vexa");
+const QString kLanguageEditorMark = QStringLiteral("TFormLangEdit");
+
+QString ExeFolder(const StartUpEnvironment &environment)
+{
+    return QFileInfo(environment.exePath).absolutePath() + u'/';
+}
+
+// The page resources follow the settings store.
+class StoredPageResourceSettings : public PageResourceSettings
+{
+public:
+    QString GetMyProfileString(const QString &section, const QString &key,
+                               const QString &defaultValue) const override
+    {
+        return ::GetMyProfileString(section, key, defaultValue);
+    }
+    int GetMyProfileInt(const QString &section, const QString &key, int defaultValue) const override
+    {
+        return ::GetMyProfileInt(section, key, defaultValue);
+    }
+};
+
+// Copies source over target so that a reader never meets half a file.
+bool CopyReplacing(const QString &source, const QString &target)
+{
+    QByteArray bytes;
+    if (platform::ReadWholeFile(source, &bytes) != platform::ReadResult::Read)
+        return false;
+    return platform::WriteFileAtomically(target, bytes);
+}
+
+// The plain files directly inside a folder.
+QStringList FilesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+StartUpOutcome Ending(int exitCode)
+{
+    return {StartUpOutcome::End, exitCode};
+}
+
+// Starts the executable again with "/GoOn"; tells the user when it could not.
+void RestartWithGoOn(const StartUpEnvironment &environment)
+{
+    if (!environment.startNewInstance || !environment.startNewInstance({QStringLiteral("/GoOn")}))
+        myMessageBox(GetText("Strings", "S112", "Restart Vexa for the changes to take effect."),
+                     MsgBox::IconInformation);
+}
+
+class Runner
+{
+public:
+    Runner(FormVexaState &state, Services &services, StartUpWindow &window, ServerStartUp &server,
+           const StartUpEnvironment &environment)
+        : state(state), services(services), window(window), server(server), environment(environment)
+    {
+    }
+
+    StartUpOutcome run()
+    {
+        Preparations();
+        if (auto end = DataFolderAndCommandLine())
+            return *end;
+        LanguageAndConnectivity();
+        server.ProbeAndConfigure(state);
+        StateSettingsAndControls();
+        if (environment.arguments.join(u' ').toLower().contains(QLatin1String("/langedit"))) {
+            services.Online->FreeFormSplashForm();
+            MarkLanguageEditor();
+            services.Preferences->ShowFormLangEdit();
+            return {StartUpOutcome::LanguageEditor, 0};
+        }
+        ListsResourcesAndOverlays();
+        if (auto end = ProviderAndFinish())
+            return *end;
+        return {};
+    }
+
+private:
+    // Steps 1 to 14: everything before the portable decision, so settings
+    // read here come from the registry.
+    void Preparations()
+    {
+        std::feholdexcept(&floatingPointEnvironment); // every floating-point exception masked
+        state.myDebugMode = 0;
+        state.myBeta = 0;
+        state.lblYear.Caption = QString::number(environment.year);
+        state.BusyOpeningApp = 1;
+        state.IgnoreMyDevicesOnOpening = 0;
+        window.prepareHiddenBrowsers();
+        server.SetBuiltInMapDefaults(state);
+
+        RemovableDevice = 0;
+        const QString temporaryFolder = GetMyProfileString("Main", "RemoveTmpFolder", QString());
+        if (!temporaryFolder.isEmpty()) {
+            PortableProbe installed = environment.portable;
+            installed.onRemovableVolume = false;
+            installed.removableDeviceFolder = false;
+            RemoveOwnTemporaryFolder(temporaryFolder, {DecideDataFolder(environment.portable).PadDocCaption,
+                                                       DecideDataFolder(installed).PadDocCaption});
+            WriteMyProfileString("Main", "RemoveTmpFolder", QString());
+        }
+        state.DefaultMode = GetMyProfileInt("Options", "DefaultMode", 0) == 1 ? 1 : 0;
+        if (GetMyProfileInt("Options", "VexaFileTypeDefault", 1) == 1) {
+            state.DefaultExt1 = QStringLiteral(".vxr");
+            state.DefaultExt2 = QStringLiteral(".vxp");
+        } else if (state.DefaultMode == 1) {
+            state.DefaultExt1 = QStringLiteral(".gpx");
+            state.DefaultExt2 = QStringLiteral(".gpi");
+        } else {
+            state.DefaultExt1 = QStringLiteral(".itn");
+            state.DefaultExt2 = QStringLiteral(".ov2");
+        }
+
+        SetUpProxy();
+        const bool simpleTabs = GetMyProfileInt("Main", "SimpleTabs", 0) == 1;
+        window.setSimpleTabs(simpleTabs);
+        if (simpleTabs)
+            window.setChecked("MM_SimpleTabs", true);
+        state.clActiveTab = 0xF2E9C4;
+        state.clInactiveTab = 0xFFFFFF;
+        state.clMouseTab = 0xF7F1DB;
+        state.myActiveMouseTab = -1;
+    }
+
+    void SetUpProxy()
+    {
+        UseProgramProxies();
+        ProxyServer.clear();
+        const QString probe = InternetProbeAddress();
+        if (!IsUrlValid(probe)) {
+            TProxyInfo info;
+            if (GetProxyInfo(probe, info) == 0) {
+                ProxyServer = info.ProxyURL;
+                SetProxy(ProxyServer);
+            } else {
+                ProxyServer = GetMyProxySettings();
+                if (!ProxyServer.isEmpty())
+                    SetProxy(ProxyServer);
+            }
+        }
+        const QString status = IsUrlValid2(probe);
+        if (status == u"401" || status == u"407")
+            window.showProxyLogin(probe);
+    }
+
+    // Steps 14 to 20.
+    std::optional<StartUpOutcome> DataFolderAndCommandLine()
+    {
+        if (environment.languageEditorOpenElsewhere && environment.languageEditorOpenElsewhere()) {
+            myMessageBox(QStringLiteral("You are editing a language file!"), MsgBox::IconInformation);
+            return Ending(0);
+        }
+        const DataFolderDecision decision = DecideDataFolder(environment.portable);
+        RemovableDevice = decision.RemovableDevice;
+        PadDocCaption = decision.PadDocCaption;
+        if (RemovableDevice == 1)
+            window.setEnabled("M_Extra_USB", false);
+
+        TTOnly = 0;
+        if (QFileInfo::exists(ExeFolder(environment) + QStringLiteral("TTO.dat"))) {
+            WriteMyProfileString("Main", "TomTom", QStringLiteral("1"));
+            TTOnly = 1;
+        }
+        if (GetMyProfileInt("Main", "TomTom", 0) == 1)
+            TTOnly = 1;
+
+        const bool knownDataFolder = MakeDataFolders(PadDocCaption);
+        services.Formats->BMWDirExists();
+        state.NieuweVersie.Tag = knownDataFolder ? 0 : 2;
+
+        state.BestandOpstartenCaption = CommandLineText(environment.arguments);
+        state.BestandOpstartenTag = 0;
+        if (state.PrevInst) {
+            HandOverAndTell(state.BestandOpstartenCaption);
+            return Ending(0);
+        }
+        AndereVersieOverzetten(
+            state, services.Online->GetMyVersion(true, true), environment.sharedDataFolder,
+            QFileInfo::exists(ExeFolder(environment) + QLatin1String(kDeveloperBuildMarker)));
+        // A shared file the data folder lost since the last take-over comes
+        // back, so the pages and text files the start-up reads are there.
+        if (!environment.sharedDataFolder.isEmpty()) {
+            for (const QString &name : FilesIn(environment.sharedDataFolder)) {
+                if (!QFileInfo::exists(PadDocCaption + name))
+                    CopyReplacing(environment.sharedDataFolder + name, PadDocCaption + name);
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Steps 21 to 29.
+    void LanguageAndConnectivity()
+    {
+        myLanguageContent.clear();
+        Taal = GetMyProfileString("Main", "Language", QString());
+        if (Taal.isEmpty())
+            Taal = LanguageForLocale(environment.localeName);
+        TaalBestand = StringZonderAccenten(Taal, false);
+        ActivateLanguage(TaalBestand);
+        window.translate();
+        if (!IsInternetConnected())
+            myMessageBox(
+                GetText("Strings", "S127", "Cannot find the Vexa server. Is your internet connection OK?"),
+                MsgBox::IconInformation);
+        state.lblBetaCaption.clear();
+        state.lblBetaTag = 0;
+        state.VersionHtmlFile = QStringLiteral("version0_x64.html");
+        services.Online->ShowFormSplashForm();
+        NavigateSoundOnOff(0);
+        window.installApplicationEvents();
+        ApplyCopyModes(window);
+        state.GPXTracks.clear();
+        state.ElevationTracks.clear();
+        state.ElevationWaypoints.clear();
+        state.myKey.clear();
+        state.ModalWindowActive = 0;
+        state.DoSperrungen = 0;
+        window.prepareControls(state.lblYear.Caption);
+    }
+
+    // Steps 31 to 39.
+    void StateSettingsAndControls()
+    {
+        state.GarminGPXFolder.clear();
+        state.GarminGPIFolder.clear();
+        state.lblGarmin.Caption.clear();
+        state.lblTomTom.Caption.clear();
+        lblGarminCaption.clear();
+        state.lblDevIdCaption.clear();
+        state.GoogleGecontroleerd = 0;
+        state.PDAProgramsDir.clear();
+        state.BezigMetVoorkeuren = 0;
+
+        state.Hints = QString::number(GetMyProfileInt("Options", "ShowHints", 1));
+        ExtNameCaption =
+            GetMyProfileInt("Options", "StartWithPOI", 0) == 1 ? state.DefaultExt2 : state.DefaultExt1;
+        state.ConfirmDelete = GetMyProfileInt("Options", "ConfirmDelete", 1) == 1 ? 1 : 0;
+        WriteMyProfileString("Options", "DoUpdate", QStringLiteral("0"));
+        CurrentUpdateDownload().SetDoUpdate(UpdateState::Idle);
+        state.lblGetDataFromEarth.Tag = GetMyProfileInt("Main", "RecMin", 0);
+        const int dataFromEarth = GetMyProfileInt("Main", "DataFromGE", 1);
+        state.lblGetDataFromEarth.Caption = QString::number(dataFromEarth);
+        window.setChecked("M_Waypoint_Retrieve_Activate", dataFromEarth == 1);
+        window.setChecked("M_Waypoint_Retrieve_Hold", dataFromEarth != 1);
+        state.MyBrowserDebugMode = GetMyProfileInt("Main", "BrowserDebug", 0);
+        if (GetMyProfileInt("Options", "DisplayDMS", 0) == 1)
+            state.PanelLatTag = 1;
+        state.CF_VEXA = kClipboardType;
+        state.PadCaption = ExeFolder(environment);
+        state.VexaDocLocatie = MaakMyDocLocatie(QString()) + u'/';
+        state.TTNav3Personal = kNetworkNavigator + QStringLiteral("/personal/");
+        state.TTNav3PersonalPoi = kNetworkNavigator + QStringLiteral("/personal/pois/");
+        state.FavoritesPath = GetMyProfileString("Options", "FavoritesPath", PadDocCaption);
+        QDir().mkpath(state.FavoritesPath);
+        if (!QFileInfo(state.FavoritesPath).isDir())
+            state.FavoritesPath = PadDocCaption;
+        static const char *const kNameDetails[] = {
+            "MM_Names_StreetName", "MM_Names_StreetNameAndHouseNumber_StreetNameFirst",
+            "MM_Names_StreetNameAndHouseNumber_HouseNumberFirst", "MM_Names_CityName"};
+        const int nameDetails = GetMyProfileInt("Options", "NameDetails", 0);
+        if (nameDetails >= 0 && nameDetails <= 3) {
+            for (int i = 0; i <= 3; ++i)
+                window.setChecked(kNameDetails[i], i == nameDetails);
+        }
+
+        state.BezigMetGeluidAfspelen = 0;
+        const int autoNumber = GetMyProfileInt("Options", "AutoNumber", 0);
+        state.AutoNumbering.Tag = autoNumber == 1 || autoNumber == 2 ? autoNumber : 0;
+        window.setDown("SpeedButton22", GetMyProfileInt("Options", "SearchFromLeft", 0) == 1);
+        state.WinVersion.Tag = 1;
+        window.setChecked("M_File_AlwaysAsANSI", GetMyProfileInt("Options", "ITNsaveANSI", 0) != 0);
+        Write_Reg_DWORD(
+            QStringLiteral(
+                "Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_BROWSER_EMULATION"),
+            QFileInfo(environment.exePath).fileName(), 11000);
+        state.PlekGoogle.Caption.clear();
+    }
+
+    // Steps 41 to 49.
+    void ListsResourcesAndOverlays()
+    {
+        GetUTF8PreAmbule();
+        const int listLimit = window.workArea().width() - 200;
+        const int listWidth =
+            std::min(GetMyProfileInt("Main", "ListSplitH", window.Splitter1Left()), listLimit);
+        window.arrangeLists(listWidth, GetMyProfileInt("Main", "ListSplitV", window.Splitter2Top()),
+                            GetMyProfileInt("Options", "MDisplayFav", 1) != 0);
+        services.Devices->FavorietenBestand();
+
+        state.RestartOldFiles = 0;
+        if (state.BestandOpstartenCaption.trimmed() == u"/GoOnRestartAfterBrowserError") {
+            state.BestandOpstartenCaption.clear();
+            state.RestartOldFiles = 1;
+        }
+
+        PageResources();
+        try {
+            if (state.ServerAvailable == 1)
+                services.Planning->DownloadOverlayFiles();
+            services.Planning->DisplayOverlays();
+        } catch (const std::exception &error) {
+            qWarning("The overlays were left out: %s", error.what());
+        }
+        window.prepareMenuImages(
+            MenuTrackColourText(GetMyProfileString("Options", "TrackTTColor", "#0000ff")));
+
+        if (!GetMyProfileString("Main", "TomTomAccount", QString()).isEmpty()) {
+            state.TestConnectionNow = 0;
+            if (services.Navigator->Nav4_IsConnected(false)) {
+                services.Devices->ReadHomeAndWork();
+                if (GetMyProfileInt("Main", "SyncFavs", 0) == 1 &&
+                    GetMyProfileInt("Main", "Nav4Only", 0) == 1) {
+                    for (const char *button : {"FavButton0", "FavButton3", "FavButton4"})
+                        window.setEnabled(button, false);
+                    services.Devices->SyncFavsNow(true);
+                }
+            }
+        }
+
+        services.Online->FormSplashFormProgress(4);
+        {
+            ProcessMessagesPause pause;
+            QCoreApplication::processEvents();
+            QThread::msleep(120);
+        }
+        services.Online->FreeFormSplashForm();
+        // The map key kept across a settings reset is taken over by the
+        // backup and restore of the open documents, which is not built yet.
+    }
+
+    // The page archive is unpacked at every start.
+    void PageResources()
+    {
+        StoredPageResourceSettings settings;
+        PageResourceContext context;
+        context.PadDocCaption = PadDocCaption;
+        context.RemovableDevice = RemovableDevice == 1;
+        context.settings = &settings;
+        if (!QFileInfo(PadDocCaption + QStringLiteral("arrows")).isDir())
+            CreateArrows(context);
+        UnZipAll(context);
+        ConvertIconColor(context);
+    }
+
+    // Steps 50 to 61.
+    std::optional<StartUpOutcome> ProviderAndFinish()
+    {
+        const StartUpOutcome provider = ChooseMapProvider(state, services, server, environment);
+        if (provider.kind != StartUpOutcome::Running)
+            return provider;
+        state.WP_GROUPMAX = state.UseOSM == 1 ? state.WP_GROUPMAX_OSM : state.WP_GROUPMAX_GOO;
+
+        const QString clipboard = window.clipboardText();
+        state.KlemBordTekst = clipboard;
+        state.Memo2 = clipboard.isEmpty() ? QStringList() : SplitLines(clipboard);
+        const QString styles = ExeFolder(environment) + QStringLiteral("styles.vxa");
+        state.KMLStyles =
+            QFileInfo::exists(styles) ? OpenFileForLines(styles) : QStringList{QStringLiteral("NOT")};
+
+        state.CurrentUser.Caption = environment.userName;
+        const QString creator = environment.userName.isEmpty()
+                                    ? QString()
+                                    : GetMyProfileString("Names", environment.userName, QString());
+        state.CurrentCreator.Caption = creator.isEmpty() ? environment.userName : creator;
+        state.NaamErbij.Tag = GetMyProfileInt("Options", "AddName", 1) == 0 ? 0 : 1;
+        window.setDown("SpeedButton26", GetMyProfileInt("Main", "DragDropWindow", 1) == 1);
+
+        window.prepareNamesBrowser(services.MapPage->Vexa_file_local(QStringLiteral("Vexa_names")));
+        window.ReadRecentFilesMenu();
+        window.ZetOmgevingOpNul(true);
+        window.arrangeLogoAndSearch();
+
+        const QRect workArea = window.workArea();
+        const WindowPlacementPlan plan = PlanWindowPlacement(workArea);
+        state.myStateL = plan.bounds.left();
+        state.myStateT = plan.bounds.top();
+        state.myStateW = plan.bounds.width();
+        state.myStateH = plan.bounds.height();
+        state.myState = plan.maximised ? 2 : 0;
+        window.placeWindow(plan.bounds, plan.maximised);
+
+        WayPointInAllLanguages();
+
+        int interval = GetMyProfileInt("Options", "BackupInterval", 60);
+        if (interval < 1)
+            interval = 60; // a zero interval would run the backup without pause
+        const bool backupOff = GetMyProfileInt("Options", "BackupIntervalActive", 1) == 0;
+        state.TimerBackupTag = backupOff ? 1 : 0;
+        window.startBackupTimer(backupOff ? 1000000 : interval * 1000, state.TimerBackupTag);
+        window.enablePollingTimers();
+        return std::nullopt;
+    }
+
+    FormVexaState &state;
+    Services &services;
+    StartUpWindow &window;
+    ServerStartUp &server;
+    const StartUpEnvironment &environment;
+    std::fenv_t floatingPointEnvironment;
+};
+
+std::unique_ptr<platform::InstanceLock> &LanguageEditorLock()
+{
+    static std::unique_ptr<platform::InstanceLock> lock;
+    return lock;
+}
+
+} // namespace
+
+void ConfiguredServer::SetBuiltInMapDefaults(FormVexaState &state)
+{
+    const FormVexaState defaults;
+    state.strTile1 = defaults.strTile1;
+    state.strTile2 = defaults.strTile2;
+    state.strMyRoute = defaults.strMyRoute;
+}
+
+void ConfiguredServer::ProbeAndConfigure(FormVexaState &state)
+{
+    if (!ProbeServer(state, ConfiguredServerBases()))
+        ReportNoServerAndEnd();
+    ReadServerConfiguration(state);
+}
+
+void ConfiguredServer::ApplyMapNameReplacement(FormVexaState &state)
+{
+    ::ApplyMapNameReplacement(state);
+}
+
+StartUpOutcome FormCreate(FormVexaState &state, Services &services, StartUpWindow &window,
+                          ServerStartUp &server, const StartUpEnvironment &environment)
+{
+    try {
+        return Runner(state, services, window, server, environment).run();
+    } catch (const std::exception &error) {
+        myMessageBox(QStringLiteral("Vexa could not start.\n\n") + QString::fromLocal8Bit(error.what()),
+                     MsgBox::IconError);
+    } catch (...) {
+        myMessageBox(QStringLiteral("Vexa could not start."), MsgBox::IconError);
+    }
+    return Ending(1);
+}
+
+QString LanguageForLocale(const QString &localeName)
+{
+    static const QHash<QString, QString> kLanguages = {
+        {"ca", "Catala"},
+        {"cs", "Cestine"},
+        {"da", "Dansk"},
+        {"de", "Deutsch"},
+        {"en", "English"},
+        {"es", "Espanol"},
+        {"fi", "Suomi"},
+        {"fr", "Francais"},
+        {"fy", "Frysk"},
+        {"it", "Italiano"},
+        {"ja", "Japanese"},
+        {"nl", "Nederlands"},
+        {"no", "Norsk"},
+        {"pl", "Polski"},
+        {"pt", "Portugues"},
+        {"ru", "Russian"},
+        {"sv", "Svenska"},
+        {"tr", "Turkce"},
+        {"zh", "Traditional Chinese"},
+    };
+    const QString code = (localeName.isEmpty() ? QStringLiteral("en") : localeName).left(2).toLower();
+    return kLanguages.value(code, QStringLiteral("English"));
+}
+
+WindowPlacementPlan PlanWindowPlacement(const QRect &workArea)
+{
+    WindowPlacementPlan plan;
+    if (GetMyProfileInt("Main", "WindowState", -1) == -1) {
+        plan.bounds = workArea;
+    } else {
+        plan.bounds = QRect(GetMyProfileInt("Main", "WindowLeft", workArea.left()),
+                            GetMyProfileInt("Main", "WindowTop", workArea.top()),
+                            GetMyProfileInt("Main", "WindowWidth", workArea.width()),
+                            GetMyProfileInt("Main", "WindowHeight", workArea.height()));
+    }
+    plan.maximised = GetMyProfileInt("Main", "WindowState", 2) == 2;
+    return plan;
+}
+
+void ApplyCopyModes(StartUpWindow &window)
+{
+    const int copyMode = GetMyProfileInt("Options", "CopyMode", 0);
+    if (copyMode == 0 || copyMode == 2)
+        window.setChecked("MM_TomTom_Copy", true);
+    if (copyMode == 1 || copyMode == 2)
+        window.setChecked("MM_TomTom_RouteActive_Save", true);
+
+    const int garmin = GetMyProfileInt("Options", "CopyModeGarmin", 2);
+    const bool tracks = garmin == 2 ? GetMyProfileInt("Options", "UseTracks", 1) == 1 : garmin != 0;
+    bool waypoints = GetMyProfileInt("Options", "CopyModeGarminWP", 1) == 1;
+    if (!tracks && !waypoints) {
+        waypoints = true;
+        WriteMyProfileString("Options", "CopyModeGarminWP", QStringLiteral("1"));
+    }
+    window.setChecked("MM_Garmin_Copy_Tracks", tracks);
+    window.setChecked("MM_Garmin_Copy_Waypoints", waypoints);
+}
+
+StartUpOutcome ChooseMapProvider(FormVexaState &state, Services &services, ServerStartUp &server,
+                                 const StartUpEnvironment &environment)
+{
+    switch (GetMyProfileInt("Google", "UseGMaps", 2)) {
+    case 0:
+        state.UseOSM = 1;
+        break;
+    case 2:
+        services.Preferences->ShowFormSelectMap();
+        if (GetMyProfileInt("Google", "UseGMaps", 2) != 2)
+            RestartWithGoOn(environment);
+        return Ending(0);
+    default: // 1, and any value nobody wrote, is Google Maps
+        state.UseOSM = 0;
+        break;
+    }
+    if (state.UseOSM == 1) {
+        server.ApplyMapNameReplacement(state);
+    } else if (GetMyProfileString("Google", "APIKey", QString()).isEmpty()) {
+        WriteMyProfileString("Google", "Selecting", QStringLiteral("1"));
+        services.Preferences->ShowFormGoogleAPI();
+        if (!GetMyProfileString("Google", "APIKey", QString()).isEmpty())
+            RestartWithGoOn(environment);
+        return Ending(0);
+    }
+    return {};
+}
+
+void AndereVersieOverzetten(FormVexaState &state, const QString &version, const QString &sharedFolder,
+                            bool developerBuild)
+{
+    if (RemovableDevice == 1) {
+        WriteMyProfileString("Main", "Version", QString());
+        WriteMyProfileString("Main", "NewUpdate", QStringLiteral("0"));
+        WriteMyProfileString("CheckUpdate", "NewVersion", QStringLiteral("0"));
+        return;
+    }
+    bool due = GetMyProfileString("Main", "Version", QString()) != version && !developerBuild;
+    if (GetMyProfileInt("Main", "NewUpdate", 1) == 1) {
+        due = true;
+        WriteMyProfileString("Main", "NewUpdate", QStringLiteral("0"));
+    }
+    if (!due)
+        return;
+    if (!sharedFolder.isEmpty() && QFileInfo(sharedFolder).isDir()) {
+        for (const QString &name : FilesIn(sharedFolder))
+            CopyReplacing(QDir(sharedFolder).filePath(name), PadDocCaption + name);
+        WriteMyProfileString("Main", "Version", version);
+        if (state.NieuweVersie.Tag != 2)
+            WriteMyProfileString("CheckUpdate", "NewVersion", QStringLiteral("1"));
+    }
+    state.lblNewMessage.Tag = 1;
+}
+
+bool LanguageEditorRunsElsewhere()
+{
+    if (LanguageEditorLock())
+        return false;
+    // Only a lock file that a living process holds counts; a missing runtime
+    // folder must not keep the program from starting.
+    if (!QFileInfo::exists(platform::InstanceLock::LockFilePath(kLanguageEditorMark)))
+        return false;
+    platform::InstanceLock probe(kLanguageEditorMark);
+    return !probe.tryAcquire();
+}
+
+void MarkLanguageEditor()
+{
+    auto &lock = LanguageEditorLock();
+    if (!lock) {
+        lock = std::make_unique<platform::InstanceLock>(kLanguageEditorMark);
+        lock->tryAcquire();
+        // Released with the application, while the runtime folder still exists.
+        qAddPostRoutine([] { LanguageEditorLock().reset(); });
+    }
+}
+
+bool StartNamedProgram(const QString &program, const QStringList &arguments)
+{
+    const QFileInfo file(program);
+    if (program.isEmpty() || !file.isFile() || !file.isExecutable())
+        return false;
+    return QProcess::startDetached(file.absoluteFilePath(), arguments);
+}
+
+bool IsWebAddress(const QString &address)
+{
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
+}
+
+bool OpenWebAddress(const QString &address)
+{
+    if (!IsWebAddress(address))
+        return false;
+    return QDesktopServices::openUrl(QUrl(address.trimmed(), QUrl::StrictMode));
+}
+
+StartUpEnvironment StartUpEnvironment::ForThisProcess()
+{
+    StartUpEnvironment environment;
+    environment.arguments = QCoreApplication::arguments();
+    environment.exePath = ExeName();
+    environment.portable = ProbeThisMachine(environment.exePath);
+    environment.sharedDataFolder = SharedDataFolder(environment.exePath);
+    const QLocale system = QLocale::system();
+    environment.localeName = system.language() == QLocale::C ? QString() : system.name();
+    if (const passwd *user = ::getpwuid(::getuid()))
+        environment.userName = QString::fromLocal8Bit(user->pw_name);
+    environment.year = QDate::currentDate().year();
+    environment.languageEditorOpenElsewhere = LanguageEditorRunsElsewhere;
+    const QString exe = environment.exePath;
+    environment.startNewInstance = [exe](const QStringList &arguments) {
+        return StartNamedProgram(exe, arguments);
+    };
+    return environment;
+}
