@@ -3,6 +3,7 @@
 #include "FormMapsWindow.h"
 
 #include "FormVexaState.h"
+#include "TTimer.h"
 
 #include "Colours.h"
 #include "ControlTag.h"
@@ -10,7 +11,6 @@
 #include <QScopedValueRollback>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -20,16 +20,20 @@ constexpr int kRemoveTabDelayMs = 500;
 } // namespace
 
 DocumentTabsWindow::DocumentTabsWindow(FormVexaState &state, Services &services, QTabWidget *PageControl1,
-                                       QWidget *PanelLogo)
-    : QObject(PageControl1), state_(state), services_(services), PageControl1_(PageControl1),
-      PanelLogo_(PanelLogo), tabs_(state, services, *this)
+                                       QWidget *PanelLogo, TTimer *TimerRemoveTab)
+    : QObject(PageControl1), TimerRemoveTab(TimerRemoveTab), state_(state), services_(services),
+      PageControl1_(PageControl1), PanelLogo_(PanelLogo), tabs_(state, services, *this)
 {
-    TimerRemoveTab = new QTimer(this);
-    TimerRemoveTab->setObjectName(QStringLiteral("TimerRemoveTab"));
-    TimerRemoveTab->setSingleShot(true);
-    TimerRemoveTab->setInterval(kRemoveTabDelayMs);
-    connect(TimerRemoveTab, &QTimer::timeout, this,
-            [this] { tabs_.TimerRemoveTabTimer(TagOf(TimerRemoveTab)); });
+    if (!this->TimerRemoveTab) {
+        this->TimerRemoveTab = new TTimer(this);
+        this->TimerRemoveTab->setObjectName(QStringLiteral("TimerRemoveTab"));
+        this->TimerRemoveTab->setInterval(kRemoveTabDelayMs);
+    }
+    // One shot: the handler switches it off before it removes the tab.
+    connect(this->TimerRemoveTab, &QTimer::timeout, this, [this] {
+        this->TimerRemoveTab->stop();
+        tabs_.TimerRemoveTabTimer(this->TimerRemoveTab->Tag);
+    });
 
     PageControl1_->setMovable(true);
     PageControl1_->setDocumentMode(true);
@@ -153,7 +157,7 @@ void DocumentTabsWindow::FreeBrowser(int tabNumber)
 
 void DocumentTabsWindow::StartTimerRemoveTab(int tabNumber)
 {
-    SetTag(TimerRemoveTab, tabNumber);
+    TimerRemoveTab->Tag = tabNumber;
     TimerRemoveTab->start();
 }
 

@@ -10,24 +10,25 @@
 #include <QObject>
 
 class QTabWidget;
-class QTimer;
 class QWidget;
 class TFormMapsWindow;
+class TTimer;
 
 class DocumentTabsWindow : public QObject, public DocumentTabsView
 {
     Q_OBJECT
 public:
-    // PanelLogo may be nullptr.
-    DocumentTabsWindow(FormVexaState &state, Services &services, QTabWidget *PageControl1,
-                       QWidget *PanelLogo);
+    // PanelLogo may be nullptr; without the main window's TimerRemoveTab the
+    // binding makes its own.
+    DocumentTabsWindow(FormVexaState &state, Services &services, QTabWidget *PageControl1, QWidget *PanelLogo,
+                       TTimer *TimerRemoveTab = nullptr);
     ~DocumentTabsWindow() override;
 
     DocumentTabs &Tabs() { return tabs_; }
     // The document window of a tab; nullptr when no sheet carries the number.
     TFormMapsWindow *Window(int tabNumber) const;
     // The main window's one-shot timer that removes a closed tab.
-    QTimer *TimerRemoveTab;
+    TTimer *TimerRemoveTab;
 
     // DocumentTabsView
     void ShowTabStrip(bool shown) override;
