@@ -38,8 +38,8 @@ bool IsRowOfAll(FormVexaState &FormVexa, TFormMaps &form, int row)
 void SetModified(FormVexaState &FormVexa, const TFormMaps &form)
 {
     FormVexa.DataGewijzigd = 1;
-    if (form.Tag >= 0 && form.Tag < FormVexa.myDataGewijzigd.length())
-        FormVexa.myDataGewijzigd[form.Tag] = 1;
+    if (form.Tag >= 0 && form.Tag < FormVexa.PerTab.length())
+        FormVexa.PerTab[form.Tag].myDataGewijzigd = 1;
 }
 
 // The line with only its name field changed (a text that is no point line

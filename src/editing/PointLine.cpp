@@ -120,9 +120,9 @@ bool fileNeedsVexaFormat(const FormVexaState &FormVexa)
 
 QString TabExtName(const FormVexaState &FormVexa, const TFormMaps &form)
 {
-    if (form.Tag < 0 || form.Tag >= FormVexa.myExtNameCaption.length())
+    if (form.Tag < 0 || form.Tag >= FormVexa.PerTab.length())
         return QString();
-    return FormVexa.myExtNameCaption[form.Tag];
+    return FormVexa.PerTab[form.Tag].myExtNameCaption;
 }
 
 bool IsDocumentOfPOI(const FormVexaState &FormVexa, const TFormMaps &form)

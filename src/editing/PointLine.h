@@ -73,7 +73,7 @@ QString PhoneOf(const QString &nameField);
 // own route format keeps them); false without lines or document.
 bool fileNeedsVexaFormat(const FormVexaState &FormVexa);
 
-// The extension of the document's tab (its entry of myExtNameCaption); empty
+// The extension of the document's tab (its myExtNameCaption entry); empty
 // for a tab without one.
 QString TabExtName(const FormVexaState &FormVexa, const TFormMaps &form);
 // True when the document's tab holds a POI list (IsFileOfPOI of its

@@ -4,6 +4,7 @@
 #include "MenuIcons.h"
 #include "ProxyLogin.h"
 #include "RecentFiles.h"
+#include "document/DocumentTabsWindow.h"
 #include "services/Services.h"
 
 #include "AppGlobals.h"
@@ -142,6 +143,50 @@ private:
     Services &services_;
 };
 
+// The main window's own operations as the other parts reach them: the tabs,
+// the timers by name and the point list. What is not built yet keeps the
+// recording default.
+class TFormVexa::MainWindowServices : public ServicesMainWindow
+{
+public:
+    explicit MainWindowServices(TFormVexa &window) : window_(window) {}
+
+    void ActivateTab(TTabSheet *sheet) override
+    {
+        if (sheet)
+            window_.ActivateTab(sheet->Tag);
+    }
+    void ZetOmgevingOpNul(bool clearLists) override { window_.ZetOmgevingOpNul(clearLists); }
+    void FocusPointList() override
+    {
+        if (window_.PanelList->isEnabled() && window_.PanelList->isVisible())
+            window_.ListView1->setFocus();
+    }
+    bool TimerEnabled(const QString &name) override
+    {
+        const TTimer *timer = window_.timer(name);
+        return timer && timer->isActive();
+    }
+    void SetTimerEnabled(const QString &name, bool on) override
+    {
+        if (TTimer *timer = window_.timer(name))
+            on ? timer->start() : timer->stop();
+    }
+    int TimerTag(const QString &name) override
+    {
+        const TTimer *timer = window_.timer(name);
+        return timer ? timer->Tag : 0;
+    }
+    void SetTimerTag(const QString &name, int tag) override
+    {
+        if (TTimer *timer = window_.timer(name))
+            timer->Tag = tag;
+    }
+
+private:
+    TFormVexa &window_;
+};
+
 TFormVexa::TFormVexa(FormVexaState &state, Services &services, QWidget *parent)
     : QMainWindow(parent), state_(state), services_(services),
       coreServices_(std::make_unique<CoreServices>(services))
@@ -153,12 +198,17 @@ TFormVexa::TFormVexa(FormVexaState &state, Services &services, QWidget *parent)
     CreatePanels();
     CreateTimers();
     CreateMenuPictures();
+    documentTabs_ = std::make_unique<DocumentTabsWindow>(state_, services_, PageControl1, PanelLogo,
+                                                         timer(QStringLiteral("TimerRemoveTab")));
+    services_.MainWindow.replace(std::make_unique<MainWindowServices>(*this));
     RegisterMainWindowView(this);
     RegisterBrowserHost(this);
 }
 
 TFormVexa::~TFormVexa()
 {
+    services_.MainWindow.replace(std::make_unique<ServicesMainWindow>());
+    documentTabs_.reset();
     if (pollingRegistered_)
         RegisterPollingTimers(nullptr);
     RegisterBrowserHost(nullptr);
@@ -172,6 +222,28 @@ TFormVexa::~TFormVexa()
 StartUpOutcome TFormVexa::FormCreate(ServerStartUp &server, const StartUpEnvironment &environment)
 {
     return ::FormCreate(state_, services_, *this, server, environment);
+}
+
+// --- Document tabs ----------------------------------------------------------
+
+DocumentTabs &TFormVexa::Tabs()
+{
+    return documentTabs_->Tabs();
+}
+
+int TFormVexa::AddTab(bool wait)
+{
+    return Tabs().AddTab(wait);
+}
+
+void TFormVexa::ActivateTab(int tabNumber)
+{
+    Tabs().ActivateTab(tabNumber);
+}
+
+void TFormVexa::RemoveTab(int tabNumber)
+{
+    Tabs().RemoveTab(tabNumber);
 }
 
 // --- Components -----------------------------------------------------------
@@ -490,8 +562,11 @@ void TFormVexa::CreatePanels()
 
     PanelFav = Panel(Splitter2, "PanelFav");
     auto *favourites = Column(PanelFav);
-    favourites->addWidget(Label(PanelFav, "Label2", QStringLiteral("&Favorites")));
+    auto *favouritesLabel = Label(PanelFav, "Label2", QStringLiteral("&Favorites"));
+    favourites->addWidget(favouritesLabel);
     ListView2 = new QTreeWidget(PanelFav);
+    // The "&" of the caption marks the hot key that jumps to the list.
+    favouritesLabel->setBuddy(ListView2);
     ListView2->setObjectName(QStringLiteral("ListView2"));
     ListView2->setHeaderHidden(true);
     ListView2->setRootIsDecorated(false);
@@ -764,6 +839,8 @@ void TFormVexa::showProxyLogin(const QString &address)
 void TFormVexa::setSimpleTabs(bool simple)
 {
     simpleTabs_ = simple;
+    // Plain tabs have no close glyphs.
+    state_.PageControl1.OwnerDraw = !simple;
 }
 
 void TFormVexa::translate()

@@ -13,16 +13,18 @@
 #include "MainWindowView.h"
 #include "ProcessMessages.h"
 #include "StartUp.h"
+#include "TTimer.h"
 
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
-#include <QTimer>
 
 #include <memory>
 
 class BrowserWindowParent;
 class ChromiumBrowser;
+class DocumentTabs;
+class DocumentTabsWindow;
 class QAction;
 class QLabel;
 class QMenu;
@@ -33,15 +35,6 @@ class QToolButton;
 class QTreeWidget;
 class Services;
 struct FormVexaState;
-
-// A timer of the main window with the Tag it carries as state.
-class TTimer : public QTimer
-{
-    Q_OBJECT
-public:
-    using QTimer::QTimer;
-    int Tag = 0;
-};
 
 class TFormVexa : public QMainWindow,
                   public StartUpWindow,
@@ -61,6 +54,15 @@ public:
 
     FormVexaState &State() { return state_; }
     Services &Neighbours() { return services_; }
+
+    // --- The document tabs (DocumentTabs.h)
+    DocumentTabs &Tabs();
+    // Adds and shows a tab with an empty document window; its tab number.
+    int AddTab(bool wait);
+    // Makes the tab's document current and shows it.
+    void ActivateTab(int tabNumber);
+    // Removes the tab and its document window at once and clears its entries.
+    void RemoveTab(int tabNumber);
 
     // --- Recent files of the File menu
     // Rebuilds the items from the settings.
@@ -155,6 +157,7 @@ public:
 
 private:
     class CoreServices;
+    class MainWindowServices;
 
     void CreateMenus();
     void CreatePanels();
@@ -169,6 +172,7 @@ private:
     FormVexaState &state_;
     Services &services_;
     std::unique_ptr<CoreServices> coreServices_;
+    std::unique_ptr<DocumentTabsWindow> documentTabs_;
     bool simpleTabs_ = false;
     bool pollingRegistered_ = false;
 };

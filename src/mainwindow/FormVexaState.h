@@ -13,6 +13,7 @@
 // foundation services read them.
 
 #include "StateControls.h"
+#include "TabEntries.h"
 #include "UndoActions.h"
 #include "document/TFormMaps.h"
 #include "document/TListView.h"
@@ -21,6 +22,7 @@
 #include "Colours.h"
 #include "PerTabArray.h"
 
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -101,37 +103,44 @@ struct FormVexaState
     QString BestandsNaamCaption;      // path without extension of the active document
     quint8 DataGewijzigd = 0;
     QString GPXTracks, ElevationTracks, ElevationWaypoints;
+    TUndoActions UndoAction;     // a copy of the active tab's undo state
+    QString BMWPlaatje;          // picture of the active motorcycle tour document
+    QString saveCurrentDistance; // the route distance text the active page reported
     quint8 myUTF8Formaat = 0;
     quint8 ConfirmDelete = 0; // start-up: Options/ConfirmDelete = 1
 
-    // --- Per-tab arrays, indexed by the tab number
-    PerTabArray<QString> myExtNameCaption;
-    PerTabArray<quint8> myDataGewijzigd;
-    PerTabArray<QString> myGPXTracks;
-    PerTabArray<QString> myElevationWaypoints;
-    PerTabArray<QString> myElevationTracks;
-    PerTabArray<TUndoActions> myUndoActions;
-    PerTabArray<QString> myGPIdataSND;
-    PerTabArray<QString> myGPIdataSND_File;
-    PerTabArray<int> myGPIdataSND_Dist;
-    PerTabArray<QString> myBMWPlaatje;
+    // --- Per tab number: one record a tab (TabEntries.h); the document's
+    // path (myBestandsNaamCaption, AppGlobals.h) grows beside it.
+    PerTabArray<TTabEntries> PerTab;
 
-    PerTabArray<QString> myLats, myLons, myZooms; // a map view to restore: centre and zoom, emptied after use
-
-    // Grows every per-tab array above to hold the tab.
+    // Grows the records and myBestandsNaamCaption to hold the tab.
     void growPerTabArrays(int tabNumber);
 
     // --- Documents and the point list
     TFormMaps *CurrentFormMaps = nullptr; // the active tab's document; nullptr while no tab is open
     TPageControl PageControl1;            // the tab strip, one sheet a document
-    TListView ListView1;                  // the visible point list: the current document's names
-    StateLabel Label10;                   // Caption: "+" and the telephone number of the selected POI
-    quint8 GetOut = 0;                    // 1 while rows are added: selections are not copied meanwhile
+    int CurrentTab = 0;                   // the tab number of the sheet added last
+    // The Tag of each close glyph, one appended by every new owner-drawn tab
+    // and never removed; -1 once its tab is gone.
+    QList<int> MyCloseButtons;
+    StateControl lblDistance;                   // Caption: the route distance of the active document
+    StateControl SearchPanel = HiddenControl(); // the search box above the point list
+    StateControl BitBtn1_;                      // reverse the points
+    // The icons of a POI document's points: its icon four times, shown
+    // instead of the route icons while ListView1POIIcons.
+    QList<QImage> ImageList3;
+    bool ListView1POIIcons = false;
+    int ListView1TopRow = 0; // the top row of the visible point list
+    TListView ListView1;     // the visible point list: the current document's names
+    StateLabel Label10;      // Caption: "+" and the telephone number of the selected POI
+    quint8 GetOut = 0;       // 1 while rows are added: selections are not copied meanwhile
 
     // --- The texts handed to a map page
-    QString OptionsLine;      // the options line under construction
-    QString FinalOptionsLine; // the options line ("myOpts")
-    QString FinalStringsLine; // the texts line ("myStrings")
+    QString OptionsLine;               // the options line under construction
+    QString FinalOptionsLine;          // the options line ("myOpts")
+    QString FinalStringsLine;          // the texts line ("myStrings")
+    QString allPermanentTracksContent; // the permanent overlay routes (form "frmContent_PRF")
+    QString allTipsContent;            // the tips (form "frmContent_Tip")
 
     // --- Shared line lists (one each, so that reads can nest)
     QStringList myFileOpenLines, myFileOpenLines2, myFileOpenLines3, myFileOpenLines4, myFileOpenLines5;
@@ -256,7 +265,11 @@ struct FormVexaState
     StateControl M_Waypoint_Retrieve, M_Waypoint_Add_FromPicture, M_Waypoint_Add;
     StateControl M_TomTom_Copy, M_TomTom_Tracks_Copy, M_TomTom_CopyHOME, M_TomTom_RouteActive_Save;
     StateControl M_Extra_Send, M_Extra_Home, M_Extra_Work;
-    // Convert2 shows instead of Convert1 while a POI list is current;
-    // Checked M_File_AlwaysAsANSI: plain itineraries are written in ANSI.
-    StateControl M_File_Convert2 = HiddenControl(), M_File_AlwaysAsANSI;
+    // Undo (SpeedButton9) and redo (SpeedButton4) of the tool bar and the
+    // Waypoint menu; the two Convert items of the File menu (Convert1 Tag 1
+    // while a POI list is shown); the map search of the Waypoint menu.
+    StateControl SpeedButton4, SpeedButton9, M_Waypoint_Undo, M_Waypoint_Redo;
+    StateControl M_File_Convert2 = HiddenControl(), M_Waypoint_SearchOnMap;
+    // Checked: plain itineraries are written in ANSI.
+    StateControl M_File_AlwaysAsANSI;
 };

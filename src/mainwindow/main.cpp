@@ -12,6 +12,7 @@
 #include "Browser.h"
 #include "InputState.h"
 #include "InstanceLock.h"
+#include "MapPageServices.h"
 #include "MyProxy.h"
 #include "QtDialogSeam.h"
 
@@ -101,6 +102,7 @@ int RunMainWindow(FormVexaState &state)
 {
     Services services;
     services.Preferences.replace(std::make_unique<DefaultAnswersPreferences>());
+    services.MapPage.replace(std::make_unique<MapPageServices>(state, services));
     TFormVexa window(state, services);
     ConfiguredServer server;
     const StartUpOutcome outcome = window.FormCreate(server, StartUpEnvironment::ForThisProcess());

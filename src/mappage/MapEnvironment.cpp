@@ -30,7 +30,7 @@ int PageNumber(const QString &text)
 
 ChromiumBrowser *CurrentPage(const FormVexaState &FormVexa)
 {
-    return FormVexa.CurrentFormMaps ? FormVexa.CurrentFormMaps->Chromium1 : nullptr;
+    return FormVexa.CurrentFormMaps ? FormVexa.CurrentFormMaps->MapPage() : nullptr;
 }
 
 // The slider's offset as a whole percentage of the track's full scale.

@@ -1,6 +1,8 @@
 #include "MapPageServices.h"
 
 #include "MapEnvironment.h"
+#include "MapPageFiles.h"
+#include "PageData.h"
 
 #include "FormVexaState.h"
 
@@ -11,7 +13,24 @@ bool MapPageServices::AllowedToReadMapContent()
 
 TFormMaps *MapPageServices::GetCurrentFormMaps()
 {
-    return state_.CurrentFormMaps;
+    return ::GetCurrentFormMaps(state_);
+}
+
+QString MapPageServices::Vexa_file_local(const QString &pageBaseName)
+{
+    return ::Vexa_file_local(state_, pageBaseName);
+}
+
+void MapPageServices::OpenMap(TFormMaps *window, int calculationState)
+{
+    if (window)
+        ::OpenMap(state_, services_, *window, calculationState);
+}
+
+void MapPageServices::RepaintMap(TFormMaps *window, int mode, int calculationState)
+{
+    if (window)
+        ::RepaintMap(state_, services_, *window, mode, calculationState);
 }
 
 void MapPageServices::EnableMapEnvironment(bool on, bool allowOwnFile)

@@ -14,6 +14,9 @@ public:
 
     bool AllowedToReadMapContent() override;
     TFormMaps *GetCurrentFormMaps() override;
+    QString Vexa_file_local(const QString &pageBaseName) override;
+    void OpenMap(TFormMaps *window, int calculationState) override;
+    void RepaintMap(TFormMaps *window, int mode, int calculationState) override;
     void EnableMapEnvironment(bool on, bool allowOwnFile) override;
     void SaveMapLocation() override;
     bool SkipCalculation(TFormMaps *window) override;

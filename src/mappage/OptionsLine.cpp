@@ -2,6 +2,7 @@
 
 #include "MapEnvironment.h"
 #include "PageChannel.h"
+#include "PageData.h"
 
 #include "PointLine.h"
 
@@ -14,7 +15,6 @@
 #include "NumberText.h"
 #include "Settings.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -261,11 +261,11 @@ void MaakOptiesKlaar(FormVexaState &FormVexa, Services &services, TFormMaps &for
 
     QStringList view{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
     const int tab = form.Tag;
-    if (FormVexa.PageControl1.Visible && tab >= 0 && tab < FormVexa.myLats.length() &&
-        !FormVexa.myLats[tab].isEmpty()) {
-        view = QStringList{Num(form.lblNewOptions.Tag == 1 ? 1 : 0), FormVexa.myLats[tab],
-                           tab < FormVexa.myLons.length() ? FormVexa.myLons[tab] : QString(),
-                           tab < FormVexa.myZooms.length() ? FormVexa.myZooms[tab] : QString()};
+    if (FormVexa.PageControl1.Visible && tab >= 0 && tab < FormVexa.PerTab.length() &&
+        !FormVexa.PerTab[tab].myLats.isEmpty()) {
+        const TTabEntries &entries = FormVexa.PerTab[tab];
+        view = QStringList{Num(form.lblNewOptions.Tag == 1 ? 1 : 0), entries.myLats, entries.myLons,
+                           entries.myZooms};
     }
 
     const int popUpHide = Int(map, QStringLiteral("PopUpHide"), 0);
@@ -352,7 +352,7 @@ void MaakOptiesKlaar(FormVexaState &FormVexa, Services &services, TFormMaps &for
     form.SpeedButton18.Glyph = offRoad == 1 ? QStringLiteral("ImageOR2") : QStringLiteral("ImageOR1");
 
     if (FormVexa.CurrentFormMaps)
-        mySetFieldValue(FormVexa.CurrentFormMaps->Chromium1, QStringLiteral("showClusters"),
+        mySetFieldValue(FormVexa.CurrentFormMaps->MapPage(), QStringLiteral("showClusters"),
                         Num(showClusters));
 
     FormVexa.M_Extra_Home.Checked = home == 1;
@@ -458,15 +458,9 @@ QString MaakTekstenRegel(const FormVexaState &FormVexa, const TFormMaps &form)
 
 QString RouteColors()
 {
-    QDir folder(PadDocCaption + QStringLiteral("DPTracks"));
-    if (!folder.exists())
-        folder.mkpath(QStringLiteral("."));
     const QString defaultColour = OptText("TracksColor", "#000000");
     QString colours;
-    const QStringList files =
-        folder.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (QString name : files) {
-        name.chop(4);
+    for (const QString &name : PermanentRouteNames()) {
         const QString lower = name.toLower();
         // Closed roads and video routes have colours of their own.
         if (lower.startsWith(QLatin1String("sperrung")) || lower.startsWith(QLatin1String("closedroads")) ||

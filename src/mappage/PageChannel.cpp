@@ -19,21 +19,6 @@ const QLatin1String kWaiting("[dataresult]");
 // "More than 5000 ms" after the message was posted.
 constexpr int kReplyWaitMs = 5001;
 
-// A text as the inside of a double-quoted script string.
-QString ScriptString(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == '\\' || u == '"' || u < 0x20 || u == 0x2028 || u == 0x2029)
-            out += QString::asprintf("\\u%04x", unsigned(u));
-        else
-            out += c;
-    }
-    return out;
-}
-
 // Posts the message and waits for its answer; returns the slot's text, or
 // nothing when the page cannot take messages or has not answered in time.
 PageChannelStandIn *StandIn = nullptr;
@@ -68,6 +53,28 @@ std::optional<QString> Exchange(ChromiumBrowser *browser, const QString &element
 }
 
 } // namespace
+
+QString ScriptString(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == '\\' || u == '"' || u == '\'' || u == '<' || u == '>' || u == '&' || u < 0x20 ||
+            u == 0x2028 || u == 0x2029)
+            out += QString::asprintf("\\u%04x", unsigned(u));
+        else
+            out += c;
+    }
+    return out;
+}
+
+bool IsPageVerified(ChromiumBrowser *browser)
+{
+    if (StandIn)
+        return browser != nullptr;
+    return browser && browser->Tag > 0;
+}
 
 PageChannelStandIn *InstallPageChannelStandIn(PageChannelStandIn *standIn)
 {

@@ -55,6 +55,15 @@ int createMyID(const QString &elementName, int browserNumber);
 // True when the page text declares the element: name="x" in one of the four
 // spacings around "=" (case-sensitive).
 bool IsFieldPresent(const QString &elementName, const QString &pageText);
+// True when the browser's page is verified (its Tag above 0); with a
+// stand-in installed, every page it answers for (any browser but nullptr).
+bool IsPageVerified(ChromiumBrowser *browser);
+
+// A text as the inside of a script string literal in either quote: the
+// backslash, both quotes, "<", ">", "&", control characters and the two line
+// separators become \uXXXX escapes, so the literal can neither end early nor
+// end the script element of a page it is written into.
+QString ScriptString(const QString &text);
 // Every UTF-8 byte of the text as "%" and two upper-case hexadecimal digits.
 QString myURLEncode(const QString &text);
 // The script statement that posts one channel message.

@@ -24,7 +24,7 @@ protected:
     void Open(TFormMaps &form, const QString &ext)
     {
         state.growPerTabArrays(form.Tag);
-        state.myExtNameCaption[form.Tag] = ext;
+        state.PerTab[form.Tag].myExtNameCaption = ext;
         state.PageControl1.Visible = true;
         state.PageControl1.Pages.append(TTabSheet{form.Tag, &form});
         state.PageControl1.ActivePageIndex = int(state.PageControl1.Pages.size()) - 1;
@@ -175,7 +175,7 @@ TEST_F(Rows, RenamingKeepsCoordinatesAndType)
 
 TEST_F(Rows, RenamingAPoiPutsThePhoneLabelsNumberBehindTheName)
 {
-    state.myExtNameCaption[1] = ".vxp";
+    state.PerTab[1].myExtNameCaption = ".vxp";
     Fill({{"Harbour", "489|523|Harbour|0|"}});
     state.Label10.Caption = "+31 20 555";
     EXPECT_EQ(NaamWijzigen(state, 0, "Harbour Inn", 0), "Harbour Inn");
@@ -212,7 +212,7 @@ class Numbering : public Rows, public ::testing::WithParamInterface<NumberingCas
 TEST_P(Numbering, PrefixesFollowTheMode)
 {
     const NumberingCase &c = GetParam();
-    state.myExtNameCaption[1] = c.ext;
+    state.PerTab[1].myExtNameCaption = c.ext;
     for (int i = 0; i < c.names.size(); ++i)
         ASSERT_TRUE(AddThisItem(state, -1, c.names[i], c.lines[i], false));
     state.AutoNumbering.Tag = c.mode;
@@ -222,7 +222,7 @@ TEST_P(Numbering, PrefixesFollowTheMode)
     EXPECT_EQ(Lines(), c.linesAfter);
     const bool changed = Names() != c.names;
     EXPECT_EQ(state.DataGewijzigd, changed ? 1 : 0);
-    EXPECT_EQ(state.myDataGewijzigd[1], changed ? 1 : 0);
+    EXPECT_EQ(state.PerTab[1].myDataGewijzigd, changed ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

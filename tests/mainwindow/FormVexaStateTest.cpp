@@ -26,33 +26,30 @@ TEST(FormVexaStateTest, StartValuesThatAreNotZero)
     EXPECT_EQ(state.BusyOpeningFileOnCommandLine, 0);
 }
 
-TEST(FormVexaStateTest, PerTabArraysStartWithTheUnusedEntryGrowWithTabsAndNeverShrink)
+TEST(FormVexaStateTest, PerTabEntriesStartWithTheUnusedEntryGrowWithTabsAndNeverShrink)
 {
     FormVexaState state;
     EXPECT_EQ(myBestandsNaamCaption.length(), 1);
-    EXPECT_EQ(state.myUndoActions.length(), 1);
+    EXPECT_EQ(state.PerTab.length(), 1);
 
     state.growPerTabArrays(1);
     myBestandsNaamCaption[1] = "/routes/first";
-    state.myDataGewijzigd[1] = 1;
-    state.myUndoActions[1].UndoPos = 4;
+    state.PerTab[1].myDataGewijzigd = 1;
+    state.PerTab[1].myUndoActions.UndoPos = 4;
 
     state.growPerTabArrays(3);
-    for (int length :
-         {myBestandsNaamCaption.length(), state.myExtNameCaption.length(),
-          state.myDataGewijzigd.length(), state.myGPXTracks.length(), state.myElevationWaypoints.length(),
-          state.myElevationTracks.length(), state.myUndoActions.length(), state.myGPIdataSND.length(),
-          state.myGPIdataSND_File.length(), state.myGPIdataSND_Dist.length(), state.myBMWPlaatje.length()})
-        EXPECT_EQ(length, 4);
+    EXPECT_EQ(myBestandsNaamCaption.length(), 4);
+    EXPECT_EQ(state.PerTab.length(), 4);
     EXPECT_EQ(myBestandsNaamCaption[1], "/routes/first");
-    EXPECT_EQ(state.myUndoActions[1].UndoPos, 4);
-    EXPECT_EQ(state.myDataGewijzigd[3], 0);
-    EXPECT_EQ(state.myGPIdataSND_Dist[3], 0);
-    EXPECT_TRUE(state.myUndoActions[3].Data.isEmpty());
+    EXPECT_EQ(state.PerTab[1].myUndoActions.UndoPos, 4);
+    EXPECT_EQ(state.PerTab[3].myDataGewijzigd, 0);
+    EXPECT_EQ(state.PerTab[3].myGPIdataSND_Dist, 0);
+    EXPECT_TRUE(state.PerTab[3].myUndoActions.Data.isEmpty());
 
     state.growPerTabArrays(2);
     EXPECT_EQ(myBestandsNaamCaption.length(), 4);
-    EXPECT_EQ(state.myDataGewijzigd[1], 1);
+    EXPECT_EQ(state.PerTab.length(), 4);
+    EXPECT_EQ(state.PerTab[1].myDataGewijzigd, 1);
 }
 
 } // namespace

@@ -57,6 +57,33 @@ protected:
     QTemporaryDir folder;
 };
 
+TEST_F(FormVexaTest, DocumentTabsLiveInTheTabStrip)
+{
+    TestHttpServer server;
+    server.route("/probe", TestHttpServer::Response::withStatus(503));
+    qputenv("VEXA_PROBE_URL", server.url("/probe").toUtf8());
+    PadDocCaption = folder.path() + "/";
+    window.setSimpleTabs(true);
+
+    EXPECT_EQ(window.AddTab(false), 1);
+    EXPECT_EQ(window.PageControl1->count(), 1);
+    EXPECT_FALSE(window.PageControl1->isHidden());
+    EXPECT_TRUE(window.PanelLogo->isHidden());
+    EXPECT_FALSE(window.PageControl1->tabsClosable()) << "plain tabs have no close glyphs";
+    EXPECT_NE(window.PageControl1->widget(0)->findChild<QWidget *>("FormMaps_1"), nullptr);
+    EXPECT_TRUE(window.Timer1->isActive());
+    EXPECT_EQ(window.timer("TimerEnvironment")->Tag, 1);
+    EXPECT_EQ(state.CurrentFormMaps, state.PageControl1.Pages[0].Form);
+
+    window.RemoveTab(1);
+    EXPECT_EQ(window.PageControl1->count(), 0);
+    EXPECT_TRUE(window.PageControl1->isHidden());
+    EXPECT_FALSE(window.PanelLogo->isHidden());
+    EXPECT_EQ(state.CurrentFormMaps, nullptr);
+    qunsetenv("VEXA_PROBE_URL");
+    PadDocCaption.clear();
+}
+
 TEST_F(FormVexaTest, CommandsArePresentAndOnlyBuiltOnesAreEnabled)
 {
     EXPECT_EQ(FormVexa, &window);

@@ -31,7 +31,7 @@ protected:
         RemovableDevice = 0;
         PadDocCaption = dataFolder.path() + "/";
         state.growPerTabArrays(1);
-        state.myExtNameCaption[1] = ".itn";
+        state.PerTab[1].myExtNameCaption = ".itn";
         ExtNameCaption = ".itn";
         state.PageControl1.Visible = true;
         state.PageControl1.Pages.append(TTabSheet{1, &doc});
@@ -56,7 +56,7 @@ protected:
     }
     void SetExtension(const QString &ext)
     {
-        state.myExtNameCaption[1] = ext;
+        state.PerTab[1].myExtNameCaption = ext;
         ExtNameCaption = ext;
     }
     void AddPoints(int count)

@@ -173,9 +173,9 @@ TEST_F(OptionsLine, StartPositionFromHomeOrTheLastMap)
 
 TEST_F(OptionsLine, AViewToRestoreOnlyWhileTheTabsShow)
 {
-    state.myLats[1] = "52.1";
-    state.myLons[1] = "4.3";
-    state.myZooms[1] = "9";
+    state.PerTab[1].myLats = "52.1";
+    state.PerTab[1].myLons = "4.3";
+    state.PerTab[1].myZooms = "9";
     doc.lblNewOptions.Tag = 1;
     Build();
     EXPECT_EQ(Fields().mid(28, 4), QStringList({"1", "52.1", "4.3", "9"}));

@@ -165,20 +165,20 @@ int RouteFilesServices::SaveCurrentFile(TFormMaps *Form)
     if (!Form)
         return MsgBox::IdYes;
     const int n = Form->Tag;
-    if (state_.myDataGewijzigd[n] == 0)
+    if (state_.PerTab[n].myDataGewijzigd == 0)
         return MsgBox::IdYes;
-    const QString ending = state_.myExtNameCaption[n].toLower();
+    const QString ending = state_.PerTab[n].myExtNameCaption.toLower();
     // Own route and POI files carry notes, sounds and options that the point
     // lines do not show: equal lines do not make them unchanged.
     const bool ownFile = ending == u".vxr" || ending == u".vxp";
-    if (!myBestandsNaamCaption[n].isEmpty() && !ownFile && state_.myUndoActions[n].UndoPos == 0 &&
+    if (!myBestandsNaamCaption[n].isEmpty() && !ownFile && state_.PerTab[n].myUndoActions.UndoPos == 0 &&
         Form->ListView1.Captions() == Form->ListViewOriginal.Captions())
         return MsgBox::IdYes;
-    if (state_.myDataGewijzigd[n] != 1)
+    if (state_.PerTab[n].myDataGewijzigd != 1)
         return MsgBox::IdYes;
 
     services_.Editing->M_Waypoint_ClosePopUpClick(nullptr);
-    const bool poi = IsFileOfPOI(state_.myExtNameCaption[n]);
+    const bool poi = IsFileOfPOI(state_.PerTab[n].myExtNameCaption);
     const QString question =
         poi ? GetText(QStringLiteral("Questions"), QStringLiteral("Q4_"),
                       QStringLiteral("The list of POIs has been changed. Do you wish to save the list before "
@@ -204,7 +204,7 @@ int RouteFilesServices::SaveCurrentFile(TFormMaps *Form)
         return MsgBox::IdCancel;
     }
     services_.RouteFiles->M_File_SaveClick(nullptr);
-    return state_.myDataGewijzigd[n] == 1 ? MsgBox::IdCancel : MsgBox::IdYes;
+    return state_.PerTab[n].myDataGewijzigd == 1 ? MsgBox::IdCancel : MsgBox::IdYes;
 }
 
 void RouteFilesServices::SaveITN(const QString &file, bool newFile, bool prepareForOwnRoute)

@@ -13,6 +13,14 @@ TFormMaps::TFormMaps(int tabNumber) : Tag(tabNumber)
     PanelRuler.Visible = false;
     SpeedButton17.Glyph = QStringLiteral("ImageSH1");
     SpeedButton18.Glyph = QStringLiteral("ImageOR1");
+    SearchPanel.Visible = false;
+    PanelButtonsOnTop.Visible = false;
+    PanelHideBrowser.Visible = false;
+}
+
+ChromiumBrowser *TFormMaps::MapPage() const
+{
+    return lblBrowserTag.Tag == 1 ? nullptr : Chromium1;
 }
 
 QString TFormMaps::Name() const
@@ -23,6 +31,15 @@ QString TFormMaps::Name() const
 int TFormMaps::TextWidth(const QString &text) const
 {
     return QFontMetrics(Font).horizontalAdvance(text);
+}
+
+int TPageControl::IndexOfTab(int tabNumber) const
+{
+    for (int i = 0; i < Pages.size(); ++i) {
+        if (Pages[i].Tag == tabNumber)
+            return i;
+    }
+    return -1;
 }
 
 TTabSheet *TPageControl::ActivePage()

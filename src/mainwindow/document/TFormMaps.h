@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+class BrowserWindowParent;
 class ChromiumBrowser;
 
 class TFormMaps
@@ -25,8 +26,13 @@ public:
     // The window's component name, "FormMaps_" and the tab number.
     QString Name() const;
 
-    ChromiumBrowser *Chromium1 = nullptr; // the map page's browser; nullptr while there is none
-    QFont Font;                           // the window's font, in which texts must fit
+    ChromiumBrowser *Chromium1 = nullptr;            // the map page's browser; nullptr while there is none
+    BrowserWindowParent *CEFWindowParent1 = nullptr; // the control that shows it
+    // The browser of the map page; nullptr while there is none or while the
+    // local notice page stands in for the map (lblBrowserTag 1), which has
+    // none of the map page's fields.
+    ChromiumBrowser *MapPage() const;
+    QFont Font; // the window's font, in which texts must fit
 
     // --- The rows of the document
     TListView ListView1;        // point lines; Tag: the focused row, -1 none
@@ -58,13 +64,32 @@ public:
     StateLabel OpenFromPDA, OpenFromWPD, OpenFromAND, OpenFromNAV, OpenFromNA4, OpenITNasVXR;
     StateLabel ConvertFileName;
     StateImage ImagePOI, ImagePOIoriginal, ImagePOIreal; // the POI icon; ImagePOIreal counts with Tag 1
-    StateLabel ImgRide; // Tag: travel mode 0 plain, 1 drive by, 2 and 3 walking
+    StateLabel ImgRide;      // Tag: travel mode 0 plain, 1 drive by, 2 and 3 walking
+    StateMemo MemoMaps;      // the map list, one map a line
+    StateLabel Label7;       // Caption: the distance text of the route
+    StateLabel lblScrollPos; // Tag: the top row of the main point list for this tab
 
     // --- Controls the logic sets
-    StateControl SpeedButton4;  // calculate; Tag 1 when calculation is skipped for size
-    StateControl SpeedButton16; // GPS position
-    StateControl SpeedButton17; // pop-ups of points outside the map: glyph "ImageSH1" or "ImageSH2"
-    StateControl SpeedButton18; // off road: glyph "ImageOR1" or "ImageOR2"
+    StateControl Panel1;            // the top bar
+    StateControl SpeedButton1;      // close
+    StateControl SpeedButton2;      // full screen; Tag 1 while the map fills the main window
+    StateControl SpeedButton5;      // calculate selected
+    StateControl SpeedButton20;     // additional information for this file
+    StateControl SpeedButton25;     // preferences of the current route
+    StateControl SpeedButtonSearch; // the map search button
+    StateControl SearchPanel;       // the map search panel
+    bool SearchComboActive = false; // the search panel's combo box is the window's active control
+    StateControl PanelButtonsOnTop; // the top tool panel
+    StateControl lblClickOnMap;     // what a double click on the map does
+    StateControl PanelElevation;    // the elevation panel
+    StateControl PanelZoom;         // the zoom bar
+    StateControl PanelWait;         // covers the window while the page loads; Caption: its text
+    StateControl PanelHideBrowser;  // covers the map while it redraws
+    StateControl TimerHideBrowser;  // Enabled: the cover follows the browser's bounds
+    StateControl SpeedButton4;      // calculate; Tag 1 when calculation is skipped for size
+    StateControl SpeedButton16;     // GPS position
+    StateControl SpeedButton17;     // pop-ups of points outside the map: glyph "ImageSH1" or "ImageSH2"
+    StateControl SpeedButton18;     // off road: glyph "ImageOR1" or "ImageOR2"
     // The zoom bar: the track (its Tag the full scale), the slider, the
     // slider's offset from the track's left end (Tag) and the percentage.
     StateControl LabelZoom, ImageSlider, LabelZFactor, LabelPercentage;
@@ -80,17 +105,27 @@ public:
 // the one it shows.
 struct TTabSheet
 {
+    TTabSheet() = default;
+    TTabSheet(int tag, TFormMaps *form) : Tag(tag), Form(form) {}
+
     int Tag = 0;
     TFormMaps *Form = nullptr;
+    QString Caption;
+    bool TabVisible = true;
 };
 
 // The main window's tab strip, one sheet a document.
 struct TPageControl
 {
     bool Visible = false;
+    // The tabs are drawn by the program, each with its close glyph; false
+    // with Main/SimpleTabs 1 at start-up (plain tabs, no glyphs).
+    bool OwnerDraw = true;
     QList<TTabSheet> Pages;
     int ActivePageIndex = -1;
 
     // The active sheet; nullptr when there is none.
     TTabSheet *ActivePage();
+    // The index of the sheet whose Tag is the tab number; -1 when none.
+    int IndexOfTab(int tabNumber) const;
 };

@@ -6,6 +6,8 @@
 #include "ServiceTypes.h"
 #include "document/TFormMaps.h"
 
+#include <QHash>
+
 class ServicesMainWindow : public ServiceCalls
 {
 public:
@@ -21,4 +23,50 @@ public:
     // true repaints the main window and shows the hourglass; false restores
     // the normal cursor.
     virtual void ShowHourglass(bool on) { record("ShowHourglass", on); }
+    // Enables or disables the whole window around a long operation; with
+    // exceptMap the tab strip and the point list stay enabled.
+    virtual void EnableEnvironment(bool on, bool exceptMap) { record("EnableEnvironment", on, exceptMap); }
+    // Sets the document commands and the point-list buttons for the kind of
+    // the current document.
+    virtual void Menu_Weergeven() { record("Menu_Weergeven"); }
+    // Resets the window to an empty document.
+    virtual void ZetOmgevingOpNul(bool clearLists) { record("ZetOmgevingOpNul", clearLists); }
+    // True when the current document is within the point limit (or its
+    // overrun was reported).
+    virtual bool BestandsGrootteOK(bool forceProperFormat)
+    {
+        record("BestandsGrootteOK", forceProperFormat);
+        return true;
+    }
+    // Acts on a document over the point limit as the settings say.
+    virtual bool ActieBijTeGrootBestand(bool always)
+    {
+        record("ActieBijTeGrootBestand", always);
+        return true;
+    }
+    // The window's resize layout.
+    virtual void FormResize() { record("FormResize"); }
+    // Gives the visible point list the keyboard focus when its panel is
+    // enabled and shown.
+    virtual void FocusPointList() { record("FocusPointList"); }
+    // Makes a row of the visible point list fully visible.
+    virtual void MakePointVisible(int row) { record("MakePointVisible", row); }
+    // Closes the search-results window and the search window when they show.
+    virtual void CloseSearchWindows() { record("CloseSearchWindows"); }
+
+    // The window's timers by component name ("Timer1", "TimerReceiveData",
+    // "TimerEnvironment"): whether they run, and their Tag. These defaults
+    // only remember what they were told (and are not recorded as calls).
+    virtual bool TimerEnabled(const QString &name) { return timers_.value(name).enabled; }
+    virtual void SetTimerEnabled(const QString &name, bool on) { timers_[name].enabled = on; }
+    virtual int TimerTag(const QString &name) { return timers_.value(name).tag; }
+    virtual void SetTimerTag(const QString &name, int tag) { timers_[name].tag = tag; }
+
+private:
+    struct Timer
+    {
+        bool enabled = false;
+        int tag = 0;
+    };
+    QHash<QString, Timer> timers_;
 };

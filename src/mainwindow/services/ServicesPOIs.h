@@ -11,6 +11,8 @@ public:
 
     // Plays a sound in a slot; a second call stops the one playing.
     virtual void Afspelen(const QString &soundFile, int slot) { record("Afspelen", soundFile, slot); }
+    // Stops and frees the sound being played (myStream), if any.
+    virtual void StopPlaying() { record("StopPlaying"); }
     virtual void POIsInstalleren() { record("POIsInstalleren"); }
     // Copies a POI file into the data folder's POI folders.
     virtual void ReadMyPOIS(const QString &poiFile, QWidget *listBox1, QWidget *listBox2, bool addToUserList,

@@ -22,7 +22,7 @@ public:
     void M_File_SaveClick(QObject *sender) override
     {
         ServicesRouteFiles::M_File_SaveClick(sender);
-        state_.myDataGewijzigd[1] = 0;
+        state_.PerTab[1].myDataGewijzigd = 0;
     }
 
 private:
@@ -40,7 +40,6 @@ protected:
     void SetUp() override
     {
         state.growPerTabArrays(1);
-        myBestandsNaamCaption.growTo(1);
         state.DefaultExt2 = ".ov2";
         state.PageControl1.Pages.append(TTabSheet{1, &doc});
         state.CurrentFormMaps = &doc;
@@ -52,8 +51,8 @@ protected:
     void Document(const QString &name, const QString &ending, const QStringList &lines)
     {
         myBestandsNaamCaption[1] = name;
-        state.myExtNameCaption[1] = ending;
-        state.myDataGewijzigd[1] = 1;
+        state.PerTab[1].myExtNameCaption = ending;
+        state.PerTab[1].myDataGewijzigd = 1;
         doc.ListView1.Clear();
         doc.ListViewOriginal.Clear();
         for (const QString &line : lines) {
@@ -67,10 +66,10 @@ const char *const kRouteQuestion = "The list of waypoints has been changed.";
 
 TEST_F(SaveQuestion, NothingToAskForUnchangedDocuments)
 {
-    state.myDataGewijzigd[1] = 0;
+    state.PerTab[1].myDataGewijzigd = 0;
     EXPECT_EQ(files.SaveCurrentFile(&doc), MsgBox::IdYes);
     // Marked modified, but the points are the ones read and nothing was undone.
-    state.myDataGewijzigd[1] = 1;
+    state.PerTab[1].myDataGewijzigd = 1;
     EXPECT_EQ(files.SaveCurrentFile(&doc), MsgBox::IdYes);
     EXPECT_TRUE(services.RouteFiles->calls.isEmpty());
 }
@@ -93,7 +92,7 @@ TEST_F(SaveQuestion, EqualPointsStillAskWhenTheyCannotTell)
     };
     for (const Case &c : cases) {
         Document(c.name, c.ending, {"1|2|A|0|", "3|4|B|2|"});
-        state.myUndoActions[1].UndoPos = c.undoPos;
+        state.PerTab[1].myUndoActions.UndoPos = c.undoPos;
         doc.ListView1.Items(0).Caption = c.firstLine;
         ScriptedDialogs dialogs;
         dialogs.expectMessage(c.ending == ".vxp" ? "The list of POIs has been changed." : kRouteQuestion,
@@ -139,7 +138,7 @@ TEST_F(SaveQuestion, AnEmptyDocumentCannotBeSaved)
     };
     for (const Case &c : cases) {
         Document("/r/Route", c.ending, {});
-        state.myDataGewijzigd[1] = 1;
+        state.PerTab[1].myDataGewijzigd = 1;
         myBestandsNaamCaption[1].clear();
         ScriptedDialogs dialogs;
         dialogs.expectMessage(c.question, MsgBox::IdYes).expectMessage(c.message, MsgBox::IdOk);

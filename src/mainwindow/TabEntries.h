@@ -1,0 +1,30 @@
+#pragma once
+// What the main window keeps per document tab beside the document itself: one
+// record a tab number (entry 0 is never a tab's), grown when a tab is added
+// and never shrunk, so a number always finds its entries. The members keep the
+// names of the per-tab values they stand for. The document's path
+// (myBestandsNaamCaption) lives with the foundation's globals, which read it.
+
+#include "UndoActions.h"
+
+#include <QString>
+
+struct TTabEntries
+{
+    QString myExtNameCaption;   // extension with its dot, in the case it was opened with
+    quint8 myDataGewijzigd = 0; // modified
+    QString myGPXTracks;        // track text
+    QString myElevationTracks;  // elevation data of the tracks
+    QString myElevationWaypoints;
+    TUndoActions myUndoActions; // emptied by the document window's close
+    QString myGPIdataSND;       // sound data of a Garmin POI document
+    QString myGPIdataSND_File;  // the file that sound came from
+    int myGPIdataSND_Dist = 0;  // its alert distance
+    QString myBMWPlaatje;       // picture of a motorcycle tour document
+
+    // A map view to restore (centre and zoom as the page gave them); empty
+    // when none is given. Consumed by the next repaint or options build.
+    QString myLats, myLons, myZooms;
+    QString NewFileContent; // the page data of the document (form "frmContent_1")
+    QString theseTracks;    // the last "separatedtracks" text the page reported
+};

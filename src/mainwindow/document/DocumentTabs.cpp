@@ -1,0 +1,555 @@
+#include "DocumentTabs.h"
+
+#include "DocumentWindow.h"
+#include "TFormMaps.h"
+
+#include "FormVexaState.h"
+#include "services/Services.h"
+
+#include "Browser.h"
+#include "MapPageFiles.h"
+#include "PageChannel.h"
+
+#include "AppGlobals.h"
+#include "InetFile.h"
+#include "Language.h"
+#include "OsWrappers.h"
+#include "ProcessMessages.h"
+#include "Settings.h"
+#include "WaypointListServices.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+
+#include <algorithm>
+
+namespace {
+
+const QString kTimer1 = QStringLiteral("Timer1");
+const QString kPump = QStringLiteral("TimerReceiveData");
+const QString kWatchdog = QStringLiteral("TimerEnvironment");
+
+QGuiApplication *GuiApplication()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+}
+
+bool HourglassShowing()
+{
+    if (!GuiApplication())
+        return false;
+    const QCursor *cursor = QGuiApplication::overrideCursor();
+    return cursor && cursor->shape() == Qt::WaitCursor;
+}
+
+// Placemarks copied from Google Earth are taken by the housekeeping tick;
+// a new document must not receive them.
+void ForgetCopiedPlacemarks()
+{
+    if (!GuiApplication())
+        return;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (clipboard->text().toLower().contains(QLatin1String("<placemark")))
+        clipboard->clear();
+}
+
+bool StartsWithPOI()
+{
+    return GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("StartWithPOI"), 0) == 1;
+}
+
+// The entries a new tab starts with and a removed tab leaves behind. The
+// undo state is the close handler's, the map view and page data the map
+// page's.
+void ResetEntries(TTabEntries &entries, const QString &extension)
+{
+    entries.myExtNameCaption = extension;
+    entries.myDataGewijzigd = 0;
+    entries.myGPXTracks.clear();
+    entries.myElevationTracks.clear();
+    entries.myElevationWaypoints.clear();
+    entries.myGPIdataSND.clear();
+    entries.myGPIdataSND_Dist = 0;
+    entries.myGPIdataSND_File.clear();
+    entries.myBMWPlaatje.clear();
+}
+
+bool IsOwnRouteGpxOrPoiExtension(const QString &extension)
+{
+    const QString lower = extension.toLower();
+    return lower == QLatin1String(".vxr") || lower == QLatin1String(".vxp") || lower == QLatin1String(".gpx");
+}
+
+// Steps of the close that must not stop it: a failure in one is dropped.
+template <typename Step> void Tolerant(Step step)
+{
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+QStringList TabTemporaryFiles(int tabNumber)
+{
+    const QString n = QString::number(tabNumber);
+    return {QStringLiteral("Route") + n + QStringLiteral(".kml"),
+            QStringLiteral("Route") + n + QStringLiteral(".kmz"),
+            QStringLiteral("Route") + n + QStringLiteral(".ico"),
+            QStringLiteral("Vexa_") + n + QStringLiteral(".html"),
+            QStringLiteral("data_") + n + QStringLiteral(".txt"),
+            QStringLiteral("wpts_") + n + QStringLiteral(".txt"),
+            QStringLiteral("optlang_") + n + QStringLiteral(".txt"),
+            QStringLiteral("PoiImage_") + n + QStringLiteral(".bmp")};
+}
+
+DocumentTabs::DocumentTabs(FormVexaState &state, Services &services, DocumentTabsView &view)
+    : state_(state), services_(services), view_(view)
+{
+}
+
+int DocumentTabs::FreeTabNumber(const FormVexaState &state)
+{
+    for (int n = 1;; ++n) {
+        if (state.PageControl1.IndexOfTab(n) < 0 && !state.MyCloseButtons.contains(n))
+            return n;
+    }
+}
+
+QString DocumentTabs::DistanceZero() const
+{
+    return ZeroDistanceText(QStringLiteral("km"));
+}
+
+void DocumentTabs::SetActive(int index)
+{
+    state_.PageControl1.ActivePageIndex = index;
+    if (const TTabSheet *sheet = state_.PageControl1.ActivePage())
+        view_.SetActiveSheet(sheet->Tag);
+}
+
+void DocumentTabs::ClearEntries(int tabNumber)
+{
+    if (tabNumber < 0 || tabNumber >= state_.PerTab.length())
+        return;
+    myBestandsNaamCaption[tabNumber].clear();
+    ResetEntries(state_.PerTab[tabNumber], QString());
+}
+
+int DocumentTabs::AddTab(bool wait)
+{
+    ServicesMainWindow &window = *services_.MainWindow;
+    if (wait) {
+        // Let a running operation end first (it shows the hourglass).
+        ProcessMessagesPause pause;
+        QCoreApplication::processEvents();
+        WaitUntil([] { return !HourglassShowing(); }, kBusyCursorWaitMs);
+    }
+    window.SetTimerEnabled(kTimer1, false);
+    const bool pumpRan = window.TimerEnabled(kPump);
+    window.SetTimerEnabled(kPump, false);
+
+    ForgetCopiedPlacemarks();
+    state_.lblDistance.Caption = DistanceZero();
+    state_.saveCurrentDistance.clear();
+    if (!state_.PageControl1.Visible) {
+        state_.PageControl1.Visible = true;
+        view_.ShowTabStrip(true);
+    }
+
+    const QString caption =
+        GetText(QStringLiteral("Strings"), QStringLiteral("S8"), QStringLiteral("New File"));
+    const int n = FreeTabNumber(state_);
+    const bool glyph = state_.PageControl1.OwnerDraw;
+    if (glyph)
+        state_.MyCloseButtons.append(n);
+
+    state_.growPerTabArrays(n);
+    const bool poi = StartsWithPOI();
+    const QString extension = poi ? state_.DefaultExt2 : state_.DefaultExt1;
+    myBestandsNaamCaption[n].clear();
+    ResetEntries(state_.PerTab[n], extension);
+    ExtNameCaption = extension;
+    state_.lblDistance.Visible = !poi;
+
+    TFormMaps *form = view_.AddSheet(n, caption, glyph);
+    TTabSheet sheet(n, form);
+    sheet.Caption = caption;
+    state_.PageControl1.Pages.append(sheet);
+    state_.CurrentTab = n;
+    form->Tag = n;
+    form->ListView1.Tag = -1;
+
+    if (IsInternetConnected()) {
+        form->lblBrowserTag.Tag = 0;
+    } else {
+        form->lblBrowserTag.Tag = 1;
+        myLoadURL(WriteNoServerPage(), form->Chromium1, form->CEFWindowParent1);
+    }
+
+    view_.SetTabVisible(n, true);
+    for (StateControl *control :
+         {&state_.SpeedButton9, &state_.SpeedButton4, &state_.M_Waypoint_Undo, &state_.M_Waypoint_Redo})
+        control->Enabled = false;
+
+    SetActive(int(state_.PageControl1.Pages.size()) - 1);
+    ActivateTab(n);
+
+    window.SetTimerEnabled(kTimer1, true);
+    window.SetTimerEnabled(kPump, pumpRan);
+    window.SetTimerTag(kWatchdog, 1);
+    window.SetTimerEnabled(kWatchdog, true);
+    return n;
+}
+
+void DocumentTabs::ActivateTab(int tabNumber)
+{
+    const int index = state_.PageControl1.IndexOfTab(tabNumber);
+    if (index < 0 || !state_.PageControl1.Pages[index].Form)
+        return;
+    TFormMaps &form = *state_.PageControl1.Pages[index].Form;
+    ServicesMainWindow &window = *services_.MainWindow;
+    state_.CurrentFormMaps = &form;
+    state_.growPerTabArrays(tabNumber);
+
+    if (state_.SearchPanel.Visible)
+        services_.Editing->M_Waypoint_SearchInListClick(nullptr);
+    const QString options = QStringLiteral("Options");
+    mySetFieldValue(form.MapPage(), QStringLiteral("DMS"),
+                    QString::number(GetMyProfileInt(options, QStringLiteral("DisplayDMS"), 0)));
+
+    // The visible list becomes a copy of the document's names, selection
+    // included.
+    state_.ListUpdate = 0;
+    TListView &list = state_.ListView1;
+    list.Tag = 1;
+    list.Clear();
+    for (int i = 0; i < form.ListView2.Count(); ++i)
+        list.Add() = form.ListView2.Items(i);
+    list.Tag = 0;
+    if (list.Count() > 0) {
+        int top = form.lblScrollPos.Tag;
+        if (top > list.Count() - 1) {
+            top = state_.ListView1TopRow;
+            form.lblScrollPos.Tag = top;
+        }
+        state_.ListView1TopRow = top;
+    }
+    state_.ListUpdate = 1;
+
+    const TTabEntries &entries = state_.PerTab[tabNumber];
+    state_.BestandsNaamCaption = myBestandsNaamCaption[tabNumber];
+    ExtNameCaption = entries.myExtNameCaption;
+    state_.DataGewijzigd = entries.myDataGewijzigd;
+    state_.GPXTracks = entries.myGPXTracks;
+    state_.ElevationTracks = entries.myElevationTracks;
+    state_.ElevationWaypoints = entries.myElevationWaypoints;
+    state_.UndoAction = entries.myUndoActions;
+    state_.BMWPlaatje = entries.myBMWPlaatje;
+
+    const bool canUndo = state_.UndoAction.UndoPos >= 1;
+    const bool canRedo = state_.UndoAction.UndoPos < state_.UndoAction.CanRedoTotHier;
+    state_.SpeedButton9.Enabled = state_.M_Waypoint_Undo.Enabled = canUndo;
+    state_.SpeedButton4.Enabled = state_.M_Waypoint_Redo.Enabled = canRedo;
+
+    state_.lblDistance.Caption = form.Label7.Caption;
+    state_.saveCurrentDistance = form.Label7.Caption;
+
+    if (IsFileOfPOI(ExtNameCaption)) {
+        state_.M_File_Convert2.Visible = true;
+        state_.M_File_Convert1.Visible = false;
+        state_.M_File_Convert1.Tag = 1;
+        state_.BitBtn1_.Visible = false;
+        if (form.ImagePOIreal.Tag == 0)
+            services_.RouteFiles->PlaatjeOpenenBijPOI(state_.BestandsNaamCaption + ExtNameCaption, &form);
+        const QImage &icon = form.ImagePOI.Picture;
+        state_.ImageList3 = QList<QImage>(4, icon);
+        state_.ListView1POIIcons = true;
+        state_.lblDistance.Visible = false;
+    } else {
+        state_.M_File_Convert1.Visible = true;
+        state_.M_File_Convert1.Tag = 0;
+        state_.M_File_Convert2.Visible = false;
+        state_.BitBtn1_.Visible = true;
+        state_.ListView1POIIcons = false;
+        state_.lblDistance.Visible = true;
+    }
+    form.SpeedButton20.Enabled = IsOwnRouteGpxOrPoiExtension(ExtNameCaption);
+    form.SpeedButton25.Enabled = true;
+
+    if (list.Count() == 0) {
+        window.EnDisAble(false);
+    } else {
+        services_.Editing->Knoppen_Weergeven(-1);
+        window.Menu_Weergeven();
+    }
+    if (form.ListView1.Count() > 0) {
+        int focused = form.ListView1.Tag;
+        if (focused > form.ListView1.Count() - 1)
+            focused = form.ListView1.Tag = -1;
+        if (focused < list.Count()) {
+            list.setItemFocused(focused);
+            list.setItemIndex(focused);
+        }
+        window.FocusPointList();
+    }
+
+    if (form.lblPreview.Tag == 1)
+        services_.MapPage->EnableMapEnvironment(false, false);
+    else if (form.lblReadOnly.Tag == 1)
+        services_.MapPage->EnableMapEnvironment(false, true);
+    else
+        services_.MapPage->EnableMapEnvironment(true, false);
+
+    form.SpeedButton5.Enabled = !(list.SelCount() < 2 || form.SpeedButton18.Down);
+    services_.Editing->SetClipBoardMode(form.SearchPanel.Visible && form.SearchComboActive ? 1 : 0);
+    if (form.OpenFromPDA.Tag == 1 || form.OpenFromWPD.Tag == 1 || form.OpenFromNAV.Tag == 1 ||
+        form.OpenFromNA4.Tag == 1) {
+        state_.SpeedButton15.Enabled = false;
+        state_.M_TomTom_Copy.Enabled = false;
+    }
+    window.FormResize();
+
+    if (form.lblNewOptions.Tag == 1)
+        services_.MapPage->ApplyNewOptionsNow();
+    if (form.lblPermanentRoutes.Tag == 1)
+        services_.MapPage->repaintPermanentRoutes();
+    if (form.lblHomeWork.Tag == 1) {
+        const QString map = QStringLiteral("Map");
+        for (const QString &which : {QStringLiteral("Home"), QStringLiteral("Work")}) {
+            const bool shown = GetMyProfileInt(map, which, 0) == 1;
+            mySetFieldValue(
+                form.MapPage(), QStringLiteral("thisaction"),
+                QStringLiteral("show") + which.toLower() +
+                    (shown ? QStringLiteral("_true|") : QStringLiteral("_false|")) +
+                    GetMyProfileString(map, which + QStringLiteral("Pos"), QStringLiteral("0,0")));
+        }
+        form.lblHomeWork.Tag = 0;
+    }
+    mySetFieldValue(form.MapPage(), QStringLiteral("namedetails"),
+                    QString::number(GetMyProfileInt(options, QStringLiteral("NameDetails"), 0)));
+
+    if (form.lblNoSizeCheck.Tag == 0 && !window.BestandsGrootteOK(false))
+        window.ActieBijTeGrootBestand(false);
+    const int selected = form.ListView1.ItemIndex();
+    if (list.Count() > 5 && selected > 5)
+        window.MakePointVisible(std::min(selected, list.Count() - 1));
+
+    // A pump tick cut short by the change of tab must not block the pump.
+    window.SetTimerTag(kPump, 0);
+}
+
+void DocumentTabs::TabShown(int tabNumber)
+{
+    const int index = state_.PageControl1.IndexOfTab(tabNumber);
+    if (index < 0)
+        return;
+    state_.PageControl1.ActivePageIndex = index;
+    ActivateTab(tabNumber);
+}
+
+void DocumentTabs::TabMoved(int from, int to)
+{
+    QList<TTabSheet> &pages = state_.PageControl1.Pages;
+    if (from < 0 || to < 0 || from >= pages.size() || to >= pages.size() || from == to)
+        return;
+    const TTabSheet *active = state_.PageControl1.ActivePage();
+    const int activeTab = active ? active->Tag : 0;
+    pages.move(from, to);
+    state_.PageControl1.ActivePageIndex = state_.PageControl1.IndexOfTab(activeTab);
+}
+
+void DocumentTabs::SetCaption(int tabNumber, const QString &caption)
+{
+    const int index = state_.PageControl1.IndexOfTab(tabNumber);
+    if (index < 0)
+        return;
+    state_.PageControl1.Pages[index].Caption = caption;
+    view_.SetCaption(tabNumber, caption);
+}
+
+void DocumentTabs::RemoveTab(int tabNumber)
+{
+    ServicesMainWindow &window = *services_.MainWindow;
+    state_.myActiveMouseTab = -1;
+    window.SetTimerEnabled(kTimer1, false);
+    const bool pumpRan = window.TimerEnabled(kPump);
+    window.SetTimerEnabled(kPump, false);
+
+    if (state_.PageControl1.OwnerDraw) {
+        for (int &glyph : state_.MyCloseButtons) {
+            if (glyph == tabNumber)
+                glyph = -1;
+        }
+    }
+    window.FocusPointList();
+    window.EnDisAble(false);
+
+    TPageControl &tabs = state_.PageControl1;
+    const int index = tabs.IndexOfTab(tabNumber);
+    if (index >= 0) {
+        const bool wasActive = index == tabs.ActivePageIndex;
+        if (state_.CurrentFormMaps == tabs.Pages[index].Form)
+            state_.CurrentFormMaps = nullptr;
+        tabs.Pages.removeAt(index);
+        view_.RemoveSheet(tabNumber);
+        if (tabs.Pages.isEmpty()) {
+            tabs.ActivePageIndex = -1;
+        } else if (wasActive) {
+            // The tab that moves into the place is shown, or the last one.
+            SetActive(std::min(index, int(tabs.Pages.size()) - 1));
+            ActivateTab(tabs.ActivePage()->Tag);
+        } else if (index < tabs.ActivePageIndex) {
+            --tabs.ActivePageIndex;
+        }
+    }
+
+    if (tabs.Pages.isEmpty()) {
+        tabs.Visible = false;
+        view_.ShowTabStrip(false);
+        state_.ListView1.Clear();
+        state_.CurrentFormMaps = nullptr;
+        window.ZetOmgevingOpNul(true);
+        state_.DataGewijzigd = 0;
+        state_.GPXTracks.clear();
+        state_.ElevationTracks.clear();
+        state_.ElevationWaypoints.clear();
+        window.CloseSearchWindows();
+    }
+    ClearEntries(tabNumber);
+
+    window.FormResize();
+    window.SetTimerEnabled(kTimer1, true);
+    window.SetTimerEnabled(kPump, pumpRan);
+    window.FocusPointList();
+}
+
+void DocumentTabs::TimerRemoveTabTimer(int tabNumber)
+{
+    RemoveTab(tabNumber);
+}
+
+void DocumentTabs::SPClose1Click(int glyphTag)
+{
+    if (!GetCurrentFormMaps(state_))
+        return;
+    const int before = int(state_.PageControl1.Pages.size());
+    const int remembered = state_.PageControl1.ActivePage()->Tag;
+    const int index = state_.PageControl1.IndexOfTab(glyphTag);
+    if (index < 0)
+        return;
+    if (index != state_.PageControl1.ActivePageIndex) {
+        SetActive(index);
+        ActivateTab(glyphTag);
+    }
+    TFormMaps *form = GetCurrentFormMaps(state_);
+    // A refused close (its save question cancelled) leaves the tab: there
+    // is nothing to wait for then.
+    if (form && CloseDocument(*form)) {
+        ProcessMessagesPause pause;
+        WaitUntil([&] { return int(state_.PageControl1.Pages.size()) != before; }, kTabRemovalWaitMs);
+    }
+    if (GetCurrentFormMaps(state_)) {
+        const int back = state_.PageControl1.IndexOfTab(remembered);
+        if (back >= 0 && back != state_.PageControl1.ActivePageIndex) {
+            SetActive(back);
+            ActivateTab(remembered);
+        }
+    }
+    view_.Repaint();
+}
+
+bool DocumentTabs::CloseDocument(TFormMaps &form)
+{
+    bool canClose = true;
+    FormCloseQuery(form, canClose);
+    if (!canClose)
+        return false;
+    FormClose(form);
+    return true;
+}
+
+void DocumentTabs::FormCloseQuery(TFormMaps &form, bool &CanClose)
+{
+    if (state_.ClosingMap == 1)
+        return;
+    ServicesMainWindow &window = *services_.MainWindow;
+    state_.ClosingMap = 1;
+    services_.MapPage->SaveMapLocation();
+    PrepareProcessMessages(true);
+    try {
+        // A running tick of the page event pump ends first.
+        QCoreApplication::processEvents();
+        WaitUntil([&] { return window.TimerTag(kPump) == 0; }, kPumpTickWaitMs);
+        window.SetTimerEnabled(kTimer1, false);
+        window.SetTimerEnabled(kPump, false);
+        window.SetTimerTag(kPump, 1);
+
+        if (form.SpeedButton2.Tag == 1)
+            services_.RouteFiles->M_File_MaximizeClick(nullptr);
+        if (form.lblPreview.Tag == 1)
+            services_.Planning->RemoveTIMFiles();
+        if (state_.CreatingTouristicRoute == 1) {
+            state_.CreatingTouristicRoute = 0;
+            for (TTabSheet &sheet : state_.PageControl1.Pages) {
+                sheet.TabVisible = true;
+                view_.SetTabVisible(sheet.Tag, true);
+            }
+            if (state_.PageControl1.OwnerDraw) {
+                const int active = state_.CurrentFormMaps ? state_.CurrentFormMaps->Tag : 0;
+                for (int glyph : state_.MyCloseButtons) {
+                    if (glyph > 0 && glyph != active)
+                        view_.SetCloseGlyphVisible(glyph, true);
+                }
+            }
+            window.EnableEnvironment(true, false);
+        }
+        if (services_.RouteFiles->SaveCurrentFile(&form) == 2) {
+            PrepareProcessMessages(false);
+            window.SetTimerTag(kPump, 0);
+            state_.ClosingMap = 0;
+            CanClose = false;
+            return;
+        }
+    } catch (...) {
+    }
+    PrepareProcessMessages(false);
+}
+
+void DocumentTabs::FormClose(TFormMaps &form)
+{
+    ServicesMainWindow &window = *services_.MainWindow;
+    const int n = form.Tag;
+    state_.LabelTomTom.Tag = 0;
+    Tolerant([&] {
+        window.EnableEnvironment(false, false);
+        if (n >= 0 && n < state_.PerTab.length())
+            state_.PerTab[n].myUndoActions = TUndoActions();
+        services_.POIs->StopPlaying();
+        services_.MapPage->RemoveOtherTracks(state_.CurrentFormMaps);
+        for (const QString &file : TabTemporaryFiles(n))
+            DeleteFileIfExists(PadDocCaption + file);
+        form.TimerHideBrowser.Enabled = false;
+        view_.FreeBrowser(n);
+        window.EnableEnvironment(true, false);
+        view_.StartTimerRemoveTab(n);
+    });
+    state_.ClosingMap = 0;
+}
+
+void DocumentTabs::Button2Click(TFormMaps &form)
+{
+    state_.DataGewijzigd = 0;
+    if (const TTabSheet *active = state_.PageControl1.ActivePage()) {
+        if (active->Tag < state_.PerTab.length())
+            state_.PerTab[active->Tag].myDataGewijzigd = 0;
+    }
+    for (TTabSheet &sheet : state_.PageControl1.Pages) {
+        sheet.TabVisible = true;
+        view_.SetTabVisible(sheet.Tag, true);
+    }
+    CloseDocument(form);
+}

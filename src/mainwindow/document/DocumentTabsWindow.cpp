@@ -1,0 +1,167 @@
+#include "DocumentTabsWindow.h"
+
+#include "FormMapsWindow.h"
+
+#include "FormVexaState.h"
+#include "TTimer.h"
+
+#include "Colours.h"
+#include "ControlTag.h"
+
+#include <QScopedValueRollback>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kRemoveTabDelayMs = 500;
+
+} // namespace
+
+DocumentTabsWindow::DocumentTabsWindow(FormVexaState &state, Services &services, QTabWidget *PageControl1,
+                                       QWidget *PanelLogo, TTimer *TimerRemoveTab)
+    : QObject(PageControl1), TimerRemoveTab(TimerRemoveTab), state_(state), services_(services),
+      PageControl1_(PageControl1), PanelLogo_(PanelLogo), tabs_(state, services, *this)
+{
+    if (!this->TimerRemoveTab) {
+        this->TimerRemoveTab = new TTimer(this);
+        this->TimerRemoveTab->setObjectName(QStringLiteral("TimerRemoveTab"));
+        this->TimerRemoveTab->setInterval(kRemoveTabDelayMs);
+    }
+    // One shot: the handler switches it off before it removes the tab.
+    connect(this->TimerRemoveTab, &QTimer::timeout, this, [this] {
+        this->TimerRemoveTab->stop();
+        tabs_.TimerRemoveTabTimer(this->TimerRemoveTab->Tag);
+    });
+
+    PageControl1_->setMovable(true);
+    PageControl1_->setDocumentMode(true);
+    connect(PageControl1_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (!updating_ && index >= 0)
+            tabs_.TabShown(TabNumberAt(index));
+    });
+    connect(PageControl1_, &QTabWidget::tabCloseRequested, this,
+            [this](int index) { tabs_.SPClose1Click(TabNumberAt(index)); });
+    connect(PageControl1_->tabBar(), &QTabBar::tabMoved, this, [this](int from, int to) {
+        if (!updating_)
+            tabs_.TabMoved(from, to);
+    });
+}
+
+DocumentTabsWindow::~DocumentTabsWindow() = default;
+
+int DocumentTabsWindow::TabNumberAt(int index) const
+{
+    return TagOf(PageControl1_->widget(index));
+}
+
+int DocumentTabsWindow::IndexOf(int tabNumber) const
+{
+    for (int i = 0; i < PageControl1_->count(); ++i) {
+        if (TabNumberAt(i) == tabNumber)
+            return i;
+    }
+    return -1;
+}
+
+TFormMapsWindow *DocumentTabsWindow::Window(int tabNumber) const
+{
+    const int index = IndexOf(tabNumber);
+    if (index < 0)
+        return nullptr;
+    return PageControl1_->widget(index)->findChild<TFormMapsWindow *>(
+        QStringLiteral("FormMaps_") + QString::number(tabNumber), Qt::FindDirectChildrenOnly);
+}
+
+void DocumentTabsWindow::ShowTabStrip(bool shown)
+{
+    PageControl1_->setVisible(shown);
+    if (PanelLogo_)
+        PanelLogo_->setVisible(!shown);
+}
+
+TFormMaps *DocumentTabsWindow::AddSheet(int tabNumber, const QString &caption, bool closeGlyph)
+{
+    auto *sheet = new QWidget;
+    sheet->setObjectName(QStringLiteral("TabSheet") + QString::number(tabNumber));
+    SetTag(sheet, tabNumber);
+    auto *layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *window = new TFormMapsWindow(state_, services_, tabs_, tabNumber, sheet);
+    layout->addWidget(window);
+
+    const QScopedValueRollback<bool> quiet(updating_, true);
+    PageControl1_->setTabsClosable(closeGlyph);
+    if (closeGlyph) {
+        // The colours of the owner-drawn tabs: active, under the mouse, others.
+        PageControl1_->setStyleSheet(
+            QStringLiteral("QTabBar::tab { background: %1; } QTabBar::tab:hover { background: %2; } "
+                           "QTabBar::tab:selected { background: %3; }")
+                .arg(ColorToWebColor(state_.clInactiveTab), ColorToWebColor(state_.clMouseTab),
+                     ColorToWebColor(state_.clActiveTab)));
+    }
+    PageControl1_->addTab(sheet, caption);
+    return &window->Document();
+}
+
+void DocumentTabsWindow::RemoveSheet(int tabNumber)
+{
+    const int index = IndexOf(tabNumber);
+    if (index < 0)
+        return;
+    QWidget *sheet = PageControl1_->widget(index);
+    const QScopedValueRollback<bool> quiet(updating_, true);
+    PageControl1_->removeTab(index);
+    sheet->hide();
+    sheet->deleteLater();
+}
+
+void DocumentTabsWindow::SetActiveSheet(int tabNumber)
+{
+    const int index = IndexOf(tabNumber);
+    if (index < 0)
+        return;
+    const QScopedValueRollback<bool> quiet(updating_, true);
+    PageControl1_->setCurrentIndex(index);
+}
+
+void DocumentTabsWindow::SetCaption(int tabNumber, const QString &caption)
+{
+    const int index = IndexOf(tabNumber);
+    if (index >= 0)
+        PageControl1_->setTabText(index, caption);
+}
+
+void DocumentTabsWindow::SetTabVisible(int tabNumber, bool visible)
+{
+    const int index = IndexOf(tabNumber);
+    if (index >= 0)
+        PageControl1_->setTabVisible(index, visible);
+}
+
+void DocumentTabsWindow::SetCloseGlyphVisible(int tabNumber, bool visible)
+{
+    const int index = IndexOf(tabNumber);
+    if (index < 0)
+        return;
+    if (QWidget *glyph = PageControl1_->tabBar()->tabButton(index, QTabBar::RightSide))
+        glyph->setVisible(visible);
+}
+
+void DocumentTabsWindow::FreeBrowser(int tabNumber)
+{
+    if (TFormMapsWindow *window = Window(tabNumber))
+        window->FreeBrowser();
+}
+
+void DocumentTabsWindow::StartTimerRemoveTab(int tabNumber)
+{
+    TimerRemoveTab->Tag = tabNumber;
+    TimerRemoveTab->start();
+}
+
+void DocumentTabsWindow::Repaint()
+{
+    PageControl1_->update();
+}

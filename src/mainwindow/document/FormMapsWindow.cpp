@@ -1,0 +1,366 @@
+#include "FormMapsWindow.h"
+
+#include "DocumentTabs.h"
+#include "DocumentWindow.h"
+
+#include "FormVexaState.h"
+#include "services/Services.h"
+
+#include "Browser.h"
+
+#include "Language.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolButton>
+#include <QWebEngineSettings>
+
+namespace {
+
+constexpr int kBarSize = 37; // the top bar's height and the left bar's width
+
+void Show(QWidget *widget, const StateControl &control)
+{
+    widget->setVisible(control.Visible);
+    widget->setEnabled(control.Enabled);
+}
+
+} // namespace
+
+TFormMapsWindow::TFormMapsWindow(FormVexaState &state, Services &services, DocumentTabs &tabs, int tabNumber,
+                                 QWidget *sheet)
+    : QWidget(sheet), state_(state), services_(services), tabs_(tabs), document_(tabNumber)
+{
+    setObjectName(document_.Name());
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    FormCreate();
+}
+
+TFormMapsWindow::~TFormMapsWindow()
+{
+    // The document goes with the window: nothing may keep pointing at it.
+    if (state_.CurrentFormMaps == &document_)
+        state_.CurrentFormMaps = nullptr;
+    for (TTabSheet &sheet : state_.PageControl1.Pages) {
+        if (sheet.Form == &document_)
+            sheet.Form = nullptr;
+    }
+}
+
+QFrame *TFormMapsWindow::Panel(QWidget *parent, const char *name)
+{
+    auto *panel = new QFrame(parent);
+    panel->setObjectName(QLatin1String(name));
+    panel->setAutoFillBackground(true);
+    return panel;
+}
+
+QLabel *TFormMapsWindow::Label(QWidget *parent, const char *name, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+QToolButton *TFormMapsWindow::Button(QWidget *parent, const char *name, const QString &hint)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    button->resize(25, 25);
+    return button;
+}
+
+void TFormMapsWindow::FormCreate()
+{
+    // --- Top bar, left bar and the browser between them.
+    Panel1 = Panel(this, "Panel1");
+    SpeedButton1 = Button(Panel1, "SpeedButton1", QStringLiteral("Close"));
+    SpeedButton1->setText(QStringLiteral("X"));
+    SpeedButton2 = Button(Panel1, "SpeedButton2", QStringLiteral("Ctrl+Shift+F11"));
+    lblClickOnMap = Label(Panel1, "lblClickOnMap");
+    lblSpeed = Label(Panel1, "lblSpeed");
+    lblRemTime = Label(Panel1, "lblRemTime");
+    PanelButtonsOnTop = Panel(Panel1, "PanelButtonsOnTop");
+    PanelButtonsOnTop->setGeometry(40, 2, 300, kBarSize - 4);
+    PanelDate2 = Panel(Panel1, "PanelDate2");
+    PanelDate2->resize(185, 25);
+    PanelDate2->hide();
+    PanelProgressBar = Panel(Panel1, "PanelProgressBar");
+    auto *progress = new QProgressBar(PanelProgressBar);
+    progress->setObjectName(QStringLiteral("ProgressBarWP"));
+    PanelProgressBar->hide();
+
+    PanelButtonsOnLeft = Panel(this, "PanelButtonsOnLeft");
+    SpeedButtonSearch = Panel(PanelButtonsOnLeft, "SpeedButtonSearch");
+    SpeedButtonSearch->setGeometry(6, 150, 25, 93);
+    SpeedButtonSearch->setStyleSheet(QStringLiteral("background: yellow"));
+
+    CEFWindowParent1 = new BrowserWindowParent(this);
+    CEFWindowParent1->setObjectName(QStringLiteral("CEFWindowParent1"));
+    Chromium1 = new ChromiumBrowser(this);
+    Chromium1->setObjectName(QStringLiteral("Chromium1"));
+    // The map page is a local file that shows tiles and asks routes on the web.
+    Chromium1->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+    document_.Chromium1 = Chromium1;
+    document_.CEFWindowParent1 = CEFWindowParent1;
+
+    // --- Map choice, zoom bar, ruler, search, tips, elevation, round trip.
+    PanelMap = Panel(this, "PanelMap");
+    PanelMap->resize(193, 24);
+    auto *maps = new QComboBox(PanelMap);
+    maps->setObjectName(QStringLiteral("ComboBoxMap"));
+    maps->resize(193, 24);
+    PanelZoom = Panel(this, "PanelZoom");
+    PanelZoom->setGeometry(90, 43, 341, 27);
+    PanelRuler = Panel(this, "PanelRuler");
+    PanelRuler->resize(120, 24);
+    Label(PanelRuler, "imgRuler");
+    Label(PanelRuler, "lblRuler")->setStyleSheet(QStringLiteral("color: #666666"));
+    SearchPanel = Panel(this, "SearchPanel");
+    PanelNewTip = Panel(this, "PanelNewTip");
+    PanelNewTip->setStyleSheet(QStringLiteral("background: #FFFF9B"));
+    Label(PanelNewTip, "lblNewTip");
+    PanelNewTip->hide();
+    PanelElevation = Panel(this, "PanelElevation");
+
+    panelTouristicRoute = Panel(this, "panelTouristicRoute");
+    pnlTR0 = Panel(panelTouristicRoute, "pnlTR0");
+    auto *roundTrip = new QRadioButton(QStringLiteral("Round &trip"), pnlTR0);
+    roundTrip->setObjectName(QStringLiteral("RadioButton1"));
+    roundTrip->setChecked(true);
+    auto *route = new QRadioButton(QStringLiteral("&Route"), pnlTR0);
+    route->setObjectName(QStringLiteral("RadioButton2"));
+    route->move(0, 24);
+    auto *ok = new QPushButton(QStringLiteral("OK"), pnlTR0);
+    ok->setObjectName(QStringLiteral("Button1"));
+    ok->move(0, 52);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), pnlTR0);
+    cancel->setObjectName(QStringLiteral("Button2"));
+    cancel->move(90, 52);
+    pnlTR0->resize(180, 84);
+    pnlTR1 = Panel(panelTouristicRoute, "pnlTR1");
+    Label(pnlTR1, "Label8", QStringLiteral("Double click on the map to define your start location"));
+    auto *cancel1 = new QPushButton(cancel->text(), pnlTR1);
+    cancel1->setObjectName(QStringLiteral("Button3"));
+    cancel1->move(0, 24);
+    pnlTR1->resize(300, 56);
+    pnlTR2 = Panel(panelTouristicRoute, "pnlTR2");
+    auto *cancel2 = new QPushButton(cancel->text(), pnlTR2);
+    cancel2->setObjectName(QStringLiteral("Button4"));
+    pnlTR2->resize(180, 30);
+    pnlTR1->move(0, pnlTR0->y());
+    pnlTR2->move(0, pnlTR0->y());
+    pnlTR1->hide();
+    pnlTR2->hide();
+    panelTouristicRoute->resize(300, pnlTR0->y() + pnlTR0->height() + 10);
+    panelTouristicRoute->move(0, kBarSize + 4);
+    panelTouristicRoute->hide();
+
+    // --- Covers: the redraw cover over the browser, the wait panel over all.
+    PanelHideBrowser = Panel(this, "PanelHideBrowser");
+    PanelHideBrowser2 = Panel(this, "PanelHideBrowser2");
+    PanelHideBrowser2->hide();
+    PanelWait = Panel(this, "PanelWait");
+    ImageLogoWait = Label(PanelWait, "ImageLogoWait", QStringLiteral("Vexa"));
+    LabelWait = Label(PanelWait, "LabelWait");
+    LabelMapSize = Label(this, "LabelMapSize");
+    LabelMapSize->clear();
+    LabelMapSize->lower();
+
+    connect(SpeedButton1, &QToolButton::clicked, this, &TFormMapsWindow::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TFormMapsWindow::SpeedButton2Click);
+    connect(ok, &QPushButton::clicked, this, &TFormMapsWindow::Button1Click);
+    for (QPushButton *button : {cancel, cancel1, cancel2})
+        connect(button, &QPushButton::clicked, this, &TFormMapsWindow::Button2Click);
+    // Alt+Enter in the map shows the file's properties.
+    for (const QKeySequence &keys :
+         {QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)}) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this,
+                [this] { services_.RouteFiles->M_File_PropertiesClick(nullptr); });
+    }
+    connect(Chromium1, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (ok)
+            Chromium1DocumentAvailableInMainFrame();
+    });
+
+    SizeTimer = new QTimer(this);
+    SizeTimer->setObjectName(QStringLiteral("SizeTimer"));
+    SizeTimer->setInterval(1000);
+    connect(SizeTimer, &QTimer::timeout, this, &TFormMapsWindow::SizeTimerTimer);
+    TimerPanelWait = new QTimer(this);
+    TimerPanelWait->setObjectName(QStringLiteral("TimerPanelWait"));
+    TimerPanelWait->setInterval(kPanelWaitMs);
+    connect(TimerPanelWait, &QTimer::timeout, this, &TFormMapsWindow::TimerPanelWaitTimer);
+    TimerHideBrowser = new QTimer(this);
+    TimerHideBrowser->setObjectName(QStringLiteral("TimerHideBrowser"));
+    TimerHideBrowser->setInterval(100);
+    connect(TimerHideBrowser, &QTimer::timeout, this, &TFormMapsWindow::TimerHideBrowserTimer);
+
+    PrepareDocumentWindow(state_, document_);
+    setupChromiumBrowser(Chromium1, CEFWindowParent1, BrowserAlign::None, true, QString());
+    PanelWait->raise();
+    TimerPanelWait->start();
+    TimerHideBrowser->start();
+    FormResize();
+    TimerHideBrowserTimer();
+}
+
+void TFormMapsWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+void TFormMapsWindow::FormResize()
+{
+    Panel1->setGeometry(0, 0, width(), kBarSize);
+    PanelButtonsOnLeft->setGeometry(0, kBarSize, kBarSize, height() - kBarSize);
+    CEFWindowParent1->setGeometry(kBarSize, kBarSize, width() - kBarSize, height() - kBarSize);
+    PanelWait->setGeometry(rect());
+    PanelWaitResize();
+
+    SpeedButton1->move(Panel1->width() - SpeedButton1->width() - 5, (kBarSize - SpeedButton1->height()) / 2);
+    // With its own close glyph on every tab the full-screen button may lie
+    // over the bar's close button; plain tabs need the bar's.
+    const int left =
+        state_.PageControl1.OwnerDraw ? SpeedButton1->x() : SpeedButton1->x() - SpeedButton1->width() + 1;
+    SpeedButton2->move(left, SpeedButton1->y());
+    SpeedButton2->raise();
+    panelTouristicRoute->move((width() + PanelButtonsOnLeft->width() - panelTouristicRoute->width()) / 2,
+                              panelTouristicRoute->y());
+    PanelMap->move(SpeedButton1->x() + SpeedButton1->width() - PanelMap->width(), 43);
+    PanelZoom->move(PanelMap->x() - 4 - PanelZoom->width(), PanelZoom->y());
+    PanelRuler->move(kBarSize + 4, Panel1->height() + PanelButtonsOnLeft->height() - PanelRuler->height());
+    SearchPanel->move(SpeedButtonSearch->x(), SpeedButtonSearch->y() + Panel1->height());
+    lblSpeed->move(lblClickOnMap->pos());
+    lblRemTime->move(lblSpeed->x() + 72, lblSpeed->y());
+}
+
+void TFormMapsWindow::PanelWaitResize()
+{
+    ImageLogoWait->adjustSize();
+    LabelWait->adjustSize();
+    const int top = (PanelWait->height() - ImageLogoWait->height()) / 2 - LabelWait->height();
+    ImageLogoWait->move((PanelWait->width() - ImageLogoWait->width()) / 2, top);
+    LabelWait->move((PanelWait->width() - LabelWait->width()) / 2, top + ImageLogoWait->height());
+}
+
+void TFormMapsWindow::ShowDocument()
+{
+    Show(PanelWait, document_.PanelWait);
+    if (LabelWait->text() != document_.PanelWait.Caption) {
+        LabelWait->setText(document_.PanelWait.Caption);
+        PanelWaitResize();
+    }
+    Show(PanelHideBrowser, document_.PanelHideBrowser);
+    Show(PanelButtonsOnTop, document_.PanelButtonsOnTop);
+    Show(PanelElevation, document_.PanelElevation);
+    Show(PanelZoom, document_.PanelZoom);
+    Show(PanelRuler, document_.PanelRuler);
+    Show(SearchPanel, document_.SearchPanel);
+    Show(SpeedButtonSearch, document_.SpeedButtonSearch);
+    Show(lblClickOnMap, document_.lblClickOnMap);
+    lblClickOnMap->setText(document_.lblClickOnMap.Caption);
+    lblClickOnMap->adjustSize();
+    lblClickOnMap->move(document_.lblClickOnMap.Left > 0
+                            ? document_.lblClickOnMap.Left
+                            : PanelButtonsOnTop->x() + PanelButtonsOnTop->width() + 2,
+                        (kBarSize - lblClickOnMap->height()) / 2);
+    if (auto *progress = findChild<QProgressBar *>(QStringLiteral("ProgressBarWP")))
+        progress->setMaximum(ProgressBarMaximum(document_.ListView1.Count()));
+    if (document_.PanelHideBrowser.Visible)
+        PanelHideBrowser->raise();
+    if (document_.PanelWait.Visible)
+        PanelWait->raise();
+}
+
+void TFormMapsWindow::TimerHideBrowserTimer()
+{
+    if (document_.TimerHideBrowser.Enabled && CEFWindowParent1 &&
+        PanelHideBrowser->x() != CEFWindowParent1->x())
+        PanelHideBrowser->setGeometry(CEFWindowParent1->geometry());
+    ShowDocument();
+}
+
+void TFormMapsWindow::FreeBrowser()
+{
+    TimerHideBrowser->stop();
+    SizeTimer->stop();
+    hide();
+    document_.Chromium1 = nullptr;
+    document_.CEFWindowParent1 = nullptr;
+    if (CEFWindowParent1)
+        CEFWindowParent1->deleteLater();
+    if (Chromium1)
+        Chromium1->deleteLater();
+    CEFWindowParent1 = nullptr;
+    Chromium1 = nullptr;
+}
+
+void TFormMapsWindow::SpeedButton1Click()
+{
+    tabs_.CloseDocument(document_);
+}
+
+void TFormMapsWindow::SpeedButton2Click()
+{
+    services_.RouteFiles->M_File_MaximizeClick(SpeedButton2);
+}
+
+void TFormMapsWindow::Chromium1DocumentAvailableInMainFrame()
+{
+    // The local notice page has no map page to size.
+    if (document_.lblBrowserTag.Tag == 1 || !Chromium1 || !Chromium1->browserCreated())
+        return;
+    const int mapSize = DocumentAvailableMapSize();
+    if (state_.CurrentFormMaps && state_.CurrentFormMaps->Chromium1)
+        state_.CurrentFormMaps->Chromium1->setZoomFactor(ZoomFactorForLevel(mapSize - 2));
+    sizeTag_ = mapSize;
+    SizeTimer->start();
+}
+
+void TFormMapsWindow::SizeTimerTimer()
+{
+    SizeTimer->stop();
+    if (!SizeTimerTick(state_, sizeTag_))
+        SizeTimer->start();
+}
+
+void TFormMapsWindow::TimerPanelWaitTimer()
+{
+    if (TimerPanelWaitTick(state_, document_)) {
+        TimerPanelWait->stop();
+        ShowDocument();
+    } else {
+        TimerPanelWait->setInterval(kPanelWaitAgainMs);
+    }
+}
+
+void TFormMapsWindow::Button1Click()
+{
+    pnlTR1->show();
+    pnlTR0->hide();
+    panelTouristicRoute->resize(panelTouristicRoute->width(), pnlTR1->y() + pnlTR1->height() + 10);
+    PanelButtonsOnLeft->setEnabled(true);
+    if (CEFWindowParent1)
+        CEFWindowParent1->setEnabled(true);
+    PanelHideBrowser2->hide();
+}
+
+void TFormMapsWindow::Button2Click()
+{
+    tabs_.Button2Click(document_);
+}

@@ -1,0 +1,255 @@
+#include "PageData.h"
+
+#include "Browser.h"
+#include "OptionsLine.h"
+#include "PageChannel.h"
+
+#include "PointLine.h"
+
+#include "FormVexaState.h"
+#include "services/Services.h"
+
+#include "AppGlobals.h"
+#include "Coordinates.h"
+#include "Extra.h"
+#include "ProcessMessages.h"
+#include "Settings.h"
+#include "TextFiles.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+namespace {
+
+const QLatin1String kCrLf("\r\n");
+const QLatin1String kFrame("_____");
+constexpr int kPagePollMs = 100;
+
+// A name as one field of one line: the markup entities turned into their
+// characters and every line break into a blank, so the name cannot end its
+// line early.
+QString PageName(const QString &name)
+{
+    QString text = BijzondereTekensOmZetten(name, true);
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    return text;
+}
+
+QString PointLines(const TFormMaps &form)
+{
+    QString data = kFrame + kCrLf;
+    for (int i = 0; i < form.ListView1.Count(); ++i) {
+        const int type = GetWPTypeFromWP(form.ListView1.Items(i).Caption);
+        data += TomTom2Google(myLatFromWP) + u'|' + TomTom2Google(myLonFromWP) + u'|' +
+                PageName(myNameFromWP) + u'|' + QString::number(type) + u'|' + kCrLf;
+    }
+    return data + kFrame;
+}
+
+// One overlay block a name of the list: a line break, the overlay's text
+// ending in exactly one line break, and "_____". Names without a text are
+// skipped; a missing list adds nothing.
+QString OverlayBlocks(const QString &listFile, const QString &folder)
+{
+    if (!QFile::exists(listFile))
+        return {};
+    // The reads below refill the shared line list: keep the names apart.
+    const QStringList names = OpenFileForLines(listFile);
+    QString blocks;
+    for (const QString &name : names) {
+        const QString file = folder + name + QStringLiteral(".txt");
+        if (!QFile::exists(file))
+            continue;
+        QString text = OpenFileForText(file);
+        if (!text.endsWith(kCrLf))
+            text += kCrLf;
+        else if (text.endsWith(kCrLf + kCrLf))
+            text.chop(2);
+        blocks += kCrLf + text + kFrame;
+    }
+    return blocks;
+}
+
+bool Setting(const char *key)
+{
+    return GetMyProfileInt(QStringLiteral("Options"), QLatin1String(key), 1) == 1;
+}
+
+// The window still shows the tab it was opened for.
+bool StillOpen(const FormVexaState &FormVexa, const TFormMaps *form, int tabNumber)
+{
+    const int index = FormVexa.PageControl1.IndexOfTab(tabNumber);
+    return index >= 0 && FormVexa.PageControl1.Pages[index].Form == form;
+}
+
+} // namespace
+
+QStringList PermanentRouteNames()
+{
+    QDir folder(PadDocCaption + QStringLiteral("DPTracks"));
+    if (!folder.exists())
+        folder.mkpath(QStringLiteral("."));
+    QStringList names =
+        folder.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (QString &name : names)
+        name.chop(4);
+    return names;
+}
+
+QString getAllPermanentTracks(FormVexaState &FormVexa)
+{
+    FormVexa.allPermanentTracksContent.clear();
+    const QStringList names = PermanentRouteNames();
+    if (!QDir(PadDocCaption + QStringLiteral("DPTracks")).exists())
+        return {};
+    QString line;
+    for (const QString &name : names) {
+        line += name + u'|';
+        FormVexa.allPermanentTracksContent +=
+            QStringLiteral("^^^^") + name + QStringLiteral("~~") +
+            OpenFileForText(PadDocCaption + QStringLiteral("DPTracks/") + name + QStringLiteral(".txt"));
+    }
+    if (!names.isEmpty())
+        FormVexa.allPermanentTracksContent += QStringLiteral("^^^^");
+    return kCrLf + kFrame + kCrLf + QStringLiteral("+++++") + kCrLf + line + kCrLf +
+           QStringLiteral("+_+_+end") + kCrLf;
+}
+
+void MaakDataBestand(FormVexaState &FormVexa, const TFormMaps &form)
+{
+    const int n = form.Tag;
+    FormVexa.growPerTabArrays(n);
+
+    QString data = PointLines(form);
+    const QString pois = PadDocCaption + QStringLiteral("DPPois/");
+    if (Setting("MPOIsDisplay"))
+        data += OverlayBlocks(PadDocCaption + QStringLiteral("DPPois.vxa"), pois);
+    data += OverlayBlocks(PadDocCaption + QStringLiteral("DPPois2.vxa"), pois);
+    if (FormVexa.lblTIM.Tag == 2)
+        data += OverlayBlocks(pois + QStringLiteral("TIM/DPPois.vxa"), pois + QStringLiteral("TIM/"));
+
+    FormVexa.allPermanentTracksContent.clear();
+    if (Setting("MTracksDisplay"))
+        data += getAllPermanentTracks(FormVexa);
+    if (!data.endsWith(kCrLf))
+        data += kCrLf;
+    FormVexa.PerTab[n].NewFileContent = data;
+}
+
+bool ParseLatLonZoom(const QString &reply, TMapView *view)
+{
+    if (reply.isEmpty())
+        return false;
+    const QString rest = reply.mid(5);
+    const qsizetype split = rest.indexOf(u'_');
+    const QString place = split < 0 ? rest : rest.left(split);
+    const QString zoom = split < 0 ? QString() : rest.mid(split + 1);
+    const QString latLon = place.mid(1, place.size() - 2);
+    const qsizetype comma = latLon.indexOf(u',');
+    view->lat = (comma < 0 ? latLon : latLon.left(comma)).trimmed();
+    view->lon = (comma < 0 ? QString() : latLon.mid(comma + 1)).trimmed();
+    view->zoom = zoom.left(zoom.size() - 1);
+    return true;
+}
+
+void RepaintMap(FormVexaState &FormVexa, Services &services, TFormMaps &form, int mode, int calculate)
+{
+    TFormMaps *current = FormVexa.CurrentFormMaps;
+    if (current) {
+        current->TimerHideBrowser.Enabled = true;
+        current->PanelHideBrowser.Visible = true;
+    }
+    MaakOptTaalBestand(FormVexa, services, form, calculate);
+    MaakDataBestand(FormVexa, form);
+
+    ChromiumBrowser *page = current ? current->MapPage() : nullptr;
+    auto write = [&](const char *field, const QString &text) {
+        mySetFieldValue(page, QLatin1String(field), text);
+    };
+    write("mycalc", QString::number(calculate));
+
+    const int n = form.Tag;
+    TTabEntries &entries = FormVexa.PerTab[n];
+    if (mode == REPAINT_WORLD) {
+        write("mylat", QStringLiteral("0"));
+        write("mylon", QStringLiteral("0"));
+        write("myzoom", QStringLiteral("2"));
+        write("thisaction", QStringLiteral("repaintmap"));
+    } else if (mode == REPAINT_OPTIONS) {
+        write("thisaction", QStringLiteral("repaintmapwithoptions"));
+    } else if (mode == REPAINT_KEEP_VIEW || mode == REPAINT_KEEP_VIEW_PASTE) {
+        if (entries.myLats.isEmpty() && IsPageVerified(page)) {
+            TMapView view;
+            if (ParseLatLonZoom(myGetFieldValue(page, QStringLiteral("latlonzoom")), &view)) {
+                entries.myLats = view.lat;
+                entries.myLons = view.lon;
+                entries.myZooms = view.zoom;
+            }
+        }
+        const bool given = !entries.myLats.isEmpty();
+        write("mylat", given ? entries.myLats : QStringLiteral("0"));
+        write("mylon", given ? entries.myLons : QStringLiteral("0"));
+        write("myzoom", given ? entries.myZooms : QStringLiteral("2"));
+        write("thisaction", mode == REPAINT_KEEP_VIEW_PASTE
+                                ? QStringLiteral("repaintmapwithdisplayafterpaste")
+                                : QStringLiteral("repaintmapwithdisplay"));
+        FormVexa.doRepaintOtherTracks = 1;
+    }
+
+    for (int tab = 0; tab < FormVexa.PerTab.length(); ++tab) {
+        FormVexa.PerTab[tab].myLats.clear();
+        FormVexa.PerTab[tab].myLons.clear();
+        FormVexa.PerTab[tab].myZooms.clear();
+    }
+}
+
+bool RouteEnDataWeergevenOpDeKaart(FormVexaState &FormVexa, TFormMaps &form)
+{
+    ProcessMessagesPause pause;
+    TFormMaps *const window = &form;
+    const int n = form.Tag;
+    // The window may close while the waits below run the event loop: it is
+    // looked up again before every use.
+    auto page = [&]() -> ChromiumBrowser * {
+        return StillOpen(FormVexa, window, n) ? window->MapPage() : nullptr;
+    };
+
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        ChromiumBrowser *browser = page();
+        if (!browser)
+            return false;
+        if (IsPageVerified(browser) || IsHtmlLoaded(browser))
+            break;
+        if (clock.elapsed() >= kPageReadyWaitMs)
+            return false;
+        MySleep(kPagePollMs);
+    }
+    clock.restart();
+    for (;;) {
+        ChromiumBrowser *browser = page();
+        if (!browser)
+            return false;
+        if (!myGetFieldValue(browser, QStringLiteral("mapLoaded")).isEmpty())
+            break;
+        if (clock.elapsed() >= kMapLoadedWaitMs)
+            return false;
+        MySleep(kPagePollMs);
+    }
+
+    const QString favourites = PadDocCaption + QStringLiteral("favorites.txt");
+    const QString favouritesText = QFile::exists(favourites) ? OpenFileForText(favourites) : QString();
+    mySetFieldValue(page(), QStringLiteral("mapLoaded"), QString());
+    mySetFieldValue(page(), QStringLiteral("myOpts"), FormVexa.FinalOptionsLine);
+    mySetFieldValue(page(), QStringLiteral("myStrings"), FormVexa.FinalStringsLine);
+    if (StillOpen(FormVexa, window, n))
+        mySetFormValue(page(), QStringLiteral("frmContent_1"), FormVexa.PerTab[n].NewFileContent);
+    mySetFormValue(page(), QStringLiteral("frmContent_Fav"), favouritesText);
+    mySetFormValue(page(), QStringLiteral("frmContent_PRF"), FormVexa.allPermanentTracksContent);
+    mySetFormValue(page(), QStringLiteral("frmContent_Tip"), FormVexa.allTipsContent);
+    mySetFormValue(page(), QStringLiteral("frmContent_RouteColors"), RouteColors());
+    return mySetFieldValue(page(), QStringLiteral("thisaction"), QStringLiteral("opt_str_wpt"));
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The document as its map page receives it: the page data (the points in
+// decimal degrees framed by "_____", the POI overlays that are switched on,
+// the names of the permanent overlay routes), the repaint that every edit of
+// a document's points ends with, and the hand-over of options, texts and data
+// to a page that reported "mapLoaded".
+
+#include <QString>
+#include <QStringList>
+
+struct FormVexaState;
+class Services;
+class TFormMaps;
+
+// How long the hand-over waits for the page to be verified, and then for
+// the page to report "mapLoaded".
+inline constexpr int kPageReadyWaitMs = 30000;
+inline constexpr int kMapLoadedWaitMs = 30000;
+
+// The permanent overlay routes: the "*.txt" files of the data folder's
+// "DPTracks/" (made when missing), in name order, without their ending.
+QStringList PermanentRouteNames();
+
+// The permanent routes block of the page data (empty when the folder cannot
+// be made); fills allPermanentTracksContent with the routes' texts.
+QString getAllPermanentTracks(FormVexaState &FormVexa);
+
+// Builds the page data of the window's tab into its NewFileContent entry and
+// fills allPermanentTracksContent.
+void MaakDataBestand(FormVexaState &FormVexa, const TFormMaps &form);
+
+// The map view in a page's "latlonzoom" reply; false for an empty reply.
+struct TMapView
+{
+    QString lat, lon, zoom;
+};
+bool ParseLatLonZoom(const QString &reply, TMapView *view);
+
+// Repaint modes.
+inline constexpr int REPAINT_WORLD = 0;           // full redraw at world view
+inline constexpr int REPAINT_OPTIONS = 1;         // redraw with new options
+inline constexpr int REPAINT_KEEP_VIEW = 2;       // redraw keeping the view
+inline constexpr int REPAINT_KEEP_VIEW_PASTE = 3; // as 2, after a paste
+
+// Rebuilds the current document's texts and data and tells its page to
+// redraw in the mode. calculate is the window's calculation mark (lblCalc
+// Tag) or an undo snapshot's.
+void RepaintMap(FormVexaState &FormVexa, Services &services, TFormMaps &form, int mode, int calculate);
+
+// Waits (polling timers paused) until the window's page is verified and has
+// reported "mapLoaded", then hands it the options and texts lines, its page
+// data, the favourites, the permanent routes, the tips and the route colours,
+// and tells it to take them ("opt_str_wpt"). False, with nothing handed over,
+// when the window has no map page, closes meanwhile, or a wait runs out.
+bool RouteEnDataWeergevenOpDeKaart(FormVexaState &FormVexa, TFormMaps &form);
