@@ -1,5 +1,6 @@
 #include "FormVexa.h"
 
+#include "FormBusy.h"
 #include "FormVexaState.h"
 #include "MenuIcons.h"
 #include "ProxyLogin.h"
@@ -20,7 +21,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -155,6 +158,37 @@ public:
     {
         if (sheet)
             window_.ActivateTab(sheet->Tag);
+    }
+    int AddTab(bool wait) override { return window_.AddTab(wait); }
+    void RemoveTab(int tabNumber) override { window_.RemoveTab(tabNumber); }
+    void ShowTab(int tabNumber) override { window_.Tabs().ShowTab(tabNumber); }
+    void SetTabCaption(int tabNumber, const QString &caption) override
+    {
+        window_.Tabs().SetCaption(tabNumber, caption);
+    }
+    void WriteRecentFilesMenu() override { window_.WriteRecentFilesMenu(); }
+    void BringToFront(int windowState) override
+    {
+        if (windowState == 2)
+            window_.showMaximized();
+        else if (windowState == 1)
+            window_.showNormal();
+        window_.raise();
+        window_.activateWindow();
+    }
+    // The screen cursor: one hourglass for the whole application, whatever
+    // number of operations asked for it.
+    void ShowHourglass(bool on) override
+    {
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        if (on) {
+            if (!cursor || cursor->shape() != Qt::WaitCursor)
+                QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            window_.repaint();
+            return;
+        }
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
     }
     void ZetOmgevingOpNul(bool clearLists) override { window_.ZetOmgevingOpNul(clearLists); }
     void FocusPointList() override
@@ -681,6 +715,25 @@ void TFormVexa::CreateTimers()
     TimerAdvertize = timer("TimerAdvertize");
     // The page event pump belongs to the map pages.
     connect(TimerReceiveData, &QTimer::timeout, this, [this] { services_.MapPage->TimerReceiveDataTimer(); });
+    connect(Timer1, &QTimer::timeout, this, &TFormVexa::Timer1Timer);
+}
+
+void TFormVexa::Timer1Timer()
+{
+    // The housekeeping tick; so far only its deferred start-up steps: a file
+    // handed over by another instance, then the file named on the command
+    // line.
+    if (state_.GeenTimer1 == 1 || FormBusyActive > 0)
+        return;
+    if (const TFormMaps *form = state_.CurrentFormMaps) {
+        // An edit in progress leaves the lists out of step for a moment.
+        const int rows = form->ListView1.Count();
+        if (form->ListView2.Count() != rows || form->ListViewNotes.Count() != rows)
+            return;
+    }
+    if (state_.ModalWindowActive == 0)
+        OpenThisFile(state_, services_, *this);
+    OpenStartUpFile(state_, services_, *this);
 }
 
 void TFormVexa::CreateMenuPictures()

@@ -152,6 +152,9 @@ public:
     void postMainWindowClose() override;
     void restartAfterBrowserError(bool restart) override;
 
+    // The housekeeping tick of Timer1.
+    void Timer1Timer();
+
     // True while the tab strip is drawn by the system (Main/SimpleTabs 1).
     bool simpleTabs() const { return simpleTabs_; }
 

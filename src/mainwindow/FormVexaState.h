@@ -157,6 +157,7 @@ struct FormVexaState
     QString lblDevIdCaption, lblRider400Caption; // lblGarminCaption: NavigatorServices.h
     QString PDAProgramsDir;
     QString StorageCardITN, StorageCardPOI; // the handheld's itinerary and POI folders
+    QString mySourceFile; // the last file copied from a portable device: its device id, a blank and its path
     quint8 UseTomTom = 0, UseGarmin = 0, UseInterphone = 0;
     quint8 FindGarminFolderNames = 1;
     quint8 FindAnyWpdDevice = 0;
@@ -199,7 +200,10 @@ struct FormVexaState
     quint8 DoSperrungen = 0, GettingGarminGeneralFavsNow = 0, JustTRK = 0, forceNewFormatGPX = 0,
            CopyingToDevice = 0, GeenTweedeOpdracht = 0;
     QString MyCopyFile, MyDialogPath;
-    QString FileContent; // the text of a ".txt" file for the add-manually command
+    // The text of a ".txt" file for the add-manually command.
+    QString FileContent;
+    // The file being imported is taken as favourites (a POI list).
+    quint8 ImportFavorites = 0;
     quint8 LibActive = 0, LibActiveCopy = 0;
     quint8 SelectRoutePrefs = 0;
 
@@ -212,6 +216,8 @@ struct FormVexaState
     quint8 NewMessageChecked = 0;
 
     // --- Window and tabs
+    // The window state to restore: 1 normal, 2 maximised.
+    int myWS = 0;
     int myState = 0;                                            // start-up: 2 maximised, 0 normal
     int myStateL = 0, myStateT = 0, myStateW = 0, myStateH = 0; // start-up: normal-state geometry
     TColor clActiveTab = 0xF2E9C4;

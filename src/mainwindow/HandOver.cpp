@@ -220,3 +220,17 @@ void OpenThisFile(FormVexaState &state, Services &services, HandOverWindow &wind
     else if (command == QLatin1String("/langedit") && !window.PageControl1Visible())
         services.Preferences->ShowFormLangEdit();
 }
+
+void OpenStartUpFile(FormVexaState &state, Services &services, HandOverWindow &window)
+{
+    if (state.BestandOpstartenCaption.isEmpty())
+        return;
+    window.setTimer1Enabled(false);
+    const auto timerOn = qScopeGuard([&window] { window.setTimer1Enabled(true); });
+    const QString path = state.BestandOpstartenCaption;
+    state.BestandOpstartenCaption.clear();
+    if (!QFileInfo(path).isFile())
+        return;
+    state.BestandOpstartenTag = 1;
+    services.RouteFiles->BestandOpenenInTab(path);
+}

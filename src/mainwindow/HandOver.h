@@ -56,3 +56,9 @@ void HandOverAndTell(const QString &commandLineText, int timeoutMs = kHandOverTi
 // its path in a tab or runs its switch. Does nothing while a pick-up runs or
 // the instance's own command-line text is still pending.
 void OpenThisFile(FormVexaState &state, Services &services, HandOverWindow &window);
+
+// The file named on the command line, once the message loop runs: takes
+// BestandOpstartenCaption and, when it names an existing file, opens it in a
+// tab (BestandOpstartenTag becomes 1). A text that names no file is dropped
+// without a message. The housekeeping timer stays off meanwhile.
+void OpenStartUpFile(FormVexaState &state, Services &services, HandOverWindow &window);

@@ -10,11 +10,13 @@
 
 #include "AppGlobals.h"
 #include "Browser.h"
+#include "EditingServices.h"
 #include "InputState.h"
 #include "InstanceLock.h"
 #include "MapPageServices.h"
 #include "MyProxy.h"
 #include "QtDialogSeam.h"
+#include "RouteFilesServices.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -103,6 +105,8 @@ int RunMainWindow(FormVexaState &state)
     Services services;
     services.Preferences.replace(std::make_unique<DefaultAnswersPreferences>());
     services.MapPage.replace(std::make_unique<MapPageServices>(state, services));
+    services.Editing.replace(std::make_unique<EditingServices>(state, services));
+    services.RouteFiles.replace(std::make_unique<RouteFilesServices>(state, services));
     TFormVexa window(state, services);
     ConfiguredServer server;
     const StartUpOutcome outcome = window.FormCreate(server, StartUpEnvironment::ForThisProcess());

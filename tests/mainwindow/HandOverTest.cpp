@@ -264,4 +264,24 @@ TEST_F(HandOverTest, WrittenAndPickedUpThePathArrivesUnchanged)
     EXPECT_TRUE(FolderEntries(data.path()).isEmpty());
 }
 
+TEST_F(HandOverTest, TheCommandLineFileOpensOnceTheLoopRuns)
+{
+    Put("Route.itn", "1|2|A|2|");
+    state.BestandOpstartenCaption = Path("Route.itn");
+    OpenStartUpFile(state, services, window);
+    EXPECT_EQ(services.RouteFiles->calls, QStringList{"BestandOpenenInTab(" + Path("Route.itn") + ")"});
+    EXPECT_EQ(state.BestandOpstartenTag, 1);
+    EXPECT_TRUE(state.BestandOpstartenCaption.isEmpty());
+    EXPECT_EQ(window.log.mid(window.log.size() - 2), (QStringList{"Timer1 off", "Timer1 on"}));
+
+    // A text that names no file is dropped without a word.
+    services.RouteFiles->calls.clear();
+    state.BestandOpstartenTag = 0;
+    state.BestandOpstartenCaption = Path("gone.itn");
+    OpenStartUpFile(state, services, window);
+    EXPECT_TRUE(services.RouteFiles->calls.isEmpty());
+    EXPECT_EQ(state.BestandOpstartenTag, 0);
+    EXPECT_TRUE(state.BestandOpstartenCaption.isEmpty());
+}
+
 } // namespace

@@ -28,6 +28,12 @@ public:
     // Where the file came from (a temporary copy and its device origin).
     TFileOrigin Origin;
 
+    // Opens the file in a tab and hands its page the data: true when a tab
+    // now shows it and its page took the data. A file that a tab shows
+    // already brings that tab to the front; an unchanged "New File" start tab
+    // gives way to the file. When the page does not report within its wait,
+    // the tab stays and the page gets its data once it reports.
+    bool BestandOpenenInTab(const QString &path) override;
     bool GeldigBestandsType(const QString &path) override;
     // The file exists, can be read and has an ending the program opens; the
     // failure is reported in an information box.
@@ -47,4 +53,5 @@ private:
 
     FormVexaState &state_;
     Services &services_;
+    bool opening_ = false; // an open runs (its hourglass shows)
 };

@@ -342,6 +342,15 @@ void DocumentTabs::ActivateTab(int tabNumber)
     window.SetTimerTag(kPump, 0);
 }
 
+void DocumentTabs::ShowTab(int tabNumber)
+{
+    const int index = state_.PageControl1.IndexOfTab(tabNumber);
+    if (index < 0)
+        return;
+    SetActive(index);
+    ActivateTab(tabNumber);
+}
+
 void DocumentTabs::TabShown(int tabNumber)
 {
     const int index = state_.PageControl1.IndexOfTab(tabNumber);

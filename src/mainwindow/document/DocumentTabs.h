@@ -83,6 +83,9 @@ public:
     // tabs show again, and the window closes.
     void Button2Click(TFormMaps &form);
 
+    // Brings the tab to the front: it becomes the active sheet and its
+    // document the current one.
+    void ShowTab(int tabNumber);
     // The user picked the tab (the sheet's show event).
     void TabShown(int tabNumber);
     // The user dragged the sheet at index from to index to.

@@ -18,6 +18,29 @@ public:
     // current-document values and sets the controls.
     // Recorded with the sheet's tab number (0 for none).
     virtual void ActivateTab(TTabSheet *sheet) { record("ActivateTab", sheet ? sheet->Tag : 0); }
+    // Adds and shows a tab with an empty document window (the new current
+    // document); its tab number, 0 when no tab could be added.
+    virtual int AddTab(bool wait)
+    {
+        record("AddTab", wait);
+        return 0;
+    }
+    // Brings the tab to the front: it becomes the active sheet and its
+    // document the current one.
+    virtual void ShowTab(int tabNumber) { record("ShowTab", tabNumber); }
+    // Removes the tab and its document window at once, without a question.
+    virtual void RemoveTab(int tabNumber) { record("RemoveTab", tabNumber); }
+    // Sets the caption of the tab.
+    virtual void SetTabCaption(int tabNumber, const QString &caption)
+    {
+        record("SetTabCaption", tabNumber, caption);
+    }
+    // Puts the current document first in the recent-files list and rebuilds
+    // the menu items.
+    virtual void WriteRecentFilesMenu() { record("WriteRecentFilesMenu"); }
+    // Brings the main window to the foreground; windowState 2 maximises it
+    // first, 1 shows it normal, other values leave its state.
+    virtual void BringToFront(int windowState) { record("BringToFront", windowState); }
     // Enables or disables the per-point buttons and Waypoint menu items.
     virtual void EnDisAble(bool on) { record("EnDisAble", on); }
     // true repaints the main window and shows the hourglass; false restores

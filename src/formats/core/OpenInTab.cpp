@@ -1,0 +1,307 @@
+// The road from a file name to a filled document tab.
+#include "RouteFilesServices.h"
+
+#include "FileTypes.h"
+
+#include "FormVexaState.h"
+#include "PointLine.h"
+#include "document/DocumentTabs.h"
+#include "services/Services.h"
+
+#include "PageData.h"
+
+#include "AppGlobals.h"
+#include "DeviceWording.h"
+#include "Language.h"
+#include "ProcessMessages.h"
+#include "Settings.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+namespace {
+
+const QString kTimer1 = QStringLiteral("Timer1");
+const QString kTimerCheckUpdate = QStringLiteral("TimerCheckUpdate");
+
+bool HourglassShowing()
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return false;
+    const QCursor *cursor = QGuiApplication::overrideCursor();
+    return cursor && cursor->shape() == Qt::WaitCursor;
+}
+
+// The update check stays idle while a file opens; every way out ends that.
+class UpdateCheckIdle
+{
+public:
+    explicit UpdateCheckIdle(ServicesMainWindow &window) : window_(window)
+    {
+        window_.SetTimerTag(kTimerCheckUpdate, 1);
+    }
+    ~UpdateCheckIdle() { window_.SetTimerTag(kTimerCheckUpdate, 0); }
+    UpdateCheckIdle(const UpdateCheckIdle &) = delete;
+    UpdateCheckIdle &operator=(const UpdateCheckIdle &) = delete;
+
+private:
+    ServicesMainWindow &window_;
+};
+
+// The hourglass of an open that runs; it goes on every way out.
+class Hourglass
+{
+public:
+    Hourglass(ServicesMainWindow &window, bool &opening) : window_(window), opening_(opening)
+    {
+        opening_ = true;
+        window_.ShowHourglass(true);
+    }
+    ~Hourglass() { reset(); }
+    void reset()
+    {
+        if (!opening_)
+            return;
+        opening_ = false;
+        window_.ShowHourglass(false);
+    }
+    Hourglass(const Hourglass &) = delete;
+    Hourglass &operator=(const Hourglass &) = delete;
+
+private:
+    ServicesMainWindow &window_;
+    bool &opening_;
+};
+
+QString NewFileCaption()
+{
+    return GetText(QStringLiteral("Strings"), QStringLiteral("S8"), QStringLiteral("New File"));
+}
+
+TFormMaps *FormOfTab(FormVexaState &state, int tabNumber)
+{
+    const int index = state.PageControl1.IndexOfTab(tabNumber);
+    return index < 0 ? nullptr : state.PageControl1.Pages[index].Form;
+}
+
+// The name shown on the tab and the ending recorded for it.
+struct TTitle
+{
+    QString Titel;
+    QString Ext;
+};
+
+TTitle TitleOf(const QString &Naam)
+{
+    TTitle title{QFileInfo(Naam).fileName(), QString()};
+    const QString lower = Naam.toLower();
+    for (const QString &long_ending : {QStringLiteral(".freshroute"), QStringLiteral(".tar.gz")}) {
+        if (lower.endsWith(long_ending)) {
+            title.Titel = title.Titel.left(title.Titel.toLower().indexOf(long_ending));
+            title.Ext = long_ending;
+            return title;
+        }
+    }
+    title.Titel.chop(4);
+    title.Ext = Naam.right(4).toLower();
+    return title;
+}
+
+} // namespace
+
+bool RouteFilesServices::BestandOpenenInTab(const QString &path)
+{
+    ServicesMainWindow &window = *services_.MainWindow;
+    UpdateCheckIdle idle(window);
+    QString Naam = path;
+
+    // A second start hands its command over through this name.
+    if (QFileInfo(Naam).fileName().toLower() == u"_runvexa_.itn" &&
+        GetMyProfileInt(QStringLiteral("Main"), QStringLiteral("OptionsDone"), 0) == 1) {
+        state_.BestandOpstartenTag = 1;
+        if (!state_.PageControl1.Visible) {
+            window.SetTimerEnabled(kTimer1, false);
+            services_.RouteFiles->M_File_NewClick(nullptr);
+            window.SetTimerEnabled(kTimer1, true);
+        }
+        window.BringToFront(state_.myWS);
+        return false;
+    }
+
+    // An open that runs finishes first. One asked for from inside a running
+    // open (its waits run the event loop) could only wait for itself.
+    if (opening_)
+        return false;
+    {
+        ProcessMessagesPause pause;
+        WaitUntil([] { return !HourglassShowing(); }, kBusyCursorWaitMs);
+    }
+    Hourglass hourglass(window, opening_);
+
+    // Already open: that tab comes to the front. A tab that holds one part of
+    // a GPX file is matched after reading instead.
+    for (int i = 1; i < state_.PerTab.length(); ++i) {
+        if ((myBestandsNaamCaption[i] + state_.PerTab[i].myExtNameCaption).toLower() != Naam.toLower())
+            continue;
+        const TFormMaps *shown = FormOfTab(state_, i);
+        if (shown && shown->MemoGpxContent.Tag == 0) {
+            window.ShowTab(i);
+            return true;
+        }
+    }
+
+    if (!BestandOpenenCheck(Naam))
+        return false;
+    CheckSize = false;
+    // An unchanged "New File" start tab gives way to the file.
+    int r = -1;
+    if (state_.PageControl1.Pages.size() == 1 && state_.LibActiveCopy == 0) {
+        const TTabSheet &only = state_.PageControl1.Pages.first();
+        if (state_.PerTab[only.Tag].myDataGewijzigd == 0 && only.Caption.startsWith(NewFileCaption()))
+            r = only.Tag;
+    }
+    Naam = LookupTempFolder(state_, services_, Naam, Origin);
+
+    window.SetTimerEnabled(kTimer1, false);
+    const int n = window.AddTab(false);
+    window.SetTimerEnabled(kTimer1, false);
+    TFormMaps *form = FormOfTab(state_, n);
+    if (!form) {
+        window.SetTimerEnabled(kTimer1, true);
+        return false;
+    }
+    form->Auteur.Caption.clear();
+
+    if (!BestandOpenen(Naam, &form->ListView1, &form->ListView2, form)) {
+        window.RemoveTab(n);
+        // A GPX file whose routes were to be joined is joined by the
+        // housekeeping tick.
+        if (state_.CreateOneRTE == 1)
+            state_.BestandAlsnogOpenen = Naam;
+        window.SetTimerEnabled(kTimer1, true);
+        return false;
+    }
+    StateMemo &gpx = form->MemoGpxContent;
+    const bool gpxPart = gpx.Tag > 0 && !gpx.Text.isEmpty();
+    if (gpxPart)
+        form->LabelGpxFileName.Caption = Naam;
+
+    // The same part of the same GPX file shows once.
+    if (OpenableEnding(Naam) == u".gpx" && gpx.Tag != 0) {
+        for (const TTabSheet &sheet : std::as_const(state_.PageControl1.Pages)) {
+            const TFormMaps *other = sheet.Form;
+            if (!other || other == form || other->MemoGpxContent.Tag != gpx.Tag ||
+                other->LabelGpxFileName.Caption != form->LabelGpxFileName.Caption ||
+                other->LabelGpxPartName.Caption != form->LabelGpxPartName.Caption)
+                continue;
+            const int found = sheet.Tag;
+            window.RemoveTab(n);
+            window.ShowTab(found);
+            window.SetTimerEnabled(kTimer1, true);
+            return true;
+        }
+    }
+
+    // Where the document came from: Save writes back there.
+    if (Origin.FileInTempFolder)
+        form->lblSaveDisabled.Tag = 1;
+    const std::pair<const QString *, StateLabel *> origins[] = {{&Origin.SetPDA, &form->OpenFromPDA},
+                                                                {&Origin.SetWPD, &form->OpenFromWPD},
+                                                                {&Origin.SetAND, &form->OpenFromAND},
+                                                                {&Origin.SetNAV, &form->OpenFromNAV},
+                                                                {&Origin.SetNA4, &form->OpenFromNA4}};
+    for (const auto &[where, label] : origins) {
+        if (!where->isEmpty()) {
+            label->Caption = *where;
+            label->Tag = 1;
+        }
+    }
+
+    const TTitle title = TitleOf(Naam);
+    QString caption = title.Titel;
+    if (GetMyProfileInt(QStringLiteral("Main"), QStringLiteral("SimpleTabs"), 0) == 1)
+        caption.replace(u'&', QStringLiteral("&&"));
+    if (gpxPart && gpx.Tag == 1)
+        caption += QStringLiteral(" (") +
+                   GetText(QStringLiteral("Strings"), QStringLiteral("S126"), QStringLiteral("Favorites")) +
+                   u')';
+    else if (gpxPart && (gpx.Tag == 2 || gpx.Tag == 3))
+        caption = Tab_GPX_Titel(state_, title.Titel);
+    window.SetTabCaption(n, caption);
+
+    myBestandsNaamCaption[n] = QFileInfo(Naam).path() + u'/' + title.Titel;
+    state_.PerTab[n].myExtNameCaption = title.Ext;
+    state_.BestandsNaamCaption = myBestandsNaamCaption[n];
+    ExtNameCaption = title.Ext;
+
+    if (Import) {
+        // A file of a foreign kind becomes a new document of the default kind.
+        state_.DataGewijzigd = state_.PerTab[n].myDataGewijzigd = 1;
+        window.SetTabCaption(n, NewFileCaption());
+        state_.BestandsNaamCaption.clear();
+        myBestandsNaamCaption[n].clear();
+        const bool poi = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("StartWithPOI"), 0) == 1;
+        ExtNameCaption = poi ? state_.DefaultExt2 : state_.DefaultExt1;
+        if (state_.ImportFavorites == 1)
+            ExtNameCaption = state_.DefaultExt2;
+        state_.PerTab[n].myExtNameCaption = ExtNameCaption;
+    }
+
+    WaypointInDezeTaal(false);
+    if (!Import && state_.lblTIM.Tag != 2)
+        window.WriteRecentFilesMenu();
+
+    window.EnDisAble(false);
+    form->ListViewOriginal.Clear();
+    for (int i = 0; i < form->ListView1.Count(); ++i)
+        form->ListViewOriginal.Add() = form->ListView1.Items(i);
+    services_.Editing->DoAutoNumbering(true, true);
+
+    form->lblNoSizeCheck.Tag = 1;
+    const int index = state_.PageControl1.IndexOfTab(n);
+    if (index >= 0)
+        window.ActivateTab(&state_.PageControl1.Pages[index]);
+    form->lblNoSizeCheck.Tag = 0;
+    window.FocusPointList();
+
+    services_.MapPage->OpenMap(form, -1);
+
+    // Opening the page runs the event loop: the tab may have gone meanwhile.
+    form = FormOfTab(state_, n);
+    if (!Import) {
+        state_.DataGewijzigd = 0;
+        state_.PerTab[n].myDataGewijzigd = 0;
+    }
+    window.BringToFront(0);
+    hourglass.reset();
+
+    if (CheckSize && form) {
+        form->lblSizeWarningDone.Tag = 0;
+        if (!window.BestandsGrootteOK(false))
+            window.ActieBijTeGrootBestand(false);
+    }
+    if (r >= 0)
+        window.RemoveTab(r);
+    window.SetTimerEnabled(kTimer1, true);
+
+    // A route kept as a POI file becomes a route again.
+    if (Naam.toLower().contains(u"-vexaroute-.ov2")) {
+        state_.ConvertVexaRouteTracks = 1;
+        services_.RouteFiles->M_File_Convert1Click(nullptr);
+        state_.DataGewijzigd = 0;
+        state_.PerTab[n].myDataGewijzigd = 0;
+        state_.ConvertVexaRouteTracks = 0;
+    }
+
+    form = FormOfTab(state_, n);
+    if (!form)
+        return false;
+    if (services_.Navigator->IsFileOnWPD(Naam) && !state_.mySourceFile.isEmpty()) {
+        const qsizetype blank = state_.mySourceFile.indexOf(u' ');
+        form->lblMyDevice.Caption = blank < 0 ? state_.mySourceFile : state_.mySourceFile.left(blank);
+        form->lblMyDevPath.Caption = blank < 0 ? QString() : state_.mySourceFile.mid(blank + 1);
+    }
+    return RouteEnDataWeergevenOpDeKaart(state_, *form);
+}

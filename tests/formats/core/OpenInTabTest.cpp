@@ -1,0 +1,279 @@
+// The road from a file name to a filled tab, with the tab strip a recording
+// stand-in and no map pages.
+#include "RouteFilesServices.h"
+
+#include "FakeTabsView.h"
+#include "TabsMainWindow.h"
+#include "TestHttpServer.h"
+
+#include "FormVexaState.h"
+#include "services/Services.h"
+
+#include "AppGlobals.h"
+#include "Registry.h"
+#include "ScriptedDialogs.h"
+#include "Settings.h"
+#include "TestFiles.h"
+#include "TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Readers of further formats that read one point.
+class OnePointFormats : public ServicesFormats
+{
+public:
+    bool ImportBMW(const QString &, TListView *L1, TListView *L2, TFormMaps *) override
+    {
+        return Read(L1, L2);
+    }
+    bool ImportNavigonFreshroute(const QString &, TListView *L1, TListView *L2, TFormMaps *) override
+    {
+        return Read(L1, L2);
+    }
+    bool ImportGarmin(const QString &, bool, const QString &, const QString &, TListView *L1, TListView *L2,
+                      TFormMaps *) override
+    {
+        return Read(L1, L2);
+    }
+
+private:
+    static bool Read(TListView *L1, TListView *L2)
+    {
+        L1->Add().Caption = "1|2|P|2|";
+        L2->Add().Caption = "P";
+        return true;
+    }
+};
+
+class OpenInTab : public ::testing::Test
+{
+protected:
+    TestHttpServer server;
+    QTemporaryDir dataFolder{TestHome() + "/data-XXXXXX"};
+    FormVexaState state;
+    Services services;
+    FakeTabsView view;
+    DocumentTabs tabs{state, services, view};
+    RouteFilesServices *files = nullptr;
+    QString folder = TestHome() + "/docs/";
+    QByteArray oldTemp = qgetenv("TMPDIR");
+
+    void SetUp() override
+    {
+        QFile::remove(platform::Registry::DefaultFilePath());
+        // Files of the test's folder are no temporary copies.
+        QDir().mkpath(TestHome() + "/tmp");
+        qputenv("TMPDIR", QFile::encodeName(TestHome() + "/tmp"));
+        server.route("/probe", TestHttpServer::Response::ok("up"));
+        qputenv("VEXA_PROBE_URL", server.url("/probe").toUtf8());
+        PadDocCaption = dataFolder.path() + "/";
+        myBestandsNaamCaption = {};
+        QDir().mkpath(folder);
+        view.tabs = &tabs;
+        view.state = &state;
+        state.DefaultExt1 = ".itn";
+        state.DefaultExt2 = ".ov2";
+        services.MainWindow.replace(std::make_unique<TabsMainWindow>(tabs));
+        auto own = std::make_unique<RouteFilesServices>(state, services);
+        files = own.get();
+        services.RouteFiles.replace(std::move(own));
+    }
+    void TearDown() override
+    {
+        qputenv("TMPDIR", oldTemp);
+        qunsetenv("VEXA_PROBE_URL");
+        PadDocCaption.clear();
+        ExtNameCaption.clear();
+        myBestandsNaamCaption = {};
+    }
+
+    QString File(const QString &name, const QByteArray &bytes = "1|2|A|0|\r\n3|4|B|2|")
+    {
+        WriteBytes(folder + name, bytes);
+        return folder + name;
+    }
+    QList<int> Numbers() const
+    {
+        QList<int> numbers;
+        for (const TTabSheet &sheet : state.PageControl1.Pages)
+            numbers.append(sheet.Tag);
+        return numbers;
+    }
+    const TTabSheet &Sheet(int n) const { return state.PageControl1.Pages[state.PageControl1.IndexOfTab(n)]; }
+    int Active() { return state.PageControl1.ActivePage() ? state.PageControl1.ActivePage()->Tag : 0; }
+    QStringList &MainWindowCalls() { return services.MainWindow->calls; }
+};
+
+TEST_F(OpenInTab, AnItineraryFillsANewTab)
+{
+    const QString path = File("Route.itn");
+    // Without a map page the data cannot be handed over.
+    EXPECT_FALSE(files->BestandOpenenInTab(path));
+    ASSERT_EQ(Numbers(), QList<int>{1});
+    TFormMaps &doc = *Sheet(1).Form;
+    EXPECT_EQ(Sheet(1).Caption, "Route");
+    EXPECT_EQ(doc.ListView2.Captions(), (QStringList{"A", "B"}));
+    EXPECT_EQ(doc.ListViewOriginal.Captions(), doc.ListView1.Captions());
+    EXPECT_EQ(myBestandsNaamCaption[1], folder + "Route");
+    EXPECT_EQ(state.PerTab[1].myExtNameCaption, ".itn");
+    EXPECT_EQ(state.BestandsNaamCaption, folder + "Route");
+    EXPECT_EQ(ExtNameCaption, ".itn");
+    EXPECT_EQ(state.PerTab[1].myDataGewijzigd, 0);
+    EXPECT_EQ(state.CurrentFormMaps, &doc);
+    EXPECT_EQ(state.ListView1.Captions(), (QStringList{"A", "B"}));
+    EXPECT_TRUE(MainWindowCalls().contains("WriteRecentFilesMenu()"));
+    EXPECT_TRUE(services.MapPage->calls.contains("OpenMap(object, -1)"));
+    EXPECT_TRUE(services.Editing->calls.contains("DoAutoNumbering(true, true)"));
+    EXPECT_EQ(services.MainWindow->TimerTag("TimerCheckUpdate"), 0);
+    EXPECT_TRUE(services.MainWindow->TimerEnabled("Timer1"));
+    EXPECT_EQ(state.BusyOpeningFile, 0);
+}
+
+TEST_F(OpenInTab, AnOpenPathInOtherLetterCaseBringsItsTabBack)
+{
+    files->BestandOpenenInTab(File("Route.itn"));
+    files->BestandOpenenInTab(File("Other.itn"));
+    ASSERT_EQ(Active(), 2);
+    MainWindowCalls().clear();
+    EXPECT_TRUE(files->BestandOpenenInTab(folder + "ROUTE.ITN"));
+    EXPECT_EQ(Numbers(), (QList<int>{1, 2}));
+    EXPECT_EQ(Active(), 1);
+    EXPECT_TRUE(MainWindowCalls().contains("ShowTab(1)"));
+
+    // A tab that holds one part of a GPX file is not matched by its path.
+    Sheet(1).Form->MemoGpxContent.Tag = 2;
+    EXPECT_FALSE(files->BestandOpenenInTab(folder + "Route.itn"));
+    EXPECT_EQ(Numbers(), (QList<int>{1, 2, 3}));
+}
+
+TEST_F(OpenInTab, AnUnchangedNewFileGivesWayToTheFile)
+{
+    struct Case
+    {
+        const char *what;
+        int modified;
+        int libraryCopy;
+        QList<int> tabsAfter;
+    } cases[] = {
+        {"unchanged", 0, 0, {2}},
+        {"modified", 1, 0, {1, 2}},
+        {"opened by the library for copying", 0, 1, {1, 2}},
+    };
+    for (const Case &c : cases) {
+        while (!state.PageControl1.Pages.isEmpty())
+            tabs.RemoveTab(state.PageControl1.Pages.first().Tag);
+        ASSERT_EQ(tabs.AddTab(false), 1);
+        state.PerTab[1].myDataGewijzigd = c.modified;
+        state.LibActiveCopy = c.libraryCopy;
+        files->BestandOpenenInTab(File("Route.itn"));
+        EXPECT_EQ(Numbers(), c.tabsAfter) << c.what;
+        EXPECT_EQ(Active(), 2) << c.what;
+    }
+}
+
+TEST_F(OpenInTab, CaptionsAndEndings)
+{
+    services.Formats.replace(std::make_unique<OnePointFormats>());
+    struct Case
+    {
+        const char *file;
+        int simpleTabs;
+        QString caption;
+        QString ending;
+    } cases[] = {
+        {"R&D.itn", 1, "R&&D", ".itn"},        {"R&D.itn", 0, "R&D", ".itn"},
+        {"Tour.TAR.GZ", 0, "Tour", ".tar.gz"}, {"a.freshroute", 0, "a", ".freshroute"},
+        {"Loop.ITN", 0, "Loop", ".itn"},
+    };
+    for (const Case &c : cases) {
+        WriteMyProfileString("Main", "SimpleTabs", QString::number(c.simpleTabs));
+        ASSERT_FALSE(files->BestandOpenenInTab(File(c.file)));
+        const int n = Active();
+        EXPECT_EQ(Sheet(n).Caption, c.caption) << c.file;
+        EXPECT_EQ(state.PerTab[n].myExtNameCaption, c.ending) << c.file;
+        tabs.RemoveTab(n);
+        myBestandsNaamCaption[n].clear();
+    }
+}
+
+TEST_F(OpenInTab, AForeignFileBecomesANewModifiedDocument)
+{
+    services.Formats.replace(std::make_unique<OnePointFormats>());
+    struct Case
+    {
+        int startWithPOI;
+        int favourites;
+        QString ending;
+    } cases[] = {{0, 0, ".itn"}, {1, 0, ".ov2"}, {0, 1, ".ov2"}};
+    for (const Case &c : cases) {
+        WriteMyProfileString("Options", "StartWithPOI", QString::number(c.startWithPOI));
+        state.ImportFavorites = c.favourites;
+        files->BestandOpenenInTab(File("track.gdb"));
+        const int n = Active();
+        EXPECT_EQ(Sheet(n).Caption, "New File");
+        EXPECT_TRUE(myBestandsNaamCaption[n].isEmpty());
+        EXPECT_EQ(state.PerTab[n].myExtNameCaption, c.ending);
+        EXPECT_EQ(ExtNameCaption, c.ending);
+        EXPECT_EQ(state.PerTab[n].myDataGewijzigd, 1);
+        EXPECT_EQ(state.DataGewijzigd, 1);
+        tabs.RemoveTab(n);
+    }
+    EXPECT_FALSE(MainWindowCalls().contains("WriteRecentFilesMenu()"));
+}
+
+TEST_F(OpenInTab, FilesThatDoNotOpenLeaveNoTab)
+{
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("cannot be found", MsgBox::IdOk);
+        EXPECT_FALSE(files->BestandOpenenInTab(folder + "missing.itn"));
+    }
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("This is not a valid TomTom File!", MsgBox::IdOk);
+        EXPECT_FALSE(files->BestandOpenenInTab(File("bad.itn", "no points here")));
+    }
+    {
+        // A reader of a format not built yet says so; its tab goes again.
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("not available", MsgBox::IdOk);
+        state.CreateOneRTE = 1;
+        EXPECT_FALSE(files->BestandOpenenInTab(File("a.gpx")));
+        EXPECT_EQ(state.BestandAlsnogOpenen, folder + "a.gpx");
+    }
+    EXPECT_TRUE(state.PageControl1.Pages.isEmpty());
+    EXPECT_TRUE(MainWindowCalls().contains("RemoveTab(1)"));
+    EXPECT_TRUE(services.MainWindow->TimerEnabled("Timer1"));
+    EXPECT_EQ(services.MainWindow->TimerTag("TimerCheckUpdate"), 0);
+}
+
+TEST_F(OpenInTab, TheHandOverNameOpensNoTab)
+{
+    WriteMyProfileString("Main", "OptionsDone", "1");
+    EXPECT_FALSE(files->BestandOpenenInTab(File("_RunVexa_.itn")));
+    EXPECT_TRUE(state.PageControl1.Pages.isEmpty());
+    EXPECT_EQ(state.BestandOpstartenTag, 1);
+    EXPECT_EQ(files->calls, QStringList{"M_File_NewClick(nil)"});
+    // Before the first Preferences it is a file like any other.
+    WriteMyProfileString("Main", "OptionsDone", "0");
+    files->BestandOpenenInTab(folder + "_RunVexa_.itn");
+    EXPECT_EQ(Numbers(), QList<int>{1});
+}
+
+TEST_F(OpenInTab, ATemporaryCopyIsOpenedFromTheStagingFolder)
+{
+    WriteBytes(TestHome() + "/tmp/Mail.itn", "1|2|A|2|");
+    files->BestandOpenenInTab(TestHome() + "/tmp/Mail.itn");
+    const TFormMaps &doc = *Sheet(1).Form;
+    EXPECT_EQ(doc.lblSaveDisabled.Tag, 1);
+    EXPECT_EQ(myBestandsNaamCaption[1], PadDocCaption + "TomTom/Mail");
+}
+
+} // namespace
