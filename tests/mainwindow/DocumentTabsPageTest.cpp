@@ -2,6 +2,8 @@
 // a new tab loads "Vexa_<n>.html", the page reports "mapLoaded", the window
 // writes "newSize" until the page takes it and then asks for "changeSizes";
 // offline a tab shows the notice page and gets its map once online.
+#include "PageScript.h"
+#include "StubMapPages.h"
 #include "document/DocumentTabsWindow.h"
 #include "document/FormMapsWindow.h"
 
@@ -43,18 +45,6 @@ namespace {
 constexpr int kPageWaitMs = 30000;
 const QString kEvil = "';window.__pwned=1;'</script><script>window.__pwned=2</script>";
 
-QVariant RunScript(QWebEnginePage *page, const QString &script)
-{
-    bool done = false;
-    QVariant result;
-    page->runJavaScript(script, [&](const QVariant &v) {
-        result = v;
-        done = true;
-    });
-    EXPECT_TRUE(WaitUntil([&] { return done; }, kPageWaitMs)) << script.toStdString();
-    return result;
-}
-
 // Reads a page field until it holds the value.
 bool FieldBecomes(ChromiumBrowser *page, const QString &field, const QString &value)
 {
@@ -64,8 +54,7 @@ bool FieldBecomes(ChromiumBrowser *page, const QString &field, const QString &va
 class TabPages : public ::testing::Test
 {
 protected:
-    QTemporaryDir dataFolder{TestHome() + "/data-XXXXXX"};
-    TestHttpServer server;
+    StubMapPages pages;
     FormVexaState state;
     Services services;
     QWidget main;
@@ -75,44 +64,15 @@ protected:
 
     void SetUp() override
     {
-        QFile::remove(platform::Registry::DefaultFilePath());
-        PadDocCaption = dataFolder.path() + "/";
-        ASSERT_TRUE(QFile::copy(QString(VEXA_SHARE_DIR) + "/Vexa_6.vxa", PadDocCaption + "Vexa_6.vxa"));
-        PageResourceContext context;
-        context.PadDocCaption = PadDocCaption;
-        UnZipAll(context);
-
-        // The page's provider script and the internet probe come from the
-        // test's own server.
-        server.route("/maps/api/js", TestHttpServer::Response::ok("", "text/javascript"));
-        Online(true);
-        qputenv("VEXA_PROBE_URL", server.url("/probe").toUtf8());
-        qputenv("VEXA_MAP_PROVIDER", server.url("").toUtf8());
+        pages.Prepare(state);
         ASSERT_TRUE(WriteMyProfileString("Options", "MapSize", "4"));
-        state.strTile1 = "stub";
         state.strMyRoute = kEvil;
-        state.WP_GROUPMAX = 25;
-        state.UseOSM = 1;
-        state.DefaultExt1 = ".itn";
-        state.DefaultExt2 = ".ov2";
-
         strip = std::make_unique<DocumentTabsWindow>(state, services, PageControl1, PanelLogo);
         PageControl1->hide();
         main.resize(900, 600);
         main.show();
     }
-    void TearDown() override
-    {
-        qunsetenv("VEXA_PROBE_URL");
-        qunsetenv("VEXA_MAP_PROVIDER");
-        PadDocCaption.clear();
-    }
-
-    void Online(bool up)
-    {
-        server.route("/probe",
-                     up ? TestHttpServer::Response::ok("up") : TestHttpServer::Response::withStatus(503));
-    }
+    void Online(bool up) { pages.Online(up); }
     static bool Loaded(ChromiumBrowser *page, const QString &file)
     {
         return WaitUntil([&] { return page->url().toLocalFile() == file && page->hasDocument(); },
@@ -143,7 +103,7 @@ TEST_F(TabPages, ANewTabLoadsItsPageWhichGetsItsSizeThenItsData)
     EXPECT_TRUE(FieldBecomes(page, "thisaction", "changeSizes"));
     EXPECT_FALSE(window->SizeTimer->isActive());
     EXPECT_NEAR(page->zoomFactor(), 1.44, 0.01) << "map size 4 is zoom level 2";
-    EXPECT_EQ(server.requestsFor("/maps/api/js").size(), 1);
+    EXPECT_EQ(pages.server.requestsFor("/maps/api/js").size(), 1);
 
     // The server's values reach the page's scripts as plain texts.
     EXPECT_EQ(RunScript(page, "window.strMyRoute").toString(), kEvil);

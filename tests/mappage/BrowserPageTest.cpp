@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "FormBrowsers.h"
 #include "PageChannel.h"
+#include "PageScript.h"
 #include "ProcessMessages.h"
 #include "TestHome.h"
 
@@ -32,18 +33,6 @@ namespace {
 QString PageAddress(const char *name)
 {
     return QUrl::fromLocalFile(QString(VEXA_TEST_PAGES "/") + name).toString();
-}
-
-QVariant RunScript(QWebEnginePage *page, const QString &script)
-{
-    bool done = false;
-    QVariant result;
-    page->runJavaScript(script, [&](const QVariant &v) {
-        result = v;
-        done = true;
-    });
-    EXPECT_TRUE(WaitUntil([&] { return done; }, 30000)) << script.toStdString();
-    return result;
 }
 
 void WriteFile(const QString &path, const QByteArray &content)

@@ -1,6 +1,8 @@
 // Opening a file with the document tabs, their windows and the real map page
 // in its stub mode: the page ends holding the file's points.
+#include "PageScript.h"
 #include "RouteFilesServices.h"
+#include "StubMapPages.h"
 #include "TabsMainWindow.h"
 
 #include "FormVexaState.h"
@@ -39,44 +41,16 @@ namespace {
 
 constexpr int kPageWaitMs = 30000;
 
-QVariant RunScript(QWebEnginePage *page, const QString &script)
-{
-    bool done = false;
-    QVariant result;
-    page->runJavaScript(script, [&](const QVariant &v) {
-        result = v;
-        done = true;
-    });
-    EXPECT_TRUE(WaitUntil([&] { return done; }, kPageWaitMs)) << script.toStdString();
-    return result;
-}
-
 TEST(OpenInTabPage, TheOpenedFilesPointsReachItsPage)
 {
-    QTemporaryDir dataFolder(TestHome() + "/data-XXXXXX");
-    TestHttpServer server;
+    StubMapPages pages;
     FormVexaState state;
     Services services;
     QWidget main;
     auto *PageControl1 = new QTabWidget(&main);
-
-    QFile::remove(platform::Registry::DefaultFilePath());
-    PadDocCaption = dataFolder.path() + "/";
-    ASSERT_TRUE(QFile::copy(QString(VEXA_SHARE_DIR) + "/Vexa_6.vxa", PadDocCaption + "Vexa_6.vxa"));
-    PageResourceContext context;
-    context.PadDocCaption = PadDocCaption;
-    UnZipAll(context);
-    // The page's provider script and the internet probe come from the test's
-    // own server.
-    server.route("/maps/api/js", TestHttpServer::Response::ok("", "text/javascript"));
-    server.route("/probe", TestHttpServer::Response::ok("up"));
-    qputenv("VEXA_PROBE_URL", server.url("/probe").toUtf8());
-    qputenv("VEXA_MAP_PROVIDER", server.url("").toUtf8());
-    state.strTile1 = "stub";
-    state.UseOSM = 1;
-    state.WP_GROUPMAX = 25;
-    state.DefaultExt1 = ".itn";
-    state.DefaultExt2 = ".ov2";
+    pages.Prepare(state);
+    if (HasFatalFailure())
+        return;
 
     DocumentTabsWindow strip(state, services, PageControl1, nullptr);
     services.MainWindow.replace(std::make_unique<TabsMainWindow>(strip.Tabs()));
@@ -105,10 +79,6 @@ TEST(OpenInTabPage, TheOpenedFilesPointsReachItsPage)
     EXPECT_EQ(points[1]["name"].toString(), QString::fromUtf16(u"Caf\u00e9"));
     EXPECT_EQ(points[2]["name"].toString(), "End");
     EXPECT_EQ(state.PageControl1.Pages.first().Caption, "Alps & Lakes");
-
-    qunsetenv("VEXA_PROBE_URL");
-    qunsetenv("VEXA_MAP_PROVIDER");
-    PadDocCaption.clear();
 }
 
 } // namespace
