@@ -31,6 +31,17 @@ TEST(ServicesTest, DoNothingServicesRecordTheirCallsAndAnswerThatNothingHappened
     EXPECT_TRUE(services.Editing->calls.isEmpty());
 }
 
+TEST(ServicesTest, ARunningProgramKeepsOnlyTheLatestCalls)
+{
+    Services services;
+    for (int i = 0; i <= ServiceCalls::kMaxRecorded; ++i)
+        services.RouteFiles->BestandOpenenInTab(QString::number(i));
+    ASSERT_EQ(services.RouteFiles->calls.size(), ServiceCalls::kMaxRecorded);
+    EXPECT_EQ(services.RouteFiles->calls.first(), "BestandOpenenInTab(1)");
+    EXPECT_EQ(services.RouteFiles->calls.last(),
+              QString("BestandOpenenInTab(%1)").arg(ServiceCalls::kMaxRecorded));
+}
+
 class OpeningRouteFiles : public ServicesRouteFiles
 {
 public:

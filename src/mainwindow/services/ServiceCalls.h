@@ -12,14 +12,19 @@ class ServiceCalls
 public:
     virtual ~ServiceCalls();
 
-    // Every call the do-nothing implementations received, oldest first.
+    // The calls the do-nothing implementations received, oldest first; only
+    // the latest kMaxRecorded are kept, since a running program calls some of
+    // them every few hundred milliseconds.
     QStringList calls;
+    static constexpr int kMaxRecorded = 1000;
 
 protected:
     template <typename... Args> void record(const char *name, const Args &...args)
     {
         QStringList parts;
         (parts.append(ArgumentText(args)), ...);
+        if (calls.size() >= kMaxRecorded)
+            calls.removeFirst();
         calls.append(QString::fromLatin1(name) + '(' + parts.join(", ") + ')');
     }
 
