@@ -167,6 +167,7 @@ public:
         window_.Tabs().SetCaption(tabNumber, caption);
     }
     void WriteRecentFilesMenu() override { window_.WriteRecentFilesMenu(); }
+    bool WindowEnabled() override { return window_.isEnabled(); }
     void BringToFront(int windowState) override
     {
         if (windowState == 2)

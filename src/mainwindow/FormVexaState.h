@@ -169,7 +169,7 @@ struct FormVexaState
     quint8 ModalWindowActive = 0;
     quint8 BusyOpeningFile = 0;
     quint8 BusyImporting = 0;
-    quint8 FormBusyActive = 0;
+    // FormBusyActive: FormBusy.h.
     quint8 ClosingMap = 0;
     quint8 GeenTimer1 = 0;
     quint8 busyEditing = 0;

@@ -1,5 +1,7 @@
 #include "MapPageServices.h"
 
+#include "PageEventPump.h"
+
 #include "MapEnvironment.h"
 #include "MapPageFiles.h"
 #include "PageData.h"
@@ -67,3 +69,5 @@ void MapPageServices::ZoomAfrondenVanuitJavaScript(int offset, StateControl *Lab
 {
     ::ZoomAfrondenVanuitJavaScript(offset, *LabelZFactor, *ImageSlider, *LabelZoom, *LabelPercentage);
 }
+
+void MapPageServices::TimerReceiveDataTimer() { ::TimerReceiveDataTimer(state_, services_); }

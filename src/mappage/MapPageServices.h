@@ -21,6 +21,7 @@ public:
     void SaveMapLocation() override;
     bool SkipCalculation(TFormMaps *window) override;
     QString Google_In_OSM(const QString &mapLine) override;
+    void TimerReceiveDataTimer() override;
     void ZoomAfrondenVanuitProgramma(int newSliderLeft, StateControl *LabelZFactor, StateControl *ImageSlider,
                                      StateControl *LabelZoom, StateControl *LabelPercentage) override;
     void ZoomAfrondenVanuitJavaScript(int offset, StateControl *LabelZFactor, StateControl *ImageSlider,

@@ -9,6 +9,7 @@
 #include "FakeTabsView.h"
 #include "TestHttpServer.h"
 
+#include "FormBusy.h"
 #include "FormVexaState.h"
 #include "services/Services.h"
 
@@ -362,10 +363,10 @@ TEST_F(Tabs, TheFirstExchangeRepeatsNewSizeUntilThePageTakesIt)
     EXPECT_TRUE(SizeTimerTick(state, 4));
     EXPECT_TRUE(pages.log.isEmpty());
     Doc(1).lblBrowserTag.Tag = 0;
-    state.FormBusyActive = 1;
+    FormBusyActive = 1;
     EXPECT_FALSE(TimerPanelWaitTick(state, Doc(1)));
     EXPECT_TRUE(Doc(1).PanelWait.Visible);
-    state.FormBusyActive = 0;
+    FormBusyActive = 0;
     EXPECT_TRUE(TimerPanelWaitTick(state, Doc(1)));
     EXPECT_FALSE(Doc(1).PanelWait.Visible);
     EXPECT_EQ(pages.log, QStringList{"1:panelWait="});

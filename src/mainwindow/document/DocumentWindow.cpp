@@ -2,6 +2,7 @@
 
 #include "TFormMaps.h"
 
+#include "FormBusy.h"
 #include "FormVexaState.h"
 #include "PageChannel.h"
 
@@ -84,7 +85,7 @@ bool SizeTimerTick(FormVexaState &FormVexa, int mapSize)
 
 bool TimerPanelWaitTick(FormVexaState &FormVexa, TFormMaps &form)
 {
-    if (FormVexa.BusyImporting == 1 || FormVexa.FormBusyActive == 1)
+    if (FormVexa.BusyImporting == 1 || FormBusyActive == 1)
         return false;
     if (FormVexa.CurrentFormMaps)
         mySetFieldValue(FormVexa.CurrentFormMaps->MapPage(), QStringLiteral("panelWait"), QString());

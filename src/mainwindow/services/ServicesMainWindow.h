@@ -49,6 +49,9 @@ public:
     // Enables or disables the whole window around a long operation; with
     // exceptMap the tab strip and the point list stay enabled.
     virtual void EnableEnvironment(bool on, bool exceptMap) { record("EnableEnvironment", on, exceptMap); }
+    // Whether the main window takes input now (not disabled around a long
+    // operation).
+    virtual bool WindowEnabled() { return true; }
     // Sets the document commands and the point-list buttons for the kind of
     // the current document.
     virtual void Menu_Weergeven() { record("Menu_Weergeven"); }
