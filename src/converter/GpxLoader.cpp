@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <locale.h>
 #include <sys/stat.h>
 
@@ -94,9 +95,19 @@ int CollectPoints(const TiXmlElement *parent, const char *name, CList<TPoint> &l
     return count;
 }
 
-bool LoadGpx(const std::string &path, CTrailpress &converter)
+bool LoadGpx(const std::string &path, CTrailpress &converter, ParsedDocument parsed)
 {
-    TiXmlDocument document;
+    auto owned = std::make_unique<TiXmlDocument>();
+    TiXmlDocument &document = *owned;
+    struct Release {
+        std::unique_ptr<TiXmlDocument> &owned;
+        ParsedDocument parsed;
+        ~Release()
+        {
+            if (parsed == ParsedDocument::LeaveUntilExit)
+                (void)owned.release();
+        }
+    } release{owned, parsed};
     if (!LoadDocument(path, document)) {
         Say("*** Error: could not interpret GPX file, '%s' on line %d, column %d\n", document.ErrorDesc(),
             document.ErrorRow(), document.ErrorCol());

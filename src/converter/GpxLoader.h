@@ -10,8 +10,13 @@
 class CTrailpress;
 class TiXmlElement;
 
+// What becomes of the parsed document once its points are read: freed node by
+// node, or left to the system when the process ends (a one-shot run is spared
+// the teardown of a node tree that holds hundreds of thousands of nodes).
+enum class ParsedDocument { Free, LeaveUntilExit };
+
 // Appends the point lists of the file; yes when at least one list was appended.
-bool LoadGpx(const std::string &path, CTrailpress &converter);
+bool LoadGpx(const std::string &path, CTrailpress &converter, ParsedDocument parsed = ParsedDocument::Free);
 
 // Appends the points of the parent's child elements named `name` (a route point
 // with Garmin route-point extensions gives its extension points in its place)

@@ -91,7 +91,7 @@ int TrailpressMain(int argc, char *argv[])
     }
 
     CTrailpress converter;
-    if (!LoadGpx(gpxPath, converter))
+    if (!LoadGpx(gpxPath, converter, ParsedDocument::LeaveUntilExit))
         return ExitNothingRead;
     return WriteLists(converter, gpxPath, maxPoints) ? ExitConverted : ExitNotAllWritten;
 }
