@@ -7,6 +7,7 @@
 #include "PageScript.h"
 #include "ProcessMessages.h"
 #include "TestHome.h"
+#include "TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,14 +34,6 @@ namespace {
 QString PageAddress(const char *name)
 {
     return QUrl::fromLocalFile(QString(VEXA_TEST_PAGES "/") + name).toString();
-}
-
-void WriteFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(content);
 }
 
 class TestHost : public BrowserHost
@@ -278,10 +271,10 @@ TEST_F(PageTest, DroppedFilesFollowTheNavigationRule)
     ChromiumBrowser *browser = verifiedBrowser("channel.html");
     const QString trip = TestHome() + "/Desktop/Trip.gpx";
     const QString ownPage = host.dataFolder() + "Vexa_3.html";
-    WriteFile(trip, "<gpx/>");
-    WriteFile(TestHome() + "/Desktop/notes.txt", "notes");
-    WriteFile(TestHome() + "/Desktop/Vexa_4.html", "<p>elsewhere</p>");
-    WriteFile(ownPage, "<p>own page</p>");
+    WriteBytes(trip, "<gpx/>");
+    WriteBytes(TestHome() + "/Desktop/notes.txt", "notes");
+    WriteBytes(TestHome() + "/Desktop/Vexa_4.html", "<p>elsewhere</p>");
+    WriteBytes(ownPage, "<p>own page</p>");
 
     FileFromDragDropOnBrowser.clear();
     Drop(browser->windowParent(), trip);

@@ -3,6 +3,7 @@
 #include "MapPageFiles.h"
 
 #include "DocumentFixture.h"
+#include "TestFiles.h"
 #include "TestHttpServer.h"
 
 #include "PageResources.h"
@@ -24,12 +25,6 @@ const QString kTemplate = "<html><head>\r\n"
                           "</body></html>\n";
 
 const QString kEvil = "x';alert(1);//</script><script>alert(2)</script>";
-
-QByteArray ReadBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class MapPageFiles : public DocumentFixture
 {

@@ -3,6 +3,7 @@
 #include "PageData.h"
 
 #include "DocumentFixture.h"
+#include "TestFiles.h"
 
 #include "OptionsLine.h"
 
@@ -10,14 +11,6 @@
 #include <QFile>
 
 namespace {
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 class PageData : public DocumentFixture
 {
@@ -48,12 +41,12 @@ TEST_F(PageData, PointsBetweenTheFramesWithNamesAsText)
 TEST_F(PageData, OverlaysAndThePermanentRoutesBlock)
 {
     const QString folder = PadDocCaption;
-    WriteFile(folder + "DPPois.vxa", "Fuel\r\nMissing\r\n");
-    WriteFile(folder + "DPPois/Fuel.txt", "*****Fuel\r\n52|4|A|\r\n*_*_*end");
-    WriteFile(folder + "DPPois2.vxa", "Server\r\n");
-    WriteFile(folder + "DPPois/Server.txt", "*****Server\r\n\r\n");
-    WriteFile(folder + "DPTracks/b route.txt", "track b");
-    WriteFile(folder + "DPTracks/A route.txt", "track a");
+    WriteBytes(folder + "DPPois.vxa", "Fuel\r\nMissing\r\n");
+    WriteBytes(folder + "DPPois/Fuel.txt", "*****Fuel\r\n52|4|A|\r\n*_*_*end");
+    WriteBytes(folder + "DPPois2.vxa", "Server\r\n");
+    WriteBytes(folder + "DPPois/Server.txt", "*****Server\r\n\r\n");
+    WriteBytes(folder + "DPTracks/b route.txt", "track b");
+    WriteBytes(folder + "DPTracks/A route.txt", "track a");
     Point("1|2|P|0|");
 
     MaakDataBestand(state, doc);
@@ -135,7 +128,7 @@ TEST_F(PageData, ARepaintKeepsAGivenViewAndFallsBackToTheWorld)
 
 TEST_F(PageData, TheHandOverWaitsForMapLoadedThenGivesEverything)
 {
-    WriteFile(PadDocCaption + "favorites.txt", "52.5|4.5|Fav|\r\n");
+    WriteBytes(PadDocCaption + "favorites.txt", "52.5|4.5|Fav|\r\n");
     Point("1|2|P|0|");
     MaakOptTaalBestand(state, services, doc, -1);
     MaakDataBestand(state, doc);

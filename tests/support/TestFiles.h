@@ -10,7 +10,8 @@
 // The file's bytes; empty when it cannot be read.
 QByteArray ReadBytes(const QString &path);
 
-// Writes the file in place (same inode); the test fails when it cannot.
+// Writes the file in place (same inode), making its folder first; the test
+// fails when it cannot.
 void WriteBytes(const QString &path, const QByteArray &bytes);
 
 // Names of the entries of a folder, hidden ones included.
