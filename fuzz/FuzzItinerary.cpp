@@ -3,7 +3,6 @@
 
 #include "FormVexaState.h"
 #include "ItineraryFile.h"
-#include "TFormMaps.h"
 
 #include "AppGlobals.h"
 #include "TextFiles.h"
