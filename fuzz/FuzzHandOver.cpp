@@ -4,7 +4,7 @@
 
 #include "FormVexaState.h"
 #include "HandOver.h"
-#include "services/Services.h"
+#include "Services.h"
 
 #include "AppGlobals.h"
 
