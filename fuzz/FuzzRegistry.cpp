@@ -42,8 +42,8 @@ static void ReadAndChange(const QByteArray &bytes)
         registry.KeyExists("Software\\Vexa\\Options");
     }
     platform::Registry registry(path);
-    if (registry.SetValue("Software\\Vexa\\Options", "Fuzz", {platform::Registry::RegDword,
-                                                                 platform::Registry::DwordData(1)})) {
+    if (registry.SetValue("Software\\Vexa\\Options", "Fuzz",
+                          {platform::Registry::RegDword, platform::Registry::DwordData(1)})) {
         const platform::Registry again(path);
         Walk(again, QString(), 0);
     }
@@ -54,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     ReadAndChange(bytes);
     if (bytes.endsWith('\n'))
-        ReadAndChange(bytes + "S " + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + '\n');
+        ReadAndChange(bytes + "S " + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() +
+                      '\n');
     return 0;
 }

@@ -5,13 +5,13 @@
 
 #include <tinyxml.h>
 
+#include <cctype>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <cctype>
 #include <cstring>
-#include <memory>
 #include <locale.h>
+#include <memory>
 #include <sys/stat.h>
 
 namespace {
@@ -239,7 +239,8 @@ bool LoadGpxText(std::string text, CTrailpress &converter, ParsedDocument parsed
 {
     auto owned = std::make_unique<TiXmlDocument>();
     TiXmlDocument &document = *owned;
-    struct Release {
+    struct Release
+    {
         std::unique_ptr<TiXmlDocument> &owned;
         ParsedDocument parsed;
         ~Release()
