@@ -15,6 +15,7 @@
 #include "PageChannel.h"
 #include "PageData.h"
 #include "PageResources.h"
+#include "PageScheme.h"
 
 #include "TestHome.h"
 #include "TestHttpServer.h"
@@ -75,7 +76,7 @@ protected:
     void Online(bool up) { pages.Online(up); }
     static bool Loaded(ChromiumBrowser *page, const QString &file)
     {
-        return WaitUntil([&] { return page->url().toLocalFile() == file && page->hasDocument(); },
+        return WaitUntil([&] { return LocalPathOfPage(page->url()) == file && page->hasDocument(); },
                          kPageWaitMs);
     }
 };
@@ -137,7 +138,7 @@ TEST_F(TabPages, OfflineATabShowsTheNoticeAndGetsItsMapOnceOnline)
 
     OpenMap(state, services, doc, -1);
     EXPECT_EQ(doc.lblBrowserTag.Tag, 1);
-    EXPECT_EQ(page->url().toLocalFile(), PadDocCaption + "noserverfound.html");
+    EXPECT_EQ(LocalPathOfPage(page->url()), PadDocCaption + "noserverfound.html");
 
     // Even a notice page that some part verified gives way to the map page.
     ASSERT_TRUE(IsHtmlLoaded(page));
