@@ -151,7 +151,8 @@ QString NewNonce()
 }
 
 // Steps a to e (and f for the tab page) on a line or a whole page text.
-QString Substitute(const FormVexaState &FormVexa, QString text, int groupMax, bool tabPage, const QString &nonce)
+QString Substitute(const FormVexaState &FormVexa, QString text, int groupMax, bool tabPage,
+                   const QString &nonce)
 {
     const qsizetype script = text.indexOf(kMapScriptElement);
     if (script >= 0 && ProviderMode(FormVexa))

@@ -21,7 +21,7 @@ QStringList g_extraFolders;
 
 const QStringList &PageResourceEndings()
 {
-    static const QStringList endings{"html", "htm", "js",  "css", "png", "gif",  "jpg", "jpeg",
+    static const QStringList endings{"html", "htm", "js",  "css",  "png",  "gif",   "jpg", "jpeg",
                                      "bmp",  "svg", "ico", "webp", "woff", "woff2", "ttf"};
     return endings;
 }

@@ -139,7 +139,9 @@ const LimitCase LimitCases[] = {
     {"one byte over, unannounced",
      [] { return With(Response::ok(Body(Limit + 1)), [](Response &r) { r.sendLength = false; }); }, false},
     {"one byte over, chunked",
-     [] { return With(Response::ok(Body(Limit + 1)), [](Response &r) { r.chunked = true, r.pieceSize = 999; }); },
+     [] {
+         return With(Response::ok(Body(Limit + 1)), [](Response &r) { r.chunked = true, r.pieceSize = 999; });
+     },
      false},
     {"endless", [] { return With(Response::ok(Body(65536)), [](Response &r) { r.endless = true; }); }, false},
 };

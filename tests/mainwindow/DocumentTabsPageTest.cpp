@@ -104,7 +104,8 @@ TEST_F(TabPages, ANewTabLoadsItsPageWhichGetsItsSizeThenItsData)
     EXPECT_TRUE(FieldBecomes(page, "thisaction", "changeSizes"));
     EXPECT_FALSE(window->SizeTimer->isActive());
     EXPECT_NEAR(page->zoomFactor(), 1.44, 0.01) << "map size 4 is zoom level 2";
-    EXPECT_TRUE(pages.server.requestsFor("/maps/api/js").isEmpty()) << "OpenStreetMap needs no provider script";
+    EXPECT_TRUE(pages.server.requestsFor("/maps/api/js").isEmpty())
+        << "OpenStreetMap needs no provider script";
 
     // The server's values reach the page's scripts as plain texts.
     EXPECT_EQ(RunScript(page, "window.strMyRoute").toString(), kEvil);

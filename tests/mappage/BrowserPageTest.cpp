@@ -7,8 +7,8 @@
 #include "PageScheme.h"
 #include "PageScript.h"
 #include "ProcessMessages.h"
-#include "TestHome.h"
 #include "TestFiles.h"
+#include "TestHome.h"
 #include "TestHttpServer.h"
 
 #include <QCoreApplication>
@@ -318,7 +318,8 @@ TEST_F(PageTest, APageNeverLeadsItsBrowserAway)
         QString script;
         QStringList calls;
     } cases[] = {
-        {"location.href = '" + server.url("/trip.itn") + "'", {"openRouteFileAddress " + server.url("/trip.itn")}},
+        {"location.href = '" + server.url("/trip.itn") + "'",
+         {"openRouteFileAddress " + server.url("/trip.itn")}},
         {"location.href = '" + server.url("/page") + "'", {}},
         {"document.forms[0].action = '" + server.url("/page") + "'; document.forms[0].submit()", {}},
     };

@@ -118,7 +118,8 @@ TEST_F(NavigationRule, Table)
         // The page's own links and scripts: only a route file on the web goes
         // on, to the program; nothing goes to the shell, nothing stays.
         {"https://example.org/a.GPX", S::Page, V{true, V::OpenRouteAddress, "https://example.org/a.GPX"}},
-        {"http://127.0.0.1:8/trip.itn", S::Page, V{true, V::OpenRouteAddress, "http://127.0.0.1:8/trip.itn"}},
+        {"http://127.0.0.1:8/trip.itn", S::Page,
+         V{true, V::OpenRouteAddress, "http://127.0.0.1:8/trip.itn"}},
         {"https://example.org/page", S::Page, V{true, V::None, {}}},
         {"ftp://example.org/a.gpx", S::Page, V{true, V::None, {}}},
         {"data:text/html,x.itn", S::Page, V{true, V::None, {}}},
@@ -168,7 +169,8 @@ TEST_F(NavigationRule, PageSchemeServesOnlyPageFilesOfServedFolders)
     RegisterBrowserHost(nullptr);
 
     EXPECT_EQ(BrowserAddress(data + "Vexa 1.html"), PageAddress(data + "Vexa 1.html"));
-    EXPECT_EQ(BrowserAddress(QUrl::fromLocalFile(data + "Vexa 1.html").toString()), PageAddress(data + "Vexa 1.html"));
+    EXPECT_EQ(BrowserAddress(QUrl::fromLocalFile(data + "Vexa 1.html").toString()),
+              PageAddress(data + "Vexa 1.html"));
     EXPECT_EQ(LocalPathOfPage(PageAddress(data + "R%C3%A9 #1.html")), data + "R%C3%A9 #1.html");
     EXPECT_EQ(BrowserAddress("https://example.org/a"), QUrl("https://example.org/a"));
     EXPECT_EQ(LocalPathOfPage(QUrl("file:///etc/hostname")), "");

@@ -131,7 +131,8 @@ TEST_F(MapPageFiles, TheProviderScriptOnlyInItsModeAndAFreshNonceInEveryPage)
         EXPECT_EQ(lines[0], osm ? "<meta content=\"script-src 'self' 'nonce-" + nonce + "'; img-src http:\">"
                                 : "<meta content=\"script-src 'self' http://127.0.0.1:8 'nonce-" + nonce +
                                       "'; img-src http:\">");
-        EXPECT_EQ(lines[2].contains("<script src=\"http://127.0.0.1:8/maps/api/js?"), osm == 0) << lines[2].toStdString();
+        EXPECT_EQ(lines[2].contains("<script src=\"http://127.0.0.1:8/maps/api/js?"), osm == 0)
+            << lines[2].toStdString();
     }
     EXPECT_NE(nonces[0], nonces[1]);
     qunsetenv("VEXA_MAP_PROVIDER");

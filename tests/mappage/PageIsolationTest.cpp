@@ -7,6 +7,7 @@
 #include "FormVexaState.h"
 
 #include "Browser.h"
+#include "BrowserHost.h"
 #include "MapPageFiles.h"
 #include "PageChannel.h"
 
@@ -64,9 +65,9 @@ protected:
     {
         pages.Prepare(state);
         WriteBytes(secret, "top secret");
-        pages.server.route("/maps/api/js",
-                           TestHttpServer::Response::ok(Thief(pages.server.url(""), secret).toUtf8(),
-                                                        "text/javascript"));
+        pages.server.route(
+            "/maps/api/js",
+            TestHttpServer::Response::ok(Thief(pages.server.url(""), secret).toUtf8(), "text/javascript"));
         pages.server.route("/report", TestHttpServer::Response::ok(""));
     }
 
@@ -121,6 +122,20 @@ TEST_F(PageIsolation, ScriptInThePageCannotReadLocalFiles)
     const QUrlQuery report = Report();
     for (const char *way : {"xhr", "fetch", "frame"})
         EXPECT_EQ(report.queryItemValue(way), "failed") << way;
+}
+
+TEST_F(PageIsolation, AScriptsClickOnALinkOpensNothing)
+{
+    BrowserHost host;
+    RegisterBrowserHost(&host);
+    Open(false);
+    RunScript(&browser, "var a = document.createElement('a'); a.href = '" + pages.server.url("/away") +
+                            "'; document.body.appendChild(a); a.click();");
+    EXPECT_EQ(myGetFieldValue(&browser, "openlink"), "") << "only a click of the user is reported";
+    EXPECT_TRUE(host.calls.isEmpty());
+    EXPECT_GT(browser.Tag, 0) << "the page did not try to leave";
+    EXPECT_TRUE(pages.server.requestsFor("/away").isEmpty());
+    RegisterBrowserHost(nullptr);
 }
 
 } // namespace
