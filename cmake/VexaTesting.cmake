@@ -1,5 +1,8 @@
-# vexa_add_gtest(<name> SOURCES <files...> LIBS <targets...> [GUI])
+# vexa_add_gtest(<name> SOURCES <files...> LIBS <targets...> [GUI] [BROWSER])
 # Builds one GoogleTest executable and registers its tests with CTest.
+# GUI tests and those marked BROWSER (they start the program, which runs the
+# browser engine) carry the label "browser": the sanitized run treats the
+# engine's own faults apart (scripts/test-sanitized).
 # Every test runs with HOME and the XDG folders inside the build tree, offscreen,
 # so no test touches the real user's files or needs a display.
 include(GoogleTest)
@@ -19,7 +22,7 @@ set(VEXA_TEST_ENVIRONMENT
     "VEXA_BINARY_DIR=${CMAKE_BINARY_DIR}")
 
 function(vexa_add_gtest name)
-  cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;BROWSER" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE vexa_test_main_gui)
@@ -32,9 +35,13 @@ function(vexa_add_gtest name)
   endif()
   # The test main sets up the private home and the offscreen environment
   # itself (gtest_discover_tests cannot carry a list of variables).
+  set(labels unit)
+  if(ARG_GUI OR ARG_BROWSER)
+    set(labels browser)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS ${labels})
 endfunction()
 
 # vexa_add_locale_run(<test target>)

@@ -5,12 +5,13 @@
 
 #include <tinyxml.h>
 
+#include <cctype>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <locale.h>
+#include <memory>
 #include <sys/stat.h>
 
 namespace {
@@ -49,21 +50,150 @@ const TiXmlElement *RoutePointExtension(const TiXmlElement *point)
     return extension;
 }
 
-// Loads the document; only a regular file is read (a folder or a device would
-// make the parser size its buffer from nonsense), anything else fails to open.
-bool LoadDocument(const std::string &path, TiXmlDocument &document)
+// Reads the whole file; only a regular file is read (a folder or a device
+// has no size to read).
+bool ReadRegularFile(const std::string &path, std::string &content)
 {
     std::FILE *file = std::fopen(path.c_str(), "rb");
     struct stat status;
     if (!file || ::fstat(::fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
         if (file)
             std::fclose(file);
-        document.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
         return false;
     }
-    const bool loaded = document.LoadFile(file);
+    content.clear();
+    content.reserve(size_t(status.st_size));
+    char chunk[65536];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        content.append(chunk, got);
+    const bool failed = std::ferror(file) != 0;
     std::fclose(file);
-    return loaded;
+    return !failed;
+}
+
+// Line ends as the XML library's file reader gives them to its parser: CR LF
+// and a lone CR become LF; the text ends at its first NUL.
+void NormaliseLineEnds(std::string &text)
+{
+    const size_t end = text.find('\0');
+    if (end != std::string::npos)
+        text.resize(end);
+    size_t q = 0;
+    for (size_t p = 0; p < text.size(); ++p) {
+        if (text[p] == '\r') {
+            text[q++] = '\n';
+            if (p + 1 < text.size() && text[p + 1] == '\n')
+                ++p;
+        } else {
+            text[q++] = text[p];
+        }
+    }
+    text.resize(q);
+}
+
+// Row and column (both from 1) of a byte offset, counted as the XML library
+// counts them: a UTF-8 character is one column, a tab advances to the next
+// multiple of four.
+void RowAndColumn(const std::string &text, size_t offset, int &row, int &column)
+{
+    row = 1;
+    int col = 0;
+    for (size_t i = 0; i < offset && i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            ++row;
+            col = 0;
+        } else if (c == '\t') {
+            col = (col / 4 + 1) * 4;
+        } else if ((c & 0xC0) != 0x80) {
+            ++col;
+        }
+    }
+    column = col + 1;
+}
+
+// The offset of the first element that opens deeper than kMaxGpxNesting, or
+// npos. The XML library parses nested elements recursively, so a file of tens
+// of thousands of unclosed elements would exhaust the stack. The scan follows
+// the library's reading of markup closely enough never to count fewer levels
+// than it would descend: comments, CDATA sections, declarations and quoted
+// attribute values are skipped as the library skips them; anything else
+// that opens with "<" counts as an element unless its tag ends in "/>".
+size_t TooDeeplyNested(const std::string &text)
+{
+    const size_t n = text.size();
+    auto skipPast = [&](size_t from, const char *end) {
+        const size_t at = text.find(end, from);
+        return at == std::string::npos ? n : at + std::strlen(end);
+    };
+    int depth = 0;
+    size_t i = 0;
+    while (i < n) {
+        i = text.find('<', i);
+        if (i == std::string::npos)
+            break;
+        if (text.compare(i, 4, "<!--") == 0) {
+            i = skipPast(i + 4, "-->");
+        } else if (text.compare(i, 9, "<![CDATA[") == 0) {
+            i = skipPast(i + 9, "]]>");
+        } else if (i + 1 < n && (text[i + 1] == '?' || text[i + 1] == '!')) {
+            i = skipPast(i + 2, ">");
+        } else if (i + 1 < n && text[i + 1] == '/') {
+            if (depth > 0)
+                --depth;
+            i = skipPast(i + 2, ">");
+        } else {
+            if (++depth > kMaxGpxNesting)
+                return i;
+            size_t j = i + 1;
+            while (j < n && text[j] != '>') {
+                if (text[j] == '=') {
+                    ++j;
+                    while (j < n && std::isspace(static_cast<unsigned char>(text[j])))
+                        ++j;
+                    if (j < n && (text[j] == '"' || text[j] == '\'')) {
+                        const size_t close = text.find(text[j], j + 1);
+                        j = close == std::string::npos ? n : close + 1;
+                    }
+                    continue;
+                }
+                ++j;
+            }
+            if (j < n && text[j - 1] == '/')
+                --depth;
+            i = j;
+        }
+    }
+    return std::string::npos;
+}
+
+void SayNotInterpreted(const char *description, int row, int column)
+{
+    Say("*** Error: could not interpret GPX file, '%s' on line %d, column %d\n", description, row, column);
+}
+
+// Parses the file's text as the XML library's file reader would, after the
+// nesting check; no (with the message said) when it cannot be interpreted.
+bool ParseDocument(std::string text, TiXmlDocument &document)
+{
+    NormaliseLineEnds(text);
+    const size_t deep = TooDeeplyNested(text);
+    if (deep != std::string::npos) {
+        int row = 0, column = 0;
+        RowAndColumn(text, deep, row, column);
+        SayNotInterpreted("Elements nested too deeply", row, column);
+        return false;
+    }
+    if (text.empty())
+        document.SetError(TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+    else
+        document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    if (document.Error()) {
+        SayNotInterpreted(document.ErrorDesc(), document.ErrorRow(), document.ErrorCol());
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -97,9 +227,20 @@ int CollectPoints(const TiXmlElement *parent, const char *name, CList<TPoint> &l
 
 bool LoadGpx(const std::string &path, CTrailpress &converter, ParsedDocument parsed)
 {
+    std::string text;
+    if (!ReadRegularFile(path, text)) {
+        SayNotInterpreted("Failed to open file", 0, 0);
+        return false;
+    }
+    return LoadGpxText(std::move(text), converter, parsed);
+}
+
+bool LoadGpxText(std::string text, CTrailpress &converter, ParsedDocument parsed)
+{
     auto owned = std::make_unique<TiXmlDocument>();
     TiXmlDocument &document = *owned;
-    struct Release {
+    struct Release
+    {
         std::unique_ptr<TiXmlDocument> &owned;
         ParsedDocument parsed;
         ~Release()
@@ -108,11 +249,8 @@ bool LoadGpx(const std::string &path, CTrailpress &converter, ParsedDocument par
                 (void)owned.release();
         }
     } release{owned, parsed};
-    if (!LoadDocument(path, document)) {
-        Say("*** Error: could not interpret GPX file, '%s' on line %d, column %d\n", document.ErrorDesc(),
-            document.ErrorRow(), document.ErrorCol());
+    if (!ParseDocument(std::move(text), document))
         return false;
-    }
     const TiXmlElement *gpx = document.FirstChildElement("gpx");
     if (!gpx) {
         Say("*** Error: GPX file did not have 'GPX' root element\n");

@@ -15,8 +15,16 @@ class TiXmlElement;
 // the teardown of a node tree that holds hundreds of thousands of nodes).
 enum class ParsedDocument { Free, LeaveUntilExit };
 
+// Deepest element nesting a file may have. A GPX file nests about a dozen
+// levels; a deeper file is refused before the parse, which recurses once a
+// level.
+constexpr int kMaxGpxNesting = 1000;
+
 // Appends the point lists of the file; yes when at least one list was appended.
+// A file that cannot be read or parsed is reported on the console.
 bool LoadGpx(const std::string &path, CTrailpress &converter, ParsedDocument parsed = ParsedDocument::Free);
+// The same for the file's whole text.
+bool LoadGpxText(std::string text, CTrailpress &converter, ParsedDocument parsed = ParsedDocument::Free);
 
 // Appends the points of the parent's child elements named `name` (a route point
 // with Garmin route-point extensions gives its extension points in its place)

@@ -61,6 +61,14 @@ bool WriteLists(CTrailpress &converter, const std::string &gpxPath, int maxPoint
     return allWritten;
 }
 
+// A one-shot run leaves the parsed tree to the system at exit; a build with
+// the leak checker frees it, so that only true leaks are reported.
+#ifdef VEXA_SANITIZED
+constexpr ParsedDocument kParsedTree = ParsedDocument::Free;
+#else
+constexpr ParsedDocument kParsedTree = ParsedDocument::LeaveUntilExit;
+#endif
+
 } // namespace
 
 int TrailpressMain(int argc, char *argv[])
@@ -91,7 +99,7 @@ int TrailpressMain(int argc, char *argv[])
     }
 
     CTrailpress converter;
-    if (!LoadGpx(gpxPath, converter, ParsedDocument::LeaveUntilExit))
+    if (!LoadGpx(gpxPath, converter, kParsedTree))
         return ExitNothingRead;
     return WriteLists(converter, gpxPath, maxPoints) ? ExitConverted : ExitNotAllWritten;
 }

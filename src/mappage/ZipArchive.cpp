@@ -7,6 +7,8 @@
 
 #include <zip.h>
 
+#include <algorithm>
+
 namespace {
 
 void setError(QString *error, const QString &text)
@@ -18,6 +20,21 @@ void setError(QString *error, const QString &text)
 // Fixed time stamp for written entries, so that the same input always gives
 // the same archive bytes.
 constexpr time_t EntryTime = 1577880000; // 2020-01-01 12:00 UTC
+
+// The most bytes that compSize compressed bytes can give with the method:
+// stored data as it is, deflate at most 1032 to 1 (one 258-byte match a two
+// bits). Methods whose ratio has no useful bound are held by MaxEntrySize alone.
+zip_uint64_t MostExpandedSize(zip_uint16_t method, zip_uint64_t compSize)
+{
+    switch (method) {
+    case ZIP_CM_STORE:
+        return compSize;
+    case ZIP_CM_DEFLATE:
+        return compSize > zip_uint64_t(ZipArchive::MaxEntrySize) ? compSize : compSize * 1032;
+    default:
+        return zip_uint64_t(ZipArchive::MaxEntrySize);
+    }
+}
 
 } // namespace
 
@@ -76,8 +93,16 @@ bool ZipArchive::read(int index, QByteArray *data, QString *error) const
         setError(error, QString("%1: unreadable entry").arg(m_names[index]));
         return false;
     }
+    // The declared sizes are the archive's word, not yet the data's: an entry
+    // may not claim more than the limit nor more than its compressed bytes
+    // could give, and the buffer grows only with what is actually read.
     if (st.size > zip_uint64_t(MaxEntrySize)) {
         setError(error, QString("%1: entry too large").arg(m_names[index]));
+        return false;
+    }
+    if ((st.valid & ZIP_STAT_COMP_SIZE) && (st.valid & ZIP_STAT_COMP_METHOD) &&
+        st.size > MostExpandedSize(st.comp_method, st.comp_size)) {
+        setError(error, QString("%1: damaged entry").arg(m_names[index]));
         return false;
     }
     zip_file_t *file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
@@ -86,19 +111,22 @@ bool ZipArchive::read(int index, QByteArray *data, QString *error) const
         return false;
     }
     QByteArray &bytes = *data;
-    bytes.resize(qsizetype(st.size));
-    zip_int64_t done = 0;
-    while (done < zip_int64_t(st.size)) {
-        const zip_int64_t got = zip_fread(file, bytes.data() + done, st.size - zip_uint64_t(done));
+    constexpr zip_uint64_t Chunk = 64 * 1024;
+    zip_uint64_t done = 0;
+    while (done < st.size) {
+        const zip_uint64_t want = std::min(Chunk, st.size - done);
+        bytes.resize(qsizetype(done + want));
+        const zip_int64_t got = zip_fread(file, bytes.data() + done, want);
         if (got <= 0)
             break;
-        done += got;
+        done += zip_uint64_t(got);
     }
+    bytes.resize(qsizetype(done));
     // A damaged archive can stop short or fail its checksum at the end.
     char extra;
     const bool trailing = zip_fread(file, &extra, 1) != 0;
     zip_fclose(file);
-    if (done != zip_int64_t(st.size) || trailing) {
+    if (done != st.size || trailing) {
         setError(error, QString("%1: damaged entry").arg(m_names[index]));
         bytes.clear();
         return false;

@@ -152,4 +152,48 @@ TEST(LoadGpx, NothingToUse)
     }
 }
 
+// The nesting check counts what the parser would descend into and nothing
+// else: markup inside comments, CDATA sections and quoted attribute values
+// opens no level, closed and empty elements give theirs back.
+TEST(LoadGpx, NestingDepth)
+{
+    auto repeat = [](const std::string &text, int times) {
+        std::string all;
+        for (int i = 0; i < times; ++i)
+            all += text;
+        return all;
+    };
+    // gpx and wpt take two levels; the rest of the limit is nested inside the point.
+    auto nested = [&](int levels, const std::string &between = {}) {
+        return Gpx("<wpt lat=\"1\" lon=\"1\">" + repeat("<e>" + between, levels) + repeat("</e>", levels) +
+                   "</wpt>");
+    };
+    const std::string noise = "<!-- <a> --><![CDATA[<a>]]><b x=\"<a>\" y = '<a>'/><?pi <a?><c></c>";
+    struct Case
+    {
+        const char *name;
+        std::string gpx;
+        std::string said; // empty: loads
+    } cases[] = {
+        {"at the limit", nested(kMaxGpxNesting - 2), ""},
+        // The closed and empty elements of the noise reach one level deeper.
+        {"markup that opens no level", nested(kMaxGpxNesting - 3, noise), ""},
+        {"one level too deep", nested(kMaxGpxNesting - 1),
+         "*** Error: could not interpret GPX file, 'Elements nested too deeply' on line 3, column " +
+             std::to_string(21 + 3 * (kMaxGpxNesting - 2) + 1) + "\n"},
+        {"unclosed elements on a later line after a CR LF", "<gpx>\r\n\t" + repeat("<a>", 40000),
+         "*** Error: could not interpret GPX file, 'Elements nested too deeply' on line 2, column " +
+             std::to_string(5 + 3 * (kMaxGpxNesting - 1)) + "\n"},
+    };
+    for (const Case &c : cases) {
+        QuietMode = true;
+        CTrailpress converter;
+        testing::internal::CaptureStdout();
+        const bool loaded = LoadGpx(WriteGpx(c.gpx), converter);
+        const std::string said = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(loaded, c.said.empty()) << c.name;
+        EXPECT_EQ(said, c.said) << c.name;
+    }
+}
+
 } // namespace

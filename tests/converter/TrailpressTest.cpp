@@ -196,6 +196,9 @@ TEST(Trailpress, NothingToConvert)
          "*** Error: could not interpret GPX file, 'Failed to open file' on line 0, column 0\n"},
         {"broken", "<gpx>\n<trk><trkseg><trkpt lat=\"1\" lon=\"1\"></trkseg></trk>\n</gpx>\n",
          "*** Error: could not interpret GPX file, 'Error reading end tag.' on line 2, column 37\n"},
+        // Forty thousand unclosed elements once overflowed the parser's stack.
+        {"nested too deeply", "<gpx>" + QByteArray("<a>").repeated(40000),
+         "*** Error: could not interpret GPX file, 'Elements nested too deeply' on line 1, column 3003\n"},
         {"root in capitals", "<GPX><wpt lat=\"1\" lon=\"1\"/></GPX>",
          "*** Error: GPX file did not have 'GPX' root element\n"},
         {"no points", Gpx("<metadata/>"), ""},

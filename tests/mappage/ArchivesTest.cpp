@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <cstdlib>
+
 namespace {
 
 QStringList Entries(const QString &archive)
@@ -191,6 +195,96 @@ TEST(ZipExtraction, DamagedArchivesAreReportedNotExtracted)
     junk.close();
     EXPECT_FALSE(zip.open(junk.fileName(), &error));
     EXPECT_FALSE(zip.open(dir.filePath("missing.vxa")));
+}
+
+// A one-entry archive whose entry declares `size` bytes in its local and
+// central headers, whatever its compressed data gives.
+QByteArray WithDeclaredSize(QByteArray zip, quint32 size)
+{
+    auto patch = [&](const QByteArray &signature, int offset) {
+        const qsizetype at = zip.indexOf(signature);
+        if (at >= 0)
+            for (int i = 0; i < 4; ++i)
+                zip[at + offset + i] = char((size >> (8 * i)) & 0xFF);
+    };
+    patch(QByteArray("PK\x03\x04", 4), 22);
+    patch(QByteArray("PK\x01\x02", 4), 24);
+    return zip;
+}
+
+QString ArchiveFile(const QTemporaryDir &dir, const QByteArray &content, quint32 declared)
+{
+    const QString path = dir.filePath("entry.vxa");
+    EXPECT_TRUE(WriteZipArchive(path, {{"a.txt", content}}));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray patched = WithDeclaredSize(file.readAll(), declared);
+    file.close();
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(patched);
+    return path;
+}
+
+// The declared size is checked against the limit and against what the
+// compressed bytes could give, and must match the data exactly.
+TEST(ZipExtraction, DeclaredSizes)
+{
+    const QByteArray text = "a short text, a short text, a short text";
+    const QByteArray zeros(4 * 1024 * 1024, '\0'); // close to deflate's highest ratio
+    const quint32 limit = quint32(ZipArchive::MaxEntrySize);
+    struct Case
+    {
+        const char *name;
+        QByteArray content;
+        quint32 declared;
+        const char *error; // nullptr: read whole
+    } cases[] = {
+        {"as written", text, quint32(text.size()), nullptr},
+        {"highly compressed data", zeros, quint32(zeros.size()), nullptr},
+        {"one byte short", text, quint32(text.size() + 1), "damaged entry"},
+        {"one byte over", text, quint32(text.size() - 1), "damaged entry"},
+        {"more than deflate can give", text, 2000 * quint32(text.size()), "damaged entry"},
+        {"exactly the limit", text, limit, "damaged entry"},
+        {"beyond the limit", text, limit + 1, "entry too large"},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        ZipArchive zip;
+        ASSERT_TRUE(zip.open(ArchiveFile(dir, c.content, c.declared))) << c.name;
+        QByteArray data = "old";
+        QString error;
+        EXPECT_EQ(zip.read(0, &data, &error), c.error == nullptr) << c.name;
+        EXPECT_EQ(data, c.error ? QByteArray() : c.content) << c.name;
+        EXPECT_EQ(error, c.error ? QString("a.txt: ") + c.error : QString()) << c.name;
+    }
+}
+
+// Reads the single entry of the archive while the process's data may grow by
+// far less than the entry claims; exits 0 when it was refused as damaged.
+[[noreturn]] void ReadWithLittleMemory(const QString &path)
+{
+    QFile status("/proc/self/status");
+    const QByteArray text = status.open(QIODevice::ReadOnly) ? status.readAll() : QByteArray();
+    const qsizetype at = text.indexOf("VmData:") + 7;
+    const QByteArray used = text.mid(at, text.indexOf('\n', at) - at).trimmed().split(' ').value(0);
+    rlimit limit{};
+    limit.rlim_cur = rlim_t(used.toULongLong()) * 1024 + 64 * 1024 * 1024;
+    limit.rlim_max = RLIM_INFINITY;
+    setrlimit(RLIMIT_DATA, &limit);
+    ZipArchive zip;
+    QByteArray data;
+    QString error;
+    const bool refused = zip.open(path) && !zip.read(0, &data, &error) && error.contains("damaged");
+    std::_Exit(refused ? 0 : 1);
+}
+
+// A tiny archive that claims the largest allowed entry is refused without
+// memory for that claim.
+TEST(ZipExtractionDeathTest, ClaimedSizeCostsNoMemory)
+{
+    QTemporaryDir dir;
+    const QString path = ArchiveFile(dir, "tiny", quint32(ZipArchive::MaxEntrySize));
+    EXPECT_EXIT(ReadWithLittleMemory(path), testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -157,10 +157,9 @@ TEST_F(Dispatch, FilesThatCannotBeOpened)
     struct Case
     {
         QString path;
-        const char *message;
+        QString message;
     } cases[] = {
-        {folder + "missing.itn",
-         "The file \"" + QByteArray(qPrintable(folder)) + "missing.itn\" cannot be found."},
+        {folder + "missing.itn", "The file \"" + folder + "missing.itn\" cannot be found."},
         {File("notes.txt"), "This file type is not supported!"},
         {File("a.exe"), "This file type is not supported!"},
         {folder, "An error has occurred trying to open the file:"},
