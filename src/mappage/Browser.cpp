@@ -1,6 +1,7 @@
 #include "Browser.h"
 
 #include "BrowserHost.h"
+#include "OsWrappers.h"
 #include "ProcessMessages.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 BrowserEngine *GlobalCEFApp = nullptr;
 int myBrowserCount = 0;
@@ -29,6 +31,32 @@ QString FileFromDragDropOnBrowser;
 namespace {
 
 const QLatin1String kWaiting("[dataresult]");
+
+// Every page and view the program made, so the engine's end finds the ones
+// still there wherever they are owned.
+QList<QPointer<QObject>> &LivePages()
+{
+    static QList<QPointer<QObject>> pages;
+    return pages;
+}
+QList<QPointer<QObject>> &LiveViews()
+{
+    static QList<QPointer<QObject>> views;
+    return views;
+}
+void Remember(QList<QPointer<QObject>> &list, QObject *object)
+{
+    list.removeAll(nullptr);
+    list.append(object);
+}
+void DeleteAll(QList<QPointer<QObject>> &list)
+{
+    const QList<QPointer<QObject>> objects = std::exchange(list, {});
+    for (const QPointer<QObject> &object : objects)
+        delete object.data();
+}
+
+QPointer<QCoreApplication> g_application;
 constexpr int kVerifyPauseMs = 900;
 constexpr int kVerifyLastCount = 20;
 constexpr int kPageTextWaitMs = 5000;
@@ -96,6 +124,7 @@ void CreateGlobalCEFApp()
         return;
     GlobalCEFApp = new BrowserEngine;
     GlobalCEFApp->locale = mySetCefLanguage();
+    SetProcessEndRoutine(ShutDownBrowserEngine);
     if (QCoreApplication::instance()) {
         qWarning("The browser engine was set up after the application started; its defaults apply");
         return;
@@ -112,6 +141,23 @@ void DestroyGlobalCEFApp()
 {
     delete GlobalCEFApp;
     GlobalCEFApp = nullptr;
+}
+
+void HandApplicationToEngine(QCoreApplication *application)
+{
+    g_application = application;
+}
+
+void ShutDownBrowserEngine()
+{
+    SetProcessEndRoutine(nullptr);
+    // The pages go before their views, and both before the profile: the
+    // engine's context ends with the application object and must find no
+    // page or profile left.
+    DeleteAll(LivePages());
+    DeleteAll(LiveViews());
+    DestroyGlobalCEFApp();
+    delete g_application.data();
 }
 
 QString mySetCefLanguage()
@@ -156,6 +202,7 @@ QWebEngineProfile *EngineProfile()
 
 ChromiumBrowser::ChromiumBrowser(QObject *parent) : QWebEnginePage(EngineProfile(), parent)
 {
+    Remember(LivePages(), this);
     connect(this, &QWebEnginePage::loadFinished, this, [this] {
         if (created_)
             documentPresent_ = true;
@@ -245,6 +292,7 @@ QString FirstLocalFile(const QMimeData *data)
 
 BrowserWindowParent::BrowserWindowParent(QWidget *parent) : QWebEngineView(parent)
 {
+    Remember(LiveViews(), this);
     setAcceptDrops(true);
 }
 
