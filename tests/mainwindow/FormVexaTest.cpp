@@ -4,6 +4,7 @@
 #include "FormVexaState.h"
 #include "MenuIcons.h"
 #include "RecentFiles.h"
+#include "TTimer.h"
 #include "services/Services.h"
 
 #include "ProxyLogin.h"
@@ -189,10 +190,12 @@ TEST_F(FormVexaTest, MenuIconsShowTheTrackColourAndGreyWhenDisabled)
 
 bool HasVisiblePixels(const QImage &picture)
 {
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
             if (qAlpha(picture.pixel(x, y)) > 64)
                 return true;
+        }
+    }
     return false;
 }
 
@@ -221,10 +224,38 @@ TEST_F(FormVexaTest, EveryPictureAMenuItemUsesShowsAndLooksDisabledWhenDisabled)
     const QStringList themePaths = QIcon::themeSearchPaths();
     QIcon::setThemeSearchPaths({});
     for (int index : std::as_const(used)) {
-        if (index != kTrackColourImage)
+        if (index != kTrackColourImage) {
             EXPECT_TRUE(HasVisiblePixels(MenuPicture(index).toImage())) << index;
+        }
     }
     QIcon::setThemeSearchPaths(themePaths);
+}
+
+// Waits pause and resume the polling timers often; a timer keeps ticking at
+// its rhythm however often that happens.
+TEST(TTimerTest, PausesMoreFrequentThanItsIntervalDoNotStarveItsTicks)
+{
+    TTimer timer;
+    timer.setInterval(300);
+    int ticks = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start();
+    QTimer waits;
+    QObject::connect(&waits, &QTimer::timeout, [&] {
+        timer.pause();
+        timer.resume();
+    });
+    waits.start(50);
+    EXPECT_TRUE(WaitUntil([&] { return ticks >= 2; }, 10000));
+    EXPECT_EQ(timer.interval(), 300);
+
+    // A timer stopped before the pause starts a full interval afterwards.
+    timer.stop();
+    waits.stop();
+    timer.pause();
+    timer.resume();
+    EXPECT_TRUE(timer.isActive());
+    EXPECT_EQ(timer.interval(), 300);
 }
 
 TEST(MenuIconTest, DesaturatedKeepsBrightnessAndTransparency)

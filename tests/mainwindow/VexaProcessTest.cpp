@@ -8,6 +8,7 @@
 #include "TestFiles.h"
 #include "TestHome.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -152,9 +153,19 @@ TEST_F(VexaProcessTest, NothingOfTheProgramOutlivesTheFirstStartsRestart)
     EXPECT_EQ(first.exitCode(), 0);
     ASSERT_TRUE(WaitFor([&] { return ReadBytes(log).contains(kReady); }, kWaitMs)) << ReadBytes(log).data();
 
-    QList<qint64> restarted = ChildrenLeftAfter(0, standIn->processId());
-    ASSERT_EQ(restarted.size(), 1) << "only the restarted instance runs";
-    ::kill(pid_t(restarted.first()), SIGTERM);
+    // The ended instance left nothing behind: the restarted one is the only
+    // child left (its own helper processes are its children).
+    QList<qint64> restarted;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            restarted = ChildrenLeftAfter(0, standIn->processId());
+            return restarted.size() == 1;
+        },
+        30000))
+        << restarted.size() << " processes run beside the restarted instance";
+    ASSERT_FALSE(restarted.isEmpty());
+    for (qint64 pid : std::as_const(restarted))
+        ::kill(pid_t(pid), SIGTERM);
 
     const QList<qint64> left = ChildrenLeftAfter(kWaitMs, standIn->processId());
     EXPECT_TRUE(left.isEmpty()) << left.size() << " processes left; " << ReadBytes(log).data();
