@@ -398,7 +398,8 @@ void TFormVexa::CreateMenus()
     Item(M_Waypoint, "M_Waypoint_ShowSelected", "Show &selected waypoint");
     Separator(M_Waypoint);
     Item(M_Waypoint, "M_Waypoint_SearchInList", "Search in the &list...", {}, 25);
-    Item(M_Waypoint, "M_Waypoint_SearchOnMap", "Searc&h on the map...", QKeySequence(Qt::CTRL | Qt::Key_F), 26);
+    Item(M_Waypoint, "M_Waypoint_SearchOnMap", "Searc&h on the map...", QKeySequence(Qt::CTRL | Qt::Key_F),
+         26);
     QMenu *retrieve = SubMenu(M_Waypoint, "M_Waypoint_Retrieve", "Ret&rieve");
     Check(retrieve, "M_Waypoint_Retrieve_Activate", "&Activate");
     Check(retrieve, "M_Waypoint_Retrieve_Hold", "&Hold");

@@ -214,9 +214,14 @@ TEST_F(FormVexaTest, EveryPictureAMenuItemUsesShowsAndLooksDisabledWhenDisabled)
         EXPECT_NE(normal, disabled) << item->objectName().toStdString();
     }
     // The File menu's numbers as designed, and pictures well beyond them.
-    for (const auto &[name, index] : {std::pair{"M_File_New", 1}, {"M_File_Open", 2}, {"M_File_Save", 3},
-                                      {"M_File_SaveAs", 4}, {"M_File_Library", 5}, {"M_File_Properties", 7},
-                                      {"M_File_Exit", 13}, {"M_File_Print", 43}})
+    for (const auto &[name, index] : {std::pair{"M_File_New", 1},
+                                      {"M_File_Open", 2},
+                                      {"M_File_Save", 3},
+                                      {"M_File_SaveAs", 4},
+                                      {"M_File_Library", 5},
+                                      {"M_File_Properties", 7},
+                                      {"M_File_Exit", 13},
+                                      {"M_File_Print", 43}})
         EXPECT_EQ(Item(name)->property("ImageIndex"), index) << name;
     EXPECT_GT(used.size(), 30);
 

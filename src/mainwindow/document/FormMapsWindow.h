@@ -73,7 +73,8 @@ private:
     QFrame *PanelWait, *PanelHideBrowser, *PanelHideBrowser2, *PanelElevation, *SpeedButtonSearch;
     QFrame *SearchPanel, *PanelNewTip, *panelTouristicRoute, *pnlTR0, *pnlTR1, *pnlTR2, *PanelProgressBar;
     QToolButton *SpeedButton1, *SpeedButton2;
-    QLabel *lblClickOnMap, *lblSpeed, *lblRemTime, *ImageLogoWait, *LabelWait, *LabelMapSize, *Label8, *Image5;
+    QLabel *lblClickOnMap, *lblSpeed, *lblRemTime, *ImageLogoWait, *LabelWait, *LabelMapSize, *Label8,
+        *Image5;
     QPushButton *Button2, *Button3, *Button4;
     BrowserWindowParent *CEFWindowParent1 = nullptr;
     ChromiumBrowser *Chromium1 = nullptr;

@@ -236,7 +236,8 @@ TEST_F(OpenInTab, FilesThatDoNotOpenLeaveNoTab)
         EXPECT_FALSE(files->BestandOpenenInTab(folder + "missing.itn"));
     }
     // Itineraries that are none: each says so.
-    const struct {
+    const struct
+    {
         const char *name;
         QByteArray bytes;
     } notItineraries[] = {
