@@ -14,6 +14,8 @@
 // The number of hidden menu pictures, and the one of the track colour.
 inline constexpr int kMenuImageCount = 44;
 inline constexpr int kTrackColourImage = 37;
+// The magnifier (searching the list).
+inline constexpr int kSearchPicture = 25;
 
 // The track colour setting (Options/TrackTTColor) as the icon shows it:
 // white, in any letter case, becomes "#fafafa" so the square stays visible.

@@ -14,7 +14,6 @@
 
 #include <QComboBox>
 #include <QFrame>
-#include <QIcon>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -133,7 +132,7 @@ void TFormMapsWindow::FormCreate()
     SearchPanel = Panel(this, "SearchPanel");
     // The magnifier that opens the search window; its hint names the key.
     Image5 = Label(SearchPanel, "Image5");
-    Image5->setPixmap(QIcon::fromTheme(QStringLiteral("edit-find"), QIcon(MenuPicture(25))).pixmap(16, 16));
+    Image5->setPixmap(MenuPicture(kSearchPicture));
     Image5->setCursor(Qt::PointingHandCursor);
     PanelNewTip = Panel(this, "PanelNewTip");
     PanelNewTip->setStyleSheet(QStringLiteral("background: #FFFF9B"));
