@@ -2,18 +2,19 @@
 
 #include "FormBusy.h"
 #include "FormVexaState.h"
+#include "FoundationLink.h"
 #include "MenuIcons.h"
 #include "ProxyLogin.h"
 #include "RecentFiles.h"
 #include "document/DocumentTabsWindow.h"
-#include "services/Services.h"
+#include "Services.h"
 
 #include "AppGlobals.h"
 #include "Browser.h"
 #include "ControlTag.h"
+#include "Extra.h"
 #include "FormInTaal.h"
-#include "NavigatorServices.h"
-#include "OnlineServices.h"
+#include "InetFile.h"
 #include "OsWrappers.h"
 #include "Settings.h"
 #include "Shell.h"
@@ -24,6 +25,8 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -106,41 +109,6 @@ void Buttons(QWidget *parent, std::initializer_list<ButtonSpec> buttons)
 }
 
 } // namespace
-
-// The foundation asks for the version text and the navigators through its own
-// small interfaces; they lead to the neighbouring services here.
-class TFormVexa::CoreServices : public OnlineServices, public NavigatorServices
-{
-public:
-    explicit CoreServices(Services &services) : services_(services)
-    {
-        RegisterOnlineServices(this);
-        RegisterNavigatorServices(this);
-    }
-    ~CoreServices() override
-    {
-        RegisterOnlineServices(nullptr);
-        RegisterNavigatorServices(nullptr);
-    }
-    QString GetMyVersion(bool capitalised, bool complete) override
-    {
-        return services_.Online->GetMyVersion(capitalised, complete);
-    }
-    void btnAdvertizeCaption() override { services_.Online->btnAdvertizeCaption(); }
-    int CurrentGarminMode() override { return services_.Navigator->CurrentGarminMode(); }
-    bool IsTomTomAttached(bool allowHandheld) override
-    {
-        return services_.Navigator->IsTomTomAttached(allowHandheld);
-    }
-    bool IsGarminAttached() override { return services_.Navigator->IsGarminAttached(); }
-    void Vexa2Garmin(bool garminWording, bool tomTomAttached) override
-    {
-        services_.Navigator->Vexa2Garmin(garminWording, tomTomAttached);
-    }
-
-private:
-    Services &services_;
-};
 
 // The main window's own operations as the other parts reach them: the tabs,
 // the timers by name and the point list. What is not built yet keeps the
@@ -225,7 +193,7 @@ private:
 
 TFormVexa::TFormVexa(FormVexaState &state, Services &services, QWidget *parent)
     : QMainWindow(parent), state_(state), services_(services),
-      coreServices_(std::make_unique<CoreServices>(services))
+      foundationLink_(std::make_unique<FoundationLink>(services))
 {
     FormVexa = this;
     setObjectName(QStringLiteral("FormVexa"));
@@ -1097,6 +1065,36 @@ void TFormVexa::shellOpen(const QUrl &address)
 {
     platform::KeepDescriptorsFromChildren();
     QDesktopServices::openUrl(address);
+}
+
+void TFormVexa::openRouteFileAddress(const QUrl &address)
+{
+    // After the navigation handler has returned: the download runs the event
+    // loop.
+    QMetaObject::invokeMethod(
+        this,
+        [this, address] {
+            // The file keeps its own name in the staging folder; a name
+            // without the route ending (a query names the file) gets it.
+            const QString text = address.toString(QUrl::FullyEncoded);
+            const QString ending = text.right(4).toLower();
+            QString name = MakeValidFileName(QFileInfo(address.path()).fileName());
+            if (!name.toLower().endsWith(ending))
+                name = QStringLiteral("Download") + ending;
+            const QString folder = PadDocCaption + QStringLiteral("TomTom/");
+            QDir().mkpath(folder);
+            try {
+                if (!TFormOptionsBase::GetInetFile(text, folder + name, true, RouteFileLimit)) {
+                    qWarning("The route file %s could not be downloaded", qPrintable(text));
+                    return;
+                }
+            } catch (const std::exception &error) {
+                qWarning("The route file %s could not be stored: %s", qPrintable(text), error.what());
+                return;
+            }
+            services_.RouteFiles->BestandOpenenInTab(folder + name);
+        },
+        Qt::QueuedConnection);
 }
 
 void TFormVexa::postMainWindowClose()
