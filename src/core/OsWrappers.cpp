@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -176,6 +177,21 @@ int RunAsAdmin(QObject *, const QString &, const QString &)
 
 void SetElevationRequiredState(QObject *, bool) {}
 
+namespace {
+void (*g_processEndRoutine)() = nullptr;
+} // namespace
+
+void SetProcessEndRoutine(void (*routine)())
+{
+    g_processEndRoutine = routine;
+}
+
+void RunProcessEndRoutine()
+{
+    if (auto *routine = std::exchange(g_processEndRoutine, nullptr))
+        routine();
+}
+
 int KillTask(const QString &exeName)
 {
     const QString wanted = BareProgramName(exeName);
@@ -185,8 +201,9 @@ int KillTask(const QString &exeName)
     if (wanted.compare(BareProgramName(QFileInfo(own).fileName()), Qt::CaseInsensitive) != 0 &&
         wanted.compare(BareProgramName(own), Qt::CaseInsensitive) != 0)
         return 0;
-    // Ending the process at once, as a termination would; the browser's
-    // helper processes notice and end with it.
+    // Ending the process at once, as a termination would; the browser engine
+    // goes first, so none of its helper processes is left behind.
+    RunProcessEndRoutine();
     std::fflush(nullptr);
     ::_exit(0);
 }
@@ -195,6 +212,7 @@ void MyHalt(int exitCode)
 {
     if (!ProxyServer.isEmpty())
         SetProxy(QString());
+    RunProcessEndRoutine();
     std::exit(exitCode);
 }
 

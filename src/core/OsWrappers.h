@@ -95,15 +95,24 @@ inline constexpr int ErrorNotSupported = 50;
 // No shield to show: does nothing.
 void SetElevationRequiredState(QObject *button, bool required);
 
+// The routine that ends what must not outlive the process: the browser
+// engine (its views, pages and profile, whose helper processes would be left
+// running) and then the application object. The engine installs it; every way
+// the process ends runs it first (MyHalt, KillTask and the end of main). It
+// runs at most once; nothing is installed in programs without the engine.
+void SetProcessEndRoutine(void (*routine)());
+void RunProcessEndRoutine();
+
 // Ends the program itself when exeName names its own executable (file name or
 // full path, without regard to case and to a ".exe" ending): the process ends
-// at once with exit code 0 and its browser helper processes with it. Other
+// at once with exit code 0, after the process-end routine. Other
 // programs, other instances of this one included, are never ended: they may
 // hold unsaved documents. Answers 0 (nothing ended) otherwise.
 int KillTask(const QString &exeName);
 
-// Clears a proxy the start-up set, then ends the process with the exit code:
-// the program's clean-up at exit runs, no further event is handled.
+// Clears a proxy the start-up set, runs the process-end routine, then ends
+// the process with the exit code: the program's clean-up at exit runs, no
+// further event is handled.
 [[noreturn]] void MyHalt(int exitCode);
 
 // Clears a proxy the start-up set, then asks the application to end: its

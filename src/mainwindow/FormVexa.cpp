@@ -17,6 +17,7 @@
 #include "InetFile.h"
 #include "OsWrappers.h"
 #include "Settings.h"
+#include "Shell.h"
 #include "WindowPlacement.h"
 
 #include <QAction>
@@ -107,11 +108,6 @@ void Buttons(QWidget *parent, std::initializer_list<ButtonSpec> buttons)
         Button(parent, button.name, QLatin1String(button.hint), button.toggle);
 }
 
-QPixmap StandardPicture(QStyle::StandardPixmap which)
-{
-    return QApplication::style()->standardIcon(which).pixmap(16, 16);
-}
-
 } // namespace
 
 // The main window's own operations as the other parts reach them: the tabs,
@@ -136,6 +132,11 @@ public:
     }
     void WriteRecentFilesMenu() override { window_.WriteRecentFilesMenu(); }
     bool WindowEnabled() override { return window_.isEnabled(); }
+    QString MenuShortCutText(const QString &itemName) override
+    {
+        const QAction *item = window_.findChild<QAction *>(itemName);
+        return item ? item->shortcut().toString(QKeySequence::PortableText) : QString();
+    }
     void BringToFront(int windowState) override
     {
         if (windowState == 2)
@@ -299,13 +300,13 @@ void TFormVexa::CreateMenus()
     M_File = top("M_File", "&File");
     Item(M_File, "M_File_New", "&New", QKeySequence(Qt::CTRL | Qt::Key_N), 1);
     Item(M_File, "M_File_Open", "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O), 2);
-    Item(M_File, "M_File_Library", "&Library...");
+    Item(M_File, "M_File_Library", "&Library...", {}, 5);
     Item(M_File, "M_File_CloseFile", "&Close");
     Separator(M_File);
     Item(M_File, "M_File_Save", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), 3);
-    Item(M_File, "M_File_SaveAs", "Save &as...", QKeySequence(Qt::Key_F12));
-    Item(M_File, "M_File_Convert1", "Con&vert to POI file");
-    Item(M_File, "M_File_Convert2", "Con&vert to itinerary")->setVisible(false);
+    Item(M_File, "M_File_SaveAs", "Save &as...", QKeySequence(Qt::Key_F12), 4);
+    Item(M_File, "M_File_Convert1", "Con&vert to POI file", {}, 6);
+    Item(M_File, "M_File_Convert2", "Con&vert to itinerary", {}, 6)->setVisible(false);
     // The itinerary writer reads the check from the state; the user's click
     // is remembered in the settings.
     QAction *alwaysAnsi = Check(M_File, "M_File_AlwaysAsANSI", "Always save in &ANSI format");
@@ -316,14 +317,14 @@ void TFormVexa::CreateMenus()
                              on ? QStringLiteral("1") : QStringLiteral("0"));
     });
     Separator(M_File);
-    Item(M_File, "M_File_Split", "S&plit...");
-    Item(M_File, "M_File_Reduce", "&Reduce...");
-    Item(M_File, "M_File_Expand", "E&xpand...");
+    Item(M_File, "M_File_Split", "S&plit...", {}, 10);
+    Item(M_File, "M_File_Reduce", "&Reduce...", {}, 11);
+    Item(M_File, "M_File_Expand", "E&xpand...", {}, 12);
     Item(M_File, "M_File_Size", "Si&ze...");
-    Item(M_File, "M_File_Properties", "Propert&ies...");
+    Item(M_File, "M_File_Properties", "Propert&ies...", {}, 7);
     Item(M_File, "M_File_XML", "Publish in &XML...")->setVisible(false);
     Separator(M_File);
-    Item(M_File, "M_File_Document", "Road &book...");
+    Item(M_File, "M_File_Document", "Road &book...", {}, 9);
     Item(M_File, "M_File_Print", "&Print...", QKeySequence(Qt::CTRL | Qt::Key_P), 43);
     Item(M_File, "M_File_Maximize", "&Full screen");
     Item(M_File, "M_File_NextFile", "Ne&xt file");
@@ -334,27 +335,27 @@ void TFormVexa::CreateMenus()
          QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G))
         ->setVisible(false);
     N1 = Separator(M_File, "N1");
-    M_File_Exit = Item(M_File, "M_File_Exit", "E&xit");
+    M_File_Exit = Item(M_File, "M_File_Exit", "E&xit", {}, 13);
     M_File_Exit->setEnabled(true);
     connect(M_File_Exit, &QAction::triggered, this, &QWidget::close);
 
     M_Waypoint = top("M_Waypoint", "&Waypoint");
-    Item(M_Waypoint, "M_Waypoint_Undo", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z));
-    Item(M_Waypoint, "M_Waypoint_Redo", "&Redo", QKeySequence(Qt::CTRL | Qt::Key_Y));
+    Item(M_Waypoint, "M_Waypoint_Undo", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), 14);
+    Item(M_Waypoint, "M_Waypoint_Redo", "&Redo", QKeySequence(Qt::CTRL | Qt::Key_Y), 15);
     Separator(M_Waypoint);
-    Item(M_Waypoint, "M_Waypoint_Cut", "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X));
-    Item(M_Waypoint, "M_Waypoint_Copy", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
-    Item(M_Waypoint, "M_Waypoint_Paste", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
+    Item(M_Waypoint, "M_Waypoint_Cut", "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X), 16);
+    Item(M_Waypoint, "M_Waypoint_Copy", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C), 17);
+    Item(M_Waypoint, "M_Waypoint_Paste", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V), 18);
     Separator(M_Waypoint);
-    Item(M_Waypoint, "M_Waypoint_Add", "&Add...");
+    Item(M_Waypoint, "M_Waypoint_Add", "&Add...", {}, 19);
     Item(M_Waypoint, "M_Waypoint_Add_FromPicture", "Add fr&om picture location...");
-    Item(M_Waypoint, "M_Waypoint_Remove", "Re&move");
+    Item(M_Waypoint, "M_Waypoint_Remove", "Re&move", {}, 20);
     Item(M_Waypoint, "M_Waypoint_Rename", "Re&name");
-    Item(M_Waypoint, "M_Waypoint_Edit", "&Edit...");
-    Item(M_Waypoint, "M_Waypoint_AddFav", "Add to &favorites");
-    Item(M_Waypoint, "M_Waypoint_Moveup", "Move &up");
-    Item(M_Waypoint, "M_Waypoint_Movedown", "Move &down");
-    Item(M_Waypoint, "M_Waypoint_Turn", "Re&verse...");
+    Item(M_Waypoint, "M_Waypoint_Edit", "&Edit...", {}, 21);
+    Item(M_Waypoint, "M_Waypoint_AddFav", "Add to &favorites", {}, 27);
+    Item(M_Waypoint, "M_Waypoint_Moveup", "Move &up", {}, 22);
+    Item(M_Waypoint, "M_Waypoint_Movedown", "Move &down", {}, 23);
+    Item(M_Waypoint, "M_Waypoint_Turn", "Re&verse...", {}, 24);
     Separator(M_Waypoint, "N9");
     QMenu *mark = SubMenu(M_Waypoint, "M_Waypoint_Mark", "&Mark as");
     Item(mark, "M_Waypoint_Mark_W1", "&Waypoint");
@@ -364,15 +365,16 @@ void TFormVexa::CreateMenus()
     Item(M_Waypoint, "M_Waypoint_Image", "&Image...")->setVisible(false);
     Item(M_Waypoint, "M_Waypoint_ShowSelected", "Show &selected waypoint");
     Separator(M_Waypoint);
-    Item(M_Waypoint, "M_Waypoint_SearchInList", "Search in the &list...");
-    Item(M_Waypoint, "M_Waypoint_SearchOnMap", "Searc&h on the map...");
+    Item(M_Waypoint, "M_Waypoint_SearchInList", "Search in the &list...", {}, 25);
+    Item(M_Waypoint, "M_Waypoint_SearchOnMap", "Searc&h on the map...", QKeySequence(Qt::CTRL | Qt::Key_F),
+         26);
     QMenu *retrieve = SubMenu(M_Waypoint, "M_Waypoint_Retrieve", "Ret&rieve");
     Check(retrieve, "M_Waypoint_Retrieve_Activate", "&Activate");
     Check(retrieve, "M_Waypoint_Retrieve_Hold", "&Hold");
     Item(M_Waypoint, "M_Waypoint_ClosePopUp", "Close pop-up")->setVisible(false);
 
     M_TomTom = top("M_TomTom", "T&omTom");
-    Item(M_TomTom, "M_TomTom_Copy", "&Copy to TomTom");
+    Item(M_TomTom, "M_TomTom_Copy", "&Copy to TomTom", {}, 28);
     Item(M_TomTom, "M_TomTom_RouteActive_Save", "Copy to T&omTom as active route");
     Item(M_TomTom, "M_TomTom_RouteActive_Delete", "&Delete active route");
     Item(M_TomTom, "M_TomTom_OpenFav", "Op&en TomTom favorites...");
@@ -386,23 +388,23 @@ void TFormVexa::CreateMenus()
     Item(M_TomTom, "M_TomTom_GarminDrive", "Garmin &Drive...");
     Item(M_TomTom, "M_TomTom_SplashScreen", "Spl&ash screen...");
     Separator(M_TomTom);
-    Item(M_TomTom, "M_TomTom_DeviceSelect", "&Select my Navigation Device...");
+    Item(M_TomTom, "M_TomTom_DeviceSelect", "&Select my Navigation Device...", {}, 40);
     Item(M_TomTom, "M_TomTom_GarminSelect", "Gar&min...");
 
     M_Interphone = top("M_Interphone", "&Interphone");
     M_Interphone->menuAction()->setVisible(false);
-    Item(M_Interphone, "M_Interphone_DeviceSelect", "&Select my Navigation Device...");
+    Item(M_Interphone, "M_Interphone_DeviceSelect", "&Select my Navigation Device...", {}, 40);
     Item(M_Interphone, "M_Interphone_Open", "&Open...");
     Item(M_Interphone, "M_Interphone_Delete", "&Delete...");
     Item(M_Interphone, "M_Interphone_Copy", "&Copy...");
 
     M_View = top("M_View", "&View");
-    Item(M_View, "M_Extra_Google", "R&un Google Earth", QKeySequence(Qt::CTRL | Qt::Key_G));
-    Item(M_View, "M_Extra_GoogleSite", "Show rou&te (Google Maps)...");
+    Item(M_View, "M_Extra_Google", "R&un Google Earth", QKeySequence(Qt::CTRL | Qt::Key_G), 30);
+    Item(M_View, "M_Extra_GoogleSite", "Show rou&te (Google Maps)...", {}, 31);
     Check(M_View, "M_Extra_Home", "Display &Home");
     Check(M_View, "M_Extra_Work", "Display &Work");
     Separator(M_View);
-    Item(M_View, "M_Extra_Overlays_POI", "&Points of Interest...");
+    Item(M_View, "M_Extra_Overlays_POI", "&Points of Interest...", {}, 32);
     Item(M_View, "M_Extra_Overlays_Routes", "&Itineraries...");
     Item(M_View, "M_Extra_Overlays_RoutesWithPreview", "&Routes with preview...");
     QMenu *overlays = SubMenu(M_View, "M_Extra_Overlays", "O&verlays");
@@ -423,10 +425,10 @@ void TFormVexa::CreateMenus()
     Check(tips, "M_View_Tips_Display", "&Display on map");
 
     M_Extra = top("M_Extra", "Too&ls");
-    Item(M_Extra, "M_Extra_Routes", "&Create a touristic route...");
-    Item(M_Extra, "M_Extra_Download", "&Download routes...");
+    Item(M_Extra, "M_Extra_Routes", "&Create a touristic route...", {}, 41);
+    Item(M_Extra, "M_Extra_Download", "&Download routes...", {}, 39);
     Separator(M_Extra);
-    Item(M_Extra, "M_Extra_Send", "&Send current route by email...");
+    Item(M_Extra, "M_Extra_Send", "&Send current route by email...", {}, 29);
     Item(M_Extra, "M_Extra_USB", "Install &Vexa to USB...");
     Item(M_Extra, "M_Extra_iPhone", "i&Phone...");
     Separator(M_Extra);
@@ -436,19 +438,19 @@ void TFormVexa::CreateMenus()
     Item(M_Extra, "M_Extra_TIM", "Tourist &Information Manager...");
     Separator(M_Extra);
     Item(M_Extra, "M_Extra_GoogleAPIKey", "Google Maps &Key...");
-    Item(M_Extra, "M_Extra_Options", "&Preferences...");
+    Item(M_Extra, "M_Extra_Options", "&Preferences...", {}, 33);
     Item(M_Extra, "M_Extra_OptionsVXR", "&Preferences... (Current route)");
 
     M_Help = top("M_Help", "&Help");
-    Item(M_Help, "M_Help_GoogleTomTom", "&Vexa Help...", QKeySequence(Qt::Key_F1));
-    Item(M_Help, "M_Help_Support", "Contact &support...");
-    Item(M_Help, "M_Help_Video", "Instruction &videos...");
+    Item(M_Help, "M_Help_GoogleTomTom", "&Vexa Help...", QKeySequence(Qt::Key_F1), 34);
+    Item(M_Help, "M_Help_Support", "Contact &support...", {}, 35);
+    Item(M_Help, "M_Help_Video", "Instruction &videos...", {}, 0);
     Separator(M_Help);
-    Item(M_Help, "M_Help_Reset", "&Reset Vexa...");
-    Item(M_Help, "M_Help_Update", "C&heck for update...");
+    Item(M_Help, "M_Help_Reset", "&Reset Vexa...", {}, 42);
+    Item(M_Help, "M_Help_Update", "C&heck for update...", {}, 36);
     Item(M_Help, "M_Help_Message", "&Message...");
     Separator(M_Help);
-    Item(M_Help, "M_Help_About", "&About...");
+    Item(M_Help, "M_Help_About", "&About...", {}, 38);
 
     // Pop-up menus and the second main menu (the window's menu while a map
     // fills the screen) are not on the menu bar.
@@ -709,19 +711,8 @@ void TFormVexa::CreateMenuPictures()
 {
     PanelMenuImages = Panel(centralWidget(), "PanelMenuImages");
     PanelMenuImages->hide();
-    QPixmap pictures[kMenuImageCount];
-    pictures[1] = StandardPicture(QStyle::SP_FileIcon);
-    pictures[2] = StandardPicture(QStyle::SP_DialogOpenButton);
-    pictures[3] = StandardPicture(QStyle::SP_DialogSaveButton);
-    pictures[43] = QIcon::fromTheme(QStringLiteral("document-print"),
-                                    QIcon(StandardPicture(QStyle::SP_FileDialogDetailedView)))
-                       .pixmap(16, 16);
     for (int i = 0; i < kMenuImageCount; ++i) {
-        QPixmap picture = pictures[i];
-        if (picture.isNull()) {
-            picture = QPixmap(16, 16);
-            picture.fill(Qt::transparent);
-        }
+        const QPixmap picture = MenuPicture(i);
         // The ninth picture is spelled in lower case, as designed.
         auto *image =
             Label(PanelMenuImages,
@@ -1044,13 +1035,13 @@ QPixmap TFormVexa::picture(const QString &imageName) const
 void TFormVexa::pausePolling()
 {
     for (TTimer *t : {TimerWindowState, TimerReceiveData, Timer1})
-        t->stop();
+        t->pause();
 }
 
 void TFormVexa::resumePolling()
 {
     for (TTimer *t : {TimerWindowState, TimerReceiveData, Timer1})
-        t->start();
+        t->resume();
 }
 
 // --- BrowserHost ----------------------------------------------------------
@@ -1072,6 +1063,7 @@ void TFormVexa::enableOpenFileTimer()
 
 void TFormVexa::shellOpen(const QUrl &address)
 {
+    platform::KeepDescriptorsFromChildren();
     QDesktopServices::openUrl(address);
 }
 

@@ -229,8 +229,13 @@ void OpenStartUpFile(FormVexaState &state, Services &services, HandOverWindow &w
     const auto timerOn = qScopeGuard([&window] { window.setTimer1Enabled(true); });
     const QString path = state.BestandOpstartenCaption;
     state.BestandOpstartenCaption.clear();
-    if (!QFileInfo(path).isFile())
+    if (IsCommandLineSwitch(path))
         return;
+    if (!QFileInfo(path).isFile()) {
+        // The opening road says that it cannot be found.
+        services.RouteFiles->BestandOpenenInTab(path);
+        return;
+    }
     state.BestandOpstartenTag = 1;
     services.RouteFiles->BestandOpenenInTab(path);
 }

@@ -2,7 +2,113 @@
 
 #include "Colours.h"
 
+#include <QPainter>
+
 #include <stdexcept>
+
+namespace {
+
+// One menu picture: its freedesktop icon name and the colour the bundled
+// (single-colour) picture is drawn in.
+struct PictureSpec
+{
+    const char *name;
+    QRgb colour;
+};
+
+constexpr QRgb kDocument = 0x2a6bc4; // files
+constexpr QRgb kEdit = 0x3c7d3c;     // editing points
+constexpr QRgb kDevice = 0x8a5a00;   // navigators
+constexpr QRgb kMap = 0xc0392b;      // places and maps
+constexpr QRgb kHelp = 0x6a3d9a;     // help and settings
+
+// Numbered as the menu items name them; the File menu's numbers are fixed.
+const PictureSpec kPictures[kMenuImageCount] = {
+    {"media-playback-start", kHelp},       // 0 instruction videos
+    {"document-new", kDocument},           // 1 new
+    {"document-open", kDocument},          // 2 open
+    {"document-save", kDocument},          // 3 save
+    {"document-save-as", kDocument},       // 4 save as
+    {"folder", kDocument},                 // 5 library
+    {"object-flip-horizontal", kDocument}, // 6 convert
+    {"document-properties", kDocument},    // 7 properties
+    {"insert-object", kDocument},          // 8 import
+    {"x-office-document", kDocument},      // 9 road book
+    {"edit-cut", kDocument},               // 10 split
+    {"zoom-out", kDocument},               // 11 reduce
+    {"zoom-in", kDocument},                // 12 expand
+    {"application-exit", kMap},            // 13 exit
+    {"edit-undo", kEdit},                  // 14 undo
+    {"edit-redo", kEdit},                  // 15 redo
+    {"edit-cut", kEdit},                   // 16 cut
+    {"edit-copy", kEdit},                  // 17 copy
+    {"edit-paste", kEdit},                 // 18 paste
+    {"list-add", kEdit},                   // 19 add
+    {"list-remove", kEdit},                // 20 remove
+    {"document-edit", kEdit},              // 21 edit
+    {"go-up", kEdit},                      // 22 move up
+    {"go-down", kEdit},                    // 23 move down
+    {"object-flip-vertical", kEdit},       // 24 reverse
+    {"edit-find", kEdit},                  // 25 search in the list
+    {"system-search", kMap},               // 26 search on the map
+    {"starred", kEdit},                    // 27 add to favourites
+    {"drive-removable-media", kDevice},    // 28 copy to the navigator
+    {"mail-send", kDevice},                // 29 send by email
+    {"web-browser", kMap},                 // 30 Google Earth
+    {"mark-location", kMap},               // 31 show the route on a web map
+    {"find-location", kMap},               // 32 points of interest
+    {"preferences-system", kHelp},         // 33 preferences
+    {"help-browser", kHelp},               // 34 help
+    {"help-faq", kHelp},                   // 35 support
+    {"software-update-available", kHelp},  // 36 check for update
+    {nullptr, 0},                          // 37 the track colour
+    {"help-about", kHelp},                 // 38 about
+    {"folder-download", kDocument},        // 39 download routes
+    {"multimedia-player", kDevice},        // 40 select the navigator
+    {"go-jump", kMap},                     // 41 touristic route
+    {"edit-clear", kHelp},                 // 42 reset
+    {"printer", kDocument},                // 43 print
+};
+
+// A single-colour picture drawn in another colour, its shape kept.
+QPixmap Tinted(const QImage &shape, QRgb colour)
+{
+    QImage picture = shape.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] = (colour & 0xFFFFFF) | (line[x] & 0xFF000000);
+    }
+    return QPixmap::fromImage(picture);
+}
+
+} // namespace
+
+QString MenuPictureName(int index)
+{
+    if (index < 0 || index >= kMenuImageCount || !kPictures[index].name)
+        return {};
+    return QLatin1String(kPictures[index].name);
+}
+
+QPixmap MenuPicture(int index)
+{
+    QPixmap picture;
+    const QString name = MenuPictureName(index);
+    if (!name.isEmpty() && QIcon::hasThemeIcon(name))
+        picture = QIcon::fromTheme(name).pixmap(16, 16);
+    if (picture.isNull() && !name.isEmpty()) {
+        const QImage bundled(QStringLiteral(":/menuicons/") + name + QStringLiteral(".png"));
+        if (!bundled.isNull())
+            picture = Tinted(bundled.scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation),
+                             kPictures[index].colour);
+    }
+    if (picture.isNull()) {
+        picture = QPixmap(16, 16);
+        picture.fill(Qt::transparent);
+    }
+    return picture;
+}
 
 QString MenuTrackColourText(const QString &setting)
 {
@@ -44,7 +150,14 @@ QIcon MenuIcon(const QPixmap &picture)
 {
     QIcon icon;
     icon.addPixmap(picture, QIcon::Normal);
-    icon.addPixmap(QPixmap::fromImage(Desaturated(picture.toImage())), QIcon::Disabled);
+    QImage grey = Desaturated(picture.toImage());
+    QImage faded(grey.size(), QImage::Format_ARGB32);
+    faded.fill(Qt::transparent);
+    QPainter painter(&faded);
+    painter.setOpacity(0.5);
+    painter.drawImage(0, 0, grey);
+    painter.end();
+    icon.addPixmap(QPixmap::fromImage(faded), QIcon::Disabled);
     return icon;
 }
 

@@ -14,6 +14,8 @@
 // The number of hidden menu pictures, and the one of the track colour.
 inline constexpr int kMenuImageCount = 44;
 inline constexpr int kTrackColourImage = 37;
+// The magnifier (searching the list).
+inline constexpr int kSearchPicture = 25;
 
 // The track colour setting (Options/TrackTTColor) as the icon shows it:
 // white, in any letter case, becomes "#fafafa" so the square stays visible.
@@ -28,8 +30,17 @@ QImage FilledPicture(const QSize &size, const QColor &colour);
 // The picture in grey: each pixel's brightness, its transparency kept.
 QImage Desaturated(const QImage &picture);
 
+// The picture of number index (0 … 43) as the hidden image control shows it:
+// the desktop icon theme's picture of that meaning when the theme has one,
+// else the one bundled with the program (drawn in the picture's colour). The
+// track colour's number gives an empty picture: the start-up fills it.
+QPixmap MenuPicture(int index);
+
+// The freedesktop icon name of each picture number, empty for none.
+QString MenuPictureName(int index);
+
 // The icon of a picture: the picture itself, and its grey version for a
-// disabled item.
+// disabled item (also faded, so a grey picture still looks disabled).
 QIcon MenuIcon(const QPixmap &picture);
 
 // The image list of the main menu: one icon per picture, in number order.

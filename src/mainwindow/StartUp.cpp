@@ -21,6 +21,8 @@
 #include "ProcessMessages.h"
 #include "SafeFile.h"
 #include "Settings.h"
+#include "Shell.h"
+#include "SoundOutput.h"
 #include "TextFiles.h"
 #include "UpdateDownload.h"
 
@@ -314,6 +316,9 @@ private:
                 window.setChecked(kNameDetails[i], i == nameDetails);
         }
 
+        // Sound output on the default device; without one the program
+        // carries on silently.
+        PrepareSoundOutput();
         state.BezigMetGeluidAfspelen = 0;
         const int autoNumber = GetMyProfileInt("Options", "AutoNumber", 0);
         state.AutoNumbering.Tag = autoNumber == 1 || autoNumber == 2 ? autoNumber : 0;
@@ -635,6 +640,7 @@ bool StartNamedProgram(const QString &program, const QStringList &arguments)
     const QFileInfo file(program);
     if (program.isEmpty() || !file.isFile() || !file.isExecutable())
         return false;
+    platform::KeepDescriptorsFromChildren();
     return QProcess::startDetached(file.absoluteFilePath(), arguments);
 }
 
@@ -649,6 +655,7 @@ bool OpenWebAddress(const QString &address)
 {
     if (!IsWebAddress(address))
         return false;
+    platform::KeepDescriptorsFromChildren();
     return QDesktopServices::openUrl(QUrl(address.trimmed(), QUrl::StrictMode));
 }
 

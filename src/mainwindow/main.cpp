@@ -127,9 +127,11 @@ int main(int argc, char **argv)
     // needs. Qt WebEngine runs its helper processes from a program of its own,
     // so this process is always the route planner itself.
     CreateGlobalCEFApp();
+    // The application object ends with the browser engine, after its pages
+    // and profile, whichever way the process ends.
+    HandApplicationToEngine(new QApplication(argc, argv));
     int exitCode = 0;
     {
-        QApplication app(argc, argv);
         QCoreApplication::setOrganizationName(QStringLiteral("Vexa"));
         QCoreApplication::setApplicationName(QStringLiteral("Vexa"));
         QGuiApplication::setApplicationDisplayName(QStringLiteral("Vexa"));
@@ -149,6 +151,6 @@ int main(int argc, char **argv)
             SetProxy(QString());
         InstallDialogSeam(previousDialogs);
     }
-    DestroyGlobalCEFApp();
+    ShutDownBrowserEngine();
     return exitCode;
 }

@@ -1,6 +1,7 @@
 #include "Browser.h"
 
 #include "BrowserHost.h"
+#include "OsWrappers.h"
 #include "PageScheme.h"
 #include "ProcessMessages.h"
 
@@ -20,6 +21,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 BrowserEngine *GlobalCEFApp = nullptr;
 int myBrowserCount = 0;
@@ -30,6 +32,32 @@ QString FileFromDragDropOnBrowser;
 namespace {
 
 const QLatin1String kWaiting("[dataresult]");
+
+// Every page and view the program made, so the engine's end finds the ones
+// still there wherever they are owned.
+QList<QPointer<QObject>> &LivePages()
+{
+    static QList<QPointer<QObject>> pages;
+    return pages;
+}
+QList<QPointer<QObject>> &LiveViews()
+{
+    static QList<QPointer<QObject>> views;
+    return views;
+}
+void Remember(QList<QPointer<QObject>> &list, QObject *object)
+{
+    list.removeAll(nullptr);
+    list.append(object);
+}
+void DeleteAll(QList<QPointer<QObject>> &list)
+{
+    const QList<QPointer<QObject>> objects = std::exchange(list, {});
+    for (const QPointer<QObject> &object : objects)
+        delete object.data();
+}
+
+QPointer<QCoreApplication> g_application;
 constexpr int kVerifyPauseMs = 900;
 constexpr int kVerifyLastCount = 20;
 constexpr int kPageTextWaitMs = 5000;
@@ -104,6 +132,7 @@ void CreateGlobalCEFApp()
         return;
     GlobalCEFApp = new BrowserEngine;
     GlobalCEFApp->locale = mySetCefLanguage();
+    SetProcessEndRoutine(ShutDownBrowserEngine);
     RegisterPageScheme();
     if (QCoreApplication::instance()) {
         qWarning("The browser engine was set up after the application started; its defaults apply");
@@ -121,6 +150,23 @@ void DestroyGlobalCEFApp()
 {
     delete GlobalCEFApp;
     GlobalCEFApp = nullptr;
+}
+
+void HandApplicationToEngine(QCoreApplication *application)
+{
+    g_application = application;
+}
+
+void ShutDownBrowserEngine()
+{
+    SetProcessEndRoutine(nullptr);
+    // The pages go before their views, and both before the profile: the
+    // engine's context ends with the application object and must find no
+    // page or profile left.
+    DeleteAll(LivePages());
+    DeleteAll(LiveViews());
+    DestroyGlobalCEFApp();
+    delete g_application.data();
 }
 
 QString mySetCefLanguage()
@@ -165,6 +211,7 @@ QWebEngineProfile *EngineProfile()
 
 ChromiumBrowser::ChromiumBrowser(QObject *parent) : QWebEnginePage(EngineProfile(), parent)
 {
+    Remember(LivePages(), this);
     // The program's pages come through the page scheme; nothing shown here
     // may read local files.
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
@@ -272,6 +319,7 @@ QString FirstLocalFile(const QMimeData *data)
 
 BrowserWindowParent::BrowserWindowParent(QWidget *parent) : QWebEngineView(parent)
 {
+    Remember(LiveViews(), this);
     setAcceptDrops(true);
 }
 

@@ -20,6 +20,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
+class QCoreApplication;
 class QWebEngineNewWindowRequest;
 class BrowserWindowParent;
 
@@ -44,6 +45,16 @@ extern BrowserEngine *GlobalCEFApp;
 void CreateGlobalCEFApp();
 // Ends the engine object; all browsers must be gone.
 void DestroyGlobalCEFApp();
+// The application object that ShutDownBrowserEngine deletes last; the program
+// makes it on the heap and hands it over here.
+void HandApplicationToEngine(QCoreApplication *application);
+// Ends the browser engine and, after it, the application object: deletes
+// every page and every view still there, then the profile and the engine
+// object, then the application handed over (whose end stops the engine's
+// helper processes). Installed as the process-end routine by
+// CreateGlobalCEFApp, so MyHalt and KillTask run it; the program's main runs
+// it too. Runs once.
+void ShutDownBrowserEngine();
 // The engine locale: the user's locale when the engine has its locale file,
 // else its language when that file is there, else "en-US".
 QString mySetCefLanguage();

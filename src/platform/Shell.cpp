@@ -6,6 +6,10 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+
 namespace platform {
 
 namespace {
@@ -123,6 +127,24 @@ bool WriteShellLink(const QString &linkFile, const ShellLink &link)
         text += "Icon=" + EscapeValue(link.iconFile) + "\n";
     text += QLatin1String("Terminal=false\n");
     return WriteFileAtomically(linkFile, text.toUtf8());
+}
+
+void KeepDescriptorsFromChildren()
+{
+    DIR *folder = ::opendir("/proc/self/fd");
+    if (!folder)
+        return;
+    const int own = ::dirfd(folder);
+    while (const dirent *entry = ::readdir(folder)) {
+        char *end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0' || fd <= 2 || fd == own)
+            continue;
+        const int flags = ::fcntl(int(fd), F_GETFD);
+        if (flags >= 0)
+            ::fcntl(int(fd), F_SETFD, flags | FD_CLOEXEC);
+    }
+    ::closedir(folder);
 }
 
 } // namespace platform

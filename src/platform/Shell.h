@@ -47,4 +47,11 @@ bool WriteShellLink(const QString &linkFile, const ShellLink &link);
 // and escaped so that every argument reaches the program unchanged.
 QString DesktopExecValue(const QString &program, const QStringList &arguments);
 
+// Marks every open descriptor of this process but standard input, output and
+// error close-on-exec, so a program started next inherits none of them. The
+// browser engine's helper processes end only when the last copy of their
+// sockets closes: a program that inherited one (the restarted instance, a web
+// browser) would keep them alive after this process ended.
+void KeepDescriptorsFromChildren();
+
 } // namespace platform

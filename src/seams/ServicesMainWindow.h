@@ -81,6 +81,15 @@ public:
     virtual void FocusPointList() { record("FocusPointList"); }
     // Makes a row of the visible point list fully visible.
     virtual void MakePointVisible(int row) { record("MakePointVisible", row); }
+    // The shortcut text of a main-menu item ("Ctrl+F"), empty for none.
+    virtual QString MenuShortCutText(const QString &itemName)
+    {
+        record("MenuShortCutText", itemName);
+        return {};
+    }
+    // Shows or hides the hints of every window as the user's hint setting
+    // says.
+    virtual void HintsChange() { record("HintsChange"); }
     // Closes the search-results window and the search window when they show.
     virtual void CloseSearchWindows() { record("CloseSearchWindows"); }
 

@@ -294,6 +294,36 @@ TEST(MyHaltDeathTest, ClearsTheProxyThenEnds)
         ::testing::ExitedWithCode(3), "proxy at exit: none");
 }
 
+// Every way the process ends runs the process-end routine (the browser
+// engine's end) first, once.
+TEST(ProcessEndDeathTest, MyHaltAndKillTaskRunTheRoutineFirst)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    static int runs = 0;
+    const auto routine = [] { std::fprintf(stderr, "engine ended %d\n", ++runs); };
+    EXPECT_EXIT(
+        {
+            SetProcessEndRoutine(routine);
+            MyHalt(3);
+        },
+        ::testing::ExitedWithCode(3), "engine ended 1");
+    EXPECT_EXIT(
+        {
+            SetProcessEndRoutine(routine);
+            KillTask(ExeName());
+        },
+        ::testing::ExitedWithCode(0), "engine ended 1");
+    EXPECT_EXIT(
+        {
+            SetProcessEndRoutine(routine);
+            RunProcessEndRoutine();
+            RunProcessEndRoutine();
+            std::fprintf(stderr, "runs %d\n", runs);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "runs 1");
+}
+
 TEST(MyTerminate, ClearsTheProxyAndEndsTheEventLoop)
 {
     ClearProxyEnvironment();

@@ -21,11 +21,14 @@
 #include "TestHttpServer.h"
 
 #include "AppGlobals.h"
+#include "Language.h"
 #include "ProcessMessages.h"
 #include "Registry.h"
 #include "Settings.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -122,6 +125,37 @@ TEST_F(TabPages, ANewTabLoadsItsPageWhichGetsItsSizeThenItsData)
     EXPECT_TRUE(PanelLogo->isVisible());
     EXPECT_EQ(PageControl1->count(), 0);
     EXPECT_FALSE(QFile::exists(PadDocCaption + "Vexa_1.html"));
+}
+
+// The main window names the search key; the hint switch is recorded.
+class SearchKeyWindow : public ServicesMainWindow
+{
+public:
+    QString MenuShortCutText(const QString &itemName) override
+    {
+        return itemName == "M_Waypoint_SearchOnMap" ? "Ctrl+F" : QString();
+    }
+};
+
+TEST_F(TabPages, ANewTabsWindowSpeaksTheLanguageAndNamesTheSearchKey)
+{
+    ASSERT_TRUE(QFile::copy(VEXA_LANGUAGE_FIXTURES "/Francais.kxl", PadDocCaption + "Francais.kxl"));
+    TaalBestand = "Francais";
+    ActivateLanguage(TaalBestand);
+    auto *mainWindow = new SearchKeyWindow;
+    services.MainWindow.replace(std::unique_ptr<ServicesMainWindow>(mainWindow));
+
+    strip->Tabs().AddTab(false);
+    TFormMapsWindow *window = strip->Window(1);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->findChild<QToolButton *>("SpeedButton1")->toolTip(), "Fermer");
+    for (const char *cancel : {"Button2", "Button3", "Button4"})
+        EXPECT_EQ(window->findChild<QPushButton *>(cancel)->text(), "&Annuler") << cancel;
+    EXPECT_EQ(window->findChild<QLabel *>("Image5")->toolTip(), "Ctrl+F");
+    EXPECT_TRUE(mainWindow->calls.contains("HintsChange()"));
+
+    TaalBestand.clear();
+    myLanguageContent.clear();
 }
 
 TEST_F(TabPages, OfflineATabShowsTheNoticeAndGetsItsMapOnceOnline)

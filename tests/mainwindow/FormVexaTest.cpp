@@ -5,6 +5,7 @@
 #include "MenuIcons.h"
 #include "RecentFiles.h"
 #include "Services.h"
+#include "TTimer.h"
 
 #include "ProxyLogin.h"
 
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -211,12 +213,87 @@ TEST_F(FormVexaTest, MenuIconsShowTheTrackColourAndGreyWhenDisabled)
     // Every picture of the list is the picture of the control with that number.
     EXPECT_EQ(Item("M_TomTom_Tracks_Color")->icon().cacheKey(), track.cacheKey());
     EXPECT_FALSE(Item("M_File_New")->icon().isNull());
-    EXPECT_TRUE(Item("M_File_Library")->icon().isNull());
+    EXPECT_TRUE(Item("M_File_NextFile")->icon().isNull()); // an item without a picture number
 
     QPixmap red(16, 16);
     red.fill(Qt::red);
     window.ReplaceMenuImage(kTrackColourImage, red);
     EXPECT_EQ(QColor(Centre(Item("M_TomTom_Tracks_Color")->icon(), QIcon::Normal)), QColor(Qt::red));
+}
+
+bool HasVisiblePixels(const QImage &picture)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qAlpha(picture.pixel(x, y)) > 64)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(FormVexaTest, EveryPictureAMenuItemUsesShowsAndLooksDisabledWhenDisabled)
+{
+    window.MenuImages("#0000ff");
+    QSet<int> used;
+    for (QAction *item : window.findChildren<QAction *>()) {
+        const QVariant index = item->property("ImageIndex");
+        if (!index.isValid())
+            continue;
+        used << index.toInt();
+        const QImage normal = item->icon().pixmap(16, 16, QIcon::Normal).toImage();
+        const QImage disabled = item->icon().pixmap(16, 16, QIcon::Disabled).toImage();
+        EXPECT_TRUE(HasVisiblePixels(normal)) << item->objectName().toStdString();
+        EXPECT_NE(normal, disabled) << item->objectName().toStdString();
+    }
+    // The File menu's numbers as designed, and pictures well beyond them.
+    for (const auto &[name, index] : {std::pair{"M_File_New", 1},
+                                      {"M_File_Open", 2},
+                                      {"M_File_Save", 3},
+                                      {"M_File_SaveAs", 4},
+                                      {"M_File_Library", 5},
+                                      {"M_File_Properties", 7},
+                                      {"M_File_Exit", 13},
+                                      {"M_File_Print", 43}})
+        EXPECT_EQ(Item(name)->property("ImageIndex"), index) << name;
+    EXPECT_GT(used.size(), 30);
+
+    // A desktop without an icon theme shows the pictures bundled with the program.
+    const QStringList themePaths = QIcon::themeSearchPaths();
+    QIcon::setThemeSearchPaths({});
+    for (int index : std::as_const(used)) {
+        if (index != kTrackColourImage) {
+            EXPECT_TRUE(HasVisiblePixels(MenuPicture(index).toImage())) << index;
+        }
+    }
+    QIcon::setThemeSearchPaths(themePaths);
+}
+
+// Waits pause and resume the polling timers often; a timer keeps ticking at
+// its rhythm however often that happens.
+TEST(TTimerTest, PausesMoreFrequentThanItsIntervalDoNotStarveItsTicks)
+{
+    TTimer timer;
+    timer.setInterval(300);
+    int ticks = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start();
+    QTimer waits;
+    QObject::connect(&waits, &QTimer::timeout, [&] {
+        timer.pause();
+        timer.resume();
+    });
+    waits.start(50);
+    EXPECT_TRUE(WaitUntil([&] { return ticks >= 2; }, 10000));
+    EXPECT_EQ(timer.interval(), 300);
+
+    // A timer stopped before the pause starts a full interval afterwards.
+    timer.stop();
+    waits.stop();
+    timer.pause();
+    timer.resume();
+    EXPECT_TRUE(timer.isActive());
+    EXPECT_EQ(timer.interval(), 300);
 }
 
 TEST(MenuIconTest, DesaturatedKeepsBrightnessAndTransparency)

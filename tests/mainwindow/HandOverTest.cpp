@@ -274,13 +274,21 @@ TEST_F(HandOverTest, TheCommandLineFileOpensOnceTheLoopRuns)
     EXPECT_TRUE(state.BestandOpstartenCaption.isEmpty());
     EXPECT_EQ(window.log.mid(window.log.size() - 2), (QStringList{"Timer1 off", "Timer1 on"}));
 
-    // A text that names no file is dropped without a word.
+    // A path that names no file goes to the opening road, which says that it
+    // cannot be found; the empty document still follows (the Tag stays 0).
     services.RouteFiles->calls.clear();
     state.BestandOpstartenTag = 0;
     state.BestandOpstartenCaption = Path("gone.itn");
     OpenStartUpFile(state, services, window);
-    EXPECT_TRUE(services.RouteFiles->calls.isEmpty());
+    EXPECT_EQ(services.RouteFiles->calls, QStringList{"BestandOpenenInTab(" + Path("gone.itn") + ")"});
     EXPECT_EQ(state.BestandOpstartenTag, 0);
+    EXPECT_TRUE(state.BestandOpstartenCaption.isEmpty());
+
+    // A switch left over (the first run runs none) is dropped without a word.
+    services.RouteFiles->calls.clear();
+    state.BestandOpstartenCaption = "/library";
+    OpenStartUpFile(state, services, window);
+    EXPECT_TRUE(services.RouteFiles->calls.isEmpty());
     EXPECT_TRUE(state.BestandOpstartenCaption.isEmpty());
 }
 

@@ -13,6 +13,7 @@
 #include "Registry.h"
 #include "ScriptedDialogs.h"
 #include "Settings.h"
+#include "SoundOutput.h"
 #include "StandInServer.h"
 #include "TestFiles.h"
 #include "TestHome.h"
@@ -223,6 +224,13 @@ TEST_F(StartUpTest, LaterStartRunsEveryStepInOrderAndEnablesThePollingTimers)
     EXPECT_TRUE(window.checked.at("MM_TomTom_Copy"));
     EXPECT_TRUE(window.checked.at("SpeedButton26"));
     EXPECT_EQ(GetMyProfileString("Options", "DoUpdate", "-"), "0");
+    // Sound goes to the default output device at 44,100 Hz; a machine without
+    // one (as here) carries on without asking anything.
+    EXPECT_TRUE(CurrentSoundOutput().prepared);
+    if (CurrentSoundOutput().available()) {
+        EXPECT_EQ(CurrentSoundOutput().format.sampleRate(), kSoundSampleRate);
+    }
+    EXPECT_EQ(state.BezigMetGeluidAfspelen, 0);
 }
 
 TEST_F(StartUpTest, TheSettingsBeforeThePortableDecisionComeFromTheRegistry)

@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace platform;
 
 namespace {
@@ -50,3 +53,17 @@ TEST(Shell, LinkFileIsADesktopEntry)
 }
 
 } // namespace
+
+// A program started next inherits no descriptor but the standard three.
+TEST(Shell, DescriptorsAreKeptFromChildren)
+{
+    int pair[2];
+    ASSERT_EQ(::pipe(pair), 0);
+    const int inherited = ::fcntl(STDERR_FILENO, F_GETFD);
+    platform::KeepDescriptorsFromChildren();
+    for (int fd : pair)
+        EXPECT_TRUE(::fcntl(fd, F_GETFD) & FD_CLOEXEC) << fd;
+    EXPECT_EQ(::fcntl(STDERR_FILENO, F_GETFD), inherited);
+    ::close(pair[0]);
+    ::close(pair[1]);
+}

@@ -17,6 +17,8 @@ public:
     QString start();
     // "http://127.0.0.1:<port>", without a final "/".
     QString url() const;
+    // The server's process id, 0 when it does not run.
+    qint64 processId() const { return process_.processId(); }
 
 private:
     QString folder_;

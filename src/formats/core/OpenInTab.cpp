@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 
@@ -159,13 +160,20 @@ bool RouteFilesServices::BestandOpenenInTab(const QString &path)
         if (state_.PerTab[only.Tag].myDataGewijzigd == 0 && only.Caption.startsWith(NewFileCaption()))
             r = only.Tag;
     }
+    const QString asked = Naam;
     Naam = LookupTempFolder(state_, services_, Naam, Origin);
+    // The copy staged in the data folder for a file that is refused goes again.
+    const auto dropStagedCopy = [&] {
+        if (Naam != asked && Naam.startsWith(PadDocCaption + QStringLiteral("TomTom/")))
+            QFile::remove(Naam);
+    };
 
     window.SetTimerEnabled(kTimer1, false);
     const int n = window.AddTab(false);
     window.SetTimerEnabled(kTimer1, false);
     TFormMaps *form = FormOfTab(state_, n);
     if (!form) {
+        dropStagedCopy();
         window.SetTimerEnabled(kTimer1, true);
         return false;
     }
@@ -173,6 +181,8 @@ bool RouteFilesServices::BestandOpenenInTab(const QString &path)
 
     if (!BestandOpenen(Naam, &form->ListView1, &form->ListView2, form)) {
         window.RemoveTab(n);
+        if (state_.CreateOneRTE != 1)
+            dropStagedCopy();
         // A GPX file whose routes were to be joined is joined by the
         // housekeeping tick.
         if (state_.CreateOneRTE == 1)

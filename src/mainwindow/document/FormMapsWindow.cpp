@@ -8,7 +8,9 @@
 
 #include "Browser.h"
 
+#include "FormInTaal.h"
 #include "Language.h"
+#include "MenuIcons.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -125,6 +127,10 @@ void TFormMapsWindow::FormCreate()
     Label(PanelRuler, "imgRuler");
     Label(PanelRuler, "lblRuler")->setStyleSheet(QStringLiteral("color: #666666"));
     SearchPanel = Panel(this, "SearchPanel");
+    // The magnifier that opens the search window; its hint names the key.
+    Image5 = Label(SearchPanel, "Image5");
+    Image5->setPixmap(MenuPicture(kSearchPicture));
+    Image5->setCursor(Qt::PointingHandCursor);
     PanelNewTip = Panel(this, "PanelNewTip");
     PanelNewTip->setStyleSheet(QStringLiteral("background: #FFFF9B"));
     Label(PanelNewTip, "lblNewTip");
@@ -142,18 +148,18 @@ void TFormMapsWindow::FormCreate()
     auto *ok = new QPushButton(QStringLiteral("OK"), pnlTR0);
     ok->setObjectName(QStringLiteral("Button1"));
     ok->move(0, 52);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), pnlTR0);
+    auto *cancel = Button2 = new QPushButton(QStringLiteral("Cancel"), pnlTR0);
     cancel->setObjectName(QStringLiteral("Button2"));
     cancel->move(90, 52);
     pnlTR0->resize(180, 84);
     pnlTR1 = Panel(panelTouristicRoute, "pnlTR1");
-    Label(pnlTR1, "Label8", QStringLiteral("Double click on the map to define your start location"));
-    auto *cancel1 = new QPushButton(cancel->text(), pnlTR1);
+    Label8 = Label(pnlTR1, "Label8", QStringLiteral("Double click on the map to define your start location"));
+    auto *cancel1 = Button3 = new QPushButton(cancel->text(), pnlTR1);
     cancel1->setObjectName(QStringLiteral("Button3"));
     cancel1->move(0, 24);
     pnlTR1->resize(300, 56);
     pnlTR2 = Panel(panelTouristicRoute, "pnlTR2");
-    auto *cancel2 = new QPushButton(cancel->text(), pnlTR2);
+    auto *cancel2 = Button4 = new QPushButton(cancel->text(), pnlTR2);
     cancel2->setObjectName(QStringLiteral("Button4"));
     pnlTR2->resize(180, 30);
     pnlTR1->move(0, pnlTR0->y());
@@ -207,12 +213,25 @@ void TFormMapsWindow::FormCreate()
     connect(TimerHideBrowser, &QTimer::timeout, this, &TFormMapsWindow::TimerHideBrowserTimer);
 
     PrepareDocumentWindow(state_, document_);
+    Translate();
+    Image5->setToolTip(services_.MainWindow->MenuShortCutText(QStringLiteral("M_Waypoint_SearchOnMap")));
+    services_.MainWindow->HintsChange();
     setupChromiumBrowser(Chromium1, CEFWindowParent1, BrowserAlign::None, true, QString());
     PanelWait->raise();
     TimerPanelWait->start();
     TimerHideBrowser->start();
     FormResize();
     TimerHideBrowserTimer();
+}
+
+void TFormMapsWindow::Translate()
+{
+    FormInTaal(this, false);
+    Button3->setText(Button2->text());
+    Button4->setText(Button2->text());
+    // The step text sits in the middle of the round-trip panel.
+    Label8->adjustSize();
+    Label8->move((panelTouristicRoute->width() - Label8->width()) / 2, Label8->y());
 }
 
 void TFormMapsWindow::resizeEvent(QResizeEvent *event)

@@ -16,6 +16,7 @@ class ChromiumBrowser;
 class DocumentTabs;
 class QFrame;
 class QLabel;
+class QPushButton;
 class QTimer;
 class QToolButton;
 class Services;
@@ -56,6 +57,8 @@ private:
     void FormCreate();
     void FormResize();
     void PanelWaitResize();
+    // Translates the window and sets the texts that follow from others.
+    void Translate();
     QFrame *Panel(QWidget *parent, const char *name);
     QLabel *Label(QWidget *parent, const char *name, const QString &text = QString());
     QToolButton *Button(QWidget *parent, const char *name, const QString &hint);
@@ -70,7 +73,9 @@ private:
     QFrame *PanelWait, *PanelHideBrowser, *PanelHideBrowser2, *PanelElevation, *SpeedButtonSearch;
     QFrame *SearchPanel, *PanelNewTip, *panelTouristicRoute, *pnlTR0, *pnlTR1, *pnlTR2, *PanelProgressBar;
     QToolButton *SpeedButton1, *SpeedButton2;
-    QLabel *lblClickOnMap, *lblSpeed, *lblRemTime, *ImageLogoWait, *LabelWait, *LabelMapSize;
+    QLabel *lblClickOnMap, *lblSpeed, *lblRemTime, *ImageLogoWait, *LabelWait, *LabelMapSize, *Label8,
+        *Image5;
+    QPushButton *Button2, *Button3, *Button4;
     BrowserWindowParent *CEFWindowParent1 = nullptr;
     ChromiumBrowser *Chromium1 = nullptr;
 };

@@ -235,10 +235,21 @@ TEST_F(OpenInTab, FilesThatDoNotOpenLeaveNoTab)
         dialogs.expectMessage("cannot be found", MsgBox::IdOk);
         EXPECT_FALSE(files->BestandOpenenInTab(folder + "missing.itn"));
     }
+    // Itineraries that are none: each says so.
+    const struct
     {
+        const char *name;
+        QByteArray bytes;
+    } notItineraries[] = {
+        {"bad.itn", "no points here"},
+        {"empty.itn", ""},
+        {"binary.itn", QByteArray("PK\x03\x04\x00\xff\xfe\x01|\x00\x80", 12)},
+        {"header.itn", "Route of the day\r\n1|2|A|2|"},
+    };
+    for (const auto &file : notItineraries) {
         ScriptedDialogs dialogs;
         dialogs.expectMessage("This is not a valid TomTom File!", MsgBox::IdOk);
-        EXPECT_FALSE(files->BestandOpenenInTab(File("bad.itn", "no points here")));
+        EXPECT_FALSE(files->BestandOpenenInTab(File(file.name, file.bytes))) << file.name;
     }
     {
         // A reader of a format not built yet says so; its tab goes again.
@@ -252,6 +263,16 @@ TEST_F(OpenInTab, FilesThatDoNotOpenLeaveNoTab)
     EXPECT_TRUE(MainWindowCalls().contains("RemoveTab(1)"));
     EXPECT_TRUE(services.MainWindow->TimerEnabled("Timer1"));
     EXPECT_EQ(services.MainWindow->TimerTag("TimerCheckUpdate"), 0);
+}
+
+TEST_F(OpenInTab, ARefusedTemporaryFileLeavesNoStagedCopy)
+{
+    WriteBytes(TestHome() + "/tmp/Bad.itn", "no points here");
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage("This is not a valid TomTom File!", MsgBox::IdOk);
+    EXPECT_FALSE(files->BestandOpenenInTab(TestHome() + "/tmp/Bad.itn"));
+    EXPECT_FALSE(QFile::exists(PadDocCaption + "TomTom/Bad.itn"));
+    EXPECT_TRUE(QFile::exists(TestHome() + "/tmp/Bad.itn"));
 }
 
 TEST_F(OpenInTab, TheHandOverNameOpensNoTab)

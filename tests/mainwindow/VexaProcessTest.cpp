@@ -1,0 +1,207 @@
+// The real program, started offscreen against a copy of the stand-in data
+// server whose tiles and routing point at a closed port of this machine:
+// nothing of it outlives its process, and a file handed over by a second
+// start opens while a tab is open.
+#include "Registry.h"
+#include "Settings.h"
+#include "StandInServer.h"
+#include "TestFiles.h"
+#include "TestHome.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+
+namespace {
+
+constexpr int kWaitMs = 90000; // generous; only a hang fails
+const QByteArray kReady = "vexa: message loop running";
+
+// The repository's server files, with the map tiles and the routing service
+// moved to a port of this machine where nothing listens.
+QString LocalServerCopy(const QString &root)
+{
+    for (const char *base : {"krux", "vexadata"}) {
+        QByteArray text = ReadBytes(QString(VEXA_SERVER_FOLDER) + "/" + base + "/Vexa_data.txt");
+        text.replace("https://tile.openstreetmap.org/", "http://127.0.0.1:9/");
+        text.replace("https://router.project-osrm.org/", "http://127.0.0.1:9/");
+        WriteBytes(root + "/" + base + "/Vexa_data.txt", text);
+    }
+    return root;
+}
+
+// The processes whose parent is this one: pid and state letter.
+QList<QPair<qint64, char>> Children()
+{
+    QList<QPair<qint64, char>> children;
+    const qint64 self = QCoreApplication::applicationPid();
+    for (const QString &entry : QDir("/proc").entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        const QByteArray stat = ReadBytes("/proc/" + entry + "/stat");
+        const qsizetype close = stat.lastIndexOf(')');
+        if (close < 0)
+            continue;
+        const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+        if (fields.size() > 1 && fields[1].toLongLong() == self)
+            children.append({pid, fields[0].isEmpty() ? '?' : fields[0][0]});
+    }
+    return children;
+}
+
+// Waits until this process has no child left but the one kept, reaping the
+// ones that ended; the ones still there at the deadline.
+QList<qint64> ChildrenLeftAfter(int ms, qint64 kept)
+{
+    const QDeadlineTimer deadline(ms);
+    QList<qint64> left;
+    do {
+        left.clear();
+        for (const auto &[pid, state] : Children()) {
+            if (pid == kept)
+                continue;
+            if (state == 'Z')
+                ::waitpid(pid_t(pid), nullptr, WNOHANG);
+            else
+                left.append(pid);
+        }
+        if (left.isEmpty())
+            return left;
+        QThread::msleep(200);
+    } while (!deadline.hasExpired());
+    return left;
+}
+
+class VexaProcessTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        standIn = std::make_unique<StandInServer>(LocalServerCopy(folder.filePath("server")));
+        const QString error = standIn->start();
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        QFile::remove(platform::Registry::DefaultFilePath());
+        environment.insert("VEXA_SERVER", standIn->url() + "/");
+        environment.insert("VEXA_TEST_REPORT_READY", "1");
+    }
+    void TearDown() override
+    {
+        // Whatever a failed test left running goes with it.
+        if (!standIn)
+            return;
+        for (const auto &[pid, state] : Children()) {
+            if (pid != standIn->processId() && state != 'Z')
+                ::kill(pid_t(pid), SIGKILL);
+        }
+        ChildrenLeftAfter(10000, standIn->processId());
+    }
+
+    void Start(QProcess &vexa, const QStringList &arguments)
+    {
+        vexa.setProcessEnvironment(environment);
+        vexa.start(VEXA_EXECUTABLE, arguments);
+        ASSERT_TRUE(vexa.waitForStarted(kWaitMs));
+    }
+
+    QString Data(const QString &name) const { return TestHome() + "/.local/share/Vexa/" + name; }
+
+    QTemporaryDir folder;
+    std::unique_ptr<StandInServer> standIn;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+};
+
+bool WaitFor(const std::function<bool()> &condition, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(100);
+    }
+    return true;
+}
+
+TEST_F(VexaProcessTest, NothingOfTheProgramOutlivesTheFirstStartsRestart)
+{
+    // Orphans of this test's children come to it, so a left-over helper
+    // process of the browser engine shows as a child.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+
+    // The first start asks for the map provider and starts itself again; the
+    // restarted instance writes on the same error output.
+    const QString log = folder.filePath("errors.txt");
+    QProcess first;
+    first.setStandardErrorFile(log);
+    Start(first, {});
+    ASSERT_TRUE(first.waitForFinished(kWaitMs));
+    EXPECT_EQ(first.exitCode(), 0);
+    ASSERT_TRUE(WaitFor([&] { return ReadBytes(log).contains(kReady); }, kWaitMs)) << ReadBytes(log).data();
+
+    // The ended instance left nothing behind: the restarted one is the only
+    // child left (its own helper processes are its children).
+    QList<qint64> restarted;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            restarted = ChildrenLeftAfter(0, standIn->processId());
+            return restarted.size() == 1;
+        },
+        30000))
+        << restarted.size() << " processes run beside the restarted instance";
+    ASSERT_FALSE(restarted.isEmpty());
+    for (qint64 pid : std::as_const(restarted))
+        ::kill(pid_t(pid), SIGTERM);
+
+    const QList<qint64> left = ChildrenLeftAfter(kWaitMs, standIn->processId());
+    EXPECT_TRUE(left.isEmpty()) << left.size() << " processes left; " << ReadBytes(log).data();
+}
+
+TEST_F(VexaProcessTest, AFileHandedOverOpensInANewTabWhileATabIsOpen)
+{
+    WriteMyProfileString("Google", "UseGMaps", "0");
+    const QString route1 = folder.filePath("Alpha.itn");
+    const QString route2 = folder.filePath("Beta.itn");
+    WriteBytes(route1, "500000|5200000|Start|4|\r\n510000|5210000|Finish|2|\r\n");
+    WriteBytes(route2, "600000|5000000|Here|4|\r\n610000|5010000|There|2|\r\n");
+
+    QProcess running;
+    Start(running, {route1});
+    QByteArray errors;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            running.waitForReadyRead(100);
+            errors += running.readAllStandardError();
+            return errors.contains(kReady) && QFileInfo::exists(Data("Vexa_1.html"));
+        },
+        kWaitMs))
+        << errors.data();
+
+    QProcess second;
+    Start(second, {route2});
+    ASSERT_TRUE(second.waitForFinished(kWaitMs));
+    EXPECT_EQ(second.exitCode(), 0);
+
+    EXPECT_TRUE(WaitFor([&] { return QFileInfo::exists(Data("Vexa_2.html")); }, 30000))
+        << "the handed-over file did not open; " << (errors + running.readAllStandardError()).data();
+    EXPECT_TRUE(QFileInfo::exists(Data("Vexa_1.html"))) << "the open tab stays";
+
+    running.terminate();
+    EXPECT_TRUE(running.waitForFinished(kWaitMs));
+}
+
+} // namespace
