@@ -19,27 +19,7 @@ trap 'rm -rf "$work"' EXIT
 
 # One track: speed 3 to 30 m/s, gentle turns, 2 m of position noise.
 make_track() {
-  python3 - "$1" "$2" <<'PY'
-import math, random, sys
-count, path = int(sys.argv[1]), sys.argv[2]
-random.seed(count)
-lat, lon, heading, speed = 52.0, 5.0, 0.0, 15.0
-with open(path, "w") as f:
-    f.write('<?xml version="1.0" encoding="UTF-8"?>\n'
-            '<gpx version="1.1" creator="bench" xmlns="http://www.topografix.com/GPX/1/1">\n'
-            '<trk><name>bench</name><trkseg>\n')
-    for i in range(count):
-        speed = min(30.0, max(3.0, speed + random.uniform(-1, 1)))
-        heading += random.gauss(0, 0.05)
-        lat += speed * math.cos(heading) / 111111
-        lon += speed * math.sin(heading) / (111111 * math.cos(math.radians(lat)))
-        nlat = lat + random.gauss(0, 2) / 111111
-        nlon = lon + random.gauss(0, 2) / 111111
-        f.write('<trkpt lat="%.6f" lon="%.6f"><ele>%.1f</ele>'
-                '<time>2024-06-01T%02d:%02d:%02dZ</time></trkpt>\n'
-                % (nlat, nlon, 10 + 5 * math.sin(i / 500), i // 3600 % 24, i // 60 % 60, i % 60))
-    f.write('</trkseg></trk>\n</gpx>\n')
-PY
+  python3 "$root/bench/make_gpx.py" track "$1" "$2"
 }
 
 # Prints "seconds peak-MiB" of one command run under GNU time.
