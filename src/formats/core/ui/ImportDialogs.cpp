@@ -240,7 +240,10 @@ void TFormImport::SetCount(int count)
 
 void TFormImport::reject()
 {
-    FormVexa_.StopImport.Tag = 1;
+    if (finishing_)
+        QDialog::reject();
+    else
+        FormVexa_.StopImport.Tag = 1;
 }
 
 void TFormImport::Finish()
@@ -480,8 +483,10 @@ void QtGpxImportUi::ProgressClose()
 {
     if (depth_ == 0 || --depth_ > 0)
         return;
-    if (progress_)
+    if (progress_) {
         progress_->Finish();
+        delete progress_.data();
+    }
     ServicesMainWindow &window = *services_.MainWindow;
     window.EnableEnvironment(true, false);
     window.SetTimerEnabled(QStringLiteral("Timer1"), timer1WasOn_);
