@@ -81,4 +81,43 @@ TEST(OpenInTabPage, TheOpenedFilesPointsReachItsPage)
     EXPECT_EQ(state.PageControl1.Pages.first().Caption, "Alps & Lakes");
 }
 
+TEST(OpenInTabPage, AGpxRoutesPointsReachItsPage)
+{
+    StubMapPages pages;
+    FormVexaState state;
+    Services services;
+    QWidget main;
+    auto *PageControl1 = new QTabWidget(&main);
+    pages.Prepare(state);
+    if (HasFatalFailure())
+        return;
+
+    DocumentTabsWindow strip(state, services, PageControl1, nullptr);
+    services.MainWindow.replace(std::make_unique<TabsMainWindow>(strip.Tabs()));
+    services.MapPage.replace(std::make_unique<MapPageServices>(state, services));
+    RouteFilesServices files(state, services);
+    main.resize(900, 600);
+    main.show();
+
+    const QString path = PadDocCaption + "Tour.gpx";
+    WriteBytes(path, "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"me\">\n<rte><name>Tour</name>\n"
+                     "<rtept lat=\"52.0\" lon=\"5.0\"><name>1 Home</name></rtept>\n"
+                     "<rtept lat=\"51.5\" lon=\"4.5\"><name>2 Lunch</name></rtept>\n</rte>\n</gpx>\n");
+    ASSERT_TRUE(files.BestandOpenenInTab(path));
+    ChromiumBrowser *page = state.CurrentFormMaps->Chromium1;
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return RunScript(page, "window.vexaTest.state().points.length").toInt() == 2; }, kPageWaitMs));
+    const QJsonArray points =
+        QJsonDocument::fromJson(
+            RunScript(page, "JSON.stringify(window.vexaTest.state().points)").toString().toUtf8())
+            .array();
+    ASSERT_EQ(points.size(), 2);
+    EXPECT_EQ(points[0]["name"].toString(), "Home");
+    EXPECT_NEAR(points[1]["lat"].toDouble(), 51.5, 1e-9);
+    EXPECT_EQ(points[1]["name"].toString(), "Lunch");
+    EXPECT_EQ(state.PageControl1.Pages.first().Caption, "Tour");
+    EXPECT_EQ(state.CurrentFormMaps->Auteur.Caption, "me");
+}
+
 } // namespace
