@@ -6,6 +6,7 @@
 #include "FormVexaState.h"
 #include "PointLine.h"
 
+#include "Ansi.h"
 #include "AppGlobals.h"
 #include "Coordinates.h"
 #include "Dialogs.h"
@@ -15,8 +16,11 @@
 #include "TextFiles.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QStringDecoder>
 
 #include <stdexcept>
+#include <vector>
 
 GpxImportUi::~GpxImportUi() = default;
 
@@ -32,8 +36,13 @@ struct GpxReader::Text
     qsizetype end = 0; // the span of the text that is read
 
     explicit Text(const QString &raw)
-        : text(NormaliseGpxText(raw)), lower(LowerSameLength(text)), end(text.size())
     {
+        bool upperCaseNames = false;
+        text = NormaliseGpxText(raw, &upperCaseNames);
+        // Tags and attributes are searched in lower case; a text whose names
+        // are all lower case already is its own lower-cased copy.
+        lower = upperCaseNames ? LowerSameLength(text) : text;
+        end = text.size();
     }
     bool holds(QLatin1String tag) const { return lower.contains(tag); }
 };
@@ -47,12 +56,37 @@ const QLatin1String kGpxxRpt("<gpxx:rpt ");
 // How often the progress window is told the count and the events run.
 constexpr qint64 kProgressEveryMs = 50;
 
+// The first occurrence of an ASCII tag in the text at or after `from`: the
+// first character is found by the library's vector search, the rest
+// compared in place (much faster than a general substring search for the
+// short tags the reader looks for).
+qsizetype FindTag(QStringView text, QLatin1String tag, qsizetype from)
+{
+    const qsizetype n = text.size(), m = tag.size();
+    const QChar first = QLatin1Char(tag[0]);
+    while (from >= 0 && from + m <= n) {
+        const qsizetype at = text.indexOf(first, from);
+        if (at < 0 || at + m > n)
+            return -1;
+        qsizetype k = 1;
+        while (k < m && text[at + k] == QLatin1Char(tag[k]))
+            ++k;
+        if (k == m)
+            return at;
+        from = at + 1;
+    }
+    return -1;
+}
+
 // The next occurrence of a tag at or after a position that only moves
 // forward: the text after the last occurrence found is searched once.
 class ForwardFinder
 {
 public:
-    ForwardFinder(const QString &lower, QLatin1String tag, qsizetype end) : lower_(lower), tag_(tag), end_(end) {}
+    ForwardFinder(const QString &lower, QLatin1String tag, qsizetype end)
+        : lower_(lower), tag_(tag), end_(end)
+    {
+    }
 
     // -1 when there is none before the end of the span.
     qsizetype next(qsizetype from)
@@ -61,7 +95,7 @@ public:
             return -1;
         if (found_ >= from)
             return found_;
-        found_ = QStringView(lower_).first(end_).indexOf(tag_, from);
+        found_ = FindTag(QStringView(lower_).first(end_), tag_, from);
         if (found_ < 0)
             found_ = kNone;
         return found_ == kNone ? -1 : found_;
@@ -80,8 +114,7 @@ qsizetype FindWithin(const QString &lower, QLatin1String tag, qsizetype from, qs
 {
     if (from >= to)
         return -1;
-    const qsizetype at = QStringView(lower).mid(from, to - from).indexOf(tag);
-    return at < 0 ? -1 : from + at;
+    return FindTag(QStringView(lower).first(to), tag, from);
 }
 
 // The text between the first open tag and the next close tag within
@@ -106,29 +139,27 @@ QString Description(const GpxReader::Text &text, qsizetype from, qsizetype to)
     return found;
 }
 
-// The value of an attribute (matched as a whole name) in the start tag
-// [from, to); found is false when its closing quote is missing.
-QString Attribute(const GpxReader::Text &text, QLatin1String nameWithBlank, qsizetype from, qsizetype to,
-                  bool *found = nullptr)
+// Where the value of an attribute (matched as a whole name) stands in the
+// start tag [from, to): its position and length, the length -1 when the
+// attribute is missing; closed is false when its closing quote is missing.
+std::pair<qsizetype, qsizetype> Attribute(const GpxReader::Text &text, QLatin1String nameWithBlank,
+                                          qsizetype from, qsizetype to, bool *closed = nullptr)
 {
-    if (found)
-        *found = true;
+    if (closed)
+        *closed = true;
     const qsizetype at = FindWithin(text.lower, nameWithBlank, from, to);
     if (at < 0)
-        return QString();
+        return {at, -1};
     const qsizetype quoteAt = at + nameWithBlank.size();
-    if (quoteAt >= to || (text.text[quoteAt] != u'"' && text.text[quoteAt] != u'\'')) {
-        if (found)
-            *found = false;
-        return QString();
-    }
-    const qsizetype close = text.text.indexOf(text.text[quoteAt], quoteAt + 1);
+    qsizetype close = -1;
+    if (quoteAt < to && (text.text[quoteAt] == u'"' || text.text[quoteAt] == u'\''))
+        close = text.text.indexOf(text.text[quoteAt], quoteAt + 1);
     if (close < 0 || close >= to) {
-        if (found)
-            *found = false;
-        return QString();
+        if (closed)
+            *closed = false;
+        return {at, -1};
     }
-    return text.text.mid(quoteAt + 1, close - quoteAt - 1);
+    return {quoteAt + 1, close - quoteAt - 1};
 }
 
 // The name of each container (route or track) in file order by the picker's
@@ -166,7 +197,8 @@ QList<TContainer> Containers(const GpxReader::Text &text, QLatin1String open)
 // Where the chosen container starts: the first whose start tag the chosen
 // name follows within 50 characters, else the first whose name by the
 // picker's rule is the choice, else the first one.
-qsizetype ChosenContainer(const GpxReader::Text &text, const QList<TContainer> &containers, const QString &name)
+qsizetype ChosenContainer(const GpxReader::Text &text, const QList<TContainer> &containers,
+                          const QString &name)
 {
     for (const TContainer &container : containers) {
         const QStringView window = QStringView(text.text).mid(container.at, 50 + name.size());
@@ -199,30 +231,63 @@ private:
     GpxImportUi &ui_;
 };
 
+// A point read: where its coordinates stand in the text (converted only
+// for the points kept) and its type. Names and notes of waypoints and route
+// points are kept beside, in the same order.
 struct TPointRead
 {
-    QString lon, lat; // 1/100000 degree
-    QString name;
-    QString note;
-    int type = 0;
+    qsizetype lonAt, latAt;
+    int lonLength, latLength;
+    int type;
 };
 
-bool IsDecimal(const QString &text)
+// The text of a GPX file: UTF-8 or UTF-16 by its byte-order mark, UTF-8 when
+// its bytes are, else Windows-1252. Line breaks stay as written. Throws
+// FileError when the file cannot be read.
+QString ReadGpxText(const QString &path)
 {
-    if (text.isEmpty())
-        return false;
-    bool ok = false;
-    text.toDouble(&ok);
-    return ok;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(path, file.errorString());
+    // A file that can be mapped is decoded from the system's own copy.
+    QByteArray read;
+    QByteArrayView bytes;
+    if (const qint64 size = file.size(); size > 0) {
+        if (const uchar *mapped = file.map(0, size))
+            bytes = QByteArrayView(mapped, size);
+    }
+    if (bytes.isNull()) {
+        read = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            throw FileError(path, file.errorString());
+        bytes = read;
+    }
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.sliced(3));
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
+                                                          : QStringConverter::Utf16BE);
+        return utf16(bytes.sliced(2));
+    }
+    // Most files are plain ASCII, which the Latin-1 conversion reads fastest.
+    char any = 0;
+    for (const char c : bytes)
+        any |= c;
+    if ((any & 0x80) == 0)
+        return QString::fromLatin1(bytes);
+    QStringDecoder utf8(QStringConverter::Utf8);
+    QString text = utf8(bytes);
+    return utf8.hasError() ? AnsiToString(bytes.toByteArray()) : text;
 }
 
 } // namespace
 
-bool GpxReader::ImportGPX(const QString &Naam, TListView &L1, TListView &L2, TFormMaps *FormIndex, bool DoSelect)
+bool GpxReader::ImportGPX(const QString &Naam, TListView &L1, TListView &L2, TFormMaps *FormIndex,
+                          bool DoSelect)
 {
     QString raw;
     try {
-        raw = OpenFileForText(Naam, false);
+        raw = ReadGpxText(Naam);
     } catch (const FileError &) {
         ShowOpenError(Naam);
         return false;
@@ -336,18 +401,20 @@ bool GpxReader::ImportGPXFavorites(const QString &Inhoud, TListView &L1, TListVi
     return Favorites(Text(Inhoud), L1, L2, FormIndex);
 }
 
-bool GpxReader::ImportGPXRoutepoints(const QString &Inhoud, TListView &L1, TListView &L2, TFormMaps *FormIndex)
+bool GpxReader::ImportGPXRoutepoints(const QString &Inhoud, TListView &L1, TListView &L2,
+                                     TFormMaps *FormIndex)
 {
     return Routepoints(Text(Inhoud), L1, L2, FormIndex);
 }
 
-bool GpxReader::ImportGPXTrackpoints(const QString &Inhoud, TListView &L1, TListView &L2, TFormMaps *FormIndex)
+bool GpxReader::ImportGPXTrackpoints(const QString &Inhoud, TListView &L1, TListView &L2,
+                                     TFormMaps *FormIndex)
 {
     return Trackpoints(Text(Inhoud), L1, L2, FormIndex);
 }
 
-bool GpxReader::ImportGPXPoints(const QString &Inhoud, const QString &RouteString, TListView &L1, TListView &L2,
-                                TFormMaps *FormIndex)
+bool GpxReader::ImportGPXPoints(const QString &Inhoud, const QString &RouteString, TListView &L1,
+                                TListView &L2, TFormMaps *FormIndex)
 {
     return Points(Text(Inhoud), RouteString, L1, L2, FormIndex);
 }
@@ -355,7 +422,8 @@ bool GpxReader::ImportGPXPoints(const QString &Inhoud, const QString &RouteStrin
 bool GpxReader::Favorites(const Text &text, TListView &L1, TListView &L2, TFormMaps *FormIndex)
 {
     const bool read = Points(text, kWpt, L1, L2, FormIndex);
-    if (read && FormVexa_.GettingGarminGeneralFavsNow == 0 && FormVexa_.LibActive == 0 && OwnsLists(FormIndex, L1)) {
+    if (read && FormVexa_.GettingGarminGeneralFavsNow == 0 && FormVexa_.LibActive == 0 &&
+        OwnsLists(FormIndex, L1)) {
         FormIndex->MemoGpxContent.Tag = 1;
         if (text.holds(kRtept) || text.holds(kTrkpt) || text.holds(kGpxxRpt)) {
             FormIndex->MemoGpxContent.Text = text.text;
@@ -378,8 +446,9 @@ bool GpxReader::Routepoints(const Text &text, TListView &L1, TListView &L2, TFor
             if (!container.name.isEmpty())
                 names += container.name;
         FormVexa_.GeselecteerdeRoute.clear();
-        ui_.PickContainer(FormVexa_, GetText(QStringLiteral("Form1"), QStringLiteral("GroupBox1"), QStringLiteral("Route")),
-                          names, names.size() > 1);
+        ui_.PickContainer(
+            FormVexa_, GetText(QStringLiteral("Form1"), QStringLiteral("GroupBox1"), QStringLiteral("Route")),
+            names, names.size() > 1);
         if (FormVexa_.GeselecteerdeRoute.isEmpty())
             return false;
         currentName = FormVexa_.GeselecteerdeRoute;
@@ -482,7 +551,8 @@ bool GpxReader::Points(const Text &text, const QString &RouteString, TListView &
     const bool waypoints = startTag == kWpt;
     const bool trackPoints = !routePoints && !waypoints;
     const QLatin1String endTag = routePoints ? QLatin1String("</rtept>") : QLatin1String("</wpt>");
-    const QString unnamed = GetText(QStringLiteral("Strings"), QStringLiteral("S32"), QStringLiteral("WayPoint"));
+    const QString unnamed =
+        GetText(QStringLiteral("Strings"), QStringLiteral("S32"), QStringLiteral("WayPoint"));
     const QByteArray startLatin1 = startTag.toLatin1();
     const QLatin1String start(startLatin1);
 
@@ -495,9 +565,12 @@ bool GpxReader::Points(const Text &text, const QString &RouteString, TListView &
     ForwardFinder closings(lower, QLatin1String("/>"), end);
     ForwardFinder tagEnds(lower, QLatin1String(">"), end);
 
-    QList<TPointRead> read;
+    std::vector<TPointRead> read;
+    read.reserve(
+        size_t(qMax<qsizetype>(0, end - text.begin) / 64)); // a track point takes 60 characters or more
+    std::vector<QString> names, notes;
     QString routeDescription;
-    QString previousLat, previousLon;
+    TLocation previous, here;
     qint64 distance = 0;
     bool prefixesMatch = true;
     bool stopped = false;
@@ -549,16 +622,21 @@ bool GpxReader::Points(const Text &text, const QString &RouteString, TListView &
         }
 
         bool latClosed = true;
-        const QString lon = Attribute(text, QLatin1String(" lon="), p, tagEnd);
-        const QString lat = Attribute(text, QLatin1String(" lat="), p, tagEnd, &latClosed);
+        const auto [lonAt, lonLength] = Attribute(text, QLatin1String(" lon="), p, tagEnd);
+        const auto [latAt, latLength] = Attribute(text, QLatin1String(" lat="), p, tagEnd, &latClosed);
         if (!latClosed)
             break;
+        const QString lon =
+            lonLength < 0 ? QString() : QString::fromRawData(t.constData() + lonAt, lonLength);
+        const QString lat =
+            latLength < 0 ? QString() : QString::fromRawData(t.constData() + latAt, latLength);
 
-        QString name = unnamed;
-        QString note;
+        QString name, note;
         if (!trackPoints) {
+            name = unnamed;
             const qsizetype nameAt = FindWithin(lower, QLatin1String("<name>"), p, examinedEnd);
-            const qsizetype nameEnd = nameAt < 0 ? -1 : FindWithin(lower, QLatin1String("</name>"), nameAt + 6, examinedEnd);
+            const qsizetype nameEnd =
+                nameAt < 0 ? -1 : FindWithin(lower, QLatin1String("</name>"), nameAt + 6, examinedEnd);
             if (nameEnd >= 0)
                 name = DecodeGpxEntities(QStringView(t).mid(nameAt + 6, nameEnd - nameAt - 6), true);
             note = DecodeGpxEntities(Description(text, p, examinedEnd), true);
@@ -566,26 +644,22 @@ bool GpxReader::Points(const Text &text, const QString &RouteString, TListView &
                 name += QStringLiteral(" --- ") + note;
         }
 
-        if (!previousLat.isEmpty() && IsDecimal(lat) && IsDecimal(lon)) {
+        // The distance counts the legs between points whose coordinates are
+        // numbers.
+        here.lat = lat;
+        here.lng = lon;
+        if (count > 1) {
             try {
-                TLocation a, b;
-                a.lat = previousLat;
-                a.lng = previousLon;
-                b.lat = lat;
-                b.lng = lon;
-                distance += GetDistanceBetween(a, b);
+                distance += GetDistanceBetween(previous, here);
             } catch (const std::exception &) {
             }
         }
-        if (IsDecimal(lat) && IsDecimal(lon)) {
-            previousLat = lat;
-            previousLon = lon;
-        }
+        std::swap(previous, here);
 
         name.replace(u'|', u'_');
         // "1 Start", "2 Lunch": numbers that count the points go, until one
         // does not.
-        if (const qsizetype blank = name.indexOf(u' '); blank >= 0 && prefixesMatch) {
+        if (const qsizetype blank = name.indexOf(u' '); !trackPoints && blank >= 0 && prefixesMatch) {
             bool isNumber = false;
             const int number = QStringView(name).first(blank).toInt(&isNumber);
             if (isNumber && number == count)
@@ -594,17 +668,21 @@ bool GpxReader::Points(const Text &text, const QString &RouteString, TListView &
                 prefixesMatch = false;
         }
 
-        TPointRead point{Google2TomTom(lon), Google2TomTom(lat), name, note, 0};
+        TPointRead point{lonAt, latAt, int(lonLength), int(latLength), 0};
         if (routePoints && count >= 2 &&
             FindWithin(lower, QLatin1String("<trp:viapoint"), p, examinedEnd) >= 0)
             point.type = 2;
-        read += point;
+        read.push_back(point);
+        if (!trackPoints) {
+            names.push_back(name);
+            notes.push_back(note);
+        }
         s.DataGewijzigd = 1;
         pos = trackPoints ? p + 1 : rest;
     }
 
     QList<int> kept;
-    if (!stopped && !read.isEmpty()) {
+    if (!stopped && !read.empty()) {
         int maximum = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("MaxWayPointsG"), 250);
         if (maximum < 1)
             maximum = 250;
@@ -616,24 +694,29 @@ bool GpxReader::Points(const Text &text, const QString &RouteString, TListView &
             if (read.size() > maximum)
                 kept = GpxThinning(int(read.size()), maximum);
             // The last point read is where the route ends.
-            read.last().type = 2;
+            read.back().type = 2;
         }
     }
     if (kept.isEmpty()) {
-        kept.resize(read.size());
+        kept.resize(qsizetype(read.size()));
         for (int i = 0; i < kept.size(); ++i)
             kept[i] = i;
     }
+    auto coordinate = [&](qsizetype at, int length) {
+        return Google2TomTom(length < 0 ? QString() : t.mid(at, length));
+    };
     for (const int i : std::as_const(kept)) {
         const TPointRead &point = read[i];
+        const QString &name = trackPoints ? unnamed : names[i];
         TListItem &line = L1.Add();
-        line.Caption = MakePointLine(point.lon, point.lat, point.name, point.type);
+        line.Caption = MakePointLine(coordinate(point.lonAt, point.lonLength),
+                                     coordinate(point.latAt, point.latLength), name, point.type);
         line.ImageIndex = point.type;
-        TListItem &name = L2.Add();
-        name.Caption = point.name;
-        name.ImageIndex = point.type;
+        TListItem &nameItem = L2.Add();
+        nameItem.Caption = name;
+        nameItem.ImageIndex = point.type;
         if (FormIndex)
-            FormIndex->ListViewNotes.Add().Caption = trackPoints ? QString() : point.note;
+            FormIndex->ListViewNotes.Add().Caption = trackPoints ? QString() : notes[i];
     }
     if (FormIndex)
         FormIndex->MemoFileInfo.Text = routePoints ? DecodeGpxEntities(routeDescription, false) : QString();
@@ -644,7 +727,7 @@ bool ImportGPXHD(const QString &OudBestand, const QString &NieuwBestand)
 {
     QString raw;
     try {
-        raw = OpenFileForText(OudBestand, false);
+        raw = ReadGpxText(OudBestand);
     } catch (const FileError &) {
         return false;
     }
@@ -679,7 +762,8 @@ bool ImportGPXHD(const QString &OudBestand, const QString &NieuwBestand)
         return false;
 
     // The body without its waypoints and tracks.
-    const struct {
+    const struct
+    {
         QLatin1String open, close;
         bool drop;
     } removed[] = {{QLatin1String("<wpt"), QLatin1String("</wpt>"), wpt >= 0},

@@ -35,14 +35,13 @@ bool IsNameChar(QChar c)
     return !IsBlank(c) && c != u'>' && c != u'/' && c != u'=' && c != u'<' && c != u'"' && c != u'\'';
 }
 
-
 // The prefixes that the text binds to the namespaces the reader knows, found
 // in one pass over the text before it is rewritten (a binding may follow the
 // root tag that must declare it).
 struct Bindings
 {
     QHash<QString, NsKind> prefixes;
-    QString gpxUri;        // the GPX namespace a dropped prefix was bound to
+    QString gpxUri;             // the GPX namespace a dropped prefix was bound to
     bool garminRenamed = false; // a prefix other than "gpxx" names Garmin's extensions
     bool tripRenamed = false;
     QString garminUri, tripUri;
@@ -93,13 +92,15 @@ Bindings FindBindings(const QString &text)
     return found;
 }
 
+// Rewrites the text in one pass. Markup that is already in the one spelling
+// is not copied: the result is built only from the first change on, and a
+// text without any change comes back as it is (shared, not copied).
 class Normaliser
 {
 public:
-    explicit Normaliser(const QString &text) : in_(text), bindings_(FindBindings(text))
-    {
-        out_.reserve(text.size() + 256);
-    }
+    explicit Normaliser(const QString &text) : src_(text), in_(text), bindings_(FindBindings(text)) {}
+
+    bool upperCaseNames() const { return upper_; }
 
     QString run()
     {
@@ -107,20 +108,51 @@ public:
         qsizetype i = 0;
         while (i < n) {
             const qsizetype lt = in_.indexOf(u'<', i);
-            if (lt < 0) {
-                out_ += in_.mid(i);
+            if (lt < 0)
                 break;
-            }
-            out_ += in_.mid(i, lt - i);
             i = markup(lt);
         }
+        if (!changed_)
+            return src_;
+        out_ += in_.sliced(copied_);
         return out_;
     }
 
 private:
     bool startsAt(qsizetype at, QLatin1String what, Qt::CaseSensitivity cs = Qt::CaseSensitive) const
     {
-        return in_.mid(at).startsWith(what, cs);
+        return in_.sliced(at).startsWith(what, cs);
+    }
+
+    // The text from `at` to `to` is replaced by `with` (nothing for a removal).
+    void replace(qsizetype at, qsizetype to, QStringView with)
+    {
+        if (!changed_) {
+            changed_ = true;
+            out_.reserve(in_.size() + 256);
+        }
+        out_ += in_.sliced(copied_, at - copied_);
+        out_ += with;
+        copied_ = to;
+    }
+
+    // Keeps the rewritten markup [at, to) only when it differs.
+    void rewritten(qsizetype at, qsizetype to)
+    {
+        if (!upper_) {
+            // Names only: a value runs from a quote to the next one.
+            bool quoted = false;
+            for (const QChar c : QStringView(tag_)) {
+                if (c == u'"')
+                    quoted = !quoted;
+                else if (!quoted && c >= u'A' && c <= u'Z') {
+                    upper_ = true;
+                    break;
+                }
+            }
+        }
+        if (in_.sliced(at, to - at) != QStringView(tag_))
+            replace(at, to, tag_);
     }
 
     // Handles the markup that starts at `at` (a "<") and returns where the
@@ -130,23 +162,31 @@ private:
         const qsizetype n = in_.size();
         if (startsAt(at, QLatin1String("<!--"))) {
             const qsizetype end = in_.indexOf(QLatin1String("-->"), at + 4);
-            return end < 0 ? n : end + 3;
+            const qsizetype to = end < 0 ? n : end + 3;
+            replace(at, to, {});
+            return to;
         }
         if (startsAt(at, QLatin1String("<![CDATA["))) {
             const qsizetype from = at + 9;
             const qsizetype end = in_.indexOf(QLatin1String("]]>"), from);
-            out_ += EscapeGpxText(in_.mid(from, (end < 0 ? n : end) - from));
-            return end < 0 ? n : end + 3;
+            const qsizetype to = end < 0 ? n : end + 3;
+            replace(at, to, EscapeGpxText(in_.sliced(from, (end < 0 ? n : end) - from)));
+            return to;
         }
-        if (startsAt(at, QLatin1String("<!"))) // a document type declaration or other declarations
-            return skipDeclaration(at + 2);
+        if (startsAt(at, QLatin1String("<!"))) { // a document type declaration or other declarations
+            const qsizetype to = skipDeclaration(at + 2);
+            replace(at, to, {});
+            return to;
+        }
         if (startsAt(at, QLatin1String("<?"))) {
-            const qsizetype end = in_.indexOf(QLatin1String("?>"), at + 2);
             const bool declaration = startsAt(at, QLatin1String("<?xml"), Qt::CaseInsensitive) &&
                                      at + 5 < n && IsBlank(in_[at + 5]);
-            if (!declaration)
-                return end < 0 ? n : end + 2;
-            return tag(at, 5, true);
+            if (declaration)
+                return tag(at, 5, true);
+            const qsizetype end = in_.indexOf(QLatin1String("?>"), at + 2);
+            const qsizetype to = end < 0 ? n : end + 2;
+            replace(at, to, {});
+            return to;
         }
         if (startsAt(at, QLatin1String("</"))) {
             qsizetype i = at + 2;
@@ -156,22 +196,23 @@ private:
             while (i < n && IsNameChar(in_[i]))
                 ++i;
             const qsizetype gt = in_.indexOf(u'>', i);
-            if (gt < 0) {
-                out_ += in_.mid(at);
-                return n;
-            }
-            out_ += QLatin1String("</") + elementName(in_.mid(nameStart, i - nameStart)) + u'>';
+            if (gt < 0)
+                return n; // cut off: kept as it stands
+            tag_.truncate(0);
+            tag_ += QLatin1String("</");
+            appendElementName(tag_, in_.sliced(nameStart, i - nameStart));
+            tag_ += u'>';
+            rewritten(at, gt + 1);
             return gt + 1;
         }
         if (at + 1 < n && IsNameChar(in_[at + 1]))
             return tag(at, 1, false);
-        out_ += u'<';
-        return at + 1;
+        return at + 1; // a lone "<" is text
     }
 
     // Skips "<!" … ">", an internal subset in brackets and quoted texts
     // included.
-    qsizetype skipDeclaration(qsizetype i)
+    qsizetype skipDeclaration(qsizetype i) const
     {
         const qsizetype n = in_.size();
         int depth = 0;
@@ -195,37 +236,31 @@ private:
         return n;
     }
 
-    // A start tag (or the XML declaration) whose name begins at at + skip,
-    // written straight into the result; a tag cut off by the end of the text
-    // is written as it stands.
+    // A start tag (or the XML declaration) whose name begins at at + skip.
+    // A tag cut off by the end of the text is kept as it stands.
     qsizetype tag(qsizetype at, qsizetype skip, bool declaration)
     {
         const qsizetype n = in_.size();
-        const qsizetype written = out_.size();
-        auto cutOff = [&] {
-            out_.truncate(written);
-            out_ += in_.mid(at);
-            return n;
-        };
         qsizetype i = at + skip;
         bool root = false;
-        out_ += u'<';
+        tag_.truncate(0);
+        tag_ += u'<';
         if (declaration) {
-            out_ += QLatin1String("?xml");
+            tag_ += QLatin1String("?xml");
         } else {
             const qsizetype nameStart = i;
             while (i < n && IsNameChar(in_[i]))
                 ++i;
-            const QString name = elementName(in_.mid(nameStart, i - nameStart));
-            root = !rootDone_ && name.compare(QLatin1String("gpx"), Qt::CaseInsensitive) == 0;
-            out_ += name;
+            appendElementName(tag_, in_.sliced(nameStart, i - nameStart));
+            root = !rootDone_ &&
+                   QStringView(tag_).sliced(1).compare(QLatin1String("gpx"), Qt::CaseInsensitive) == 0;
         }
         bool hasDefault = false, hasGarmin = false, hasTrip = false;
         for (;;) {
             while (i < n && IsBlank(in_[i]))
                 ++i;
             if (i >= n)
-                return cutOff();
+                return n;
             const QChar c = in_[i];
             if (c == u'>' || (declaration && c == u'?' && i + 1 < n && in_[i + 1] == u'>') ||
                 (c == u'/' && i + 1 < n && in_[i + 1] == u'>'))
@@ -237,14 +272,14 @@ private:
             const qsizetype nameStart = i;
             while (i < n && IsNameChar(in_[i]))
                 ++i;
-            const QStringView attributeName = in_.mid(nameStart, i - nameStart);
+            const QStringView attributeName = in_.sliced(nameStart, i - nameStart);
             if (root) {
                 hasDefault = hasDefault || attributeName == QLatin1String("xmlns");
                 hasGarmin = hasGarmin || attributeName == QLatin1String("xmlns:gpxx");
                 hasTrip = hasTrip || attributeName == QLatin1String("xmlns:trp");
             }
-            out_ += u' ';
-            out_ += attributeName;
+            tag_ += u' ';
+            tag_ += attributeName;
             qsizetype j = i;
             while (j < n && IsBlank(in_[j]))
                 ++j;
@@ -254,12 +289,12 @@ private:
             while (j < n && IsBlank(in_[j]))
                 ++j;
             if (j >= n)
-                return cutOff();
+                return n;
             qsizetype valueStart = j, valueEnd;
             if (in_[j] == u'"' || in_[j] == u'\'') {
                 const qsizetype close = in_.indexOf(in_[j], j + 1);
                 if (close < 0)
-                    return cutOff();
+                    return n;
                 valueStart = j + 1;
                 valueEnd = close;
                 i = close + 1;
@@ -268,23 +303,22 @@ private:
                     ++j;
                 valueEnd = i = j;
             }
-            out_ += QLatin1String("=\"");
-            for (qsizetype k = valueStart; k < valueEnd; ++k) {
-                if (in_[k] == u'"')
-                    out_ += QLatin1String("&quot;");
-                else
-                    out_ += in_[k];
-            }
-            out_ += u'"';
+            tag_ += QLatin1String("=\"");
+            const QStringView value = in_.sliced(valueStart, valueEnd - valueStart);
+            if (value.contains(u'"'))
+                tag_ += value.toString().replace(u'"', QLatin1String("&quot;"));
+            else
+                tag_ += value;
+            tag_ += u'"';
         }
         if (root) {
             rootDone_ = true;
             auto declare = [&](QLatin1String attributeName, const QString &uri) {
-                out_ += u' ';
-                out_ += attributeName;
-                out_ += QLatin1String("=\"");
-                out_ += uri;
-                out_ += u'"';
+                tag_ += u' ';
+                tag_ += attributeName;
+                tag_ += QLatin1String("=\"");
+                tag_ += uri;
+                tag_ += u'"';
             };
             if (!bindings_.gpxUri.isEmpty() && !hasDefault)
                 declare(QLatin1String("xmlns"), bindings_.gpxUri);
@@ -293,41 +327,57 @@ private:
             if (bindings_.tripRenamed && !hasTrip)
                 declare(QLatin1String("xmlns:trp"), bindings_.tripUri);
         }
+        qsizetype to;
         if (in_[i] == u'>') {
-            out_ += u'>';
-            return i + 1;
+            tag_ += u'>';
+            to = i + 1;
+        } else {
+            tag_ += declaration ? QLatin1String("?>") : QLatin1String("/>");
+            to = i + 2;
         }
-        out_ += declaration ? QLatin1String("?>") : QLatin1String("/>");
-        return i + 2;
+        rewritten(at, to);
+        return to;
     }
 
-    QString elementName(QStringView written) const
+    // Appends an element's name with the prefix the reader searches for.
+    void appendElementName(QString &to, QStringView written) const
     {
         const qsizetype colon = written.indexOf(u':');
-        if (colon < 0)
-            return written.toString();
-        switch (bindings_.prefixes.value(written.left(colon).toString(), NsKind::Other)) {
-        case NsKind::Gpx:
-            return written.mid(colon + 1).toString();
-        case NsKind::Garmin:
-            return QLatin1String("gpxx:") + written.mid(colon + 1).toString();
-        case NsKind::Trip:
-            return QLatin1String("trp:") + written.mid(colon + 1).toString();
-        case NsKind::Other:
-            break;
+        if (colon >= 0 && !bindings_.prefixes.isEmpty()) {
+            switch (bindings_.prefixes.value(written.left(colon).toString(), NsKind::Other)) {
+            case NsKind::Gpx:
+                to += written.sliced(colon + 1);
+                return;
+            case NsKind::Garmin:
+                to += QLatin1String("gpxx:");
+                to += written.sliced(colon + 1);
+                return;
+            case NsKind::Trip:
+                to += QLatin1String("trp:");
+                to += written.sliced(colon + 1);
+                return;
+            case NsKind::Other:
+                break;
+            }
         }
-        return written.toString();
+        to += written;
     }
 
+    const QString &src_;
     QStringView in_;
     Bindings bindings_;
     QString out_;
+    QString tag_; // the markup being rewritten
+    qsizetype copied_ = 0;
+    bool changed_ = false;
     bool rootDone_ = false;
+    bool upper_ = false;
 };
 
 bool AppendReference(QStringView name, QString &out, bool lineBreaks)
 {
-    static const struct {
+    static const struct
+    {
         const char16_t *name;
         char16_t c;
     } named[] = {{u"amp", u'&'}, {u"lt", u'<'}, {u"gt", u'>'}, {u"quot", u'"'}, {u"apos", u'\''}};
@@ -340,7 +390,8 @@ bool AppendReference(QStringView name, QString &out, bool lineBreaks)
     if (name.size() < 2 || name[0] != u'#')
         return false;
     bool ok = false;
-    const uint code = (name[1] == u'x' || name[1] == u'X') ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok, 10);
+    const uint code =
+        (name[1] == u'x' || name[1] == u'X') ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok, 10);
     if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
         return false;
     if (lineBreaks && (code == '\r' || code == '\n')) {
@@ -353,9 +404,13 @@ bool AppendReference(QStringView name, QString &out, bool lineBreaks)
 
 } // namespace
 
-QString NormaliseGpxText(const QString &text)
+QString NormaliseGpxText(const QString &text, bool *upperCaseNames)
 {
-    return Normaliser(text).run();
+    Normaliser normaliser(text);
+    QString result = normaliser.run();
+    if (upperCaseNames)
+        *upperCaseNames = normaliser.upperCaseNames();
+    return result;
 }
 
 QString LowerSameLength(const QString &text)

@@ -23,8 +23,9 @@
 //   each attribute, none around "=", values in double quotes, no blank
 //   before ">" or "/>".
 // Text between tags stays as it is. A tag cut off by the end of the text is
-// kept as it stands.
-QString NormaliseGpxText(const QString &text);
+// kept as it stands. upperCaseNames, when given, tells whether an element or
+// attribute name holds an upper-case letter (A to Z).
+QString NormaliseGpxText(const QString &text, bool *upperCaseNames = nullptr);
 
 // A copy with every character lower-cased on its own, so that a position in
 // the copy is the same position in the text.

@@ -15,9 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -55,7 +55,8 @@ public:
         s.ImportRoutePoints = answer == RoutePoints;
         s.ImportTrackPoints = answer == TrackPoints;
     }
-    void PickContainer(FormVexaState &s, const QString &caption, const QStringList &names, bool offerAll) override
+    void PickContainer(FormVexaState &s, const QString &caption, const QStringList &names,
+                       bool offerAll) override
     {
         pickers += caption + ": " + names.join(", ") + (offerAll ? " +all" : "");
         if (oneRoute)
@@ -114,7 +115,9 @@ QByteArray Trk(const char *name, int points, int legs = 1)
     QByteArray out = QByteArray("<trk><name>") + name + "</name><trkseg>\r\n";
     for (int i = 0; i < points; ++i) {
         const double lat = 50.0 + 0.001 * (points > 1 ? (i * legs) / (points - 1) : 0);
-        out += QStringLiteral("<trkpt lat=\"%1\" lon=\"4.00000\"><ele>1</ele></trkpt>\r\n").arg(lat, 0, 'f', 5).toUtf8();
+        out += QStringLiteral("<trkpt lat=\"%1\" lon=\"4.00000\"><ele>1</ele></trkpt>\r\n")
+                   .arg(lat, 0, 'f', 5)
+                   .toUtf8();
     }
     return out + "</trkseg></trk>\r\n";
 }
@@ -160,7 +163,7 @@ TEST_F(GpxRead, OnlyATextThatStartsAsGpxIsRead)
         bool read;
     } cases[] = {
         {"<gpx version=\"1.1\">" + body, true},
-        {"         <gpx version=\"1.1\">" + body, true},  // at position 10
+        {"         <gpx version=\"1.1\">" + body, true},   // at position 10
         {"          <gpx version=\"1.1\">" + body, false}, // at position 11
         {"          <?xml version=\"1.0\"?><gpx version=\"1.1\">" + body, false},
         {"<!-- made by hand -->\r\n<gpx\r\n version=\"1.1\">" + body, true},
@@ -184,7 +187,8 @@ TEST_F(GpxRead, OnlyATextThatStartsAsGpxIsRead)
         ScriptedDialogs dialogs;
         dialogs.expectMessage("An error has occurred trying to open the file:", MsgBox::IdOk);
         GpxReader reader(state, openPart, ui);
-        EXPECT_FALSE(reader.ImportGPX(folder.path() + "/folder.gpx", doc.ListView1, doc.ListView2, &doc, true));
+        EXPECT_FALSE(
+            reader.ImportGPX(folder.path() + "/folder.gpx", doc.ListView1, doc.ListView2, &doc, true));
     }
 }
 
@@ -261,13 +265,13 @@ TEST_F(GpxRead, TheNavigatorsFavouritesAndTheLibraryAreReadWithoutAQuestion)
 
 TEST_F(GpxRead, PointsNamesAndNotes)
 {
-    const QByteArray file = Gpx(
-        "<metadata><desc>About this file</desc></metadata>\r\n"
-        "<wpt lat=\"52.123456789\" lon=\"-4.5\"><name>A|B &amp; C</name></wpt>\r\n"
-        "<wpt lon=\"5.0\" lat=\"51.0\"><name>Two\r\nlines</name><desc>the desc</desc><cmt>the comment</cmt></wpt>\r\n"
-        "<wpt lat=\"50.0\" lon=\"6.0\"><desc>only a\r\ndesc</desc></wpt>\r\n"
-        "<wpt lat=\"49.0\" lon=\"7.0\"/>\r\n"
-        "<wpt lat=\"48.0\" lon=\"8.0\"><name>After</name></wpt>");
+    const QByteArray file = Gpx("<metadata><desc>About this file</desc></metadata>\r\n"
+                                "<wpt lat=\"52.123456789\" lon=\"-4.5\"><name>A|B &amp; C</name></wpt>\r\n"
+                                "<wpt lon=\"5.0\" lat=\"51.0\"><name>Two\r\nlines</name><desc>the "
+                                "desc</desc><cmt>the comment</cmt></wpt>\r\n"
+                                "<wpt lat=\"50.0\" lon=\"6.0\"><desc>only a\r\ndesc</desc></wpt>\r\n"
+                                "<wpt lat=\"49.0\" lon=\"7.0\"/>\r\n"
+                                "<wpt lat=\"48.0\" lon=\"8.0\"><name>After</name></wpt>");
     ASSERT_TRUE(Read(file));
     EXPECT_EQ(Lines(), (QStringList{"-450000|5212345|A_B & C|0|", "500000|5100000|Two lines|0|",
                                     "600000|5000000|WayPoint|0|", "700000|4900000|WayPoint|0|",
@@ -331,8 +335,7 @@ TEST_F(GpxRead, TracksKeepAPointAKilometreWithinTheMaximum)
         {100, 27, false, nullptr, 5},    // 3 km: at least 5
         {3000, 384, true, nullptr, 250}, // Ctrl: the maximum
         {3000, 384, true, "0", 250},     // a maximum below 1 counts as 250
-        {3000, 384, true, "100", 100},
-        {30, 384, false, nullptr, 30},
+        {3000, 384, true, "100", 100},   {30, 384, false, nullptr, 30},
     };
     for (const Case &c : cases) {
         QFile::remove(platform::Registry::DefaultFilePath());
@@ -387,9 +390,9 @@ TEST_F(GpxRead, CancelStopsWithThePointsReadSoFarUnthinned)
 
 TEST_F(GpxRead, RoutesArePickedAndThePartIsKept)
 {
-    const QByteArray file = Gpx(Wpt("fav") + Rte("Second", {Rtept("s1"), Rtept("s2")}) +
-                                Rte("First", {Rtept("f1", 51), Rtept("f2", 52)}) +
-                                Rte("Third", {Rtept("t1")}));
+    const QByteArray file =
+        Gpx(Wpt("fav") + Rte("Second", {Rtept("s1"), Rtept("s2")}) +
+            Rte("First", {Rtept("f1", 51), Rtept("f2", 52)}) + Rte("Third", {Rtept("t1")}));
     WriteMyProfileString("Options", "OpenRouteTypeFromFile", "2");
     ui.pick = "First";
     ASSERT_TRUE(Read(file));
@@ -424,7 +427,8 @@ TEST_F(GpxRead, ANameFarFromItsRouteTagIsFoundByThePickersRule)
 
 TEST_F(GpxRead, TwoTracksAndARouteReadAsTrackPoints)
 {
-    const QByteArray file = Gpx(Rte("Route", {Rtept("r1"), Rtept("r2")}) + Trk("Morning", 3, 2) + Trk("Evening", 4, 3));
+    const QByteArray file =
+        Gpx(Rte("Route", {Rtept("r1"), Rtept("r2")}) + Trk("Morning", 3, 2) + Trk("Evening", 4, 3));
     WriteMyProfileString("Options", "OpenRouteTypeFromFile", "3");
     ui.pick = "Evening";
     ASSERT_TRUE(Read(file));
@@ -463,9 +467,8 @@ TEST_F(GpxRead, SpellingsOfOtherProgramsReadAsThePlainOne)
         {"reversed single-quoted attributes and line breaks in tags",
          "<?xml version='1.0'?>\n<gpx\n version='1.1'>\n<wpt\n  lon = '4.25'\n  lat = '52.5'\n>"
          "<name>Caf&#233; &#x26; Bar</name><desc\n>Good</desc\n></wpt\n></gpx>"},
-        {"a CDATA name",
-         "<?xml version=\"1.0\"?><gpx version=\"1.1\"><wpt lat=\"52.5\" lon=\"4.25\">"
-         "<name><![CDATA[Caf\xC3\xA9 & Bar]]></name><desc>Good</desc></wpt></gpx>"},
+        {"a CDATA name", "<?xml version=\"1.0\"?><gpx version=\"1.1\"><wpt lat=\"52.5\" lon=\"4.25\">"
+                         "<name><![CDATA[Caf\xC3\xA9 & Bar]]></name><desc>Good</desc></wpt></gpx>"},
         {"a commented-out waypoint and a metadata description",
          "<?xml version=\"1.0\"?><gpx version=\"1.1\"><metadata><desc>Header</desc></metadata>"
          "<!-- <wpt lat=\"1\" lon=\"1\"><name>Old</name></wpt> -->"
@@ -482,26 +485,27 @@ TEST_F(GpxRead, SpellingsOfOtherProgramsReadAsThePlainOne)
 
     // An "ns3:" prefix of Garmin's route extension.
     doc = TFormMaps(1);
-    ASSERT_TRUE(Read("<?xml version=\"1.0\"?><gpx xmlns:ns3=\"http://www.garmin.com/xmlschemas/GpxExtensions/v3\" "
-                     "version=\"1.1\"><rte><name>R</name><rtept lat=\"1\" lon=\"1\"><extensions>"
-                     "<ns3:RoutePointExtension><ns3:rpt lat=\"1.5\" lon=\"1.5\"/><ns3:rpt lat=\"2\" lon=\"2\"/>"
-                     "</ns3:RoutePointExtension></extensions></rtept></rte></gpx>",
-                     false));
+    ASSERT_TRUE(
+        Read("<?xml version=\"1.0\"?><gpx xmlns:ns3=\"http://www.garmin.com/xmlschemas/GpxExtensions/v3\" "
+             "version=\"1.1\"><rte><name>R</name><rtept lat=\"1\" lon=\"1\"><extensions>"
+             "<ns3:RoutePointExtension><ns3:rpt lat=\"1.5\" lon=\"1.5\"/><ns3:rpt lat=\"2\" lon=\"2\"/>"
+             "</ns3:RoutePointExtension></extensions></rtept></rte></gpx>",
+             false));
     // Route points win without a choice; as track points the shaping points read.
     EXPECT_EQ(Lines(), QStringList{"100000|100000|WayPoint|2|"});
     GpxReader reader(state, openPart, ui);
     doc = TFormMaps(1);
-    ASSERT_TRUE(reader.ImportGPXTrackpoints(QString::fromUtf8(ReadBytes(folder.path() + "/in.gpx")), doc.ListView1,
-                                            doc.ListView2, &doc));
+    ASSERT_TRUE(reader.ImportGPXTrackpoints(QString::fromUtf8(ReadBytes(folder.path() + "/in.gpx")),
+                                            doc.ListView1, doc.ListView2, &doc));
     EXPECT_EQ(Lines(), (QStringList{"150000|150000|WayPoint|0|", "200000|200000|WayPoint|2|"}));
 }
 
 TEST_F(GpxRead, EveryPrefixOfAFileReadsWithoutACrash)
 {
-    const QByteArray file = Gpx(Wpt("fav") + "<!-- note -->" +
-                                Rte("r", {Rtept("a", 1, 1, "<desc>d</desc><extensions><trp:ViaPoint/></extensions>"),
-                                          Rtept("b")}) +
-                                Trk("t", 20, 3) + "<wpt lat='3' lon='4'><name><![CDATA[x]]></name></wpt>");
+    const QByteArray file = Gpx(
+        Wpt("fav") + "<!-- note -->" +
+        Rte("r", {Rtept("a", 1, 1, "<desc>d</desc><extensions><trp:ViaPoint/></extensions>"), Rtept("b")}) +
+        Trk("t", 20, 3) + "<wpt lat='3' lon='4'><name><![CDATA[x]]></name></wpt>");
     ASSERT_GT(file.size(), 1500);
     ui.answer = ScriptUi::RoutePoints;
     // Every box (M21, M22) is answered OK.
@@ -531,36 +535,39 @@ TEST_F(GpxRead, GpsBabelsFilesReadAsItsSource)
     const QString gpsbabel = QStandardPaths::findExecutable("gpsbabel");
     if (gpsbabel.isEmpty())
         GTEST_SKIP() << "gpsbabel is not installed";
-    const QString source = File(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<gpx version=\"1.1\" creator=\"test\" xmlns=\"http://www.topografix.com/GPX/1/1\" "
-        "xmlns:gpxx=\"http://www.garmin.com/xmlschemas/GpxExtensions/v3\" "
-        "xmlns:trp=\"http://www.garmin.com/xmlschemas/TripExtensions/v1\">\n"
-        "<wpt lat=\"52.1234567\" lon=\"4.7654321\"><name>Fav &amp; One</name></wpt>\n"
-        "<wpt lat=\"-33.5\" lon=\"-70.25\"><name>Fav Two</name></wpt>\n"
-        "<rte><name>Tour</name>\n"
-        "<rtept lat=\"50.1\" lon=\"5.1\"><name>Start</name></rtept>\n"
-        "<rtept lat=\"50.2\" lon=\"5.2\"><name>Via</name><extensions><trp:ViaPoint/>"
-        "<gpxx:RoutePointExtension><gpxx:rpt lat=\"50.25\" lon=\"5.25\"/></gpxx:RoutePointExtension>"
-        "</extensions></rtept>\n"
-        "<rtept lat=\"50.3\" lon=\"5.3\"><name>Shaping</name></rtept>\n"
-        "<rtept lat=\"50.4\" lon=\"5.4\"><name>End</name></rtept>\n"
-        "</rte>\n<trk><name>Track</name><trkseg>\n"
-        "<trkpt lat=\"51.0\" lon=\"6.0\"/><trkpt lat=\"51.0001\" lon=\"6.0001\"/>\n"
-        "</trkseg></trk>\n</gpx>\n",
-        "source.gpx");
+    const QString source =
+        File("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+             "<gpx version=\"1.1\" creator=\"test\" xmlns=\"http://www.topografix.com/GPX/1/1\" "
+             "xmlns:gpxx=\"http://www.garmin.com/xmlschemas/GpxExtensions/v3\" "
+             "xmlns:trp=\"http://www.garmin.com/xmlschemas/TripExtensions/v1\">\n"
+             "<wpt lat=\"52.1234567\" lon=\"4.7654321\"><name>Fav &amp; One</name></wpt>\n"
+             "<wpt lat=\"-33.5\" lon=\"-70.25\"><name>Fav Two</name></wpt>\n"
+             "<rte><name>Tour</name>\n"
+             "<rtept lat=\"50.1\" lon=\"5.1\"><name>Start</name></rtept>\n"
+             "<rtept lat=\"50.2\" lon=\"5.2\"><name>Via</name><extensions><trp:ViaPoint/>"
+             "<gpxx:RoutePointExtension><gpxx:rpt lat=\"50.25\" lon=\"5.25\"/></gpxx:RoutePointExtension>"
+             "</extensions></rtept>\n"
+             "<rtept lat=\"50.3\" lon=\"5.3\"><name>Shaping</name></rtept>\n"
+             "<rtept lat=\"50.4\" lon=\"5.4\"><name>End</name></rtept>\n"
+             "</rte>\n<trk><name>Track</name><trkseg>\n"
+             "<trkpt lat=\"51.0\" lon=\"6.0\"/><trkpt lat=\"51.0001\" lon=\"6.0001\"/>\n"
+             "</trkseg></trk>\n</gpx>\n",
+             "source.gpx");
     for (const char *version : {"1.0", "1.1"}) {
         const QString written = folder.path() + "/babel" + version + ".gpx";
         QProcess babel;
-        babel.start(gpsbabel, {"-i", "gpx", "-f", source, "-o", QString("gpx,gpxver=") + version, "-F", written});
+        babel.start(gpsbabel,
+                    {"-i", "gpx", "-f", source, "-o", QString("gpx,gpxver=") + version, "-F", written});
         ASSERT_TRUE(babel.waitForFinished(30000));
         ASSERT_EQ(babel.exitCode(), 0) << babel.readAllStandardError().constData();
         const QByteArray text = ReadBytes(written);
 
         GpxReader reader(state, openPart, ui);
         doc = TFormMaps(1);
-        ASSERT_TRUE(reader.ImportGPXFavorites(QString::fromUtf8(text), doc.ListView1, doc.ListView2, &doc)) << version;
-        EXPECT_EQ(Lines(), (QStringList{"476543|5212345|Fav & One|0|", "-7025000|-3350000|Fav Two|2|"})) << version;
+        ASSERT_TRUE(reader.ImportGPXFavorites(QString::fromUtf8(text), doc.ListView1, doc.ListView2, &doc))
+            << version;
+        EXPECT_EQ(Lines(), (QStringList{"476543|5212345|Fav & One|0|", "-7025000|-3350000|Fav Two|2|"}))
+            << version;
         doc = TFormMaps(1);
         ASSERT_TRUE(reader.ImportGPXRoutepoints(QString::fromUtf8(text), doc.ListView1, doc.ListView2, &doc));
         EXPECT_EQ(Lines(), (QStringList{"510000|5010000|Start|0|", "520000|5020000|Via|2|",
@@ -568,16 +575,17 @@ TEST_F(GpxRead, GpsBabelsFilesReadAsItsSource)
             << version << text.constData();
         doc = TFormMaps(1);
         ASSERT_TRUE(reader.ImportGPXTrackpoints(QString::fromUtf8(text), doc.ListView1, doc.ListView2, &doc));
-        EXPECT_EQ(Lines(), (QStringList{"600000|5100000|WayPoint|0|", "600010|5100010|WayPoint|2|"})) << version;
+        EXPECT_EQ(Lines(), (QStringList{"600000|5100000|WayPoint|0|", "600010|5100010|WayPoint|2|"}))
+            << version;
     }
 }
 
 TEST_F(GpxRead, AllRoutesMergeIntoOneInFileOrder)
 {
     const QString merged = folder.path() + "/merged.gpx";
-    const QString source = File(Gpx(Wpt("fav") + "<wpt lat=\"1\" lon=\"2\"/>\r\n" + Rte("A", {Rtept("a1"), Rtept("a2")}) +
-                                    Trk("t", 3) + Rte("B", {Rtept("b1")}) + "<trk/>" +
-                                    Rte("C", {Rtept("c1"), "<rtept lat=\"1\" lon=\"1\"/>"})));
+    const QString source = File(Gpx(
+        Wpt("fav") + "<wpt lat=\"1\" lon=\"2\"/>\r\n" + Rte("A", {Rtept("a1"), Rtept("a2")}) + Trk("t", 3) +
+        Rte("B", {Rtept("b1")}) + "<trk/>" + Rte("C", {Rtept("c1"), "<rtept lat=\"1\" lon=\"1\"/>"})));
     ASSERT_TRUE(ImportGPXHD(source, merged));
     ui.answer = ScriptUi::RoutePoints;
     GpxReader reader(state, openPart, ui);

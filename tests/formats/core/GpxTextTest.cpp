@@ -39,7 +39,8 @@ TEST(GpxText, TagsAreRewrittenInOneSpelling)
          "<wpt lat=\"1\" lon=\"2\"/></gpx>"},
         {"Garmin's prefixes become gpxx and trp",
          "<gpx xmlns:ns3=\"http://www.garmin.com/xmlschemas/GpxExtensions/v3\" "
-         "xmlns:t=\"http://www.garmin.com/xmlschemas/TripExtensions/v1\"><ns3:rpt lat=\"1\" lon=\"2\"/><t:ViaPoint/>",
+         "xmlns:t=\"http://www.garmin.com/xmlschemas/TripExtensions/v1\"><ns3:rpt lat=\"1\" "
+         "lon=\"2\"/><t:ViaPoint/>",
          "<gpx xmlns:ns3=\"http://www.garmin.com/xmlschemas/GpxExtensions/v3\" "
          "xmlns:t=\"http://www.garmin.com/xmlschemas/TripExtensions/v1\" "
          "xmlns:gpxx=\"http://www.garmin.com/xmlschemas/GpxExtensions/v3\" "
@@ -65,7 +66,8 @@ TEST(GpxText, ReferencesAreDecodedOnceFromLeftToRight)
         {"A &amp; B &lt;C&gt; &quot;D&quot; &apos;E&apos;", false, "A & B <C> \"D\" 'E'"},
         {"&amp;lt;", false, "&lt;"},
         {"Caf&#233; Caf&#xE9; &#X1F600;", false, QString::fromUtf16(u"Caf\u00e9 Caf\u00e9 \U0001F600")},
-        {"&nbsp; &#0; &#xD800; &#99999999; & alone; &amp", false, "&nbsp; &#0; &#xD800; &#99999999; & alone; &amp"},
+        {"&nbsp; &#0; &#xD800; &#99999999; & alone; &amp", false,
+         "&nbsp; &#0; &#xD800; &#99999999; & alone; &amp"},
         {"a\r\nb\rc\nd&#10;e&#13;&#10;f", true, "a b c d e  f"},
         {"a\r\nb", false, "a\r\nb"},
     };

@@ -1,8 +1,8 @@
 // The import windows offscreen: the import choice in each layout, the
 // progress window, the route-or-track picker and the GPX version question,
 // and the reader asking through them.
-#include "GpxReader.h"
 #include "ImportDialogs.h"
+#include "GpxReader.h"
 
 #include "FormVexaState.h"
 #include "services/Services.h"
@@ -70,11 +70,11 @@ TEST_F(ImportDialogs, EachLayoutShowsItsChoicesAndWritesItsAnswers)
             visible += button->isVisibleTo(&form) ? "1" : "0";
         EXPECT_EQ(visible, QString(c.visible)) << c.layout;
         EXPECT_EQ(form.Button2->isEnabled(), c.cancel) << c.layout;
-            form.findChild<QRadioButton *>(c.click)->setChecked(true);
+        form.findChild<QRadioButton *>(c.click)->setChecked(true);
         form.CheckBoxAlwaysTheSame->setChecked(c.always);
         form.Button1->click();
-        const QString answer = QString(state.ImportFavorites ? "F" : "") + (state.ImportRoutePoints ? "R" : "") +
-                               (state.ImportTrackPoints ? "T" : "");
+        const QString answer = QString(state.ImportFavorites ? "F" : "") +
+                               (state.ImportRoutePoints ? "R" : "") + (state.ImportTrackPoints ? "T" : "");
         EXPECT_EQ(answer, c.answer) << c.layout << " " << c.click;
         EXPECT_EQ(Setting("OpenRouteTypeFromFile"), c.setting) << c.layout;
         EXPECT_EQ(form.result(), QDialog::Accepted);

@@ -25,7 +25,8 @@
 
 namespace {
 
-template <typename Widget> Widget *Named(QWidget *parent, const char *name, const QString &caption = QString())
+template <typename Widget>
+Widget *Named(QWidget *parent, const char *name, const QString &caption = QString())
 {
     auto *widget = new Widget(parent);
     widget->setObjectName(QLatin1String(name));
@@ -87,7 +88,8 @@ TFormImportGPX::TFormImportGPX(FormVexaState &FormVexa, QWidget *parent)
     RadioButton5 = Named<QRadioButton>(Panel2, "RadioButton5", QStringLiteral("&Favorites"));
     RadioButton6 = Named<QRadioButton>(Panel2, "RadioButton6", QStringLiteral("&Waypoints"));
     RadioButton7 = Named<QRadioButton>(Panel2, "RadioButton7", QStringLiteral("&Track points"));
-    CheckBoxAlwaysTheSame = Named<QCheckBox>(Panel2, "CheckBoxAlwaysTheSame", QStringLiteral("&Always make this choice"));
+    CheckBoxAlwaysTheSame =
+        Named<QCheckBox>(Panel2, "CheckBoxAlwaysTheSame", QStringLiteral("&Always make this choice"));
     Button1 = Named<QPushButton>(this, "Button1", QStringLiteral("OK"));
     Button2 = Named<QPushButton>(this, "Button2", QStringLiteral("Cancel"));
     Button1->setDefault(true);
@@ -139,12 +141,14 @@ TFormImportGPX::TFormImportGPX(FormVexaState &FormVexa, QWidget *parent)
         Panel2->show();
         if (layout_ == 3) {
             RadioButton7->hide();
-            RadioButton5->setText(ChoiceCaption(
-                GetText(QStringLiteral("FormProperties"), QStringLiteral("Label4"), QStringLiteral("Destinations:")),
-                u'D'));
-            RadioButton6->setText(ChoiceCaption(
-                GetText(QStringLiteral("FormProperties"), QStringLiteral("Label3"), QStringLiteral("Waypoints:")),
-                u'W'));
+            RadioButton5->setText(
+                ChoiceCaption(GetText(QStringLiteral("FormProperties"), QStringLiteral("Label4"),
+                                      QStringLiteral("Destinations:")),
+                              u'D'));
+            RadioButton6->setText(
+                ChoiceCaption(GetText(QStringLiteral("FormProperties"), QStringLiteral("Label3"),
+                                      QStringLiteral("Waypoints:")),
+                              u'W'));
         } else if (layout_ == 4) {
             RadioButton6->hide();
             Button2->setEnabled(false);
@@ -284,10 +288,12 @@ TFormImportTracksGDB::TFormImportTracksGDB(FormVexaState &FormVexa, QWidget *par
     setObjectName(QStringLiteral("FormImportTracksGDB"));
     ListBox1 = Named<QListWidget>(this, "ListBox1");
     ListBox1->setSortingEnabled(true);
-    Button1 = Named<QPushButton>(this, "Button1",
-                                 GetText(QStringLiteral("FormLijstVraag"), QStringLiteral("Button1"), QStringLiteral("OK")));
+    Button1 = Named<QPushButton>(
+        this, "Button1",
+        GetText(QStringLiteral("FormLijstVraag"), QStringLiteral("Button1"), QStringLiteral("OK")));
     Button2 = Named<QPushButton>(
-        this, "Button2", GetText(QStringLiteral("FormLijstVraag"), QStringLiteral("Button2"), QStringLiteral("Cancel")));
+        this, "Button2",
+        GetText(QStringLiteral("FormLijstVraag"), QStringLiteral("Button2"), QStringLiteral("Cancel")));
     Button3 = Named<QPushButton>(this, "Button3",
                                  GetText(QStringLiteral("Strings"), QStringLiteral("S130"),
                                          QStringLiteral("&Open all and create one route")));
@@ -348,11 +354,13 @@ TFormGPXFormat::TFormGPXFormat(QWidget *parent) : QDialog(parent)
     auto *icon = Named<QLabel>(this, "Image1");
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
     const char *texts[][2] = {
-        {"Label1", "You are about to save your file in the GPX 1.0 format, which is an older format. You may be "
-                   "doing this on purpose, for exchange reasons. Or maybe you have an older device type."},
+        {"Label1",
+         "You are about to save your file in the GPX 1.0 format, which is an older format. You may be "
+         "doing this on purpose, for exchange reasons. Or maybe you have an older device type."},
         {"Label2", "If so, select the option to save your file in the GPX 1.0 format below."},
-        {"Label3", "If not, you probably want your file saved in the most recent format (GPX 1.1). In that case "
-                   "select the option to save your file in the GPX 1.1 format."},
+        {"Label3",
+         "If not, you probably want your file saved in the most recent format (GPX 1.1). In that case "
+         "select the option to save your file in the GPX 1.1 format."},
         {"Label4", "And if you always want to use that format, check the option to enable that."}};
     auto *explanation = new QVBoxLayout;
     for (const auto &text : texts) {
@@ -360,11 +368,14 @@ TFormGPXFormat::TFormGPXFormat(QWidget *parent) : QDialog(parent)
         label->setWordWrap(true);
         explanation->addWidget(label);
     }
-    RadioButton1 = Named<QRadioButton>(this, "RadioButton1", QStringLiteral("Save my file in the &older GPX 1.0 format"));
+    RadioButton1 = Named<QRadioButton>(this, "RadioButton1",
+                                       QStringLiteral("Save my file in the &older GPX 1.0 format"));
     CheckBox1 = Named<QCheckBox>(this, "CheckBox1", QStringLiteral("&And don't ask this from now on"));
-    RadioButton2 = Named<QRadioButton>(this, "RadioButton2", QStringLiteral("Save my file in the &newer GPX 1.1 format"));
-    CheckBox2 = Named<QCheckBox>(this, "CheckBox2",
-                                 QStringLiteral("&From now on always save my GPX files in the newer GPX 1.1 format"));
+    RadioButton2 = Named<QRadioButton>(this, "RadioButton2",
+                                       QStringLiteral("Save my file in the &newer GPX 1.1 format"));
+    CheckBox2 =
+        Named<QCheckBox>(this, "CheckBox2",
+                         QStringLiteral("&From now on always save my GPX files in the newer GPX 1.1 format"));
     Button1 = Named<QPushButton>(this, "Button1", QStringLiteral("OK"));
     Button2 = Named<QPushButton>(this, "Button2", QStringLiteral("Cancel"));
     Button1->setDefault(true);
