@@ -233,8 +233,8 @@ struct FormVexaState
     quint8 AllowRightClick = 1;
 
     // --- Hidden controls of the main window that carry state
-    StateLabel NieuweVersie;  // Tag: 2 first start with this data folder, 1 after the version check
-    StateLabel lblNewMessage; // Tag 1: look for a new message to users
+    StateLabel NieuweVersie;        // Tag: 2 first start with this data folder, 1 after the version check
+    StateLabel lblNewMessage;       // Tag 1: look for a new message to users
     // The update state (DoUpdate) lives in UpdateDownload.h.
     StateLabel WinVersion;          // start-up
     StateLabel AutoNumbering;       // start-up: Tag = Options/AutoNumber 0, 1 or 2
