@@ -500,13 +500,14 @@ TEST_F(GpxRead, SpellingsOfOtherProgramsReadAsThePlainOne)
     EXPECT_EQ(Lines(), (QStringList{"150000|150000|WayPoint|0|", "200000|200000|WayPoint|2|"}));
 }
 
-TEST_F(GpxRead, EveryPrefixOfAFileReadsWithoutACrash)
+// The seed files (tests/formats/core/gpx_seeds) hold every kind of point and
+// the spellings of other programs; every prefix of each reads.
+TEST_F(GpxRead, EveryPrefixOfASeedFileReadsWithoutACrash)
 {
-    const QByteArray file = Gpx(
-        Wpt("fav") + "<!-- note -->" +
-        Rte("r", {Rtept("a", 1, 1, "<desc>d</desc><extensions><trp:ViaPoint/></extensions>"), Rtept("b")}) +
-        Trk("t", 20, 3) + "<wpt lat='3' lon='4'><name><![CDATA[x]]></name></wpt>");
-    ASSERT_GT(file.size(), 1500);
+    QList<QByteArray> seeds;
+    for (const char *name : {"kinds.gpx", "prefixed.gpx", "oddities.gpx"})
+        seeds += ReadBytes(QStringLiteral(GPX_SEEDS_DIR "/") + name);
+    ASSERT_GT(seeds[0].size() + seeds[1].size() + seeds[2].size(), 2000);
     ui.answer = ScriptUi::RoutePoints;
     // Every box (M21, M22) is answered OK.
     struct AnswerAll : DialogSeam
@@ -520,13 +521,27 @@ TEST_F(GpxRead, EveryPrefixOfAFileReadsWithoutACrash)
         int execModal(QObject *, const QString &) override { return 0; }
     } answerAll;
     DialogSeam *previous = InstallDialogSeam(&answerAll);
-    for (qsizetype n = 0; n <= file.size(); ++n) {
-        doc = TFormMaps(1);
-        Read(file.left(n));
-        ASSERT_EQ(ui.shown, ui.closed) << n;
-        ASSERT_EQ(doc.ListView1.Count(), doc.ListView2.Count()) << n;
+    for (const QByteArray &file : std::as_const(seeds)) {
+        for (qsizetype n = 0; n <= file.size(); ++n) {
+            doc = TFormMaps(1);
+            Read(file.left(n));
+            ASSERT_EQ(ui.shown, ui.closed) << n;
+            ASSERT_EQ(doc.ListView1.Count(), doc.ListView2.Count()) << n;
+            ASSERT_EQ(doc.ListView1.Count(), doc.ListViewNotes.Count()) << n;
+        }
     }
     InstallDialogSeam(previous);
+    // The whole seeds read their points.
+    ui.pick = "Morning";
+    doc = TFormMaps(1);
+    ASSERT_TRUE(Read(seeds[0]));
+    EXPECT_EQ(Names(), (QStringList{"Start", "Via", "A_B"}));
+    doc = TFormMaps(1);
+    ui.answer = ScriptUi::Favourites;
+    ASSERT_TRUE(Read(seeds[2]));
+    EXPECT_EQ(Names(), (QStringList{"Fish & <Chips>", "Caf\u00e9", "&lt; &unknown; &#0;"}));
+    EXPECT_EQ(Notes().value(0), "line one line two three");
+    EXPECT_EQ(doc.Auteur.Caption, "odd & ends");
 }
 
 // GPSBabel writes GPX 1.0 and 1.1 from a small file; we read the same points.
