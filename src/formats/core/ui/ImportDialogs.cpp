@@ -11,6 +11,7 @@
 #include "ProcessMessages.h"
 #include "Settings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -475,10 +476,15 @@ void QtGpxImportUi::ProgressShow()
     if (depth_++ > 0)
         return;
     ServicesMainWindow &window = *services_.MainWindow;
+    FormVexa_.StopImport.Tag = 0;
     timer1WasOn_ = window.TimerEnabled(QStringLiteral("Timer1"));
     window.SetTimerEnabled(QStringLiteral("Timer1"), false);
-    progress_ = new TFormImport(FormVexa_);
-    progress_->show();
+    // Without a windowed application (a headless run) the reading shows
+    // nothing.
+    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        progress_ = new TFormImport(FormVexa_);
+        progress_->show();
+    }
     window.EnableEnvironment(false, false);
 }
 
