@@ -22,15 +22,7 @@ trap 'rm -rf "$work"' EXIT
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 mkdir -p "$HOME"
 
-# Prints "seconds peak-MiB" of one command run under GNU time.
-measure() {
-  local log="$work/time.log"
-  /usr/bin/time -v -o "$log" "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; cat "$log" >&2; exit 1; }
-  awk -F': ' '
-    /Elapsed \(wall clock\) time/ { n = split($2, t, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + t[i] }
-    /Maximum resident set size/ { kb = $2 }
-    END { printf "%.2f %.1f\n", s, kb / 1024 }' "$log"
-}
+. "$root/bench/measure.sh"
 
 printf '%-18s %-8s | %10s %10s | %10s %10s\n' file "MiB" "Vexa s" "peak MiB" "gpsbabel s" "peak MiB"
 for spec in "track 200000" "waypoints 20000" "route 5000"; do

@@ -22,15 +22,7 @@ make_track() {
   python3 "$root/bench/make_gpx.py" track "$1" "$2"
 }
 
-# Prints "seconds peak-MiB" of one command run under GNU time.
-measure() {
-  local log="$work/time.log"
-  /usr/bin/time -v -o "$log" "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; cat "$log" >&2; exit 1; }
-  awk -F': ' '
-    /Elapsed \(wall clock\) time/ { n = split($2, t, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + t[i] }
-    /Maximum resident set size/ { kb = $2 }
-    END { printf "%.2f %.1f\n", s, kb / 1024 }' "$log"
-}
+. "$root/bench/measure.sh"
 
 printf '%-8s %-10s | %14s %14s | %14s %14s\n' points "GPX MiB" "trailpress s" "peak MiB" "gpsbabel s" "peak MiB"
 for count in 10000 50000 200000; do

@@ -433,30 +433,52 @@ bool GpxReader::Favorites(const Text &text, TListView &L1, TListView &L2, TFormM
     return read;
 }
 
+bool GpxReader::PickPart(const Text &text, QLatin1String open, QLatin1String close, const QString &caption,
+                         bool offerAll, QString &answer, Text &part)
+{
+    const QList<TContainer> containers = Containers(text, open);
+    QStringList names;
+    for (const TContainer &container : containers)
+        if (!container.name.isEmpty())
+            names += container.name;
+    answer.clear();
+    ui_.PickContainer(FormVexa_, caption, names, offerAll && names.size() > 1);
+    if (answer.isEmpty())
+        return false;
+    currentName = answer;
+    part.begin = ChosenContainer(text, containers, currentName);
+    const qsizetype end = text.lower.indexOf(close, part.begin);
+    part.end = end < 0 ? text.text.size() : end;
+    OpenPartOfGPX_ = true;
+    return true;
+}
+
+void GpxReader::KeepPart(const Text &text, QLatin1String open, TFormMaps &Form, int kind)
+{
+    if (FormVexa_.LibActive != 1) {
+        Form.MemoGpxContent.Text = text.text;
+        Form.MemoGpxContent.Tag = kind;
+    }
+    if (currentName.isEmpty()) {
+        const QList<TContainer> containers = Containers(text, open);
+        if (!containers.isEmpty())
+            currentName = containers.first().name;
+    }
+    if (FormVexa_.LibActive != 1)
+        Form.LabelGpxPartName.Caption = currentName;
+}
+
 bool GpxReader::Routepoints(const Text &text, TListView &L1, TListView &L2, TFormMaps *FormIndex)
 {
     currentName.clear();
     const QLatin1String open("<rte>");
     Text part = text;
     const qsizetype first = text.lower.indexOf(open);
-    if (first >= 0 && text.lower.indexOf(open, first + open.size()) >= 0) {
-        const QList<TContainer> containers = Containers(text, open);
-        QStringList names;
-        for (const TContainer &container : containers)
-            if (!container.name.isEmpty())
-                names += container.name;
-        FormVexa_.GeselecteerdeRoute.clear();
-        ui_.PickContainer(
-            FormVexa_, GetText(QStringLiteral("Form1"), QStringLiteral("GroupBox1"), QStringLiteral("Route")),
-            names, names.size() > 1);
-        if (FormVexa_.GeselecteerdeRoute.isEmpty())
-            return false;
-        currentName = FormVexa_.GeselecteerdeRoute;
-        part.begin = ChosenContainer(text, containers, currentName);
-        const qsizetype close = text.lower.indexOf(QLatin1String("</rte>"), part.begin);
-        part.end = close < 0 ? text.text.size() : close;
-        OpenPartOfGPX_ = true;
-    }
+    if (first >= 0 && text.lower.indexOf(open, first + open.size()) >= 0 &&
+        !PickPart(text, open, QLatin1String("</rte>"),
+                  GetText(QStringLiteral("Form1"), QStringLiteral("GroupBox1"), QStringLiteral("Route")),
+                  true, FormVexa_.GeselecteerdeRoute, part))
+        return false;
     if (!OpenPartOfGPX_ && text.lower.count(QLatin1String("<trk>")) >= 2)
         OpenPartOfGPX_ = true;
 
@@ -464,19 +486,8 @@ bool GpxReader::Routepoints(const Text &text, TListView &L1, TListView &L2, TFor
     const bool useGarminWpt =
         GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("UseGarminWPT"), 0) != 0;
     if (read && OwnsLists(FormIndex, L1) && (FormVexa_.CanImportFavorites == 1 || OpenPartOfGPX_) &&
-        (!useGarminWpt || OpenPartOfGPX_)) {
-        if (FormVexa_.LibActive != 1) {
-            FormIndex->MemoGpxContent.Text = text.text;
-            FormIndex->MemoGpxContent.Tag = 2;
-        }
-        if (currentName.isEmpty()) {
-            const QList<TContainer> containers = Containers(text, open);
-            if (!containers.isEmpty())
-                currentName = containers.first().name;
-        }
-        if (FormVexa_.LibActive != 1)
-            FormIndex->LabelGpxPartName.Caption = currentName;
-    }
+        (!useGarminWpt || OpenPartOfGPX_))
+        KeepPart(text, open, *FormIndex, 2);
     return read;
 }
 
@@ -498,25 +509,11 @@ bool GpxReader::Trackpoints(const Text &text, TListView &L1, TListView &L2, TFor
         several = route >= 0 && text.lower.indexOf(point, route) >= 0;
     }
     Text part = text;
-    if (several) {
-        const QList<TContainer> containers = Containers(text, open);
-        QStringList names;
-        for (const TContainer &container : containers)
-            if (!container.name.isEmpty())
-                names += container.name;
-        FormVexa_.GeselecteerdeTracks.clear();
-        ui_.PickContainer(FormVexa_,
-                          GetText(QStringLiteral("Forms"), QStringLiteral("FormCreateTracks"),
-                                  QStringLiteral("Route tracks")),
-                          names, false);
-        if (FormVexa_.GeselecteerdeTracks.isEmpty())
-            return false;
-        currentName = FormVexa_.GeselecteerdeTracks;
-        part.begin = ChosenContainer(text, containers, currentName);
-        const qsizetype end = text.lower.indexOf(close, part.begin);
-        part.end = end < 0 ? text.text.size() : end;
-        OpenPartOfGPX_ = true;
-    }
+    if (several && !PickPart(text, open, close,
+                             GetText(QStringLiteral("Forms"), QStringLiteral("FormCreateTracks"),
+                                     QStringLiteral("Route tracks")),
+                             false, FormVexa_.GeselecteerdeTracks, part))
+        return false;
     if (!OpenPartOfGPX_ && text.lower.count(QLatin1String("<rte>")) >= 2)
         OpenPartOfGPX_ = true;
 
@@ -524,19 +521,8 @@ bool GpxReader::Trackpoints(const Text &text, TListView &L1, TListView &L2, TFor
     const bool read = Points(part, point, L1, L2, FormIndex);
     ImportingTracks = false;
     if (read && OwnsLists(FormIndex, L1) && FormVexa_.CreatingFixedRoutes == 0 &&
-        (FormVexa_.CanImportFavorites == 1 || OpenPartOfGPX_)) {
-        if (FormVexa_.LibActive != 1) {
-            FormIndex->MemoGpxContent.Text = text.text;
-            FormIndex->MemoGpxContent.Tag = 3;
-        }
-        if (currentName.isEmpty()) {
-            const QList<TContainer> containers = Containers(text, open);
-            if (!containers.isEmpty())
-                currentName = containers.first().name;
-        }
-        if (FormVexa_.LibActive != 1)
-            FormIndex->LabelGpxPartName.Caption = currentName;
-    }
+        (FormVexa_.CanImportFavorites == 1 || OpenPartOfGPX_))
+        KeepPart(text, open, *FormIndex, 3);
     return read;
 }
 

@@ -104,6 +104,12 @@ private:
     bool Trackpoints(const Text &text, TListView &L1, TListView &L2, TFormMaps *FormIndex);
     bool Points(const Text &text, const QString &RouteString, TListView &L1, TListView &L2,
                 TFormMaps *FormIndex);
+    // Asks which route or track to read (answer: the global the picker
+    // writes) and narrows part to it; false when none was chosen.
+    bool PickPart(const Text &text, QLatin1String open, QLatin1String close, const QString &caption,
+                  bool offerAll, QString &answer, Text &part);
+    // The document keeps the whole text and the part it shows.
+    void KeepPart(const Text &text, QLatin1String open, TFormMaps &Form, int kind);
 
     FormVexaState &FormVexa_;
     bool &OpenPartOfGPX_;

@@ -509,28 +509,20 @@ TEST_F(GpxRead, EveryPrefixOfASeedFileReadsWithoutACrash)
         seeds += ReadBytes(QStringLiteral(GPX_SEEDS_DIR "/") + name);
     ASSERT_GT(seeds[0].size() + seeds[1].size() + seeds[2].size(), 2000);
     ui.answer = ScriptUi::RoutePoints;
-    // Every box (M21, M22) is answered OK.
-    struct AnswerAll : DialogSeam
     {
-        int messageBox(const QString &, int) override { return MsgBox::IdOk; }
-        QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-        QStringList openFileNames(const QString &, const QString &, const QString &) override { return {}; }
-        QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-        QString existingFolder(const QString &, const QString &) override { return {}; }
-        bool inputText(const QString &, const QString &, QString *) override { return false; }
-        int execModal(QObject *, const QString &) override { return 0; }
-    } answerAll;
-    DialogSeam *previous = InstallDialogSeam(&answerAll);
-    for (const QByteArray &file : std::as_const(seeds)) {
-        for (qsizetype n = 0; n <= file.size(); ++n) {
-            doc = TFormMaps(1);
-            Read(file.left(n));
-            ASSERT_EQ(ui.shown, ui.closed) << n;
-            ASSERT_EQ(doc.ListView1.Count(), doc.ListView2.Count()) << n;
-            ASSERT_EQ(doc.ListView1.Count(), doc.ListViewNotes.Count()) << n;
+        // The boxes (M21, M22) are answered OK.
+        ScriptedDialogs dialogs;
+        dialogs.answerAnyMessage(MsgBox::IdOk);
+        for (const QByteArray &file : std::as_const(seeds)) {
+            for (qsizetype n = 0; n <= file.size(); ++n) {
+                doc = TFormMaps(1);
+                Read(file.left(n));
+                ASSERT_EQ(ui.shown, ui.closed) << n;
+                ASSERT_EQ(doc.ListView1.Count(), doc.ListView2.Count()) << n;
+                ASSERT_EQ(doc.ListView1.Count(), doc.ListViewNotes.Count()) << n;
+            }
         }
     }
-    InstallDialogSeam(previous);
     // The whole seeds read their points.
     ui.pick = "Morning";
     doc = TFormMaps(1);
