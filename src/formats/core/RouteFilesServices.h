@@ -8,7 +8,7 @@
 #include "GpxReader.h"
 #include "TempCopies.h"
 
-#include "services/ServicesRouteFiles.h"
+#include "ServicesRouteFiles.h"
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 #include "GpxReader.h"
 
 #include "FormVexaState.h"
-#include "services/Services.h"
+#include "Services.h"
 
 #include "AppGlobals.h"
 #include "Registry.h"

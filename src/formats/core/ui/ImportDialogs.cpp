@@ -1,7 +1,7 @@
 #include "ImportDialogs.h"
 
 #include "FormVexaState.h"
-#include "services/Services.h"
+#include "Services.h"
 
 #include "Ansi.h"
 #include "Dialogs.h"
