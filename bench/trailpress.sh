@@ -19,38 +19,10 @@ trap 'rm -rf "$work"' EXIT
 
 # One track: speed 3 to 30 m/s, gentle turns, 2 m of position noise.
 make_track() {
-  python3 - "$1" "$2" <<'PY'
-import math, random, sys
-count, path = int(sys.argv[1]), sys.argv[2]
-random.seed(count)
-lat, lon, heading, speed = 52.0, 5.0, 0.0, 15.0
-with open(path, "w") as f:
-    f.write('<?xml version="1.0" encoding="UTF-8"?>\n'
-            '<gpx version="1.1" creator="bench" xmlns="http://www.topografix.com/GPX/1/1">\n'
-            '<trk><name>bench</name><trkseg>\n')
-    for i in range(count):
-        speed = min(30.0, max(3.0, speed + random.uniform(-1, 1)))
-        heading += random.gauss(0, 0.05)
-        lat += speed * math.cos(heading) / 111111
-        lon += speed * math.sin(heading) / (111111 * math.cos(math.radians(lat)))
-        nlat = lat + random.gauss(0, 2) / 111111
-        nlon = lon + random.gauss(0, 2) / 111111
-        f.write('<trkpt lat="%.6f" lon="%.6f"><ele>%.1f</ele>'
-                '<time>2024-06-01T%02d:%02d:%02dZ</time></trkpt>\n'
-                % (nlat, nlon, 10 + 5 * math.sin(i / 500), i // 3600 % 24, i // 60 % 60, i % 60))
-    f.write('</trkseg></trk>\n</gpx>\n')
-PY
+  python3 "$root/bench/make_gpx.py" track "$1" "$2"
 }
 
-# Prints "seconds peak-MiB" of one command run under GNU time.
-measure() {
-  local log="$work/time.log"
-  /usr/bin/time -v -o "$log" "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; cat "$log" >&2; exit 1; }
-  awk -F': ' '
-    /Elapsed \(wall clock\) time/ { n = split($2, t, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + t[i] }
-    /Maximum resident set size/ { kb = $2 }
-    END { printf "%.2f %.1f\n", s, kb / 1024 }' "$log"
-}
+. "$root/bench/measure.sh"
 
 printf '%-8s %-10s | %14s %14s | %14s %14s\n' points "GPX MiB" "trailpress s" "peak MiB" "gpsbabel s" "peak MiB"
 for count in 10000 50000 200000; do

@@ -202,8 +202,13 @@ struct FormVexaState
     QString MyCopyFile, MyDialogPath;
     // The text of a ".txt" file for the add-manually command.
     QString FileContent;
-    // The file being imported is taken as favourites (a POI list).
-    quint8 ImportFavorites = 0;
+    // The kind a reader takes from a file that holds several: favourites (a
+    // POI list), route points or track points; at most one is 1. The Can…
+    // flags say which kinds the file holds (they enable the choices).
+    quint8 ImportFavorites = 0, ImportRoutePoints = 0, ImportTrackPoints = 0;
+    quint8 CanImportFavorites = 0, CanImportRoutePoints = 0, CanImportTrackPoints = 0;
+    // The name picked in the route or track picker (both get it).
+    QString GeselecteerdeTracks, GeselecteerdeRoute;
     quint8 LibActive = 0, LibActiveCopy = 0;
     quint8 SelectRoutePrefs = 0;
 
@@ -262,6 +267,8 @@ struct FormVexaState
     StateLabel LabelTomTom;            // Tag 1 while the POI installation installs
     StateLabel AutoUpdate;             // Tag 1 around an automatic update check
     StateLabel lblEditCaption;         // Caption: the edited text, Tag: its point number
+    StateLabel lblImportGPX;           // Tag: the layout of the import choice, 0 once it closes
+    StateLabel StopImport;             // Tag 1: Cancel was pressed in the import progress window
 
     // Commands that follow whether the current document may be changed and
     // saved (preview and read-only documents); Checked: the home and work

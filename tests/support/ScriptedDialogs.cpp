@@ -76,9 +76,17 @@ bool ScriptedDialogs::take(Kind kind, const QString &what, Step *step)
     return true;
 }
 
+ScriptedDialogs &ScriptedDialogs::answerAnyMessage(int answer)
+{
+    anyMessage_ = answer;
+    return *this;
+}
+
 int ScriptedDialogs::messageBox(const QString &text, int flags)
 {
     shown_.append(text);
+    if (anyMessage_ != 0 && (script_.empty() || script_.front().kind != Kind::Message))
+        return anyMessage_;
     Step s;
     if (!take(Kind::Message, text, &s))
         return (flags & 0xF) == MsgBox::Ok ? MsgBox::IdOk : MsgBox::IdCancel;

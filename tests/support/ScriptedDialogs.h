@@ -30,6 +30,11 @@ public:
     // returns the window's result code.
     ScriptedDialogs &expectModal(const QString &name, std::function<int(QObject *)> handler);
 
+    // From now on a message box that no expectation waits for is answered
+    // with `answer` instead of failing the test (for runs over many inputs
+    // whose boxes are not the point).
+    ScriptedDialogs &answerAnyMessage(int answer);
+
     // Every message-box text shown so far, expected or not.
     const QStringList &messagesShown() const { return shown_; }
     bool allConsumed() const { return script_.empty(); }
@@ -56,4 +61,5 @@ private:
     std::deque<Step> script_;
     QStringList shown_;
     DialogSeam *previous_ = nullptr;
+    int anyMessage_ = 0; // 0: unexpected boxes fail
 };

@@ -2,6 +2,8 @@
 
 #include "FileMessages.h"
 #include "FileTypes.h"
+#include "GpxReader.h"
+#include "ImportDialogs.h"
 #include "ItineraryFile.h"
 
 #include "FormVexaState.h"
@@ -34,6 +36,25 @@ private:
 };
 
 } // namespace
+
+RouteFilesServices::RouteFilesServices(FormVexaState &state, Services &services)
+    : state_(state), services_(services), gpxUi_(std::make_unique<QtGpxImportUi>(state, services))
+{
+}
+
+RouteFilesServices::~RouteFilesServices() = default;
+
+bool RouteFilesServices::ImportGPX(const QString &Naam, TListView &L1, TListView &L2, TFormMaps *FormIndex,
+                                   bool DoSelect)
+{
+    GpxReader reader(state_, OpenPartOfGPX, *gpxUi_);
+    return reader.ImportGPX(Naam, L1, L2, FormIndex, DoSelect);
+}
+
+bool RouteFilesServices::ImportGPXHD(const QString &sourcePath, const QString &targetPath)
+{
+    return ::ImportGPXHD(sourcePath, targetPath);
+}
 
 bool RouteFilesServices::GeldigBestandsType(const QString &path)
 {
@@ -128,7 +149,7 @@ bool RouteFilesServices::ReadByEnding(const QString &Naam, TListView &L1, TListV
     if (ending == u".kmz")
         return webMapLink(formats.ImportKMZ(Naam, &L1, &L2, Form));
     if (ending == u".gpx")
-        return sizeLimited(ReportFormatNotAvailable(ending));
+        return sizeLimited(ImportGPX(Naam, L1, L2, Form, true));
     if (ending == u".trk") {
         setImportIndex("3");
         return sizeLimited(formats.ImportPCX(Naam, &L1, &L2, Form));

@@ -5,9 +5,12 @@
 // document closes, and the itinerary writer. The main window registers it:
 //     services.RouteFiles.replace(std::make_unique<RouteFilesServices>(state, services));
 
+#include "GpxReader.h"
 #include "TempCopies.h"
 
 #include "ServicesRouteFiles.h"
+
+#include <memory>
 
 struct FormVexaState;
 class Services;
@@ -15,7 +18,8 @@ class Services;
 class RouteFilesServices : public ServicesRouteFiles
 {
 public:
-    RouteFilesServices(FormVexaState &state, Services &services) : state_(state), services_(services) {}
+    RouteFilesServices(FormVexaState &state, Services &services);
+    ~RouteFilesServices() override;
 
     // --- What the file being opened is; each keeps its value until the next
     // open, so the commands that run while its tab is set up can read it.
@@ -45,6 +49,10 @@ public:
     int SaveCurrentFile(TFormMaps *Form) override;
 
     void SaveITN(const QString &file, bool newFile, bool prepareForOwnRoute) override;
+    bool ImportGPXHD(const QString &sourcePath, const QString &targetPath) override;
+
+    // Reads a GPX file with the import windows (ImportDialogs.h).
+    bool ImportGPX(const QString &Naam, TListView &L1, TListView &L2, TFormMaps *FormIndex, bool DoSelect);
 
 private:
     // Reads the file with the reader of its ending; the ending is known to be
@@ -54,4 +62,5 @@ private:
     FormVexaState &state_;
     Services &services_;
     bool opening_ = false; // an open runs (its hourglass shows)
+    std::unique_ptr<GpxImportUi> gpxUi_;
 };

@@ -112,7 +112,7 @@ TEST_F(Dispatch, AnItineraryIsReadWithItsNotes)
 
 TEST_F(Dispatch, FormatsNotBuiltSayThatTheyAreNotAvailable)
 {
-    for (const char *name : {"a.vxr", "a.gpx", "a.ov2", "a.gpi", "a.csv", "a.kml", "a.wpt", "a.rt2", "a.plt",
+    for (const char *name : {"a.vxr", "a.ov2", "a.gpi", "a.csv", "a.kml", "a.wpt", "a.rt2", "a.plt",
                              "a.gdb", "a.bcr", "a.freshroute", "a.tar.gz", "a.xml", "a.trp"}) {
         ScriptedDialogs dialogs;
         dialogs.expectMessage("not available", MsgBox::IdOk);

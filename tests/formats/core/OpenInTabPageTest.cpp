@@ -41,44 +41,85 @@ namespace {
 
 constexpr int kPageWaitMs = 30000;
 
-TEST(OpenInTabPage, TheOpenedFilesPointsReachItsPage)
+// A main window with its tab strip, the map pages in their stub mode and the
+// route files.
+struct TabbedWindow
 {
     StubMapPages pages;
     FormVexaState state;
     Services services;
     QWidget main;
-    auto *PageControl1 = new QTabWidget(&main);
-    pages.Prepare(state);
-    if (HasFatalFailure())
+    std::unique_ptr<DocumentTabsWindow> strip;
+    std::unique_ptr<RouteFilesServices> files;
+
+    // False (with the failure reported) when the pages cannot be set up.
+    bool Prepare()
+    {
+        auto *PageControl1 = new QTabWidget(&main);
+        pages.Prepare(state);
+        if (::testing::Test::HasFatalFailure())
+            return false;
+        strip = std::make_unique<DocumentTabsWindow>(state, services, PageControl1, nullptr);
+        services.MainWindow.replace(std::make_unique<TabsMainWindow>(strip->Tabs()));
+        services.MapPage.replace(std::make_unique<MapPageServices>(state, services));
+        files = std::make_unique<RouteFilesServices>(state, services);
+        main.resize(900, 600);
+        main.show();
+        return true;
+    }
+    // The points the current tab's page holds once it holds `count`.
+    QJsonArray PagePoints(int count)
+    {
+        ChromiumBrowser *page = state.CurrentFormMaps->Chromium1;
+        EXPECT_TRUE(WaitUntil(
+            [&] { return RunScript(page, "window.vexaTest.state().points.length").toInt() == count; },
+            kPageWaitMs));
+        return QJsonDocument::fromJson(
+                   RunScript(page, "JSON.stringify(window.vexaTest.state().points)").toString().toUtf8())
+            .array();
+    }
+};
+
+TEST(OpenInTabPage, TheOpenedFilesPointsReachItsPage)
+{
+    TabbedWindow window;
+    if (!window.Prepare())
         return;
-
-    DocumentTabsWindow strip(state, services, PageControl1, nullptr);
-    services.MainWindow.replace(std::make_unique<TabsMainWindow>(strip.Tabs()));
-    services.MapPage.replace(std::make_unique<MapPageServices>(state, services));
-    RouteFilesServices files(state, services);
-    main.resize(900, 600);
-    main.show();
-
     const QString path = PadDocCaption + "Alps & Lakes.itn";
     WriteBytes(path, "500000|5200000|Home|4|\r\n-123456|4512345|Caf\xC3\xA9|0|\r\n1234567|4600000|End|2|");
-    ASSERT_TRUE(files.BestandOpenenInTab(path));
-    ChromiumBrowser *page = state.CurrentFormMaps->Chromium1;
+    ASSERT_TRUE(window.files->BestandOpenenInTab(path));
+    ChromiumBrowser *page = window.state.CurrentFormMaps->Chromium1;
     ASSERT_NE(page, nullptr);
     // The hand-over has taken "mapLoaded" back.
     EXPECT_TRUE(myGetFieldValue(page, "mapLoaded").isEmpty());
-    EXPECT_TRUE(WaitUntil(
-        [&] { return RunScript(page, "window.vexaTest.state().points.length").toInt() == 3; }, kPageWaitMs));
-    const QJsonArray points =
-        QJsonDocument::fromJson(
-            RunScript(page, "JSON.stringify(window.vexaTest.state().points)").toString().toUtf8())
-            .array();
+    const QJsonArray points = window.PagePoints(3);
     ASSERT_EQ(points.size(), 3);
     EXPECT_EQ(points[0]["name"].toString(), "Home");
     EXPECT_NEAR(points[0]["lat"].toDouble(), 52.0, 1e-9);
     EXPECT_NEAR(points[1]["lng"].toDouble(), -1.23456, 1e-9);
     EXPECT_EQ(points[1]["name"].toString(), QString::fromUtf16(u"Caf\u00e9"));
     EXPECT_EQ(points[2]["name"].toString(), "End");
-    EXPECT_EQ(state.PageControl1.Pages.first().Caption, "Alps & Lakes");
+    EXPECT_EQ(window.state.PageControl1.Pages.first().Caption, "Alps & Lakes");
+}
+
+TEST(OpenInTabPage, AGpxRoutesPointsReachItsPage)
+{
+    TabbedWindow window;
+    if (!window.Prepare())
+        return;
+    const QString path = PadDocCaption + "Tour.gpx";
+    WriteBytes(path, "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"me\">\n<rte><name>Tour</name>\n"
+                     "<rtept lat=\"52.0\" lon=\"5.0\"><name>1 Home</name></rtept>\n"
+                     "<rtept lat=\"51.5\" lon=\"4.5\"><name>2 Lunch</name></rtept>\n</rte>\n</gpx>\n");
+    ASSERT_TRUE(window.files->BestandOpenenInTab(path));
+    ASSERT_NE(window.state.CurrentFormMaps->Chromium1, nullptr);
+    const QJsonArray points = window.PagePoints(2);
+    ASSERT_EQ(points.size(), 2);
+    EXPECT_EQ(points[0]["name"].toString(), "Home");
+    EXPECT_NEAR(points[1]["lat"].toDouble(), 51.5, 1e-9);
+    EXPECT_EQ(points[1]["name"].toString(), "Lunch");
+    EXPECT_EQ(window.state.PageControl1.Pages.first().Caption, "Tour");
+    EXPECT_EQ(window.state.CurrentFormMaps->Auteur.Caption, "me");
 }
 
 } // namespace

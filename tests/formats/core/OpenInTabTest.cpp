@@ -252,9 +252,9 @@ TEST_F(OpenInTab, FilesThatDoNotOpenLeaveNoTab)
         EXPECT_FALSE(files->BestandOpenenInTab(File(file.name, file.bytes))) << file.name;
     }
     {
-        // A reader of a format not built yet says so; its tab goes again.
+        // A reader that fails says so; its tab goes again.
         ScriptedDialogs dialogs;
-        dialogs.expectMessage("not available", MsgBox::IdOk);
+        dialogs.expectMessage("This file does not have a valid format!", MsgBox::IdOk);
         state.CreateOneRTE = 1;
         EXPECT_FALSE(files->BestandOpenenInTab(File("a.gpx")));
         EXPECT_EQ(state.BestandAlsnogOpenen, folder + "a.gpx");

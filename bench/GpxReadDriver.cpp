@@ -1,0 +1,32 @@
+// Reads one GPX file headless, as opening it in a tab would, but without a
+// window or a question: the kind is chosen without asking (route points,
+// then favourites, then track points) and the points are thinned as usual.
+//
+//   vexa_bench_gpx_read FILE.gpx
+//
+// Prints the number of points kept. Used by bench/formats_read.sh.
+#include "GpxReader.h"
+
+#include "FormVexaState.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FILE.gpx\n", argv[0]);
+        return 2;
+    }
+    FormVexaState state;
+    bool openPart = false;
+    GpxImportUi headless;
+    TFormMaps doc(1);
+    GpxReader reader(state, openPart, headless);
+    const bool read =
+        reader.ImportGPX(QString::fromLocal8Bit(argv[1]), doc.ListView1, doc.ListView2, &doc, false);
+    std::printf("%d points\n", doc.ListView1.Count());
+    return read ? 0 : 1;
+}

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Times reading GPX files: the program's reader (a headless driver that reads
+# one file as opening it in a tab would, thinning included) against GPSBabel
+# reading the same file (gpsbabel -i gpx -f FILE, no output). Files: a track of
+# 200,000 points (about 19 MB), 20,000 waypoints and a GPX 1.1 route of 5,000
+# points with Garmin shaping points. Prints wall time and peak memory side by
+# side.
+#
+#   bench/formats_read.sh [path/to/vexa_bench_gpx_read]
+#
+# Needs: a built driver (scripts/build), gpsbabel, python3, GNU time.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+driver="${1:-${VEXA_BUILD_DIR:-$root/build}/bench/vexa_bench_gpx_read}"
+[ -x "$driver" ] || { echo "no driver at $driver (run scripts/build)" >&2; exit 1; }
+command -v gpsbabel >/dev/null || { echo "gpsbabel is not installed" >&2; exit 1; }
+[ -x /usr/bin/time ] || { echo "GNU time (/usr/bin/time) is not installed" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# The driver reads its settings from a home of its own.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+mkdir -p "$HOME"
+
+. "$root/bench/measure.sh"
+
+printf '%-18s %-8s | %10s %10s | %10s %10s\n' file "MiB" "Vexa s" "peak MiB" "gpsbabel s" "peak MiB"
+for spec in "track 200000" "waypoints 20000" "route 5000"; do
+  read -r kind count <<<"$spec"
+  gpx="$work/$kind-$count.gpx"
+  python3 "$root/bench/make_gpx.py" "$kind" "$count" "$gpx"
+  read -r vx_s vx_mb < <(measure "$driver" "$gpx")
+  read -r gb_s gb_mb < <(measure gpsbabel -i gpx -f "$gpx")
+  size=$(awk -v b="$(stat -c %s "$gpx")" 'BEGIN { printf "%.1f", b / 1048576 }')
+  printf '%-18s %-8s | %10s %10s | %10s %10s\n' "$kind $count" "$size" "$vx_s" "$vx_mb" "$gb_s" "$gb_mb"
+done

@@ -1,0 +1,801 @@
+#include "GpxReader.h"
+
+#include "FileMessages.h"
+#include "GpxText.h"
+
+#include "FormVexaState.h"
+#include "PointLine.h"
+
+#include "Ansi.h"
+#include "AppGlobals.h"
+#include "Coordinates.h"
+#include "Dialogs.h"
+#include "Distances.h"
+#include "Language.h"
+#include "Settings.h"
+#include "TextFiles.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStringDecoder>
+
+#include <stdexcept>
+#include <vector>
+
+GpxImportUi::~GpxImportUi() = default;
+
+void GpxImportUi::AskImportKind(FormVexaState &, const TGpxKindChoice &) {}
+
+void GpxImportUi::PickContainer(FormVexaState &, const QString &, const QStringList &, bool) {}
+
+struct GpxReader::Text
+{
+    QString text;  // the normalised text, as a document keeps it
+    QString lower; // the same, lower-cased, position for position
+    qsizetype begin = 0;
+    qsizetype end = 0; // the span of the text that is read
+
+    explicit Text(const QString &raw)
+    {
+        bool upperCaseNames = false;
+        text = NormaliseGpxText(raw, &upperCaseNames);
+        // Tags and attributes are searched in lower case; a text whose names
+        // are all lower case already is its own lower-cased copy.
+        lower = upperCaseNames ? LowerSameLength(text) : text;
+        end = text.size();
+    }
+    bool holds(QLatin1String tag) const { return lower.contains(tag); }
+};
+
+namespace {
+
+const QLatin1String kWpt("<wpt ");
+const QLatin1String kRtept("<rtept ");
+const QLatin1String kTrkpt("<trkpt ");
+const QLatin1String kGpxxRpt("<gpxx:rpt ");
+// How often the progress window is told the count and the events run.
+constexpr qint64 kProgressEveryMs = 50;
+
+// The first occurrence of an ASCII tag in the text at or after `from`: the
+// first character is found by the library's vector search, the rest
+// compared in place (much faster than a general substring search for the
+// short tags the reader looks for).
+qsizetype FindTag(QStringView text, QLatin1String tag, qsizetype from)
+{
+    const qsizetype n = text.size(), m = tag.size();
+    const QChar first = QLatin1Char(tag[0]);
+    while (from >= 0 && from + m <= n) {
+        const qsizetype at = text.indexOf(first, from);
+        if (at < 0 || at + m > n)
+            return -1;
+        qsizetype k = 1;
+        while (k < m && text[at + k] == QLatin1Char(tag[k]))
+            ++k;
+        if (k == m)
+            return at;
+        from = at + 1;
+    }
+    return -1;
+}
+
+// The next occurrence of a tag at or after a position that only moves
+// forward: the text after the last occurrence found is searched once.
+class ForwardFinder
+{
+public:
+    ForwardFinder(const QString &lower, QLatin1String tag, qsizetype end)
+        : lower_(lower), tag_(tag), end_(end)
+    {
+    }
+
+    // -1 when there is none before the end of the span.
+    qsizetype next(qsizetype from)
+    {
+        if (found_ == kNone)
+            return -1;
+        if (found_ >= from)
+            return found_;
+        found_ = FindTag(QStringView(lower_).first(end_), tag_, from);
+        if (found_ < 0)
+            found_ = kNone;
+        return found_ == kNone ? -1 : found_;
+    }
+
+private:
+    static constexpr qsizetype kNone = -3;
+    const QString &lower_;
+    QLatin1String tag_;
+    qsizetype end_;
+    qsizetype found_ = -2;
+};
+
+// The position of tag within [from, to), -1 when it is not there.
+qsizetype FindWithin(const QString &lower, QLatin1String tag, qsizetype from, qsizetype to)
+{
+    if (from >= to)
+        return -1;
+    return FindTag(QStringView(lower).first(to), tag, from);
+}
+
+// The text between the first open tag and the next close tag within
+// [from, to); empty when either is missing.
+QString ElementText(const GpxReader::Text &text, QLatin1String open, QLatin1String close, qsizetype from,
+                    qsizetype to)
+{
+    const qsizetype at = FindWithin(text.lower, open, from, to);
+    if (at < 0)
+        return QString();
+    const qsizetype start = at + open.size();
+    const qsizetype stop = FindWithin(text.lower, close, start, to);
+    return stop < 0 ? QString() : text.text.mid(start, stop - start);
+}
+
+// The comment of a point or route, else its description.
+QString Description(const GpxReader::Text &text, qsizetype from, qsizetype to)
+{
+    QString found = ElementText(text, QLatin1String("<cmt>"), QLatin1String("</cmt>"), from, to);
+    if (found.isEmpty())
+        found = ElementText(text, QLatin1String("<desc>"), QLatin1String("</desc>"), from, to);
+    return found;
+}
+
+// Where the value of an attribute (matched as a whole name) stands in the
+// start tag [from, to): its position and length, the length -1 when the
+// attribute is missing; closed is false when its closing quote is missing.
+std::pair<qsizetype, qsizetype> Attribute(const GpxReader::Text &text, QLatin1String nameWithBlank,
+                                          qsizetype from, qsizetype to, bool *closed = nullptr)
+{
+    if (closed)
+        *closed = true;
+    const qsizetype at = FindWithin(text.lower, nameWithBlank, from, to);
+    if (at < 0)
+        return {at, -1};
+    const qsizetype quoteAt = at + nameWithBlank.size();
+    qsizetype close = -1;
+    if (quoteAt < to && (text.text[quoteAt] == u'"' || text.text[quoteAt] == u'\''))
+        close = text.text.indexOf(text.text[quoteAt], quoteAt + 1);
+    if (close < 0 || close >= to) {
+        if (closed)
+            *closed = false;
+        return {at, -1};
+    }
+    return {quoteAt + 1, close - quoteAt - 1};
+}
+
+// The name of each container (route or track) in file order by the picker's
+// rule: the text after the first "<name>" at or after its start tag, up to
+// the next "</name>", CR and LF removed, blanks trimmed. Empty names are
+// kept here, in their place.
+struct TContainer
+{
+    qsizetype at;
+    QString name;
+};
+
+QList<TContainer> Containers(const GpxReader::Text &text, QLatin1String open)
+{
+    QList<TContainer> found;
+    ForwardFinder names(text.lower, QLatin1String("<name>"), text.lower.size());
+    ForwardFinder ends(text.lower, QLatin1String("</name>"), text.lower.size());
+    for (qsizetype at = text.lower.indexOf(open); at >= 0; at = text.lower.indexOf(open, at + open.size())) {
+        QString name;
+        const qsizetype nameAt = names.next(at);
+        if (nameAt >= 0) {
+            const qsizetype endAt = ends.next(nameAt + 6);
+            if (endAt >= 0) {
+                name = text.text.mid(nameAt + 6, endAt - nameAt - 6);
+                name.remove(u'\r');
+                name.remove(u'\n');
+                name = name.trimmed();
+            }
+        }
+        found += TContainer{at, name};
+    }
+    return found;
+}
+
+// Where the chosen container starts: the first whose start tag the chosen
+// name follows within 50 characters, else the first whose name by the
+// picker's rule is the choice, else the first one.
+qsizetype ChosenContainer(const GpxReader::Text &text, const QList<TContainer> &containers,
+                          const QString &name)
+{
+    for (const TContainer &container : containers) {
+        const QStringView window = QStringView(text.text).mid(container.at, 50 + name.size());
+        if (window.indexOf(name) >= 0)
+            return container.at;
+    }
+    for (const TContainer &container : containers)
+        if (container.name == name)
+            return container.at;
+    return containers.isEmpty() ? 0 : containers.first().at;
+}
+
+// The window owns the lists: the reading is for a document, not for lists
+// of a preview or an overlay.
+bool OwnsLists(const TFormMaps *FormIndex, const TListView &L1)
+{
+    return FormIndex && &FormIndex->ListView1 == &L1;
+}
+
+// The progress window for as long as it lives.
+class ProgressWindow
+{
+public:
+    explicit ProgressWindow(GpxImportUi &ui) : ui_(ui) { ui_.ProgressShow(); }
+    ~ProgressWindow() { ui_.ProgressClose(); }
+    ProgressWindow(const ProgressWindow &) = delete;
+    ProgressWindow &operator=(const ProgressWindow &) = delete;
+
+private:
+    GpxImportUi &ui_;
+};
+
+// A point read: where its coordinates stand in the text (converted only
+// for the points kept) and its type. Names and notes of waypoints and route
+// points are kept beside, in the same order.
+struct TPointRead
+{
+    qsizetype lonAt, latAt;
+    int lonLength, latLength;
+    int type;
+};
+
+// The text of a GPX file: UTF-8 or UTF-16 by its byte-order mark, UTF-8 when
+// its bytes are, else Windows-1252. Line breaks stay as written. Throws
+// FileError when the file cannot be read.
+QString ReadGpxText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(path, file.errorString());
+    // A file that can be mapped is decoded from the system's own copy.
+    QByteArray read;
+    QByteArrayView bytes;
+    if (const qint64 size = file.size(); size > 0) {
+        if (const uchar *mapped = file.map(0, size))
+            bytes = QByteArrayView(mapped, size);
+    }
+    if (bytes.isNull()) {
+        read = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            throw FileError(path, file.errorString());
+        bytes = read;
+    }
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.sliced(3));
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
+                                                          : QStringConverter::Utf16BE);
+        return utf16(bytes.sliced(2));
+    }
+    // Most files are plain ASCII, which the Latin-1 conversion reads fastest.
+    char any = 0;
+    for (const char c : bytes)
+        any |= c;
+    if ((any & 0x80) == 0)
+        return QString::fromLatin1(bytes);
+    QStringDecoder utf8(QStringConverter::Utf8);
+    QString text = utf8(bytes);
+    return utf8.hasError() ? AnsiToString(bytes.toByteArray()) : text;
+}
+
+} // namespace
+
+bool GpxReader::ImportGPX(const QString &Naam, TListView &L1, TListView &L2, TFormMaps *FormIndex,
+                          bool DoSelect)
+{
+    QString raw;
+    try {
+        raw = ReadGpxText(Naam);
+    } catch (const FileError &) {
+        ShowOpenError(Naam);
+        return false;
+    }
+    const Text text(raw);
+    raw.clear();
+
+    // A GPX text starts with its declaration or its root tag.
+    qsizetype at = text.lower.indexOf(QLatin1String("<?xml version="));
+    if (at < 0 || at >= 10) {
+        at = text.lower.indexOf(QLatin1String("<gpx xmlns:xsi="));
+        if (at < 0)
+            at = text.lower.indexOf(QLatin1String("<gpx "));
+    }
+    if (at < 0 || at >= 10) {
+        myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M21"),
+                             QStringLiteral("This file does not have a valid format!")),
+                     MsgBox::IconInformation);
+        return false;
+    }
+
+    QString creator;
+    for (QLatin1String attribute : {QLatin1String(" creator=\""), QLatin1String(" creator='")}) {
+        const qsizetype from = text.text.indexOf(attribute);
+        if (from < 0)
+            continue;
+        const qsizetype start = from + attribute.size();
+        const qsizetype close = text.text.indexOf(attribute.back(), start);
+        if (close >= 0)
+            creator = DecodeGpxEntities(QStringView(text.text).mid(start, close - start), true);
+        break;
+    }
+
+    FormVexaState &s = FormVexa_;
+    s.ImportFavorites = s.ImportRoutePoints = s.ImportTrackPoints = 0;
+    s.CanImportFavorites = text.holds(kWpt) ? 1 : 0;
+    s.CanImportRoutePoints = text.holds(kRtept) ? 1 : 0;
+    s.CanImportTrackPoints = text.holds(kTrkpt) || text.holds(kGpxxRpt) ? 1 : 0;
+    const int kinds = s.CanImportFavorites + s.CanImportRoutePoints + s.CanImportTrackPoints;
+    if (kinds == 0) {
+        myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M22"),
+                             QStringLiteral("This file does not have a valid format__or it does not contain "
+                                            "any useful data!")),
+                     MsgBox::IconInformation);
+        return false;
+    }
+    s.lblImportGPX.Tag = 2;
+
+    const bool garminFavourites = Naam == PadDocCaption + QStringLiteral("GarminFavs.gpx");
+    if (kinds == 1 || s.LibActive == 1 || garminFavourites)
+        DoSelect = false;
+    if (DoSelect) {
+        int type = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("OpenRouteTypeFromFile"), 0);
+        if (ui_.CtrlHeld())
+            type = 0;
+        if (type == 1 && s.CanImportFavorites == 1)
+            s.ImportFavorites = 1;
+        else if (type == 2 && s.CanImportRoutePoints == 1)
+            s.ImportRoutePoints = 1;
+        else if (type == 3 && s.CanImportTrackPoints == 1)
+            s.ImportTrackPoints = 1;
+        else {
+            TGpxKindChoice choice;
+            choice.favourites = s.CanImportFavorites == 1;
+            choice.routePoints = s.CanImportRoutePoints == 1;
+            choice.trackPoints = s.CanImportTrackPoints == 1;
+            choice.preselected = choice.routePoints  ? TGpxKindChoice::RoutePoints
+                                 : choice.favourites ? TGpxKindChoice::Favourites
+                                                     : TGpxKindChoice::TrackPoints;
+            if (s.DoSperrungen == 1) {
+                choice.favourites = true;
+                choice.preselected = TGpxKindChoice::Favourites;
+            }
+            ui_.AskImportKind(s, choice);
+        }
+    } else {
+        // Route points win, then favourites, then track points.
+        if (s.CanImportTrackPoints == 1)
+            s.ImportTrackPoints = 1;
+        if (s.CanImportFavorites == 1) {
+            s.ImportTrackPoints = 0;
+            s.ImportFavorites = 1;
+        }
+        if (s.CanImportRoutePoints == 1) {
+            s.ImportTrackPoints = s.ImportFavorites = 0;
+            s.ImportRoutePoints = 1;
+        }
+    }
+    if (garminFavourites) {
+        s.ImportFavorites = 1;
+        s.ImportRoutePoints = s.ImportTrackPoints = 0;
+    }
+
+    bool result = false;
+    if (s.ImportRoutePoints == 1)
+        result = Routepoints(text, L1, L2, FormIndex);
+    else if (s.ImportFavorites == 1)
+        result = Favorites(text, L1, L2, FormIndex);
+    else if (s.ImportTrackPoints == 1) {
+        result = Trackpoints(text, L1, L2, FormIndex);
+        s.myTracksRead = 1;
+    } else
+        return false;
+    if (FormIndex)
+        FormIndex->Auteur.Caption = creator;
+    return result;
+}
+
+bool GpxReader::ImportGPXFavorites(const QString &Inhoud, TListView &L1, TListView &L2, TFormMaps *FormIndex)
+{
+    return Favorites(Text(Inhoud), L1, L2, FormIndex);
+}
+
+bool GpxReader::ImportGPXRoutepoints(const QString &Inhoud, TListView &L1, TListView &L2,
+                                     TFormMaps *FormIndex)
+{
+    return Routepoints(Text(Inhoud), L1, L2, FormIndex);
+}
+
+bool GpxReader::ImportGPXTrackpoints(const QString &Inhoud, TListView &L1, TListView &L2,
+                                     TFormMaps *FormIndex)
+{
+    return Trackpoints(Text(Inhoud), L1, L2, FormIndex);
+}
+
+bool GpxReader::ImportGPXPoints(const QString &Inhoud, const QString &RouteString, TListView &L1,
+                                TListView &L2, TFormMaps *FormIndex)
+{
+    return Points(Text(Inhoud), RouteString, L1, L2, FormIndex);
+}
+
+bool GpxReader::Favorites(const Text &text, TListView &L1, TListView &L2, TFormMaps *FormIndex)
+{
+    const bool read = Points(text, kWpt, L1, L2, FormIndex);
+    if (read && FormVexa_.GettingGarminGeneralFavsNow == 0 && FormVexa_.LibActive == 0 &&
+        OwnsLists(FormIndex, L1)) {
+        FormIndex->MemoGpxContent.Tag = 1;
+        if (text.holds(kRtept) || text.holds(kTrkpt) || text.holds(kGpxxRpt)) {
+            FormIndex->MemoGpxContent.Text = text.text;
+            FormIndex->LabelGpxPartName.Caption.clear();
+        }
+    }
+    return read;
+}
+
+bool GpxReader::PickPart(const Text &text, QLatin1String open, QLatin1String close, const QString &caption,
+                         bool offerAll, QString &answer, Text &part)
+{
+    const QList<TContainer> containers = Containers(text, open);
+    QStringList names;
+    for (const TContainer &container : containers)
+        if (!container.name.isEmpty())
+            names += container.name;
+    answer.clear();
+    ui_.PickContainer(FormVexa_, caption, names, offerAll && names.size() > 1);
+    if (answer.isEmpty())
+        return false;
+    currentName = answer;
+    part.begin = ChosenContainer(text, containers, currentName);
+    const qsizetype end = text.lower.indexOf(close, part.begin);
+    part.end = end < 0 ? text.text.size() : end;
+    OpenPartOfGPX_ = true;
+    return true;
+}
+
+void GpxReader::KeepPart(const Text &text, QLatin1String open, TFormMaps &Form, int kind)
+{
+    if (FormVexa_.LibActive != 1) {
+        Form.MemoGpxContent.Text = text.text;
+        Form.MemoGpxContent.Tag = kind;
+    }
+    if (currentName.isEmpty()) {
+        const QList<TContainer> containers = Containers(text, open);
+        if (!containers.isEmpty())
+            currentName = containers.first().name;
+    }
+    if (FormVexa_.LibActive != 1)
+        Form.LabelGpxPartName.Caption = currentName;
+}
+
+bool GpxReader::Routepoints(const Text &text, TListView &L1, TListView &L2, TFormMaps *FormIndex)
+{
+    currentName.clear();
+    const QLatin1String open("<rte>");
+    Text part = text;
+    const qsizetype first = text.lower.indexOf(open);
+    if (first >= 0 && text.lower.indexOf(open, first + open.size()) >= 0 &&
+        !PickPart(text, open, QLatin1String("</rte>"),
+                  GetText(QStringLiteral("Form1"), QStringLiteral("GroupBox1"), QStringLiteral("Route")),
+                  true, FormVexa_.GeselecteerdeRoute, part))
+        return false;
+    if (!OpenPartOfGPX_ && text.lower.count(QLatin1String("<trk>")) >= 2)
+        OpenPartOfGPX_ = true;
+
+    const bool read = Points(part, kRtept, L1, L2, FormIndex);
+    const bool useGarminWpt =
+        GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("UseGarminWPT"), 0) != 0;
+    if (read && OwnsLists(FormIndex, L1) && (FormVexa_.CanImportFavorites == 1 || OpenPartOfGPX_) &&
+        (!useGarminWpt || OpenPartOfGPX_))
+        KeepPart(text, open, *FormIndex, 2);
+    return read;
+}
+
+bool GpxReader::Trackpoints(const Text &text, TListView &L1, TListView &L2, TFormMaps *FormIndex)
+{
+    currentName.clear();
+    const bool tracks = text.holds(QLatin1String("<trk>"));
+    const QLatin1String point = tracks ? kTrkpt : kGpxxRpt;
+    const QLatin1String open = tracks ? QLatin1String("<trk>") : QLatin1String("<rte>");
+    const QLatin1String close = tracks ? QLatin1String("</trk>") : QLatin1String("</rte>");
+
+    bool several = false;
+    if (tracks) {
+        const qsizetype first = text.lower.indexOf(open);
+        several = text.lower.indexOf(open, first + open.size()) >= 0;
+    } else {
+        const qsizetype firstPoint = text.lower.indexOf(point);
+        const qsizetype route = firstPoint < 0 ? -1 : text.lower.indexOf(open, firstPoint);
+        several = route >= 0 && text.lower.indexOf(point, route) >= 0;
+    }
+    Text part = text;
+    if (several && !PickPart(text, open, close,
+                             GetText(QStringLiteral("Forms"), QStringLiteral("FormCreateTracks"),
+                                     QStringLiteral("Route tracks")),
+                             false, FormVexa_.GeselecteerdeTracks, part))
+        return false;
+    if (!OpenPartOfGPX_ && text.lower.count(QLatin1String("<rte>")) >= 2)
+        OpenPartOfGPX_ = true;
+
+    ImportingTracks = true;
+    const bool read = Points(part, point, L1, L2, FormIndex);
+    ImportingTracks = false;
+    if (read && OwnsLists(FormIndex, L1) && FormVexa_.CreatingFixedRoutes == 0 &&
+        (FormVexa_.CanImportFavorites == 1 || OpenPartOfGPX_))
+        KeepPart(text, open, *FormIndex, 3);
+    return read;
+}
+
+bool GpxReader::Points(const Text &text, const QString &RouteString, TListView &L1, TListView &L2,
+                       TFormMaps *FormIndex)
+{
+    FormVexaState &s = FormVexa_;
+    ProgressWindow progress(ui_);
+
+    const QString startTag = RouteString.toLower();
+    const bool routePoints = startTag == kRtept;
+    const bool waypoints = startTag == kWpt;
+    const bool trackPoints = !routePoints && !waypoints;
+    const QLatin1String endTag = routePoints ? QLatin1String("</rtept>") : QLatin1String("</wpt>");
+    const QString unnamed =
+        GetText(QStringLiteral("Strings"), QStringLiteral("S32"), QStringLiteral("WayPoint"));
+    const QByteArray startLatin1 = startTag.toLatin1();
+    const QLatin1String start(startLatin1);
+
+    const QString &t = text.text;
+    const QString &lower = text.lower;
+    const qsizetype end = text.end;
+    ForwardFinder points(lower, start, end);
+    ForwardFinder routes(lower, QLatin1String("<rte>"), end);
+    ForwardFinder endTags(lower, endTag, end);
+    ForwardFinder closings(lower, QLatin1String("/>"), end);
+    ForwardFinder tagEnds(lower, QLatin1String(">"), end);
+
+    std::vector<TPointRead> read;
+    read.reserve(
+        size_t(qMax<qsizetype>(0, end - text.begin) / 64)); // a track point takes 60 characters or more
+    std::vector<QString> names, notes;
+    QString routeDescription;
+    TLocation previous, here;
+    qint64 distance = 0;
+    bool prefixesMatch = true;
+    bool stopped = false;
+    QElapsedTimer clock;
+    clock.start();
+    qsizetype pos = text.begin;
+
+    for (;;) {
+        qsizetype p = points.next(pos);
+        if (p < 0)
+            break;
+        const int count = int(read.size()) + 1;
+        if (count == 1 || clock.elapsed() >= kProgressEveryMs) {
+            clock.restart();
+            ui_.ProgressCount(count);
+        }
+        if (s.StopImport.Tag == 1) {
+            stopped = true;
+            break;
+        }
+        if (routePoints) {
+            // A route's header: the text from its "<rte>" to its first point.
+            const qsizetype route = routes.next(pos);
+            if (route >= 0) {
+                const qsizetype first = points.next(route);
+                if (first < 0)
+                    break;
+                routeDescription = Description(text, route, first);
+                p = first;
+            }
+        }
+
+        // The start tag, and the text that belongs to this point.
+        const qsizetype gt = tagEnds.next(p);
+        const qsizetype tagEnd = gt < 0 ? end : gt + 1;
+        qsizetype examinedEnd = tagEnd;
+        qsizetype rest = tagEnd;
+        if (!trackPoints && !(gt > p && t[gt - 1] == u'/')) {
+            const qsizetype close = endTags.next(p);
+            if (close >= 0) {
+                examinedEnd = close;
+                rest = close + endTag.size();
+            } else if (const qsizetype slash = closings.next(p); slash >= 0) {
+                examinedEnd = slash;
+                rest = slash + 2;
+            } else {
+                examinedEnd = rest = end;
+            }
+        }
+
+        bool latClosed = true;
+        const auto [lonAt, lonLength] = Attribute(text, QLatin1String(" lon="), p, tagEnd);
+        const auto [latAt, latLength] = Attribute(text, QLatin1String(" lat="), p, tagEnd, &latClosed);
+        if (!latClosed)
+            break;
+        const QString lon =
+            lonLength < 0 ? QString() : QString::fromRawData(t.constData() + lonAt, lonLength);
+        const QString lat =
+            latLength < 0 ? QString() : QString::fromRawData(t.constData() + latAt, latLength);
+
+        QString name, note;
+        if (!trackPoints) {
+            name = unnamed;
+            const qsizetype nameAt = FindWithin(lower, QLatin1String("<name>"), p, examinedEnd);
+            const qsizetype nameEnd =
+                nameAt < 0 ? -1 : FindWithin(lower, QLatin1String("</name>"), nameAt + 6, examinedEnd);
+            if (nameEnd >= 0)
+                name = DecodeGpxEntities(QStringView(t).mid(nameAt + 6, nameEnd - nameAt - 6), true);
+            note = DecodeGpxEntities(Description(text, p, examinedEnd), true);
+            if (s.DoSperrungen == 1 && !note.isEmpty())
+                name += QStringLiteral(" --- ") + note;
+        }
+
+        // The distance counts the legs between points whose coordinates are
+        // numbers.
+        here.lat = lat;
+        here.lng = lon;
+        if (count > 1) {
+            try {
+                distance += GetDistanceBetween(previous, here);
+            } catch (const std::exception &) {
+            }
+        }
+        std::swap(previous, here);
+
+        name.replace(u'|', u'_');
+        // "1 Start", "2 Lunch": numbers that count the points go, until one
+        // does not.
+        if (const qsizetype blank = name.indexOf(u' '); !trackPoints && blank >= 0 && prefixesMatch) {
+            bool isNumber = false;
+            const int number = QStringView(name).first(blank).toInt(&isNumber);
+            if (isNumber && number == count)
+                name.remove(0, blank + 1);
+            else
+                prefixesMatch = false;
+        }
+
+        TPointRead point{lonAt, latAt, int(lonLength), int(latLength), 0};
+        if (routePoints && count >= 2 &&
+            FindWithin(lower, QLatin1String("<trp:viapoint"), p, examinedEnd) >= 0)
+            point.type = 2;
+        read.push_back(point);
+        if (!trackPoints) {
+            names.push_back(name);
+            notes.push_back(note);
+        }
+        s.DataGewijzigd = 1;
+        pos = trackPoints ? p + 1 : rest;
+    }
+
+    QList<int> kept;
+    if (!stopped && !read.empty()) {
+        int maximum = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("MaxWayPointsG"), 250);
+        if (maximum < 1)
+            maximum = 250;
+        if (trackPoints && !ui_.CtrlHeld() && distance > 0)
+            maximum = int(qMin<qint64>(qMax<qint64>(distance / 1000, 5), maximum));
+        if (s.CreatingFixedRoutes == 1 && trackPoints) {
+            s.CreatingFixedTrack = 1;
+        } else {
+            if (read.size() > maximum)
+                kept = GpxThinning(int(read.size()), maximum);
+            // The last point read is where the route ends.
+            read.back().type = 2;
+        }
+    }
+    if (kept.isEmpty()) {
+        kept.resize(qsizetype(read.size()));
+        for (int i = 0; i < kept.size(); ++i)
+            kept[i] = i;
+    }
+    auto coordinate = [&](qsizetype at, int length) {
+        return Google2TomTom(length < 0 ? QString() : t.mid(at, length));
+    };
+    for (const int i : std::as_const(kept)) {
+        const TPointRead &point = read[i];
+        const QString &name = trackPoints ? unnamed : names[i];
+        TListItem &line = L1.Add();
+        line.Caption = MakePointLine(coordinate(point.lonAt, point.lonLength),
+                                     coordinate(point.latAt, point.latLength), name, point.type);
+        line.ImageIndex = point.type;
+        TListItem &nameItem = L2.Add();
+        nameItem.Caption = name;
+        nameItem.ImageIndex = point.type;
+        if (FormIndex)
+            FormIndex->ListViewNotes.Add().Caption = trackPoints ? QString() : notes[i];
+    }
+    if (FormIndex)
+        FormIndex->MemoFileInfo.Text = routePoints ? DecodeGpxEntities(routeDescription, false) : QString();
+    return !stopped;
+}
+
+bool ImportGPXHD(const QString &OudBestand, const QString &NieuwBestand)
+{
+    QString raw;
+    try {
+        raw = ReadGpxText(OudBestand);
+    } catch (const FileError &) {
+        return false;
+    }
+    const QString text = NormaliseGpxText(raw);
+    raw.clear();
+    const QString lower = LowerSameLength(text);
+
+    // An element's start: the tag name followed by a blank, ">" or "/".
+    auto elementAt = [&](QLatin1String open, qsizetype from) {
+        for (qsizetype at = lower.indexOf(open, from); at >= 0; at = lower.indexOf(open, at + 1)) {
+            const qsizetype after = at + open.size();
+            if (after >= lower.size() || lower[after] == u' ' || lower[after] == u'>' || lower[after] == u'/')
+                return at;
+        }
+        return qsizetype(-1);
+    };
+    // Where the element that starts at `at` ends: after its closing tag, or
+    // after "/>" when it closes itself; after its start tag when it has no end.
+    auto elementEnd = [&](qsizetype at, QLatin1String close) {
+        const qsizetype gt = lower.indexOf(u'>', at);
+        if (gt < 0)
+            return lower.size();
+        if (lower[gt - 1] == u'/')
+            return gt + 1;
+        const qsizetype closing = lower.indexOf(close, gt);
+        return closing < 0 ? gt + 1 : closing + close.size();
+    };
+
+    const qsizetype wpt = lower.indexOf(QLatin1String("<wpt"));
+    const qsizetype headerEnd = wpt >= 0 ? wpt : lower.indexOf(QLatin1String("<rte"));
+    if (headerEnd < 0)
+        return false;
+
+    // The body without its waypoints and tracks.
+    const struct
+    {
+        QLatin1String open, close;
+        bool drop;
+    } removed[] = {{QLatin1String("<wpt"), QLatin1String("</wpt>"), wpt >= 0},
+                   {QLatin1String("<trk"), QLatin1String("</trk>"), true}};
+    QList<std::pair<qsizetype, qsizetype>> gaps;
+    for (const auto &element : removed) {
+        if (!element.drop)
+            continue;
+        for (qsizetype at = elementAt(element.open, headerEnd); at >= 0;) {
+            const qsizetype to = elementEnd(at, element.close);
+            gaps += {at, to};
+            at = elementAt(element.open, to);
+        }
+    }
+    std::sort(gaps.begin(), gaps.end());
+    QString body;
+    body.reserve(text.size() - headerEnd);
+    qsizetype from = headerEnd;
+    for (const auto &[at, to] : std::as_const(gaps)) {
+        if (at > from)
+            body += QStringView(text).mid(from, at - from);
+        from = qMax(from, to);
+    }
+    body += QStringView(text).mid(from);
+    const QString bodyLower = LowerSameLength(body);
+
+    QString points;
+    for (qsizetype at = bodyLower.indexOf(QLatin1String("<rtept")); at >= 0;) {
+        const qsizetype gt = bodyLower.indexOf(u'>', at);
+        qsizetype to;
+        if (gt < 0)
+            to = body.size();
+        else if (bodyLower[gt - 1] == u'/')
+            to = gt + 1;
+        else {
+            const qsizetype closing = bodyLower.indexOf(QLatin1String("</rtept>"), gt);
+            to = closing < 0 ? body.size() : closing + 8;
+        }
+        points += QStringView(body).mid(at, to - at);
+        points += QLatin1String("\r\n");
+        at = bodyLower.indexOf(QLatin1String("<rtept"), to);
+    }
+
+    const QString result =
+        text.left(headerEnd) + QStringLiteral("<rte>\r\n<name>") +
+        EscapeGpxText(GetText(QStringLiteral("Strings"), QStringLiteral("S8"), QStringLiteral("New File"))) +
+        QStringLiteral("</name>\r\n") + points + QStringLiteral("</rte></gpx>");
+    return SaveFileInProperFormat(NieuwBestand, result, 1);
+}
