@@ -15,6 +15,7 @@
 #include "InstanceLock.h"
 #include "MapPageServices.h"
 #include "MyProxy.h"
+#include "PortableDeviceServices.h"
 #include "QtDialogSeam.h"
 #include "RouteFilesServices.h"
 
@@ -107,6 +108,7 @@ int RunMainWindow(FormVexaState &state)
     services.MapPage.replace(std::make_unique<MapPageServices>(state, services));
     services.Editing.replace(std::make_unique<EditingServices>(state, services));
     services.RouteFiles.replace(std::make_unique<RouteFilesServices>(state, services));
+    services.Navigator.replace(std::make_unique<PortableDeviceServices>(state, services));
     TFormVexa window(state, services);
     ConfiguredServer server;
     const StartUpOutcome outcome = window.FormCreate(server, StartUpEnvironment::ForThisProcess());
