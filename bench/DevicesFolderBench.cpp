@@ -47,7 +47,9 @@ int main(int argc, char **argv)
                      qPrintable(WpdErrorText(wpd.WPD_LastError())));
         return 1;
     }
-    std::printf("%lld%s\n", static_cast<long long>(ms),
-                op == u"list" ? qPrintable(QStringLiteral(" (%1 files)").arg(found)) : "");
+    if (op == u"list")
+        std::printf("%lld ms (%lld files)\n", static_cast<long long>(ms), static_cast<long long>(found));
+    else
+        std::printf("%lld ms\n", static_cast<long long>(ms));
     return 0;
 }

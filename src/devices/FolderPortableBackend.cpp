@@ -7,6 +7,15 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QString kDevice = QStringLiteral("DEVICE");
@@ -101,23 +110,35 @@ bool FolderPortableBackend::children(const QString &parentId, QList<PortableObje
     const QString path = pathOf(parentId);
     if (path.isEmpty())
         return false;
-    QDir dir(path);
-    if (!dir.exists())
+    // The directory is read directly: a device walk lists thousands of
+    // objects, and only the sizes of files need a look at each entry.
+    const QByteArray encoded = QFile::encodeName(path);
+    DIR *dir = opendir(encoded.constData());
+    if (!dir)
         return fail(WpdError::Refused);
     const bool isDevice = parentId == kDevice;
-    const QDir::Filters filter = isDevice ? (QDir::Dirs | QDir::NoDotAndDotDot)
-                                          : (QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden);
-    const QFileInfoList entries = dir.entryInfoList(filter, QDir::Name);
-    objects.reserve(entries.size());
     const QString prefix = isDevice ? QString() : parentId + u'/';
-    for (const QFileInfo &entry : entries) {
+    while (const dirent *entry = readdir(dir)) {
+        const char *name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        struct stat info;
+        if (fstatat(dirfd(dir), name, &info, 0) != 0)
+            continue;
+        const bool folder = S_ISDIR(info.st_mode);
+        if (isDevice ? !folder : !(folder || S_ISREG(info.st_mode)))
+            continue;
         PortableObject object;
-        object.id = prefix + entry.fileName();
-        object.name = entry.fileName();
-        object.isFolder = entry.isDir();
-        object.size = entry.isDir() ? 0 : entry.size();
+        object.name = QFile::decodeName(name);
+        object.id = prefix + object.name;
+        object.isFolder = folder;
+        object.size = folder ? 0 : static_cast<qint64>(info.st_size);
         objects.append(object);
     }
+    closedir(dir);
+    // Name order, as the listing promises.
+    std::sort(objects.begin(), objects.end(),
+              [](const PortableObject &a, const PortableObject &b) { return a.name < b.name; });
     return true;
 }
 
@@ -137,33 +158,59 @@ qint64 FolderPortableBackend::freeSpace(const QString &objectId)
 
 bool FolderPortableBackend::copyChunks(const QString &from, const QString &to, const Progress &progress)
 {
-    QFile in(from);
-    QFile out(to);
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(QFileInfo(device_).isDir() ? WpdError::LocalFile : WpdError::DeviceGone);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(QFileInfo(device_).isDir() ? WpdError::LocalFile : WpdError::DeviceGone);
-    const qint64 total = in.size();
+    const auto failure = [this](WpdError whileAttached) {
+        return fail(QFileInfo(device_).isDir() ? whileAttached : WpdError::DeviceGone);
+    };
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return failure(WpdError::LocalFile);
+    const int out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0) {
+        ::close(in);
+        return failure(WpdError::LocalFile);
+    }
+    struct stat info;
+    const qint64 total = fstat(in, &info) == 0 ? static_cast<qint64>(info.st_size) : 0;
     qint64 done = 0;
-    QByteArray buffer(kChunk, Qt::Uninitialized);
+    bool ok = true;
+    bool inKernel = true; // the kernel copies without passing the bytes through here
+    QByteArray buffer;
     for (;;) {
-        const qint64 n = in.read(buffer.data(), kChunk);
-        if (n < 0)
-            return fail(QFileInfo(device_).isDir() ? WpdError::LocalFile : WpdError::DeviceGone);
+        ssize_t n = -1;
+        if (inKernel) {
+            n = copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(kChunk), 0);
+            if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+                inKernel = false;
+                continue;
+            }
+        } else {
+            if (buffer.isEmpty())
+                buffer.resize(kChunk);
+            n = ::read(in, buffer.data(), static_cast<size_t>(kChunk));
+            if (n > 0 && ::write(out, buffer.constData(), static_cast<size_t>(n)) != n)
+                n = -1;
+        }
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ok = failure(WpdError::LocalFile);
+            break;
+        }
         if (n == 0)
             break;
-        if (out.write(buffer.constData(), n) != n)
-            return fail(QFileInfo(device_).isDir() ? WpdError::LocalFile : WpdError::DeviceGone);
         done += n;
-        if (progress && !progress(done, total))
-            return fail(QFileInfo(device_).isDir() ? WpdError::Refused : WpdError::DeviceGone);
+        if (progress && !progress(done, total)) {
+            ok = failure(WpdError::Refused);
+            break;
+        }
     }
-    if (!out.flush())
-        return fail(WpdError::LocalFile);
+    ::close(in);
+    if (::close(out) != 0 && ok)
+        ok = failure(WpdError::LocalFile);
     // A device pulled during the last chunk loses the object.
-    if (!QFileInfo(device_).isDir())
-        return fail(WpdError::DeviceGone);
-    return true;
+    if (ok && !QFileInfo(device_).isDir())
+        ok = fail(WpdError::DeviceGone);
+    return ok;
 }
 
 bool FolderPortableBackend::getFile(const QString &objectId, const QString &localPath,

@@ -40,7 +40,7 @@ public:
 
 protected:
     // Bytes per chunk of a transfer; each chunk reports progress.
-    static constexpr qint64 kChunk = 1 << 20;
+    static constexpr qint64 kChunk = 8 << 20;
 
     bool fail(WpdError error);
     // The local path of an object of the open device; empty (with the error
