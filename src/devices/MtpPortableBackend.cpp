@@ -11,6 +11,7 @@
 #include <libmtp.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,7 @@ namespace {
 
 constexpr qint64 kCallDeadlineMs = 30000;
 constexpr qint64 kMsPerMegabyte = 1000;
+constexpr std::chrono::seconds kIdleRelease{10};
 
 QString TakeText(char *text)
 {
@@ -149,20 +151,29 @@ public:
         return list;
     }
 
-    LIBMTP_mtpdevice_t *device(const QString &id)
+    LIBMTP_mtpdevice_t *find(const QString &id) const
     {
-        for (const Opened &entry : std::as_const(opened_)) {
+        for (const Opened &entry : opened_) {
             if (entry.info.id == id)
                 return entry.device;
         }
         return nullptr;
     }
 
+    // The opened device, opening it again after an idle release.
+    LIBMTP_mtpdevice_t *device(const QString &id)
+    {
+        if (LIBMTP_mtpdevice_t *opened = find(id))
+            return opened;
+        refresh();
+        return find(id);
+    }
+
     // After a failed call: gone when the device is no longer detected.
     WpdError failure(const QString &id)
     {
         refresh();
-        return device(id) ? WpdError::Refused : WpdError::DeviceGone;
+        return find(id) ? WpdError::Refused : WpdError::DeviceGone;
     }
 
     void releaseAll()
@@ -187,15 +198,27 @@ private:
         LIBMTP_Init();
         for (;;) {
             std::function<void()> task;
+            bool idle = false;
             {
                 std::unique_lock<std::mutex> lock(mutex_);
-                wake_.wait(lock, [this] { return stop_ || !tasks_.empty(); });
-                if (tasks_.empty())
-                    break;
-                task = std::move(tasks_.front());
-                tasks_.pop_front();
+                const auto ready = [this] { return stop_ || !tasks_.empty(); };
+                // Devices opened for one command are let go once no call came
+                // for a while, so other programs can reach them again.
+                if (!opened_.isEmpty())
+                    idle = !wake_.wait_for(lock, kIdleRelease, ready);
+                else
+                    wake_.wait(lock, ready);
+                if (!idle) {
+                    if (tasks_.empty())
+                        break;
+                    task = std::move(tasks_.front());
+                    tasks_.pop_front();
+                }
             }
-            task();
+            if (idle)
+                releaseAll();
+            else
+                task();
         }
         releaseAll();
     }
@@ -242,17 +265,26 @@ QString MtpStorageRootId(quint32 storage)
     return QStringLiteral("%1:root").arg(storage, 8, 16, QLatin1Char('0'));
 }
 
-MtpPortableBackend::MtpPortableBackend() : worker_(std::make_shared<MtpWorker>()) {}
+MtpPortableBackend::MtpPortableBackend() : worker_(std::make_unique<MtpWorker>()) {}
 
 MtpPortableBackend::~MtpPortableBackend() = default;
+
+bool MtpPortableBackend::objectOf(const QString &objectId, bool rootAllowed, quint32 *storage,
+                                  quint32 *object, bool *root)
+{
+    if (ParseMtpObjectId(objectId, storage, object, root) && (rootAllowed || !*root))
+        return true;
+    error_ = WpdError::Refused;
+    return false;
+}
 
 bool MtpPortableBackend::run(const std::function<WpdError(MtpWorker &, MtpCall &)> &task,
                              qint64 transferBytes, const Progress &progress)
 {
     auto call = std::make_shared<MtpCall>();
-    const std::shared_ptr<MtpWorker> worker = worker_;
-    // The task holds the call and the worker: a call abandoned after its
-    // deadline still finishes safely.
+    MtpWorker *worker = worker_.get();
+    // The task shares the call: a call abandoned after its deadline still
+    // finishes safely. The worker ends only after its queue is done.
     worker_->post([task, call, worker] {
         call->result = task(*worker, *call);
         call->done = true;
@@ -296,8 +328,6 @@ bool MtpPortableBackend::open(const QString &deviceId)
 {
     current_.clear();
     const bool ok = run([deviceId](MtpWorker &worker, MtpCall &) {
-        if (!worker.device(deviceId))
-            worker.refresh();
         return worker.device(deviceId) ? WpdError::None : WpdError::DeviceGone;
     });
     if (ok)
@@ -397,10 +427,8 @@ bool MtpPortableBackend::getFile(const QString &objectId, const QString &localPa
 {
     quint32 storage = 0, object = 0;
     bool root = false;
-    if (!ParseMtpObjectId(objectId, &storage, &object, &root) || root) {
-        error_ = WpdError::Refused;
+    if (!objectOf(objectId, false, &storage, &object, &root))
         return false;
-    }
     const QString id = current_;
     const QByteArray path = QFile::encodeName(localPath);
     return run(
@@ -422,10 +450,8 @@ bool MtpPortableBackend::sendFile(const QString &localPath, const QString &paren
 {
     quint32 storage = 0, parent = 0;
     bool root = false;
-    if (!ParseMtpObjectId(parentId, &storage, &parent, &root)) {
-        error_ = WpdError::Refused;
+    if (!objectOf(parentId, true, &storage, &parent, &root))
         return false;
-    }
     const qint64 size = QFileInfo(localPath).size();
     const QString id = current_;
     const QByteArray path = QFile::encodeName(localPath);
@@ -463,10 +489,8 @@ bool MtpPortableBackend::rename(const QString &objectId, const QString &newName,
 {
     quint32 storage = 0, object = 0;
     bool root = false;
-    if (!ParseMtpObjectId(objectId, &storage, &object, &root) || root) {
-        error_ = WpdError::Refused;
+    if (!objectOf(objectId, false, &storage, &object, &root))
         return false;
-    }
     const QString id = current_;
     const QByteArray name = newName.toUtf8();
     if (renamedId)
@@ -492,10 +516,8 @@ bool MtpPortableBackend::remove(const QString &objectId)
 {
     quint32 storage = 0, object = 0;
     bool root = false;
-    if (!ParseMtpObjectId(objectId, &storage, &object, &root) || root) {
-        error_ = WpdError::Refused;
+    if (!objectOf(objectId, false, &storage, &object, &root))
         return false;
-    }
     const QString id = current_;
     return run([id, object](MtpWorker &worker, MtpCall &) {
         LIBMTP_mtpdevice_t *device = worker.device(id);
@@ -513,10 +535,8 @@ bool MtpPortableBackend::createFolder(const QString &parentId, const QString &na
 {
     quint32 storage = 0, parent = 0;
     bool root = false;
-    if (!ParseMtpObjectId(parentId, &storage, &parent, &root)) {
-        error_ = WpdError::Refused;
+    if (!objectOf(parentId, true, &storage, &parent, &root))
         return false;
-    }
     const QString id = current_;
     const QByteArray folderName = name.toUtf8();
     auto created = std::make_shared<QString>();

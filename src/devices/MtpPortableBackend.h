@@ -6,8 +6,9 @@
 // of a transfer starting the 30 s anew.
 //
 // Opening an MTP device takes seconds, so an opened device stays open across
-// the operations of one command; it is released when it disappears from the
-// list of attached devices or when ReleaseDevices() is called (USB removal).
+// the operations of one command; it is released once no call came for 10 s,
+// when it disappears from the list of attached devices, or when
+// ReleaseDevices() is called (USB removal).
 // A device that another program (a desktop's MTP file system) already holds
 // cannot be opened and counts as not connected; the reason is logged once.
 //
@@ -51,7 +52,11 @@ private:
     bool run(const std::function<WpdError(MtpWorker &, MtpCall &)> &task, qint64 transferBytes = 0,
              const Progress &progress = {});
 
-    std::shared_ptr<MtpWorker> worker_;
+    // The pieces of an identifier of the open device; false (Refused) for a
+    // text that is none, or for a storage's top folder unless rootAllowed.
+    bool objectOf(const QString &objectId, bool rootAllowed, quint32 *storage, quint32 *object, bool *root);
+
+    std::unique_ptr<MtpWorker> worker_;
     QString current_; // identifier of the device opened by open()
     WpdError error_ = WpdError::None;
 };

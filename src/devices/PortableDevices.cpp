@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -155,16 +156,18 @@ bool PortableDevices::listChildren(const QString &parentId, QList<PortableObject
     return true;
 }
 
-QString PortableDevices::WPD_GetRootFolderOnDevice(const QString &deviceId, QString &objectId)
+// The first storage of the device whose name holds no "rendering" and is not
+// the one named other.
+QString PortableDevices::firstStorage(const QString &deviceId, const QString &other, QString &objectId)
 {
-    Entry entry(*this);
-    if (entry.refused() || !openDevice(deviceId))
+    if (!openDevice(deviceId))
         return {};
     QList<PortableObject> storages;
     QString name;
     if (listChildren(kDevice, storages)) {
         for (const PortableObject &storage : std::as_const(storages)) {
-            if (storage.isFolder && !storage.name.toLower().contains(QLatin1String("rendering"))) {
+            if (storage.isFolder && (other.isEmpty() || storage.name != other) &&
+                !storage.name.toLower().contains(QLatin1String("rendering"))) {
                 name = storage.name;
                 objectId = storage.id;
                 break;
@@ -173,6 +176,14 @@ QString PortableDevices::WPD_GetRootFolderOnDevice(const QString &deviceId, QStr
     }
     closeDevice();
     return name;
+}
+
+QString PortableDevices::WPD_GetRootFolderOnDevice(const QString &deviceId, QString &objectId)
+{
+    Entry entry(*this);
+    if (entry.refused())
+        return {};
+    return firstStorage(deviceId, QString(), objectId);
 }
 
 QString PortableDevices::WPD_GetMainFolder(const QString &deviceId)
@@ -187,23 +198,10 @@ QString PortableDevices::WPD_GetRootFolderOnCard(const QString &deviceId, QStrin
     if (entry.refused())
         return {};
     QString mainId;
-    const QString main = WPD_GetRootFolderOnDevice(deviceId, mainId);
-    if (!openDevice(deviceId))
+    const QString main = firstStorage(deviceId, QString(), mainId);
+    if (main.isEmpty())
         return {};
-    QList<PortableObject> storages;
-    QString name;
-    if (listChildren(kDevice, storages)) {
-        for (const PortableObject &storage : std::as_const(storages)) {
-            if (storage.isFolder && storage.name != main &&
-                !storage.name.toLower().contains(QLatin1String("rendering"))) {
-                name = storage.name;
-                objectId = storage.id;
-                break;
-            }
-        }
-    }
-    closeDevice();
-    return name;
+    return firstStorage(deviceId, main, objectId);
 }
 
 PortableDeviceObject PortableDevices::startFolder(const QString &deviceId)
@@ -502,8 +500,19 @@ bool PortableDevices::WPD_CopyFileTo(const QString &deviceId, const QString &loc
 
     bool ok = false;
     if (!existing) {
+        // A device may keep what arrived of a failed transfer: that part is
+        // deleted, unless an object of that name was there before.
+        QList<PortableObject> before;
+        viaBackend([&](PortableBackend &b) { return b.children(parent->id, before); });
+        const bool nameTaken = std::any_of(before.cbegin(), before.cend(),
+                                           [&](const PortableObject &object) { return object.name == name; });
         QString newId;
-        ok = send(name, &newId) || failFromBackend();
+        ok = send(name, &newId);
+        if (!ok) {
+            failFromBackend();
+            if (!nameTaken && lastError_ != WpdError::DeviceGone)
+                removeNamed(name);
+        }
     } else {
         // The old file stays until the new one arrived whole: send under a
         // temporary name, move the old one aside, give the new one its name,

@@ -152,6 +152,7 @@ private:
     bool failFromBackend();
 
     PortableDeviceObject startFolder(const QString &deviceId);
+    QString firstStorage(const QString &deviceId, const QString &other, QString &objectId);
     bool openDevice(const QString &deviceId);
     void closeDevice();
     bool listChildren(const QString &parentId, QList<PortableObject> &objects);

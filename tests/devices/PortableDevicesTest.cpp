@@ -232,6 +232,15 @@ TEST_F(PortableDevicesTest, FailedSendKeepsTheOldFile)
     }
 }
 
+TEST_F(PortableDevicesTest, FailedSendOfANewFileLeavesNoPartObject)
+{
+    WriteBytes(local + "new.itn", QByteArray(5000, 'n'));
+    backend->failAfterBytes = 100;
+    EXPECT_FALSE(wpd->WPD_CopyFileTo(kNav, local + "new.itn", "\\Internal Storage\\itn\\new.itn"));
+    EXPECT_THAT(devices.entries(nav, "Internal Storage/itn"),
+                ElementsAre("TEMPORARY.ITI", "deep", "itn", "route.itn", "x.itn.bak"));
+}
+
 TEST_F(PortableDevicesTest, FullStorageRefusesBeforeSending)
 {
     devices.setFreeSpace(nav, "Internal Storage", 10);
