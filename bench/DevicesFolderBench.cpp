@@ -8,7 +8,7 @@
 #include "FolderPortableBackend.h"
 #include "FormVexaState.h"
 #include "PortableDevices.h"
-#include "services/Services.h"
+#include "Services.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

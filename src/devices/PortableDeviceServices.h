@@ -4,7 +4,7 @@
 // defaults until their subsystems are built.
 
 #include "PortableDevices.h"
-#include "services/ServicesNavigator.h"
+#include "ServicesNavigator.h"
 
 #include <memory>
 

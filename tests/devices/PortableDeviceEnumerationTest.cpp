@@ -5,7 +5,7 @@
 #include "PortableDevices.h"
 
 #include "FormVexaState.h"
-#include "services/Services.h"
+#include "Services.h"
 
 #include "Settings.h"
 #include "SimulatedDevices.h"

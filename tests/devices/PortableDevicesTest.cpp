@@ -4,7 +4,7 @@
 #include "PortableDevices.h"
 
 #include "FormVexaState.h"
-#include "services/Services.h"
+#include "Services.h"
 
 #include "AppGlobals.h"
 #include "Settings.h"
