@@ -410,7 +410,8 @@ void PortableDevices::listFiles(const QString &parentId, const QString &prefix,
     }
 }
 
-QStringList PortableDevices::WPD_FindAllFilesWithExt(const QString &deviceId, const QString &extension)
+QStringList PortableDevices::findAllFiles(const QString &deviceId,
+                                          const std::function<bool(const QString &)> &match)
 {
     Entry entry(*this);
     if (entry.refused())
@@ -419,27 +420,21 @@ QStringList PortableDevices::WPD_FindAllFilesWithExt(const QString &deviceId, co
     const PortableDeviceObject start = startFolder(deviceId);
     if (!openDevice(deviceId))
         return {};
-    const QString ending = u'.' + extension.toUpper();
-    listFiles(start.id, QString(), [&](const QString &upperName) {
-        return upperName.size() >= ending.size() && upperName.endsWith(ending);
-    });
+    listFiles(start.id, QString(), match);
     closeDevice();
     return FilesFound;
 }
 
+QStringList PortableDevices::WPD_FindAllFilesWithExt(const QString &deviceId, const QString &extension)
+{
+    const QString ending = u'.' + extension.toUpper();
+    return findAllFiles(deviceId, [&](const QString &upperName) { return upperName.endsWith(ending); });
+}
+
 QStringList PortableDevices::WPD_FindAllFilesFullNames(const QString &deviceId, const QString &fileName)
 {
-    Entry entry(*this);
-    if (entry.refused())
-        return {};
-    FilesFound.clear();
-    const PortableDeviceObject start = startFolder(deviceId);
-    if (!openDevice(deviceId))
-        return {};
     const QString wanted = fileName.toUpper();
-    listFiles(start.id, QString(), [&](const QString &upperName) { return upperName == wanted; });
-    closeDevice();
-    return FilesFound;
+    return findAllFiles(deviceId, [&](const QString &upperName) { return upperName == wanted; });
 }
 
 // --- Copying

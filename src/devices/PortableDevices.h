@@ -162,6 +162,9 @@ private:
     std::optional<PortableObject> lookUpFile(const QString &deviceId, const QString &path, bool rider,
                                              PortableDeviceObject *parent);
     QString riderName(const QString &deviceId, const QString &fileName) const;
+    // The paths of the files whose upper-cased names match, from the start
+    // folder down.
+    QStringList findAllFiles(const QString &deviceId, const std::function<bool(const QString &)> &match);
     void listFiles(const QString &parentId, const QString &prefix,
                    const std::function<bool(const QString &)> &match);
     void armDeviceCheck(const QString &deviceId);
