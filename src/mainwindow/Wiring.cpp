@@ -6,6 +6,7 @@
 
 #include "EditingServices.h"
 #include "MapPageServices.h"
+#include "PortableDeviceServices.h"
 #include "RouteFilesServices.h"
 
 #include <memory>
@@ -16,4 +17,5 @@ void RegisterSubsystems(FormVexaState &state, Services &services)
     services.MapPage.replace(std::make_unique<MapPageServices>(state, services));
     services.Editing.replace(std::make_unique<EditingServices>(state, services));
     services.RouteFiles.replace(std::make_unique<RouteFilesServices>(state, services));
+    services.Navigator.replace(std::make_unique<PortableDeviceServices>(state, services));
 }

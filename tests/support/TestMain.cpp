@@ -42,6 +42,10 @@ int main(int argc, char **argv)
     setenv("XDG_DATA_HOME", (h + "/.local/share").constData(), 1);
     setenv("XDG_CACHE_HOME", (h + "/.cache").constData(), 1);
     setenv("XDG_RUNTIME_DIR", (h + "/runtime").constData(), 1);
+    // No test reaches a real MTP device: an empty folder of simulated devices
+    // takes libmtp's place, also for the programs that tests start.
+    QDir(g_home).mkpath("mtp-devices");
+    setenv("VEXA_MTP_DEVICES", (h + "/mtp-devices").constData(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     setenv("QTWEBENGINE_CHROMIUM_FLAGS",

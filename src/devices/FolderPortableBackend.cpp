@@ -1,0 +1,297 @@
+#include "FolderPortableBackend.h"
+
+#include "IniFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kDevice = QStringLiteral("DEVICE");
+
+QString IniValue(const QString &iniPath, const QString &section, const QString &key)
+{
+    return GetMyPrivateProfileStringUTF8(section, key, QString(), iniPath);
+}
+
+} // namespace
+
+FolderPortableBackend::FolderPortableBackend(QString root) : root_(std::move(root)) {}
+
+bool FolderPortableBackend::fail(WpdError error)
+{
+    error_ = error;
+    return false;
+}
+
+bool FolderPortableBackend::listDevices(QList<PortableDeviceInfo> &devices)
+{
+    devices.clear();
+    error_ = WpdError::None;
+    QDir root(root_);
+    if (!root.exists())
+        return fail(WpdError::DeviceGone);
+    for (const QString &name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString ini = root.filePath(name + QStringLiteral("/device.ini"));
+        if (!QFileInfo(ini).isFile())
+            continue;
+        PortableDeviceInfo info;
+        info.id = IniValue(ini, QStringLiteral("device"), QStringLiteral("id"));
+        if (info.id.isEmpty())
+            info.id = name;
+        info.friendlyName = IniValue(ini, QStringLiteral("device"), QStringLiteral("friendly"));
+        info.description = IniValue(ini, QStringLiteral("device"), QStringLiteral("description"));
+        devices.append(info);
+    }
+    return true;
+}
+
+bool FolderPortableBackend::open(const QString &deviceId)
+{
+    close();
+    error_ = WpdError::None;
+    QDir root(root_);
+    for (const QString &name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString ini = root.filePath(name + QStringLiteral("/device.ini"));
+        if (!QFileInfo(ini).isFile())
+            continue;
+        QString id = IniValue(ini, QStringLiteral("device"), QStringLiteral("id"));
+        if (id.isEmpty())
+            id = name;
+        if (id == deviceId) {
+            device_ = root.filePath(name);
+            return true;
+        }
+    }
+    return fail(WpdError::DeviceGone);
+}
+
+void FolderPortableBackend::close()
+{
+    device_.clear();
+}
+
+QString FolderPortableBackend::pathOf(const QString &objectId)
+{
+    if (device_.isEmpty() || !QFileInfo(device_).isDir()) {
+        fail(WpdError::DeviceGone);
+        return {};
+    }
+    if (objectId == kDevice)
+        return device_;
+    if (objectId.isEmpty() || objectId.startsWith(u'/')) {
+        fail(WpdError::Refused);
+        return {};
+    }
+    for (const QString &part : objectId.split(u'/')) {
+        if (!IsSafeLocalName(part)) {
+            fail(WpdError::Refused);
+            return {};
+        }
+    }
+    return device_ + u'/' + objectId;
+}
+
+bool FolderPortableBackend::children(const QString &parentId, QList<PortableObject> &objects)
+{
+    objects.clear();
+    error_ = WpdError::None;
+    const QString path = pathOf(parentId);
+    if (path.isEmpty())
+        return false;
+    // The directory is read directly: a device walk lists thousands of
+    // objects, and only the sizes of files need a look at each entry.
+    const QByteArray encoded = QFile::encodeName(path);
+    DIR *dir = opendir(encoded.constData());
+    if (!dir)
+        return fail(WpdError::Refused);
+    const bool isDevice = parentId == kDevice;
+    const QString prefix = isDevice ? QString() : parentId + u'/';
+    while (const dirent *entry = readdir(dir)) {
+        const char *name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        struct stat info;
+        if (fstatat(dirfd(dir), name, &info, 0) != 0)
+            continue;
+        const bool folder = S_ISDIR(info.st_mode);
+        if (isDevice ? !folder : !(folder || S_ISREG(info.st_mode)))
+            continue;
+        PortableObject object;
+        object.name = QFile::decodeName(name);
+        object.id = prefix + object.name;
+        object.isFolder = folder;
+        object.size = folder ? 0 : static_cast<qint64>(info.st_size);
+        objects.append(object);
+    }
+    closedir(dir);
+    // Name order, as the listing promises.
+    std::sort(objects.begin(), objects.end(),
+              [](const PortableObject &a, const PortableObject &b) { return a.name < b.name; });
+    return true;
+}
+
+qint64 FolderPortableBackend::freeSpace(const QString &objectId)
+{
+    const QString path = pathOf(objectId);
+    if (path.isEmpty() || objectId == kDevice)
+        return -1;
+    const QString storage = objectId.section(u'/', 0, 0);
+    bool ok = false;
+    const qint64 configured =
+        IniValue(device_ + QStringLiteral("/device.ini"), QStringLiteral("free"), storage).toLongLong(&ok);
+    if (ok)
+        return configured;
+    return QStorageInfo(path).bytesAvailable();
+}
+
+bool FolderPortableBackend::copyChunks(const QString &from, const QString &to, const Progress &progress)
+{
+    const auto failure = [this](WpdError whileAttached) {
+        return fail(QFileInfo(device_).isDir() ? whileAttached : WpdError::DeviceGone);
+    };
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return failure(WpdError::LocalFile);
+    const int out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0) {
+        ::close(in);
+        return failure(WpdError::LocalFile);
+    }
+    struct stat info;
+    const qint64 total = fstat(in, &info) == 0 ? static_cast<qint64>(info.st_size) : 0;
+    qint64 done = 0;
+    bool ok = true;
+    bool inKernel = true; // the kernel copies without passing the bytes through here
+    QByteArray buffer;
+    for (;;) {
+        ssize_t n = -1;
+        if (inKernel) {
+            n = copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(kChunk), 0);
+            if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+                inKernel = false;
+                continue;
+            }
+        } else {
+            if (buffer.isEmpty())
+                buffer.resize(kChunk);
+            n = ::read(in, buffer.data(), static_cast<size_t>(kChunk));
+            if (n > 0 && ::write(out, buffer.constData(), static_cast<size_t>(n)) != n)
+                n = -1;
+        }
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ok = failure(WpdError::LocalFile);
+            break;
+        }
+        if (n == 0)
+            break;
+        done += n;
+        if (progress && !progress(done, total)) {
+            ok = failure(WpdError::Refused);
+            break;
+        }
+    }
+    ::close(in);
+    if (::close(out) != 0 && ok)
+        ok = failure(WpdError::LocalFile);
+    // A device pulled during the last chunk loses the object.
+    if (ok && !QFileInfo(device_).isDir())
+        ok = fail(WpdError::DeviceGone);
+    return ok;
+}
+
+bool FolderPortableBackend::getFile(const QString &objectId, const QString &localPath,
+                                    const Progress &progress)
+{
+    error_ = WpdError::None;
+    const QString path = pathOf(objectId);
+    if (path.isEmpty())
+        return false;
+    if (!QFileInfo(path).isFile())
+        return fail(WpdError::Refused);
+    return copyChunks(path, localPath, progress);
+}
+
+bool FolderPortableBackend::sendFile(const QString &localPath, const QString &parentId, const QString &name,
+                                     QString *newId, const Progress &progress)
+{
+    error_ = WpdError::None;
+    const QString parent = pathOf(parentId);
+    if (parent.isEmpty())
+        return false;
+    if (parentId == kDevice || !IsSafeLocalName(name) || !QFileInfo(parent).isDir())
+        return fail(WpdError::Refused);
+    const QString target = parent + u'/' + name;
+    if (QFileInfo::exists(target))
+        return fail(WpdError::Refused);
+    const qint64 size = QFileInfo(localPath).size();
+    const qint64 free = freeSpace(parentId);
+    if (free >= 0 && size > free)
+        return fail(WpdError::NoSpace);
+    if (!copyChunks(localPath, target, progress)) {
+        QFile::remove(target); // the device drops an object it did not receive whole
+        return false;
+    }
+    if (newId)
+        *newId = parentId + u'/' + name;
+    return true;
+}
+
+bool FolderPortableBackend::rename(const QString &objectId, const QString &newName, QString *renamedId)
+{
+    error_ = WpdError::None;
+    const QString path = pathOf(objectId);
+    if (path.isEmpty())
+        return false;
+    if (objectId == kDevice || !IsSafeLocalName(newName))
+        return fail(WpdError::Refused);
+    const QString target = QFileInfo(path).path() + u'/' + newName;
+    if (QFileInfo::exists(target) || !QFile::rename(path, target))
+        return fail(WpdError::Refused);
+    if (renamedId) {
+        const qsizetype slash = objectId.lastIndexOf(u'/');
+        *renamedId = slash < 0 ? newName : objectId.left(slash + 1) + newName;
+    }
+    return true;
+}
+
+bool FolderPortableBackend::remove(const QString &objectId)
+{
+    error_ = WpdError::None;
+    const QString path = pathOf(objectId);
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    if (objectId == kDevice || !info.exists())
+        return fail(WpdError::Refused);
+    const bool removed = info.isDir() ? QDir().rmdir(path) : QFile::remove(path);
+    return removed || fail(WpdError::Refused);
+}
+
+bool FolderPortableBackend::createFolder(const QString &parentId, const QString &name, QString *newId)
+{
+    error_ = WpdError::None;
+    const QString parent = pathOf(parentId);
+    if (parent.isEmpty())
+        return false;
+    if (parentId == kDevice || !IsSafeLocalName(name) || !QFileInfo(parent).isDir())
+        return fail(WpdError::Refused);
+    if (QFileInfo::exists(parent + u'/' + name) || !QDir(parent).mkdir(name))
+        return fail(WpdError::Refused);
+    if (newId)
+        *newId = parentId + u'/' + name;
+    return true;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The navigator service's portable-device operations, answered by the
+// portable-device layer; the service's other operations keep their recording
+// defaults until their subsystems are built.
+
+#include "PortableDevices.h"
+#include "ServicesNavigator.h"
+
+#include <memory>
+
+class PortableDeviceServices : public ServicesNavigator
+{
+public:
+    // The back end of this run (CreatePortableBackend) unless one is given.
+    PortableDeviceServices(FormVexaState &state, Services &services,
+                           std::unique_ptr<PortableBackend> backend = nullptr);
+
+    PortableDevices &Wpd() { return wpd_; }
+
+    bool WPD_IsConnected(const QString &deviceId) override;
+    bool WPD_FileExists(const QString &deviceId, const QString &path) override;
+    bool WPD_CopyFile(const QString &deviceId, const QString &source, const QString &target) override;
+    QStringList WPD_IsWPDattached(int kind) override;
+    QStringList WPD_FindAllFilesFullNames(const QString &deviceId, const QString &fileName) override;
+    bool IsFileOnWPD(const QString &path) override;
+    QString NewNameInCaseFromWPD(const QString &fileName) override;
+
+private:
+    PortableDevices wpd_;
+};
