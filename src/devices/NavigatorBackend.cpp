@@ -25,6 +25,25 @@ namespace {
 
 const QString DefaultNavigatorAddress = QStringLiteral("http://169.254.255.1");
 
+bool IsAddress(const QString &value)
+{
+    return value.startsWith(QLatin1String("http://")) || value.startsWith(QLatin1String("https://"));
+}
+
+// VEXA_NAVIGATOR as an address: http(s) on this machine only.
+QString NavigatorAddressFromEnvironment()
+{
+    const QString value = qEnvironmentVariable("VEXA_NAVIGATOR").trimmed();
+    if (!IsAddress(value))
+        return {};
+    const QUrl url(value, QUrl::StrictMode);
+    const QHostAddress host(url.host());
+    if (url.isValid() && (host.isLoopback() || url.host().compare(u"localhost", Qt::CaseInsensitive) == 0))
+        return value;
+    qWarning("VEXA_NAVIGATOR %s ignored: only an address on this machine", qPrintable(value));
+    return {};
+}
+
 std::unique_ptr<NavigatorBackend> &CurrentBackend()
 {
     static std::unique_ptr<NavigatorBackend> backend;
@@ -263,7 +282,7 @@ NavigatorBackend &Navigator()
     std::unique_ptr<NavigatorBackend> &backend = CurrentBackend();
     if (!backend) {
         const QString folder = qEnvironmentVariable("VEXA_NAVIGATOR").trimmed();
-        backend = folder.isEmpty() ? MakeHttpNavigator() : MakeFolderNavigator(folder);
+        backend = folder.isEmpty() || IsAddress(folder) ? MakeHttpNavigator() : MakeFolderNavigator(folder);
     }
     return *backend;
 }
@@ -285,7 +304,9 @@ std::unique_ptr<NavigatorBackend> MakeFolderNavigator(const QString &folder)
 
 QString NavigatorAddress()
 {
-    QString address = GetMyProfileString("Options", "NavigatorAddress", DefaultNavigatorAddress).trimmed();
+    QString address = NavigatorAddressFromEnvironment();
+    if (address.isEmpty())
+        address = GetMyProfileString("Options", "NavigatorAddress", DefaultNavigatorAddress).trimmed();
     if (address.isEmpty())
         address = DefaultNavigatorAddress;
     while (address.endsWith(u'/'))
@@ -307,10 +328,12 @@ QByteArray BuildUploadBody(const QList<UploadFile> &files, bool *ok)
     *ok = false;
     const QByteArray boundary(UploadBoundary);
     QByteArray body;
+    const auto quotable = [](const QString &text) {
+        return !text.isEmpty() && !text.contains(u'"') && !text.contains(u'\r') && !text.contains(u'\n');
+    };
     for (const UploadFile &file : files) {
-        // The name goes between double quotes in a header line.
-        if (file.name.isEmpty() || file.name.contains(u'"') || file.name.contains(u'\r') ||
-            file.name.contains(u'\n') || file.name.contains(u'/') || file.name.contains(u'\\'))
+        // Names go between double quotes in a header line.
+        if (!quotable(file.name) || !quotable(file.field) || file.name.contains(u'/') || file.name.contains(u'\\'))
             return {};
         const QByteArray name = file.name.toUtf8();
         if (QString::fromUtf8(name) != file.name) // a lone surrogate half has no UTF-8 form
@@ -319,7 +342,7 @@ QByteArray BuildUploadBody(const QList<UploadFile> &files, bool *ok)
         if (platform::ReadWholeFile(file.path, &bytes) != platform::ReadResult::Read)
             return {};
         body += "--" + boundary + "\r\n";
-        body += "Content-Disposition: form-data; name=\"file\"; filename=\"" + name + "\"\r\n";
+        body += "Content-Disposition: form-data; name=\"" + file.field.toUtf8() + "\"; filename=\"" + name + "\"\r\n";
         for (const auto &known : types)
             if (file.path.endsWith(QLatin1String(known.extension), Qt::CaseInsensitive)) {
                 body += QByteArray("Content-Type: ") + known.type + "\r\n";

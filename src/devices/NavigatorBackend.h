@@ -27,11 +27,13 @@ struct NavigatorReply
     bool success() const { return ok && status >= 200 && status <= 299; }
 };
 
-// One file of an upload: its name on the navigator and the PC file.
+// One file of an upload: its name on the navigator, the PC file and the form
+// field it goes in.
 struct UploadFile
 {
     QString name;
     QString path;
+    QString field = QStringLiteral("file");
 };
 
 // Size limits of replies.
@@ -71,12 +73,14 @@ void SetNavigatorBackend(std::unique_ptr<NavigatorBackend> backend);
 std::unique_ptr<NavigatorBackend> MakeHttpNavigator();
 std::unique_ptr<NavigatorBackend> MakeFolderNavigator(const QString &folder);
 
-// The navigator's address: the setting Options/NavigatorAddress, by default
-// "http://169.254.255.1", without a trailing "/".
+// The navigator's address, without a trailing "/": VEXA_NAVIGATOR when that
+// holds an http(s) address on this machine (a folder there selects the folder
+// back end instead), else the setting Options/NavigatorAddress, by default
+// "http://169.254.255.1".
 QString NavigatorAddress();
 
-// The multipart form body of an upload: every file in the field "file", its
-// name sent as its UTF-8 bytes. Empty (with ok false) when a file cannot be
+// The multipart form body of an upload, each file in its field, its name sent
+// as its UTF-8 bytes. Empty (with ok false) when a file cannot be
 // read or a name cannot go into the form.
 QByteArray BuildUploadBody(const QList<UploadFile> &files, bool *ok);
 inline constexpr char UploadBoundary[] = "---------------------------7dd2ce1d240374";

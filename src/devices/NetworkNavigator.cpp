@@ -222,11 +222,10 @@ bool NAV3_CopyFileFrom(const QString &name, const QString &localPath)
 
 bool NAV3_UploadFiles(const QString &path, const QStringList &fileFieldNames, const QStringList &filePaths)
 {
-    // Every file goes in the form's field "file", the one the navigator reads.
-    Q_UNUSED(fileFieldNames);
     QList<UploadFile> files;
-    for (const QString &filePath : filePaths)
-        files.append({QFileInfo(filePath).fileName(), filePath});
+    for (qsizetype i = 0; i < filePaths.size(); ++i)
+        files.append({QFileInfo(filePaths[i]).fileName(), filePaths[i],
+                      fileFieldNames.value(i, QStringLiteral("file"))});
     const NavigatorReply reply = Navigator().Upload(path, files);
     return reply.success() && (reply.body.contains("200") || reply.body.contains("201"));
 }
@@ -243,7 +242,6 @@ bool NAV3_CopyFilesTo(const QStringList &paths, bool withCompanions)
                 if (QFileInfo::exists(stem + QLatin1String(companion)))
                     files.append(stem + QLatin1String(companion));
         }
-    // Companions after all given files: the ".bmp"s and ".ogg"s in path order.
     ProcessMessagesPause pause;
     return NAV3_UploadFiles(PoisPath, QStringList(files.size(), QStringLiteral("file")), files);
 }

@@ -24,8 +24,8 @@ bool NAV3_CopyFileFrom(const QString &name, const QString &localPath);
 // Uploads the PC files in one form; withCompanions adds the ".bmp" and then
 // the ".ogg" of each ".ov2" when they exist, after all given files.
 bool NAV3_CopyFilesTo(const QStringList &paths, bool withCompanions);
-// Posts the files to the address path as a multipart form; yes for a 2xx
-// answer whose body holds "200" or "201".
+// Posts the files to the path on the navigator as a multipart form, each in
+// its field; yes for a 2xx answer whose body holds "200" or "201".
 bool NAV3_UploadFiles(const QString &path, const QStringList &fileFieldNames, const QStringList &filePaths);
 // Deletes a POI file, then its ".bmp" and ".ogg" once the POI file is gone.
 bool NAV3_DeleteFile(const QString &name);

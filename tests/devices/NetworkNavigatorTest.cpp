@@ -330,7 +330,8 @@ TEST(FolderNavigator, SimulatedStoreAnswersTheOperations)
     WriteBytes(store.filePath("personal/pois/Rome.ov2"), "poi");
     WriteBytes(store.filePath("personal/pois/Rome.bmp"), "icon");
     WriteBytes(store.filePath("mpnd/settings"), R"({"version_navcore": "17.1"})");
-    SetNavigatorBackend(MakeFolderNavigator(store.path()));
+    qputenv("VEXA_NAVIGATOR", QFile::encodeName(store.path()));
+    SetNavigatorBackend(nullptr);
     EXPECT_TRUE(NAV3_IsConnected());
     EXPECT_EQ(NAV3_GetDeviceNavcore(), 17);
     EXPECT_EQ(NAV3_FindAllPOIFiles(), QStringList{"Rome.ov2"});
@@ -340,7 +341,29 @@ TEST(FolderNavigator, SimulatedStoreAnswersTheOperations)
     EXPECT_EQ(ReadBytes(store.filePath("personal/pois/caf\u00e9 1.ov2")), "new");
     EXPECT_TRUE(NAV3_DeleteFile("Rome.ov2"));
     EXPECT_EQ(FolderEntries(store.filePath("personal/pois")), QStringList{"caf\u00e9 1.ov2"});
+    qunsetenv("VEXA_NAVIGATOR");
     SetNavigatorBackend(nullptr);
+}
+
+TEST(NavigatorAddress, SettingOrAnAddressOnThisMachine)
+{
+    EXPECT_EQ(NavigatorAddress(), "http://169.254.255.1");
+    WriteMyProfileString("Options", "NavigatorAddress", "http://127.0.0.1:8123/");
+    const struct
+    {
+        const char *environment;
+        const char *address;
+    } cases[] = {
+        {"", "http://127.0.0.1:8123"},
+        {"http://localhost:9000", "http://localhost:9000"},
+        {"http://10.1.2.3", "http://127.0.0.1:8123"}, // not on this machine: ignored
+        {"/some/folder", "http://127.0.0.1:8123"},    // a folder selects the folder back end
+    };
+    for (const auto &c : cases) {
+        qputenv("VEXA_NAVIGATOR", c.environment);
+        EXPECT_EQ(NavigatorAddress(), c.address) << c.environment;
+    }
+    qunsetenv("VEXA_NAVIGATOR");
 }
 
 } // namespace
