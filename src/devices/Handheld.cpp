@@ -225,8 +225,9 @@ QStringList PDA_ListNames(const QString &folder, const QString &type)
         if (entry.cFileName.contains(u';'))
             continue;
         const bool isFolder = entry.dwFileAttributes & CE_ATTRIBUTE_DIRECTORY;
-        if (folders ? isFolder
-                    : !isFolder && (wanted.isEmpty() || entry.cFileName.endsWith(wanted, Qt::CaseInsensitive)))
+        if (folders
+                ? isFolder
+                : !isFolder && (wanted.isEmpty() || entry.cFileName.endsWith(wanted, Qt::CaseInsensitive)))
             names.append(entry.cFileName);
     }
     return names;

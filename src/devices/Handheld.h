@@ -21,7 +21,7 @@ bool PDA_IsConnected();
 bool PDA_Connect();
 void PDA_DisConnect();
 
-bool PDA_FileExists(const QString &path);      // a file or a folder
+bool PDA_FileExists(const QString &path); // a file or a folder
 bool PDA_DirectoryExists(const QString &path);
 bool PDA_CreateDirectory(const QString &path);
 bool PDA_DeleteFile(const QString &path);

@@ -60,8 +60,8 @@ std::optional<QList<NetInterfaceInfo>> &InterfacesOverride()
 // no user input. It ends when the answer is complete, when nothing was sent
 // within the connect bound, when the whole request outlasts its bound, or when
 // the answer grows beyond limit. Redirects are answered, never followed.
-NavigatorReply Send(const QUrl &url, const QByteArray &verb, const QByteArray &body, const QByteArray &contentType,
-                    int requestMs, qint64 limit, bool throughProxy)
+NavigatorReply Send(const QUrl &url, const QByteArray &verb, const QByteArray &body,
+                    const QByteArray &contentType, int requestMs, qint64 limit, bool throughProxy)
 {
     ProcessMessagesPause pause;
     QNetworkAccessManager manager;
@@ -130,7 +130,10 @@ bool IsUsbDevicePath(const QString &path)
 class HttpNavigator : public NavigatorBackend
 {
 public:
-    NavigatorReply Get(const QString &path, qint64 limit) override { return Request("GET", path, {}, {}, limit); }
+    NavigatorReply Get(const QString &path, qint64 limit) override
+    {
+        return Request("GET", path, {}, {}, limit);
+    }
 
     NavigatorReply Propfind(const QString &path) override
     {
@@ -151,7 +154,8 @@ public:
         const NavigatorTimeouts &bounds = CurrentNavigatorTimeouts();
         const qint64 megabytes = (body.size() + (1 << 20) - 1) >> 20;
         return Request("POST", path, body,
-                       QByteArrayLiteral("multipart/form-data; boundary=") + UploadBoundary, NavigatorPageLimit,
+                       QByteArrayLiteral("multipart/form-data; boundary=") + UploadBoundary,
+                       NavigatorPageLimit,
                        int(qMin<qint64>(bounds.requestMs + megabytes * bounds.uploadPerMbMs, INT_MAX)));
     }
 
@@ -179,8 +183,8 @@ private:
         if (base.endsWith(u'/'))
             base.chop(1);
         url.setPath(base + path, QUrl::DecodedMode);
-        return Send(url, verb, body, contentType, requestMs >= 0 ? requestMs : CurrentNavigatorTimeouts().requestMs,
-                    limit, false);
+        return Send(url, verb, body, contentType,
+                    requestMs >= 0 ? requestMs : CurrentNavigatorTimeouts().requestMs, limit, false);
     }
 };
 
@@ -321,9 +325,14 @@ QByteArray BuildUploadBody(const QList<UploadFile> &files, bool *ok)
         const char *extension;
         const char *type;
     } types[] = {
-        {".jpg", "image/pjpeg"},    {".jpeg", "image/pjpeg"}, {".png", "image/x-png"},
-        {".pdf", "application/pdf"}, {".ov2", "application/octet-stream"}, {".ogg", "application/octet-stream"},
-        {".bmp", "image/bmp"},      {".html", "text/html"},
+        {".jpg", "image/pjpeg"},
+        {".jpeg", "image/pjpeg"},
+        {".png", "image/x-png"},
+        {".pdf", "application/pdf"},
+        {".ov2", "application/octet-stream"},
+        {".ogg", "application/octet-stream"},
+        {".bmp", "image/bmp"},
+        {".html", "text/html"},
     };
     *ok = false;
     const QByteArray boundary(UploadBoundary);
@@ -333,7 +342,8 @@ QByteArray BuildUploadBody(const QList<UploadFile> &files, bool *ok)
     };
     for (const UploadFile &file : files) {
         // Names go between double quotes in a header line.
-        if (!quotable(file.name) || !quotable(file.field) || file.name.contains(u'/') || file.name.contains(u'\\'))
+        if (!quotable(file.name) || !quotable(file.field) || file.name.contains(u'/') ||
+            file.name.contains(u'\\'))
             return {};
         const QByteArray name = file.name.toUtf8();
         if (QString::fromUtf8(name) != file.name) // a lone surrogate half has no UTF-8 form
@@ -342,7 +352,8 @@ QByteArray BuildUploadBody(const QList<UploadFile> &files, bool *ok)
         if (platform::ReadWholeFile(file.path, &bytes) != platform::ReadResult::Read)
             return {};
         body += "--" + boundary + "\r\n";
-        body += "Content-Disposition: form-data; name=\"" + file.field.toUtf8() + "\"; filename=\"" + name + "\"\r\n";
+        body += "Content-Disposition: form-data; name=\"" + file.field.toUtf8() + "\"; filename=\"" + name +
+                "\"\r\n";
         for (const auto &known : types)
             if (file.path.endsWith(QLatin1String(known.extension), Qt::CaseInsensitive)) {
                 body += QByteArray("Content-Type: ") + known.type + "\r\n";
@@ -363,7 +374,8 @@ QList<NetInterfaceInfo> SystemInterfaces(const QString &sysNet)
         info.name = interface.name();
         for (const QNetworkAddressEntry &entry : interface.addressEntries())
             info.addresses.append({entry.ip(), entry.prefixLength()});
-        info.usb = IsUsbDevicePath(QFileInfo(sysNet + u'/' + info.name + QStringLiteral("/device")).canonicalFilePath());
+        info.usb = IsUsbDevicePath(
+            QFileInfo(sysNet + u'/' + info.name + QStringLiteral("/device")).canonicalFilePath());
         found.append(info);
     }
     return found;

@@ -37,15 +37,15 @@ struct UploadFile
 };
 
 // Size limits of replies.
-inline constexpr qint64 NavigatorPageLimit = 1 << 20;       // settings page, listing
-inline constexpr qint64 DirectoryLimit = 4 << 20;           // device-type directory
-inline constexpr qint64 PoiFileLimit = qint64(64) << 20;    // one downloaded file
+inline constexpr qint64 NavigatorPageLimit = 1 << 20;    // settings page, listing
+inline constexpr qint64 DirectoryLimit = 4 << 20;        // device-type directory
+inline constexpr qint64 PoiFileLimit = qint64(64) << 20; // one downloaded file
 
 // Time bounds of requests; tests shorten them.
 struct NavigatorTimeouts
 {
-    int connectMs = 5000;  // until the request is sent
-    int requestMs = 30000; // the whole request
+    int connectMs = 5000;     // until the request is sent
+    int requestMs = 30000;    // the whole request
     int uploadPerMbMs = 1000; // added to requestMs for each MB of an upload
 };
 NavigatorTimeouts &CurrentNavigatorTimeouts();
@@ -90,7 +90,7 @@ struct NetInterfaceInfo
 {
     QString name;
     QList<QPair<QHostAddress, int>> addresses; // address and prefix length
-    bool usb = false; // its device lies on a USB bus
+    bool usb = false;                          // its device lies on a USB bus
 };
 // The machine's interfaces; an interface is on USB when
 // <sysNet>/<name>/device resolves to a path on a USB bus.

@@ -182,8 +182,9 @@ bool IsSafeDeviceFileName(const QString &name)
 QStringList ListedNames(const QString &reply)
 {
     // An href element with or without a namespace prefix.
-    static const QRegularExpression href(QStringLiteral("<(?:[\\w.-]+:)?href(?:\\s[^>]*)?>([^<]*)</(?:[\\w.-]+:)?href\\s*>"),
-                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression href(
+        QStringLiteral("<(?:[\\w.-]+:)?href(?:\\s[^>]*)?>([^<]*)</(?:[\\w.-]+:)?href\\s*>"),
+        QRegularExpression::CaseInsensitiveOption);
     QStringList names;
     for (auto it = href.globalMatch(reply); it.hasNext();) {
         QString target = it.next().captured(1).trimmed();
@@ -279,7 +280,8 @@ QStringList NAV3_FindAllPOIFiles()
 int NAV3_GetDeviceNavcore()
 {
     const std::optional<QString> page = SettingsPage();
-    const std::optional<QString> value = page ? KeyValue(*page, QStringLiteral("version_navcore")) : std::nullopt;
+    const std::optional<QString> value =
+        page ? KeyValue(*page, QStringLiteral("version_navcore")) : std::nullopt;
     if (!value || value->trimmed().isEmpty())
         return 0;
     return value->section(u'.', 0, 0).trimmed().toInt();
@@ -288,14 +290,16 @@ int NAV3_GetDeviceNavcore()
 QString NAV3_GetDeviceSerial()
 {
     const std::optional<QString> page = SettingsPage();
-    const std::optional<QString> value = page ? KeyValue(*page, QStringLiteral("device_serial")) : std::nullopt;
+    const std::optional<QString> value =
+        page ? KeyValue(*page, QStringLiteral("device_serial")) : std::nullopt;
     return value && !value->trimmed().isEmpty() ? *value : QString();
 }
 
 QString NAV3_GetDeviceName(const QString &storedSerial, const QString &region)
 {
     const std::optional<QString> page = SettingsPage();
-    const std::optional<QString> deviceName = page ? KeyValue(*page, QStringLiteral("device_name")) : std::nullopt;
+    const std::optional<QString> deviceName =
+        page ? KeyValue(*page, QStringLiteral("device_name")) : std::nullopt;
     if (!deviceName)
         return DefaultName;
     QString result = DefaultName;
@@ -319,7 +323,8 @@ QString NAV3_GetDeviceName(const QString &storedSerial, const QString &region)
         const QString name = DirectoryName(DecodeText(reply.body), shortName, *imageType, wantedRegion);
         if (name.isEmpty())
             continue;
-        return name.contains(QLatin1String("tomtom"), Qt::CaseInsensitive) ? name : QStringLiteral("TomTom ") + name;
+        return name.contains(QLatin1String("tomtom"), Qt::CaseInsensitive) ? name
+                                                                           : QStringLiteral("TomTom ") + name;
     }
     return result;
 }
@@ -332,7 +337,8 @@ QString SystemRegion()
 QString DeviceTypeDirectoryAddress(int which)
 {
     const QString key = QStringLiteral("DeviceTypeDirectory%1").arg(which);
-    QString host = GetMyProfileString("Options", key, QLatin1String(DefaultDirectories[which == 2 ? 1 : 0])).trimmed();
+    QString host =
+        GetMyProfileString("Options", key, QLatin1String(DefaultDirectories[which == 2 ? 1 : 0])).trimmed();
     while (host.endsWith(u'/'))
         host.chop(1);
     return host + QStringLiteral("/csl/devicetypes");

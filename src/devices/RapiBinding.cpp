@@ -200,7 +200,8 @@ public:
     {
         const QString source = Local(from);
         const QString target = Local(to);
-        return !source.isEmpty() && !target.isEmpty() && !QFileInfo::exists(target) && QFile::rename(source, target);
+        return !source.isEmpty() && !target.isEmpty() && !QFileInfo::exists(target) &&
+               QFile::rename(source, target);
     }
 
 private:

@@ -110,8 +110,8 @@ std::unique_ptr<RapiLibrary> LoadSystemRapi();
 // connection attempt fail or answer late, and writes fail part-way.
 struct FolderRapiOptions
 {
-    int answerAfterMs = 0;    // the attempt ends this long after it started; < 0: never
-    bool refuse = false;      // the attempt ends with a failure code
+    int answerAfterMs = 0;       // the attempt ends this long after it started; < 0: never
+    bool refuse = false;         // the attempt ends with a failure code
     qint64 failWritesAfter = -1; // >= 0: writes fail once this many bytes went into one file
 };
 std::unique_ptr<RapiLibrary> MakeFolderRapi(const QString &folder, const FolderRapiOptions &options = {});

@@ -16,7 +16,8 @@ namespace {
 class CountingRapi : public RapiLibrary
 {
 public:
-    CountingRapi(std::unique_ptr<RapiLibrary> inner, int *attempts) : m_inner(std::move(inner)), m_attempts(attempts)
+    CountingRapi(std::unique_ptr<RapiLibrary> inner, int *attempts)
+        : m_inner(std::move(inner)), m_attempts(attempts)
     {
     }
     bool CeRapiInitEx(TRapiInit &init) override
@@ -31,8 +32,14 @@ public:
     }
     bool CeFindClose(CeHandle h) override { return m_inner->CeFindClose(h); }
     quint32 CeGetFileAttributes(const QString &p) override { return m_inner->CeGetFileAttributes(p); }
-    CeHandle CeCreateFile(const QString &p, quint32 a, quint32 d) override { return m_inner->CeCreateFile(p, a, d); }
-    bool CeReadFile(CeHandle h, char *b, quint32 s, quint32 *r) override { return m_inner->CeReadFile(h, b, s, r); }
+    CeHandle CeCreateFile(const QString &p, quint32 a, quint32 d) override
+    {
+        return m_inner->CeCreateFile(p, a, d);
+    }
+    bool CeReadFile(CeHandle h, char *b, quint32 s, quint32 *r) override
+    {
+        return m_inner->CeReadFile(h, b, s, r);
+    }
     bool CeWriteFile(CeHandle h, const char *b, quint32 s, quint32 *w) override
     {
         return m_inner->CeWriteFile(h, b, s, w);
@@ -211,7 +218,7 @@ TEST(Handheld, StorageCardItineraryAndMapFolders)
     EXPECT_EQ(PDA_StorageCardFolder(), "\\SD Card\\");
 
     pda.addFolder("\\SD Card\\itn");
-    EXPECT_EQ(PDA_FindITNFolder(""), "\\SD Card\\ITN"); // answered without "\" ...
+    EXPECT_EQ(PDA_FindITNFolder(""), "\\SD Card\\ITN");                            // answered without "\" ...
     EXPECT_EQ(GetMyProfileString("Main", "PDAFolderITN", ""), "\\SD Card\\ITN\\"); // ... stored with it
     EXPECT_EQ(PDA_FindITNFolder(""), "\\SD Card\\ITN\\");
 

@@ -65,13 +65,15 @@ TEST_F(NetworkNavigator, UploadBodyWithCompanions)
     EXPECT_EQ(post.header("Content-Type"), "multipart/form-data; boundary=" + Boundary);
 
     // A standard multipart reader sees the same parts.
-    const QString body = pcFile("body.bin", "Content-Type: " + post.header("Content-Type") + "\r\n\r\n" + nav.uploads[0]);
+    const QString body =
+        pcFile("body.bin", "Content-Type: " + post.header("Content-Type") + "\r\n\r\n" + nav.uploads[0]);
     QProcess python;
-    python.start("python3", {"-c", "import email,sys\n"
-                                   "m=email.message_from_binary_file(open(sys.argv[1],'rb'))\n"
-                                   "for p in m.get_payload():\n"
-                                   "  print(p.get_param('name',header='content-disposition'),"
-                                   "p.get_filename(),len(p.get_payload(decode=True)))\n",
+    python.start("python3", {"-c",
+                             "import email,sys\n"
+                             "m=email.message_from_binary_file(open(sys.argv[1],'rb'))\n"
+                             "for p in m.get_payload():\n"
+                             "  print(p.get_param('name',header='content-disposition'),"
+                             "p.get_filename(),len(p.get_payload(decode=True)))\n",
                              body});
     ASSERT_TRUE(python.waitForFinished(30000));
     EXPECT_EQ(python.readAllStandardOutput(), "file a.ov2 7\nfile b.txt 4\nfile a.bmp 2\n");
@@ -83,7 +85,8 @@ TEST_F(NetworkNavigator, NamesTravelAsUtf8)
     const QString capital = pcFile(QString::fromUtf8("\u00c9cole.ov2"), "y");
     ASSERT_TRUE(NAV3_CopyFilesTo({small, capital}, false));
     EXPECT_TRUE(nav.uploads.value(0).contains("filename=\"caf\xC3\xA9.ov2\""));
-    EXPECT_TRUE(nav.uploads.value(0).contains("filename=\"\xC3\x89" "cole.ov2\""));
+    EXPECT_TRUE(nav.uploads.value(0).contains("filename=\"\xC3\x89"
+                                              "cole.ov2\""));
 
     // Blanks, "#", "?" and "%" stay part of the name in the address.
     const QString odd = QString::fromUtf8("a #?%\u00e9.ov2");
@@ -125,7 +128,7 @@ TEST_F(NetworkNavigator, ListingAndExistence)
     {
         const char *name;
         bool exists;
-    } cases[] = {{"a.ov2", false}, {"ba.ov2", true}, {"rome.ov2", false}, {"Rome.OV2", true},
+    } cases[] = {{"a.ov2", false},  {"ba.ov2", true},   {"rome.ov2", false}, {"Rome.OV2", true},
                  {"a b.ov2", true}, {"Rome.bmp", true}, {"pois", false}};
     for (const auto &c : cases)
         EXPECT_EQ(NAV3_FileExists(c.name), c.exists) << c.name;
@@ -145,7 +148,8 @@ TEST_F(NetworkNavigator, ListingAndExistence)
 
 TEST_F(NetworkNavigator, DeleteTakesCompanionsOnlyWithThePoiFile)
 {
-    nav.files = {{"Rome.ov2", "p"}, {"Rome.bmp", "i"}, {"Rome.ogg", "s"}, {"Paris.ov2", "p"}, {"Paris.bmp", "i"}};
+    nav.files = {
+        {"Rome.ov2", "p"}, {"Rome.bmp", "i"}, {"Rome.ogg", "s"}, {"Paris.ov2", "p"}, {"Paris.bmp", "i"}};
     EXPECT_TRUE(NAV3_DeleteFile("Rome.ov2"));
     EXPECT_EQ(nav.files.keys(), (QStringList{"Paris.bmp", "Paris.ov2"}));
 
@@ -316,8 +320,9 @@ TEST(NavigatorPeer, UsbInterfacesFromSysfs)
     ASSERT_FALSE(machine.isEmpty());
     for (int i = 0; i < machine.size(); ++i) {
         QDir().mkpath(sys.filePath("class/net/" + machine[i].name));
-        QFile::link(sys.filePath(i == 0 ? "devices/pci0000:00/usb1/1-2/1-2:1.0" : "devices/pci0000:00/0000:00:1f.6"),
-                    sys.filePath("class/net/" + machine[i].name + "/device"));
+        QFile::link(
+            sys.filePath(i == 0 ? "devices/pci0000:00/usb1/1-2/1-2:1.0" : "devices/pci0000:00/0000:00:1f.6"),
+            sys.filePath("class/net/" + machine[i].name + "/device"));
     }
     const QList<NetInterfaceInfo> seen = SystemInterfaces(sys.filePath("class/net"));
     for (int i = 0; i < seen.size(); ++i)

@@ -72,10 +72,12 @@ TestHttpServer::Response FakeNavigator::answer(const TestHttpServer::Request &re
 FakeDirectory::FakeDirectory(const QByteArray &reply)
 {
     if (!reply.isEmpty())
-        server.route(QStringLiteral("/csl/devicetypes"), TestHttpServer::Response::ok(reply, "application/xml"));
+        server.route(QStringLiteral("/csl/devicetypes"),
+                     TestHttpServer::Response::ok(reply, "application/xml"));
 }
 
 void FakeDirectory::use(int which) const
 {
-    WriteMyProfileString("Options", QStringLiteral("DeviceTypeDirectory%1").arg(which), server.url(QStringLiteral("")));
+    WriteMyProfileString("Options", QStringLiteral("DeviceTypeDirectory%1").arg(which),
+                         server.url(QStringLiteral("")));
 }

@@ -16,9 +16,9 @@ class FakeNavigator
 public:
     enum class Mode {
         Normal,
-        Silent,          // answers nothing, keeps the connection
-        ErrorWith200,    // status 500 with "200" in the body
-        Redirect,        // every request sent on to /elsewhere (which would answer)
+        Silent,       // answers nothing, keeps the connection
+        ErrorWith200, // status 500 with "200" in the body
+        Redirect,     // every request sent on to /elsewhere (which would answer)
     };
 
     FakeNavigator();
@@ -29,7 +29,7 @@ public:
     QSet<QString> undeletable;       // DELETE answers 500 with "200" in the body
     QByteArray settings;             // the settings page; empty: 404
     QByteArray uploadAnswer = "<html><body>200 OK</body></html>";
-    QList<QByteArray> uploads;       // the bodies of the posted forms
+    QList<QByteArray> uploads; // the bodies of the posted forms
 
     QString url() const { return server.url(QStringLiteral("")); }
     // Points Options/NavigatorAddress at this navigator.

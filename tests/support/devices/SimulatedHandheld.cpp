@@ -7,7 +7,8 @@
 SimulatedHandheld::SimulatedHandheld(const FolderRapiOptions &options)
 {
     const QString folder = root.path();
-    SetRapiBinding(std::make_unique<RapiBinding>([folder, options] { return MakeFolderRapi(folder, options); }));
+    SetRapiBinding(
+        std::make_unique<RapiBinding>([folder, options] { return MakeFolderRapi(folder, options); }));
 }
 
 SimulatedHandheld::~SimulatedHandheld()
