@@ -96,3 +96,33 @@ QString ConvertFromTTNaming(const QString &text)
         name += ConvertDoubleStringsToUTF8(text[i], text[i + 1]);
     return name;
 }
+
+QString ConvertUTF8ToDoubleStringsNavigon(const QString &name)
+{
+    QString text;
+    text.reserve(name.size());
+    for (const QChar c : name)
+        if (CharToAnsi(c) >= 0)
+            text += c;
+    return text;
+}
+
+QString ConvertToNavigonNaming(const QString &name)
+{
+    return IsAnsiRepresentable(name) ? name : ConvertUTF8ToDoubleStringsNavigon(name);
+}
+
+QString ConvertDoubleStringsNavigonToUTF8(QChar first, QChar second)
+{
+    return second == QChar(kPlainMark) ? QString(first) : QString();
+}
+
+QString ConvertFromNavigonNaming(const QString &text)
+{
+    if (!text.startsWith(u">>"))
+        return text;
+    QString name;
+    for (qsizetype i = 2; i + 1 < text.size(); i += 2)
+        name += ConvertDoubleStringsNavigonToUTF8(text[i], text[i + 1]);
+    return name;
+}

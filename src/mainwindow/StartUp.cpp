@@ -15,6 +15,7 @@
 #include "InstanceLock.h"
 #include "Language.h"
 #include "MyProxy.h"
+#include "NavigatorBackend.h"
 #include "NavigatorServices.h"
 #include "OsWrappers.h"
 #include "PageResources.h"
@@ -45,8 +46,6 @@
 
 namespace {
 
-// The navigator reached as a network device answers at this link-local address.
-const QString kNetworkNavigator = QStringLiteral("http://169.254.255.1");
 // The private clipboard type of copied points.
 const QString kClipboardType = QStringLiteral("application/x-vexa");
 const QString kLanguageEditorMark = QStringLiteral("TFormLangEdit");
@@ -301,8 +300,8 @@ private:
         state.CF_VEXA = kClipboardType;
         state.PadCaption = ExeFolder(environment);
         state.VexaDocLocatie = MaakMyDocLocatie(QString()) + u'/';
-        state.TTNav3Personal = kNetworkNavigator + QStringLiteral("/personal/");
-        state.TTNav3PersonalPoi = kNetworkNavigator + QStringLiteral("/personal/pois/");
+        state.TTNav3Personal = NavigatorAddress() + QStringLiteral("/personal/");
+        state.TTNav3PersonalPoi = NavigatorAddress() + QStringLiteral("/personal/pois/");
         state.FavoritesPath = GetMyProfileString("Options", "FavoritesPath", PadDocCaption);
         QDir().mkpath(state.FavoritesPath);
         if (!QFileInfo(state.FavoritesPath).isDir())

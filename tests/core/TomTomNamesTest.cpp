@@ -79,4 +79,36 @@ TEST(TomTomNames, ShortAndForeignEscapedTexts)
     EXPECT_EQ(ConvertToTTNaming(QString::fromUtf16(u"x\U0001F600")), ">>x!?!?!");
 }
 
+TEST(NavigonNames, WriterDropsWideCharactersAndReaderKeepsPlainPairs)
+{
+    const struct
+    {
+        QString name;
+        QString written;
+    } writes[] = {
+        {QStringLiteral("Caf\u00e9 \u20ac5"), QStringLiteral("Caf\u00e9 \u20ac5")},
+        {QString::fromUtf16(u"\u6771\u4eac\u0416"), QString()},
+        {QString::fromUtf16(u"Ro\u0416me!\ua123"), QStringLiteral("Rome!")},
+        {QStringLiteral(">>Ab"), QStringLiteral(">>Ab")},
+    };
+    for (const auto &c : writes)
+        EXPECT_EQ(ConvertToNavigonNaming(c.name), c.written) << c.name.toStdString();
+
+    // An escaped TomTom name keeps its plain characters and drops its wide ones.
+    const QString escaped = ConvertToTTNaming(QString::fromUtf16(u"A\u0109 b!\u6771"));
+    EXPECT_EQ(ConvertFromNavigonNaming(escaped), "A b!");
+    const struct
+    {
+        QString text;
+        QString name;
+    } reads[] = {
+        {QStringLiteral("Plain name"), QStringLiteral("Plain name")},
+        {QStringLiteral(">>"), QString()},
+        {QStringLiteral(">>A!B"), QStringLiteral("A")},
+        {QStringLiteral(">>&$x!^^"), QStringLiteral("x")}, // pairs of non-digits give nothing
+    };
+    for (const auto &c : reads)
+        EXPECT_EQ(ConvertFromNavigonNaming(c.text), c.name) << c.text.toStdString();
+}
+
 } // namespace

@@ -298,6 +298,8 @@ TestHttpServer::Response TestHttpServer::answer(const Request &request) const
             return Response::withStatus(404);
         return Response::ok(file.readAll(), "application/octet-stream");
     }
+    if (m_fallback)
+        return m_fallback(request);
     return Response::withStatus(404);
 }
 

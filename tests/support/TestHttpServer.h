@@ -95,6 +95,8 @@ public:
     void route(const QString &path, const Response &response);
     void route(const QString &path, Handler handler);
     void redirect(const QString &path, const QString &location, int code = 302);
+    // Answers every request that no route and no folder answers.
+    void fallback(Handler handler) { m_fallback = std::move(handler); }
     // Files of folder under prefix ("/files/" + "a/b.txt"); 404 when missing,
     // 403 for any path that would leave the folder.
     void serveFolder(const QString &prefix, const QString &folder);
@@ -113,6 +115,7 @@ private:
     bool m_tls = false;
     QMap<QString, Handler> m_routes;
     QList<QPair<QString, QString>> m_folders; // prefix, folder
+    Handler m_fallback;
     QList<Request> m_requests;
     QMap<QTcpSocket *, QByteArray> m_pending;
 };
