@@ -4,9 +4,8 @@
 #include "PageChannel.h"
 #include "PageData.h"
 
-#include "FormBusy.h"
 #include "FormVexaState.h"
-#include "services/Services.h"
+#include "Services.h"
 
 #include <QDebug>
 

@@ -4,7 +4,7 @@
 
 #include "DocumentFixture.h"
 
-#include "FormBusy.h"
+#include "FormVexaState.h"
 
 namespace {
 

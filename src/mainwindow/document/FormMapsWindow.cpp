@@ -5,7 +5,7 @@
 
 #include "BuiltCommands.h"
 #include "FormVexaState.h"
-#include "services/Services.h"
+#include "Services.h"
 
 #include "Browser.h"
 

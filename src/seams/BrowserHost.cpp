@@ -1,7 +1,5 @@
 #include "BrowserHost.h"
 
-#include "Dialogs.h"
-#include "Language.h"
 
 #include <QStandardPaths>
 
@@ -38,7 +36,6 @@ void BrowserHost::restartAfterBrowserError(bool restart)
 namespace {
 BrowserHost g_defaultHost;
 BrowserHost *g_host = &g_defaultHost;
-bool g_restartOffered = false;
 } // namespace
 
 BrowserHost *CurrentBrowserHost()
@@ -51,21 +48,4 @@ BrowserHost *RegisterBrowserHost(BrowserHost *host)
     BrowserHost *old = g_host;
     g_host = host ? host : &g_defaultHost;
     return old;
-}
-
-void PrepRestartAfterBrowserError(const QString &)
-{
-    // Set before asking: the question runs the event loop, and channel
-    // operations started meanwhile must not ask again.
-    if (g_restartOffered)
-        return;
-    g_restartOffered = true;
-    const int answer = myMessageBox(
-        GetText(
-            "Messages", "M80",
-            "Due to an internal error Vexa cannot continue and must be restarted.____On reopening Vexa "
-            "will also attempt to reopen all currently open files.____Click 'Yes' to restart Vexa.__Click "
-            "'No' to close Vexa."),
-        MsgBox::YesNo | MsgBox::IconInformation);
-    CurrentBrowserHost()->restartAfterBrowserError(answer == MsgBox::IdYes);
 }
