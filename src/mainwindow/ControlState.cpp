@@ -2,7 +2,7 @@
 
 #include "FormVexaState.h"
 #include "document/DocumentWindow.h"
-#include "services/Services.h"
+#include "Services.h"
 
 #include "MapPageFiles.h"
 

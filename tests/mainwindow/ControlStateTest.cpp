@@ -4,7 +4,7 @@
 #include "ControlState.h"
 
 #include "FormVexaState.h"
-#include "services/Services.h"
+#include "Services.h"
 
 #include "AppGlobals.h"
 #include "Registry.h"
