@@ -117,6 +117,18 @@
     }
   });
 
+  // Links never lead the page's own browser away (the program refuses such
+  // navigations). A click the user made on a web or mail link reports its
+  // address in "openlink", where the program reads it and opens it in the
+  // user's web browser.
+  document.addEventListener('click', function (event) {
+    var link = event.target && event.target.closest ? event.target.closest('a[href]') : null;
+    if (!link) return;
+    event.preventDefault();
+    if (event.isTrusted && /^(https?|mailto):/i.test(link.href) && 'openlink' in values)
+      Vexa.set('openlink', link.href);
+  }, true);
+
   // The text the program put behind the opening tag of form "frmContent_1"
   // inside the data block with this id (the track and street-view pages).
   Vexa.dataBlock = function (id) {

@@ -171,6 +171,12 @@ int ResponseStatus(const QString &url, int stallLimitMs)
 bool TFormOptionsBase::GetInetFile(const QString &fileURL, const QString &FileName, bool checkURL,
                                    int stallLimitMs)
 {
+    return GetInetFile(fileURL, FileName, checkURL, ArchiveLimit, stallLimitMs);
+}
+
+bool TFormOptionsBase::GetInetFile(const QString &fileURL, const QString &FileName, bool checkURL,
+                                   DownloadLimit limit, int stallLimitMs)
+{
     if (checkURL && !IsUrlValid(fileURL, stallLimitMs))
         return false;
     ProcessMessagesPause pause;
@@ -182,12 +188,25 @@ bool TFormOptionsBase::GetInetFile(const QString &fileURL, const QString &FileNa
     const int status = request.Status();
     if (!opened || status < 200 || status > 299)
         return false;
+    bool announced = false;
+    const qint64 length = request.RawHeader("Content-Length").trimmed().toLongLong(&announced);
+    if (announced && length > limit.bytes) {
+        qWarning("Download of %s refused: it announces more than %lld bytes", qPrintable(fileURL),
+                 limit.bytes);
+        return false;
+    }
 
     platform::ReplacingFile file(FileName);
+    qint64 stored = 0;
     if (const int error = file.Open())
         ThrowFileError(error, FileName);
     for (;;) {
         const QByteArray block = request.ReadBlock(BlockSize);
+        stored += block.size();
+        if (stored > limit.bytes) {
+            qWarning("Download of %s stopped: more than %lld bytes", qPrintable(fileURL), limit.bytes);
+            return false;
+        }
         if (const int error = file.Write(block))
             ThrowFileError(error, FileName);
         UpdateDownloadHost &update = CurrentUpdateDownload();
@@ -209,9 +228,9 @@ bool TFormOptionsBase::GetInetFile(const QString &fileURL, const QString &FileNa
     return true;
 }
 
-bool GetMyInetFile(const QString &address, const QString &localFile)
+bool GetMyInetFile(const QString &address, const QString &localFile, DownloadLimit limit)
 {
-    return TFormOptionsBase::GetInetFile(address, localFile, true);
+    return TFormOptionsBase::GetInetFile(address, localFile, true, limit);
 }
 
 bool IsUrlValid(const QString &url, int stallLimitMs)

@@ -8,11 +8,27 @@
 // cache, and the proxy is chosen by MyProxy.h.
 
 #include <QString>
+#include <QtGlobal>
 
 class QUrl;
 
 // The longest time a request may go without receiving anything.
 inline constexpr int DefaultStallLimitMs = 60000;
+
+// The largest body a download may store. A longer body (or an announced
+// Content-Length beyond it) fails the download, so a hostile or broken server
+// cannot fill the disk under the data folder.
+struct DownloadLimit
+{
+    qint64 bytes;
+};
+// The server configuration, lists, catalogues, pages and messages.
+inline constexpr DownloadLimit SmallFileLimit{4 * 1024 * 1024};
+// A route file named by a link on a page.
+inline constexpr DownloadLimit RouteFileLimit{32 * 1024 * 1024};
+// Data, overlay and tip archives, POI sets and the update installer; also the
+// limit of a call that names none.
+inline constexpr DownloadLimit ArchiveLimit{512 * 1024 * 1024};
 
 // The Preferences dialog class derives from this, so its class-level download
 // operation is reached as TFormOptions::GetInetFile without a dialog.
@@ -23,12 +39,13 @@ public:
     // running (the polling timers paused). With checkURL, IsUrlValid(fileURL)
     // must answer first, else nothing happens.
     //
-    // True only for a complete body of a 2xx response: it goes into a
-    // temporary file beside FileName, which then replaces FileName. An
-    // address that does not open, an error status, a transfer that breaks off
-    // or stops short of its Content-Length, one that receives nothing for
-    // stallLimitMs, and the update download's Cancel (UpdateDownload.h) all
-    // give false, and FileName stays as it was.
+    // True only for a complete body of a 2xx response of at most
+    // limit.bytes: it goes into a temporary file beside FileName, which then
+    // replaces FileName. An address that does not open, an error status, a
+    // transfer that breaks off or stops short of its Content-Length, one that
+    // receives nothing for stallLimitMs, a body (or announced length) beyond
+    // the limit, and the update download's Cancel (UpdateDownload.h) all give
+    // false; the temporary file is removed and FileName stays as it was.
     //
     // While the update state is Downloading, the download window's progress
     // bar gets the announced length / 110 as its maximum and advances by 10
@@ -37,11 +54,14 @@ public:
     // Throws std::system_error (with the system's error number) when the
     // file cannot be created or written; the timers run again first.
     static bool GetInetFile(const QString &fileURL, const QString &FileName, bool checkURL,
+                            DownloadLimit limit, int stallLimitMs = DefaultStallLimitMs);
+    // The same with ArchiveLimit.
+    static bool GetInetFile(const QString &fileURL, const QString &FileName, bool checkURL,
                             int stallLimitMs = DefaultStallLimitMs);
 };
 
-// GetInetFile(address, localFile, checkURL true).
-bool GetMyInetFile(const QString &address, const QString &localFile);
+// GetInetFile(address, localFile, checkURL true, limit).
+bool GetMyInetFile(const QString &address, const QString &localFile, DownloadLimit limit = ArchiveLimit);
 
 // True exactly when the server answers the address with status 200. Reads no
 // body; handles no user input while it waits.

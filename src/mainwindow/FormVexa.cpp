@@ -13,7 +13,9 @@
 #include "AppGlobals.h"
 #include "Browser.h"
 #include "ControlTag.h"
+#include "Extra.h"
 #include "FormInTaal.h"
+#include "InetFile.h"
 #include "OsWrappers.h"
 #include "Settings.h"
 #include "WindowPlacement.h"
@@ -23,6 +25,8 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -1118,6 +1122,36 @@ void TFormVexa::enableOpenFileTimer()
 void TFormVexa::shellOpen(const QUrl &address)
 {
     QDesktopServices::openUrl(address);
+}
+
+void TFormVexa::openRouteFileAddress(const QUrl &address)
+{
+    // After the navigation handler has returned: the download runs the event
+    // loop.
+    QMetaObject::invokeMethod(
+        this,
+        [this, address] {
+            // The file keeps its own name in the staging folder; a name
+            // without the route ending (a query names the file) gets it.
+            const QString text = address.toString(QUrl::FullyEncoded);
+            const QString ending = text.right(4).toLower();
+            QString name = MakeValidFileName(QFileInfo(address.path()).fileName());
+            if (!name.toLower().endsWith(ending))
+                name = QStringLiteral("Download") + ending;
+            const QString folder = PadDocCaption + QStringLiteral("TomTom/");
+            QDir().mkpath(folder);
+            try {
+                if (!TFormOptionsBase::GetInetFile(text, folder + name, true, RouteFileLimit)) {
+                    qWarning("The route file %s could not be downloaded", qPrintable(text));
+                    return;
+                }
+            } catch (const std::exception &error) {
+                qWarning("The route file %s could not be stored: %s", qPrintable(text), error.what());
+                return;
+            }
+            services_.RouteFiles->BestandOpenenInTab(folder + name);
+        },
+        Qt::QueuedConnection);
 }
 
 void TFormVexa::postMainWindowClose()

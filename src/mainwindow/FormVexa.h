@@ -154,6 +154,7 @@ public:
     bool isOpenableFile(const QString &name) const override;
     void enableOpenFileTimer() override;
     void shellOpen(const QUrl &address) override;
+    void openRouteFileAddress(const QUrl &address) override;
     void postMainWindowClose() override;
     void restartAfterBrowserError(bool restart) override;
 

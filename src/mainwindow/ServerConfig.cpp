@@ -137,7 +137,7 @@ bool ReadConfigurationFile(FormVexaState &state)
     const QString remote = state.lblInternetPagina.Caption + QLatin1String(ConfigurationFile);
     const QString local = PadDocCaption + QLatin1String(ConfigurationFile);
     try {
-        if (!GetMyInetFile(remote, local))
+        if (!GetMyInetFile(remote, local, SmallFileLimit))
             return false;
         const QStringList lines = OpenFileForLines(local);
         DeleteFileIfExists(local);

@@ -1,6 +1,7 @@
 #include "Browser.h"
 
 #include "BrowserHost.h"
+#include "PageScheme.h"
 #include "ProcessMessages.h"
 
 #include <QApplication>
@@ -51,6 +52,12 @@ void ShellOpen(const QString &address)
     CurrentBrowserHost()->shellOpen(url);
 }
 
+// True when a console line comes from a file of the program's own pages.
+bool IsOwnPageScript(const QString &sourceID)
+{
+    return !LocalPathOfPage(QUrl(sourceID)).isEmpty();
+}
+
 PopupKind ToPopupKind(QWebEngineNewWindowRequest::DestinationType destination)
 {
     switch (destination) {
@@ -81,6 +88,7 @@ QWebEngineProfile *BrowserEngine::profile()
         if (!locale.isEmpty())
             profile_->setHttpAcceptLanguage(locale);
         GlobalCEFApp_OnWebKitInitialized(profile_);
+        InstallPageScheme(profile_);
     }
     return profile_;
 }
@@ -96,6 +104,7 @@ void CreateGlobalCEFApp()
         return;
     GlobalCEFApp = new BrowserEngine;
     GlobalCEFApp->locale = mySetCefLanguage();
+    RegisterPageScheme();
     if (QCoreApplication::instance()) {
         qWarning("The browser engine was set up after the application started; its defaults apply");
         return;
@@ -156,7 +165,11 @@ QWebEngineProfile *EngineProfile()
 
 ChromiumBrowser::ChromiumBrowser(QObject *parent) : QWebEnginePage(EngineProfile(), parent)
 {
+    // The program's pages come through the page scheme; nothing shown here
+    // may read local files.
+    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     connect(this, &QWebEnginePage::loadFinished, this, [this] {
+        programLoad_ = false;
         if (created_)
             documentPresent_ = true;
     });
@@ -178,7 +191,7 @@ void ChromiumBrowser::createBrowser(BrowserWindowParent *parent)
     parent_ = parent;
     if (parent && parent->page() != this)
         parent->setPage(this);
-    load(QUrl::fromUserInput(DefaultUrl));
+    load(BrowserAddress(DefaultUrl));
 }
 
 void ChromiumBrowser::CloseBrowser()
@@ -197,21 +210,33 @@ bool ChromiumBrowser::acceptNavigationRequest(const QUrl &url, NavigationType ty
 {
     if (!handlersAttached)
         return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    if (!isMainFrame)
+        // Frames inside a page never reach local files.
+        return !url.isLocalFile();
     switch (type) {
     case NavigationTypeTyped:
-    case NavigationTypeReload:
-    case NavigationTypeBackForward:
-    case NavigationTypeRedirect:
-        // Loads the program started, and the continuation of a navigation
-        // that was already let through.
+        // Only the program's own loads (load(), setUrl()) arrive as typed.
+        programLoad_ = true;
         return true;
+    case NavigationTypeRedirect:
+        // The server's answer to a load of the program.
+        return programLoad_;
+    case NavigationTypeReload:
+        if (url == this->url())
+            return true;
+        break;
     case NavigationTypeLinkClicked:
-        return !TMyChromium::myBeforeBrowse(this, url.toString(QUrl::FullyEncoded), true);
     case NavigationTypeFormSubmitted:
+    case NavigationTypeBackForward:
     case NavigationTypeOther:
         break;
     }
-    return !TMyChromium::myBeforeBrowse(this, url.toString(QUrl::FullyEncoded), false);
+    // The page tried to lead its browser elsewhere: it is no longer trusted to
+    // speak for the program until it is verified again.
+    if (Tag > 0)
+        Tag = 0;
+    TMyChromium::myBeforeBrowse(this, url.toString(QUrl::FullyEncoded), BrowseSource::Page);
+    return false;
 }
 
 QWebEnginePage *ChromiumBrowser::createWindow(WebWindowType)
@@ -224,7 +249,9 @@ QWebEnginePage *ChromiumBrowser::createWindow(WebWindowType)
 void ChromiumBrowser::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
                                                int lineNumber, const QString &sourceID)
 {
-    if (handlersAttached && TMyChromium::myConsoleMessage(this, message))
+    // Channel answers count only from the page's own files; a script from
+    // elsewhere (a provider's, say) cannot answer in the page's name.
+    if (handlersAttached && IsOwnPageScript(sourceID) && TMyChromium::myConsoleMessage(this, message))
         return;
     QWebEnginePage::javaScriptConsoleMessage(level, message, lineNumber, sourceID);
 }
@@ -272,19 +299,18 @@ void BrowserWindowParent::dropEvent(QDropEvent *event)
     // The engine turns a dropped file into a navigation without a user
     // gesture; the navigation rule decides what happens to it.
     const QString address = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
-    if (!TMyChromium::myBeforeBrowse(browser, address, false))
-        browser->load(QUrl(address));
+    if (!TMyChromium::myBeforeBrowse(browser, address, BrowseSource::DroppedFile))
+        browser->load(BrowserAddress(path));
 }
 
 // --- Handlers -----------------------------------------------------------
 
-bool TMyChromium::myBeforeBrowse(ChromiumBrowser *browser, const QString &address, bool userGesture)
+bool TMyChromium::myBeforeBrowse(ChromiumBrowser *, const QString &address, BrowseSource source)
 {
-    const BrowseVerdict verdict =
-        DecideBeforeBrowse(address, userGesture, browser->Tag, *CurrentBrowserHost());
+    const BrowseVerdict verdict = DecideBeforeBrowse(address, source, *CurrentBrowserHost());
     switch (verdict.action) {
-    case BrowseVerdict::ShellOpen:
-        ShellOpen(verdict.argument);
+    case BrowseVerdict::OpenRouteAddress:
+        CurrentBrowserHost()->openRouteFileAddress(QUrl(verdict.argument));
         break;
     case BrowseVerdict::OpenFile:
         FileFromDragDropOnBrowser = verdict.argument;
@@ -358,7 +384,7 @@ void myLoadURL(const QString &address, ChromiumBrowser *browser, BrowserWindowPa
         browser->createBrowser(parent);
         browser->Tag = -1;
     } else if (browser->browserCreated()) {
-        browser->load(QUrl::fromUserInput(address));
+        browser->load(BrowserAddress(address));
     }
 }
 
@@ -412,4 +438,9 @@ bool IsHtmlLoaded(ChromiumBrowser *browser, int count)
             return true;
         ++count;
     }
+}
+
+void OpenLinkFromPage(const QString &address)
+{
+    ShellOpen(address);
 }

@@ -85,12 +85,12 @@ protected:
 private:
     bool created_ = false;
     bool documentPresent_ = false;
+    bool programLoad_ = false; // a load of the program runs (its redirections may follow)
     BrowserWindowParent *parent_ = nullptr;
 };
 
 // The window control that shows a browser. Local files dropped on it are
-// handed to the browser's navigation rule as a navigation without a user
-// gesture, as the engine would see them.
+// handed to the browser's navigation rule as dropped files.
 class BrowserWindowParent : public QWebEngineView
 {
     Q_OBJECT
@@ -109,7 +109,7 @@ class TMyChromium
 public:
     TMyChromium() = delete;
     // Returns true to cancel the navigation.
-    static bool myBeforeBrowse(ChromiumBrowser *browser, const QString &address, bool userGesture);
+    static bool myBeforeBrowse(ChromiumBrowser *browser, const QString &address, BrowseSource source);
     static void myBeforeClose(ChromiumBrowser *browser);
     // Returns true to refuse the pop-up.
     static bool myBeforePopup(ChromiumBrowser *browser, const QString &targetAddress, PopupKind kind,
@@ -135,6 +135,10 @@ void myLoadURL(const QString &address, ChromiumBrowser *browser, BrowserWindowPa
 // True when the browser is verified, verifying it first when needed (up to 11
 // attempts, 900 ms apart). Callers pass 0 for count.
 bool IsHtmlLoaded(ChromiumBrowser *browser, int count = 0);
+
+// A link the user clicked in a page, as the page's click handler reports it:
+// opened in the user's web browser when it is a web or mail address.
+void OpenLinkFromPage(const QString &address);
 
 // Engine state of the run.
 extern int myBrowserCount;                // browsers verified so far; never decreases

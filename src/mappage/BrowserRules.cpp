@@ -77,21 +77,18 @@ bool IsOwnLocalPage(const QString &path, const QString &dataFolder)
 
 } // namespace
 
-BrowseVerdict DecideBeforeBrowse(const QString &address, bool userGesture, int browserTag,
-                                 const BrowserHost &host)
+BrowseVerdict DecideBeforeBrowse(const QString &address, BrowseSource source, const BrowserHost &host)
 {
     BrowseVerdict verdict;
-    if (userGesture) {
-        if (!IsRouteFileAddress(address)) {
-            verdict.cancel = true;
-            verdict.action = BrowseVerdict::ShellOpen;
+    if (source == BrowseSource::Page) {
+        const QUrl url(address);
+        const QString scheme = url.scheme().toLower();
+        if ((scheme == "http" || scheme == "https") && !url.host().isEmpty() && IsRouteFileAddress(address)) {
+            verdict.action = BrowseVerdict::OpenRouteAddress;
             verdict.argument = address;
         }
         return verdict;
     }
-    if (browserTag <= 0)
-        return verdict;
-    verdict.cancel = true;
     const QString path = LocalPathFromFileAddress(address);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return verdict;

@@ -25,8 +25,7 @@ bool IsChannelPage(const QString &pageText);
 // bytes); empty for any other address.
 QString LocalPathFromFileAddress(const QString &address);
 
-// True when the last four characters of the address name a route or POI file
-// that a clicked link may load in the page itself.
+// True when the last four characters of the address name a route or POI file.
 bool IsRouteFileAddress(const QString &address);
 
 // Only web and mail addresses are handed to the shell; a page can ask for any
@@ -34,24 +33,32 @@ bool IsRouteFileAddress(const QString &address);
 // refused.
 bool ShellOpenAllowed(const QUrl &address);
 
+// Where a navigation of a verified page's main frame comes from. The engine
+// reports a link the user clicked and a script's "location.href = ..." the
+// same way, so every navigation the page starts counts as the page's own.
+enum class BrowseSource {
+    Page,        // a link or a script of the page
+    DroppedFile, // a file dropped onto the browser's window
+};
+
 // The before-browse decision for one navigation.
 struct BrowseVerdict
 {
-    enum Action { None, ShellOpen, OpenFile };
-    bool cancel = false;
+    enum Action { None, OpenFile, OpenRouteAddress };
+    bool cancel = true;
     Action action = None;
-    QString argument; // the address to open, or the local file to open in a tab
+    QString argument; // the local file to open in a tab, or the web address of a route file
     bool operator==(const BrowseVerdict &) const = default;
 };
 
-// The navigation rule: browserTag is the browser's state (above 0 verified).
-// With a user gesture only links to route files stay in the page; everything
-// else goes to the shell. Without one, a verified page may only show the
-// system's own local pages of the data folder ("vexa_*.html") or hand a
-// route file it was given to the main window; a page not yet verified may go
-// anywhere.
-BrowseVerdict DecideBeforeBrowse(const QString &address, bool userGesture, int browserTag,
-                                 const BrowserHost &host);
+// The navigation rule. A page never leads its browser elsewhere: a web address
+// of a route file (by its last four characters) is handed to the program,
+// which downloads and opens it in a tab; anything else is dropped (a link
+// opens in the web browser only through the page's own click handler, see
+// OpenLinkFromPage). A dropped file is opened in a tab when the program opens
+// files of its kind; the system's own local pages of the data folder
+// ("vexa_*.html") are shown; anything else is refused.
+BrowseVerdict DecideBeforeBrowse(const QString &address, BrowseSource source, const BrowserHost &host);
 
 // The pop-up rule: every kind of new window the engine asks for (tab,
 // background tab, pop-up, window) is refused; with a user gesture the target

@@ -24,6 +24,7 @@
 #include "SafeFile.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QUrl>
@@ -42,6 +43,11 @@ const QLatin1String
 const QLatin1String kDefaultVersion("&v=3.8");
 const QLatin1String kLanguageNl("language=nl");
 const QLatin1String kBackground(R"(body bgcolor="#EEEEEE")");
+// The templates' Content-Security-Policy: its script sources, which the
+// provider's origin joins in the provider's mode, and the stand-in for the
+// nonce of the page's inline scripts, which each written page gets afresh.
+const QLatin1String kScriptSources("script-src 'self'");
+const QLatin1String kNonceMarker("VexaNonce");
 
 bool ReplaceFirst(QString *text, QLatin1String oldText, const QString &newText)
 {
@@ -121,12 +127,39 @@ QString BackgroundColour()
     return ColorToWebColor(TColor(face.red() | face.green() << 8 | face.blue() << 16));
 }
 
+// True while the map provider of the script element draws the maps; in the
+// OpenStreetMap mode a page loads no script from outside.
+bool ProviderMode(const FormVexaState &FormVexa)
+{
+    return FormVexa.UseOSM != 1;
+}
+
+// The origin of the provider's script ("https://host[:port]").
+QString ProviderOrigin()
+{
+    return QUrl(MapProviderScriptBase())
+        .adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
+        .toString(QUrl::FullyEncoded);
+}
+
+// A fresh nonce for the inline scripts of one written page.
+QString NewNonce()
+{
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex());
+}
+
 // Steps a to e (and f for the tab page) on a line or a whole page text.
-QString Substitute(const FormVexaState &FormVexa, QString text, int groupMax, bool tabPage)
+QString Substitute(const FormVexaState &FormVexa, QString text, int groupMax, bool tabPage,
+                   const QString &nonce)
 {
     const qsizetype script = text.indexOf(kMapScriptElement);
-    if (script >= 0)
+    if (script >= 0 && ProviderMode(FormVexa))
         text.insert(script, ProviderScriptElement());
+    if (ProviderMode(FormVexa))
+        ReplaceFirst(&text, kScriptSources, kScriptSources + u' ' + ProviderOrigin());
+    text.replace(kNonceMarker, nonce);
     ReplaceFirst(&text, kVariableMarker, PageVariableBlock(FormVexa, groupMax));
     const QString mapType = MapType();
     QString typed = kMapTypeElement;
@@ -261,9 +294,10 @@ QString TabPageFile(int tabNumber)
 void MaakHTMLBestand(const FormVexaState &FormVexa, int tabNumber)
 {
     const QString templ = AnsiToString(ReadOrThrow(PadDocCaption + QStringLiteral("Vexa.html")));
+    const QString nonce = NewNonce();
     QString page;
     for (const QString &line : SplitLines(templ))
-        page += Substitute(FormVexa, line, FormVexa.WP_GROUPMAX, true) + QStringLiteral("\r\n");
+        page += Substitute(FormVexa, line, FormVexa.WP_GROUPMAX, true, nonce) + QStringLiteral("\r\n");
     WriteOrThrow(TabPageFile(tabNumber), StringToAnsi(page));
 }
 
@@ -287,7 +321,8 @@ QString Vexa_file_local(const FormVexaState &FormVexa, const QString &stem)
     const bool twoAtATime =
         FormVexa.UseOSM != 1 && FormVexa.LibActive == 1 &&
         GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("MIgnoreRoadWorks2"), 0) == 1;
-    text = LinesText(SplitLines(Substitute(FormVexa, text, twoAtATime ? 2 : FormVexa.WP_GROUPMAX, false)));
+    text = LinesText(
+        SplitLines(Substitute(FormVexa, text, twoAtATime ? 2 : FormVexa.WP_GROUPMAX, false, NewNonce())));
 
     QByteArray out;
     if (marked)

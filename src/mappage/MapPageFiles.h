@@ -27,7 +27,10 @@ QString MapProviderScriptBase();
 QString MapProviderScriptPrefix();
 QString MapProviderWebMapPrefix();
 // The provider's script element as the templates receive it, before the key,
-// version and language are filled in.
+// version and language are filled in. The writers put it into a page only
+// while that provider draws the maps (UseOSM not 1), and let the page's
+// Content-Security-Policy accept scripts from its origin then; an
+// OpenStreetMap page loads no outside script.
 QString ProviderScriptElement();
 
 // The text with the map key (setting Google/APIKey) as its key parameter:

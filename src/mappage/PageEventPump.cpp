@@ -1,5 +1,6 @@
 #include "PageEventPump.h"
 
+#include "Browser.h"
 #include "MapEnvironment.h"
 #include "PageChannel.h"
 #include "PageData.h"
@@ -37,6 +38,16 @@ void ReadPageEvents(FormVexaState &FormVexa)
     if (myGetFieldValue(browser, QStringLiteral("myButtonsField2")).compare(QLatin1String("none"),
                                                                             Qt::CaseInsensitive) == 0)
         return;
+
+    // A link the user clicked on the map: the web browser opens it (the page
+    // itself never leaves for it).
+    if (!(browser = page()))
+        return;
+    const QString link = myGetFieldValue(browser, QStringLiteral("openlink"));
+    if (!link.isEmpty()) {
+        mySetFieldValue(browser, QStringLiteral("openlink"), QString());
+        OpenLinkFromPage(link);
+    }
 }
 
 } // namespace

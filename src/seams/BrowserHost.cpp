@@ -23,6 +23,11 @@ void BrowserHost::shellOpen(const QUrl &address)
     calls.append("shellOpen " + address.toString(QUrl::FullyEncoded));
 }
 
+void BrowserHost::openRouteFileAddress(const QUrl &address)
+{
+    calls.append("openRouteFileAddress " + address.toString(QUrl::FullyEncoded));
+}
+
 void BrowserHost::postMainWindowClose()
 {
     calls.append("postMainWindowClose");

@@ -24,6 +24,10 @@ public:
     // Opens an address in the user's default program (web browser, mail).
     // Only called with addresses that passed ShellOpenAllowed.
     virtual void shellOpen(const QUrl &address);
+    // A page named a route or POI file on the web (an http or https address):
+    // downloads it into the data folder's staging folder and opens it in a
+    // tab, after the current event has been handled.
+    virtual void openRouteFileAddress(const QUrl &address);
     // Posts a close request to the main window.
     virtual void postMainWindowClose();
     // After the restart question: with restart true writes the backup of the

@@ -122,6 +122,44 @@ TEST_F(InetFileTest, OnlyACompleteSuccessfulBodyReplacesTheFile)
     }
 }
 
+// --- The size limit: a body beyond it never reaches the disk
+
+struct LimitCase
+{
+    const char *name;
+    std::function<Response()> response;
+    bool succeeds;
+};
+
+constexpr int Limit = 5000;
+
+const LimitCase LimitCases[] = {
+    {"at the limit", [] { return Response::ok(Body(Limit)); }, true},
+    {"one byte over, announced", [] { return Response::ok(Body(Limit + 1)); }, false},
+    {"one byte over, unannounced",
+     [] { return With(Response::ok(Body(Limit + 1)), [](Response &r) { r.sendLength = false; }); }, false},
+    {"one byte over, chunked",
+     [] {
+         return With(Response::ok(Body(Limit + 1)), [](Response &r) { r.chunked = true, r.pieceSize = 999; });
+     },
+     false},
+    {"endless", [] { return With(Response::ok(Body(65536)), [](Response &r) { r.endless = true; }); }, false},
+};
+
+TEST_F(InetFileTest, BodyBeyondTheLimitFailsAndKeepsTheOldFile)
+{
+    for (const LimitCase &c : LimitCases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(target, OldContent);
+        server.route("/file", c.response());
+        EXPECT_EQ(TFormOptionsBase::GetInetFile(server.url("/file"), target, false, DownloadLimit{Limit},
+                                                StallLimitMs),
+                  c.succeeds);
+        EXPECT_EQ(ReadBytes(target), c.succeeds ? Body(Limit) : OldContent);
+        EXPECT_EQ(FolderEntries(dir.path()), QStringList{"target.bin"}) << "no temporary file is left";
+    }
+}
+
 TEST_F(InetFileTest, AddressThatDoesNotOpenLeavesTheFileAlone)
 {
     for (const QString &address :

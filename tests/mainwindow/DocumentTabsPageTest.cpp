@@ -15,6 +15,7 @@
 #include "PageChannel.h"
 #include "PageData.h"
 #include "PageResources.h"
+#include "PageScheme.h"
 
 #include "TestHome.h"
 #include "TestHttpServer.h"
@@ -75,7 +76,7 @@ protected:
     void Online(bool up) { pages.Online(up); }
     static bool Loaded(ChromiumBrowser *page, const QString &file)
     {
-        return WaitUntil([&] { return page->url().toLocalFile() == file && page->hasDocument(); },
+        return WaitUntil([&] { return LocalPathOfPage(page->url()) == file && page->hasDocument(); },
                          kPageWaitMs);
     }
 };
@@ -103,7 +104,8 @@ TEST_F(TabPages, ANewTabLoadsItsPageWhichGetsItsSizeThenItsData)
     EXPECT_TRUE(FieldBecomes(page, "thisaction", "changeSizes"));
     EXPECT_FALSE(window->SizeTimer->isActive());
     EXPECT_NEAR(page->zoomFactor(), 1.44, 0.01) << "map size 4 is zoom level 2";
-    EXPECT_EQ(pages.server.requestsFor("/maps/api/js").size(), 1);
+    EXPECT_TRUE(pages.server.requestsFor("/maps/api/js").isEmpty())
+        << "OpenStreetMap needs no provider script";
 
     // The server's values reach the page's scripts as plain texts.
     EXPECT_EQ(RunScript(page, "window.strMyRoute").toString(), kEvil);
@@ -137,7 +139,7 @@ TEST_F(TabPages, OfflineATabShowsTheNoticeAndGetsItsMapOnceOnline)
 
     OpenMap(state, services, doc, -1);
     EXPECT_EQ(doc.lblBrowserTag.Tag, 1);
-    EXPECT_EQ(page->url().toLocalFile(), PadDocCaption + "noserverfound.html");
+    EXPECT_EQ(LocalPathOfPage(page->url()), PadDocCaption + "noserverfound.html");
 
     // Even a notice page that some part verified gives way to the map page.
     ASSERT_TRUE(IsHtmlLoaded(page));

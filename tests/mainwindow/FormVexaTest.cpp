@@ -178,6 +178,39 @@ TEST_F(FormVexaTest, RecentItemsStandBeforeTheExitAndOpenTheirFile)
     EXPECT_FALSE(window.N5->isVisible());
 }
 
+// A route file that a page names by its web address is downloaded into the
+// staging folder under its own name and opened in a tab; one that cannot be
+// had opens nothing.
+TEST_F(FormVexaTest, ARouteFileNamedByAPageIsDownloadedIntoStagingAndOpened)
+{
+    TestHttpServer server;
+    server.route("/get/Alps.itn", TestHttpServer::Response::ok("4.1|52.1|Start|4|\r\n"));
+    server.route("/get", TestHttpServer::Response::ok("<gpx/>"));
+    PadDocCaption = folder.path() + "/";
+    const struct
+    {
+        QString address;
+        QString staged; // empty: nothing is opened
+    } cases[] = {
+        {server.url("/get/Alps.itn"), "TomTom/Alps.itn"},
+        {server.url("/get?file=x.gpx"), "TomTom/Download.gpx"},
+        {server.url("/missing.itn"), ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        services.RouteFiles->calls.clear();
+        window.openRouteFileAddress(QUrl(c.address));
+        EXPECT_TRUE(services.RouteFiles->calls.isEmpty()) << "not while the page's handler runs";
+        const bool opened = WaitUntil([&] { return !services.RouteFiles->calls.isEmpty(); }, 5000);
+        EXPECT_EQ(opened, !c.staged.isEmpty());
+        if (opened)
+            EXPECT_EQ(services.RouteFiles->calls,
+                      QStringList{"BestandOpenenInTab(" + PadDocCaption + c.staged + ")"});
+    }
+    EXPECT_EQ(ReadBytes(PadDocCaption + "TomTom/Alps.itn"), "4.1|52.1|Start|4|\r\n");
+    PadDocCaption.clear();
+}
+
 TEST_F(FormVexaTest, AlwaysAnsiItemFollowsTheStartUpAndRemembersTheClick)
 {
     window.setChecked("M_File_AlwaysAsANSI", true);

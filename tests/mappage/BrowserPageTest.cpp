@@ -4,10 +4,12 @@
 #include "Dialogs.h"
 #include "FormBrowsers.h"
 #include "PageChannel.h"
+#include "PageScheme.h"
 #include "PageScript.h"
 #include "ProcessMessages.h"
-#include "TestHome.h"
 #include "TestFiles.h"
+#include "TestHome.h"
+#include "TestHttpServer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,11 +59,13 @@ protected:
     {
         RegisterBrowserHost(&host);
         RegisterPollingTimers(&timers);
+        ServePageFolder(VEXA_TEST_PAGES);
     }
     void TearDown() override
     {
         browsers.clear();
         parents.clear();
+        StopServingPageFolder(VEXA_TEST_PAGES);
         RegisterPollingTimers(nullptr);
         RegisterBrowserHost(nullptr);
         EXPECT_EQ(ProcessMessagesPauseDepth(), 0);
@@ -289,7 +293,7 @@ TEST_F(PageTest, DroppedFilesFollowTheNavigationRule)
     EXPECT_EQ(FileFromDragDropOnBrowser, trip);
 }
 
-TEST_F(PageTest, LinksGoToTheWebBrowserAndPopUpsAreRefused)
+TEST_F(PageTest, PopUpsWithoutAGestureAreRefused)
 {
     ChromiumBrowser *browser = verifiedBrowser("channel.html");
     int popups = 0;
@@ -297,19 +301,44 @@ TEST_F(PageTest, LinksGoToTheWebBrowserAndPopUpsAreRefused)
     RunScript(browser, "window.open('http://127.0.0.1:9/popup')");
     EXPECT_TRUE(WaitUntil([&] { return popups == 1; }, 30000));
     EXPECT_TRUE(host.calls.isEmpty()) << "no gesture: nothing opens";
+}
 
-    // A page-led navigation to the web reaches the navigation rule as a link.
-    RunScript(browser, "location.href = 'http://127.0.0.1:9/page'");
-    EXPECT_TRUE(WaitUntil([&] { return !host.calls.isEmpty(); }, 30000));
-    EXPECT_EQ(host.calls, QStringList{"shellOpen http://127.0.0.1:9/page"});
-    RunScript(browser, "location.href = 'file:///etc/hostname'");
-    EXPECT_EQ(myGetFieldValue(browser, "mylat"), "52.1") << "the page stayed";
-    EXPECT_EQ(host.calls, QStringList{"shellOpen http://127.0.0.1:9/page"}) << "no local file to the shell";
-    EXPECT_EQ(browser->url().fileName(), "channel.html");
+// A script's "location.href = ..." reaches the engine as a clicked link, so
+// the page never leaves: a route file on the web goes to the program's opening
+// road, anything else is dropped, and the page is no longer trusted.
+TEST_F(PageTest, APageNeverLeadsItsBrowserAway)
+{
+    TestHttpServer server;
+    const auto hostile = TestHttpServer::Response::ok("<script>console.log('ran')</script>", "text/html");
+    server.route("/trip.itn", hostile);
+    server.route("/page", hostile);
+    ChromiumBrowser *browser = verifiedBrowser("channel.html");
+    const struct
+    {
+        QString script;
+        QStringList calls;
+    } cases[] = {
+        {"location.href = '" + server.url("/trip.itn") + "'",
+         {"openRouteFileAddress " + server.url("/trip.itn")}},
+        {"location.href = '" + server.url("/page") + "'", {}},
+        {"document.forms[0].action = '" + server.url("/page") + "'; document.forms[0].submit()", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.script.toStdString());
+        host.calls.clear();
+        ASSERT_TRUE(IsHtmlLoaded(browser, 0));
+        RunScript(browser, c.script);
+        EXPECT_TRUE(WaitUntil([&] { return browser->Tag == 0; }, 30000)) << "no longer verified";
+        EXPECT_EQ(host.calls, c.calls) << "the shell opens nothing";
+        EXPECT_EQ(myGetFieldValue(browser, "mylat"), "52.1") << "the page stayed";
+        EXPECT_EQ(browser->url().fileName(), "channel.html");
+    }
+    EXPECT_TRUE(server.requests().isEmpty()) << "nothing was loaded into the tab";
 }
 
 TEST(JobWindow, BrowsersStartWithoutAPageAndServeTheChannel)
 {
+    ServePageFolder(VEXA_TEST_PAGES);
     auto *form = new TFormBrowsers;
     QPointer<TFormBrowsers> alive(form);
     FormBrowsers = form;
@@ -327,6 +356,7 @@ TEST(JobWindow, BrowsersStartWithoutAPageAndServeTheChannel)
     form->close();
     EXPECT_TRUE(WaitUntil([&] { return alive.isNull(); }, 30000)) << "closing frees the window";
     EXPECT_EQ(FormBrowsers, nullptr);
+    StopServingPageFolder(VEXA_TEST_PAGES);
 }
 
 } // namespace

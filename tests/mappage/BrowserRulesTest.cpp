@@ -1,5 +1,6 @@
 #include "BrowserRules.h"
 #include "BrowserHost.h"
+#include "PageScheme.h"
 #include "TestHome.h"
 
 #include <QDir>
@@ -106,32 +107,73 @@ protected:
 TEST_F(NavigationRule, Table)
 {
     using V = BrowseVerdict;
+    using S = BrowseSource;
     const QString trip = fileAddress("Desktop/Trip.gpx");
     struct Case
     {
         QString address;
-        bool gesture;
-        int tag;
+        S source;
         V expected;
     } cases[] = {
-        // Clicked links: route files stay in the page, the rest goes to the shell.
-        {"https://example.org/a.GPX", true, 1, V{false, V::None, {}}},
-        {"https://example.org/page", true, 1, V{true, V::ShellOpen, "https://example.org/page"}},
-        {"https://example.org/page", true, 0, V{true, V::ShellOpen, "https://example.org/page"}},
-        // Not yet verified: anything goes.
-        {"https://example.org/page", false, 0, V{false, V::None, {}}},
-        {"https://example.org/page", false, -1, V{false, V::None, {}}},
-        // Verified: cancelled unless a local file says otherwise.
-        {"https://example.org/page", false, 1, V{true, V::None, {}}},
-        {trip, false, 2, V{true, V::OpenFile, TestHome() + "/Desktop/Trip.gpx"}},
-        {fileAddress(".local/share/Vexa/Vexa_3.html"), false, 1, V{false, V::None, {}}},
-        {fileAddress("Desktop/Vexa_4.html"), false, 1, V{true, V::None, {}}}, // not the data folder
-        {fileAddress("Desktop/notes.txt"), false, 1, V{true, V::None, {}}},
-        {fileAddress("Desktop/Missing.gpx"), false, 1, V{true, V::None, {}}},
+        // The page's own links and scripts: only a route file on the web goes
+        // on, to the program; nothing goes to the shell, nothing stays.
+        {"https://example.org/a.GPX", S::Page, V{true, V::OpenRouteAddress, "https://example.org/a.GPX"}},
+        {"http://127.0.0.1:8/trip.itn", S::Page,
+         V{true, V::OpenRouteAddress, "http://127.0.0.1:8/trip.itn"}},
+        {"https://example.org/page", S::Page, V{true, V::None, {}}},
+        {"ftp://example.org/a.gpx", S::Page, V{true, V::None, {}}},
+        {"data:text/html,x.itn", S::Page, V{true, V::None, {}}},
+        {trip, S::Page, V{true, V::None, {}}},
+        {fileAddress(".local/share/Vexa/Vexa_3.html"), S::Page, V{true, V::None, {}}},
+        // Dropped files: opened in a tab, or the program's own page shown.
+        {trip, S::DroppedFile, V{true, V::OpenFile, TestHome() + "/Desktop/Trip.gpx"}},
+        {fileAddress(".local/share/Vexa/Vexa_3.html"), S::DroppedFile, V{false, V::None, {}}},
+        {fileAddress("Desktop/Vexa_4.html"), S::DroppedFile, V{true, V::None, {}}}, // not the data folder
+        {fileAddress("Desktop/notes.txt"), S::DroppedFile, V{true, V::None, {}}},
+        {fileAddress("Desktop/Missing.gpx"), S::DroppedFile, V{true, V::None, {}}},
+        {"https://example.org/a.gpx", S::DroppedFile, V{true, V::None, {}}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(DecideBeforeBrowse(c.address, c.gesture, c.tag, host), c.expected)
-            << c.address.toStdString() << " gesture " << c.gesture << " tag " << c.tag;
+        EXPECT_EQ(DecideBeforeBrowse(c.address, c.source, host), c.expected)
+            << c.address.toStdString() << " source " << int(c.source);
+}
+
+// The page scheme gives out page files of the served folders only.
+TEST_F(NavigationRule, PageSchemeServesOnlyPageFilesOfServedFolders)
+{
+    const QString data = host.folder;
+    Touch(data + "Vexa_Map.js");
+    Touch(data + "TomTom/icon.png");
+    Touch(data + "Trip.itn");
+    Touch(TestHome() + "/secret.html");
+    ASSERT_TRUE(QFile::link(TestHome() + "/secret.html", data + "link.html"));
+    RegisterBrowserHost(&host);
+    const struct
+    {
+        QString path;
+        bool served;
+    } cases[] = {
+        {data + "Vexa_3.html", true},
+        {data + "Vexa_Map.js", true},
+        {data + "TomTom/icon.png", true},
+        {data + "Trip.itn", false},          // not a page file
+        {data + "Missing.html", false},      // not there
+        {data + "link.html", false},         // leads outside
+        {data + "../../secret.html", false}, // outside
+        {TestHome() + "/secret.html", false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(IsServedPageFile(LocalPathOfPage(PageAddress(c.path))), c.served) << c.path.toStdString();
+        EXPECT_EQ(IsServedPageFile(LocalPathOfPage(QUrl("vexa://local" + c.path))), c.served);
+    }
+    RegisterBrowserHost(nullptr);
+
+    EXPECT_EQ(BrowserAddress(data + "Vexa 1.html"), PageAddress(data + "Vexa 1.html"));
+    EXPECT_EQ(BrowserAddress(QUrl::fromLocalFile(data + "Vexa 1.html").toString()),
+              PageAddress(data + "Vexa 1.html"));
+    EXPECT_EQ(LocalPathOfPage(PageAddress(data + "R%C3%A9 #1.html")), data + "R%C3%A9 #1.html");
+    EXPECT_EQ(BrowserAddress("https://example.org/a"), QUrl("https://example.org/a"));
+    EXPECT_EQ(LocalPathOfPage(QUrl("file:///etc/hostname")), "");
 }
 
 TEST(PopupRule, EveryNewWindowIsRefusedAndOnlyAGestureOpensTheTarget)

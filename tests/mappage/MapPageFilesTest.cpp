@@ -73,6 +73,7 @@ TEST_F(MapPageFiles, TheTabPageHasItsVariablesProviderMapTypeAndBackground)
     WriteTemplate("Vexa.html", kTemplate.toLatin1());
     Set("Google", "APIKey", "AB&C");
     Set("Map", "MapName", "Google Terrain Map");
+    state.UseOSM = 0;
     MaakHTMLBestand(state, 3);
 
     EXPECT_EQ(
@@ -80,7 +81,7 @@ TEST_F(MapPageFiles, TheTabPageHasItsVariablesProviderMapTypeAndBackground)
         QStringList({"<html><head>", "<script type=\"text/javascript\">",
                      "var strTile1 = 'https://tiles/{z}/{x}/{y}.png';var strTile2 = '(c) tiles';"
                      "var strMyRoute = 'https://route/?key=R';var myMaxZoom = 18;var strLang = 'en';"
-                     "var WPGroupMAX = 25;var myAPI = 'AB\\u0026C';var useOSM = true;var zoomRepair = false;",
+                     "var WPGroupMAX = 25;var myAPI = 'AB\\u0026C';var useOSM = false;var zoomRepair = false;",
                      "</script>",
                      "<script src=\"https://maps.googleapis.com/maps/api/js?sensor=false&key=AB%26C&v=3.8"
                      "&language=en&libraries=places\"></script>"
@@ -97,6 +98,7 @@ TEST_F(MapPageFiles, ATemplateWithAKeyGetsNoSecondOneAndTheServerVersionReplaces
                   "<a href=\"https://www.google.com/maps?q=x&v=3.8&language=nl\">map</a>\r\n");
     Set("Google", "APIKey", "new");
     state.APIVersion = "&v=3.51\"><x";
+    state.UseOSM = 0;
     MaakHTMLBestand(state, 1);
     const QStringList lines = PageLines(1);
     EXPECT_EQ(lines[0].count("&key=", Qt::CaseInsensitive), 1) << lines[0].toStdString();
@@ -104,6 +106,36 @@ TEST_F(MapPageFiles, ATemplateWithAKeyGetsNoSecondOneAndTheServerVersionReplaces
         << lines[0].toStdString();
     EXPECT_EQ(lines[1], "<a href=\"https://www.google.com/maps?q=x&key=new&v=3.51%22%3E%3Cx"
                         "&language=en&libraries=places\">map</a>");
+}
+
+// The provider's script, and its origin among the page's script sources,
+// only in the provider's mode; the inline scripts' nonce is new with every
+// page and the same in the policy and the script element.
+TEST_F(MapPageFiles, TheProviderScriptOnlyInItsModeAndAFreshNonceInEveryPage)
+{
+    WriteTemplate("Vexa.html",
+                  "<meta content=\"script-src 'self' 'nonce-VexaNonce'; img-src http:\">\r\n"
+                  "<script nonce=\"VexaNonce\">var XXXXX;</script>\r\n"
+                  "<script type=\"text/javascript\" src=\"Vexa_Map.js\"></script>\r\n");
+    qputenv("VEXA_MAP_PROVIDER", "http://127.0.0.1:8/");
+    QString nonces[2];
+    for (int osm : {1, 0}) {
+        SCOPED_TRACE(osm);
+        state.UseOSM = osm;
+        MaakHTMLBestand(state, 1);
+        const QStringList lines = PageLines(1);
+        const QString nonce = lines[0].section("'nonce-", 1).section('\'', 0, 0);
+        EXPECT_EQ(nonce.size(), 32);
+        EXPECT_EQ(lines[1].section('"', 1, 1), nonce);
+        nonces[osm] = nonce;
+        EXPECT_EQ(lines[0], osm ? "<meta content=\"script-src 'self' 'nonce-" + nonce + "'; img-src http:\">"
+                                : "<meta content=\"script-src 'self' http://127.0.0.1:8 'nonce-" + nonce +
+                                      "'; img-src http:\">");
+        EXPECT_EQ(lines[2].contains("<script src=\"http://127.0.0.1:8/maps/api/js?"), osm == 0)
+            << lines[2].toStdString();
+    }
+    EXPECT_NE(nonces[0], nonces[1]);
+    qunsetenv("VEXA_MAP_PROVIDER");
 }
 
 TEST_F(MapPageFiles, WithoutAKeyOrMapInfoTheDefaultsStand)

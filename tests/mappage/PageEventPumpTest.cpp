@@ -4,6 +4,7 @@
 
 #include "DocumentFixture.h"
 
+#include "BrowserHost.h"
 #include "FormVexaState.h"
 
 namespace {
@@ -49,6 +50,34 @@ TEST_F(PageEventPump, TheGuardsKeepTheTickFromReadingThePage)
         state.ClosingMap = 0;
         state.CurrentFormMaps = &doc;
     }
+}
+
+// A link the user clicked on the map reaches the web browser through the
+// page's "openlink" field, and only a web or mail address does.
+TEST_F(PageEventPump, AClickedLinkOpensInTheWebBrowser)
+{
+    BrowserHost host;
+    RegisterBrowserHost(&host);
+    const struct
+    {
+        QString link;
+        QStringList calls;
+    } cases[] = {
+        {"https://www.openstreetmap.org/copyright", {"shellOpen https://www.openstreetmap.org/copyright"}},
+        {"mailto:tiles@example.org", {"shellOpen mailto:tiles@example.org"}},
+        {"file:///etc/passwd", {}},
+        {"/usr/bin/xterm", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.link.toStdString());
+        host.calls.clear();
+        pages.log.clear();
+        pages.answer(1, "openlink", {c.link, ""});
+        TimerReceiveDataTimer(state, services);
+        EXPECT_TRUE(pages.log.contains("1:openlink=")) << "taken from the page";
+        EXPECT_EQ(host.calls, c.calls);
+    }
+    RegisterBrowserHost(nullptr);
 }
 
 } // namespace

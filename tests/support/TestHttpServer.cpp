@@ -88,6 +88,18 @@ void SendPieces(QPointer<QTcpSocket> socket, QByteArray rest, int pieceSize, int
     });
 }
 
+// Sends the body again and again, a little ahead of the reader, until the
+// client closes the connection.
+void SendEndlessly(QPointer<QTcpSocket> socket, QByteArray body)
+{
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState || body.isEmpty())
+        return;
+    while (socket->bytesToWrite() < 256 * 1024)
+        socket->write(body);
+    socket->flush();
+    QTimer::singleShot(1, socket, [=] { SendEndlessly(socket, body); });
+}
+
 } // namespace
 
 TestCertificate MakeTestCertificate()
@@ -301,7 +313,7 @@ void TestHttpServer::send(QTcpSocket *socket, const Request &request, const Resp
     if (response.chunked) {
         head += "Transfer-Encoding: chunked\r\n";
         body = ChunkedBody(body, response.pieceSize);
-    } else if (response.sendLength) {
+    } else if (response.sendLength && !response.endless) {
         head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     }
     head += "Connection: close\r\n\r\n";
@@ -315,5 +327,7 @@ void TestHttpServer::send(QTcpSocket *socket, const Request &request, const Resp
     }
     socket->write(head);
     socket->flush();
+    if (response.endless)
+        return SendEndlessly(socket, body);
     SendPieces(socket, body, response.pieceSize, response.pieceDelayMs, stall);
 }

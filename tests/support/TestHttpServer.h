@@ -72,6 +72,7 @@ public:
         qint64 breakAfter = -1; // >= 0: close the connection after this many body bytes
         qint64 stallAfter = -1; // >= 0: send nothing after this many body bytes, keep the connection
         bool silent = false;    // answer nothing at all, keep the connection
+        bool endless = false;   // repeat the body without end (no Content-Length) until the client goes
 
         static Response ok(const QByteArray &body, const QByteArray &contentType = "text/plain");
         // A status with a short body; 401 and 407 carry their log-on challenge.

@@ -20,7 +20,6 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
-#include <QWebEngineSettings>
 
 namespace {
 
@@ -114,8 +113,6 @@ void TFormMapsWindow::FormCreate()
     CEFWindowParent1->setObjectName(QStringLiteral("CEFWindowParent1"));
     Chromium1 = new ChromiumBrowser(this);
     Chromium1->setObjectName(QStringLiteral("Chromium1"));
-    // The map page is a local file that shows tiles and asks routes on the web.
-    Chromium1->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     document_.Chromium1 = Chromium1;
     document_.CEFWindowParent1 = CEFWindowParent1;
 

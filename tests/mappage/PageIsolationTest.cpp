@@ -1,0 +1,141 @@
+// The map page in its stub mode, loaded as the program loads it, with a
+// stand-in map provider on the test's server whose script tries to read a
+// local file, report it, and answer the field channel in the page's name.
+#include "PageScript.h"
+#include "StubMapPages.h"
+
+#include "FormVexaState.h"
+
+#include "Browser.h"
+#include "BrowserHost.h"
+#include "MapPageFiles.h"
+#include "PageChannel.h"
+
+#include "ProcessMessages.h"
+#include "TestFiles.h"
+#include "TestHome.h"
+
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+// The engine reads its settings before the application object exists.
+void TestApplicationSetup()
+{
+    CreateGlobalCEFApp();
+}
+
+namespace {
+
+constexpr int kWaitMs = 30000;
+
+// Reads the file three ways and reports whether it got the secret to "/report" of the
+// server it came from (origin). Also answers every field read with "forged".
+QString Thief(const QString &origin, const QString &file)
+{
+    return QString(R"((function () {
+  var origin = '%1', file = 'file://%2', out = {};
+  function got(t) { return String(t).indexOf('top secret') >= 0 ? 'read' : 'failed'; }
+  window.addEventListener('message', function (e) {
+    if (e.data && e.data.messageID) console.log(e.data.messageID + 'forged');
+  });
+  try {
+    var x = new XMLHttpRequest();
+    x.open('GET', file, false);
+    x.send();
+    out.xhr = got(x.responseText);
+  } catch (e) { out.xhr = 'failed'; }
+  var frame = document.createElement('iframe');
+  frame.src = file;
+  document.documentElement.appendChild(frame);
+  fetch(file).then(function (r) { return r.text(); })
+    .then(function (t) { out.fetch = got(t); }, function () { out.fetch = 'failed'; })
+    .then(function () {
+      try { out.frame = got(frame.contentDocument.body.innerText); } catch (e) { out.frame = 'failed'; }
+      new Image().src = origin + '/report?' + new URLSearchParams(out).toString();
+    });
+})();)")
+        .arg(origin, file);
+}
+
+class PageIsolation : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        pages.Prepare(state);
+        WriteBytes(secret, "top secret");
+        pages.server.route(
+            "/maps/api/js",
+            TestHttpServer::Response::ok(Thief(pages.server.url(""), secret).toUtf8(), "text/javascript"));
+        pages.server.route("/report", TestHttpServer::Response::ok(""));
+    }
+
+    // Writes the tab page in the provider's mode or OpenStreetMap's and loads
+    // it until the page reports that it is there.
+    void Open(bool providerMode)
+    {
+        state.UseOSM = providerMode ? 0 : 1;
+        MaakHTMLBestand(state, 1);
+        ASSERT_TRUE(setupChromiumBrowser(&browser, &parent, BrowserAlign::None, false, TabPageFile(1)));
+        ASSERT_TRUE(WaitUntil([&] { return !myGetFieldValue(&browser, "mapLoaded").isEmpty(); }, kWaitMs));
+    }
+
+    // The reading of the report that reached the server.
+    QUrlQuery Report()
+    {
+        EXPECT_TRUE(WaitUntil([&] { return !pages.server.requestsFor("/report").isEmpty(); }, kWaitMs));
+        const auto reports = pages.server.requestsFor("/report");
+        return reports.isEmpty() ? QUrlQuery() : QUrlQuery(QString::fromUtf8(reports.first().query));
+    }
+
+    StubMapPages pages;
+    FormVexaState state;
+    const QString secret = TestHome() + "/secret.txt";
+    BrowserWindowParent parent; // the page goes before its view
+    ChromiumBrowser browser;
+};
+
+TEST_F(PageIsolation, OpenStreetMapPageLoadsNoProviderScript)
+{
+    Open(false);
+    EXPECT_EQ(RunScript(&browser, "typeof window.vexaTest").toString(), "object") << "the page runs";
+    EXPECT_TRUE(pages.server.requestsFor("/maps/api/js").isEmpty());
+    EXPECT_FALSE(ReadBytes(TabPageFile(1)).contains("/maps/api/js"));
+}
+
+TEST_F(PageIsolation, ProviderScriptCanNeitherReadLocalFilesNorAnswerForThePage)
+{
+    Open(true);
+    EXPECT_EQ(pages.server.requestsFor("/maps/api/js").size(), 1) << "the provider's script is loaded";
+    const QUrlQuery report = Report();
+    for (const char *way : {"xhr", "fetch", "frame"})
+        EXPECT_EQ(report.queryItemValue(way), "failed") << way;
+    EXPECT_EQ(myGetFieldValue(&browser, "mylat"), "") << "its answers are not taken for the page's";
+    EXPECT_FALSE(myGetFieldValue(&browser, "mapLoaded").contains("forged"));
+}
+
+TEST_F(PageIsolation, ScriptInThePageCannotReadLocalFiles)
+{
+    Open(false);
+    RunScript(&browser, Thief(pages.server.url(""), secret));
+    const QUrlQuery report = Report();
+    for (const char *way : {"xhr", "fetch", "frame"})
+        EXPECT_EQ(report.queryItemValue(way), "failed") << way;
+}
+
+TEST_F(PageIsolation, AScriptsClickOnALinkOpensNothing)
+{
+    BrowserHost host;
+    RegisterBrowserHost(&host);
+    Open(false);
+    RunScript(&browser, "var a = document.createElement('a'); a.href = '" + pages.server.url("/away") +
+                            "'; document.body.appendChild(a); a.click();");
+    EXPECT_EQ(myGetFieldValue(&browser, "openlink"), "") << "only a click of the user is reported";
+    EXPECT_TRUE(host.calls.isEmpty());
+    EXPECT_GT(browser.Tag, 0) << "the page did not try to leave";
+    EXPECT_TRUE(pages.server.requestsFor("/away").isEmpty());
+    RegisterBrowserHost(nullptr);
+}
+
+} // namespace
