@@ -1,5 +1,6 @@
 #include "FormVexa.h"
 
+#include "BuiltCommands.h"
 #include "FormBusy.h"
 #include "FormVexaState.h"
 #include "FoundationLink.h"
@@ -39,6 +40,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -49,6 +51,10 @@ namespace {
 
 // The picture number a menu item shows, kept on the item.
 const char *const kImageIndex = "ImageIndex";
+
+// The buttons of the column beside the point list, and the column's height.
+constexpr int kListButtonSize = 25;
+constexpr int kListButtonColumnHeight = 375;
 
 QWidget *Panel(QWidget *parent, const QString &name)
 {
@@ -160,7 +166,15 @@ public:
         while (QGuiApplication::overrideCursor())
             QGuiApplication::restoreOverrideCursor();
     }
+    void EnDisAble(bool on) override { window_.EnDisAble(on); }
+    void Menu_Weergeven() override { window_.Menu_Weergeven(); }
+    void EnableEnvironment(bool on, bool exceptMap) override { window_.EnableEnvironment(on, exceptMap); }
     void ZetOmgevingOpNul(bool clearLists) override { window_.ZetOmgevingOpNul(clearLists); }
+    bool BestandsGrootteOK(bool forceProperFormat) override
+    {
+        return window_.BestandsGrootteOK(forceProperFormat);
+    }
+    bool ActieBijTeGrootBestand(bool always) override { return window_.ActieBijTeGrootBestand(always); }
     void FocusPointList() override
     {
         if (window_.PanelList->isEnabled() && window_.PanelList->isVisible())
@@ -202,6 +216,14 @@ TFormVexa::TFormVexa(FormVexaState &state, Services &services, QWidget *parent)
     CreatePanels();
     CreateTimers();
     CreateMenuPictures();
+    // Found now, before document windows bring components of the same names.
+    for (const MainWindowControl &entry : MainWindowControls())
+        controlObjects_.append(findChild<QObject *>(QLatin1String(entry.name)));
+    controlStateTimer_ = new QTimer(this);
+    controlStateTimer_->setInterval(100);
+    connect(controlStateTimer_, &QTimer::timeout, this, &TFormVexa::ShowControlState);
+    for (QMenu *menu : {M_File, M_Waypoint, M_TomTom, M_Interphone, M_View, M_Extra, M_Help})
+        connect(menu, &QMenu::aboutToShow, this, &TFormVexa::ShowControlState);
     documentTabs_ = std::make_unique<DocumentTabsWindow>(state_, services_, PageControl1, PanelLogo,
                                                          timer(QStringLiteral("TimerRemoveTab")));
     services_.MainWindow.replace(std::make_unique<MainWindowServices>(*this));
@@ -310,6 +332,7 @@ void TFormVexa::CreateMenus()
     // The itinerary writer reads the check from the state; the user's click
     // is remembered in the settings.
     QAction *alwaysAnsi = Check(M_File, "M_File_AlwaysAsANSI", "Always save in &ANSI format");
+    MarkBuilt(alwaysAnsi);
     connect(alwaysAnsi, &QAction::toggled, this,
             [this](bool on) { state_.M_File_AlwaysAsANSI.Checked = on; });
     connect(alwaysAnsi, &QAction::triggered, this, [](bool on) {
@@ -321,6 +344,7 @@ void TFormVexa::CreateMenus()
     Item(M_File, "M_File_Reduce", "&Reduce...", {}, 11);
     Item(M_File, "M_File_Expand", "E&xpand...", {}, 12);
     Item(M_File, "M_File_Size", "Si&ze...");
+    Item(M_File, "M_File_Sort", "Sort &Alphabetically...")->setVisible(false);
     Item(M_File, "M_File_Properties", "Propert&ies...", {}, 7);
     Item(M_File, "M_File_XML", "Publish in &XML...")->setVisible(false);
     Separator(M_File);
@@ -338,6 +362,7 @@ void TFormVexa::CreateMenus()
     M_File_Exit = Item(M_File, "M_File_Exit", "E&xit", {}, 13);
     M_File_Exit->setEnabled(true);
     connect(M_File_Exit, &QAction::triggered, this, &QWidget::close);
+    MarkBuilt(M_File_Exit);
 
     M_Waypoint = top("M_Waypoint", "&Waypoint");
     Item(M_Waypoint, "M_Waypoint_Undo", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), 14);
@@ -352,7 +377,7 @@ void TFormVexa::CreateMenus()
     Item(M_Waypoint, "M_Waypoint_Remove", "Re&move", {}, 20);
     Item(M_Waypoint, "M_Waypoint_Rename", "Re&name");
     Item(M_Waypoint, "M_Waypoint_Edit", "&Edit...", {}, 21);
-    Item(M_Waypoint, "M_Waypoint_AddFav", "Add to &favorites", {}, 27);
+    Item(M_Waypoint, "M_Waypoint_AddToFavorites", "Add to favorit&es (TomTom)...", {}, 27);
     Item(M_Waypoint, "M_Waypoint_Moveup", "Move &up", {}, 22);
     Item(M_Waypoint, "M_Waypoint_Movedown", "Move &down", {}, 23);
     Item(M_Waypoint, "M_Waypoint_Turn", "Re&verse...", {}, 24);
@@ -476,7 +501,10 @@ void TFormVexa::CreateMenus()
     Check(PopupMenuCopyMode, "MM_Garmin_Copy_Tracks", "Use route tra&cks");
     Check(PopupMenuCopyMode, "MM_Garmin_Copy_Waypoints", "Waypoints");
     MainMenu2 = popup("MainMenu2");
-    Item(MainMenu2, "MM_File_Save", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S))->setVisible(false);
+    QAction *save = Item(MainMenu2, "MM_File_Save", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S));
+    save->setVisible(false);
+    // Enabled together with the Save it runs, once that is built.
+    connect(save, &QAction::triggered, this, [this, save] { MM_File_SaveClick(save); });
 }
 
 void TFormVexa::CreatePanels()
@@ -527,14 +555,20 @@ void TFormVexa::CreatePanels()
     PanelLocations = Panel(Splitter2, "PanelLocations");
     auto *locations = Column(PanelLocations);
     locations->addWidget(Label(PanelLocations, "Label1", QStringLiteral("&Waypoints:")));
+    auto *listRow = new QHBoxLayout;
+    listRow->setSpacing(2);
+    locations->addLayout(listRow, 1);
     ListView1 = new QTreeWidget(PanelLocations);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setHeaderHidden(true);
     ListView1->setRootIsDecorated(false);
-    locations->addWidget(ListView1, 1);
+    listRow->addWidget(ListView1, 1);
+    // The button column beside the list; the control state places its
+    // buttons, which differ for routes and POI lists.
     auto *PanelListButtons = Panel(PanelLocations, "PanelListButtons");
-    Row(PanelListButtons);
-    locations->addWidget(PanelListButtons);
+    PanelListButtons->setFixedWidth(kListButtonSize + 2);
+    PanelListButtons->setMinimumHeight(kListButtonColumnHeight);
+    listRow->addWidget(PanelListButtons, 0, Qt::AlignTop);
     Buttons(PanelListButtons, {
                                   {"UpDown1_", "Move up", false},
                                   {"UpDown2_", "Move down", false},
@@ -551,12 +585,26 @@ void TFormVexa::CreatePanels()
                                   {"SpeedButtonSkip", "Skip", true},
                                   {"ButtonAddFromPic", "New point from a picture's position", false},
                               });
+    for (const MainWindowControl &entry : MainWindowControls()) {
+        if (!(entry.shows & ShowsTop))
+            continue;
+        auto *button = PanelListButtons->findChild<QToolButton *>(QLatin1String(entry.name));
+        button->setGeometry(1, (state_.*entry.control).Top, kListButtonSize, kListButtonSize);
+    }
     findChild<QToolButton *>("MarkW1")->setChecked(true);
     auto *coordinates = Panel(PanelLocations, "PanelCoordinates");
     Row(coordinates);
     locations->addWidget(coordinates);
-    for (const char *name : {"PanelLat", "PanelLon"})
-        coordinates->layout()->addWidget(Label(coordinates, name, QString()));
+    // Each coordinate panel between its two arrows.
+    const struct
+    {
+        const char *name, *before, *after;
+    } panels[] = {{"PanelLat", "Image2", "Image3"}, {"PanelLon", "Image4", "Image5"}};
+    for (const auto &panel : panels) {
+        coordinates->layout()->addWidget(Label(coordinates, panel.before, QStringLiteral("\u2039")));
+        coordinates->layout()->addWidget(Label(coordinates, panel.name, QString()));
+        coordinates->layout()->addWidget(Label(coordinates, panel.after, QStringLiteral("\u203A")));
+    }
     auto *PanelPhone = Panel(PanelLocations, "PanelPhone");
     Row(PanelPhone);
     PanelPhone->layout()->addWidget(Label(PanelPhone, "Label10", QString()));
@@ -924,10 +972,10 @@ void TFormVexa::prepareNamesBrowser(const QString &page)
     setupChromiumBrowser(Chromium1, CEFWindowParent1, BrowserAlign::None, false, page);
 }
 
-void TFormVexa::ZetOmgevingOpNul(bool)
+void TFormVexa::ZetOmgevingOpNul(bool clearLists)
 {
-    // The reset of the document commands comes with the window's control
-    // state; with no document open every such command is disabled already.
+    ::ZetOmgevingOpNul(state_, *this, clearLists);
+    ShowControlState();
 }
 
 void TFormVexa::arrangeLogoAndSearch()
@@ -971,6 +1019,7 @@ void TFormVexa::enablePollingTimers()
     // From here on nested waits pause the polling timers.
     RegisterPollingTimers(this);
     pollingRegistered_ = true;
+    controlStateTimer_->start();
 }
 
 // --- HandOverWindow -------------------------------------------------------
@@ -1107,4 +1156,115 @@ void TFormVexa::restartAfterBrowserError(bool restart)
     if (restart)
         StartNamedProgram(ExeName(), {QStringLiteral("/GoOnRestartAfterBrowserError")});
     postMainWindowClose();
+}
+
+// --- Control state --------------------------------------------------------
+
+void TFormVexa::EnDisAble(bool on)
+{
+    ::EnDisAble(state_, *this, on);
+    ShowControlState();
+}
+
+void TFormVexa::Menu_Weergeven()
+{
+    ::Menu_Weergeven(state_, *this);
+    ShowControlState();
+}
+
+void TFormVexa::EnableEnvironment(bool on, bool exceptMap)
+{
+    ::EnableEnvironment(state_, services_, on, exceptMap);
+    ShowControlState();
+}
+
+bool TFormVexa::BestandsGrootteOK(bool forceProperFormat)
+{
+    return ::BestandsGrootteOK(state_, services_, forceProperFormat);
+}
+
+bool TFormVexa::ActieBijTeGrootBestand(bool always)
+{
+    return ::ActieBijTeGrootBestand(state_, services_, *this, always);
+}
+
+void TFormVexa::MM_File_SaveClick(QObject *sender)
+{
+    services_.RouteFiles->M_File_SaveClick(sender);
+}
+
+void TFormVexa::ShowControlState()
+{
+    const QList<MainWindowControl> &controls = MainWindowControls();
+    for (int i = 0; i < controls.size(); ++i) {
+        const MainWindowControl &entry = controls[i];
+        QObject *object = controlObjects_.value(i);
+        if (!object)
+            continue;
+        const StateControl &control = state_.*entry.control;
+        const bool enabled = control.Enabled && (!(entry.shows & IsCommand) || IsBuiltCommand(object));
+        const bool showsHint = (entry.shows & ShowsHint) && !control.Hint.isNull();
+        QAction *action = qobject_cast<QAction *>(object);
+        if (auto *menu = qobject_cast<QMenu *>(object))
+            action = menu->menuAction();
+        if (action) {
+            action->setEnabled(enabled);
+            if (entry.shows & ShowsVisible)
+                action->setVisible(control.Visible);
+            if (showsHint && action->toolTip() != control.Hint)
+                action->setToolTip(control.Hint);
+            continue;
+        }
+        // A splitter holds the panels it divides here: only its handles
+        // follow, as a splitter between the panels would.
+        if (auto *splitter = qobject_cast<QSplitter *>(object)) {
+            for (int handle = 1; handle < splitter->count(); ++handle)
+                splitter->handle(handle)->setEnabled(enabled);
+            continue;
+        }
+        auto *widget = qobject_cast<QWidget *>(object);
+        if (!widget)
+            continue;
+        widget->setEnabled(enabled);
+        if (entry.shows & ShowsVisible)
+            widget->setVisible(control.Visible);
+        if (entry.shows & ShowsTop)
+            widget->move(widget->x(), control.Top);
+        if (showsHint && widget->toolTip() != control.Hint)
+            widget->setToolTip(control.Hint);
+        if (entry.shows & ShowsCursor) {
+            const Qt::CursorShape shape =
+                control.Cursor == crHandPoint ? Qt::PointingHandCursor : Qt::ArrowCursor;
+            if (widget->cursor().shape() != shape)
+                widget->setCursor(shape);
+        }
+        if (entry.shows & ShowsCaption) {
+            if (auto *label = qobject_cast<QLabel *>(widget); label && label->text() != control.Caption)
+                label->setText(control.Caption);
+        }
+    }
+    if (auto *label10 = findChild<QLabel *>(QStringLiteral("Label10"));
+        label10 && label10->text() != state_.Label10.Caption)
+        label10->setText(state_.Label10.Caption);
+    PageControl1->setEnabled(state_.PageControl1.Enabled);
+}
+
+bool TFormVexa::IsBuilt(const QString &name) const
+{
+    const QList<MainWindowControl> &controls = MainWindowControls();
+    for (int i = 0; i < controls.size(); ++i) {
+        if (name == QLatin1String(controls[i].name))
+            return IsBuiltCommand(controlObjects_.value(i));
+    }
+    return IsBuiltCommand(findChild<QObject *>(name));
+}
+
+void TFormVexa::Translate()
+{
+    FormInTaal(this, true);
+}
+
+QObject *TFormVexa::Component(const QString &name)
+{
+    return component(name);
 }

@@ -9,6 +9,7 @@
 // part that builds a command enables it.
 
 #include "BrowserHost.h"
+#include "ControlState.h"
 #include "HandOver.h"
 #include "MainWindowView.h"
 #include "ProcessMessages.h"
@@ -18,6 +19,7 @@
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
@@ -32,6 +34,7 @@ class QMenu;
 class QMenuBar;
 class QSplitter;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 class QTreeWidget;
 class Services;
@@ -42,7 +45,8 @@ class TFormVexa : public QMainWindow,
                   public HandOverWindow,
                   public MainWindowView,
                   public PollingTimers,
-                  public BrowserHost
+                  public BrowserHost,
+                  public ControlStateView
 {
     Q_OBJECT
 public:
@@ -157,6 +161,25 @@ public:
     // The housekeeping tick of Timer1.
     void Timer1Timer();
 
+    // --- Control state (ControlState.h); each shows the result on the widgets.
+    void EnDisAble(bool on);
+    void Menu_Weergeven();
+    void EnableEnvironment(bool on, bool exceptMap);
+    bool BestandsGrootteOK(bool forceProperFormat);
+    bool ActieBijTeGrootBestand(bool always);
+    // The hidden Ctrl+S item of the second main menu: the File menu's Save.
+    void MM_File_SaveClick(QObject *sender);
+    // Shows the control state of the main-window state on the widgets, by
+    // component name. Runs after each control-state routine, when a menu
+    // drops down and, once the start-up is done, every 100 ms, so that
+    // changes made elsewhere reach the window too.
+    void ShowControlState();
+
+    // --- ControlStateView
+    bool IsBuilt(const QString &name) const override;
+    void Translate() override;
+    QObject *Component(const QString &name) override;
+
     // True while the tab strip is drawn by the system (Main/SimpleTabs 1).
     bool simpleTabs() const { return simpleTabs_; }
 
@@ -179,6 +202,9 @@ private:
     std::unique_ptr<DocumentTabsWindow> documentTabs_;
     bool simpleTabs_ = false;
     bool pollingRegistered_ = false;
+    QTimer *controlStateTimer_ = nullptr;
+    // The components of MainWindowControls(), in its order.
+    QList<QPointer<QObject>> controlObjects_;
 };
 
 // The one main window, set before its start-up runs.

@@ -296,7 +296,7 @@ private:
         window.setChecked("M_Waypoint_Retrieve_Hold", dataFromEarth != 1);
         state.MyBrowserDebugMode = GetMyProfileInt("Main", "BrowserDebug", 0);
         if (GetMyProfileInt("Options", "DisplayDMS", 0) == 1)
-            state.PanelLatTag = 1;
+            state.PanelLat.Tag = 1;
         state.CF_VEXA = kClipboardType;
         state.PadCaption = ExeFolder(environment);
         state.VexaDocLocatie = MaakMyDocLocatie(QString()) + u'/';

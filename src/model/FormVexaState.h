@@ -125,7 +125,6 @@ struct FormVexaState
     QList<int> MyCloseButtons;
     StateControl lblDistance;                   // Caption: the route distance of the active document
     StateControl SearchPanel = HiddenControl(); // the search box above the point list
-    StateControl BitBtn1_;                      // reverse the points
     // The icons of a POI document's points: its icon four times, shown
     // instead of the route icons while ListView1POIIcons.
     QList<QImage> ImageList3;
@@ -233,21 +232,20 @@ struct FormVexaState
     quint8 AllowRightClick = 1;
 
     // --- Hidden controls of the main window that carry state
-    StateLabel NieuweVersie;        // Tag: 2 first start with this data folder, 1 after the version check
-    StateLabel lblNewMessage;       // Tag 1: look for a new message to users
+    StateLabel NieuweVersie;  // Tag: 2 first start with this data folder, 1 after the version check
+    StateLabel lblNewMessage; // Tag 1: look for a new message to users
     // The update state (DoUpdate) lives in UpdateDownload.h.
-    StateLabel WinVersion;          // start-up
-    StateLabel AutoNumbering;       // start-up: Tag = Options/AutoNumber 0, 1 or 2
-    StateLabel NaamErbij;           // start-up: Tag = Options/AddName 0 or 1
-    int PanelLatTag = 0;            // start-up: 1 with Options/DisplayDMS 1 (Tag of the visible panel)
-    StateLabel lblGetDataFromEarth; // start-up: Tag = Main/RecMin, Caption = Main/DataFromGE
-    int TimerBackupTag = 0;         // start-up: 1 with automatic backup off (Tag of the backup timer)
-    QString Hints;                  // start-up: Options/ShowHints as text
-    StateLabel CurrentUser, CurrentCreator;  // start-up: Captions
-    StateLabel PlekGoogle;                   // Caption: the Google Earth location
-    StateLabel lblGarmin, lblTomTom;         // Caption: the device; Tag 1 while one is attached
-    StateLabel lblYear;                      // start-up: Caption = the current year
-    QString lblListView1Font;                // the font name of the point list
+    StateLabel WinVersion;                  // start-up
+    StateLabel AutoNumbering;               // start-up: Tag = Options/AutoNumber 0, 1 or 2
+    StateLabel NaamErbij;                   // start-up: Tag = Options/AddName 0 or 1
+    StateLabel lblGetDataFromEarth;         // start-up: Tag = Main/RecMin, Caption = Main/DataFromGE
+    int TimerBackupTag = 0;                 // start-up: 1 with automatic backup off (Tag of the backup timer)
+    QString Hints;                          // start-up: Options/ShowHints as text
+    StateLabel CurrentUser, CurrentCreator; // start-up: Captions
+    StateLabel PlekGoogle;                  // Caption: the Google Earth location
+    StateLabel lblGarmin, lblTomTom;        // Caption: the device; Tag 1 while one is attached
+    StateLabel lblYear;                     // start-up: Caption = the current year
+    QString lblListView1Font;               // the font name of the point list
     QStringList MemoINI, MemoSave, MemoOpen; // text buffers of the settings and file helpers
     QStringList Memo2;                       // start-up: the clipboard text
     QStringList KMLStyles;                   // start-up: lines of "styles.vxa", or "NOT"
@@ -273,7 +271,7 @@ struct FormVexaState
     // Commands that follow whether the current document may be changed and
     // saved (preview and read-only documents); Checked: the home and work
     // markers shown.
-    StateControl PanelListButtons, SpeedButton3, SpeedButton14, SpeedButton15, ButtonAddFromPic;
+    StateControl PanelListButtons, SpeedButton3, SpeedButton14, SpeedButton15;
     StateControl M_File_Save, M_File_SaveAs, M_File_Convert1, M_File_Size;
     StateControl M_Waypoint_Retrieve, M_Waypoint_Add_FromPicture, M_Waypoint_Add;
     StateControl M_TomTom_Copy, M_TomTom_Tracks_Copy, M_TomTom_CopyHOME, M_TomTom_RouteActive_Save;
@@ -285,6 +283,50 @@ struct FormVexaState
     StateControl M_File_Convert2 = HiddenControl(), M_Waypoint_SearchOnMap;
     // Checked: plain itineraries are written in ANSI.
     StateControl M_File_AlwaysAsANSI;
+
+    // --- The control state of the main window (ControlState.h): which
+    // commands the current document can take, and the point-list buttons.
+    // Tool buttons: cut and copy.
+    StateControl SpeedButton16, SpeedButton17;
+    // The button column beside the point list, one button 25 pixels high,
+    // placed from the top of the column: move up, move down, rename, notes,
+    // remove, add to favourites, reverse, add a sound, mark as waypoint
+    // (Tag 1 while the marks take the form of an Ozi route) or destination,
+    // swap avoiding highways or toll roads, skip calculation, new point from
+    // a picture's position.
+    StateControl UpDown1_ = PlacedControl(0), UpDown2_ = PlacedControl(25), Button5_ = PlacedControl(50);
+    StateControl SpeedButtonMakeNotes = PlacedControl(75), Button3_ = PlacedControl(100);
+    StateControl ButtonAddFav = PlacedControl(125), BitBtn1_ = PlacedControl(155);
+    StateControl SpeedButtonSound = PlacedControl(180), MarkW1 = PlacedControl(210),
+                 MarkB1 = PlacedControl(235);
+    StateControl SpeedButtonHW = PlacedControl(265), SpeedButtonTR = PlacedControl(290);
+    StateControl SpeedButtonSkip = PlacedControl(315), ButtonAddFromPic = PlacedControl(345);
+    // The coordinate panels of the selected point (PanelLat Tag 1 while they
+    // show degrees, minutes and seconds) with their arrow images, and the
+    // phone panel of a POI list (its text is Label10).
+    StateControl PanelLat, PanelLon, Image2, Image3, Image4, Image5;
+    StateControl PanelPhone = HiddenControl(), PhoneButton;
+    // Waypoint menu items that need a point or a document.
+    StateControl M_Waypoint_Cut, M_Waypoint_Copy, M_Waypoint_Moveup, M_Waypoint_Movedown, M_Waypoint_Rename;
+    StateControl M_Waypoint_AddToFavorites, M_Waypoint_Remove, M_Waypoint_Edit, M_Waypoint_Mark,
+        M_Waypoint_First;
+    StateControl M_Waypoint_ShowSelected, M_Waypoint_Sound, M_Waypoint_SearchInList, M_Waypoint_Turn;
+    StateControl M_Waypoint_Image = HiddenControl(), N9;
+    // File, View and Tools items that need a document.
+    StateControl M_File_Properties, M_File_XML = HiddenControl(), M_File_Sort = HiddenControl(),
+                                    M_File_Reduce;
+    StateControl M_Extra_GoogleSite, M_Extra_Optimize;
+    // The parts of the window that long operations disable as a whole: the
+    // tool-button bar, the list panel, the splitters and the main menu's
+    // top-level items (the tab strip: PageControl1.Enabled).
+    StateControl PanelButtons, PanelList, Splitter1, Splitter2;
+    StateControl M_File, M_Waypoint, M_TomTom, M_Interphone, M_View, M_Extra, M_Help;
+    // The hidden Ctrl+S item of the second main menu; Tag 1 while the backup
+    // of the open documents saves a document.
+    StateControl MM_File_Save = HiddenControl();
+    // 1 while the split command runs for the route-size check (the split then
+    // skips its own check).
+    quint8 VraagOverslaan = 0;
 };
 
 // 1 while a busy window exists; the housekeeping tick and the page event pump

@@ -12,13 +12,17 @@ struct StateLabel
     QString Caption;
 };
 
-// A control whose state the logic sets: its horizontal place and width in
-// pixels, its Tag, whether it is enabled, shown, pressed (a speed button) or
-// checked (a menu item), its caption and the hidden image whose picture it
-// shows.
+// The mouse pointer over a control.
+enum TCursor { crDefault, crHandPoint };
+
+// A control whose state the logic sets: its place and width in pixels, its
+// Tag, whether it is enabled, shown, pressed (a speed button) or checked (a
+// menu item), its caption, its hint, its mouse pointer and the hidden image
+// whose picture it shows.
 struct StateControl
 {
     int Left = 0;
+    int Top = 0;
     int Width = 0;
     int Tag = 0;
     bool Enabled = true;
@@ -26,6 +30,10 @@ struct StateControl
     bool Down = false;
     bool Checked = false;
     QString Caption;
+    // The hint the logic gave; a null text leaves the control's own hint (the
+    // one its window's translation gave it).
+    QString Hint;
+    TCursor Cursor = crDefault;
     QString Glyph;
 };
 
@@ -34,6 +42,14 @@ inline StateControl HiddenControl()
 {
     StateControl control;
     control.Visible = false;
+    return control;
+}
+
+// A control that starts at the given distance from the top of its panel.
+inline StateControl PlacedControl(int top)
+{
+    StateControl control;
+    control.Top = top;
     return control;
 }
 

@@ -90,6 +90,7 @@ public:
     StateControl SpeedButton16;     // GPS position
     StateControl SpeedButton17;     // pop-ups of points outside the map: glyph "ImageSH1" or "ImageSH2"
     StateControl SpeedButton18;     // off road: glyph "ImageOR1" or "ImageOR2"
+    StateControl SpeedButton19;     // centres the map on the selected point
     // The zoom bar: the track (its Tag the full scale), the slider, the
     // slider's offset from the track's left end (Tag) and the percentage.
     StateControl LabelZoom, ImageSlider, LabelZFactor, LabelPercentage;
@@ -118,6 +119,7 @@ struct TTabSheet
 struct TPageControl
 {
     bool Visible = false;
+    bool Enabled = true;
     // The tabs are drawn by the program, each with its close glyph; false
     // with Main/SimpleTabs 1 at start-up (plain tabs, no glyphs).
     bool OwnerDraw = true;

@@ -55,3 +55,28 @@ public:
     ServiceSlot<ServicesPreferences> Preferences; // Preferences, language editor, portable installation
     ServiceSlot<ServicesOnline> Online;           // printing, help and online services
 };
+
+// Disables the main window around a long operation that pumps messages and
+// enables it again on every way out, errors included: EnableEnvironment
+// (false, false) when made, (true, false) when the scope ends.
+class EnvironmentPause
+{
+public:
+    explicit EnvironmentPause(Services &services) : services_(services)
+    {
+        services_.MainWindow->EnableEnvironment(false, false);
+    }
+    ~EnvironmentPause()
+    {
+        try {
+            services_.MainWindow->EnableEnvironment(true, false);
+        } catch (...) {
+            // The watchdog timer enables the window when this could not.
+        }
+    }
+    EnvironmentPause(const EnvironmentPause &) = delete;
+    EnvironmentPause &operator=(const EnvironmentPause &) = delete;
+
+private:
+    Services &services_;
+};

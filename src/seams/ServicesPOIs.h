@@ -3,6 +3,22 @@
 
 #include "ServiceCalls.h"
 #include "ServiceTypes.h"
+#include "StateControls.h"
+
+#include <QList>
+
+// The controls of the POI installation window that follow the main window
+// while it is disabled around a long operation: the window registers them
+// while an installation runs and shows their state on its widgets.
+struct POIInstallationControls
+{
+    QList<StateControl *> ListBoxes;
+    QList<StateControl *> BitmapButtons;
+    // Push buttons: Tag 1 marks one that the main window switched off, so that
+    // the ones the installation window disabled itself stay disabled.
+    QList<StateControl *> PushButtons;
+    QList<StateControl *> Panels; // Panel5 and Panel6
+};
 
 class ServicesPOIs : public ServiceCalls
 {
@@ -23,4 +39,13 @@ public:
     // Dialogs shown modally; they answer through the state.
     virtual void ShowFormPOIsDisplay() { record("ShowFormPOIsDisplay"); }
     virtual void ShowFormTIM() { record("ShowFormTIM"); }
+
+    // The POI installation window registers its controls when it opens and
+    // nullptr when it closes; the main window reads them. Not recorded: the
+    // main window asks on every change of its enabled state.
+    void RegisterInstallationControls(POIInstallationControls *controls) { installationControls_ = controls; }
+    POIInstallationControls *InstallationControls() const { return installationControls_; }
+
+private:
+    POIInstallationControls *installationControls_ = nullptr;
 };

@@ -52,5 +52,9 @@ public:
     virtual void ShowFormTracksDisplay() { record("ShowFormTracksDisplay"); }
     virtual void ShowFormTouristicRoutes() { record("ShowFormTouristicRoutes"); }
     virtual void ShowFormSearch() { record("ShowFormSearch"); }
+    // Whether the map search window shows (FormSearchShown); not recorded.
+    virtual bool FormSearchShown() { return false; }
+    // Enables or disables the map search window.
+    virtual void EnableFormSearch(bool on) { record("EnableFormSearch", on); }
     virtual void ShowFormRouteInfo() { record("ShowFormRouteInfo"); }
 };

@@ -25,7 +25,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSet>
+#include <QSplitter>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 // The engine reads its settings before the application object exists.
@@ -108,6 +110,41 @@ TEST_F(FormVexaTest, CommandsArePresentAndOnlyBuiltOnesAreEnabled)
     EXPECT_TRUE(window.PageControl1->isHidden());
     EXPECT_FALSE(window.N5->isVisible());
     EXPECT_FALSE(window.Timer1->isActive());
+}
+
+TEST_F(FormVexaTest, WidgetsShowTheControlState)
+{
+    auto button = [this](const char *name) { return window.findChild<QToolButton *>(name); };
+    ExtNameCaption = ".ov2";
+    state.PageControl1.Visible = true;
+    window.Menu_Weergeven();
+    EXPECT_TRUE(Item("M_File_AlwaysAsANSI")->isEnabled()) << "built, and a document is open";
+    EXPECT_FALSE(Item("M_File_Save")->isEnabled()) << "not built yet";
+    EXPECT_TRUE(button("MarkW1")->isHidden());
+    EXPECT_FALSE(window.findChild<QWidget *>("PanelPhone")->isHidden());
+    EXPECT_TRUE(Item("M_File_Sort")->isVisible());
+    EXPECT_EQ(button("ButtonAddFromPic")->y(), button("ButtonAddFav")->y() + 30);
+
+    ExtNameCaption = ".rt2";
+    window.Menu_Weergeven();
+    EXPECT_FALSE(button("MarkW1")->isHidden());
+    EXPECT_EQ(button("MarkW1")->toolTip(), "Regular waypoint");
+    EXPECT_EQ(button("ButtonAddFromPic")->y(), button("SpeedButtonSkip")->y() + 30);
+
+    window.EnableEnvironment(false, true);
+    EXPECT_FALSE(window.PanelButtons->isEnabled());
+    EXPECT_FALSE(window.M_File->menuAction()->isEnabled());
+    EXPECT_TRUE(window.PageControl1->isEnabled());
+    EXPECT_TRUE(window.PanelList->isEnabled());
+    EXPECT_FALSE(window.Splitter1->handle(1)->isEnabled());
+    window.EnableEnvironment(true, false);
+    EXPECT_TRUE(window.PanelButtons->isEnabled());
+    EXPECT_TRUE(window.M_File->menuAction()->isEnabled());
+    EXPECT_TRUE(window.Splitter1->handle(1)->isEnabled());
+
+    window.MM_File_SaveClick(Item("MM_File_Save"));
+    EXPECT_EQ(services.RouteFiles->calls, QStringList{"M_File_SaveClick(MM_File_Save)"});
+    ExtNameCaption.clear();
 }
 
 TEST_F(FormVexaTest, RecentItemsStandBeforeTheExitAndOpenTheirFile)

@@ -530,20 +530,20 @@ void DocumentTabs::FormCloseQuery(TFormMaps &form, bool &CanClose)
 
 void DocumentTabs::FormClose(TFormMaps &form)
 {
-    ServicesMainWindow &window = *services_.MainWindow;
     const int n = form.Tag;
     state_.LabelTomTom.Tag = 0;
     Tolerant([&] {
-        window.EnableEnvironment(false, false);
-        if (n >= 0 && n < state_.PerTab.length())
-            state_.PerTab[n].myUndoActions = TUndoActions();
-        services_.POIs->StopPlaying();
-        services_.MapPage->RemoveOtherTracks(state_.CurrentFormMaps);
-        for (const QString &file : TabTemporaryFiles(n))
-            DeleteFileIfExists(PadDocCaption + file);
-        form.TimerHideBrowser.Enabled = false;
-        view_.FreeBrowser(n);
-        window.EnableEnvironment(true, false);
+        {
+            const EnvironmentPause pause(services_);
+            if (n >= 0 && n < state_.PerTab.length())
+                state_.PerTab[n].myUndoActions = TUndoActions();
+            services_.POIs->StopPlaying();
+            services_.MapPage->RemoveOtherTracks(state_.CurrentFormMaps);
+            for (const QString &file : TabTemporaryFiles(n))
+                DeleteFileIfExists(PadDocCaption + file);
+            form.TimerHideBrowser.Enabled = false;
+            view_.FreeBrowser(n);
+        }
         view_.StartTimerRemoveTab(n);
     });
     state_.ClosingMap = 0;

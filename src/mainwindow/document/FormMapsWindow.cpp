@@ -3,6 +3,7 @@
 #include "DocumentTabs.h"
 #include "DocumentWindow.h"
 
+#include "BuiltCommands.h"
 #include "FormVexaState.h"
 #include "Services.h"
 
@@ -106,6 +107,9 @@ void TFormMapsWindow::FormCreate()
     SpeedButtonSearch = Panel(PanelButtonsOnLeft, "SpeedButtonSearch");
     SpeedButtonSearch->setGeometry(6, 150, 25, 93);
     SpeedButtonSearch->setStyleSheet(QStringLiteral("background: yellow"));
+    SpeedButton19 = Button(PanelButtonsOnLeft, "SpeedButton19", QStringLiteral("-> O <-"));
+    SpeedButton19->move(6, 250);
+    SpeedButton19->setEnabled(false);
 
     CEFWindowParent1 = new BrowserWindowParent(this);
     CEFWindowParent1->setObjectName(QStringLiteral("CEFWindowParent1"));
@@ -289,6 +293,10 @@ void TFormMapsWindow::ShowDocument()
     Show(SearchPanel, document_.SearchPanel);
     Show(SpeedButtonSearch, document_.SpeedButtonSearch);
     Show(lblClickOnMap, document_.lblClickOnMap);
+    // Centring on the selected point: a command, enabled only once built.
+    SpeedButton19->setEnabled(document_.SpeedButton19.Enabled && IsBuiltCommand(SpeedButton19));
+    if (!document_.SpeedButton19.Hint.isNull() && SpeedButton19->toolTip() != document_.SpeedButton19.Hint)
+        SpeedButton19->setToolTip(document_.SpeedButton19.Hint);
     lblClickOnMap->setText(document_.lblClickOnMap.Caption);
     lblClickOnMap->adjustSize();
     lblClickOnMap->move(document_.lblClickOnMap.Left > 0

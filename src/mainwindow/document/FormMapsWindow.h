@@ -72,7 +72,7 @@ private:
     QFrame *Panel1, *PanelButtonsOnTop, *PanelDate2, *PanelButtonsOnLeft, *PanelMap, *PanelZoom, *PanelRuler;
     QFrame *PanelWait, *PanelHideBrowser, *PanelHideBrowser2, *PanelElevation, *SpeedButtonSearch;
     QFrame *SearchPanel, *PanelNewTip, *panelTouristicRoute, *pnlTR0, *pnlTR1, *pnlTR2, *PanelProgressBar;
-    QToolButton *SpeedButton1, *SpeedButton2;
+    QToolButton *SpeedButton1, *SpeedButton2, *SpeedButton19;
     QLabel *lblClickOnMap, *lblSpeed, *lblRemTime, *ImageLogoWait, *LabelWait, *LabelMapSize, *Label8,
         *Image5;
     QPushButton *Button2, *Button3, *Button4;
