@@ -50,3 +50,10 @@ struct StateImage
     int Tag = 0;
     QImage Picture;
 };
+
+// A progress bar: its position between 0 and its maximum.
+struct StateProgressBar
+{
+    int Position = 0;
+    int Max = 100;
+};

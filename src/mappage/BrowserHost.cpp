@@ -1,5 +1,6 @@
 #include "BrowserHost.h"
 
+#include "BrowserRules.h"
 #include "Dialogs.h"
 #include "Language.h"
 
@@ -68,4 +69,14 @@ void PrepRestartAfterBrowserError(const QString &)
             "'No' to close Vexa."),
         MsgBox::YesNo | MsgBox::IconInformation);
     CurrentBrowserHost()->restartAfterBrowserError(answer == MsgBox::IdYes);
+}
+
+void ShellOpen(const QString &address)
+{
+    const QUrl url(address);
+    if (!ShellOpenAllowed(url)) {
+        qWarning("Refused to open %s outside the program", qPrintable(address));
+        return;
+    }
+    CurrentBrowserHost()->shellOpen(url);
 }

@@ -40,6 +40,11 @@ BrowserHost *CurrentBrowserHost();
 // default. The caller keeps ownership.
 BrowserHost *RegisterBrowserHost(BrowserHost *host);
 
+// Opens a web or mail address in the user's default program through the
+// host; any other address (local files, programs, custom schemes) is refused
+// and logged.
+void ShellOpen(const QString &address);
+
 // The restart offer after a page lacked an element the program needs. The
 // first call of the run asks whether to restart and hands the answer to the
 // host; every later call (also while the question is open) does nothing.

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -97,9 +98,26 @@ void TFormMapsWindow::FormCreate()
     PanelDate2->resize(185, 25);
     PanelDate2->hide();
     PanelProgressBar = Panel(Panel1, "PanelProgressBar");
-    auto *progress = new QProgressBar(PanelProgressBar);
-    progress->setObjectName(QStringLiteral("ProgressBarWP"));
+    ProgressBarWP = new QProgressBar(PanelProgressBar);
+    ProgressBarWP->setObjectName(QStringLiteral("ProgressBarWP"));
+    PanelProgressBar->resize(160, 25);
+    ProgressBarWP->setGeometry(PanelProgressBar->rect());
     PanelProgressBar->hide();
+    lblSpeed->hide();
+    lblRemTime->hide();
+
+    // The map's pop-up menus; their commands come with the subsystems that
+    // own them.
+    PopupMenuRightMouseClick = new QMenu(this);
+    PopupMenuRightMouseClick->setObjectName(QStringLiteral("PopupMenuRightMouseClick"));
+    PopupMenuPermanentRoute = new QMenu(this);
+    PopupMenuPermanentRoute->setObjectName(QStringLiteral("PopupMenuPermanentRoute"));
+    M_PopRoute_Name = PopupMenuPermanentRoute->addAction(QString());
+    M_PopRoute_Name->setObjectName(QStringLiteral("M_PopRoute_Name"));
+    M_PopRoute_Name->setEnabled(false);
+    M_PopRoute_Video = PopupMenuPermanentRoute->addAction(QStringLiteral("Video"));
+    M_PopRoute_Video->setObjectName(QStringLiteral("M_PopRoute_Video"));
+    M_PopRoute_Video->setEnabled(false);
 
     PanelButtonsOnLeft = Panel(this, "PanelButtonsOnLeft");
     SpeedButtonSearch = Panel(PanelButtonsOnLeft, "SpeedButtonSearch");
@@ -279,12 +297,38 @@ void TFormMapsWindow::ShowDocument()
                             ? document_.lblClickOnMap.Left
                             : PanelButtonsOnTop->x() + PanelButtonsOnTop->width() + 2,
                         (kBarSize - lblClickOnMap->height()) / 2);
-    if (auto *progress = findChild<QProgressBar *>(QStringLiteral("ProgressBarWP")))
-        progress->setMaximum(ProgressBarMaximum(document_.ListView1.Count()));
+    document_.ProgressBarWP.Max = ProgressBarMaximum(document_.ListView1.Count());
+    ProgressBarWP->setMaximum(document_.ProgressBarWP.Max);
+    if (ProgressBarWP->value() != document_.ProgressBarWP.Position) {
+        ProgressBarWP->setValue(document_.ProgressBarWP.Position);
+        ProgressBarWP->repaint();
+    }
+    PanelProgressBar->move(lblClickOnMap->x(), (kBarSize - PanelProgressBar->height()) / 2);
+    Show(PanelProgressBar, document_.PanelProgressBar);
+    if (document_.PanelProgressBar.Visible)
+        PanelProgressBar->raise();
+    Show(lblSpeed, document_.lblSpeed);
+    lblSpeed->setText(document_.lblSpeed.Caption);
+    Show(lblRemTime, document_.lblRemTime);
+    lblRemTime->setText(document_.lblRemTime.Caption);
+    if (!document_.TimerPanelWait.Enabled)
+        TimerPanelWait->stop();
     if (document_.PanelHideBrowser.Visible)
         PanelHideBrowser->raise();
     if (document_.PanelWait.Visible)
         PanelWait->raise();
+}
+
+void TFormMapsWindow::PopupMapMenu(const QString &menuName, const QPoint &at)
+{
+    if (menuName == PopupMenuPermanentRoute->objectName()) {
+        M_PopRoute_Name->setText(document_.M_PopRoute_Name.Caption);
+        M_PopRoute_Name->setVisible(document_.M_PopRoute_Name.Visible);
+        M_PopRoute_Video->setVisible(document_.M_PopRoute_Video.Visible);
+        PopupMenuPermanentRoute->popup(at);
+    } else if (menuName == PopupMenuRightMouseClick->objectName()) {
+        PopupMenuRightMouseClick->popup(at);
+    }
 }
 
 void TFormMapsWindow::TimerHideBrowserTimer()

@@ -16,6 +16,8 @@ class ChromiumBrowser;
 class DocumentTabs;
 class QFrame;
 class QLabel;
+class QMenu;
+class QProgressBar;
 class QTimer;
 class QToolButton;
 class Services;
@@ -36,6 +38,10 @@ public:
     void FreeBrowser();
     // Shows the document's controls on the widgets.
     void ShowDocument();
+    // Pops up one of the map's menus ("PopupMenuRightMouseClick",
+    // "PopupMenuPermanentRoute") at a screen position, its items as the
+    // document says.
+    void PopupMapMenu(const QString &menuName, const QPoint &at);
 
     // Handlers.
     void SpeedButton1Click();
@@ -70,6 +76,9 @@ private:
     QFrame *PanelWait, *PanelHideBrowser, *PanelHideBrowser2, *PanelElevation, *SpeedButtonSearch;
     QFrame *SearchPanel, *PanelNewTip, *panelTouristicRoute, *pnlTR0, *pnlTR1, *pnlTR2, *PanelProgressBar;
     QToolButton *SpeedButton1, *SpeedButton2;
+    QProgressBar *ProgressBarWP;
+    QMenu *PopupMenuRightMouseClick, *PopupMenuPermanentRoute;
+    QAction *M_PopRoute_Name, *M_PopRoute_Video;
     QLabel *lblClickOnMap, *lblSpeed, *lblRemTime, *ImageLogoWait, *LabelWait, *LabelMapSize;
     BrowserWindowParent *CEFWindowParent1 = nullptr;
     ChromiumBrowser *Chromium1 = nullptr;
