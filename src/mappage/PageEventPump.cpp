@@ -29,6 +29,7 @@ const QString kWatchdog = QStringLiteral("TimerEnvironment");
 const QString kErrorCount = QStringLiteral("TimerErrorCount");
 const QString kBackup = QStringLiteral("TimerBackup");
 const QString kOptions = QStringLiteral("Options");
+constexpr int kMaxSliderOffset = 10000;
 
 // Thrown to end the tick: the document guard failed, or a row ends the tick
 // (its event is handled, or it was dropped as malformed).
@@ -635,8 +636,13 @@ void ReadPageEvents(FormVexaState &FormVexa, Services &services, PumpPage &page)
     if (const QString v = page.Take(QStringLiteral("zoomrepair")); !v.isEmpty())
         page.Write(QStringLiteral("thisaction"), QStringLiteral("doZoomRepair_") + v);
     if (const QString v = page.Read(QStringLiteral("myZoomFactor")); !v.isEmpty()) {
+        // The slider's offset on its track: a value no track can have counts
+        // as malformed.
+        int offset = IntOr(v, 0);
+        if (offset < 0 || offset > kMaxSliderOffset)
+            offset = 0;
         TFormMaps &form = page.Form();
-        ZoomAfrondenVanuitJavaScript(IntOr(v, 0), form.LabelZFactor, form.ImageSlider, form.LabelZoom,
+        ZoomAfrondenVanuitJavaScript(offset, form.LabelZFactor, form.ImageSlider, form.LabelZoom,
                                      form.LabelPercentage);
     }
 

@@ -477,6 +477,11 @@ TEST_F(PageEventPump, SimpleRowsDoTheirPart)
     Once("enhancedZoomBar", "0");
     Tick();
     EXPECT_FALSE(doc.PanelZoom.Visible);
+
+    pages.answer(1, "myZoomFactor", {"105"});
+    Tick();
+    EXPECT_EQ(doc.LabelZFactor.Tag, 105);
+    EXPECT_FALSE(pages.log.contains("1:myZoomFactor=")) << "state the page keeps";
 }
 
 TEST_F(PageEventPump, APlacePageOpensOnTheProvidersWebMapWithTheIdEncoded)
@@ -630,7 +635,8 @@ TEST_F(PageEventPump, MalformedAndOutOfRangeValuesAreDroppedAndTheNextTickRuns)
         {"selwaypoint", "1.5"},                {"prepselwaypoint", "99999999999999"},
         {"selfavorite", "zz"},                 {"myOtherRoute", "tab_"},
         {"myFixedRoute", "route_"},            {"myFixedRoute", "x"},
-        {"myZoomFactor", "wide"},              {"pbarpos", "99999999999999999"},
+        {"myZoomFactor", "wide"},              {"myZoomFactor", "2147483647"},
+        {"pbarpos", "99999999999999999"},
         {"RulerOSM", ",,"},                    {"numberofwaypoints", "many"},
         {"mydistance", "\u202e"},              {"myspeed", "-"},
     };
@@ -641,6 +647,7 @@ TEST_F(PageEventPump, MalformedAndOutOfRangeValuesAreDroppedAndTheNextTickRuns)
         Once(c.field, QString::fromUtf8(c.value));
         Tick();
         EXPECT_EQ(PumpTag(), 0) << c.field;
+        EXPECT_EQ(doc.LabelZFactor.Tag, 0) << c.field << " " << c.value << ": the zoom slider stays at its start";
         EXPECT_TRUE(services.MapEvents->calls.isEmpty())
             << c.field << " " << c.value << " " << services.MapEvents->calls.join(' ').toStdString();
         pages.log.clear();
