@@ -740,7 +740,13 @@ void TFormVexa::CreateTimers()
     TimerCheckNavCloud = timer("TimerCheckNavCloud");
     TimerAdvertize = timer("TimerAdvertize");
     // The page event pump belongs to the map pages.
-    connect(TimerReceiveData, &QTimer::timeout, this, [this] { services_.MapPage->TimerReceiveDataTimer(); });
+    connect(TimerReceiveData, &QTimer::timeout, this, [this] {
+        services_.MapPage->TimerReceiveDataTimer();
+        // The route distance the page reported.
+        if (auto *distance = findChild<QLabel *>(QStringLiteral("lblDistance"));
+            distance && distance->text() != state_.lblDistance.Caption)
+            distance->setText(state_.lblDistance.Caption);
+    });
     connect(Timer1, &QTimer::timeout, this, &TFormVexa::Timer1Timer);
     // Allows the next automatic reload of a page whose map provider failed.
     TTimer *errorCount = timer("TimerErrorCount");

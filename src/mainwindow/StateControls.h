@@ -37,6 +37,14 @@ inline StateControl HiddenControl()
     return control;
 }
 
+// A control that starts disabled.
+inline StateControl DisabledControl()
+{
+    StateControl control;
+    control.Enabled = false;
+    return control;
+}
+
 // A hidden memo: its text and Tag.
 struct StateMemo
 {

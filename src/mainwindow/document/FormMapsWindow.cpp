@@ -94,6 +94,22 @@ void TFormMapsWindow::FormCreate()
     lblRemTime = Label(Panel1, "lblRemTime");
     PanelButtonsOnTop = Panel(Panel1, "PanelButtonsOnTop");
     PanelButtonsOnTop->setGeometry(40, 2, 300, kBarSize - 4);
+    // The result buttons of a calculated route; their commands come with
+    // the parts that print and show routes.
+    const struct
+    {
+        const char *name;
+        const char *hint;
+    } results[] = {{"SpeedButton7", "Road book"}, {"SpeedButton8", ""},  {"SpeedButton9", "Print"},
+                   {"SpeedButton10", "Print map"}, {"SpeedButton11", ""}, {"SpeedButton12", ""},
+                   {"SpeedButton13", ""},          {"SpeedButton14", ""}};
+    int x = 2;
+    for (const auto &result : results) {
+        QToolButton *button = Button(PanelButtonsOnTop, result.name, QLatin1String(result.hint));
+        button->move(x, (PanelButtonsOnTop->height() - button->height()) / 2);
+        x += button->width() + 2;
+        ResultButtons.append(button);
+    }
     PanelDate2 = Panel(Panel1, "PanelDate2");
     PanelDate2->resize(185, 25);
     PanelDate2->hide();
@@ -297,6 +313,11 @@ void TFormMapsWindow::ShowDocument()
                             ? document_.lblClickOnMap.Left
                             : PanelButtonsOnTop->x() + PanelButtonsOnTop->width() + 2,
                         (kBarSize - lblClickOnMap->height()) / 2);
+    const StateControl *results[] = {&document_.SpeedButton7,  &document_.SpeedButton8,  &document_.SpeedButton9,
+                                     &document_.SpeedButton10, &document_.SpeedButton11, &document_.SpeedButton12,
+                                     &document_.SpeedButton13, &document_.SpeedButton14};
+    for (qsizetype i = 0; i < ResultButtons.size(); ++i)
+        Show(ResultButtons[i], *results[i]);
     document_.ProgressBarWP.Max = ProgressBarMaximum(document_.ListView1.Count());
     ProgressBarWP->setMaximum(document_.ProgressBarWP.Max);
     if (ProgressBarWP->value() != document_.ProgressBarWP.Position) {

@@ -76,6 +76,7 @@ private:
     QFrame *PanelWait, *PanelHideBrowser, *PanelHideBrowser2, *PanelElevation, *SpeedButtonSearch;
     QFrame *SearchPanel, *PanelNewTip, *panelTouristicRoute, *pnlTR0, *pnlTR1, *pnlTR2, *PanelProgressBar;
     QToolButton *SpeedButton1, *SpeedButton2;
+    QList<QToolButton *> ResultButtons; // SpeedButton7 to SpeedButton14
     QProgressBar *ProgressBarWP;
     QMenu *PopupMenuRightMouseClick, *PopupMenuPermanentRoute;
     QAction *M_PopRoute_Name, *M_PopRoute_Video;

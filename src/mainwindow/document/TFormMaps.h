@@ -97,9 +97,12 @@ public:
     StateControl PanelRuler, imgRuler, lblRuler;
     // The result buttons of a calculated route: SpeedButton7 road book,
     // SpeedButton9 print, SpeedButton10 print map (Tag 2: without point
-    // markers), the others the route's extras.
-    StateControl SpeedButton7, SpeedButton8, SpeedButton9, SpeedButton10, SpeedButton11, SpeedButton12,
-        SpeedButton13, SpeedButton14;
+    // markers), the others the route's extras. Off until the page reports
+    // a calculated route.
+    StateControl SpeedButton7 = DisabledControl(), SpeedButton8 = DisabledControl(),
+                 SpeedButton9 = DisabledControl(), SpeedButton10 = DisabledControl(),
+                 SpeedButton11 = DisabledControl(), SpeedButton12 = DisabledControl(),
+                 SpeedButton13 = DisabledControl(), SpeedButton14 = DisabledControl();
     StateControl TimerPanelWait;                      // Enabled: the loading cover's timer runs
     StateControl PanelProgressBar = HiddenControl();  // the progress of a long job of the page
     StateProgressBar ProgressBarWP;                   // its bar
