@@ -2,7 +2,7 @@
 // The waypoint list editing as the main window reaches it (Services::Editing):
 // the operations built so far; the rest keep the recording defaults.
 
-#include "services/ServicesEditing.h"
+#include "ServicesEditing.h"
 
 struct FormVexaState;
 class Services;

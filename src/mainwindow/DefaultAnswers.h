@@ -4,7 +4,7 @@
 // the subsystem that owns the dialog has not put its own in place. Each still
 // records its call.
 
-#include "services/ServicesPreferences.h"
+#include "ServicesPreferences.h"
 
 class DefaultAnswersPreferences : public ServicesPreferences
 {

@@ -17,7 +17,6 @@
 #include <QStyle>
 #include <QTimer>
 
-int FormBusyActive = 0;
 bool HideCancelButton = false;
 QString MijnNaam;
 QPointer<TFormBusy> busyForm;

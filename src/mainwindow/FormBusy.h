@@ -9,6 +9,8 @@
 // Unless HideCancelButton is set when it is made, the window also carries a
 // hidden names page that GetName asks for the name of a place.
 
+#include "FormVexaState.h" // FormBusyActive
+
 #include <QPointer>
 #include <QPushButton>
 #include <QString>
@@ -21,9 +23,7 @@ class QLabel;
 class QProgressBar;
 class QTimer;
 
-// 1 while a busy window exists; the housekeeping tick and the page event pump
-// stay idle meanwhile.
-extern int FormBusyActive;
+// FormBusyActive (FormVexaState.h) is 1 while a busy window exists.
 // Set before making a busy window: no progress bar and no names page.
 extern bool HideCancelButton;
 // The names page's answer; "[dataresult]" while one is awaited.

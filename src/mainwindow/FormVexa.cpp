@@ -2,20 +2,19 @@
 
 #include "FormBusy.h"
 #include "FormVexaState.h"
+#include "FoundationLink.h"
 #include "MenuIcons.h"
 #include "ProxyLogin.h"
 #include "RecentFiles.h"
 #include "document/DocumentTabsWindow.h"
 #include "document/FormMapsWindow.h"
-#include "services/Services.h"
+#include "Services.h"
 
 #include "AppGlobals.h"
 #include "Browser.h"
 #include "ControlTag.h"
 #include "FormInTaal.h"
 #include "InputState.h"
-#include "NavigatorServices.h"
-#include "OnlineServices.h"
 #include "OsWrappers.h"
 #include "ProcessMessages.h"
 #include "Settings.h"
@@ -113,41 +112,6 @@ QPixmap StandardPicture(QStyle::StandardPixmap which)
 }
 
 } // namespace
-
-// The foundation asks for the version text and the navigators through its own
-// small interfaces; they lead to the neighbouring services here.
-class TFormVexa::CoreServices : public OnlineServices, public NavigatorServices
-{
-public:
-    explicit CoreServices(Services &services) : services_(services)
-    {
-        RegisterOnlineServices(this);
-        RegisterNavigatorServices(this);
-    }
-    ~CoreServices() override
-    {
-        RegisterOnlineServices(nullptr);
-        RegisterNavigatorServices(nullptr);
-    }
-    QString GetMyVersion(bool capitalised, bool complete) override
-    {
-        return services_.Online->GetMyVersion(capitalised, complete);
-    }
-    void btnAdvertizeCaption() override { services_.Online->btnAdvertizeCaption(); }
-    int CurrentGarminMode() override { return services_.Navigator->CurrentGarminMode(); }
-    bool IsTomTomAttached(bool allowHandheld) override
-    {
-        return services_.Navigator->IsTomTomAttached(allowHandheld);
-    }
-    bool IsGarminAttached() override { return services_.Navigator->IsGarminAttached(); }
-    void Vexa2Garmin(bool garminWording, bool tomTomAttached) override
-    {
-        services_.Navigator->Vexa2Garmin(garminWording, tomTomAttached);
-    }
-
-private:
-    Services &services_;
-};
 
 // The main window's own operations as the other parts reach them: the tabs,
 // the timers by name and the point list. What is not built yet keeps the
@@ -249,7 +213,7 @@ private:
 
 TFormVexa::TFormVexa(FormVexaState &state, Services &services, QWidget *parent)
     : QMainWindow(parent), state_(state), services_(services),
-      coreServices_(std::make_unique<CoreServices>(services))
+      foundationLink_(std::make_unique<FoundationLink>(services))
 {
     FormVexa = this;
     setObjectName(QStringLiteral("FormVexa"));

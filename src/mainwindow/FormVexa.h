@@ -25,6 +25,7 @@ class BrowserWindowParent;
 class ChromiumBrowser;
 class DocumentTabs;
 class DocumentTabsWindow;
+class FoundationLink;
 class QAction;
 class QLabel;
 class QMenu;
@@ -159,7 +160,6 @@ public:
     bool simpleTabs() const { return simpleTabs_; }
 
 private:
-    class CoreServices;
     class MainWindowServices;
 
     void CreateMenus();
@@ -174,7 +174,7 @@ private:
 
     FormVexaState &state_;
     Services &services_;
-    std::unique_ptr<CoreServices> coreServices_;
+    std::unique_ptr<FoundationLink> foundationLink_; // the foundation's questions, answered by the services
     std::unique_ptr<DocumentTabsWindow> documentTabs_;
     bool simpleTabs_ = false;
     bool pollingRegistered_ = false;

@@ -2,7 +2,7 @@
 
 #include "FormVexaState.h"
 #include "ProgramStart.h"
-#include "services/Services.h"
+#include "Services.h"
 
 #include "Ansi.h"
 #include "AppGlobals.h"

@@ -5,7 +5,7 @@
 #include "MenuIcons.h"
 #include "ProgramStart.h"
 #include "ServerConfig.h"
-#include "services/Services.h"
+#include "Services.h"
 
 #include "AppGlobals.h"
 #include "DeviceWording.h"

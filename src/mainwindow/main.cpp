@@ -1,22 +1,19 @@
 // The executable's entry: the browser engine's set-up, the instance decision,
 // the main window and its start-up, and the message loop.
 
-#include "DefaultAnswers.h"
 #include "FormVexa.h"
 #include "FormVexaState.h"
 #include "ProgramStart.h"
 #include "StartUp.h"
-#include "services/Services.h"
+#include "Services.h"
+#include "Wiring.h"
 
 #include "AppGlobals.h"
 #include "Browser.h"
-#include "EditingServices.h"
 #include "InputState.h"
 #include "InstanceLock.h"
-#include "MapPageServices.h"
 #include "MyProxy.h"
 #include "QtDialogSeam.h"
-#include "RouteFilesServices.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -103,10 +100,7 @@ bool AnyWindowShows()
 int RunMainWindow(FormVexaState &state)
 {
     Services services;
-    services.Preferences.replace(std::make_unique<DefaultAnswersPreferences>());
-    services.MapPage.replace(std::make_unique<MapPageServices>(state, services));
-    services.Editing.replace(std::make_unique<EditingServices>(state, services));
-    services.RouteFiles.replace(std::make_unique<RouteFilesServices>(state, services));
+    RegisterSubsystems(state, services);
     TFormVexa window(state, services);
     ConfiguredServer server;
     const StartUpOutcome outcome = window.FormCreate(server, StartUpEnvironment::ForThisProcess());

@@ -33,6 +33,9 @@ bool IsRouteFileAddress(const QString &address);
 // address, and everything else (local files, programs, custom schemes) is
 // refused.
 bool ShellOpenAllowed(const QUrl &address);
+// Opens a web or mail address in the user's default program through the
+// browser host; any other address is refused and logged.
+void ShellOpen(const QString &address);
 
 // The before-browse decision for one navigation.
 struct BrowseVerdict

@@ -4,7 +4,7 @@
 #include "PageChannel.h"
 
 #include "FormVexaState.h"
-#include "services/Services.h"
+#include "Services.h"
 
 #include "AppGlobals.h"
 #include "Language.h"

@@ -8,7 +8,7 @@
 #include "PageResources.h"
 
 #include "FormVexaState.h"
-#include "services/Services.h"
+#include "Services.h"
 
 #include "Ansi.h"
 #include "AppGlobals.h"

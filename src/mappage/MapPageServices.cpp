@@ -35,6 +35,11 @@ void MapPageServices::RepaintMap(TFormMaps *window, int mode, int calculationSta
         ::RepaintMap(state_, services_, *window, mode, calculationState);
 }
 
+bool MapPageServices::RouteEnDataWeergevenOpDeKaart(TFormMaps &window)
+{
+    return ::RouteEnDataWeergevenOpDeKaart(state_, window);
+}
+
 void MapPageServices::EnableMapEnvironment(bool on, bool allowOwnFile)
 {
     ::EnableMapEnvironment(state_, services_, on, allowOwnFile);

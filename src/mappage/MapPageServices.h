@@ -2,7 +2,7 @@
 // The map pages as the main window reaches them (Services::MapPage): the
 // operations built so far; the rest keep the recording defaults.
 
-#include "services/ServicesMapPage.h"
+#include "ServicesMapPage.h"
 
 struct FormVexaState;
 class Services;
@@ -17,6 +17,7 @@ public:
     QString Vexa_file_local(const QString &pageBaseName) override;
     void OpenMap(TFormMaps *window, int calculationState) override;
     void RepaintMap(TFormMaps *window, int mode, int calculationState) override;
+    bool RouteEnDataWeergevenOpDeKaart(TFormMaps &window) override;
     void EnableMapEnvironment(bool on, bool allowOwnFile) override;
     void SaveMapLocation() override;
     bool SkipCalculation(TFormMaps *window) override;

@@ -7,7 +7,7 @@
 #include "PointLine.h"
 
 #include "FormVexaState.h"
-#include "services/Services.h"
+#include "Services.h"
 
 #include "AppGlobals.h"
 #include "Coordinates.h"

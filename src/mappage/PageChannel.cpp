@@ -2,6 +2,8 @@
 
 #include "Browser.h"
 #include "BrowserHost.h"
+#include "Dialogs.h"
+#include "Language.h"
 #include "ProcessMessages.h"
 
 #include <QPointer>
@@ -180,4 +182,25 @@ bool mySetFieldValue(ChromiumBrowser *browser, const QString &fieldName, const Q
 bool mySetFormValue(ChromiumBrowser *browser, const QString &formName, const QString &text)
 {
     return mySetData2(browser, formName, text, 1);
+}
+
+namespace {
+bool g_restartOffered = false;
+} // namespace
+
+void PrepRestartAfterBrowserError(const QString &)
+{
+    // Set before asking: the question runs the event loop, and channel
+    // operations started meanwhile must not ask again.
+    if (g_restartOffered)
+        return;
+    g_restartOffered = true;
+    const int answer = myMessageBox(
+        GetText(
+            "Messages", "M80",
+            "Due to an internal error Vexa cannot continue and must be restarted.____On reopening Vexa "
+            "will also attempt to reopen all currently open files.____Click 'Yes' to restart Vexa.__Click "
+            "'No' to close Vexa."),
+        MsgBox::YesNo | MsgBox::IconInformation);
+    CurrentBrowserHost()->restartAfterBrowserError(answer == MsgBox::IdYes);
 }

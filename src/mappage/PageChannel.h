@@ -72,3 +72,9 @@ QString ChannelMessageScript(bool write, const QString &messageID, const QString
 // The entry a console line answers, or -1; *reply gets the text after the
 // entry's third "*".
 int MatchConsoleReply(const QString &consoleText, QString *reply);
+
+// The restart offer after a page lacked an element the program needs. The
+// first call of the run asks whether to restart and hands the answer to the
+// host; every later call (also while the question is open) does nothing.
+// text is not shown.
+void PrepRestartAfterBrowserError(const QString &text);

@@ -1,14 +1,13 @@
 #include "PageEventPump.h"
 
-#include "BrowserHost.h"
+#include "BrowserRules.h"
 #include "MapEnvironment.h"
 #include "MapPageFiles.h"
 #include "PageChannel.h"
 #include "PageData.h"
 
-#include "FormBusy.h"
 #include "FormVexaState.h"
-#include "services/Services.h"
+#include "Services.h"
 
 #include "Dialogs.h"
 #include "Language.h"

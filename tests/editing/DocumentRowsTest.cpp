@@ -3,7 +3,7 @@
 #include "PointLine.h"
 
 #include "FormVexaState.h"
-#include "services/Services.h"
+#include "Services.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "document/FormMapsWindow.h"
 
 #include "FormVexaState.h"
-#include "services/Services.h"
+#include "Services.h"
 
 #include "Browser.h"
 #include "MapPageFiles.h"

@@ -11,7 +11,7 @@
 
 #include "FormBusy.h"
 #include "FormVexaState.h"
-#include "services/Services.h"
+#include "Services.h"
 
 #include "AppGlobals.h"
 #include "Registry.h"

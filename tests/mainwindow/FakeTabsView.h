@@ -7,7 +7,7 @@
 #include "document/DocumentWindow.h"
 
 #include "FormVexaState.h"
-#include "document/TFormMaps.h"
+#include "TFormMaps.h"
 
 #include <QObject>
 #include <QStringList>

@@ -4,7 +4,7 @@
 #include "FormVexaState.h"
 #include "MenuIcons.h"
 #include "RecentFiles.h"
-#include "services/Services.h"
+#include "Services.h"
 
 #include "ProxyLogin.h"
 

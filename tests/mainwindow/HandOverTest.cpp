@@ -1,7 +1,7 @@
 #include "HandOver.h"
 
 #include "FormVexaState.h"
-#include "services/Services.h"
+#include "Services.h"
 
 #include "AppGlobals.h"
 #include "ScriptedDialogs.h"

@@ -5,7 +5,7 @@
 #include "DataFolder.h"
 #include "DefaultAnswers.h"
 #include "FormVexaState.h"
-#include "services/Services.h"
+#include "Services.h"
 
 #include "AppGlobals.h"
 #include "OsWrappers.h"

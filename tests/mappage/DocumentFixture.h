@@ -6,7 +6,7 @@
 #include "PageFiles.h"
 
 #include "FormVexaState.h"
-#include "services/Services.h"
+#include "Services.h"
 
 #include "AppGlobals.h"
 #include "Registry.h"

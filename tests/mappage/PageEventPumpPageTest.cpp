@@ -6,7 +6,7 @@
 #include "StubMapPages.h"
 
 #include "FormVexaState.h"
-#include "services/Services.h"
+#include "Services.h"
 
 #include "Browser.h"
 #include "MapPageFiles.h"

@@ -6,7 +6,7 @@
 #include "DocumentFixture.h"
 
 #include "BrowserHost.h"
-#include "FormBusy.h"
+#include "FormVexaState.h"
 #include "ScriptedDialogs.h"
 
 #include <stdexcept>

@@ -5,10 +5,7 @@
 
 #include "FormVexaState.h"
 #include "PointLine.h"
-#include "document/DocumentTabs.h"
-#include "services/Services.h"
-
-#include "PageData.h"
+#include "Services.h"
 
 #include "AppGlobals.h"
 #include "DeviceWording.h"
@@ -303,5 +300,5 @@ bool RouteFilesServices::BestandOpenenInTab(const QString &path)
         form->lblMyDevice.Caption = blank < 0 ? state_.mySourceFile : state_.mySourceFile.left(blank);
         form->lblMyDevPath.Caption = blank < 0 ? QString() : state_.mySourceFile.mid(blank + 1);
     }
-    return RouteEnDataWeergevenOpDeKaart(state_, *form);
+    return services_.MapPage->RouteEnDataWeergevenOpDeKaart(*form);
 }

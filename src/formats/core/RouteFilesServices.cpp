@@ -5,7 +5,7 @@
 #include "ItineraryFile.h"
 
 #include "FormVexaState.h"
-#include "services/Services.h"
+#include "Services.h"
 
 #include "AppGlobals.h"
 #include "Dialogs.h"

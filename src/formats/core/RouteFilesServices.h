@@ -7,7 +7,7 @@
 
 #include "TempCopies.h"
 
-#include "services/ServicesRouteFiles.h"
+#include "ServicesRouteFiles.h"
 
 struct FormVexaState;
 class Services;

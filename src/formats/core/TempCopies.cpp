@@ -1,7 +1,7 @@
 #include "TempCopies.h"
 
 #include "FormVexaState.h"
-#include "services/Services.h"
+#include "Services.h"
 
 #include "AppGlobals.h"
 #include "Extra.h"

@@ -4,7 +4,7 @@
 #include "TFormMaps.h"
 
 #include "FormVexaState.h"
-#include "services/Services.h"
+#include "Services.h"
 
 #include "Browser.h"
 #include "MapPageFiles.h"

@@ -47,9 +47,8 @@ public:
     virtual void Repaint() = 0;
 };
 
-// How long AddTab waits for a busy operation (hourglass cursor) to end, and
-// how long a close through a glyph waits for its tab to go.
-inline constexpr int kBusyCursorWaitMs = 60000;
+// How long a close through a glyph waits for its tab to go (kBusyCursorWaitMs,
+// AddTab's wait for a busy operation: ServicesMainWindow.h).
 inline constexpr int kTabRemovalWaitMs = 5000;
 // How long a close waits for a running tick of the page event pump.
 inline constexpr int kPumpTickWaitMs = 5000;

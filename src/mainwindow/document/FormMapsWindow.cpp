@@ -4,7 +4,7 @@
 #include "DocumentWindow.h"
 
 #include "FormVexaState.h"
-#include "services/Services.h"
+#include "Services.h"
 
 #include "Browser.h"
 

@@ -5,7 +5,7 @@
 #include "TempCopies.h"
 
 #include "FormVexaState.h"
-#include "services/Services.h"
+#include "Services.h"
 
 #include "AppGlobals.h"
 #include "NavigatorServices.h"

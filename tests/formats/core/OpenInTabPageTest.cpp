@@ -7,7 +7,7 @@
 
 #include "FormVexaState.h"
 #include "document/DocumentTabsWindow.h"
-#include "services/Services.h"
+#include "Services.h"
 
 #include "Browser.h"
 #include "MapPageServices.h"

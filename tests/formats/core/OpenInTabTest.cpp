@@ -7,7 +7,7 @@
 #include "TestHttpServer.h"
 
 #include "FormVexaState.h"
-#include "services/Services.h"
+#include "Services.h"
 
 #include "AppGlobals.h"
 #include "Registry.h"

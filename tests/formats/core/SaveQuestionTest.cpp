@@ -2,7 +2,7 @@
 #include "RouteFilesServices.h"
 
 #include "FormVexaState.h"
-#include "services/Services.h"
+#include "Services.h"
 
 #include "AppGlobals.h"
 #include "Dialogs.h"

@@ -3,7 +3,7 @@
 // (the tab removal and showing are recorded too); the rest records.
 
 #include "document/DocumentTabs.h"
-#include "services/ServicesMainWindow.h"
+#include "ServicesMainWindow.h"
 
 class TabsMainWindow : public ServicesMainWindow
 {

@@ -1,5 +1,5 @@
 #pragma once
-// What the browser bridge needs of the main window: opening a dropped file,
+// What the browser bridge (map pages) needs of the main window: opening a dropped file,
 // the data folder, the shell's "open", closing the main window and the
 // restart after a page error. The main window registers its own host; until
 // then a default host answers and records every call, so the bridge works
@@ -39,14 +39,3 @@ BrowserHost *CurrentBrowserHost();
 // Registers a host and returns the one it replaces; nullptr restores the
 // default. The caller keeps ownership.
 BrowserHost *RegisterBrowserHost(BrowserHost *host);
-
-// Opens a web or mail address in the user's default program through the
-// host; any other address (local files, programs, custom schemes) is refused
-// and logged.
-void ShellOpen(const QString &address);
-
-// The restart offer after a page lacked an element the program needs. The
-// first call of the run asks whether to restart and hands the answer to the
-// host; every later call (also while the question is open) does nothing.
-// text is not shown.
-void PrepRestartAfterBrowserError(const QString &text);

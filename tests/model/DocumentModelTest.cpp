@@ -1,5 +1,5 @@
-#include "document/TFormMaps.h"
-#include "document/TListView.h"
+#include "TFormMaps.h"
+#include "TListView.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,14 @@
 
 #include "ServiceCalls.h"
 #include "ServiceTypes.h"
-#include "document/TFormMaps.h"
+#include "TFormMaps.h"
 
 #include <QHash>
 #include <QPoint>
+
+// How long adding a tab, or opening a file in one, waits for a busy operation
+// (the hourglass cursor) to end.
+inline constexpr int kBusyCursorWaitMs = 60000;
 
 class ServicesMainWindow : public ServiceCalls
 {

@@ -42,6 +42,13 @@ public:
     {
         record("RepaintMap", window, mode, calculationState);
     }
+    // Hands the document's points, options and texts to its loaded page;
+    // false when the page is not there or did not take them.
+    virtual bool RouteEnDataWeergevenOpDeKaart(TFormMaps &window)
+    {
+        record("RouteEnDataWeergevenOpDeKaart", &window);
+        return false;
+    }
     virtual void ApplyNewOptionsNow() { record("ApplyNewOptionsNow"); }
     virtual void EnableMapEnvironment(bool on, bool allowOwnFile)
     {

@@ -1,5 +1,7 @@
 #include "FormVexaState.h"
 
+int FormBusyActive = 0;
+
 void FormVexaState::growPerTabArrays(int tabNumber)
 {
     ::myBestandsNaamCaption.growTo(tabNumber);

@@ -1,10 +1,13 @@
 #pragma once
 // What the main window asks of printing, help, mail and the online services.
 
+#include "OnlineServices.h"
 #include "ServiceCalls.h"
 #include "ServiceTypes.h"
 
-class ServicesOnline : public ServiceCalls
+// The questions the foundation itself asks are its OnlineServices; this
+// interface extends them.
+class ServicesOnline : public ServiceCalls, public OnlineServices
 {
 public:
     ~ServicesOnline() override;
@@ -21,7 +24,7 @@ public:
         return false;
     }
     // The program's version text; empty without version information.
-    virtual QString GetMyVersion(bool capitalised, bool complete)
+    QString GetMyVersion(bool capitalised, bool complete) override
     {
         record("GetMyVersion", capitalised, complete);
         return {};
@@ -38,7 +41,7 @@ public:
         record("IsUSBStickVexa", drivePath);
         return false;
     }
-    virtual void btnAdvertizeCaption() { record("btnAdvertizeCaption"); }
+    void btnAdvertizeCaption() override { record("btnAdvertizeCaption"); }
     // The start-up splash window.
     virtual void ShowFormSplashForm() { record("ShowFormSplashForm"); }
     virtual void FormSplashFormProgress(int step) { record("FormSplashFormProgress", step); }

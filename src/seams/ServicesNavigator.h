@@ -1,32 +1,35 @@
 #pragma once
-// What the main window asks of the navigator access and detection.
+// What the other parts ask of the navigator access and detection. The
+// questions the foundation itself asks are its NavigatorServices; this
+// interface extends them.
 
+#include "NavigatorServices.h"
 #include "ServiceCalls.h"
 #include "ServiceTypes.h"
 
-class ServicesNavigator : public ServiceCalls
+class ServicesNavigator : public ServiceCalls, public NavigatorServices
 {
 public:
     ~ServicesNavigator() override;
 
     // 1 when transfers go to a Garmin, 0 when they go to a TomTom.
-    virtual int CurrentGarminMode()
+    int CurrentGarminMode() override
     {
         record("CurrentGarminMode");
         return 0;
     }
-    virtual bool IsTomTomAttached(bool allowHandheld)
+    bool IsTomTomAttached(bool allowHandheld) override
     {
         record("IsTomTomAttached", allowHandheld);
         return false;
     }
-    virtual bool IsGarminAttached()
+    bool IsGarminAttached() override
     {
         record("IsGarminAttached");
         return false;
     }
     // Relabels the device menus for Garmin or TomTom wording.
-    virtual void Vexa2Garmin(bool garminWording, bool tomTomAttached)
+    void Vexa2Garmin(bool garminWording, bool tomTomAttached) override
     {
         record("Vexa2Garmin", garminWording, tomTomAttached);
     }

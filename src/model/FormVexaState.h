@@ -15,8 +15,8 @@
 #include "StateControls.h"
 #include "TabEntries.h"
 #include "UndoActions.h"
-#include "document/TFormMaps.h"
-#include "document/TListView.h"
+#include "TFormMaps.h"
+#include "TListView.h"
 
 #include "AppGlobals.h"
 #include "Colours.h"
@@ -170,7 +170,7 @@ struct FormVexaState
     quint8 ModalWindowActive = 0;
     quint8 BusyOpeningFile = 0;
     quint8 BusyImporting = 0;
-    // FormBusyActive: FormBusy.h.
+    // FormBusyActive: below.
     quint8 ClosingMap = 0;
     quint8 GeenTimer1 = 0;
     quint8 busyEditing = 0;
@@ -286,3 +286,7 @@ struct FormVexaState
     // Checked: plain itineraries are written in ANSI.
     StateControl M_File_AlwaysAsANSI;
 };
+
+// 1 while a busy window exists; the housekeeping tick and the page event pump
+// stay idle meanwhile.
+extern int FormBusyActive;

@@ -1,4 +1,4 @@
-#include "services/Services.h"
+#include "Services.h"
 
 #include <QObject>
 #include <gtest/gtest.h>

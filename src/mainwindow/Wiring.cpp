@@ -1,0 +1,19 @@
+#include "Wiring.h"
+
+#include "DefaultAnswers.h"
+#include "FormVexaState.h"
+#include "Services.h"
+
+#include "EditingServices.h"
+#include "MapPageServices.h"
+#include "RouteFilesServices.h"
+
+#include <memory>
+
+void RegisterSubsystems(FormVexaState &state, Services &services)
+{
+    services.Preferences.replace(std::make_unique<DefaultAnswersPreferences>());
+    services.MapPage.replace(std::make_unique<MapPageServices>(state, services));
+    services.Editing.replace(std::make_unique<EditingServices>(state, services));
+    services.RouteFiles.replace(std::make_unique<RouteFilesServices>(state, services));
+}
