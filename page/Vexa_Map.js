@@ -30,6 +30,7 @@
   function str(v) { return v === undefined || v === null ? '' : String(v); }
 
   Vexa.get = function (name) { return str(values[name]); };
+  Vexa.declared = function (name) { return Object.prototype.hasOwnProperty.call(values, str(name)); };
   Vexa.set = function (name, value) { values[name] = str(value); };
 
   // The names the page declares, with their values in the markup.
@@ -290,6 +291,7 @@
     map.on('contextmenu', function (e) { handlers.rightclick(e.latlng.lat, e.latlng.lng); });
     map.on('click', function (e) { handlers.click(e.latlng.lat, e.latlng.lng); });
     map.on('moveend', function () { handlers.viewChanged(); });
+    map.on('tileerror', function () { handlers.tileError(map.getZoom()); });
 
     function icon(it) {
       var size = it.size || [21, 34];
@@ -436,8 +438,17 @@
       viewChanged: function () { if (view) viewChanged(); },
       dblclick: function (lat, lng) { actions.dblclick(lat, lng); },
       rightclick: function (lat, lng) { actions.rightclick(lat, lng); },
-      click: function () { view.closePopup(); }
+      click: function () { view.closePopup(); },
+      // Tiles missing at a deep zoom: the program is asked to zoom the map
+      // back one step (it answers "doZoomRepair_" and the zoom).
+      tileError: function (zoom) {
+        if (zoom > 12 && Vexa.get('zoomrepair') === '' && repairedZoom !== zoom) {
+          repairedZoom = zoom;
+          Vexa.set('zoomrepair', String(zoom - 1));
+        }
+      }
     };
+    var repairedZoom = -1;
 
     var view;
     if (stub) {
@@ -874,7 +885,8 @@
           Vexa.set('prepnewtip', '2');
           return;
         }
-        if (!model.loaded || readOnly()) return;
+        // A click the page cannot serve: the program beeps.
+        if (!model.loaded || readOnly()) { Vexa.set('mybeep', '1'); return; }
         actions.addPoint(lat, lng, poiDocument() ? S(21, 'New Point Of Interest') : S(20, 'New Waypoint'));
       },
       // A point appended at the end, reported as action 3.
@@ -1074,16 +1086,19 @@
       var job = { stopped: false };
       placing = job;
       Vexa.set('pbarposStop', '');
+      Vexa.set('pbarposEsc', '1'); // Escape may stop the job
       Vexa.set('pbarpos', '0');
       var snapped = [];
       var next = function (k) {
         if (job.stopped || Vexa.get('pbarposStop') === '1') {
           placing = null;
+          Vexa.set('pbarposEsc', '');
           Vexa.set('pbarpos', '-1');
           return;
         }
         if (k >= points.length) {
           placing = null;
+          Vexa.set('pbarposEsc', '');
           snapped.forEach(function (s, j) { model.points[j].lat = s.lat; model.points[j].lng = s.lng; });
           Vexa.set('savelist', model.points.map(function (p) {
             return VexaRoute.deg(p.lng) + '|' + VexaRoute.deg(p.lat) + '|' + p.name + '|' + p.type + '|/*/*/*/';
@@ -1292,6 +1307,11 @@
       ['showhome_', function (a) { homeWork('home', a); }],
       ['showwork_', function (a) { homeWork('work', a); }],
       ['traffic=', function (a) { Vexa.set('trafficlayer', a === '1' ? '1' : '0'); }],
+      // The program's answer to "zoomrepair": the zoom the map falls back to.
+      ['doZoomRepair_', function (a) {
+        var z = parseInt(a, 10);
+        if (isFinite(z)) view.setView(view.center().lat, view.center().lng, Math.max(0, Math.min(z, maxZoom)));
+      }],
       ['zoomfactor=', function (a) {
         var d = parseInt(a, 10);
         if (isFinite(d)) view.setView(view.center().lat, view.center().lng, Math.round(d / 210 * maxZoom));
@@ -1415,7 +1435,14 @@
           if (it && it.onDragEnd) it.onDragEnd(lat, lng);
         },
         setView: function (lat, lng, zoom) { view.setView(lat, lng, zoom); },
-        popupText: function () { return view.state.popup ? view.state.popup.text : ''; }
+        popupText: function () { return view.state.popup ? view.state.popup.text : ''; },
+        // Reports an event as the page would: any field the page declares
+        // takes the value (false for an undeclared name).
+        emit: function (field, value) {
+          if (!Vexa.declared(field)) return false;
+          Vexa.set(field, value);
+          return true;
+        }
       };
     }
 

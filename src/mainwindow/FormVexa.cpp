@@ -8,6 +8,7 @@
 #include "ProxyLogin.h"
 #include "RecentFiles.h"
 #include "document/DocumentTabsWindow.h"
+#include "document/FormMapsWindow.h"
 #include "Services.h"
 
 #include "AppGlobals.h"
@@ -16,7 +17,9 @@
 #include "Extra.h"
 #include "FormInTaal.h"
 #include "InetFile.h"
+#include "InputState.h"
 #include "OsWrappers.h"
+#include "ProcessMessages.h"
 #include "Settings.h"
 #include "Shell.h"
 #include "WindowPlacement.h"
@@ -180,6 +183,28 @@ public:
         if (window_.PanelList->isEnabled() && window_.PanelList->isVisible())
             window_.ListView1->setFocus();
     }
+    bool CloseDocument(TFormMaps *form) override
+    {
+        if (!form)
+            return false;
+        FormVexaState &state = window_.state_;
+        const int before = int(state.PageControl1.Pages.size());
+        if (!window_.Tabs().CloseDocument(*form))
+            return false;
+        ProcessMessagesPause pause;
+        WaitUntil([&] { return int(state.PageControl1.Pages.size()) != before; }, kTabRemovalWaitMs);
+        return true;
+    }
+    void PopupMapMenu(const QString &menuName, QPoint at) override
+    {
+        const TFormMaps *form = window_.state_.CurrentFormMaps;
+        if (TFormMapsWindow *document = form ? window_.documentTabs_->Window(form->Tag) : nullptr)
+            document->PopupMapMenu(menuName, at);
+    }
+    QPoint CursorPos() override { return QCursor::pos(); }
+    bool CtrlPressed() override { return CTRL_Pressed(&window_); }
+    bool EscapePressed() override { return ESC_Onderbreken(&window_); }
+    void Beep() override { QApplication::beep(); }
     bool TimerEnabled(const QString &name) override
     {
         const TTimer *timer = window_.timer(name);
@@ -733,8 +758,20 @@ void TFormVexa::CreateTimers()
     TimerCheckNavCloud = timer("TimerCheckNavCloud");
     TimerAdvertize = timer("TimerAdvertize");
     // The page event pump belongs to the map pages.
-    connect(TimerReceiveData, &QTimer::timeout, this, [this] { services_.MapPage->TimerReceiveDataTimer(); });
+    connect(TimerReceiveData, &QTimer::timeout, this, [this] {
+        services_.MapPage->TimerReceiveDataTimer();
+        // The route distance the page reported.
+        if (auto *distance = findChild<QLabel *>(QStringLiteral("lblDistance"));
+            distance && distance->text() != state_.lblDistance.Caption)
+            distance->setText(state_.lblDistance.Caption);
+    });
     connect(Timer1, &QTimer::timeout, this, &TFormVexa::Timer1Timer);
+    // Allows the next automatic reload of a page whose map provider failed.
+    TTimer *errorCount = timer("TimerErrorCount");
+    connect(errorCount, &QTimer::timeout, this, [errorCount] {
+        errorCount->Tag = 0;
+        errorCount->stop();
+    });
 }
 
 void TFormVexa::Timer1Timer()

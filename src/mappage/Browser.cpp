@@ -70,16 +70,6 @@ void AppendChromiumFlags(const QByteArray &flags)
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", all + flags);
 }
 
-void ShellOpen(const QString &address)
-{
-    const QUrl url(address);
-    if (!ShellOpenAllowed(url)) {
-        qWarning("Refused to open %s outside the program", qPrintable(address));
-        return;
-    }
-    CurrentBrowserHost()->shellOpen(url);
-}
-
 // True when a console line comes from a file of the program's own pages.
 bool IsOwnPageScript(const QString &sourceID)
 {

@@ -115,3 +115,13 @@ PopupVerdict DecideBeforePopup(PopupKind kind, bool userGesture)
     }
     return verdict;
 }
+
+void ShellOpen(const QString &address)
+{
+    const QUrl url(address);
+    if (!ShellOpenAllowed(url)) {
+        qWarning("Refused to open %s outside the program", qPrintable(address));
+        return;
+    }
+    CurrentBrowserHost()->shellOpen(url);
+}

@@ -24,6 +24,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -229,7 +230,13 @@ struct FormVexaState
     TColor clMouseTab = 0xF7F1DB;
     int myActiveMouseTab = -1;
     quint8 mayDrag = 0, nowDragging = 0, mbLeftDown1 = 0, mbLeftDown2 = 0;
-    quint8 AllowRightClick = 1;
+    quint8 AllowRightClick = 1; // the map may open its right-click menus
+    QString myLatLng;           // the map position of the last right click or pop-up request
+    QPoint myTPoint;            // the mouse position on the screen at the last right click
+    // The last "separatedtracks" text of each tab's page, by tab number.
+    PerTabArray<QString> theseTracks;
+    // The move buttons of the point list; Tag 1 while a move waits for the page.
+    StateControl UpDown1_, UpDown2_;
 
     // --- Hidden controls of the main window that carry state
     StateLabel NieuweVersie;  // Tag: 2 first start with this data folder, 1 after the version check

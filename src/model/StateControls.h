@@ -53,6 +53,14 @@ inline StateControl PlacedControl(int top)
     return control;
 }
 
+// A control that starts disabled.
+inline StateControl DisabledControl()
+{
+    StateControl control;
+    control.Enabled = false;
+    return control;
+}
+
 // A hidden memo: its text and Tag.
 struct StateMemo
 {
@@ -65,4 +73,11 @@ struct StateImage
 {
     int Tag = 0;
     QImage Picture;
+};
+
+// A progress bar: its position between 0 and its maximum.
+struct StateProgressBar
+{
+    int Position = 0;
+    int Max = 100;
 };

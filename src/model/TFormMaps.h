@@ -64,7 +64,7 @@ public:
     StateLabel OpenFromPDA, OpenFromWPD, OpenFromAND, OpenFromNAV, OpenFromNA4, OpenITNasVXR;
     StateLabel ConvertFileName;
     StateImage ImagePOI, ImagePOIoriginal, ImagePOIreal; // the POI icon; ImagePOIreal counts with Tag 1
-    StateLabel ImgRide;      // Tag: travel mode 0 plain, 1 drive by, 2 and 3 walking
+    StateControl ImgRide;    // Tag: travel mode 0 plain, 1 drive by, 2 and 3 walking
     StateMemo MemoMaps;      // the map list, one map a line
     StateLabel Label7;       // Caption: the distance text of the route
     StateLabel lblScrollPos; // Tag: the top row of the main point list for this tab
@@ -96,6 +96,26 @@ public:
     StateControl LabelZoom, ImageSlider, LabelZFactor, LabelPercentage;
     // The scale ruler shown with OpenStreetMap.
     StateControl PanelRuler, imgRuler, lblRuler;
+    // The result buttons of a calculated route: SpeedButton7 road book,
+    // SpeedButton9 print, SpeedButton10 print map (Tag 2: without point
+    // markers), the others the route's extras. Off until the page reports
+    // a calculated route.
+    StateControl SpeedButton7 = DisabledControl(), SpeedButton8 = DisabledControl(),
+                 SpeedButton9 = DisabledControl(), SpeedButton10 = DisabledControl(),
+                 SpeedButton11 = DisabledControl(), SpeedButton12 = DisabledControl(),
+                 SpeedButton13 = DisabledControl(), SpeedButton14 = DisabledControl();
+    StateControl TimerPanelWait;                      // Enabled: the loading cover's timer runs
+    StateControl PanelProgressBar = HiddenControl();  // the progress of a long job of the page
+    StateProgressBar ProgressBarWP;                   // its bar
+    StateControl lblSpeed = HiddenControl();          // the speed while the route is driven on the map
+    StateControl lblRemTime = HiddenControl();        // the time left meanwhile
+    // The elevation profile's button, picture and check boxes.
+    StateControl btnElevation, imgElevation, CheckBox1, CheckBox1a, CheckBox2;
+    // The map's pop-up menus: right click, and a permanent route or another
+    // tab's route (Tag: that tab's number, 0 for a permanent route) with its
+    // name item and video item.
+    StateLabel PopupMenuPermanentRoute;
+    StateControl M_PopRoute_Name, M_PopRoute_Video;
 
     // The width of a text in the window's font, in pixels (needs the
     // application's font database, so a GUI application).

@@ -15,6 +15,7 @@ bool ReportFormatNotAvailable(const QString &ending)
 ServiceCalls::~ServiceCalls() = default;
 ServicesMainWindow::~ServicesMainWindow() = default;
 ServicesMapPage::~ServicesMapPage() = default;
+ServicesMapEvents::~ServicesMapEvents() = default;
 ServicesEditing::~ServicesEditing() = default;
 ServicesRouteFiles::~ServicesRouteFiles() = default;
 ServicesNavigator::~ServicesNavigator() = default;

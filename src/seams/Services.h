@@ -10,6 +10,7 @@
 #include "ServicesFormats.h"
 #include "ServicesLibrary.h"
 #include "ServicesMainWindow.h"
+#include "ServicesMapEvents.h"
 #include "ServicesMapPage.h"
 #include "ServicesNavigator.h"
 #include "ServicesOnline.h"
@@ -44,6 +45,7 @@ class Services
 public:
     ServiceSlot<ServicesMainWindow> MainWindow;   // the main window's own operations
     ServiceSlot<ServicesMapPage> MapPage;         // map pages beyond the browser bridge
+    ServiceSlot<ServicesMapEvents> MapEvents;     // events of the map page that others handle
     ServiceSlot<ServicesEditing> Editing;         // waypoint list editing
     ServiceSlot<ServicesRouteFiles> RouteFiles;   // opening, own formats, ITN/OV2 and GPX
     ServiceSlot<ServicesNavigator> Navigator;     // navigator access and detection

@@ -7,6 +7,7 @@
 #include "TFormMaps.h"
 
 #include <QHash>
+#include <QPoint>
 
 // How long adding a tab, or opening a file in one, waits for a busy operation
 // (the hourglass cursor) to end.
@@ -92,6 +93,36 @@ public:
     virtual void HintsChange() { record("HintsChange"); }
     // Closes the search-results window and the search window when they show.
     virtual void CloseSearchWindows() { record("CloseSearchWindows"); }
+
+    // Closes the document window through its close query (with the save
+    // question of a modified document) and returns once its tab is gone;
+    // false when the question stopped the close.
+    virtual bool CloseDocument(TFormMaps *window)
+    {
+        record("CloseDocument", window);
+        return true;
+    }
+    // Reopens the documents of the backup of the open documents; deletes the
+    // backup files afterwards when asked.
+    virtual void ReOpenOldFiles(bool deleteBackupFiles) { record("ReOpenOldFiles", deleteBackupFiles); }
+    // Runs the command bound to a key pressed inside a map page ("ctrl+z",
+    // "shift+alt+s", "ESC", "113" for F2 …).
+    virtual void ActivateShortCut(const QString &keyText) { record("ActivateShortCut", keyText); }
+    // Pops up a menu of the current document window ("PopupMenuRightMouseClick",
+    // "PopupMenuPermanentRoute") at a screen position; the window shows the
+    // items as the document's state says (TFormMaps).
+    virtual void PopupMapMenu(const QString &menuName, QPoint at)
+    {
+        record("PopupMapMenu", menuName, at.x(), at.y());
+    }
+    // The mouse position on the screen.
+    virtual QPoint CursorPos() { return QPoint(); }
+    // The Ctrl key is down now; Escape is down or was pressed since the last
+    // question. Both handle pending events, as polling inside a long job must.
+    virtual bool CtrlPressed() { return false; }
+    virtual bool EscapePressed() { return false; }
+    // The system's default beep.
+    virtual void Beep() { record("Beep"); }
 
     // The window's timers by component name ("Timer1", "TimerReceiveData",
     // "TimerEnvironment"): whether they run, and their Tag. These defaults

@@ -293,6 +293,14 @@ TEST_F(MapPage, CommandsRunInTheOrderWritten)
     EXPECT_TRUE(state("s.points[2].name === 'Second_name' && s.points[0].name !== 'Second_name'"));
 }
 
+TEST_F(MapPage, AClickThePageCannotServeAsksForABeep)
+{
+    loadTab(); // no data handed over yet: no point can be added
+    page.eval("vexaTest.dblclick(52.4, 4.6)");
+    EXPECT_TRUE(page.waitForField("mybeep", "1"));
+    EXPECT_TRUE(state("s.points.length === 0"));
+}
+
 struct CommandCase
 {
     const char *command;
@@ -391,6 +399,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"lightgifshow_52.1,4.3", {}, nullptr, nullptr, "s.layers.light.length === 1"},
         CommandCase{"btn_go", {}, "myspeed", "70 km/h", nullptr},
         CommandCase{"zoomfactor=105", {}, "curzoom", "9", nullptr},
+        CommandCase{"doZoomRepair_7", {}, "curzoom", "7", nullptr},
+        CommandCase{"placeonroads", {{"pbarposEsc", "2"}}, "pbarposEsc", "", nullptr},
         CommandCase{"reload",
                     {{"frmContent_Fav", "_____\r\n52.5|4.5|Only|\r\n_____"}},
                     nullptr,

@@ -27,6 +27,9 @@ int QtDialogSeam::messageBox(const QString &text, int flags)
     QMessageBox box(ParentWindow());
     box.setWindowTitle(QApplication::applicationDisplayName().isEmpty() ? QStringLiteral("Vexa")
                                                                          : QApplication::applicationDisplayName());
+    // Messages are plain texts: markup in a text from a page or a file is
+    // shown as it stands, never interpreted.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     box.setWindowModality(Qt::ApplicationModal);
     switch (flags & 0xF0) {

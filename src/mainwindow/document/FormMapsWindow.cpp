@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -95,13 +96,46 @@ void TFormMapsWindow::FormCreate()
     lblRemTime = Label(Panel1, "lblRemTime");
     PanelButtonsOnTop = Panel(Panel1, "PanelButtonsOnTop");
     PanelButtonsOnTop->setGeometry(40, 2, 300, kBarSize - 4);
+    // The result buttons of a calculated route; their commands come with
+    // the parts that print and show routes.
+    const struct
+    {
+        const char *name;
+        const char *hint;
+    } results[] = {{"SpeedButton7", "Road book"}, {"SpeedButton8", ""},  {"SpeedButton9", "Print"},
+                   {"SpeedButton10", "Print map"}, {"SpeedButton11", ""}, {"SpeedButton12", ""},
+                   {"SpeedButton13", ""},          {"SpeedButton14", ""}};
+    int x = 2;
+    for (const auto &result : results) {
+        QToolButton *button = Button(PanelButtonsOnTop, result.name, QLatin1String(result.hint));
+        button->move(x, (PanelButtonsOnTop->height() - button->height()) / 2);
+        x += button->width() + 2;
+        ResultButtons.append(button);
+    }
     PanelDate2 = Panel(Panel1, "PanelDate2");
     PanelDate2->resize(185, 25);
     PanelDate2->hide();
     PanelProgressBar = Panel(Panel1, "PanelProgressBar");
-    auto *progress = new QProgressBar(PanelProgressBar);
-    progress->setObjectName(QStringLiteral("ProgressBarWP"));
+    ProgressBarWP = new QProgressBar(PanelProgressBar);
+    ProgressBarWP->setObjectName(QStringLiteral("ProgressBarWP"));
+    PanelProgressBar->resize(160, 25);
+    ProgressBarWP->setGeometry(PanelProgressBar->rect());
     PanelProgressBar->hide();
+    lblSpeed->hide();
+    lblRemTime->hide();
+
+    // The map's pop-up menus; their commands come with the subsystems that
+    // own them.
+    PopupMenuRightMouseClick = new QMenu(this);
+    PopupMenuRightMouseClick->setObjectName(QStringLiteral("PopupMenuRightMouseClick"));
+    PopupMenuPermanentRoute = new QMenu(this);
+    PopupMenuPermanentRoute->setObjectName(QStringLiteral("PopupMenuPermanentRoute"));
+    M_PopRoute_Name = PopupMenuPermanentRoute->addAction(QString());
+    M_PopRoute_Name->setObjectName(QStringLiteral("M_PopRoute_Name"));
+    M_PopRoute_Name->setEnabled(false);
+    M_PopRoute_Video = PopupMenuPermanentRoute->addAction(QStringLiteral("Video"));
+    M_PopRoute_Video->setObjectName(QStringLiteral("M_PopRoute_Video"));
+    M_PopRoute_Video->setEnabled(false);
 
     PanelButtonsOnLeft = Panel(this, "PanelButtonsOnLeft");
     SpeedButtonSearch = Panel(PanelButtonsOnLeft, "SpeedButtonSearch");
@@ -303,12 +337,43 @@ void TFormMapsWindow::ShowDocument()
                             ? document_.lblClickOnMap.Left
                             : PanelButtonsOnTop->x() + PanelButtonsOnTop->width() + 2,
                         (kBarSize - lblClickOnMap->height()) / 2);
-    if (auto *progress = findChild<QProgressBar *>(QStringLiteral("ProgressBarWP")))
-        progress->setMaximum(ProgressBarMaximum(document_.ListView1.Count()));
+    const StateControl *results[] = {&document_.SpeedButton7,  &document_.SpeedButton8,  &document_.SpeedButton9,
+                                     &document_.SpeedButton10, &document_.SpeedButton11, &document_.SpeedButton12,
+                                     &document_.SpeedButton13, &document_.SpeedButton14};
+    for (qsizetype i = 0; i < ResultButtons.size(); ++i)
+        Show(ResultButtons[i], *results[i]);
+    document_.ProgressBarWP.Max = ProgressBarMaximum(document_.ListView1.Count());
+    ProgressBarWP->setMaximum(document_.ProgressBarWP.Max);
+    if (ProgressBarWP->value() != document_.ProgressBarWP.Position) {
+        ProgressBarWP->setValue(document_.ProgressBarWP.Position);
+        ProgressBarWP->repaint();
+    }
+    PanelProgressBar->move(lblClickOnMap->x(), (kBarSize - PanelProgressBar->height()) / 2);
+    Show(PanelProgressBar, document_.PanelProgressBar);
+    if (document_.PanelProgressBar.Visible)
+        PanelProgressBar->raise();
+    Show(lblSpeed, document_.lblSpeed);
+    lblSpeed->setText(document_.lblSpeed.Caption);
+    Show(lblRemTime, document_.lblRemTime);
+    lblRemTime->setText(document_.lblRemTime.Caption);
+    if (!document_.TimerPanelWait.Enabled)
+        TimerPanelWait->stop();
     if (document_.PanelHideBrowser.Visible)
         PanelHideBrowser->raise();
     if (document_.PanelWait.Visible)
         PanelWait->raise();
+}
+
+void TFormMapsWindow::PopupMapMenu(const QString &menuName, const QPoint &at)
+{
+    if (menuName == PopupMenuPermanentRoute->objectName()) {
+        M_PopRoute_Name->setText(document_.M_PopRoute_Name.Caption);
+        M_PopRoute_Name->setVisible(document_.M_PopRoute_Name.Visible);
+        M_PopRoute_Video->setVisible(document_.M_PopRoute_Video.Visible);
+        PopupMenuPermanentRoute->popup(at);
+    } else if (menuName == PopupMenuRightMouseClick->objectName()) {
+        PopupMenuRightMouseClick->popup(at);
+    }
 }
 
 void TFormMapsWindow::TimerHideBrowserTimer()

@@ -16,6 +16,8 @@ class ChromiumBrowser;
 class DocumentTabs;
 class QFrame;
 class QLabel;
+class QMenu;
+class QProgressBar;
 class QPushButton;
 class QTimer;
 class QToolButton;
@@ -37,6 +39,10 @@ public:
     void FreeBrowser();
     // Shows the document's controls on the widgets.
     void ShowDocument();
+    // Pops up one of the map's menus ("PopupMenuRightMouseClick",
+    // "PopupMenuPermanentRoute") at a screen position, its items as the
+    // document says.
+    void PopupMapMenu(const QString &menuName, const QPoint &at);
 
     // Handlers.
     void SpeedButton1Click();
@@ -73,6 +79,10 @@ private:
     QFrame *PanelWait, *PanelHideBrowser, *PanelHideBrowser2, *PanelElevation, *SpeedButtonSearch;
     QFrame *SearchPanel, *PanelNewTip, *panelTouristicRoute, *pnlTR0, *pnlTR1, *pnlTR2, *PanelProgressBar;
     QToolButton *SpeedButton1, *SpeedButton2, *SpeedButton19;
+    QList<QToolButton *> ResultButtons; // SpeedButton7 to SpeedButton14
+    QProgressBar *ProgressBarWP;
+    QMenu *PopupMenuRightMouseClick, *PopupMenuPermanentRoute;
+    QAction *M_PopRoute_Name, *M_PopRoute_Video;
     QLabel *lblClickOnMap, *lblSpeed, *lblRemTime, *ImageLogoWait, *LabelWait, *LabelMapSize, *Label8,
         *Image5;
     QPushButton *Button2, *Button3, *Button4;

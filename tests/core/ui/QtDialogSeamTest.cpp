@@ -54,4 +54,21 @@ TEST(QtDialogSeam, MessageBoxButtonsAnswersTitleAndCursor)
     QApplication::restoreOverrideCursor();
 }
 
+TEST(QtDialogSeam, MessagesAreShownAsPlainText)
+{
+    QtDialogSeam seam;
+    Qt::TextFormat format = Qt::AutoText;
+    QString shown;
+    QTimer::singleShot(10, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        format = box->textFormat();
+        shown = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    seam.messageBox("<img src=x onerror=alert(1)><b>bold</b>", MsgBox::IconInformation);
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(shown, "<img src=x onerror=alert(1)><b>bold</b>");
+}
+
 } // namespace

@@ -1,0 +1,138 @@
+// The page event pump against the real map page in its stub mode: events
+// the page reports (or a test makes it report through vexaTest.emit) reach
+// the document and the main window's state.
+#include "PageEventPump.h"
+#include "PageScript.h"
+#include "StubMapPages.h"
+
+#include "FormVexaState.h"
+#include "Services.h"
+
+#include "Browser.h"
+#include "MapPageFiles.h"
+#include "PageChannel.h"
+
+#include "ProcessMessages.h"
+#include "Settings.h"
+
+#include <gtest/gtest.h>
+
+// The engine reads its settings before the application object exists.
+void TestApplicationSetup()
+{
+    CreateGlobalCEFApp();
+}
+
+namespace {
+
+constexpr int kPageWaitMs = 30000;
+
+class PumpOnStubPage : public ::testing::Test
+{
+protected:
+    StubMapPages pages;
+    FormVexaState state;
+    Services services;
+    TFormMaps doc{1};
+    BrowserWindowParent parent;
+    ChromiumBrowser browser;
+
+    void SetUp() override
+    {
+        pages.Prepare(state);
+        if (HasFatalFailure())
+            return;
+        state.strMyRoute.clear(); // legs are drawn straight: no routing service is asked
+        state.growPerTabArrays(1);
+        state.PerTab[1].myExtNameCaption = ".itn";
+        myBestandsNaamCaption.growTo(1);
+        myBestandsNaamCaption[1] = PadDocCaption + "Tour";
+        state.PageControl1.Visible = true;
+        state.PageControl1.Pages.append(TTabSheet{1, &doc});
+        state.PageControl1.Pages[0].Caption = "1 Tour";
+        state.PageControl1.ActivePageIndex = 0;
+        state.CurrentFormMaps = &doc;
+        services.MainWindow->SetTimerTag("TimerBackup", 1);
+        for (const char *name : {"Start", "Middle", "End"}) {
+            doc.ListView1.Add().Caption = QString("%1|5210000|%2|%3|")
+                                              .arg(430000 + 10000 * doc.ListView1.Count())
+                                              .arg(name)
+                                              .arg(QString(name) == "End" ? 2 : 0);
+            doc.ListView2.Add().Caption = name;
+            doc.ListViewNotes.Add();
+        }
+        for (StateControl *button : {&doc.SpeedButton7, &doc.SpeedButton8, &doc.SpeedButton9, &doc.SpeedButton10,
+                                     &doc.SpeedButton11, &doc.SpeedButton12, &doc.SpeedButton13, &doc.SpeedButton14,
+                                     &doc.ImgRide})
+            button->Enabled = false;
+        parent.resize(800, 600);
+        parent.show();
+        ASSERT_TRUE(setupChromiumBrowser(&browser, &parent, BrowserAlign::None, true, QString()));
+        doc.Chromium1 = &browser;
+        doc.CEFWindowParent1 = &parent;
+        OpenMap(state, services, doc, -1);
+        ASSERT_TRUE(WaitUntil([&] { return myGetFieldValue(&browser, "mapLoaded") == "1"; }, kPageWaitMs));
+    }
+    void TearDown() override
+    {
+        myBestandsNaamCaption[1].clear();
+        doc.Chromium1 = nullptr;
+    }
+
+    // Runs pump ticks until the condition holds.
+    bool TicksUntil(const std::function<bool()> &condition)
+    {
+        return WaitUntil(
+            [&] {
+                TimerReceiveDataTimer(state, services);
+                return condition();
+            },
+            kPageWaitMs);
+    }
+    bool PageIdle()
+    {
+        return WaitUntil([&] { return !RunScript(&browser, "window.vexaTest.state().busy").toBool(); },
+                         kPageWaitMs);
+    }
+    bool Emit(const QString &field, const QString &value)
+    {
+        return RunScript(&browser, "window.vexaTest.emit(" + ScriptLiteral(field) + ", " + ScriptLiteral(value) +
+                                       ")")
+            .toBool();
+    }
+    static QString ScriptLiteral(const QString &text) { return '"' + ScriptString(text) + '"'; }
+};
+
+TEST_F(PumpOnStubPage, TheLoadedPageIsCalculatedAndItsDistanceShown)
+{
+    // The first tick hands the page its data; the page then calculates and
+    // reports its calculation state.
+    ASSERT_TRUE(TicksUntil([&] { return doc.lblCalc.Tag == 1; }));
+    for (const StateControl *button : {&doc.SpeedButton7, &doc.SpeedButton8, &doc.SpeedButton9, &doc.SpeedButton10,
+                                       &doc.SpeedButton11, &doc.SpeedButton12, &doc.SpeedButton13,
+                                       &doc.SpeedButton14})
+        EXPECT_TRUE(button->Enabled);
+    EXPECT_TRUE(doc.ImgRide.Enabled);
+    ASSERT_TRUE(PageIdle());
+
+    // The loading cover goes once the page says it has loaded.
+    doc.PanelWait.Visible = true;
+    ASSERT_TRUE(Emit("panelWait", "1"));
+    ASSERT_TRUE(TicksUntil([&] { return !doc.PanelWait.Visible; }));
+    EXPECT_FALSE(doc.TimerPanelWait.Enabled);
+    EXPECT_EQ(myGetFieldValue(&browser, "panelWait"), "");
+
+    ASSERT_TRUE(Emit("routeTime", "1:05"));
+    ASSERT_TRUE(Emit("mydistance", "42.1 km."));
+    const QString shown = "[1:05] \t\t42.1 km.";
+    ASSERT_TRUE(TicksUntil([&] { return state.lblDistance.Caption == shown; }));
+    EXPECT_EQ(doc.Label7.Caption, shown);
+    EXPECT_EQ(state.saveCurrentDistance, shown);
+    EXPECT_EQ(state.PageControl1.Pages[0].Caption, "1 (" + shown + ")");
+    EXPECT_EQ(myGetFieldValue(&browser, "mydistance"), "");
+
+    // Only the fields the page declares can be reported.
+    EXPECT_FALSE(Emit("noSuchField", "1"));
+}
+
+} // namespace
