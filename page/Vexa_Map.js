@@ -286,7 +286,70 @@
     map.attributionControl.setPrefix('');
     var groups = {};
     var tiles = [];
+    // Many points and long routes go onto one canvas instead of one element each.
+    var canvas = L.canvas({ padding: 0.25 });
     map.setView([0, 0], 2);
+    // Dots are drawn for the part of the map in view: again whenever it settles.
+    map.on('moveend', function () {
+      Object.keys(groups).forEach(function (key) { if (groups[key].dots) drawDots(groups[key]); });
+    });
+
+    // A short notice on the map while its tiles cannot be loaded (offline, say);
+    // the points are drawn all the same.
+    var tileNotice = null;
+    function showTileNotice(on) {
+      if (on && !tileNotice) {
+        tileNotice = L.control({ position: 'bottomleft' });
+        tileNotice.onAdd = function () {
+          var box = el('div', 'Map tiles cannot be loaded', 'vexa-tile-notice');
+          box.style.cssText = 'background: rgba(255,255,255,0.85); padding: 2px 6px; border-radius: 3px;';
+          return box;
+        };
+        tileNotice.addTo(map);
+      } else if (!on && tileNotice) {
+        map.removeControl(tileNotice);
+        tileNotice = null;
+      }
+    }
+
+    // At most one dot per cell of DOT_CELL pixels: points that cannot be told
+    // apart at the zoom are drawn once (the selected point always).
+    var DOT_CELL = 4;
+    function drawDots(g) {
+      var b = map.getBounds().pad(0.25);
+      var south = b.getSouth(), north = b.getNorth(), west = b.getWest(), east = b.getEast();
+      var zoom = map.getZoom();
+      var taken = Object.create(null);
+      var items = g.items, layers = [], shown = [];
+      for (var i = 0; i < items.length; i++) {
+        var it = items[i];
+        if (it.lat < south || it.lat > north) continue;
+        var lng = it.lng;
+        // The view may reach past 180 degrees: the point's copy in view counts.
+        if (lng < west) lng += 360;
+        else if (lng > east) lng -= 360;
+        if (lng < west || lng > east) continue;
+        var p = map.project([it.lat, lng], zoom);
+        var cell = Math.floor(p.x / DOT_CELL) + ',' + Math.floor(p.y / DOT_CELL);
+        if (taken[cell] && !it.selected) continue;
+        taken[cell] = true;
+        var layer = L.circleMarker([it.lat, lng], {
+          renderer: canvas, radius: it.selected ? 6 : 4, weight: 1, color: '#ffffff',
+          fillColor: it.colour || '#1565c0', fillOpacity: it.opacity === undefined ? 0.9 : it.opacity
+        });
+        bindEvents(layer, it);
+        layers[i] = layer;
+        shown.push(layer);
+      }
+      if (g.group) map.removeLayer(g.group);
+      g.group = L.layerGroup(shown).addTo(map);
+      g.layers = layers;
+    }
+
+    function bindEvents(layer, it) {
+      if (it.onClick) layer.on('click', function (e) { L.DomEvent.stopPropagation(e); it.onClick(e); });
+      if (it.onContext) layer.on('contextmenu', function (e) { L.DomEvent.stopPropagation(e); it.onContext(e); });
+    }
     map.on('dblclick', function (e) { handlers.dblclick(e.latlng.lat, e.latlng.lng); });
     map.on('contextmenu', function (e) { handlers.rightclick(e.latlng.lat, e.latlng.lng); });
     map.on('click', function (e) { handlers.click(e.latlng.lat, e.latlng.lng); });
@@ -318,16 +381,27 @@
         var attribution = t2 && !/\{[xyz]\}/.test(t2) ? safeAttribution(t2) : '';
         if (t1) tiles.push(L.tileLayer(t1, { maxZoom: maxZoom, attribution: attribution }).addTo(map));
         if (t2 && /\{[xyz]\}/.test(t2)) tiles.push(L.tileLayer(t2, { maxZoom: maxZoom }).addTo(map));
+        showTileNotice(false);
+        tiles.forEach(function (t) {
+          t.on('tileerror', function () { showTileNotice(true); });
+          t.on('tileload', function () { showTileNotice(false); });
+        });
       },
       drawLayer: function (key, items) {
-        if (groups[key]) map.removeLayer(groups[key].group);
+        if (groups[key] && groups[key].group) map.removeLayer(groups[key].group);
+        delete groups[key];
+        if (items.length && items[0].kind === 'dot') {
+          groups[key] = { dots: true, items: items, layers: [] };
+          drawDots(groups[key]);
+          return;
+        }
         var group = L.layerGroup();
         var layers = items.map(function (it) {
           var layer;
           if (it.kind === 'line') {
             layer = L.polyline(it.points.map(function (p) { return [p.lat, p.lng]; }),
               { color: it.colour || '#0000ff', weight: it.weight || 5, opacity: it.opacity || 0.7,
-                dashArray: it.dash || null });
+                dashArray: it.dash || null, renderer: it.points.length > 1000 ? canvas : undefined });
           } else {
             layer = L.marker([it.lat, it.lng], { icon: icon(it), draggable: !!it.draggable,
               opacity: it.opacity === undefined ? 1 : it.opacity, zIndexOffset: it.z || 0 });
@@ -338,8 +412,7 @@
             });
             if (it.onDragStart) layer.on('dragstart', it.onDragStart);
           }
-          if (it.onClick) layer.on('click', function (e) { L.DomEvent.stopPropagation(e); it.onClick(e); });
-          if (it.onContext) layer.on('contextmenu', function (e) { L.DomEvent.stopPropagation(e); it.onContext(e); });
+          bindEvents(layer, it);
           group.addLayer(layer);
           return layer;
         });
@@ -348,10 +421,10 @@
       },
       openPopup: function (key, index, element) {
         var g = groups[key];
-        if (!g || !g.layers[index]) return;
+        if (!g || !g.items[index]) return;
         var it = g.items[index];
         var at = it.kind === 'line' ? it.points[0] : { lat: it.lat, lng: it.lng };
-        L.popup({ offset: [0, it.kind === 'line' ? 0 : -30], maxWidth: 320 })
+        L.popup({ offset: [0, it.kind === 'marker' ? -30 : 0], maxWidth: 320 })
           .setLatLng([at.lat, at.lng]).setContent(element).openOn(map);
       },
       closePopup: function () { map.closePopup(); },
@@ -376,6 +449,10 @@
       otherTracks: {}, otherShown: true, driveBy: false, offRoad: false, calculate: false,
       home: null, work: null, ride: null, searchResults: []
     };
+    // Beyond this many points each is a dot on the map's canvas, not a marker
+    // element of its own, and the route's legs are drawn as a few long lines:
+    // a list of 100,000 points draws within moments.
+    var DOT_LIMIT = 1000;
     var calculation = null;
     var placing = null;
     var pendingView = null;
@@ -455,6 +532,8 @@
       view = StubView(handlers, maxZoom);
     } else if (Vexa.loadLeaflet()) {
       view = LeafletView(document.getElementById('map'), handlers, maxZoom);
+      // The page's map, for its own scripts and the program's tests.
+      Vexa.leafletMap = view.map;
       view.setTiles(Vexa.variable('strTile1', ''), Vexa.variable('strTile2', ''));
     } else {
       // No map library: the page still answers its fields, but has no map.
@@ -481,7 +560,40 @@
       return base;
     }
 
+    function dotColour(i) {
+      if (poiDocument()) return '#e65100';
+      if (i === 0) return '#2e7d32';
+      if (i === model.points.length - 1) return '#c62828';
+      var t = VexaRoute.decodeType(model.points[i].type);
+      return t.base === 2 || t.base === 3 ? '#c62828' : '#1565c0';
+    }
+
+    function drawDotPoints() {
+      var items = new Array(model.points.length);
+      for (var i = 0; i < items.length; i++) {
+        var p = model.points[i];
+        items[i] = dotItem(p, i);
+      }
+      view.drawLayer('points', items);
+    }
+
+    function dotItem(p, i) {
+      var t = VexaRoute.decodeType(p.type);
+      return {
+        kind: 'dot', lat: p.lat, lng: p.lng, title: p.name, type: p.type, selected: i === model.selected,
+        colour: dotColour(i), opacity: (t.base === 1 || t.base === 3) ? 0.5 : 0.9,
+        onClick: function () { actions.click(i); },
+        popup: function () { return pointPopup(i); }
+      };
+    }
+
     function drawPoints() {
+      if (model.points.length > DOT_LIMIT) {
+        drawDotPoints();
+        Vexa.set('numberofwaypoints', String(model.points.length));
+        Vexa.set('numberofwaypointschanged', '1');
+        return;
+      }
       var items = model.points.map(function (p, i) {
         var t = VexaRoute.decodeType(p.type);
         var ic = iconFor(i);
@@ -503,16 +615,31 @@
 
     function routeColour() { return /^#[0-9a-fA-F]{6}$/.test(opt(8, '')) ? opt(8, '') : '#0000ff'; }
 
+    // A long route is drawn as one line per run of calculated or straight
+    // legs rather than one line per leg.
+    function legLines() {
+      if (model.legs.length <= DOT_LIMIT)
+        return model.legs.map(function (leg) { return { points: leg.points, straight: leg.straight }; });
+      var runs = [];
+      model.legs.forEach(function (leg) {
+        var run = runs[runs.length - 1];
+        if (!run || run.straight !== leg.straight) runs.push(run = { points: leg.points.slice(), straight: leg.straight });
+        else for (var k = 1; k < leg.points.length; k++) run.points.push(leg.points[k]);
+      });
+      return runs;
+    }
+
     function drawLegs() {
-      view.drawLayer('route', model.legs.map(function (leg) {
-        return { kind: 'line', points: leg.points, colour: routeColour(), weight: 5, dash: leg.straight ? '6,8' : null };
+      view.drawLayer('route', legLines().map(function (line) {
+        return { kind: 'line', points: line.points, colour: routeColour(), weight: 5, dash: line.straight ? '6,8' : null };
       }));
       drawArrows();
     }
 
     function drawArrows() {
       var items = [];
-      if (opt(23, '0') === '1' && view.zoom() >= (parseInt(opt(36, '18'), 10) || 18)) {
+      if (opt(23, '0') === '1' && model.legs.length <= DOT_LIMIT &&
+          view.zoom() >= (parseInt(opt(36, '18'), 10) || 18)) {
         model.legs.forEach(function (leg) {
           var k = Math.floor(leg.points.length / 2);
           var a = leg.points[Math.max(0, k - 1)], b = leg.points[Math.min(leg.points.length - 1, k)];
@@ -1469,4 +1596,19 @@
 
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
   else start();
+
+  // The map provider's script, when the page names one, loads after the page
+  // has: a provider that does not answer holds up neither the page nor its
+  // points.
+  function loadProviderScript() {
+    var holder = document.querySelector('script[type="text/vexa-provider"]');
+    var src = holder ? holder.getAttribute('data-src') : '';
+    if (!src) return;
+    var script = document.createElement('script');
+    script.src = src;
+    script.async = true;
+    document.head.appendChild(script);
+  }
+  if (document.readyState === 'complete') loadProviderScript();
+  else window.addEventListener('load', loadProviderScript);
 })();

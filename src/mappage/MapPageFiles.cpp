@@ -245,8 +245,11 @@ QString MapProviderWebMapPrefix()
 
 QString ProviderScriptElement()
 {
-    return QStringLiteral("<script src=\"") + MapProviderScriptBase() + kProviderQuery +
-           QStringLiteral("\"></script>");
+    // An inert element naming the script: the page's own script loads it once
+    // the page has loaded, so a provider that does not answer holds up neither
+    // the page nor its points.
+    return QStringLiteral("<script type=\"text/vexa-provider\" data-src=\"") + MapProviderScriptBase() +
+           kProviderQuery + QStringLiteral("\"></script>");
 }
 
 QString AddApiKey(const QString &text)

@@ -30,7 +30,8 @@ QString MapProviderWebMapPrefix();
 // version and language are filled in. The writers put it into a page only
 // while that provider draws the maps (UseOSM not 1), and let the page's
 // Content-Security-Policy accept scripts from its origin then; an
-// OpenStreetMap page loads no outside script.
+// OpenStreetMap page loads no outside script. The element itself loads
+// nothing: the page loads the script it names once the page has loaded.
 QString ProviderScriptElement();
 
 // The text with the map key (setting Google/APIKey) as its key parameter:

@@ -24,7 +24,10 @@ namespace {
 
 const QLatin1String kCrLf("\r\n");
 const QLatin1String kFrame("_____");
-constexpr int kPagePollMs = 100;
+// The hand-over asks the page every 25 ms whether it is ready: points reach
+// a page soon after it reports "mapLoaded". Each question is one channel
+// exchange, bounded as every other one.
+constexpr int kPagePollMs = 25;
 
 // A name as one field of one line: the markup entities turned into their
 // characters and every line break into a blank, so the name cannot end its

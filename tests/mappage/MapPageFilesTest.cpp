@@ -83,8 +83,8 @@ TEST_F(MapPageFiles, TheTabPageHasItsVariablesProviderMapTypeAndBackground)
                      "var strMyRoute = 'https://route/?key=R';var myMaxZoom = 18;var strLang = 'en';"
                      "var WPGroupMAX = 25;var myAPI = 'AB\\u0026C';var useOSM = false;var zoomRepair = false;",
                      "</script>",
-                     "<script src=\"https://maps.googleapis.com/maps/api/js?sensor=false&key=AB%26C&v=3.8"
-                     "&language=en&libraries=places\"></script>"
+                     "<script type=\"text/vexa-provider\" data-src=\"https://maps.googleapis.com/maps/api/js?"
+                     "sensor=false&key=AB%26C&v=3.8&language=en&libraries=places\"></script>"
                      "<script type=\"text/javascript\" src=\"Vexa_Map.js\"></script>",
                      "</head>", "<body bgcolor=\"" + Background() + "\">",
                      "<input type=\"text\" size=\"20\" name=\"maptype\" id=\"maptype\" value=\"google3\" />",
@@ -131,7 +131,7 @@ TEST_F(MapPageFiles, TheProviderScriptOnlyInItsModeAndAFreshNonceInEveryPage)
         EXPECT_EQ(lines[0], osm ? "<meta content=\"script-src 'self' 'nonce-" + nonce + "'; img-src http:\">"
                                 : "<meta content=\"script-src 'self' http://127.0.0.1:8 'nonce-" + nonce +
                                       "'; img-src http:\">");
-        EXPECT_EQ(lines[2].contains("<script src=\"http://127.0.0.1:8/maps/api/js?"), osm == 0)
+        EXPECT_EQ(lines[2].contains("data-src=\"http://127.0.0.1:8/maps/api/js?"), osm == 0)
             << lines[2].toStdString();
     }
     EXPECT_NE(nonces[0], nonces[1]);

@@ -559,6 +559,42 @@ TEST_F(MapPage, MapModeLoadsOfflineAndAnswers)
     EXPECT_TRUE(page.eval("window.__pwned === undefined").toBool());
 }
 
+// A POI-sized list in map mode: every point is held, what is in view is drawn
+// as thinned dots on the canvas (no element per point), and a pan answers.
+TEST_F(MapPage, MapModeHoldsAHundredThousandPointsAndPans)
+{
+    loadTab("http://127.0.0.1:9/{z}/{x}/{y}.png");
+    QString points = "_____\r\n";
+    for (int i = 0; i < 100000; ++i)
+        points += QString("%1|%2|P%3|0|\r\n")
+                      .arg(50.0 + (i % 400) * 0.005, 0, 'f', 5)
+                      .arg(4.0 + (i / 400) * 0.005, 0, 'f', 5)
+                      .arg(i);
+    handOver(points + "_____\r\n", false);
+    EXPECT_EQ(page.read("numberofwaypoints"), "100000");
+    EXPECT_EQ(page.eval("document.querySelectorAll('.leaflet-marker-icon').length").toInt(), 2)
+        << "the two favourites are markers, the points are not";
+    const QString dots = "(function () { var n = 0; Vexa.leafletMap.eachLayer(function (l) {"
+                         " if (l instanceof L.CircleMarker) n++; }); return n; })()";
+    const int drawn = page.eval(dots).toInt();
+    EXPECT_GT(drawn, 0);
+    EXPECT_LT(drawn, 100000) << "points that cannot be told apart are drawn once";
+
+    const QString before = page.read("curlng");
+    page.eval("void Vexa.leafletMap.panBy([300, 0], { animate: false })");
+    EXPECT_TRUE(page.waitFor([&] { return page.read("curlng") != before; }));
+    EXPECT_GT(page.eval(dots).toInt(), 0);
+}
+
+// Offline, the map says so on the map instead of leaving it blank.
+TEST_F(MapPage, MapModeNoticesTilesThatCannotLoad)
+{
+    loadTab("http://127.0.0.1:9/{z}/{x}/{y}.png");
+    handOver();
+    EXPECT_TRUE(
+        page.waitFor([&] { return page.eval("!!document.querySelector('.vexa-tile-notice')").toBool(); }));
+}
+
 TEST_F(MapPage, NamesPageAnswersItsQuestions)
 {
     ASSERT_TRUE(page.load(makePage("Vexa_names.html", "Vexa_names_loc.html", "stub")));

@@ -107,12 +107,27 @@ TEST_F(PageIsolation, OpenStreetMapPageLoadsNoProviderScript)
 TEST_F(PageIsolation, ProviderScriptCanNeitherReadLocalFilesNorAnswerForThePage)
 {
     Open(true);
-    EXPECT_EQ(pages.server.requestsFor("/maps/api/js").size(), 1) << "the provider's script is loaded";
+    EXPECT_TRUE(WaitUntil([&] { return pages.server.requestsFor("/maps/api/js").size() == 1; }, kWaitMs))
+        << "the provider's script is loaded";
     const QUrlQuery report = Report();
     for (const char *way : {"xhr", "fetch", "frame"})
         EXPECT_EQ(report.queryItemValue(way), "failed") << way;
     EXPECT_EQ(myGetFieldValue(&browser, "mylat"), "") << "its answers are not taken for the page's";
     EXPECT_FALSE(myGetFieldValue(&browser, "mapLoaded").contains("forged"));
+}
+
+// A provider whose script never answers holds up neither the page nor its
+// "mapLoaded": the page reports while the provider's request still hangs.
+TEST_F(PageIsolation, APageDoesNotWaitForASilentProvider)
+{
+    TestHttpServer::Response silent;
+    silent.silent = true;
+    pages.server.route("/maps/api/js", silent);
+    Open(true);
+    ASSERT_TRUE(WaitUntil([&] { return pages.server.requestsFor("/maps/api/js").size() == 1; }, kWaitMs))
+        << "the provider's script was asked for";
+    EXPECT_EQ(RunScript(&browser, "typeof window.vexaTest").toString(), "object") << "the page runs";
+    EXPECT_EQ(myGetFieldValue(&browser, "mapLoaded"), "1") << "the page answers while the provider hangs";
 }
 
 TEST_F(PageIsolation, ScriptInThePageCannotReadLocalFiles)
