@@ -1,5 +1,8 @@
 #include "PortableDeviceServices.h"
 
+#include "Handheld.h"
+#include "NetworkNavigator.h"
+
 PortableDeviceServices::PortableDeviceServices(FormVexaState &state, Services &services,
                                                std::unique_ptr<PortableBackend> backend)
     : wpd_(state, services, backend ? std::move(backend) : CreatePortableBackend())
@@ -44,4 +47,29 @@ bool PortableDeviceServices::IsFileOnWPD(const QString &path)
 QString PortableDeviceServices::NewNameInCaseFromWPD(const QString &fileName)
 {
     return wpd_.NewNameInCaseFromWPD(fileName);
+}
+
+bool PortableDeviceServices::PDA_FileExists(const QString &path)
+{
+    return ::PDA_FileExists(path);
+}
+
+bool PortableDeviceServices::PDA_RetrieveFile(const QString &handheldPath, const QString &computerPath)
+{
+    return ::PDA_RetrieveFile(handheldPath, computerPath);
+}
+
+bool PortableDeviceServices::PDA_DirectoryExists(const QString &path)
+{
+    return ::PDA_DirectoryExists(path);
+}
+
+QString PortableDeviceServices::PDA_ListFilesInDir(const QString &folder, const QString &type)
+{
+    return ::PDA_ListFilesInDir(folder, type);
+}
+
+bool PortableDeviceServices::NAV3_FileExists(const QString &name, bool useList)
+{
+    return ::NAV3_FileExists(name, useList);
 }

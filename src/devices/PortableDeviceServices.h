@@ -1,7 +1,8 @@
 #pragma once
-// The navigator service's portable-device operations, answered by the
-// portable-device layer; the service's other operations keep their recording
-// defaults until their subsystems are built.
+// The navigator service's access-layer operations: the portable devices, the
+// handheld and the navigator reached over the network answer theirs; the
+// service's other operations keep their recording defaults until their
+// subsystems are built.
 
 #include "PortableDevices.h"
 #include "ServicesNavigator.h"
@@ -24,6 +25,12 @@ public:
     QStringList WPD_FindAllFilesFullNames(const QString &deviceId, const QString &fileName) override;
     bool IsFileOnWPD(const QString &path) override;
     QString NewNameInCaseFromWPD(const QString &fileName) override;
+
+    bool PDA_FileExists(const QString &path) override;
+    bool PDA_RetrieveFile(const QString &handheldPath, const QString &computerPath) override;
+    bool PDA_DirectoryExists(const QString &path) override;
+    QString PDA_ListFilesInDir(const QString &folder, const QString &type) override;
+    bool NAV3_FileExists(const QString &name, bool useList) override;
 
 private:
     PortableDevices wpd_;

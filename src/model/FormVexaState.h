@@ -235,8 +235,8 @@ struct FormVexaState
     QPoint myTPoint;            // the mouse position on the screen at the last right click
     // The last "separatedtracks" text of each tab's page, by tab number.
     PerTabArray<QString> theseTracks;
-    // The move buttons of the point list; Tag 1 while a move waits for the page.
-    StateControl UpDown1_, UpDown2_;
+    // The move buttons of the point list (UpDown1_, UpDown2_, below): Tag 1
+    // while a move waits for the page.
 
     // --- Hidden controls of the main window that carry state
     StateLabel NieuweVersie;  // Tag: 2 first start with this data folder, 1 after the version check

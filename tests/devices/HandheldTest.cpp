@@ -1,5 +1,9 @@
 #include "Handheld.h"
 
+#include "FormVexaState.h"
+#include "PortableDeviceServices.h"
+#include "Services.h"
+
 #include "RapiBinding.h"
 #include "Settings.h"
 #include "SimulatedHandheld.h"
@@ -230,3 +234,21 @@ TEST(Handheld, StorageCardItineraryAndMapFolders)
 }
 
 } // namespace
+
+// The navigator service that other parts call answers the handheld's
+// questions from the handheld layer.
+TEST(Handheld, TheNavigatorServiceAnswersFromTheHandheld)
+{
+    SimulatedHandheld handheld;
+    handheld.addFolder("\\My Documents");
+    handheld.addFile("\\My Documents\\trip.itn", "1|2|A|4|\r\n");
+    FormVexaState state;
+    Services services;
+    services.Navigator.replace(std::make_unique<PortableDeviceServices>(state, services));
+    ServicesNavigator &navigator = *services.Navigator;
+    EXPECT_TRUE(navigator.PDA_FileExists("\\My Documents\\trip.itn"));
+    EXPECT_FALSE(navigator.PDA_FileExists("\\My Documents\\other.itn"));
+    EXPECT_TRUE(navigator.PDA_DirectoryExists("\\My Documents"));
+    EXPECT_EQ(navigator.PDA_ListFilesInDir("\\My Documents", ".itn"), "trip.itn;");
+    EXPECT_TRUE(navigator.calls.isEmpty()) << "no recording default answered";
+}
