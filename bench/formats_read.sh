@@ -25,8 +25,8 @@ mkdir -p "$HOME"
 . "$root/bench/measure.sh"
 
 printf '%-18s %-8s | %10s %10s | %10s %10s\n' file "MiB" "Vexa s" "peak MiB" "gpsbabel s" "peak MiB"
-for spec in "track 200000" "waypoints 20000" "route 5000"; do
-  read -r kind count <<<"$spec"
+for sample in "track 200000" "waypoints 20000" "route 5000"; do
+  read -r kind count <<<"$sample"
   gpx="$work/$kind-$count.gpx"
   python3 "$root/bench/make_gpx.py" "$kind" "$count" "$gpx"
   read -r vx_s vx_mb < <(measure "$driver" "$gpx")
