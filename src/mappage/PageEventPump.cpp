@@ -8,6 +8,7 @@
 #include "PageData.h"
 
 #include "FormVexaState.h"
+#include "InetFile.h"
 #include "Services.h"
 
 #include "Dialogs.h"
@@ -16,7 +17,6 @@
 #include "Settings.h"
 
 #include <QFile>
-#include <QHostAddress>
 #include <QUrl>
 
 #include <exception>
@@ -343,21 +343,6 @@ void NavigationDisplay(PumpPage &page)
     }
 }
 
-// A website base the program may send the user to: https, or http on this
-// machine.
-bool IsSafeWebBase(const QString &base)
-{
-    const QUrl url(base, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    if (url.scheme() == QLatin1String("https"))
-        return true;
-    if (url.scheme() != QLatin1String("http"))
-        return false;
-    const QHostAddress host(url.host());
-    return url.host() == QLatin1String("localhost") || (!host.isNull() && host.isLoopback());
-}
-
 void StillLookingUpName(FormVexaState &FormVexa)
 {
     const QString wait = GetText(QStringLiteral("Messages"), QStringLiteral("M75"),
@@ -375,7 +360,8 @@ void StillLookingUpName(FormVexaState &FormVexa)
         MsgBox::IdYes)
         return;
     const QString base = FormVexa.lblInternetPagina.Caption;
-    if (IsSafeWebBase(base))
+    // Only https, or http on this machine.
+    if (IsAcceptableConfiguredAddress(QUrl(base, QUrl::StrictMode)))
         ShellOpen(base + FormVexa.InfoMoreAPIs);
     else
         qWarning("Website base %s refused: only https, or http on this machine", qPrintable(base));
