@@ -1,5 +1,7 @@
 #include "NetworkNavigator.h"
 
+#include "PortableBackend.h"
+
 #include "Ansi.h"
 #include "NavigatorBackend.h"
 #include "ProcessMessages.h"
@@ -171,12 +173,9 @@ QString ANSIOmzetten(const QString &name)
 
 bool IsSafeDeviceFileName(const QString &name)
 {
-    if (name.isEmpty() || name == u"." || name == u"..")
-        return false;
-    for (const QChar c : name)
-        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7F)
-            return false;
-    return true;
+    // The local-name rule of every device layer, and no "\" either: the
+    // navigator's own paths use it.
+    return IsSafeLocalName(name) && !name.contains(u'\\');
 }
 
 QStringList ListedNames(const QString &reply)
