@@ -1,5 +1,6 @@
 #include "FormVexa.h"
 
+#include "ApplicationEvents.h"
 #include "BuiltCommands.h"
 #include "FormBusy.h"
 #include "FormVexaState.h"
@@ -200,6 +201,13 @@ public:
         const TFormMaps *form = window_.state_.CurrentFormMaps;
         if (TFormMapsWindow *document = form ? window_.documentTabs_->Window(form->Tag) : nullptr)
             document->PopupMapMenu(menuName, at);
+    }
+    void ActivateShortCut(const QString &keyText) override { window_.ActivateShortCut(keyText); }
+    void HintsChange() override { window_.HintsChange(); }
+    void FormResize() override
+    {
+        if (ApplicationEvents *events = window_.AppEvents())
+            events->FormResize();
     }
     QPoint CursorPos() override { return QCursor::pos(); }
     bool CtrlPressed() override { return CTRL_Pressed(&window_); }
@@ -948,8 +956,20 @@ void TFormVexa::translate()
 
 void TFormVexa::installApplicationEvents()
 {
-    // The application-wide error, modal and message handlers come with the
-    // application events of the main window; until then Qt's own apply.
+    // The error handler is the application object's own (VexaApplication).
+    if (!applicationEvents_)
+        applicationEvents_ = new ApplicationEvents(*this, state_, services_);
+}
+
+void TFormVexa::ActivateShortCut(const QString &keyText)
+{
+    ::ActivateShortCut(Commands, MainMenu1, this, keyText);
+}
+
+void TFormVexa::HintsChange()
+{
+    if (applicationEvents_)
+        applicationEvents_->HintsChange();
 }
 
 void TFormVexa::prepareControls(const QString &year)

@@ -13,6 +13,7 @@
 #include "HandOver.h"
 #include "MainWindowView.h"
 #include "ProcessMessages.h"
+#include "ShortCuts.h"
 #include "StartUp.h"
 #include "TTimer.h"
 
@@ -23,6 +24,7 @@
 
 #include <memory>
 
+class ApplicationEvents;
 class BrowserWindowParent;
 class ChromiumBrowser;
 class DocumentTabs;
@@ -180,6 +182,18 @@ public:
     void Translate() override;
     QObject *Component(const QString &name) override;
 
+    // --- Application events (ApplicationEvents.h); nullptr until the start-up
+    // installs them.
+    ApplicationEvents *AppEvents() const { return applicationEvents_; }
+    // The command handlers by name that keys pressed in a map page run
+    // (ShortCuts.h). A handler not added here is the window's item of that
+    // name, triggered; the wiring adds handlers that must run without a
+    // sender.
+    CommandTable Commands{this};
+    // Runs the command of a key the map page reported ("s", "ALT+ENTER").
+    void ActivateShortCut(const QString &keyText);
+    void HintsChange();
+
     // True while the tab strip is drawn by the system (Main/SimpleTabs 1).
     bool simpleTabs() const { return simpleTabs_; }
 
@@ -203,6 +217,7 @@ private:
     bool simpleTabs_ = false;
     bool pollingRegistered_ = false;
     QTimer *controlStateTimer_ = nullptr;
+    ApplicationEvents *applicationEvents_ = nullptr;
     // The components of MainWindowControls(), in its order.
     QList<QPointer<QObject>> controlObjects_;
 };

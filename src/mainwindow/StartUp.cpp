@@ -1,5 +1,6 @@
 #include "StartUp.h"
 
+#include "ApplicationEvents.h"
 #include "FormVexaState.h"
 #include "HandOver.h"
 #include "MenuIcons.h"
@@ -284,6 +285,7 @@ private:
         state.BezigMetVoorkeuren = 0;
 
         state.Hints = QString::number(GetMyProfileInt("Options", "ShowHints", 1));
+        services.MainWindow->HintsChange();
         ExtNameCaption =
             GetMyProfileInt("Options", "StartWithPOI", 0) == 1 ? state.DefaultExt2 : state.DefaultExt1;
         state.ConfirmDelete = GetMyProfileInt("Options", "ConfirmDelete", 1) == 1 ? 1 : 0;
@@ -667,8 +669,7 @@ StartUpEnvironment StartUpEnvironment::ForThisProcess()
     environment.sharedDataFolder = SharedDataFolder(environment.exePath);
     const QLocale system = QLocale::system();
     environment.localeName = system.language() == QLocale::C ? QString() : system.name();
-    if (const passwd *user = ::getpwuid(::getuid()))
-        environment.userName = QString::fromLocal8Bit(user->pw_name);
+    environment.userName = GetCurrentUserName();
     environment.year = QDate::currentDate().year();
     environment.languageEditorOpenElsewhere = LanguageEditorRunsElsewhere;
     const QString exe = environment.exePath;

@@ -6,6 +6,7 @@
 #include "ProgramStart.h"
 #include "StartUp.h"
 #include "Services.h"
+#include "VexaApplication.h"
 #include "Wiring.h"
 
 #include "AppGlobals.h"
@@ -129,7 +130,7 @@ int main(int argc, char **argv)
     CreateGlobalCEFApp();
     // The application object ends with the browser engine, after its pages
     // and profile, whichever way the process ends.
-    HandApplicationToEngine(new QApplication(argc, argv));
+    HandApplicationToEngine(new VexaApplication(argc, argv));
     int exitCode = 0;
     {
         QCoreApplication::setOrganizationName(QStringLiteral("Vexa"));
