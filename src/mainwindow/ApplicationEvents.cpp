@@ -154,7 +154,8 @@ void ApplicationEvents::WMHotKey()
     if (!window_.isActiveWindow())
         return;
     try {
-        services_.RouteFiles->M_File_CloseFileClick(window_.findChild<QAction *>(QStringLiteral("M_File_CloseFile")));
+        services_.RouteFiles->M_File_CloseFileClick(
+            window_.findChild<QAction *>(QStringLiteral("M_File_CloseFile")));
     } catch (...) {
         // The close reports its own failures; the key adds nothing.
     }
@@ -233,7 +234,8 @@ bool ApplicationEvents::AppMessage(QObject *receiver, QEvent *event)
             // A right click in the map search's combo box keeps the search
             // panel open.
             QWidget *document = window_.findChild<QWidget *>(state_.CurrentFormMaps->Name());
-            QWidget *panel = document ? document->findChild<QWidget *>(QStringLiteral("SearchPanel")) : nullptr;
+            QWidget *panel =
+                document ? document->findChild<QWidget *>(QStringLiteral("SearchPanel")) : nullptr;
             QWidget *combo = panel ? panel->findChild<QWidget *>(QStringLiteral("SearchCombo")) : nullptr;
             if (panel && panel->isVisible() && Hits(combo, mouse->globalPosition().toPoint()))
                 SetTag(combo, 1);
@@ -241,8 +243,8 @@ bool ApplicationEvents::AppMessage(QObject *receiver, QEvent *event)
         break;
     }
     case QEvent::MouseButtonRelease:
-        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && window_.PageControl1->isVisible() &&
-            state_.nowDragging == 1) {
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
+            window_.PageControl1->isVisible() && state_.nowDragging == 1) {
             state_.nowDragging = 0;
             state_.mayDrag = 0;
         }
@@ -279,15 +281,16 @@ bool ApplicationEvents::Wheel(QObject *receiver, QEvent *event)
         return false;
     }
     if (Hits(window_.ListView1, at) && Inside(receiver, window_.ListView1)) {
-        if (window_.PanelList->isEnabled() && window_.PanelList->isVisible() && window_.Splitter1->isVisible() &&
-            !HasFocus(window_.ListView1)) {
+        if (window_.PanelList->isEnabled() && window_.PanelList->isVisible() &&
+            window_.Splitter1->isVisible() && !HasFocus(window_.ListView1)) {
             window_.ListView1->setFocus(Qt::MouseFocusReason);
             return true;
         }
         return false;
     }
     if (Hits(window_.ListView2, at) && Inside(receiver, window_.ListView2)) {
-        if (window_.Splitter1->isVisible() && window_.Splitter2->isVisible() && !HasFocus(window_.ListView2)) {
+        if (window_.Splitter1->isVisible() && window_.Splitter2->isVisible() &&
+            !HasFocus(window_.ListView2)) {
             window_.ListView2->setFocus(Qt::MouseFocusReason);
             return true;
         }
@@ -309,7 +312,8 @@ void ApplicationEvents::WriteSetFocusOnMap()
             focusWritePending_ = false;
             TFormMaps *form = state_.CurrentFormMaps;
             if (form && form->Tag == tab && form->Chromium1)
-                mySetFieldValue(form->Chromium1, QStringLiteral("thisaction"), QStringLiteral("setFocusOnMap"));
+                mySetFieldValue(form->Chromium1, QStringLiteral("thisaction"),
+                                QStringLiteral("setFocusOnMap"));
         },
         Qt::QueuedConnection);
 }
@@ -414,8 +418,8 @@ void ApplicationEvents::FileDropped(const QList<QUrl> &items)
 
 // An item that is no local path may name a file on a navigator that the file
 // manager shows as a device (a local path that names nothing is ignored, and
-// is never handed to a device layer, which would take it as a file to send): a copy in the data folder's "TomTom/" opens, and
-// the document remembers where it came from, so Save writes back there.
+// is never handed to a device layer, which would take it as a file to send): a copy in the data folder's
+// "TomTom/" opens, and the document remembers where it came from, so Save writes back there.
 void ApplicationEvents::OpenFromDevice(const QString &devicePath)
 {
     const QString name = DeviceFileName(devicePath);

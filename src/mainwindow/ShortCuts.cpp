@@ -33,14 +33,19 @@ QString KeyName(int key)
     return QString();
 }
 
-// Where the comparison text of a key is matched, its item must be enabled and
-// so must every menu above it.
-bool EnabledInMenu(const QAction *item)
+// Whether an item may run: it and every menu above it enabled. Qt disables
+// every hidden item, so a hidden one counts as enabled here; triggering it
+// still honours its own switch.
+bool Usable(const QAction *item)
 {
-    if (!item->isEnabled())
+    const auto shownDisabled = [](const QAction *action) {
+        return !action->isEnabled() && action->isVisible();
+    };
+    if (shownDisabled(item))
         return false;
     for (const QObject *parent = item->parent(); parent; parent = parent->parent()) {
-        if (const auto *menu = qobject_cast<const QMenu *>(parent); menu && !menu->menuAction()->isEnabled())
+        const auto *menu = qobject_cast<const QMenu *>(parent);
+        if (menu && menu->menuAction() != item && shownDisabled(menu->menuAction()))
             return false;
     }
     return true;
@@ -99,28 +104,54 @@ void CommandTable::Add(const QString &handlerName, Command command)
     commands_.insert(handlerName, std::move(command));
 }
 
-bool CommandTable::Run(const QString &handlerName, QObject *sender) const
+namespace {
+
+// The window's item named after the handler; nullptr for none (or a
+// submenu).
+QAction *ItemOf(const QWidget *window, const QString &handlerName)
 {
     const QString itemName = WithoutClick(handlerName);
-    QAction *item = itemName.isEmpty() || !window_ ? nullptr : window_->findChild<QAction *>(itemName);
-    if (item && item->menu())
-        item = nullptr;
+    QAction *item = itemName.isEmpty() || !window ? nullptr : window->findChild<QAction *>(itemName);
+    return item && !item->menu() ? item : nullptr;
+}
+
+// A command found in the table or among the items.
+void RunCommand(const CommandTable &commands, const QString &handlerName, QObject *sender)
+{
+    if (!commands.Run(handlerName, sender))
+        commands.Trigger(handlerName);
+}
+
+} // namespace
+
+bool CommandTable::Run(const QString &handlerName, QObject *sender) const
+{
     const auto command = commands_.constFind(handlerName);
-    if (command == commands_.constEnd() && !item)
+    if (command == commands_.constEnd())
         return false;
-    if (item && !EnabledInMenu(item))
+    if (const QAction *item = ItemOf(window_, handlerName); item && !Usable(item))
         return true;
-    if (command != commands_.constEnd())
-        (*command)(sender);
-    else
+    (*command)(sender);
+    return true;
+}
+
+bool CommandTable::Trigger(const QString &handlerName) const
+{
+    QAction *item = ItemOf(window_, handlerName);
+    if (!item)
+        return false;
+    if (Usable(item))
         item->trigger();
     return true;
 }
 
 void ExecMethod(const CommandTable &commands, const QString &handlerName)
 {
-    if (!commands.Run(handlerName, nullptr) && handlerName.size() > 1)
-        commands.Run(handlerName.mid(1), nullptr);
+    const QString shorter = handlerName.mid(1);
+    if (commands.Run(handlerName, nullptr) || (!shorter.isEmpty() && commands.Run(shorter, nullptr)))
+        return;
+    if (!commands.Trigger(handlerName) && !shorter.isEmpty())
+        commands.Trigger(shorter);
 }
 
 bool ActivateThisShortCut(const CommandTable &commands, QMenu *menu, const QString &keyText)
@@ -132,13 +163,13 @@ bool ActivateThisShortCut(const CommandTable &commands, QMenu *menu, const QStri
             continue;
         const QKeySequence key = item->shortcut();
         if (!key.isEmpty() && ShortCutCompareText(key) == keyText) {
-            if (!EnabledInMenu(item))
+            if (!Usable(item))
                 return true;
             if (keyText == QLatin1String("u")) {
                 QWidget *window = commands.Window();
                 QObject *nextFile =
                     window ? window->findChild<QAction *>(QStringLiteral("M_File_NextFile")) : nullptr;
-                commands.Run(QStringLiteral("M_File_NextFileClick"), nextFile);
+                RunCommand(commands, QStringLiteral("M_File_NextFileClick"), nextFile);
             } else {
                 ExecMethod(commands, item->objectName() + QStringLiteral("Click"));
             }
@@ -150,7 +181,8 @@ bool ActivateThisShortCut(const CommandTable &commands, QMenu *menu, const QStri
     return false;
 }
 
-void ActivateShortCut(const CommandTable &commands, QMenuBar *mainMenu, QObject *window, const QString &keyText)
+void ActivateShortCut(const CommandTable &commands, QMenuBar *mainMenu, QObject *window,
+                      const QString &keyText)
 {
     static const struct
     {
@@ -162,12 +194,12 @@ void ActivateShortCut(const CommandTable &commands, QMenuBar *mainMenu, QObject 
         {"123", "M_File_SaveAsClick"},
     };
     if (keyText.toUpper() == QLatin1String("ALT+ENTER")) {
-        commands.Run(QStringLiteral("M_File_PropertiesClick"), window);
+        RunCommand(commands, QStringLiteral("M_File_PropertiesClick"), window);
         return;
     }
     for (const auto &entry : fixed) {
         if (keyText == QLatin1String(entry.key)) {
-            commands.Run(QLatin1String(entry.handler), window);
+            RunCommand(commands, QLatin1String(entry.handler), window);
             return;
         }
     }

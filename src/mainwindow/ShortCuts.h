@@ -34,10 +34,9 @@ QString ShortCutToText(const QKeySequence &key);
 // no Ctrl: such items are never matched.
 QString ShortCutCompareText(const QKeySequence &key);
 
-// The main window's command handlers by name ("M_File_SaveClick"). A handler
-// that is not in the table is the item of the window named after it (the
-// name without "Click"), triggered as a click would. A handler whose item is
-// disabled is found but does not run.
+// The main window's command handlers by name ("M_File_SaveClick"). A
+// handler whose item (the window's action named after it, without "Click")
+// is disabled is found but does not run.
 class CommandTable
 {
 public:
@@ -46,9 +45,12 @@ public:
     explicit CommandTable(QWidget *window) : window_(window) {}
 
     void Add(const QString &handlerName, Command command);
-    // Runs the handler of that name with the sender; false when there is no
-    // such handler.
+    // Runs the handler of that name with the sender; false when the table
+    // has none.
     bool Run(const QString &handlerName, QObject *sender) const;
+    // Triggers the window's item named after the handler, as a click would;
+    // false when there is no such item.
+    bool Trigger(const QString &handlerName) const;
     // The window whose items the handlers are named after.
     QWidget *Window() const { return window_; }
 
@@ -58,7 +60,8 @@ private:
 };
 
 // Runs the handler of that name without a sender, or else the one whose name
-// lacks the first character; nothing when neither exists.
+// lacks the first character; a handler missing from the table is the item
+// named after it, triggered. Nothing happens when neither exists.
 void ExecMethod(const CommandTable &commands, const QString &handlerName);
 
 // Looks depth-first through the items under menu for the first shortcut

@@ -9,3 +9,9 @@ QString TestHome();
 // for the browser engine) provides its own definition through a weak-symbol
 // override in the support library.
 void TestApplicationSetup();
+
+class QApplication;
+// Makes the GUI test main's application object; the default is a plain
+// QApplication. A test executable that needs the program's own application
+// class provides its own definition, as for TestApplicationSetup.
+QApplication *CreateTestApplication(int &argc, char **argv);

@@ -23,6 +23,14 @@ namespace {
 QString g_home;
 }
 
+#ifdef VEXA_TEST_GUI
+// Default: Qt's own application class.
+__attribute__((weak)) QApplication *CreateTestApplication(int &argc, char **argv)
+{
+    return new QApplication(argc, argv);
+}
+#endif
+
 QString TestHome() { return g_home; }
 
 int main(int argc, char **argv)
@@ -56,7 +64,7 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
 #ifdef VEXA_TEST_GUI
     TestApplicationSetup();
-    QApplication app(argc, argv);
+    std::unique_ptr<QApplication> application(CreateTestApplication(argc, argv));
 #else
     QCoreApplication app(argc, argv);
 #endif

@@ -1,0 +1,368 @@
+// The application's events on the main window: errors of event handlers,
+// modal windows and Ctrl+F4, the wheel over the map, tool tips, the user name
+// and files dropped onto the logo.
+#include "ApplicationEvents.h"
+#include "FormVexa.h"
+#include "StubMapPages.h"
+#include "VexaApplication.h"
+
+#include "FormVexaState.h"
+#include "Services.h"
+
+#include "AppGlobals.h"
+#include "Browser.h"
+#include "MapPageFiles.h"
+#include "NavigatorServices.h"
+#include "PageChannel.h"
+#include "ProcessMessages.h"
+#include "ScriptedDialogs.h"
+#include "TestHome.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QHelpEvent>
+#include <QMimeData>
+#include <QShortcut>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+// The engine reads its settings before the application object exists.
+void TestApplicationSetup()
+{
+    CreateGlobalCEFApp();
+}
+
+// The program's own application class, with its error handler.
+QApplication *CreateTestApplication(int &argc, char **argv)
+{
+    return new VexaApplication(argc, argv);
+}
+
+// Readable texts in failure messages.
+void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+constexpr int kWaitMs = 30000;
+
+TEST(AppException, AnErrorOfAnEventHandlerIsReportedAndTheProgramGoesOn)
+{
+    ASSERT_NE(dynamic_cast<VexaApplication *>(qApp), nullptr);
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage("boom", MsgBox::IdOk).expectMessage("Type:", MsgBox::IdOk);
+    QToolButton button;
+    button.setObjectName("SpeedButton3");
+    QMetaObject::invokeMethod(
+        &button, [] { throw std::runtime_error("boom"); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &button, [] { throw 42; }, Qt::QueuedConnection);
+    bool goesOn = false;
+    QTimer::singleShot(0, &button, [&] { goesOn = true; });
+    EXPECT_TRUE(WaitUntil([&] { return goesOn; }, kWaitMs));
+    EXPECT_EQ(dialogs.messagesShown(),
+              QStringList({"Error:\n\rboom\r\n\r\nType:\n\rstd::runtime_error\n\r\n\rSender:\r\n"
+                           "SpeedButton3 [QToolButton]",
+                           "Error:\n\r\r\n\r\nType:\n\rint\n\r\n\rSender:\r\nSpeedButton3 [QToolButton]"}));
+    EXPECT_EQ(AppExceptionText("m", "T", nullptr),
+              "Error:\n\rm\r\n\r\nType:\n\rT\n\r\n\rSender:\r\nVexaApplication");
+}
+
+TEST(UserName, UnderscoresBecomeBlanks)
+{
+    EXPECT_EQ(UserNameWithBlanks("a__b"), "a  b");
+    EXPECT_EQ(UserNameWithBlanks("jan_de_vries"), "jan de vries");
+    EXPECT_FALSE(GetCurrentUserName().contains('_'));
+}
+
+// Answers every page write and remembers the commands written.
+class RecordingPages : public PageChannelStandIn
+{
+public:
+    RecordingPages() { previous_ = InstallPageChannelStandIn(this); }
+    ~RecordingPages() override { InstallPageChannelStandIn(previous_); }
+    std::optional<QString> exchange(ChromiumBrowser *, const QString &elementName, int, bool write,
+                                    const QString &text) override
+    {
+        if (write)
+            writes << elementName + "=" + text;
+        return QString();
+    }
+    QStringList writes;
+
+private:
+    PageChannelStandIn *previous_ = nullptr;
+};
+
+// Counts the events of one kind that reach an object (after the
+// application's filter).
+class Arrivals : public QObject
+{
+public:
+    Arrivals(QObject *target, QEvent::Type type) : type_(type) { target->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == type_)
+            ++count;
+        return false;
+    }
+    int count = 0;
+
+private:
+    QEvent::Type type_;
+};
+
+// Opens a file in a tab as the opening road would, and says so.
+class OpeningRouteFiles : public ServicesRouteFiles
+{
+public:
+    explicit OpeningRouteFiles(FormVexaState &state) : state_(state) {}
+    bool BestandOpenenInTab(const QString &path) override
+    {
+        ServicesRouteFiles::BestandOpenenInTab(path);
+        state_.CurrentFormMaps = &opened;
+        return true;
+    }
+    TFormMaps opened{7};
+
+private:
+    FormVexaState &state_;
+};
+
+// A Garmin reached as a portable device that holds every file asked about.
+class GarminWithEveryFile : public ServicesNavigator
+{
+public:
+    bool WPD_FileExists(const QString &deviceId, const QString &path) override
+    {
+        ServicesNavigator::WPD_FileExists(deviceId, path);
+        return deviceId == "usb#garmin";
+    }
+};
+
+class AppEvents : public ::testing::Test
+{
+protected:
+    FormVexaState state;
+    Services services;
+    TFormVexa window{state, services};
+    QTemporaryDir folder;
+
+    void SetUp() override
+    {
+        PadDocCaption = folder.path() + "/";
+        window.installApplicationEvents();
+        window.resize(1000, 700);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    void TearDown() override
+    {
+        PadDocCaption.clear();
+        lblGarminCaption.clear();
+    }
+    QShortcut *CtrlF4() const { return window.AppEvents()->CtrlF4; }
+    void PressCtrlF4(QWidget *target) { QTest::keyClick(target, Qt::Key_F4, Qt::ControlModifier); }
+    int Closes() const
+    {
+        return int(services.RouteFiles->calls.count("M_File_CloseFileClick(M_File_CloseFile)"));
+    }
+    void Drop(const QList<QUrl> &items)
+    {
+        QMimeData data;
+        data.setUrls(items);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.PanelLogo, &enter);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.PanelLogo, &drop);
+    }
+    QStringList Opened() const { return services.RouteFiles->calls.filter("BestandOpenenInTab"); }
+};
+
+TEST_F(AppEvents, CtrlF4ClosesTheDocumentButNotUnderAModalWindow)
+{
+    EXPECT_TRUE(CtrlF4()->isEnabled());
+    PressCtrlF4(&window);
+    EXPECT_EQ(Closes(), 1);
+
+    {
+        QDialog dialog(&window);
+        dialog.setModal(true);
+        dialog.show();
+        EXPECT_TRUE(WaitUntil([&] { return state.ModalWindowActive == 1; }, kWaitMs));
+        EXPECT_FALSE(CtrlF4()->isEnabled());
+        PressCtrlF4(&window);
+        EXPECT_EQ(Closes(), 1);
+        dialog.hide();
+        EXPECT_EQ(state.ModalWindowActive, 0);
+    }
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(CtrlF4()->isEnabled());
+    PressCtrlF4(&window);
+    EXPECT_EQ(Closes(), 2);
+}
+
+TEST_F(AppEvents, AWheelOverTheMapTakesTheFocusFromTheListOnce)
+{
+    TestHttpServer server;
+    server.route("/probe", TestHttpServer::Response::withStatus(503));
+    qputenv("VEXA_PROBE_URL", server.url("/probe").toUtf8());
+    RecordingPages pages;
+    ASSERT_EQ(window.AddTab(false), 1);
+    TFormMaps *form = state.CurrentFormMaps;
+    ASSERT_NE(form, nullptr);
+    form->Chromium1->Tag = 1;
+    state.EnvironmentEnabled = 1;
+    QWidget *map = form->CEFWindowParent1;
+    ASSERT_TRUE(WaitUntil([&] { return map->isVisible() && map->width() > 10; }, kWaitMs));
+    window.ListView1->setFocus();
+    ASSERT_TRUE(window.ListView1->hasFocus());
+
+    Arrivals arrivals(map, QEvent::Wheel);
+    const QPoint at = map->mapToGlobal(map->rect().center());
+    auto turn = [&] {
+        QWheelEvent wheel(map->mapFromGlobal(at), at, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(map, &wheel);
+        QCoreApplication::processEvents();
+    };
+    turn();
+    EXPECT_EQ(arrivals.count, 0) << "swallowed";
+    EXPECT_EQ(pages.writes.filter("thisaction="), QStringList{"thisaction=setFocusOnMap"});
+    EXPECT_FALSE(window.ListView1->hasFocus());
+    turn();
+    EXPECT_EQ(arrivals.count, 1) << "the next turn scrolls the map";
+
+    // Over the list while the map has the focus: the list takes it.
+    Arrivals listArrivals(window.ListView1->viewport(), QEvent::Wheel);
+    const QPoint overList = window.ListView1->viewport()->mapToGlobal(QPoint(5, 5));
+    QWheelEvent wheel(QPointF(5, 5), overList, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window.ListView1->viewport(), &wheel);
+    EXPECT_EQ(listArrivals.count, 0);
+    EXPECT_TRUE(window.ListView1->hasFocus());
+    qunsetenv("VEXA_PROBE_URL");
+}
+
+TEST_F(AppEvents, DropsOpenFilesInOrderUntilAFolder)
+{
+    const QString first = folder.filePath("first.itn");
+    const QString second = folder.filePath("second.itn");
+    for (const QString &path : {first, second}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    Drop({QUrl::fromLocalFile(first), QUrl::fromLocalFile(folder.path()), QUrl::fromLocalFile(second)});
+    EXPECT_EQ(Opened(), QStringList{"BestandOpenenInTab(" + first + ")"});
+
+    // A path of 300 characters opens whole.
+    QString deep = folder.path();
+    while (deep.size() + 61 < 240)
+        deep += "/" + QString(60, 'd');
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString longPath = deep + "/" + QString(300 - deep.size() - 5, 'r') + ".itn";
+    ASSERT_EQ(longPath.size(), 300);
+    {
+        QFile file(longPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    services.RouteFiles->calls.clear();
+    Drop({QUrl::fromLocalFile(longPath)});
+    EXPECT_EQ(Opened(), QStringList{"BestandOpenenInTab(" + longPath + ")"});
+
+    // Nothing while a file is being read; a local path that names nothing is
+    // ignored.
+    services.RouteFiles->calls.clear();
+    state.BusyOpeningFile = 1;
+    Drop({QUrl::fromLocalFile(first)});
+    state.BusyOpeningFile = 0;
+    Drop({QUrl::fromLocalFile(folder.filePath("gone.itn"))});
+    EXPECT_EQ(Opened(), QStringList());
+}
+
+TEST_F(AppEvents, AFileOnAPortableNavigatorOpensAsACopyThatKnowsItsOrigin)
+{
+    auto routeFiles = std::make_unique<OpeningRouteFiles>(state);
+    OpeningRouteFiles &opening = *routeFiles;
+    services.RouteFiles.replace(std::move(routeFiles));
+    services.Navigator.replace(std::make_unique<GarminWithEveryFile>());
+    lblGarminCaption = "usb#garmin";
+
+    Drop({QUrl("mtp://garmin/Internal%20Storage/GPX/tour.gpx"), QUrl("mtp://garmin/GPX/..")});
+    const QString copy = PadDocCaption + "TomTom/tour.gpx";
+    EXPECT_EQ(
+        services.Navigator->calls.filter("WPD_CopyFile"),
+        QStringList{"WPD_CopyFile(usb#garmin, mtp://garmin/Internal Storage/GPX/tour.gpx, " + copy + ")"})
+        << "a name that leads out of the folder is refused";
+    EXPECT_EQ(Opened(), QStringList{"BestandOpenenInTab(" + copy + ")"});
+    EXPECT_EQ(opening.opened.OpenFromWPD.Caption, "mtp://garmin/Internal Storage/GPX/tour.gpx");
+    EXPECT_EQ(opening.opened.OpenFromWPD.Tag, 1);
+    state.CurrentFormMaps = nullptr;
+}
+
+TEST_F(AppEvents, WithHintsOffThePointListKeepsItsTips)
+{
+    auto *save = window.findChild<QToolButton *>("SpeedButton3");
+    ASSERT_NE(save, nullptr);
+    Arrivals listTips(window.ListView1->viewport(), QEvent::ToolTip);
+    Arrivals buttonTips(save, QEvent::ToolTip);
+    auto ask = [](QWidget *widget) {
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), widget->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(widget, &help);
+    };
+    state.Hints = "0";
+    window.HintsChange();
+    ask(window.ListView1->viewport());
+    ask(save);
+    EXPECT_EQ(listTips.count, 1);
+    EXPECT_EQ(buttonTips.count, 0);
+
+    state.Hints = "1";
+    window.HintsChange();
+    ask(save);
+    EXPECT_EQ(buttonTips.count, 1);
+}
+
+// The real map page in its stub mode: a key pressed while the page has the
+// focus still reaches Ctrl+F4.
+TEST_F(AppEvents, CtrlF4WorksWhileTheMapPageHasTheFocus)
+{
+    StubMapPages pages;
+    pages.Prepare(state);
+    ASSERT_EQ(window.AddTab(false), 1);
+    TFormMaps &doc = *state.CurrentFormMaps;
+    OpenMap(state, services, doc, -1);
+    ChromiumBrowser *page = doc.Chromium1;
+    ASSERT_TRUE(WaitUntil([&] { return myGetFieldValue(page, "mapLoaded") == "1"; }, kWaitMs));
+    QWidget *map = doc.CEFWindowParent1;
+    // The page's view takes the keys in a child of its own.
+    // The start-up enables the window once it is done.
+    window.EnableEnvironment(true, false);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (QWidget *proxy = map->focusProxy(); proxy && proxy->isVisible())
+                proxy->setFocus(Qt::MouseFocusReason);
+            return QApplication::focusWidget() != nullptr;
+        },
+        kWaitMs));
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus == map || map->isAncestorOf(focus)) << focus->metaObject()->className();
+    PressCtrlF4(focus);
+    EXPECT_EQ(Closes(), 1);
+}
+
+} // namespace
