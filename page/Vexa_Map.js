@@ -1522,9 +1522,23 @@
       if (!e.ctrlKey && fn && (fn[1] === '1' || fn[1] === '10' || fn[1] === '11' || fn[1] === '12'))
         return String(111 + parseInt(fn[1], 10));
       if (!e.ctrlKey || e.key === 'Control' || e.key === 'Shift' || e.key === 'Alt') return null;
-      var key = fn ? String.fromCharCode(111 + parseInt(fn[1], 10)) : e.key.length === 1 ? e.key.toLowerCase() :
-        e.key.toLowerCase();
+      var key = fn ? String.fromCharCode(111 + parseInt(fn[1], 10)) : menuKeyName(e);
       return (e.shiftKey ? 'shift+' : '') + (e.altKey ? 'alt+' : '') + key;
+    }
+
+    // The key as the program's menu names it, in lower case: the key itself
+    // for letters and digits (not the shifted character), short names for
+    // the others.
+    var menuKeyNames = {
+      Backspace: 'bksp', Tab: 'tab', Enter: 'enter', ' ': 'space', PageUp: 'pgup', PageDown: 'pgdn',
+      End: 'end', Home: 'home', ArrowLeft: 'left', ArrowUp: 'up', ArrowRight: 'right', ArrowDown: 'down',
+      Insert: 'ins', Delete: 'del'
+    };
+    function menuKeyName(e) {
+      var code = /^(?:Key|Digit)([A-Z0-9])$/.exec(e.code || '');
+      if (code) return code[1].toLowerCase();
+      if (menuKeyNames.hasOwnProperty(e.key)) return menuKeyNames[e.key];
+      return e.key.toLowerCase();
     }
 
     // -- test hook of the stub mode

@@ -3,6 +3,7 @@
 // and files dropped onto the logo.
 #include "ApplicationEvents.h"
 #include "FormVexa.h"
+#include "PageScript.h"
 #include "StubMapPages.h"
 #include "VexaApplication.h"
 
@@ -350,6 +351,20 @@ TEST_F(AppEvents, CtrlF4WorksWhileTheMapPageHasTheFocus)
     ASSERT_TRUE(WaitUntil([&] { return myGetFieldValue(page, "mapLoaded") == "1"; }, kWaitMs));
     QWidget *map = doc.CEFWindowParent1;
     // The page's view takes the keys in a child of its own.
+    // The page names a Ctrl key as the menu's comparison text does.
+    const struct
+    {
+        const char *key, *code;
+        bool shift;
+        const char *text;
+    } keys[] = {{"!", "Digit1", true, "shift+1"}, {"PageDown", "PageDown", false, "pgdn"}, {"F4", "F4", false, "s"}};
+    for (const auto &k : keys) {
+        RunScript(page, QString("document.dispatchEvent(new KeyboardEvent('keydown', {key: '%1', code: '%2', "
+                                "ctrlKey: true, shiftKey: %3}))")
+                            .arg(k.key, k.code, k.shift ? "true" : "false"));
+        EXPECT_EQ(myGetFieldValue(page, "shortcuts"), k.text);
+    }
+
     // The start-up enables the window once it is done.
     window.EnableEnvironment(true, false);
     ASSERT_TRUE(WaitUntil(
