@@ -9,6 +9,7 @@
 #include "Browser.h"
 #include "ControlTag.h"
 #include "Extra.h"
+#include "ListWidths.h"
 #include "NavigatorServices.h"
 #include "OsWrappers.h"
 #include "PageChannel.h"
@@ -185,6 +186,10 @@ bool ApplicationEvents::eventFilter(QObject *watched, QEvent *event)
             FormResize();
         }
         break;
+    case QEvent::Resize:
+        if (watched == &window_ || watched == window_.PanelList || watched == window_.PanelLocations)
+            FormResize();
+        break;
     case QEvent::ToolTip:
         if (!ToolTipAllowed(watched))
             return true;
@@ -209,11 +214,15 @@ bool ApplicationEvents::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         break;
-    case QEvent::MouseButtonRelease:
-        if (watched == window_.centralWidget() &&
-            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+    case QEvent::MouseButtonRelease: {
+        // A click on the window's own surface, not one that a control left
+        // to its parents.
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (watched == window_.centralWidget() && mouse->button() == Qt::LeftButton &&
+            !window_.centralWidget()->childAt(mouse->position().toPoint()))
             FormClick();
         break;
+    }
     default:
         break;
     }
@@ -384,6 +393,11 @@ void ApplicationEvents::FormResize()
     } else if (open) {
         services_.Library->HideFormDragDrop();
     }
+    // The panels' layouts place the list column; its lists' one column
+    // fills each list.
+    ListViewBreedte(window_.ListView1);
+    if (window_.PanelFav->isVisible())
+        ListViewBreedte(window_.ListView2);
 }
 
 void ApplicationEvents::FormClick()

@@ -45,7 +45,9 @@ public:
     void HintsChange();
     // Records the window state to restore (myWS).
     void FormCanResize();
-    // Shows, hides or closes the drop window for the window's state.
+    // After the window or the list column changed size: shows, hides or
+    // closes the drop window for the window's state and fits the lists'
+    // columns.
     void FormResize();
     // A click on the window's surface: the help page for a page that cannot
     // show a map.

@@ -338,6 +338,37 @@ TEST_F(AppEvents, WithHintsOffThePointListKeepsItsTips)
     EXPECT_EQ(buttonTips.count, 1);
 }
 
+TEST_F(AppEvents, TheWindowStateDecidesTheDropWindowAndTheStateToRestore)
+{
+    auto *dragDrop = window.findChild<QToolButton *>("SpeedButton26");
+    ASSERT_NE(dragDrop, nullptr);
+    auto library = [this] {
+        QStringList calls = services.Library->calls.filter("FormDragDrop");
+        services.Library->calls.clear();
+        return calls;
+    };
+    window.showMaximized();
+    EXPECT_TRUE(WaitUntil([&] { return state.myWS == 2; }, kWaitMs));
+    window.showNormal();
+    EXPECT_TRUE(WaitUntil([&] { return state.myWS == 1; }, kWaitMs));
+    library();
+
+    dragDrop->setCheckable(true);
+    dragDrop->setChecked(true);
+    window.showMinimized();
+    ASSERT_TRUE(WaitUntil([&] { return window.isMinimized(); }, kWaitMs));
+    EXPECT_EQ(state.myWS, 1) << "a minimised window keeps the state to restore";
+    EXPECT_EQ(library(), QStringList{"ShowFormDragDrop()"});
+    state.lblDragDrop.Tag = 1;
+    window.showNormal();
+    ASSERT_TRUE(WaitUntil([&] { return !window.isMinimized(); }, kWaitMs));
+    EXPECT_EQ(library().value(0), "HideFormDragDrop()");
+    dragDrop->setChecked(false);
+    window.showMinimized();
+    ASSERT_TRUE(WaitUntil([&] { return window.isMinimized(); }, kWaitMs));
+    EXPECT_EQ(library().value(0), "CloseFormDragDrop()");
+}
+
 // The real map page in its stub mode: a key pressed while the page has the
 // focus still reaches Ctrl+F4.
 TEST_F(AppEvents, CtrlF4WorksWhileTheMapPageHasTheFocus)
@@ -357,7 +388,8 @@ TEST_F(AppEvents, CtrlF4WorksWhileTheMapPageHasTheFocus)
         const char *key, *code;
         bool shift;
         const char *text;
-    } keys[] = {{"!", "Digit1", true, "shift+1"}, {"PageDown", "PageDown", false, "pgdn"}, {"F4", "F4", false, "s"}};
+    } keys[] = {
+        {"!", "Digit1", true, "shift+1"}, {"PageDown", "PageDown", false, "pgdn"}, {"F4", "F4", false, "s"}};
     for (const auto &k : keys) {
         RunScript(page, QString("document.dispatchEvent(new KeyboardEvent('keydown', {key: '%1', code: '%2', "
                                 "ctrlKey: true, shiftKey: %3}))")
