@@ -74,6 +74,14 @@ TFormMaps *CurrentDocument(FormVexaState &FormVexa)
     return form;
 }
 
+// Waits until the page has finished a route calculation; the current
+// document then (the wait runs the event loop, in which it may close).
+TFormMaps *AfterCalculation(FormVexaState &FormVexa, Services &services)
+{
+    services.MapPage->BerekenenMoetKlaarZijn();
+    return CurrentDocument(FormVexa);
+}
+
 void EnableUndo(FormVexaState &FormVexa, bool on)
 {
     FormVexa.SpeedButton9.Enabled = on;
@@ -273,9 +281,7 @@ void RestoreUndoData(FormVexaState &FormVexa, TFormMaps &form, const TUndoData &
 
 void MaakUndoPunt(FormVexaState &FormVexa, Services &services, int action)
 {
-    services.MapPage->BerekenenMoetKlaarZijn();
-    // The wait pumps messages: the document may have gone meanwhile.
-    TFormMaps *form = CurrentDocument(FormVexa);
+    TFormMaps *form = AfterCalculation(FormVexa, services);
     if (!form)
         return;
 
@@ -304,8 +310,7 @@ void MaakUndoPunt(FormVexaState &FormVexa, Services &services, int action)
 
 void DoUndo(FormVexaState &FormVexa, Services &services)
 {
-    services.MapPage->BerekenenMoetKlaarZijn();
-    TFormMaps *form = CurrentDocument(FormVexa);
+    TFormMaps *form = AfterCalculation(FormVexa, services);
     if (!form)
         return;
     const QString extensionBefore = ExtNameCaption;
@@ -331,8 +336,7 @@ void DoUndo(FormVexaState &FormVexa, Services &services)
 
 void DoRedo(FormVexaState &FormVexa, Services &services)
 {
-    services.MapPage->BerekenenMoetKlaarZijn();
-    TFormMaps *form = CurrentDocument(FormVexa);
+    TFormMaps *form = AfterCalculation(FormVexa, services);
     if (!form)
         return;
     const QString extensionBefore = ExtNameCaption;

@@ -18,19 +18,6 @@ int Option(const char *key, int defaultValue)
     return GetMyProfileInt(QStringLiteral("Options"), QLatin1String(key), defaultValue);
 }
 
-// The type without its avoid choices (the swap flags of highways and toll
-// roads); the skip mark stays.
-int WithoutAvoidFlags(int type)
-{
-    if (type >= 1100)
-        return type - 1100;
-    if (type >= 1000)
-        return type - 1000;
-    if (type >= 100)
-        return type - 100;
-    return type;
-}
-
 // Only the own route format stores the avoid choices.
 void DropAvoidFlags(TFormMaps &form)
 {
