@@ -2,6 +2,7 @@
 
 #include "DocumentRows.h"
 #include "PointLine.h"
+#include "UndoRedo.h"
 
 #include "WaypointListServices.h"
 
@@ -29,4 +30,19 @@ void EditingServices::DoAutoNumbering(bool forced, bool fileIsOpening)
 void EditingServices::AutoNumberingToAll()
 {
     ::AutoNumberingToAll(state_, services_);
+}
+
+void EditingServices::MaakUndoPunt(int action)
+{
+    ::MaakUndoPunt(state_, services_, action);
+}
+
+void EditingServices::DoUndo()
+{
+    ::DoUndo(state_, services_);
+}
+
+void EditingServices::DoRedo()
+{
+    ::DoRedo(state_, services_);
 }

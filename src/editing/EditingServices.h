@@ -18,6 +18,9 @@ public:
     bool IsFileOfPOI(const QString &extension) override;
     void DoAutoNumbering(bool forced, bool fileIsOpening) override;
     void AutoNumberingToAll() override;
+    void MaakUndoPunt(int action) override;
+    void DoUndo() override;
+    void DoRedo() override;
 
 private:
     FormVexaState &state_;

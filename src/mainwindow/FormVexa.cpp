@@ -249,6 +249,7 @@ TFormVexa::TFormVexa(FormVexaState &state, Services &services, QWidget *parent)
     CreatePanels();
     CreateTimers();
     CreateMenuPictures();
+    ConnectUndoRedo();
     // Found now, before document windows bring components of the same names.
     for (const MainWindowControl &entry : MainWindowControls())
         controlObjects_.append(findChild<QObject *>(QLatin1String(entry.name)));
@@ -1243,6 +1244,39 @@ bool TFormVexa::BestandsGrootteOK(bool forceProperFormat)
 bool TFormVexa::ActieBijTeGrootBestand(bool always)
 {
     return ::ActieBijTeGrootBestand(state_, services_, *this, always);
+}
+
+void TFormVexa::M_Waypoint_UndoClick(QObject *)
+{
+    services_.Editing->DoUndo();
+    ShowControlState();
+}
+
+void TFormVexa::M_Waypoint_RedoClick(QObject *)
+{
+    services_.Editing->DoRedo();
+    ShowControlState();
+}
+
+// The Waypoint menu's Undo and Redo (Ctrl+Z, Ctrl+Y) and the tool buttons
+// that do the same.
+void TFormVexa::ConnectUndoRedo()
+{
+    const struct
+    {
+        const char *item, *button;
+        void (TFormVexa::*handler)(QObject *);
+    } commands[] = {{"M_Waypoint_Undo", "SpeedButton9", &TFormVexa::M_Waypoint_UndoClick},
+                    {"M_Waypoint_Redo", "SpeedButton4", &TFormVexa::M_Waypoint_RedoClick}};
+    for (const auto &command : commands) {
+        auto *item = findChild<QAction *>(QLatin1String(command.item));
+        auto *button = findChild<QToolButton *>(QLatin1String(command.button));
+        const auto handler = command.handler;
+        connect(item, &QAction::triggered, this, [this, item, handler] { (this->*handler)(item); });
+        connect(button, &QToolButton::clicked, this, [this, button, handler] { (this->*handler)(button); });
+        MarkBuilt(item);
+        MarkBuilt(button);
+    }
 }
 
 void TFormVexa::MM_File_SaveClick(QObject *sender)

@@ -171,6 +171,9 @@ public:
     bool ActieBijTeGrootBestand(bool always);
     // The hidden Ctrl+S item of the second main menu: the File menu's Save.
     void MM_File_SaveClick(QObject *sender);
+    // Undo and redo of the current document (menu items and tool buttons).
+    void M_Waypoint_UndoClick(QObject *sender);
+    void M_Waypoint_RedoClick(QObject *sender);
     // Shows the control state of the main-window state on the widgets, by
     // component name. Runs after each control-state routine, when a menu
     // drops down and, once the start-up is done, every 100 ms, so that
@@ -204,6 +207,7 @@ private:
     void CreatePanels();
     void CreateTimers();
     void CreateMenuPictures();
+    void ConnectUndoRedo();
     QAction *Item(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut = {},
                   int imageIndex = -1);
     QAction *Check(QMenu *menu, const char *name, const QString &caption);

@@ -4,6 +4,8 @@
 
 #include "MapEnvironment.h"
 #include "MapPageFiles.h"
+#include "NewOptions.h"
+#include "PageChannel.h"
 #include "PageData.h"
 
 #include "FormVexaState.h"
@@ -38,6 +40,26 @@ void MapPageServices::RepaintMap(TFormMaps *window, int mode, int calculationSta
 bool MapPageServices::RouteEnDataWeergevenOpDeKaart(TFormMaps &window)
 {
     return ::RouteEnDataWeergevenOpDeKaart(state_, window);
+}
+
+void MapPageServices::ApplyNewOptionsNow()
+{
+    ::ApplyNewOptionsNow(state_, services_);
+}
+
+void MapPageServices::BerekenenMoetKlaarZijn()
+{
+    ::BerekenenMoetKlaarZijn(state_);
+}
+
+bool MapPageServices::MapPageLoaded(TFormMaps *window)
+{
+    return window && IsPageVerified(window->MapPage());
+}
+
+QString MapPageServices::GetLatLonZoom(TFormMaps *window)
+{
+    return window ? myGetFieldValue(window->MapPage(), QStringLiteral("latlonzoom")) : QString();
 }
 
 void MapPageServices::EnableMapEnvironment(bool on, bool allowOwnFile)

@@ -18,6 +18,10 @@ public:
     void OpenMap(TFormMaps *window, int calculationState) override;
     void RepaintMap(TFormMaps *window, int mode, int calculationState) override;
     bool RouteEnDataWeergevenOpDeKaart(TFormMaps &window) override;
+    void ApplyNewOptionsNow() override;
+    void BerekenenMoetKlaarZijn() override;
+    bool MapPageLoaded(TFormMaps *window) override;
+    QString GetLatLonZoom(TFormMaps *window) override;
     void EnableMapEnvironment(bool on, bool allowOwnFile) override;
     void SaveMapLocation() override;
     bool SkipCalculation(TFormMaps *window) override;

@@ -141,22 +141,6 @@ void MaakDataBestand(FormVexaState &FormVexa, const TFormMaps &form)
     FormVexa.PerTab[n].NewFileContent = data;
 }
 
-bool ParseLatLonZoom(const QString &reply, TMapView *view)
-{
-    if (reply.isEmpty())
-        return false;
-    const QString rest = reply.mid(5);
-    const qsizetype split = rest.indexOf(u'_');
-    const QString place = split < 0 ? rest : rest.left(split);
-    const QString zoom = split < 0 ? QString() : rest.mid(split + 1);
-    const QString latLon = place.mid(1, place.size() - 2);
-    const qsizetype comma = latLon.indexOf(u',');
-    view->lat = (comma < 0 ? latLon : latLon.left(comma)).trimmed();
-    view->lon = (comma < 0 ? QString() : latLon.mid(comma + 1)).trimmed();
-    view->zoom = zoom.left(zoom.size() - 1);
-    return true;
-}
-
 void RepaintMap(FormVexaState &FormVexa, Services &services, TFormMaps &form, int mode, int calculate)
 {
     TFormMaps *current = FormVexa.CurrentFormMaps;

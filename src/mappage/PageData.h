@@ -5,6 +5,8 @@
 // a document's points ends with, and the hand-over of options, texts and data
 // to a page that reported "mapLoaded".
 
+#include "LatLonZoom.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -28,13 +30,6 @@ QString getAllPermanentTracks(FormVexaState &FormVexa);
 // Builds the page data of the window's tab into its NewFileContent entry and
 // fills allPermanentTracksContent.
 void MaakDataBestand(FormVexaState &FormVexa, const TFormMaps &form);
-
-// The map view in a page's "latlonzoom" reply; false for an empty reply.
-struct TMapView
-{
-    QString lat, lon, zoom;
-};
-bool ParseLatLonZoom(const QString &reply, TMapView *view);
 
 // Repaint modes.
 inline constexpr int REPAINT_WORLD = 0;           // full redraw at world view

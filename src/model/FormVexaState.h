@@ -178,6 +178,8 @@ struct FormVexaState
     quint8 BezigMetGeluidAfspelen = 0;
     quint8 EnvironmentEnabled = 0;
     quint8 WaitForUpdatingOptions = 0;
+    // The map size setting before and after the Preferences dialog.
+    int OldZoom = 0, NewZoom = 0;
     quint8 CheckAfterStartUp = 0;
 
     // --- Editing and documents

@@ -142,3 +142,14 @@ QString Tab_GPX_Titel(const FormVexaState &FormVexa, const QString &name)
         title += QStringLiteral(" (") + form->LabelGpxPartName.Caption + u')';
     return title;
 }
+
+int WithoutAvoidFlags(int type)
+{
+    if (type >= 1100)
+        return type - 1100;
+    if (type >= 1000)
+        return type - 1000;
+    if (type >= 100)
+        return type - 100;
+    return type;
+}

@@ -55,6 +55,9 @@ TWPType DecodeWPType(int type);
 int EncodeWPType(const TWPType &type);
 // The base kind of a composite type.
 int BasicWayPointType(int type);
+// The type without its choices of avoided roads (1100, 1000 or 100 off); the
+// skip mark stays. Only the own route format keeps those choices.
+int WithoutAvoidFlags(int type);
 
 // A name as it may stand in the name field: a "|" would end the field early
 // and shift the fields after it, so it becomes "_".

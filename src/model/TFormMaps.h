@@ -64,7 +64,7 @@ public:
     StateLabel OpenFromPDA, OpenFromWPD, OpenFromAND, OpenFromNAV, OpenFromNA4, OpenITNasVXR;
     StateLabel ConvertFileName;
     StateImage ImagePOI, ImagePOIoriginal, ImagePOIreal; // the POI icon; ImagePOIreal counts with Tag 1
-    StateControl ImgRide;    // Tag: travel mode 0 plain, 1 drive by, 2 and 3 walking
+    StateControl ImgRide;    // Tag: travel mode 0 plain, 1 drive by, 2 and 3 walking; Glyph: its image
     StateMemo MemoMaps;      // the map list, one map a line
     StateLabel Label7;       // Caption: the distance text of the route
     StateLabel lblScrollPos; // Tag: the top row of the main point list for this tab
@@ -91,6 +91,15 @@ public:
     StateControl SpeedButton17;     // pop-ups of points outside the map: glyph "ImageSH1" or "ImageSH2"
     StateControl SpeedButton18;     // off road: glyph "ImageOR1" or "ImageOR2"
     StateControl SpeedButton19;     // centres the map on the selected point
+
+    // Enabled while the other tabs' routes are shown on this map.
+    StateControl SpeedButtonOtherRoutes;
+    // Sends the map size to the page. Enabled asks the window to set its
+    // browser to BrowserZoomLevel (the page shown 1.2^level times its size)
+    // and to start the timer with the size in Tag.
+    StateControl SizeTimer = DisabledControl();
+    double BrowserZoomLevel = 0;
+
     // The zoom bar: the track (its Tag the full scale), the slider, the
     // slider's offset from the track's left end (Tag) and the percentage.
     StateControl LabelZoom, ImageSlider, LabelZFactor, LabelPercentage;

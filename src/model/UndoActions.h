@@ -6,9 +6,19 @@
 #include <QString>
 #include <QStringList>
 
-// Actions an undo snapshot is taken for.
+// Actions an undo snapshot is taken for. UNDO_ITSELF is the state an undo
+// leaves, recorded by the undo itself; UNDO_KIND (a conversion between route
+// and POI list) restores everything but the lists and the selection;
+// UNDO_SELECT restores the selection only and no edit records it.
+inline constexpr int UNDO_ITSELF = -1;
 inline constexpr int UNDO_ADD = 1;
 inline constexpr int UNDO_RENAME = 2;
+inline constexpr int UNDO_DELETE = 3;
+inline constexpr int UNDO_KIND = 4;
+inline constexpr int UNDO_SELECT = 5;
+
+// The number of ordinary snapshots a tab keeps; the oldest go first.
+inline constexpr int kUndoSnapshots = 10;
 
 // One snapshot of a document; the arrays have one element per row of the
 // visible point list, row i of each belonging together.

@@ -49,7 +49,26 @@ public:
         record("RouteEnDataWeergevenOpDeKaart", &window);
         return false;
     }
+    // Brings the current document's page up to date with changed preferences
+    // (names in the language, avoid flags, travel mode, other routes, map
+    // size, elevation panel).
     virtual void ApplyNewOptionsNow() { record("ApplyNewOptionsNow"); }
+    // Returns once the current page has finished its route calculation, at
+    // the latest after five minutes.
+    virtual void BerekenenMoetKlaarZijn() { record("BerekenenMoetKlaarZijn"); }
+    // True when the window's map page has loaded and been verified.
+    virtual bool MapPageLoaded(TFormMaps *window)
+    {
+        record("MapPageLoaded", window);
+        return false;
+    }
+    // The window's page field "latlonzoom" (the map's centre and zoom); empty
+    // when the page does not answer.
+    virtual QString GetLatLonZoom(TFormMaps *window)
+    {
+        record("GetLatLonZoom", window);
+        return QString();
+    }
     virtual void EnableMapEnvironment(bool on, bool allowOwnFile)
     {
         record("EnableMapEnvironment", on, allowOwnFile);

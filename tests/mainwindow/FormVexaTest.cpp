@@ -112,6 +112,25 @@ TEST_F(FormVexaTest, CommandsArePresentAndOnlyBuiltOnesAreEnabled)
     EXPECT_FALSE(window.Timer1->isActive());
 }
 
+TEST_F(FormVexaTest, UndoAndRedoRunFromTheMenuTheKeysAndTheButtons)
+{
+    state.SpeedButton9.Enabled = state.M_Waypoint_Undo.Enabled = true;
+    state.SpeedButton4.Enabled = state.M_Waypoint_Redo.Enabled = false;
+    window.ShowControlState();
+    EXPECT_TRUE(Item("M_Waypoint_Undo")->isEnabled());
+    EXPECT_FALSE(Item("M_Waypoint_Redo")->isEnabled());
+    EXPECT_EQ(Item("M_Waypoint_Undo")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(Item("M_Waypoint_Redo")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
+
+    Item("M_Waypoint_Undo")->trigger();
+    window.findChild<QToolButton *>("SpeedButton9")->click();
+    state.SpeedButton4.Enabled = state.M_Waypoint_Redo.Enabled = true;
+    window.ShowControlState();
+    Item("M_Waypoint_Redo")->trigger();
+    window.findChild<QToolButton *>("SpeedButton4")->click();
+    EXPECT_EQ(services.Editing->calls, QStringList({"DoUndo()", "DoUndo()", "DoRedo()", "DoRedo()"}));
+}
+
 TEST_F(FormVexaTest, WidgetsShowTheControlState)
 {
     auto button = [this](const char *name) { return window.findChild<QToolButton *>(name); };

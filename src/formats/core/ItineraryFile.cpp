@@ -41,19 +41,6 @@ void DropPreambles(QString &line)
         line.remove(0, size);
 }
 
-// A plain itinerary keeps the skip mark of a point but not its choices of
-// avoided roads.
-int WithoutAvoidFlags(int type)
-{
-    if (type >= 1100)
-        return type - 1100;
-    if (type >= 1000)
-        return type - 1000;
-    if (type >= 100)
-        return type - 100;
-    return type;
-}
-
 // The list icon of a point type: its base kind, kind 4 shown as a waypoint.
 int IconOf(int type)
 {

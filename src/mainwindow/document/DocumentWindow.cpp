@@ -66,7 +66,7 @@ int DocumentAvailableMapSize()
     return Option("MapSize", 2);
 }
 
-double ZoomFactorForLevel(int level)
+double ZoomFactorForLevel(double level)
 {
     return std::pow(1.2, level);
 }

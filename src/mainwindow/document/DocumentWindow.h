@@ -24,7 +24,7 @@ QString ZeroDistanceText(const QString &kilometresDefault);
 // MapSize - 2.
 int DocumentAvailableMapSize();
 // The browser's zoom factor for a zoom level (each level 20 % larger).
-double ZoomFactorForLevel(int level);
+double ZoomFactorForLevel(double level);
 
 // One tick of the window's SizeTimer: writes the size into "newSize" of the
 // active document's page and, when the page took it, "changeSizes" into

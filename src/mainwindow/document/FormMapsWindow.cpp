@@ -358,6 +358,14 @@ void TFormMapsWindow::ShowDocument()
     lblRemTime->setText(document_.lblRemTime.Caption);
     if (!document_.TimerPanelWait.Enabled)
         TimerPanelWait->stop();
+    // The map size changed: the browser's zoom first, then the size to the page.
+    if (document_.SizeTimer.Enabled) {
+        document_.SizeTimer.Enabled = false;
+        if (Chromium1)
+            Chromium1->setZoomFactor(ZoomFactorForLevel(document_.BrowserZoomLevel));
+        sizeTag_ = document_.SizeTimer.Tag;
+        SizeTimer->start();
+    }
     if (document_.PanelHideBrowser.Visible)
         PanelHideBrowser->raise();
     if (document_.PanelWait.Visible)
