@@ -104,6 +104,10 @@ struct FormVexaState
     QString BestandsNaamCaption;      // path without extension of the active document
     quint8 DataGewijzigd = 0;
     QString GPXTracks, ElevationTracks, ElevationWaypoints;
+    QString MySeparatedTracks; // the page's track text, one leg after another, "_" between legs
+    // Set to 1 before a GPX save; the GPX writer sets 0 when its format
+    // question was cancelled.
+    quint8 GPX_Opgeslagen = 0;
     TUndoActions UndoAction;     // a copy of the active tab's undo state
     QString BMWPlaatje;          // picture of the active motorcycle tour document
     QString saveCurrentDistance; // the route distance text the active page reported
