@@ -1,6 +1,5 @@
 #include "UtcClock.h"
 
-#include <QTimeZone>
 
 namespace {
 std::function<QDateTime()> &Clock()
@@ -22,7 +21,7 @@ void SetUtcClock(std::function<QDateTime()> clock)
 
 QString GpxTimeStamp(const QDateTime &moment)
 {
-    const QDateTime utc = moment.toTimeZone(QTimeZone::UTC);
+    const QDateTime utc = moment.toUTC();
     const QDate d = utc.date();
     const QTime t = utc.time();
     auto two = [](int n) { return QString::number(n).rightJustified(2, u'0'); };

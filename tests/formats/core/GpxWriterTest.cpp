@@ -174,7 +174,7 @@ protected:
     {
         QFile::remove(platform::Registry::DefaultFilePath());
         PadDocCaption = folder.path() + "/";
-        SetUtcClock([] { return QDateTime(QDate(2026, 2, 3), QTime(9, 5, 7), QTimeZone::UTC); });
+        SetUtcClock([] { return QDateTime(QDate(2026, 2, 3), QTime(9, 5, 7), Qt::UTC); });
         auto fake = std::make_unique<FakeMapPage>(state);
         page = fake.get();
         services.MapPage.replace(std::move(fake));
@@ -248,7 +248,9 @@ protected:
 QString StoredText(const char *version = "1.1")
 {
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-                          "<gpx version=\"%1\" creator=\"Other\" xmlns=\"http://www.topografix.com/GPX/1/1\">\r\n"
+                          "<gpx version=\"%1\" creator=\"Other\" xmlns=\"http://www.topografix.com/GPX/1/1\""
+                          " xmlns:gpxx=\"http://www.garmin.com/xmlschemas/GpxExtensions/v3\""
+                          " xmlns:trp=\"http://www.garmin.com/xmlschemas/TripExtensions/v1\">\r\n"
                           "<wpt lat=\"50.1\" lon=\"5.1\"><name>W1</name></wpt>\r\n"
                           "<wpt lat=\"50.2\" lon=\"5.2\"><name>W2</name></wpt>\r\n"
                           "<rte><name>A</name><rtept lat=\"51\" lon=\"6\"><name>a1</name></rtept></rte>\r\n"
@@ -348,7 +350,7 @@ TEST_F(GpxWrite, ShapingPointsFromTheLegs)
               "      <gpxx:rpt lat=\"50.10000\" lon=\"5.10000\"><gpxx:Subclass>0600D88F0C0249D70B00211600001F001F00"
               "</gpxx:Subclass></gpxx:rpt>");
     EXPECT_EQ(Count(ShapingPointsOfLeg(leg, 5), "<gpxx:rpt "), 5);
-    EXPECT_EQ(ShapingPointsOfLeg("(1, 1),(x<y, 2),(3, 3)", 1), "");
+    EXPECT_EQ(ShapingPointsOfLeg(u"(1, 1),(x<y, 2),(3, 3)", 1), "");
 
     // Through the route: the leg of each point, OpenStreetMap halving the step.
     Add("500000", "5000000", "a");
@@ -488,6 +490,9 @@ TEST_F(GpxWrite, ReplacingWithoutAPlaceForThePart)
     const QString path = Path("cut.gpx");
     ASSERT_TRUE(writer.SaveGPX(path, false, true));
     EXPECT_EQ(XmlLint(path), "");
+    // The root declares the prefixes of the extensions the part brought.
+    EXPECT_TRUE(Text(path).startsWith("<?xml version=\"1.0\"?>\r\n<gpx version=\"1.1\""
+                                      " xmlns:trp=\"http://www.garmin.com/xmlschemas/TripExtensions/v1\">"));
 }
 
 TEST_F(GpxWrite, TheWaypointPartIsWrittenBack)
@@ -718,17 +723,19 @@ TEST_F(GpxWrite, GpsBabelReadsWhatWeWrite)
             const QString csv =
                 Babel({kind, "-i", "gpx", "-f", path, "-o", "unicsv,utc=0", "-F", "-"});
             if (QLatin1String(kind) == QLatin1String("-t")) {
-                EXPECT_TRUE(csv.contains("52.150000,4.350000")) << csv;
+                EXPECT_TRUE(csv.contains("52.150000,4.350000")) << csv.toStdString();
                 continue;
             }
-            EXPECT_TRUE(csv.contains(QString::fromUtf8("52.100000,4.300000,\"Start \u00E9\""))) << kind << csv;
-            EXPECT_TRUE(csv.contains(QString::fromUtf8("52.150000,4.350000,\"Caf\u00E9 <Zuid>\""))) << kind << csv;
-            EXPECT_TRUE(csv.contains("52.200000,4.400000,\"End\"")) << kind << csv;
+            EXPECT_TRUE(csv.contains(QString::fromUtf8("52.100000,4.300000,\"Start \u00E9\""))) << kind << csv.toStdString();
+            EXPECT_TRUE(csv.contains(QString::fromUtf8("52.150000,4.350000,\"Caf\u00E9 <Zuid>\""))) << kind << csv.toStdString();
+            EXPECT_TRUE(csv.contains("52.200000,4.400000,\"End\"")) << kind << csv.toStdString();
+            // Our times are UTC, as GPSBabel reads them.
+            EXPECT_TRUE(csv.contains("2026/02/03,09:05:07")) << kind << csv.toStdString();
         }
         if (newer) {
             const QString gpx = Babel({"-r", "-i", "gpx", "-f", path, "-o", "gpx", "-F", "-"});
-            EXPECT_EQ(Count(gpx, "<trp:ViaPoint"), 2) << gpx;
-            EXPECT_EQ(Count(gpx, "<gpxx:rpt"), 2) << gpx;
+            EXPECT_EQ(Count(gpx, "<trp:ViaPoint"), 2) << gpx.toStdString();
+            EXPECT_EQ(Count(gpx, "<gpxx:rpt"), 2) << gpx.toStdString();
         }
     }
 }
@@ -747,12 +754,13 @@ TEST_F(GpxWrite, ReduceTracksForTomTom)
             track += QStringLiteral("%1(%2, 5)").arg(i == 0 ? "" : (i % 7 == 0 ? "_" : ",")).arg(i);
         state.GPXTracks = track;
         writer.ReduceTracksForTomTom();
-        const QStringList pairs = state.GPXTracks.split("),(");
+        const QStringList pairs = state.GPXTracks.split(QRegularExpression("\\)[,_]\\("));
         EXPECT_EQ(pairs.size(), c.kept) << c.points;
         EXPECT_EQ(pairs.first(), "(0, 5") << c.points;
         EXPECT_EQ(pairs.last(), QStringLiteral("%1, 5)").arg(c.points - 1)) << c.points;
-        if (c.points == 4097)
+        if (c.points == 4097) {
             EXPECT_EQ(pairs.value(1), "2, 5");
+        }
     }
 }
 
@@ -827,7 +835,7 @@ TEST_F(GpxWrite, SaveFavouritesInGpx)
 TEST_F(GpxWrite, HostileTextsAddNoMarkup)
 {
     doc.Auteur.Caption = "a\"><x y=\"";
-    Add("430000", "5210000", QString("bell\x07 <b>&amp;</b>"), 0, QString("tab\tand\x01control"));
+    Add("430000", "5210000", QString("bell\x07 <b>&amp;</b>"), 0, QString("tab\tand\x01" "control"));
     Add("440000", "5220000", "End");
     page->track = "(1,2),(x<y,3)";
     for (bool newer : {false, true}) {
