@@ -576,26 +576,31 @@ void GpxWriter::ReduceTracksForTomTom()
 {
     constexpr int MaxAantalT = 4096;
     FormVexaState &s = FormVexa_;
-    const QString work = QString(s.GPXTracks).replace(u'_', u',');
-    const QList<QStringView> pieces = QStringView(work).split(u',');
+    const QString &track = s.GPXTracks;
+    // The pieces between the separators ("_" counts as ","), two a pair:
+    // "(lat" and " lon)".
+    QList<QStringView> pieces;
+    pieces.reserve(track.count(u',') + track.count(u'_') + 1);
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < track.size(); ++i) {
+        if (track[i] == u',' || track[i] == u'_') {
+            pieces += QStringView(track).mid(from, i - from);
+            from = i + 1;
+        }
+    }
+    pieces += QStringView(track).mid(from);
     const qsizetype count = pieces.size() / 2;
     if (count <= MaxAantalT)
         return;
-    QList<QStringView> first, second;
-    first.reserve(count);
-    second.reserve(count);
-    for (qsizetype k = 0; k < count; ++k) {
-        first += pieces[2 * k].mid(qMin<qsizetype>(1, pieces[2 * k].size()));
-        second += pieces[2 * k + 1].chopped(qMin<qsizetype>(1, pieces[2 * k + 1].size()));
-    }
     QString result;
-    result.reserve(int(qMin<qsizetype>(work.size(), qsizetype(MaxAantalT) * 32)));
+    result.reserve(MaxAantalT * 32);
     bool any = false;
     for (const int i : GpxThinning(int(count), MaxAantalT)) {
+        const QStringView lat = pieces[2 * i], lon = pieces[2 * i + 1];
         result += any ? QLatin1String(",(") : QLatin1String("(");
-        result += first[i];
+        result += lat.mid(qMin<qsizetype>(1, lat.size()));
         result += u',';
-        result += second[i];
+        result += lon.chopped(qMin<qsizetype>(1, lon.size()));
         result += u')';
         any = true;
     }

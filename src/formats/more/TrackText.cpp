@@ -5,7 +5,7 @@
 #include "UtcClock.h"
 
 #include <QCoreApplication>
-#include <QStringList>
+#include <QList>
 
 namespace {
 
@@ -36,17 +36,31 @@ QString ConvertTracks(const QString &GPXTracks, bool GoogleTracks)
     if (GPXTracks.isEmpty())
         return QString();
 
-    QString work = GPXTracks;
-    if (work.contains(QLatin1String("),(")) && !work.startsWith(u','))
-        work.prepend(u',');
-    const QStringList split = work.split(u')');
+    // Every point after the first starts with ",(" (or "_(" where a leg
+    // starts); the first counts as if it did too, so that a repeat of it is
+    // recognised.
+    const bool comma = GPXTracks.contains(QLatin1String("),(")) && !GPXTracks.startsWith(u',');
+    auto same = [&](QStringView item, QStringView previous, bool previousIsFirst) {
+        if (comma && previousIsFirst)
+            return item.startsWith(u',') && item.mid(1) == previous;
+        return item == previous;
+    };
 
-    // Repeated points go: an item that equals the one before it.
-    QStringList items;
-    items.reserve(split.size());
-    for (qsizetype k = 0; k < split.size(); ++k)
-        if (k == 0 || split[k] != split[k - 1])
-            items += split[k];
+    // The items between the ")", repeated points dropped: an item that
+    // equals the one before it.
+    QList<QStringView> items;
+    items.reserve(GPXTracks.count(u')') + 1);
+    QStringView before;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= GPXTracks.size(); ++i) {
+        if (i < GPXTracks.size() && GPXTracks[i] != u')')
+            continue;
+        const QStringView item = QStringView(GPXTracks).mid(from, i - from);
+        if (from == 0 || !same(item, before, before.data() == GPXTracks.constData()))
+            items += item;
+        before = item;
+        from = i + 1;
+    }
 
     const qsizetype count = items.size();
     const qsizetype step = count <= 10000 ? 1 : count / 10000 + 1;
