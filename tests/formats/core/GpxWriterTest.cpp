@@ -572,6 +572,34 @@ TEST_F(GpxWrite, TheVersionQuestionComesOncePerDocument)
     EXPECT_EQ(doc.lblGPXFormat.Tag, 0);
     EXPECT_EQ(EnableCalls(), QStringList({"EnableEnvironment(false, false)"}));
 
+    // Not while the backup writes, not when the user said so, not for the
+    // converter's input (always GPX 1.0).
+    struct Case
+    {
+        const char *what;
+        int backup, ask, converter, newOnly;
+        const char *version;
+        int tagAfter;
+    } cases[] = {
+        {"backup", 1, 1, 0, 0, "1.0", 0},
+        {"asking off", 0, 0, 0, 0, "1.0", 1},
+        {"converter input", 0, 1, 1, 1, "1.0", 0},
+    };
+    for (const Case &c : cases) {
+        ScriptedDialogs dialogs;
+        doc.lblGPXFormat.Tag = 0;
+        state.MM_File_Save.Tag = c.backup;
+        state.SpeedButton3.Tag = c.converter;
+        WriteMyProfileString("Options", "GpxFormatAsk", QString::number(c.ask));
+        WriteMyProfileString("Options", "GPXNewFormatOnly", QString::number(c.newOnly));
+        ASSERT_TRUE(writer.SaveGPX(path, false, false)) << c.what;
+        EXPECT_TRUE(Text(path).contains(QStringLiteral("<gpx version=\"%1\"").arg(c.version))) << c.what;
+        EXPECT_EQ(doc.lblGPXFormat.Tag, c.tagAfter) << c.what;
+    }
+    state.MM_File_Save.Tag = state.SpeedButton3.Tag = 0;
+    WriteMyProfileString("Options", "GpxFormatAsk", "1");
+    WriteMyProfileString("Options", "GPXNewFormatOnly", "0");
+
     // Never for a part of a larger GPX file.
     doc.MemoGpxContent.Text = StoredText("1.0");
     doc.MemoGpxContent.Tag = 2;
@@ -688,6 +716,10 @@ TEST_F(GpxWrite, TheGeometryIsFetchedAsTheWriterNeedsIt)
 TEST_F(GpxWrite, RoundTripsThroughOurReader)
 {
     MorningRide();
+    // Skip and avoid flags ride on the type; kind 4 is a marked point.
+    Add("445000", "5225000", "Skipped", 0);
+    doc.ListView1.Items(3).Caption = "445000|5225000|Skipped|1100|";
+    Add("447000", "5227000", "Kind four", 4);
     Add("450000", "5230000", "Via", 2);
     Add("460000", "5240000", "Visited", 3);
     for (bool newer : {false, true}) {
@@ -695,10 +727,10 @@ TEST_F(GpxWrite, RoundTripsThroughOurReader)
         ASSERT_TRUE(newer ? writer.SaveGPX_New(path, false, false) : writer.SaveGPX(path, false, false));
         TFormMaps back(2);
         ASSERT_TRUE(ReadBack(path, back));
-        ASSERT_EQ(back.ListView1.Count(), 5);
-        const int types[2][5] = {{0, 0, 0, 0, 2}, {0, 0, 2, 2, 2}};
-        const char *names[] = {"Start \u00E9", "Caf\u00E9 <Zuid>", "End", "Via", "Visited"};
-        for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(back.ListView1.Count(), 7);
+        const int types[2][7] = {{0, 0, 0, 0, 0, 0, 2}, {0, 0, 2, 0, 0, 2, 2}};
+        const char *names[] = {"Start \u00E9", "Caf\u00E9 <Zuid>", "End", "Skipped", "Kind four", "Via", "Visited"};
+        for (int i = 0; i < 7; ++i) {
             const QStringList fields = back.ListView1.Items(i).Caption.split('|');
             const QStringList original = doc.ListView1.Items(i).Caption.split('|');
             EXPECT_EQ(fields.mid(0, 3), QStringList({original[0], original[1], QString::fromUtf8(names[i])}))
