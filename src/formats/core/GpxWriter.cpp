@@ -339,6 +339,22 @@ bool GpxWriter::WritePartBack(TFormMaps &doc, const QString &Naam, const QString
     return WriteGpxFile(Naam, doc.MemoGpxContent.Text, 0);
 }
 
+bool GpxWriter::ReportedPart() const
+{
+    return elements_.VervangenRTE || elements_.VervangenTRK;
+}
+
+bool GpxWriter::FinishDocument(TFormMaps &doc, const QString &Naam, QString text, bool waypointsOnly, int mode)
+{
+    const FormVexaState &s = FormVexa_;
+    const QString routeName = s.JustTRK == 1 ? GpxRouteName(Naam) : elements_.RememRouteNaam;
+    const QString track = waypointsOnly ? QString() : TrackElement(routeName);
+    if (s.CopyingToDevice == 0 && s.JustTRK == 0 && ReportedPart())
+        return WritePartBack(doc, Naam, track, routeName);
+    text += track + CRLF + QLatin1String("</gpx>");
+    return WriteGpxFile(Naam, text, mode);
+}
+
 bool GpxWriter::SaveGPX(const QString &Naam, bool NieuwBestand, bool IgnoreTracks)
 {
     FormVexaState &s = FormVexa_;
@@ -399,16 +415,11 @@ bool GpxWriter::SaveGPX(const QString &Naam, bool NieuwBestand, bool IgnoreTrack
             const QString rte = elements_.Create_GPX_RTE(Naam, false);
             if (s.CopyingToDevice != 1 || Option("CopyModeGarminWP", 1) == 1)
                 text += CRLF + rte;
-            if (s.CopyingToDevice == 0 && (elements_.VervangenRTE || elements_.VervangenTRK))
+            if (s.CopyingToDevice == 0 && ReportedPart())
                 doc->MemoGpxContent.Text = Replace_GPX_RTE(rte, elements_.RememRouteNaam);
         }
     }
-    const QString routeName = s.JustTRK == 1 ? GpxRouteName(Naam) : elements_.RememRouteNaam;
-    const QString track = waypointsOnly ? QString() : TrackElement(routeName);
-    if (s.CopyingToDevice == 0 && s.JustTRK == 0 && (elements_.VervangenRTE || elements_.VervangenTRK))
-        return WritePartBack(*doc, Naam, track, routeName);
-    text += track + CRLF + QLatin1String("</gpx>");
-    return WriteGpxFile(Naam, text, 0);
+    return FinishDocument(*doc, Naam, text, waypointsOnly, 0);
 }
 
 bool GpxWriter::SaveGPX_New(const QString &Naam, bool NieuwBestand, bool IgnoreTracks)
@@ -450,16 +461,11 @@ bool GpxWriter::SaveGPX_New(const QString &Naam, bool NieuwBestand, bool IgnoreT
             } else if (text.endsWith(CRLF)) {
                 text.chop(2);
             }
-            if (s.CopyingToDevice == 0 && (elements_.VervangenRTE || elements_.VervangenTRK))
+            if (s.CopyingToDevice == 0 && ReportedPart())
                 doc->MemoGpxContent.Text = Replace_GPX_RTE(rte, elements_.RememRouteNaam);
         }
     }
-    const QString routeName = s.JustTRK == 1 ? GpxRouteName(Naam) : elements_.RememRouteNaam;
-    const QString track = waypointsOnly ? QString() : TrackElement(routeName);
-    if (s.CopyingToDevice == 0 && s.JustTRK == 0 && (elements_.VervangenRTE || elements_.VervangenTRK))
-        return WritePartBack(*doc, Naam, track, routeName);
-    text += track + CRLF + QLatin1String("</gpx>");
-    return WriteGpxFile(Naam, text, 1);
+    return FinishDocument(*doc, Naam, text, waypointsOnly, 1);
 }
 
 QString GpxWriter::Replace_GPX_RTE(const QString &rte, const QString &RouteNaam)

@@ -87,6 +87,11 @@ private:
     // The track element "T-" + name after a CR LF, or nothing without a
     // geometry or when a device copy leaves the track out.
     QString TrackElement(const QString &routeName);
+    // The route builder found a route or track part of a stored GPX text.
+    bool ReportedPart() const;
+    // The end of a document: its track and end tag, written in the mode; or,
+    // for a part, the stored text with the part written back (mode 0).
+    bool FinishDocument(TFormMaps &doc, const QString &Naam, QString text, bool waypointsOnly, int mode);
     // Writes the stored text with the part replaced back to the file.
     bool WritePartBack(TFormMaps &doc, const QString &Naam, const QString &track, const QString &routeName);
 
