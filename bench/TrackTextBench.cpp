@@ -16,7 +16,10 @@ QString Track(int points)
     QString text;
     text.reserve(points * 24);
     for (int i = 0; i < points; ++i)
-        text += QStringLiteral("%1(%2, %3)").arg(i ? "," : "").arg(50 + i / 1e5, 0, 'f', 6).arg(5 + i / 1e5, 0, 'f', 6);
+        text += QStringLiteral("%1(%2, %3)")
+                    .arg(i ? "," : "")
+                    .arg(50 + i / 1e5, 0, 'f', 6)
+                    .arg(5 + i / 1e5, 0, 'f', 6);
     return text;
 }
 

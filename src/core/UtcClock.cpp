@@ -1,6 +1,5 @@
 #include "UtcClock.h"
 
-
 namespace {
 std::function<QDateTime()> &Clock()
 {
@@ -25,8 +24,8 @@ QString GpxTimeStamp(const QDateTime &moment)
     const QDate d = utc.date();
     const QTime t = utc.time();
     auto two = [](int n) { return QString::number(n).rightJustified(2, u'0'); };
-    return QString::number(d.year()).rightJustified(4, u'0') + u'-' + two(d.month()) + u'-' + two(d.day()) + u'T' +
-           two(t.hour()) + u':' + two(t.minute()) + u':' + two(t.second()) + u'Z';
+    return QString::number(d.year()).rightJustified(4, u'0') + u'-' + two(d.month()) + u'-' + two(d.day()) +
+           u'T' + two(t.hour()) + u':' + two(t.minute()) + u':' + two(t.second()) + u'Z';
 }
 
 QString GpxTimeStamp()

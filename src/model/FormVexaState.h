@@ -104,7 +104,7 @@ struct FormVexaState
     QString BestandsNaamCaption;      // path without extension of the active document
     quint8 DataGewijzigd = 0;
     QString GPXTracks, ElevationTracks, ElevationWaypoints;
-    QString MySeparatedTracks; // the page's track text, one leg after another, "_" between legs
+    QString MySeparatedTracks;   // the page's track text, one leg after another, "_" between legs
     TUndoActions UndoAction;     // a copy of the active tab's undo state
     QString BMWPlaatje;          // picture of the active motorcycle tour document
     QString saveCurrentDistance; // the route distance text the active page reported

@@ -62,8 +62,8 @@ QString NumberedGpxName(const QString &name, int index, int count)
 bool GpxTextIsVersion10(const QString &text)
 {
     const QString lower = text.toLower();
-    for (const char *spelling : {"<gpx version=\"1.0\"", "<gpx version =\"1.0\"", "<gpx version= \"1.0\"",
-                                 "<gpx version = \"1.0\""})
+    for (const char *spelling :
+         {"<gpx version=\"1.0\"", "<gpx version =\"1.0\"", "<gpx version= \"1.0\"", "<gpx version = \"1.0\""})
         if (lower.contains(QLatin1String(spelling)))
             return true;
     return false;
@@ -217,7 +217,8 @@ QString GpxElements::Create_GPX_RTE(const QString &Naam, bool newFormat)
             const bool last = i == count - 1;
             const bool via = i == 0 || last || item.ImageIndex == 2 || item.ImageIndex == 3;
             out += CRLF + QLatin1String("    <extensions>");
-            out += CRLF + (via ? QLatin1String("    <trp:ViaPoint />") : QLatin1String("    <trp:ShapingPoint />"));
+            out += CRLF +
+                   (via ? QLatin1String("    <trp:ViaPoint />") : QLatin1String("    <trp:ShapingPoint />"));
             const QString head = CRLF + QLatin1String("    <gpxx:RoutePointExtension>") + CRLF +
                                  QLatin1String("      ") + Subclass();
             const QString tail = CRLF + QLatin1String("    </gpxx:RoutePointExtension>");

@@ -140,11 +140,13 @@ QString CompletedGpxText(QString text)
     if (rootEnd > root) {
         QString declarations;
         const QStringView rootTag = QStringView(lower).mid(root, rootEnd - root);
-        for (const auto &[prefix, path] : {std::pair{"gpxx", "GpxExtensions/v3"}, std::pair{"trp", "TripExtensions/v1"}})
+        for (const auto &[prefix, path] :
+             {std::pair{"gpxx", "GpxExtensions/v3"}, std::pair{"trp", "TripExtensions/v1"}})
             if (lower.contains(QLatin1String("<") + QLatin1String(prefix) + u':') &&
                 !rootTag.contains(QLatin1String(" xmlns:") + QLatin1String(prefix) + u'='))
                 declarations += QLatin1String(" xmlns:") + QLatin1String(prefix) +
-                                QLatin1String("=\"http://www.garmin.com/xmlschemas/") + QLatin1String(path) + u'"';
+                                QLatin1String("=\"http://www.garmin.com/xmlschemas/") + QLatin1String(path) +
+                                u'"';
         const qsizetype at = rootEnd > root && text[rootEnd - 1] == u'/' ? rootEnd - 1 : rootEnd;
         text.insert(at, declarations);
         if (!declarations.isEmpty())
@@ -261,13 +263,19 @@ QString GpxRoot11(const QString &creator)
         {"VideoExtension/v1", "VideoExtensionv1.xsd", false},
     };
     static const char *const prefixes[][2] = {
-        {"wptx1", "WaypointExtension/v1"},       {"gpxtrx", "GpxExtensions/v3"},
-        {"gpxtpx", "TrackPointExtension/v1"},    {"gpxx", "GpxExtensions/v3"},
-        {"trp", "TripExtensions/v1"},            {"adv", "AdventuresExtensions/v1"},
-        {"prs", "PressureExtension/v1"},         {"tmd", "TripMetaDataExtensions/v1"},
+        {"wptx1", "WaypointExtension/v1"},
+        {"gpxtrx", "GpxExtensions/v3"},
+        {"gpxtpx", "TrackPointExtension/v1"},
+        {"gpxx", "GpxExtensions/v3"},
+        {"trp", "TripExtensions/v1"},
+        {"adv", "AdventuresExtensions/v1"},
+        {"prs", "PressureExtension/v1"},
+        {"tmd", "TripMetaDataExtensions/v1"},
         {"vptm", "ViaPointTransportationModeExtensions/v1"},
-        {"ctx", "CreationTimeExtension/v1"},     {"gpxacc", "AccelerationExtension/v1"},
-        {"gpxpx", "PowerExtension/v1"},          {"vidx1", "VideoExtension/v1"},
+        {"ctx", "CreationTimeExtension/v1"},
+        {"gpxacc", "AccelerationExtension/v1"},
+        {"gpxpx", "PowerExtension/v1"},
+        {"vidx1", "VideoExtension/v1"},
     };
     const QLatin1String garmin("http://www.garmin.com/xmlschemas/");
     QString root = QLatin1String("<gpx version=\"1.1\" creator=\"") + creator +
@@ -326,12 +334,14 @@ QString GpxWriter::TrackElement(const QString &routeName)
     const FormVexaState &s = FormVexa_;
     if (s.GPXTracks.trimmed().isEmpty() || (s.CopyingToDevice == 1 && Option("CopyModeGarmin", 1) != 1))
         return QString();
-    return CRLF + QLatin1String("<trk>") + CRLF + QLatin1String("<name>T-") + routeName + QLatin1String("</name>") +
-           CRLF + QLatin1String("<trkseg>") + services_.Formats->ConvertTracks(false) + CRLF +
-           QLatin1String("</trkseg>") + CRLF + QLatin1String("</trk>");
+    return CRLF + QLatin1String("<trk>") + CRLF + QLatin1String("<name>T-") + routeName +
+           QLatin1String("</name>") + CRLF + QLatin1String("<trkseg>") +
+           services_.Formats->ConvertTracks(false) + CRLF + QLatin1String("</trkseg>") + CRLF +
+           QLatin1String("</trk>");
 }
 
-bool GpxWriter::WritePartBack(TFormMaps &doc, const QString &Naam, const QString &track, const QString &routeName)
+bool GpxWriter::WritePartBack(TFormMaps &doc, const QString &Naam, const QString &track,
+                              const QString &routeName)
 {
     if (!track.isEmpty())
         doc.MemoGpxContent.Text = Replace_GPX_TRK(track.mid(2), routeName);
@@ -344,7 +354,8 @@ bool GpxWriter::ReportedPart() const
     return elements_.VervangenRTE || elements_.VervangenTRK;
 }
 
-bool GpxWriter::FinishDocument(TFormMaps &doc, const QString &Naam, QString text, bool waypointsOnly, int mode)
+bool GpxWriter::FinishDocument(TFormMaps &doc, const QString &Naam, QString text, bool waypointsOnly,
+                               int mode)
 {
     const FormVexaState &s = FormVexa_;
     const QString routeName = s.JustTRK == 1 ? GpxRouteName(Naam) : elements_.RememRouteNaam;
@@ -370,7 +381,8 @@ bool GpxWriter::SaveGPX(const QString &Naam, bool NieuwBestand, bool IgnoreTrack
         if (Option("GPXNewFormatOnly", 0) == 1)
             newFormat = true;
         else if (s.CopyingToDevice == 1 && services_.Navigator->CurrentGarminMode() == 1 &&
-                 services_.Navigator->IsGarminNewDevice(s.lblGarmin.Caption) && Option("GPXOldFormatOnly", 0) == 0)
+                 services_.Navigator->IsGarminNewDevice(s.lblGarmin.Caption) &&
+                 Option("GPXOldFormatOnly", 0) == 0)
             newFormat = true;
         else if (s.forceNewFormatGPX == 1)
             newFormat = true;
@@ -402,8 +414,8 @@ bool GpxWriter::SaveGPX(const QString &Naam, bool NieuwBestand, bool IgnoreTrack
     if (!IgnoreTracks && !FetchTracksWhenMissing(*doc, s.JustTRK == 1))
         return false;
 
-    QString text = GpxDeclaration() + CRLF + GpxRoot10(Creator(NieuwBestand)) + CRLF + QLatin1String("<time>") +
-                   GpxTimeStamp() + QLatin1String("</time>");
+    QString text = GpxDeclaration() + CRLF + GpxRoot10(Creator(NieuwBestand)) + CRLF +
+                   QLatin1String("<time>") + GpxTimeStamp() + QLatin1String("</time>");
     bool waypointsOnly = false;
     if (s.JustTRK != 1) {
         if (s.CopyingToDevice == 1 && doc->MemoGpxContent.Tag == 1) {
@@ -411,7 +423,8 @@ bool GpxWriter::SaveGPX(const QString &Naam, bool NieuwBestand, bool IgnoreTrack
             waypointsOnly = true;
         } else {
             if (doc->MemoGpxContent.Tag == 0 && Option("UseGarminWPT", 0) == 1)
-                text += CRLF + QLatin1String("  ") + elements_.Create_GPX_WPT(doc->ListView1, doc->ListViewNotes);
+                text +=
+                    CRLF + QLatin1String("  ") + elements_.Create_GPX_WPT(doc->ListView1, doc->ListViewNotes);
             const QString rte = elements_.Create_GPX_RTE(Naam, false);
             if (s.CopyingToDevice != 1 || Option("CopyModeGarminWP", 1) == 1)
                 text += CRLF + rte;
@@ -473,9 +486,9 @@ QString GpxWriter::Replace_GPX_RTE(const QString &rte, const QString &RouteNaam)
     const TFormMaps *doc = FormVexa_.CurrentFormMaps;
     const QString stored = doc ? doc->MemoGpxContent.Text : QString();
     bool found = false;
-    const QString replaced =
-        ReplaceContainer(stored, QLatin1String("<rte>"), QLatin1String("</rte>"), rte,
-                         [&](const QString &name) { return name == RouteNaam; }, found);
+    const QString replaced = ReplaceContainer(
+        stored, QLatin1String("<rte>"), QLatin1String("</rte>"), rte,
+        [&](const QString &name) { return name == RouteNaam; }, found);
     if (found)
         return replaced;
     const QString text = WithoutTrailingCrLf(stored);
@@ -492,7 +505,8 @@ QString GpxWriter::Replace_GPX_TRK(const QString &trk, const QString &RouteNaam)
     bool found = false;
     const QString replaced = ReplaceContainer(
         stored, QLatin1String("<trk>"), QLatin1String("</trk>"), trk,
-        [&](const QString &name) { return name == RouteNaam || name == QLatin1String("T-") + RouteNaam; }, found);
+        [&](const QString &name) { return name == RouteNaam || name == QLatin1String("T-") + RouteNaam; },
+        found);
     if (found)
         return replaced;
     const QString text = WithoutTrailingCrLf(stored);
@@ -548,8 +562,8 @@ bool GpxWriter::SaveGPX_TomTom(const QString &Naam, bool NieuwBestand, bool UseT
         entries.myElevationWaypoints = s.ElevationWaypoints;
         entries.myElevationTracks = s.ElevationTracks;
     }
-    QString text = GpxDeclaration() + CRLF + GpxRoot10(Creator(NieuwBestand)) + CRLF + QLatin1String("<time>") +
-                   GpxTimeStamp() + QLatin1String("</time>");
+    QString text = GpxDeclaration() + CRLF + GpxRoot10(Creator(NieuwBestand)) + CRLF +
+                   QLatin1String("<time>") + GpxTimeStamp() + QLatin1String("</time>");
     const QString routeName = GpxRouteName(Naam);
     if (UseTracks) {
         if (!s.GPXTracks.trimmed().isEmpty()) {
@@ -568,8 +582,8 @@ bool GpxWriter::SaveGPX_TomTom(const QString &Naam, bool NieuwBestand, bool UseT
             TGpxPoint point = GpxPointOfLine(points.Items(i).Caption);
             if (s.AutoNumbering.Tag > 0)
                 point.name = NumberedGpxName(point.name, i, count);
-            text += CRLF + QLatin1String("  <rtept lat=\"") + point.lat + QLatin1String("\" lon=\"") + point.lon +
-                    QLatin1String("\">") + CRLF + QLatin1String("    <name>") + point.name +
+            text += CRLF + QLatin1String("  <rtept lat=\"") + point.lat + QLatin1String("\" lon=\"") +
+                    point.lon + QLatin1String("\">") + CRLF + QLatin1String("    <name>") + point.name +
                     QLatin1String("</name>") + CRLF + QLatin1String("  </rtept>");
         }
         text += CRLF + QLatin1String("</rte>");
@@ -616,8 +630,8 @@ void GpxWriter::ReduceTracksForTomTom()
 bool GpxWriter::SaveGPX_TrackOnly(const QString &Naam, const QString &Inhoud)
 {
     const QString T = GpxTimeStamp();
-    QString text = GpxDeclaration() + CRLF + GpxRoot10(QStringLiteral("Vexa")) + CRLF + QLatin1String("<time>") +
-                   T + QLatin1String("</time>");
+    QString text = GpxDeclaration() + CRLF + GpxRoot10(QStringLiteral("Vexa")) + CRLF +
+                   QLatin1String("<time>") + T + QLatin1String("</time>");
     text += CRLF + QLatin1String("<trk>") + CRLF + QLatin1String("<name>T-") + GpxRouteName(Naam) +
             QLatin1String("</name>") + CRLF + QLatin1String("<trkseg>");
     for (const QStringView point : QStringView(Inhoud).split(u'|')) {
@@ -631,7 +645,8 @@ bool GpxWriter::SaveGPX_TrackOnly(const QString &Naam, const QString &Inhoud)
         text += CRLF + QLatin1String("<trkpt lat=\"") + lat + QLatin1String("\" lon=\"") + lon +
                 QLatin1String("\"><ele>0.000000</ele><time>") + T + QLatin1String("</time></trkpt>");
     }
-    text += CRLF + QLatin1String("</trkseg>") + CRLF + QLatin1String("</trk>") + CRLF + QLatin1String("</gpx>");
+    text +=
+        CRLF + QLatin1String("</trkseg>") + CRLF + QLatin1String("</trk>") + CRLF + QLatin1String("</gpx>");
     return WriteGpxFile(Naam, text, 1);
 }
 
@@ -656,8 +671,9 @@ bool GpxWriter::SaveFAVsInGPX(const QString &BestandsNaam)
             continue;
         const QString name = fields[2].toString();
         const QString note = fields.size() > 4 ? fields[3].toString() : QString();
-        elements += QLatin1String("<wpt lat=\"") + lat + QLatin1String("\" lon=\"") + lon + QLatin1String("\">") +
-                    CRLF + QLatin1String("<name>") + BijzondereTekensTerugZetten(name) + QLatin1String("</name>");
+        elements += QLatin1String("<wpt lat=\"") + lat + QLatin1String("\" lon=\"") + lon +
+                    QLatin1String("\">") + CRLF + QLatin1String("<name>") +
+                    BijzondereTekensTerugZetten(name) + QLatin1String("</name>");
         if (!note.isEmpty())
             elements += CRLF + QLatin1String("<desc>") + GpxNoteText(note) + QLatin1String("</desc>");
         elements += CRLF + QLatin1String("</wpt>") + CRLF;
@@ -668,9 +684,9 @@ bool GpxWriter::SaveFAVsInGPX(const QString &BestandsNaam)
         QString creator = GetMyProfileString(QStringLiteral("Names"), s.CurrentUser.Caption, QString());
         if (creator.isEmpty())
             creator = s.CurrentCreator.Caption;
-        text += GpxRoot11(BijzondereTekensTerugZetten(creator)) + CRLF + QLatin1String("  <metadata>") + CRLF +
-                QLatin1String("    <time>") + T + QLatin1String("</time>") + CRLF + QLatin1String("  </metadata>") +
-                CRLF;
+        text += GpxRoot11(BijzondereTekensTerugZetten(creator)) + CRLF + QLatin1String("  <metadata>") +
+                CRLF + QLatin1String("    <time>") + T + QLatin1String("</time>") + CRLF +
+                QLatin1String("  </metadata>") + CRLF;
     } else {
         text += GpxRoot10(QString()) + CRLF + QLatin1String("<time>") + T + QLatin1String("</time>");
     }

@@ -4,7 +4,8 @@
 
 #include "FormVexaState.h"
 
-FormatsServices::FormatsServices(FormVexaState &state, Services &services) : state_(state), services_(services)
+FormatsServices::FormatsServices(FormVexaState &state, Services &services)
+    : state_(state), services_(services)
 {
 }
 

@@ -3,10 +3,10 @@
 // version of a part), the write-back of parts, the format question, device
 // copies, the small writers, round trips through our reader and GPSBabel,
 // hostile input, encodings and failed writes.
+#include "GpxWriter.h"
 #include "GpxElements.h"
 #include "GpxReader.h"
 #include "GpxText.h"
-#include "GpxWriter.h"
 #include "ImportDialogs.h"
 
 #include "FormatsServices.h"
@@ -89,7 +89,8 @@ QString XmlLint(const QString &path)
     if (!lint.waitForFinished(30000))
         return QStringLiteral("xmllint did not finish");
     if (lint.exitStatus() != QProcess::NormalExit || lint.exitCode() != 0)
-        return QString::fromUtf8(lint.readAllStandardError()) + QStringLiteral(" (exit %1)").arg(lint.exitCode());
+        return QString::fromUtf8(lint.readAllStandardError()) +
+               QStringLiteral(" (exit %1)").arg(lint.exitCode());
     return QString();
 }
 
@@ -203,7 +204,8 @@ protected:
     void AddPoints(int count)
     {
         for (int i = 0; i < count; ++i)
-            Add(QString::number(430000 + i), QString::number(5210000 + i), QStringLiteral("%1 P%1").arg(i + 1));
+            Add(QString::number(430000 + i), QString::number(5210000 + i),
+                QStringLiteral("%1 P%1").arg(i + 1));
     }
     // The three-point route of the golden files.
     void MorningRide()
@@ -272,7 +274,8 @@ TEST_F(GpxWrite, GoldenGpx10)
     ASSERT_TRUE(writer.SaveGPX(path, false, false));
     CheckGolden(path, "morning10.gpx");
     EXPECT_EQ(XmlLint(path), "");
-    EXPECT_EQ(EnableCalls(), QStringList({"EnableEnvironment(false, false)", "EnableEnvironment(true, false)"}));
+    EXPECT_EQ(EnableCalls(),
+              QStringList({"EnableEnvironment(false, false)", "EnableEnvironment(true, false)"}));
 }
 
 TEST_F(GpxWrite, GoldenGpx11)
@@ -296,7 +299,7 @@ TEST_F(GpxWrite, Numbering)
     {
         int index, count;
         const char *number;
-    } cases[] = {{0, 12, "01"},  {8, 12, "09"},   {9, 12, "10"},    {11, 12, "12"},    {0, 150, "001"},
+    } cases[] = {{0, 12, "01"},   {8, 12, "09"},   {9, 12, "10"},    {11, 12, "12"},    {0, 150, "001"},
                  {8, 150, "009"}, {9, 150, "010"}, {98, 150, "099"}, {99, 150, "0100"}, {149, 150, "0150"}};
     for (const Case &c : cases)
         EXPECT_EQ(GpxPointNumber(c.index, c.count), c.number) << c.index << " of " << c.count;
@@ -346,9 +349,10 @@ TEST_F(GpxWrite, ShapingPointsFromTheLegs)
         leg += QStringLiteral(",(50.%1, 5.%1)").arg(i, 2, 10, QChar('0'));
     leg += ",(51, 6)";
     EXPECT_EQ(Count(ShapingPointsOfLeg(leg, 10), "<gpxx:rpt "), 2);
-    EXPECT_EQ(ShapingPointsOfLeg(leg, 10).split("\r\n").value(1),
-              "      <gpxx:rpt lat=\"50.10000\" lon=\"5.10000\"><gpxx:Subclass>0600D88F0C0249D70B00211600001F001F00"
-              "</gpxx:Subclass></gpxx:rpt>");
+    EXPECT_EQ(
+        ShapingPointsOfLeg(leg, 10).split("\r\n").value(1),
+        "      <gpxx:rpt lat=\"50.10000\" lon=\"5.10000\"><gpxx:Subclass>0600D88F0C0249D70B00211600001F001F00"
+        "</gpxx:Subclass></gpxx:rpt>");
     EXPECT_EQ(Count(ShapingPointsOfLeg(leg, 5), "<gpxx:rpt "), 5);
     EXPECT_EQ(ShapingPointsOfLeg(u"(1, 1),(x<y, 2),(3, 3)", 1), "");
 
@@ -374,8 +378,9 @@ TEST_F(GpxWrite, APartFollowsTheVersionOfItsFile)
     {
         const char *root;
         bool version10;
-    } cases[] = {{"<gpx version=\"1.0\"", true},  {"<GPX Version =\"1.0\"", true}, {"<gpx version= \"1.0\"", true},
-                 {"<gpx version = \"1.0\"", true}, {"<gpx version=\"1.1\"", false}, {"<gpx  version=\"1.0\"", false},
+    } cases[] = {{"<gpx version=\"1.0\"", true},   {"<GPX Version =\"1.0\"", true},
+                 {"<gpx version= \"1.0\"", true},  {"<gpx version = \"1.0\"", true},
+                 {"<gpx version=\"1.1\"", false},  {"<gpx  version=\"1.0\"", false},
                  {"<gpx version=  \"1.0\"", false}};
     for (const Case &c : cases)
         EXPECT_EQ(GpxTextIsVersion10(QLatin1String(c.root) + ">"), c.version10) << c.root;
@@ -475,15 +480,18 @@ TEST_F(GpxWrite, TheRoutesTrackIsAddedThenReplaced)
 
 TEST_F(GpxWrite, ReplacingWithoutAPlaceForThePart)
 {
-    doc.MemoGpxContent.Text = "<?xml version=\"1.0\"?>\r\n<gpx version=\"1.1\">\r\n<wpt lat=\"1\" lon=\"1\"/>\r\n";
+    doc.MemoGpxContent.Text =
+        "<?xml version=\"1.0\"?>\r\n<gpx version=\"1.1\">\r\n<wpt lat=\"1\" lon=\"1\"/>\r\n";
     EXPECT_EQ(writer.Replace_GPX_RTE("<rte/>", "B"), doc.MemoGpxContent.Text.chopped(2) + "<rte/>\r\n");
     doc.MemoGpxContent.Text = "<gpx><trk><name>T-B</name></trk><rte><name>B</name></rte></gpx>";
     EXPECT_EQ(writer.Replace_GPX_RTE("<rte>x</rte>", "C"),
               "<gpx><rte>x</rte>\r\n<trk><name>T-B</name></trk><rte><name>B</name></rte></gpx>");
-    EXPECT_EQ(writer.Replace_GPX_TRK("<trk>x</trk>", "B"), "<gpx><trk>x</trk><rte><name>B</name></rte></gpx>");
+    EXPECT_EQ(writer.Replace_GPX_TRK("<trk>x</trk>", "B"),
+              "<gpx><trk>x</trk><rte><name>B</name></rte></gpx>");
 
     // A stored text cut off before its end still gives a complete file.
-    doc.MemoGpxContent.Text = "<?xml version=\"1.0\"?>\r\n<gpx version=\"1.1\">\r\n<wpt lat=\"1\" lon=\"1\"/>";
+    doc.MemoGpxContent.Text =
+        "<?xml version=\"1.0\"?>\r\n<gpx version=\"1.1\">\r\n<wpt lat=\"1\" lon=\"1\"/>";
     doc.MemoGpxContent.Tag = 2;
     doc.LabelGpxPartName.Caption = "B";
     Add("1", "1", "b");
@@ -513,7 +521,8 @@ TEST_F(GpxWrite, TheWaypointPartIsWrittenBack)
     EXPECT_TRUE(written.contains("<name>X</name>"));
     EXPECT_FALSE(written.contains("W1"));
     EXPECT_EQ(doc.MemoGpxContent.Text, written);
-    EXPECT_EQ(EnableCalls(), QStringList({"EnableEnvironment(false, false)", "EnableEnvironment(true, false)"}));
+    EXPECT_EQ(EnableCalls(),
+              QStringList({"EnableEnvironment(false, false)", "EnableEnvironment(true, false)"}));
 }
 
 // --- The version question
@@ -729,7 +738,8 @@ TEST_F(GpxWrite, RoundTripsThroughOurReader)
         ASSERT_TRUE(ReadBack(path, back));
         ASSERT_EQ(back.ListView1.Count(), 7);
         const int types[2][7] = {{0, 0, 0, 0, 0, 0, 2}, {0, 0, 2, 0, 0, 2, 2}};
-        const char *names[] = {"Start \u00E9", "Caf\u00E9 <Zuid>", "End", "Skipped", "Kind four", "Via", "Visited"};
+        const char *names[] = {"Start \u00E9", "Caf\u00E9 <Zuid>", "End", "Skipped", "Kind four",
+                               "Via",          "Visited"};
         for (int i = 0; i < 7; ++i) {
             const QStringList fields = back.ListView1.Items(i).Caption.split('|');
             const QStringList original = doc.ListView1.Items(i).Caption.split('|');
@@ -752,14 +762,15 @@ TEST_F(GpxWrite, GpsBabelReadsWhatWeWrite)
         const QString path = Path(newer ? "babel11.gpx" : "babel10.gpx");
         ASSERT_TRUE(newer ? writer.SaveGPX_New(path, false, false) : writer.SaveGPX(path, false, false));
         for (const char *kind : {"-w", "-r", "-t"}) {
-            const QString csv =
-                Babel({kind, "-i", "gpx", "-f", path, "-o", "unicsv,utc=0", "-F", "-"});
+            const QString csv = Babel({kind, "-i", "gpx", "-f", path, "-o", "unicsv,utc=0", "-F", "-"});
             if (QLatin1String(kind) == QLatin1String("-t")) {
                 EXPECT_TRUE(csv.contains("52.150000,4.350000")) << csv.toStdString();
                 continue;
             }
-            EXPECT_TRUE(csv.contains(QString::fromUtf8("52.100000,4.300000,\"Start \u00E9\""))) << kind << csv.toStdString();
-            EXPECT_TRUE(csv.contains(QString::fromUtf8("52.150000,4.350000,\"Caf\u00E9 <Zuid>\""))) << kind << csv.toStdString();
+            EXPECT_TRUE(csv.contains(QString::fromUtf8("52.100000,4.300000,\"Start \u00E9\"")))
+                << kind << csv.toStdString();
+            EXPECT_TRUE(csv.contains(QString::fromUtf8("52.150000,4.350000,\"Caf\u00E9 <Zuid>\"")))
+                << kind << csv.toStdString();
             EXPECT_TRUE(csv.contains("52.200000,4.400000,\"End\"")) << kind << csv.toStdString();
             // Our times are UTC, as GPSBabel reads them.
             EXPECT_TRUE(csv.contains("2026/02/03,09:05:07")) << kind << csv.toStdString();
@@ -801,7 +812,8 @@ TEST_F(GpxWrite, SaveGpxTomTom)
     doc.Auteur.Caption = "Me";
     const QString path = Path("tomtom.gpx");
     ASSERT_TRUE(writer.SaveGPX_TomTom(path, false, true));
-    EXPECT_EQ(Text(path), GpxDeclaration() + "\r\n" + GpxRoot10("Me") + "\r\n<time>" + kTime + "</time>\r\n</gpx>");
+    EXPECT_EQ(Text(path),
+              GpxDeclaration() + "\r\n" + GpxRoot10("Me") + "\r\n<time>" + kTime + "</time>\r\n</gpx>");
     EXPECT_EQ(XmlLint(path), "");
 
     AddPoints(2);
@@ -846,10 +858,11 @@ TEST_F(GpxWrite, SaveFavouritesInGpx)
                      "52.2|4.4|Work|\r\n");
     ASSERT_TRUE(writer.SaveFAVsInGPX(path));
     EXPECT_EQ(XmlLint(path), "");
-    EXPECT_EQ(Text(path), GpxDeclaration() + "\r\n" + GpxRoot10("") + "\r\n<time>" + kTime +
-                              "</time>\r\n  <wpt lat=\"52.1\" lon=\"4.3\">\r\n<name>Home &amp; garden</name>\r\n"
-                              "<desc>Ring twice\r\nback door</desc>\r\n</wpt>\r\n"
-                              "<wpt lat=\"52.2\" lon=\"4.4\">\r\n<name>Work</name>\r\n</wpt>\r\n\r\n</gpx>");
+    EXPECT_EQ(Text(path),
+              GpxDeclaration() + "\r\n" + GpxRoot10("") + "\r\n<time>" + kTime +
+                  "</time>\r\n  <wpt lat=\"52.1\" lon=\"4.3\">\r\n<name>Home &amp; garden</name>\r\n"
+                  "<desc>Ring twice\r\nback door</desc>\r\n</wpt>\r\n"
+                  "<wpt lat=\"52.2\" lon=\"4.4\">\r\n<name>Work</name>\r\n</wpt>\r\n\r\n</gpx>");
 
     WriteBytes(path, "52.1|4.3|Home|\r\n");
     WriteMyProfileString("Options", "GPXNewFormatOnly", "1");
@@ -858,7 +871,8 @@ TEST_F(GpxWrite, SaveFavouritesInGpx)
     ASSERT_TRUE(writer.SaveFAVsInGPX(path));
     EXPECT_EQ(XmlLint(path), "");
     EXPECT_TRUE(Text(path).startsWith(GpxDeclaration() + "\r\n" + GpxRoot11("Jan &quot;J&quot; Jansen") +
-                                      "\r\n  <metadata>\r\n    <time>" + kTime + "</time>\r\n  </metadata>\r\n"));
+                                      "\r\n  <metadata>\r\n    <time>" + kTime +
+                                      "</time>\r\n  </metadata>\r\n"));
     EXPECT_FALSE(writer.SaveFAVsInGPX(Path("missing.txt")));
 }
 
@@ -867,7 +881,9 @@ TEST_F(GpxWrite, SaveFavouritesInGpx)
 TEST_F(GpxWrite, HostileTextsAddNoMarkup)
 {
     doc.Auteur.Caption = "a\"><x y=\"";
-    Add("430000", "5210000", QString("bell\x07 <b>&amp;</b>"), 0, QString("tab\tand\x01" "control"));
+    Add("430000", "5210000", QString("bell\x07 <b>&amp;</b>"), 0,
+        QString("tab\tand\x01"
+                "control"));
     Add("440000", "5220000", "End");
     page->track = "(1,2),(x<y,3)";
     for (bool newer : {false, true}) {
@@ -894,19 +910,22 @@ TEST_F(GpxWrite, TheBytesFollowTheDeclaration)
         int mode;
         QByteArray bytes;
     } cases[] = {
-        {"Windows-1252 kept", QString::fromUtf8("<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\u00E9\u20AC</a>"),
-         0, "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\xE9\x80</a>"},
+        {"Windows-1252 kept",
+         QString::fromUtf8("<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\u00E9\u20AC</a>"), 0,
+         "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\xE9\x80</a>"},
         {"ISO-8859-1 kept", QString::fromUtf8("<?xml version='1.0' encoding='ISO-8859-1'?><a>\u00E9</a>"), 0,
          "<?xml version='1.0' encoding='ISO-8859-1'?><a>\xE9</a>"},
         {"ISO-8859-1 cannot hold the euro",
          QString::fromUtf8("<?xml version='1.0' encoding='ISO-8859-1'?><a>\u20AC</a>"), 0,
          "\xEF\xBB\xBF<?xml version='1.0' encoding='UTF-8'?><a>\xE2\x82\xAC</a>"},
-        {"Windows-1252 cannot hold it", QString::fromUtf8("<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\u0142</a>"),
-         0, "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xC5\x82</a>"},
-        {"UTF-16 declared", QString::fromUtf8("<?xml version=\"1.0\" encoding = \"UTF-16\"?><a>\u00E9</a>"), 0,
-         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding = \"UTF-8\"?><a>\xC3\xA9</a>"},
-        {"UTF-8 always in mode 1", QString::fromUtf8("<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\u00E9</a>"),
-         1, "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xC3\xA9</a>"},
+        {"Windows-1252 cannot hold it",
+         QString::fromUtf8("<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\u0142</a>"), 0,
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xC5\x82</a>"},
+        {"UTF-16 declared", QString::fromUtf8("<?xml version=\"1.0\" encoding = \"UTF-16\"?><a>\u00E9</a>"),
+         0, "\xEF\xBB\xBF<?xml version=\"1.0\" encoding = \"UTF-8\"?><a>\xC3\xA9</a>"},
+        {"UTF-8 always in mode 1",
+         QString::fromUtf8("<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\u00E9</a>"), 1,
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xC3\xA9</a>"},
         {"no declaration", QString::fromUtf8("<a>\u00E9\x01</a>"), 0, "\xEF\xBB\xBF<a>\xC3\xA9</a>"},
     };
     for (const Case &c : cases) {

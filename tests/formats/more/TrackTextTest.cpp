@@ -1,7 +1,7 @@
 // The track text as GPX track points and KML coordinates: repeated points,
 // legs, the sampling of long tracks, malformed pairs and the UTC time.
-#include "FormatsServices.h"
 #include "TrackText.h"
+#include "FormatsServices.h"
 
 #include "FormVexaState.h"
 #include "Services.h"
@@ -31,8 +31,9 @@ protected:
 
 QString Point(const char *lat, const char *lon)
 {
-    return QStringLiteral("\r\n<trkpt lat=\"%1\" lon=\"%2\"><ele>0.000000</ele><time>2026-02-03T09:05:07Z</time>"
-                          "</trkpt>")
+    return QStringLiteral(
+               "\r\n<trkpt lat=\"%1\" lon=\"%2\"><ele>0.000000</ele><time>2026-02-03T09:05:07Z</time>"
+               "</trkpt>")
         .arg(QLatin1String(lat), QLatin1String(lon));
 }
 
@@ -69,8 +70,8 @@ TEST_F(TrackTextTest, PointsOfTheTrackText)
         {"(1, 2),(1, 2),(1, 2),(3, 4),(3, 4)", Point("1.00000", "2.00000") + Point("3.00000", "4.00000"),
          "2.00000,1.00000,0 4.00000,3.00000,0 "},
         // Legs of the page's separated form; decimals beyond five are cut.
-        {"(1, 2),(3, 4)_(5.123456, -6.5)", Point("1.00000", "2.00000") + Point("3.00000", "4.00000") +
-                                               Point("5.12345", "-6.50000"),
+        {"(1, 2),(3, 4)_(5.123456, -6.5)",
+         Point("1.00000", "2.00000") + Point("3.00000", "4.00000") + Point("5.12345", "-6.50000"),
          "2.00000,1.00000,0 4.00000,3.00000,0 -6.50000,5.12345,0 "},
         // Pairs that are no coordinates are left out.
         {"(1,2),(x<y,3)", Point("1.00000", "2.00000"), "2.00000,1.00000,0 "},
@@ -94,7 +95,8 @@ TEST_F(TrackTextTest, LongTracksAreSampledEvenlyWithTheirEnds)
         const QStringList written = kml.split(u' ', Qt::SkipEmptyParts);
         ASSERT_EQ(written.size(), c.written) << c.points;
         EXPECT_EQ(written.first(), "4.50000,50.00000,0") << c.points;
-        EXPECT_EQ(written.last(), QStringLiteral("4.50000,%1,0").arg(50 + (c.points - 1) / 100000.0, 0, 'f', 5))
+        EXPECT_EQ(written.last(),
+                  QStringLiteral("4.50000,%1,0").arg(50 + (c.points - 1) / 100000.0, 0, 'f', 5))
             << c.points;
     }
 }
