@@ -181,6 +181,35 @@ bool IsThisAValidPoint(const QString &lat, const QString &lon)
     return WithinBound(latWhole, latDecimals, 90) && WithinBound(lonWhole, lonDecimals, 180);
 }
 
+namespace {
+bool IsPlainDecimal(const QString &text, double limit)
+{
+    qsizetype i = 0;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        ++i;
+    int digits = 0, dots = 0;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c >= u'0' && c <= u'9')
+            ++digits;
+        else if (c == u'.' && dots == 0)
+            ++dots;
+        else
+            return false;
+    }
+    if (digits == 0)
+        return false;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && value >= -limit && value <= limit;
+}
+} // namespace
+
+bool IsDecimalLatLon(const QString &lat, const QString &lon)
+{
+    return IsPlainDecimal(lat, 90) && IsPlainDecimal(lon, 180);
+}
+
 QString ConvertToDMS(const QString &text, int kind)
 {
     qint32 v = 0;

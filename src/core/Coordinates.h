@@ -34,6 +34,12 @@ bool IsValidGarminLatLon(const QString &lat, const QString &lon);
 // -90..90 and -180..180 degrees.
 bool IsThisAValidPoint(const QString &lat, const QString &lon);
 
+// Both texts are plain decimal numbers (an optional sign, digits, at most one
+// "." with digits on at least one side; no blanks, no exponent) within
+// -90..90 (latitude) and -180..180 (longitude): coordinates that may go into
+// a file as they stand.
+bool IsDecimalLatLon(const QString &lat, const QString &lon);
+
 // Degrees, minutes and seconds of a decimal-form text: 52° 7' 24.42" N.
 // kind 0 writes N/S, any other kind E/W.
 QString ConvertToDMS(const QString &text, int kind);

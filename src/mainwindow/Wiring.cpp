@@ -5,6 +5,7 @@
 #include "Services.h"
 
 #include "EditingServices.h"
+#include "FormatsServices.h"
 #include "MapPageServices.h"
 #include "PortableDeviceServices.h"
 #include "RouteFilesServices.h"
@@ -17,5 +18,6 @@ void RegisterSubsystems(FormVexaState &state, Services &services)
     services.MapPage.replace(std::make_unique<MapPageServices>(state, services));
     services.Editing.replace(std::make_unique<EditingServices>(state, services));
     services.RouteFiles.replace(std::make_unique<RouteFilesServices>(state, services));
+    services.Formats.replace(std::make_unique<FormatsServices>(state, services));
     services.Navigator.replace(std::make_unique<PortableDeviceServices>(state, services));
 }

@@ -104,6 +104,7 @@ struct FormVexaState
     QString BestandsNaamCaption;      // path without extension of the active document
     quint8 DataGewijzigd = 0;
     QString GPXTracks, ElevationTracks, ElevationWaypoints;
+    QString MySeparatedTracks;   // the page's track text, one leg after another, "_" between legs
     TUndoActions UndoAction;     // a copy of the active tab's undo state
     QString BMWPlaatje;          // picture of the active motorcycle tour document
     QString saveCurrentDistance; // the route distance text the active page reported
@@ -198,6 +199,9 @@ struct FormVexaState
     QString myVexaTrack;
     quint8 OpslaanIndexAlsVXR = 0, SpareVXR = 0, VexaFileOpts = 0;
     quint8 CreateOneRTE = 0;
+    // Set to 1 before a GPX save; the GPX writer sets 0 when its format
+    // question was cancelled.
+    quint8 GPX_Opgeslagen = 0;
     QString BestandAlsnogOpenen;
     quint8 DoSperrungen = 0, GettingGarminGeneralFavsNow = 0, JustTRK = 0, forceNewFormatGPX = 0,
            CopyingToDevice = 0, GeenTweedeOpdracht = 0;

@@ -33,6 +33,14 @@ public:
     {
         record("SaveGPI", file, OriginalGPI, pointList);
     }
+    // The current document's track text (GPXTracks) as GPX track points,
+    // each on a line of its own after a CR LF (GoogleTracks false), or as
+    // the coordinates of a KML line string (true); empty without a track.
+    virtual QString ConvertTracks(bool GoogleTracks)
+    {
+        record("ConvertTracks", GoogleTracks);
+        return QString();
+    }
 
     // --- Readers. Each reads the file into point lines (L1) and display names
     // (L2), with a document window also its extras, reports its own failure

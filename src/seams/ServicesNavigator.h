@@ -28,6 +28,13 @@ public:
         record("IsGarminAttached");
         return false;
     }
+    // True when the Garmin on the drive or portable device is one of the
+    // newer models (its device description says so); false without one.
+    virtual bool IsGarminNewDevice(const QString &driveOrDevice)
+    {
+        record("IsGarminNewDevice", driveOrDevice);
+        return false;
+    }
     // Relabels the device menus for Garmin or TomTom wording.
     void Vexa2Garmin(bool garminWording, bool tomTomAttached) override
     {

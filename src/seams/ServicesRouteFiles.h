@@ -42,13 +42,45 @@ public:
     {
         record("SaveITN", file, newFile, prepareForOwnRoute);
     }
-    virtual void SaveGPX(const QString &file, bool newFile, bool ignoreTracks)
+    // The GPX writers. Each answers true only when the whole file was
+    // written; a failed or cancelled write leaves the old file as it was.
+    // SaveGPX sets GPX_Opgeslagen to 0 when the user cancelled its format
+    // question.
+    virtual bool SaveGPX(const QString &file, bool newFile, bool ignoreTracks)
     {
         record("SaveGPX", file, newFile, ignoreTracks);
+        return false;
     }
-    virtual void SaveGPX_TrackOnly(const QString &fileName, const QString &trackText)
+    virtual bool SaveGPX_New(const QString &file, bool newFile, bool ignoreTracks)
+    {
+        record("SaveGPX_New", file, newFile, ignoreTracks);
+        return false;
+    }
+    // Writes the waypoints of a waypoint part back into its GPX file.
+    virtual bool SaveGPX_WPT(const QString &file)
+    {
+        record("SaveGPX_WPT", file);
+        return false;
+    }
+    // A plain GPX 1.0 route (useTracks false) or track for a TomTom.
+    virtual bool SaveGPX_TomTom(const QString &file, bool newFile, bool useTracks)
+    {
+        record("SaveGPX_TomTom", file, newFile, useTracks);
+        return false;
+    }
+    // Thins GPXTracks to the 4096 points a device track may hold.
+    virtual void ReduceTracksForTomTom() { record("ReduceTracksForTomTom"); }
+    // A GPX 1.0 track of a coordinate text ("lat,lon|lat,lon|...").
+    virtual bool SaveGPX_TrackOnly(const QString &fileName, const QString &trackText)
     {
         record("SaveGPX_TrackOnly", fileName, trackText);
+        return false;
+    }
+    // Turns the favourites list file into a GPX file of waypoints, in place.
+    virtual bool SaveFAVsInGPX(const QString &fileName)
+    {
+        record("SaveFAVsInGPX", fileName);
+        return false;
     }
     virtual void SavePOI(const QString &file, bool forceImage) { record("SavePOI", file, forceImage); }
     virtual void SaveVXR(const QString &file, bool newFile, bool ownPOIFile)

@@ -38,7 +38,8 @@ private:
 } // namespace
 
 RouteFilesServices::RouteFilesServices(FormVexaState &state, Services &services)
-    : state_(state), services_(services), gpxUi_(std::make_unique<QtGpxImportUi>(state, services))
+    : state_(state), services_(services), gpxUi_(std::make_unique<QtGpxImportUi>(state, services)),
+      gpxWriter_(state, services)
 {
 }
 
@@ -235,4 +236,39 @@ void RouteFilesServices::SaveITN(const QString &file, bool newFile, bool prepare
     } catch (const FileError &error) {
         myMessageBox(QString::fromUtf8(error.what()), MsgBox::IconWarning);
     }
+}
+
+bool RouteFilesServices::SaveGPX(const QString &file, bool newFile, bool ignoreTracks)
+{
+    return gpxWriter_.SaveGPX(file, newFile, ignoreTracks);
+}
+
+bool RouteFilesServices::SaveGPX_New(const QString &file, bool newFile, bool ignoreTracks)
+{
+    return gpxWriter_.SaveGPX_New(file, newFile, ignoreTracks);
+}
+
+bool RouteFilesServices::SaveGPX_WPT(const QString &file)
+{
+    return gpxWriter_.SaveGPX_WPT(file);
+}
+
+bool RouteFilesServices::SaveGPX_TomTom(const QString &file, bool newFile, bool useTracks)
+{
+    return gpxWriter_.SaveGPX_TomTom(file, newFile, useTracks);
+}
+
+void RouteFilesServices::ReduceTracksForTomTom()
+{
+    gpxWriter_.ReduceTracksForTomTom();
+}
+
+bool RouteFilesServices::SaveGPX_TrackOnly(const QString &fileName, const QString &trackText)
+{
+    return gpxWriter_.SaveGPX_TrackOnly(fileName, trackText);
+}
+
+bool RouteFilesServices::SaveFAVsInGPX(const QString &fileName)
+{
+    return gpxWriter_.SaveFAVsInGPX(fileName);
 }

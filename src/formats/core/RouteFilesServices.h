@@ -6,6 +6,7 @@
 //     services.RouteFiles.replace(std::make_unique<RouteFilesServices>(state, services));
 
 #include "GpxReader.h"
+#include "GpxWriter.h"
 #include "TempCopies.h"
 
 #include "ServicesRouteFiles.h"
@@ -51,6 +52,16 @@ public:
     void SaveITN(const QString &file, bool newFile, bool prepareForOwnRoute) override;
     bool ImportGPXHD(const QString &sourcePath, const QString &targetPath) override;
 
+    // The GPX writers (GpxWriter.h).
+    bool SaveGPX(const QString &file, bool newFile, bool ignoreTracks) override;
+    bool SaveGPX_New(const QString &file, bool newFile, bool ignoreTracks) override;
+    bool SaveGPX_WPT(const QString &file) override;
+    bool SaveGPX_TomTom(const QString &file, bool newFile, bool useTracks) override;
+    void ReduceTracksForTomTom() override;
+    bool SaveGPX_TrackOnly(const QString &fileName, const QString &trackText) override;
+    bool SaveFAVsInGPX(const QString &fileName) override;
+    GpxWriter &gpxWriter() { return gpxWriter_; }
+
     // Reads a GPX file with the import windows (ImportDialogs.h).
     bool ImportGPX(const QString &Naam, TListView &L1, TListView &L2, TFormMaps *FormIndex, bool DoSelect);
 
@@ -63,4 +74,5 @@ private:
     Services &services_;
     bool opening_ = false; // an open runs (its hourglass shows)
     std::unique_ptr<GpxImportUi> gpxUi_;
+    GpxWriter gpxWriter_;
 };

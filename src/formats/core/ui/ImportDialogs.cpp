@@ -433,6 +433,19 @@ void TFormGPXFormat::Button1Click()
     accept();
 }
 
+void AskGpxFormat(bool newerChecked)
+{
+    TFormGPXFormat dialog;
+    if (newerChecked) {
+        dialog.RadioButton2->setChecked(true);
+        dialog.RadioButton2Click();
+    } else {
+        dialog.RadioButton1->setChecked(true);
+        dialog.RadioButton1Click();
+    }
+    CurrentDialogSeam()->execModal(&dialog, dialog.objectName());
+}
+
 // --- The reader's windows
 
 QtGpxImportUi::~QtGpxImportUi()

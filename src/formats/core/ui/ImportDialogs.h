@@ -122,6 +122,10 @@ private:
     void Button1Click();
 };
 
+// Shows the GPX version question modally through the dialog seam, the newer
+// or the older format checked; the answer is in the settings.
+void AskGpxFormat(bool newerChecked);
+
 // The windows of the GPX reader: the import choice and the picker through the
 // dialog seam, the progress window with the main window disabled and its
 // housekeeping timer off, both given back on every way out.

@@ -1,0 +1,240 @@
+#include "GpxElements.h"
+
+#include "GpxText.h"
+
+#include "FormVexaState.h"
+
+#include "Coordinates.h"
+#include "Extra.h"
+#include "ProcessMessages.h"
+#include "UtcClock.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QLatin1String CRLF("\r\n");
+
+QString Subclass()
+{
+    return QLatin1String("<gpxx:Subclass>") + QLatin1String(kGpxSubclass) + QLatin1String("</gpxx:Subclass>");
+}
+
+// The note of row i; a list shorter than the points gives empty notes.
+QString NoteOfRow(const TListView &notes, int i)
+{
+    return i < notes.Count() ? notes.Items(i).Caption : QString();
+}
+
+// The note as "<cmt>" and "<desc>" at the given indent; nothing for none.
+void AppendNote(QString &out, const QString &note, QLatin1String indent)
+{
+    if (note.isEmpty())
+        return;
+    const QString text = GpxNoteText(note);
+    out += CRLF + indent + QLatin1String("<cmt>") + text + QLatin1String("</cmt>");
+    out += CRLF + indent + QLatin1String("<desc>") + text + QLatin1String("</desc>");
+}
+
+} // namespace
+
+QString GpxPointNumber(int index, int count)
+{
+    const int n = index + 1;
+    QString number = QString::number(n);
+    if (count < 100) {
+        if (n < 10)
+            number.prepend(u'0');
+    } else {
+        number.prepend(n < 10 ? QLatin1String("00") : QLatin1String("0"));
+    }
+    return number;
+}
+
+QString NumberedGpxName(const QString &name, int index, int count)
+{
+    const qsizetype blank = name.indexOf(u' ');
+    if (blank < 0)
+        return name;
+    return GpxPointNumber(index, count) + u' ' + name.mid(blank + 1);
+}
+
+bool GpxTextIsVersion10(const QString &text)
+{
+    const QString lower = text.toLower();
+    for (const char *spelling :
+         {"<gpx version=\"1.0\"", "<gpx version =\"1.0\"", "<gpx version= \"1.0\"", "<gpx version = \"1.0\""})
+        if (lower.contains(QLatin1String(spelling)))
+            return true;
+    return false;
+}
+
+int ShapingPointStep(int checkNumber, bool openStreetMap)
+{
+    if (!openStreetMap)
+        return checkNumber;
+    const int half = checkNumber / 2;
+    if (checkNumber % 2 == 0)
+        return half;
+    // x.5: to the even neighbour.
+    const int up = checkNumber > 0 ? half + 1 : half - 1;
+    return half % 2 == 0 ? half : up;
+}
+
+QString ShapingPointsOfLeg(QStringView leg, int step)
+{
+    QString out;
+    if (step < 1)
+        return out;
+    const QList<QStringView> pieces = leg.split(u',');
+    // Pairs "(lat" and " lon)"; the first is the route point, the last the
+    // next route point.
+    const qsizetype pairs = pieces.size() / 2;
+    int counter = 0;
+    for (qsizetype k = 1; k + 1 < pairs; ++k) {
+        QStringView latPiece = pieces[2 * k], lonPiece = pieces[2 * k + 1];
+        if (latPiece.trimmed().isEmpty() && lonPiece.trimmed().isEmpty())
+            continue;
+        if (++counter != step)
+            continue;
+        counter = 0;
+        if (const qsizetype open = latPiece.indexOf(u'('); open >= 0)
+            latPiece = latPiece.mid(open + 1);
+        if (const qsizetype close = lonPiece.indexOf(u')'); close >= 0)
+            lonPiece = lonPiece.first(close);
+        const QString lat = latPiece.trimmed().toString(), lon = lonPiece.trimmed().toString();
+        if (!IsDecimalLatLon(lat, lon))
+            continue;
+        out += CRLF + QLatin1String("      <gpxx:rpt lat=\"") + decimalCount5(lat, true) +
+               QLatin1String("\" lon=\"") + decimalCount5(lon, true) + QLatin1String("\">") + Subclass() +
+               QLatin1String("</gpxx:rpt>");
+    }
+    return out;
+}
+
+TGpxPoint GpxPointOfLine(const QString &line)
+{
+    const QList<QStringView> fields = QStringView(line).split(u'|');
+    auto field = [&](int k) { return k < fields.size() ? fields[k].toString() : QString(); };
+    return TGpxPoint{TomTom2Google(field(1)), TomTom2Google(field(0)), BijzondereTekensTerugZetten(field(2))};
+}
+
+QString GpxRouteName(const QString &Naam)
+{
+    QString name = QFileInfo(Naam).fileName();
+    if (name.endsWith(QLatin1String(".gpx"), Qt::CaseInsensitive))
+        name.chop(4);
+    return BijzondereTekensTerugZetten(name);
+}
+
+QString GpxNoteText(const QString &note)
+{
+    return BijzondereTekensTerugZetten(QString(note).replace(QLatin1String("<br>"), CRLF));
+}
+
+QString GpxElements::Create_GPX_WPT(const TListView &myListView, const TListView &descListView)
+{
+    const QString T = GpxTimeStamp();
+    const int count = myListView.Count();
+    const bool numbering = FormVexa_.AutoNumbering.Tag > 1;
+    QString out;
+    for (int i = 0; i < count; ++i) {
+        TGpxPoint point = GpxPointOfLine(myListView.Items(i).Caption);
+        if (numbering)
+            point.name = NumberedGpxName(point.name, i, count);
+        if (i > 0)
+            out += CRLF + QLatin1String("  ");
+        out += QLatin1String("<wpt lat=\"") + point.lat + QLatin1String("\" lon=\"") + point.lon +
+               QLatin1String("\">");
+        out += CRLF + QLatin1String("    <ele>0.000000</ele>");
+        out += CRLF + QLatin1String("    <time>") + T + QLatin1String("</time>");
+        out += CRLF + QLatin1String("    <name>") + point.name + QLatin1String("</name>");
+        AppendNote(out, NoteOfRow(descListView, i), QLatin1String("    "));
+        out += CRLF + QLatin1String("  </wpt>");
+    }
+    return out;
+}
+
+QString GpxElements::Create_GPX_RTE(const QString &Naam, bool newFormat)
+{
+    FormVexaState &s = FormVexa_;
+    TFormMaps *doc = s.CurrentFormMaps;
+    if (!doc)
+        return QString();
+    const QString T = GpxTimeStamp();
+
+    // A part of a stored GPX text keeps its own name and follows its file's
+    // version.
+    QString routeName = GpxRouteName(Naam);
+    const bool partKnown = !doc->MemoGpxContent.Text.isEmpty() && !doc->LabelGpxPartName.Caption.isEmpty();
+    VervangenRTE = partKnown && doc->MemoGpxContent.Tag == 2;
+    if (VervangenRTE)
+        routeName = doc->LabelGpxPartName.Caption;
+    VervangenTRK = partKnown && doc->MemoGpxContent.Tag == 3;
+    if (VervangenTRK) {
+        routeName = doc->LabelGpxPartName.Caption;
+        if (routeName.startsWith(QLatin1String("T-"), Qt::CaseInsensitive))
+            routeName.remove(0, 2);
+    }
+    RememRouteNaam = routeName;
+    if (s.CopyingToDevice == 0 && (VervangenRTE || VervangenTRK))
+        newFormat = !GpxTextIsVersion10(doc->MemoGpxContent.Text);
+
+    const TListView &points = doc->ListView1;
+    const int count = points.Count();
+
+    // The road geometry of each leg, when the document has one.
+    QList<QStringView> legs;
+    QString separated;
+    if (newFormat && !s.GPXTracks.trimmed().isEmpty()) {
+        ProcessMessagesPause pause;
+        separated = s.MySeparatedTracks;
+        separated.chop(1);
+        legs = QStringView(separated).split(u'_');
+    }
+    const int step = ShapingPointStep(s.CheckNumber, s.UseOSM == 1);
+
+    QString out = QLatin1String("<rte>");
+    out += CRLF + QLatin1String("  <name>") + routeName + QLatin1String("</name>");
+    if (!doc->MemoFileInfo.Text.isEmpty()) {
+        const QString description = BijzondereTekensTerugZetten(doc->MemoFileInfo.Text);
+        out += CRLF + QLatin1String("  <cmt>") + description + QLatin1String("</cmt>");
+        out += CRLF + QLatin1String("  <desc>") + description + QLatin1String("</desc>");
+    }
+    const bool numbering = s.AutoNumbering.Tag > 0;
+    for (int i = 0; i < count; ++i) {
+        const TListItem &item = points.Items(i);
+        TGpxPoint point = GpxPointOfLine(item.Caption);
+        if (numbering)
+            point.name = NumberedGpxName(point.name, i, count);
+        out += CRLF + QLatin1String("  <rtept lat=\"") + point.lat + QLatin1String("\" lon=\"") + point.lon +
+               QLatin1String("\">");
+        out += CRLF + QLatin1String("    <ele>0.000000</ele>");
+        out += CRLF + QLatin1String("    <time>") + T + QLatin1String("</time>");
+        out += CRLF + QLatin1String("    <name>") + point.name + QLatin1String("</name>");
+        AppendNote(out, NoteOfRow(doc->ListViewNotes, i), QLatin1String("    "));
+        if (newFormat) {
+            const bool last = i == count - 1;
+            const bool via = i == 0 || last || item.ImageIndex == 2 || item.ImageIndex == 3;
+            out += CRLF + QLatin1String("    <extensions>");
+            out += CRLF +
+                   (via ? QLatin1String("    <trp:ViaPoint />") : QLatin1String("    <trp:ShapingPoint />"));
+            const QString head = CRLF + QLatin1String("    <gpxx:RoutePointExtension>") + CRLF +
+                                 QLatin1String("      ") + Subclass();
+            const QString tail = CRLF + QLatin1String("    </gpxx:RoutePointExtension>");
+            if (last) {
+                if (!s.GPXTracks.trimmed().isEmpty())
+                    out += head + tail;
+            } else if (i < legs.size()) {
+                out += head + ShapingPointsOfLeg(legs[i], step) + tail;
+            } else {
+                // No geometry, or none for this leg.
+                out += head + tail;
+            }
+            out += CRLF + QLatin1String("    </extensions>");
+        }
+        out += CRLF + QLatin1String("  </rtept>");
+    }
+    out += CRLF + QLatin1String("</rte>");
+    return out;
+}

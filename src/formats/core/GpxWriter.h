@@ -1,0 +1,101 @@
+#pragma once
+// Writing GPX files: the current document as GPX 1.0 or GPX 1.1 (with
+// Garmin's extension namespaces), the write-back of a route, track or
+// waypoint part into the whole GPX text it came from, and the small writers
+// of other subsystems (a TomTom route or track, a track of a coordinate text,
+// a favourites list).
+//
+// Every writer answers true only when the whole file was written; the file is
+// replaced only by a complete new one, so a failed or cancelled write leaves
+// the old file as it was. The main window is disabled while a document writer
+// works. Times are UTC. Before a text is written, characters that XML 1.0
+// forbids are dropped, and its bytes follow its own declaration
+// (WriteGpxFile).
+
+#include "GpxElements.h"
+
+#include <QString>
+
+struct FormVexaState;
+class Services;
+class TFormMaps;
+
+// Writes the GPX text to the file. Mode 1 writes UTF-8 with a byte-order
+// mark; mode 0 keeps the encoding the text declares: Windows-1252 when it
+// declares Windows-1252 or ISO-8859-1 and every character fits, else UTF-8
+// with a byte-order mark. A declaration that names an encoding the bytes do
+// not have is changed to UTF-8. The UTF-8 mark read as ANSI text
+// (UTF8PreAmbule) and characters XML 1.0 forbids (control characters other
+// than tab, LF and CR, lone surrogates, U+FFFE and U+FFFF) are removed.
+// False when the write failed.
+bool WriteGpxFile(const QString &Naam, const QString &text, int mode);
+
+// The text without characters that XML 1.0 forbids.
+QString WithoutForbiddenXmlCharacters(const QString &text);
+
+// The XML declaration and the root start tags of GPX 1.0 and GPX 1.1 with
+// the creator (already escaped).
+QString GpxDeclaration();
+QString GpxRoot10(const QString &creator);
+QString GpxRoot11(const QString &creator);
+
+class GpxWriter
+{
+public:
+    GpxWriter(FormVexaState &FormVexa, Services &services);
+
+    // Writes the current document to Naam: GPX 1.1 when a setting, the
+    // attached Garmin or the caller asks for it, else (after the once-per-
+    // document question, which may choose 1.1) GPX 1.0. NieuwBestand: Save
+    // as; IgnoreTracks leaves the route geometry out. A cancelled question
+    // sets GPX_Opgeslagen to 0, writes nothing and leaves the main window
+    // disabled for the caller.
+    bool SaveGPX(const QString &Naam, bool NieuwBestand, bool IgnoreTracks);
+    bool SaveGPX_New(const QString &Naam, bool NieuwBestand, bool IgnoreTracks);
+    // Writes the document's waypoints back into its stored GPX text and that
+    // text to Naam.
+    bool SaveGPX_WPT(const QString &Naam);
+
+    // The stored GPX text with the route (or track: also "T-" + the name)
+    // named RouteNaam replaced by the element; a new one goes before the
+    // first track (routes) or before the end.
+    QString Replace_GPX_RTE(const QString &rte, const QString &RouteNaam);
+    QString Replace_GPX_TRK(const QString &trk, const QString &RouteNaam);
+
+    // GPX 1.0 for a TomTom: only the track (useTracks, at most 4096 points)
+    // or only the route (names and coordinates).
+    bool SaveGPX_TomTom(const QString &Naam, bool NieuwBestand, bool UseTracks);
+    // Thins GPXTracks to at most 4096 points, first and last kept.
+    void ReduceTracksForTomTom();
+    // A GPX 1.0 file with one track of the points of Inhoud
+    // ("lat,lon|lat,lon|..."); points that are not two decimal coordinates
+    // are left out.
+    bool SaveGPX_TrackOnly(const QString &Naam, const QString &Inhoud);
+    // Replaces the favourites list file by its GPX form (waypoints).
+    bool SaveFAVsInGPX(const QString &BestandsNaam);
+
+    GpxElements &elements() { return elements_; }
+
+private:
+    // The creator attribute's value, escaped.
+    QString Creator(bool NieuwBestand) const;
+    // Fetches the route geometry of the document into GPXTracks and the tab's
+    // entries; false when the user cancelled it.
+    bool FetchTracks(TFormMaps &doc, bool force);
+    // The geometry unless it is there already; false when cancelled.
+    bool FetchTracksWhenMissing(TFormMaps &doc, bool force);
+    // The track element "T-" + name after a CR LF, or nothing without a
+    // geometry or when a device copy leaves the track out.
+    QString TrackElement(const QString &routeName);
+    // The route builder found a route or track part of a stored GPX text.
+    bool ReportedPart() const;
+    // The end of a document: its track and end tag, written in the mode; or,
+    // for a part, the stored text with the part written back (mode 0).
+    bool FinishDocument(TFormMaps &doc, const QString &Naam, QString text, bool waypointsOnly, int mode);
+    // Writes the stored text with the part replaced back to the file.
+    bool WritePartBack(TFormMaps &doc, const QString &Naam, const QString &track, const QString &routeName);
+
+    FormVexaState &FormVexa_;
+    Services &services_;
+    GpxElements elements_;
+};
