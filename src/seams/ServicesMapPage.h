@@ -54,11 +54,23 @@ public:
     {
         record("EnableMapEnvironment", on, allowOwnFile);
     }
-    // Hands the routes of the other open documents to the window's page.
-    virtual void GetTracksIfAvailable(TFormMaps *window, const QString &trackText, bool newMap,
+    // The track text (the road geometry) of a point list, one point line a
+    // row: taken from the current page when it holds the list's route, or
+    // computed on a hidden track page; empty when there is none. With force
+    // the setting Options/UseTracks is passed over. A caller tests
+    // CancelCreatingTracks afterwards: 1 means the user cancelled.
+    virtual QString getMyTracks(const TListView &list, bool force)
+    {
+        record("getMyTracks", &list, force);
+        return QString();
+    }
+    // Hands the routes of the other open documents to the window's page;
+    // true when the other routes were handled.
+    virtual bool GetTracksIfAvailable(TFormMaps *window, const QString &trackText, bool newMap,
                                       bool newColour)
     {
         record("GetTracksIfAvailable", window, trackText, newMap, newColour);
+        return false;
     }
     // Takes the window's route off the other documents' maps.
     virtual void RemoveOtherTracks(TFormMaps *window) { record("RemoveOtherTracks", window); }
