@@ -201,6 +201,7 @@ ElevationProfile DrawElevationProfile(const ElevationProfileInput &input)
     int max = 0;
     for (int v : values)
         max = std::max(max, v);
+    out.maxElevation = max;
     if (values.isEmpty() || max <= 0)
         return finish(base, base, base);
 
@@ -265,6 +266,7 @@ ElevationProfile DrawElevationProfile(const ElevationProfileInput &input)
         for (qint64 &d : legDistances)
             d = RoundEven(d / kKmPerMile);
     }
+    out.total = total;
 
     // Labels, the same on all three.
     {

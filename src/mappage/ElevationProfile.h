@@ -75,6 +75,8 @@ struct ElevationProfile
     QImage ImgElevBase1, imgElevBase2, ImgElevBase1a;
     QList<TPointWithElev> points;
     int axisLength = 0;
+    int total = 0;        // the total the horizontal labels end with (km or miles)
+    int maxElevation = 0; // the top of the vertical scale (metres or feet)
 };
 
 // Draws the three pictures in one pass over the data. A text without
