@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -25,8 +26,14 @@ namespace {
 constexpr double kFeetPerMetre = 3.2808399;
 constexpr double kKmPerMile = 1.609344;
 
+// Rounded halves to even; values beyond an int (only from broken page
+// texts) are held at its limits.
 int RoundEven(double v)
 {
+    if (!(v > -2147483648.0))
+        return std::isnan(v) ? 0 : std::numeric_limits<int>::min();
+    if (!(v < 2147483647.0))
+        return std::numeric_limits<int>::max();
     return int(std::nearbyint(v));
 }
 
@@ -44,7 +51,8 @@ double ExactDistance(const QString &lat1, const QString &lon1, const QString &la
     b.lat = lat2.trimmed();
     b.lng = lon2.trimmed();
     try {
-        return GetDistanceBetweenExact(a, b);
+        const double d = GetDistanceBetweenExact(a, b);
+        return std::isfinite(d) ? d : 0;
     } catch (const std::exception &) {
         return 0; // a position that is no number adds nothing
     }
@@ -257,7 +265,7 @@ ElevationProfile DrawElevationProfile(const ElevationProfileInput &input)
     const int used = int(std::min<qsizetype>(values.size(), profile.size()));
     for (int j = 0; j < used; ++j)
         profile[j].Elevation = values[j];
-    if (used == 0 || exactTotal <= 0)
+    if (used == 0 || !(exactTotal > 0) || !std::isfinite(exactTotal))
         return finish(base, base, base);
 
     int total = RoundEven(totalMetres / 1000.0);
