@@ -19,7 +19,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     static int argc = 1;
     static char name[] = "fuzz_elevation";
     static char *argv[] = {name, nullptr};
-    static QGuiApplication application(argc, argv);
+    // Kept to the end of the process: destroying it among the other statics
+    // at exit would outlive the font database it owns.
+    static QGuiApplication *application = new QGuiApplication(argc, argv);
+    (void)application;
     return 0;
 }
 

@@ -45,11 +45,13 @@ QColor ToQColor(TColor c)
 
 double ExactDistance(const QString &lat1, const QString &lon1, const QString &lat2, const QString &lon2)
 {
+    // The distance reads past the blanks itself (the track's longitudes
+    // keep the one they had on the page).
     TLocation a, b;
-    a.lat = lat1.trimmed();
-    a.lng = lon1.trimmed();
-    b.lat = lat2.trimmed();
-    b.lng = lon2.trimmed();
+    a.lat = lat1;
+    a.lng = lon1;
+    b.lat = lat2;
+    b.lng = lon2;
     try {
         const double d = GetDistanceBetweenExact(a, b);
         return std::isfinite(d) ? d : 0;
@@ -324,12 +326,16 @@ ElevationProfile DrawElevationProfile(const ElevationProfileInput &input)
         }
     }
 
-    // The curve: one polyline, consecutive points on the same pixel once.
+    // The curve. A long track puts many points on one pixel column; within a
+    // column the line covers what lies between its first, lowest, highest
+    // and last point, so those four stand for all of them and the line is
+    // drawn in time whatever the track's length.
     const double kx = L / exactTotal;
     const double ky = double(S) / max;
     const int x1 = mx + 2;
     QPolygon curve;
-    curve.reserve(used);
+    int columnFirst = 0; // index in curve where the current column starts
+    int low = 0, high = 0;
     double pos = 0;
     for (int j = 0; j < used; ++j) {
         const int y = y0 - RoundEven(values[j] * ky);
@@ -337,16 +343,33 @@ ElevationProfile DrawElevationProfile(const ElevationProfileInput &input)
             pos += kx * profile[j - 1].DistanceToNext;
         profile[j].PixelOpX = RoundEven(pos);
         const QPoint at(x1 + profile[j].PixelOpX, y);
-        if (curve.isEmpty() || curve.last() != at)
+        if (!curve.isEmpty() && curve[columnFirst].x() == at.x()) {
+            low = std::min(low, y);
+            high = std::max(high, y);
+            // first, lowest, highest, last of the column
+            curve.resize(columnFirst + 1);
+            if (low != curve[columnFirst].y())
+                curve.append(QPoint(at.x(), low));
+            if (high != curve[columnFirst].y())
+                curve.append(QPoint(at.x(), high));
             curve.append(at);
+            continue;
+        }
+        columnFirst = int(curve.size());
+        low = high = y;
+        curve.append(at);
     }
     if (curve.size() == 1)
         curve.append(curve.first());
+    QList<QLine> segments;
+    segments.reserve(curve.size());
+    for (qsizetype i = 1; i < curve.size(); ++i)
+        segments.append(QLine(curve[i - 1], curve[i]));
     const QPen curvePen(ToQColor(ElevationCurveColour(input.routeColour, input.brightness)), 3);
     for (QImage *image : {&plain, &all, &destinations}) {
         QPainter p(image);
         p.setPen(curvePen);
-        p.drawPolyline(curve);
+        p.drawLines(segments);
     }
     out.points = profile;
     return finish(plain, all, destinations);
