@@ -822,6 +822,7 @@
       if (!model.legs.length)
         for (var i = 1; i < model.points.length; i++) total += VexaRoute.distance(model.points[i - 1], model.points[i]);
       Vexa.set('separatedtracks', VexaRoute.separatedTracks(model.legs));
+      Vexa.set('distances_elevation', VexaRoute.legDistances(model.legs));
       Vexa.set('routeTime', model.legs.length ? VexaRoute.formatDuration(time) : '');
       Vexa.set('mydistance', VexaRoute.formatDistance(total, miles(), miles() ? S(23, 'miles') : S(26, 'km.')));
       Vexa.set('calcmessage', '0');
@@ -1244,6 +1245,12 @@
       next(0);
     }
 
+    function elevationData() {
+      Vexa.set('tracks_elevation', VexaRoute.trackElevations(model.legs, stub));
+      Vexa.set('wp_elevation', VexaRoute.elevations(model.points, stub));
+      Vexa.set('repaint_elevation', '1');
+    }
+
     var commands = {
       opt_str_wpt: handOver,
       repaintmap: function () { pendingView = null; keepView = false; Vexa.set('mapLoaded', '1'); },
@@ -1279,6 +1286,11 @@
           Vexa.set('mydistance', VexaRoute.formatDistance(d, miles(), miles() ? S(23, 'miles') : S(26, 'km.')));
         }, function () {});
       },
+      // The elevations of the track and of the points for the profile below
+      // the map; the program draws it once "repaint_elevation" is set.
+      TR_Elevation: function () { elevationData(); },
+      WP_Elevation: function () { elevationData(); },
+      ReDisPlayElevData: function () { Vexa.set('repaint_elevation', '1'); },
       recalcOR: function (f) { model.offRoad = f.offroad === '1'; recalculate(); },
       ridedrive: function () { model.driveBy = !model.driveBy; recalculate(); },
       displayall: function () { view.fit(model.points); },
@@ -1415,10 +1427,12 @@
           view.setView(pos.lat, pos.lng, Math.max(view.zoom(), 14));
         }
       }],
+      // The route of tab a: the field holds this page's own tab number, "*"
+      // and the track ("**" when tab a has none).
       ['otherTrack_', function (a, f) {
         var t = str(f.trackFromOtherTab);
         var k = t.indexOf('*');
-        if (k > 0) model.otherTracks[t.substring(0, k)] = VexaRoute.parseTrackPoints(t.substring(k + 1));
+        if (k > 0 && a) model.otherTracks[a] = VexaRoute.parseTrackPoints(t.substring(k + 1));
         drawOtherTracks();
       }],
       ['removeTrack_', function (a) { delete model.otherTracks[a]; drawOtherTracks(); }],

@@ -249,7 +249,39 @@
     return points;
   }
 
+  // The elevation of a place in metres. No elevation service is configured,
+  // so the map gives 0; the stub gives a made-up but repeatable height from
+  // the position, so tests see a profile.
+  function elevation(p, stub) {
+    if (!stub) return 0;
+    var a = Math.abs(Math.round(p.lat * 1000)) % 997;
+    var b = Math.abs(Math.round(p.lng * 1000)) % 613;
+    return 50 + (a + b) % 1450;
+  }
+
+  // The elevations of the points, "," between them.
+  function elevations(points, stub) {
+    return points.map(function (p) { return String(elevation(p, stub)); }).join(',');
+  }
+
+  // The elevations of every point of the legs as "separatedtracks" lists
+  // them (a leg's first point repeats the previous leg's last).
+  function trackElevations(legs, stub) {
+    var all = [];
+    legs.forEach(function (leg) { all = all.concat(leg.points); });
+    return elevations(all, stub);
+  }
+
+  // One distance a leg in whole metres, "|" between them.
+  function legDistances(legs) {
+    return legs.map(function (leg) { return String(Math.round(leg.distance)); }).join('|');
+  }
+
   window.VexaRoute = {
+    elevation: elevation,
+    elevations: elevations,
+    trackElevations: trackElevations,
+    legDistances: legDistances,
     distance: distance,
     bearing: bearing,
     deg: deg,

@@ -2,11 +2,13 @@
 
 #include "PageEventPump.h"
 
+#include "ElevationProfile.h"
 #include "MapEnvironment.h"
 #include "MapPageFiles.h"
 #include "NewOptions.h"
 #include "PageChannel.h"
 #include "PageData.h"
+#include "RouteTracks.h"
 
 #include "FormVexaState.h"
 
@@ -80,6 +82,33 @@ bool MapPageServices::SkipCalculation(TFormMaps *window)
 QString MapPageServices::Google_In_OSM(const QString &mapLine)
 {
     return ::Google_In_OSM(mapLine);
+}
+
+QString MapPageServices::getMyTracks(const TListView &list, bool force)
+{
+    return ::getMyTracks(state_, services_, list, force);
+}
+
+bool MapPageServices::GetTracksIfAvailable(TFormMaps *window, const QString &trackText, bool newMap,
+                                           bool newColour)
+{
+    return ::GetTracksIfAvailable(state_, window, trackText, newMap, newColour);
+}
+
+void MapPageServices::RemoveOtherTracks(TFormMaps *window)
+{
+    ::RemoveOtherTracks(state_, window);
+}
+
+void MapPageServices::repaintPermanentRoutes()
+{
+    ::repaintPermanentRoutes(state_);
+}
+
+void MapPageServices::PaintMyTracksElevation(TFormMaps *window, const QString &elevationData)
+{
+    if (window)
+        ::PaintMyTracksElevation(state_, services_, *window, elevationData);
 }
 
 void MapPageServices::ZoomAfrondenVanuitProgramma(int newSliderLeft, StateControl *LabelZFactor,

@@ -26,6 +26,11 @@ public:
     void SaveMapLocation() override;
     bool SkipCalculation(TFormMaps *window) override;
     QString Google_In_OSM(const QString &mapLine) override;
+    QString getMyTracks(const TListView &list, bool force) override;
+    bool GetTracksIfAvailable(TFormMaps *window, const QString &trackText, bool newMap, bool newColour) override;
+    void RemoveOtherTracks(TFormMaps *window) override;
+    void repaintPermanentRoutes() override;
+    void PaintMyTracksElevation(TFormMaps *window, const QString &elevationData) override;
     void TimerReceiveDataTimer() override;
     void ZoomAfrondenVanuitProgramma(int newSliderLeft, StateControl *LabelZFactor, StateControl *ImageSlider,
                                      StateControl *LabelZoom, StateControl *LabelPercentage) override;

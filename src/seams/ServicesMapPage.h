@@ -83,11 +83,13 @@ public:
         record("getMyTracks", &list, force);
         return QString();
     }
-    // Hands the routes of the other open documents to the window's page.
-    virtual void GetTracksIfAvailable(TFormMaps *window, const QString &trackText, bool newMap,
+    // Hands the routes of the other open documents to the window's page;
+    // true when the other routes were handled.
+    virtual bool GetTracksIfAvailable(TFormMaps *window, const QString &trackText, bool newMap,
                                       bool newColour)
     {
         record("GetTracksIfAvailable", window, trackText, newMap, newColour);
+        return false;
     }
     // Takes the window's route off the other documents' maps.
     virtual void RemoveOtherTracks(TFormMaps *window) { record("RemoveOtherTracks", window); }

@@ -364,11 +364,18 @@ INSTANTIATE_TEST_SUITE_P(
                     nullptr,
                     nullptr,
                     "s.layers.others.length === 1"},
-        CommandCase{"otherTrack_1",
-                    {{"trackFromOtherTab", "3*(52.1, 4.3),(52.2, 4.4),"}},
+        // The field carries this page's own tab number; the route is tab 3's.
+        CommandCase{"otherTrack_3",
+                    {{"trackFromOtherTab", "1*(52.1, 4.3),(52.2, 4.4),"}},
                     nullptr,
                     nullptr,
                     "s.layers.others.length === 1 && s.layers.others[0].tab === '3'"},
+        CommandCase{"otherTrack_3", {{"trackFromOtherTab", "1**"}}, nullptr, nullptr, "s.layers.others.length === 0"},
+        // Elevations in the stub are made up from the positions, the same every time.
+        CommandCase{"TR_Elevation", {}, "wp_elevation", "315,515,715", nullptr},
+        CommandCase{"TR_Elevation", {}, "tracks_elevation", "315,515,515,715", nullptr},
+        CommandCase{"WP_Elevation", {}, "repaint_elevation", "1", nullptr},
+        CommandCase{"ReDisPlayElevData", {}, "repaint_elevation", "1", nullptr},
         CommandCase{"placeonroads", {}, "pbarpos", "-1", nullptr},
         CommandCase{"btn_search",
                     {{"flytoheretext", "48.85, 2.35"}, {"newpointname", "Paris"}},
@@ -529,6 +536,7 @@ TEST_F(MapPage, LegsComeFromTheRoutingServiceWhenItAnswers)
                                   "?overview=false&steps=true&geometries=geojson&key=abc");
     EXPECT_EQ(page.read("mydistance"), "3.0 km.");
     EXPECT_EQ(page.read("routeTime"), "0:30");
+    EXPECT_EQ(page.read("distances_elevation"), "1000|2000");
     EXPECT_TRUE(state("!s.legs[0].straight && !s.legs[1].straight"));
 }
 
@@ -632,6 +640,8 @@ TEST_F(MapPage, TrackPageComputesTheRequestedTrack)
     EXPECT_EQ(page.read("separatedtracks"),
               "(52.10000, 4.30000),(52.20000, 4.40000)_(52.20000, 4.40000),(52.30000, 4.50000),");
     EXPECT_EQ(page.read("GPXNum"), "3");
+    EXPECT_EQ(page.read("tracks_elevation"), "315,515,515,715");
+    EXPECT_EQ(page.read("wp_elevation"), "315,515,715");
 }
 
 TEST_F(MapPage, StreetViewPageShowsThePlace)

@@ -1,0 +1,320 @@
+#include "RouteTracks.h"
+
+#include "MapEnvironment.h"
+#include "MapPageFiles.h"
+#include "OptionsLine.h"
+#include "PageChannel.h"
+#include "PageData.h"
+#include "TrackWindow.h"
+
+#include "FormVexaState.h"
+#include "PointLine.h"
+#include "Services.h"
+#include "TFormMaps.h"
+#include "TListView.h"
+
+#include "Ansi.h"
+#include "AppGlobals.h"
+#include "Coordinates.h"
+#include "NumberText.h"
+#include "ProcessMessages.h"
+#include "Settings.h"
+#include "TextFiles.h"
+
+#include <QFile>
+#include <QStringConverter>
+
+#include <optional>
+
+int TrackWindowTimeoutMs = kTrackWindowTimeoutMs;
+
+namespace {
+
+const QString kOptions = QStringLiteral("Options");
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kBegin = QStringLiteral("*BEGIN_TRACKS*");
+const QString kEnd = QStringLiteral("*END_TRACKS*");
+
+TrackWindowRunner &Runner()
+{
+    static TrackWindowRunner runner;
+    return runner;
+}
+
+// Decimal degrees of an integer-form coordinate; empty when it is no number,
+// so nothing but digits, "-" and "." ever reaches the page.
+QString Degrees(const QString &integerForm)
+{
+    qint32 value = 0;
+    if (!ReadInt32Text(TrimBlanks(integerForm), &value))
+        return QString();
+    return TomTom2Google(QString::number(value));
+}
+
+// The text of a page file: UTF-8 (or UTF-16) by its byte-order mark, else the
+// ANSI code page. Nothing when it cannot be read.
+std::optional<QString> ReadPageText(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (const auto encoding = QStringConverter::encodingForData(bytes))
+        return QStringDecoder(*encoding)(bytes);
+    return AnsiToString(bytes);
+}
+
+// The document windows of the tab strip: each sheet's window whose name is
+// "formmaps_" and the sheet's Tag.
+template <typename Visit> void ForEachDocumentWindow(FormVexaState &FormVexa, Visit visit)
+{
+    for (TTabSheet &sheet : FormVexa.PageControl1.Pages) {
+        if (sheet.Form &&
+            sheet.Form->Name().toLower() == QStringLiteral("formmaps_") + QString::number(sheet.Tag))
+            visit(sheet);
+    }
+}
+
+void ClearTrack(FormVexaState &FormVexa)
+{
+    FormVexa.GPXTracks.clear();
+    FormVexa.ElevationTracks.clear();
+    FormVexa.ElevationWaypoints.clear();
+}
+
+} // namespace
+
+QString TrackRequest(const TListView &list)
+{
+    const QString frame = QStringLiteral("_____");
+    QString request = frame + kCrLf;
+    request += QString::number(GetMyProfileInt(kOptions, QStringLiteral("MWalk"), 0)) + u'|' +
+               QString::number(GetMyProfileInt(kOptions, QStringLiteral("MAvoidHighways"), 0)) + u'|' +
+               QString::number(GetMyProfileInt(kOptions, QStringLiteral("MAvoidTollRoads"), 0)) + u'|' + kCrLf;
+    request.reserve(request.size() + list.Count() * 28);
+    for (int i = 0; i < list.Count(); ++i) {
+        TPointLine point;
+        const QString &line = list.Items(i).Caption;
+        const bool read = ReadPointLine(line, &point);
+        const int type = GetWPTypeFromWP(line);
+        request += (read ? Degrees(point.Lat) : QString()) + u'|' + (read ? Degrees(point.Lon) : QString()) +
+                   u'|' + QString::number(type < 0 ? 0 : type) + u'|' + kCrLf;
+    }
+    return request + frame + kCrLf;
+}
+
+bool InsertTrackRequest(QString *pageText, const QString &request)
+{
+    const QString tag = QString::fromLatin1(kTrackRequestTag);
+    const qsizetype at = pageText->indexOf(tag);
+    if (at < 0)
+        return false;
+    pageText->insert(at + tag.size(), request);
+    return true;
+}
+
+QString TrackPageStem(const FormVexaState &FormVexa)
+{
+    return FormVexa.UseOSM == 1 ? QStringLiteral("Vexa_tracks_OSM") : QStringLiteral("Vexa_tracks_GOO");
+}
+
+void SetTrackWindowRunner(TrackWindowRunner runner)
+{
+    Runner() = std::move(runner);
+}
+
+QString getMyTracks(FormVexaState &FormVexa, Services &services, const TListView &list, bool force)
+{
+    QString result;
+    // 2. Tracks are wanted, or the caller (or the route-wide mark) forces them.
+    if (!force && FormVexa.ForceMyTracks != 1 && GetMyProfileInt(kOptions, QStringLiteral("UseTracks"), 1) == 0)
+        return result;
+    // 3. Too large to calculate, or nothing to calculate.
+    TFormMaps *current = GetCurrentFormMaps(FormVexa);
+    if (SkipCalculation(FormVexa, current) || list.Count() < 2)
+        return result;
+    // 4. The current page may have calculated it already.
+    if (current) {
+        if (current->SpeedButton18.Down)
+            return result;
+        if (&list == &current->ListView1) {
+            ChromiumBrowser *page = current->MapPage();
+            const QString separated = myGetFieldValue(page, QStringLiteral("separatedtracks"));
+            if (!separated.isEmpty()) {
+                FormVexa.MySeparatedTracks = separated;
+                FormVexa.TracksZoeken = 0;
+                FormVexa.GPXTracks = separated.left(separated.size() - 1);
+                FormVexa.ElevationTracks = myGetFieldValue(page, QStringLiteral("tracks_elevation"));
+                FormVexa.ElevationWaypoints = myGetFieldValue(page, QStringLiteral("wp_elevation"));
+                return FormVexa.GPXTracks;
+            }
+        }
+    }
+    // 5. The backup of the open documents saves without tracks.
+    if (FormVexa.MM_File_Save.Tag == 1)
+        return result;
+    // 6. The provider's track page; without one, or without its form tag,
+    // there is no track and no window.
+    const std::optional<QString> page = ReadPageText(PadDocCaption + TrackPageStem(FormVexa) + ".html");
+    if (!page)
+        return result;
+    if (!page->contains(QString::fromLatin1(kTrackRequestTag))) {
+        ClearTrack(FormVexa);
+        return result;
+    }
+    // 7, 8. The window computes the track.
+    FormVexa.TrackData2Use = TrackRequest(list);
+    FormVexa.ProgressBar1Max = list.Count();
+    if (Runner())
+        Runner()(FormVexa, services);
+    else
+        RunTrackWindow(FormVexa, services);
+    // 9.
+    FormVexa.TracksZoeken = 0;
+    return FormVexa.GPXTracks;
+}
+
+QString PrepareTrackPage(FormVexaState &FormVexa)
+{
+    const QString stem = TrackPageStem(FormVexa);
+    std::optional<QString> text = ReadPageText(PadDocCaption + stem + ".html");
+    if (!text || !InsertTrackRequest(&*text, FormVexa.TrackData2Use))
+        return QString();
+    if (!SaveFileInProperFormat(PadDocCaption + stem + "2.html", *text, 1))
+        return QString();
+    const bool google = FormVexa.UseOSM != 1;
+    if (google)
+        FormVexa.LibActive = 1;
+    QString local;
+    try {
+        local = Vexa_file_local(FormVexa, stem + '2');
+    } catch (...) {
+        local.clear();
+    }
+    if (google)
+        FormVexa.LibActive = 0;
+    return local;
+}
+
+void SearchForTracks(FormVexaState &FormVexa, TrackWindowPoll &window)
+{
+    // 1. Page reads pump messages: no second poll meanwhile.
+    window.SetTimer2(false);
+    if (FormVexa.TracksZoeken != 1) {
+        window.SetTimer2(true);
+        return;
+    }
+    ChromiumBrowser *page = window.TrackPage();
+    bool ok = false;
+    const int done = myGetFieldValue(page, QStringLiteral("GPXNum")).trimmed().toInt(&ok);
+    window.SetProgress(ok ? done : 0);
+    MySleep(100);
+    if (myGetFieldValue(page, QStringLiteral("savetracks")) != QLatin1String("0|7|")) {
+        window.SetTimer2(true);
+        return;
+    }
+    // 5. Cancelled meanwhile.
+    if (FormVexa.TracksZoeken == 2) {
+        ClearTrack(FormVexa);
+        return;
+    }
+    FormVexa.TracksZoeken = 0;
+    const QString tracks = myGetFieldValue(page, QStringLiteral("GPXtracks"));
+    const qsizetype begin = tracks.indexOf(kBegin);
+    if (begin >= 0) {
+        const qsizetype from = begin + kBegin.size();
+        const qsizetype end = tracks.indexOf(kEnd, from);
+        FormVexa.GPXTracks = end < 0 ? QString() : tracks.mid(from, end - from);
+        FormVexa.ElevationTracks = myGetFieldValue(page, QStringLiteral("tracks_elevation"));
+        FormVexa.ElevationWaypoints = myGetFieldValue(page, QStringLiteral("wp_elevation"));
+    } else {
+        ClearTrack(FormVexa);
+    }
+    FormVexa.MySeparatedTracks = myGetFieldValue(page, QStringLiteral("separatedtracks"));
+    FormVexa.TracksZoeken = 2;
+    window.SetTimer2(true);
+}
+
+bool GetTracksIfAvailable(FormVexaState &FormVexa, TFormMaps *form, QString track, bool newMap, bool newColour)
+{
+    if (!form || GetMyProfileInt(kOptions, QStringLiteral("OtherRoutesOnMap"), 1) == 0 ||
+        !FormVexa.PageControl1.Visible)
+        return false;
+    if (track.isEmpty())
+        track = myGetFieldValue(form->MapPage(), QStringLiteral("separatedtracks"));
+    const QString action = QStringLiteral("otherTrack_") + QString::number(form->Tag);
+    ForEachDocumentWindow(FormVexa, [&](TTabSheet &sheet) {
+        if (sheet.Form == form)
+            return;
+        ChromiumBrowser *other = sheet.Form->MapPage();
+        const QString own = QString::number(sheet.Form->Tag);
+        mySetFieldValue(other, QStringLiteral("trackFromOtherTab"),
+                        track.isEmpty() ? own + QStringLiteral("**") : own + u'*' + track);
+        mySetFieldValue(other, QStringLiteral("thisaction"), action);
+    });
+    if (newMap) {
+        QString all;
+        ForEachDocumentWindow(FormVexa, [&](TTabSheet &sheet) {
+            if (sheet.Form == form)
+                return;
+            const QString separated = myGetFieldValue(sheet.Form->MapPage(), QStringLiteral("separatedtracks"));
+            if (!separated.isEmpty())
+                all += QString::number(sheet.Tag) + u'*' + separated + u'|';
+        });
+        ChromiumBrowser *own = form->MapPage();
+        mySetFieldValue(own, QStringLiteral("tracksFromAllTabs"), all);
+        if (newColour) {
+            mySetFieldValue(own, QStringLiteral("myOtherRouteColor"),
+                            GetMyProfileString(kOptions, QStringLiteral("OtherRoutesColor"), QStringLiteral("#008080")));
+            mySetFieldValue(own, QStringLiteral("myOtherRouteBrightness"),
+                            QString::number(GetMyProfileInt(kOptions, QStringLiteral("OtherRoutesBrightness"), 5)));
+            mySetFieldValue(own, QStringLiteral("myOtherRouteWeight"),
+                            QString::number(GetMyProfileInt(kOptions, QStringLiteral("OtherRoutesWeight"), 5)));
+            mySetFieldValue(own, QStringLiteral("thisaction"), QStringLiteral("allOtherTracksWithNewColor"));
+        } else {
+            mySetFieldValue(own, QStringLiteral("thisaction"), QStringLiteral("allOtherTracks"));
+        }
+    }
+    return true;
+}
+
+void RemoveOtherTracks(FormVexaState &FormVexa, TFormMaps *form)
+{
+    if (!form || !FormVexa.PageControl1.Visible)
+        return;
+    const QString action = QStringLiteral("removeTrack_") + QString::number(form->Tag);
+    ForEachDocumentWindow(FormVexa, [&](TTabSheet &sheet) {
+        if (sheet.Form != form)
+            mySetFieldValue(sheet.Form->MapPage(), QStringLiteral("thisaction"), action);
+    });
+}
+
+void repaintPermanentRoutes(FormVexaState &FormVexa)
+{
+    TFormMaps *current = FormVexa.CurrentFormMaps;
+    if (!FormVexa.PageControl1.Visible || !current)
+        return;
+    current->lblPermanentRoutes.Tag = 0;
+    ChromiumBrowser *page = current->MapPage();
+    if (GetMyProfileInt(kOptions, QStringLiteral("MTracksDisplay"), 1) != 1) {
+        mySetFieldValue(page, QStringLiteral("permanentroutes"), QString());
+        mySetFieldValue(page, QStringLiteral("thisaction"), QStringLiteral("redoPermanentRoutes_0"));
+        return;
+    }
+    // The folder is made when missing; a name holding "|" would split in
+    // two on the page, so it is left out.
+    QString names;
+    for (const QString &name : PermanentRouteNames()) {
+        if (!name.contains(u'|'))
+            names += name + u'|';
+    }
+    mySetFieldValue(page, QStringLiteral("tracksColor"),
+                    GetMyProfileString(kOptions, QStringLiteral("TracksColor"), QStringLiteral("#000000")));
+    mySetFieldValue(page, QStringLiteral("tracksBrightness"),
+                    QString::number(GetMyProfileInt(kOptions, QStringLiteral("TracksBrightness"), 5)));
+    getAllPermanentTracks(FormVexa);
+    mySetFormValue(page, QStringLiteral("frmContent_PRF"), FormVexa.allPermanentTracksContent);
+    mySetFieldValue(page, QStringLiteral("permanentroutes"), names);
+    mySetFormValue(page, QStringLiteral("frmContent_RouteColors"), RouteColors());
+    mySetFieldValue(page, QStringLiteral("thisaction"), QStringLiteral("redoPermanentRoutes_1"));
+}
