@@ -7,6 +7,7 @@
 #include "MenuIcons.h"
 #include "ProxyLogin.h"
 #include "RecentFiles.h"
+#include "StreetView.h"
 #include "document/DocumentTabsWindow.h"
 #include "document/FormMapsWindow.h"
 #include "Services.h"
@@ -201,6 +202,13 @@ public:
         if (TFormMapsWindow *document = form ? window_.documentTabs_->Window(form->Tag) : nullptr)
             document->PopupMapMenu(menuName, at);
     }
+    void btnElevationClick(TFormMaps *form) override
+    {
+        TFormMapsWindow *document = form ? window_.documentTabs_->Window(form->Tag) : nullptr;
+        if (document && &document->Document() == form)
+            document->btnElevationClick();
+    }
+    void ShowStreetView() override { ::ShowStreetView(window_.services_); }
     QPoint CursorPos() override { return QCursor::pos(); }
     bool CtrlPressed() override { return CTRL_Pressed(&window_); }
     bool EscapePressed() override { return ESC_Onderbreken(&window_); }

@@ -30,6 +30,15 @@
 
 #include <cassert>
 
+// One point of the drawn elevation profile.
+struct TPointWithElev
+{
+    QString Lat, Lon;          // decimal degrees as taken from the track or the point
+    double DistanceToNext = 0; // great-circle metres to the next point, unrounded; 0 for the last
+    int Elevation = 0;         // metres, feet when miles are in use
+    int PixelOpX = 0;          // place on the curve in pixels from its start
+};
+
 struct FormVexaState
 {
     // --- Process, folders and start-up
@@ -104,6 +113,8 @@ struct FormVexaState
     QString BestandsNaamCaption;      // path without extension of the active document
     quint8 DataGewijzigd = 0;
     QString GPXTracks, ElevationTracks, ElevationWaypoints;
+    // The points of the elevation profile last drawn, for clicks on it.
+    QList<TPointWithElev> PointsWithElev;
     TUndoActions UndoAction;     // a copy of the active tab's undo state
     QString BMWPlaatje;          // picture of the active motorcycle tour document
     QString saveCurrentDistance; // the route distance text the active page reported

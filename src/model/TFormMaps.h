@@ -111,6 +111,13 @@ public:
     StateControl lblRemTime = HiddenControl();        // the time left meanwhile
     // The elevation profile's button, picture and check boxes.
     StateControl btnElevation, imgElevation, CheckBox1, CheckBox1a, CheckBox2;
+    // The profile's three drawings (1500 by 300): without marks, with a mark
+    // at every point, with marks at destinations only; the picture
+    // imgElevation shows (one of the three, as CheckBox1 and CheckBox1a
+    // choose); lblGrafiekBreedte.Tag the length of the horizontal axis.
+    StateImage ImgElevBase1, imgElevBase2, ImgElevBase1a;
+    QImage ElevationPicture;
+    StateLabel lblGrafiekBreedte;
     // The map's pop-up menus: right click, and a permanent route or another
     // tab's route (Tag: that tab's number, 0 for a permanent route) with its
     // name item and video item.
