@@ -151,6 +151,14 @@ TEST_F(ElevationWindow, AResizeWhileOpenGivesAThirdOfTheMap)
     window->resize(800, 700 + kMapTop);
     EXPECT_EQ(Panel()->height(), (700 - 189) / 3);
     EXPECT_EQ(Setting("ElevSplitter"), "absent");
+
+    // Hidden while open (other preferences), the panel gives the map its
+    // height back.
+    QWidget *map = Child<QWidget>("CEFWindowParent1");
+    EXPECT_EQ(map->height(), 700 - (700 - 189) / 3);
+    Doc().PanelElevation.Visible = false;
+    window->ShowDocument();
+    EXPECT_EQ(map->height(), 700);
 }
 
 TEST_F(ElevationWindow, ADragFollowsThePointerAndSettles)

@@ -217,6 +217,10 @@ void TFormMapsWindow::ShowElevation()
 {
     const TFormMaps &form = document_;
     const bool open = form.PanelElevation.Tag == 1;
+    // Hidden by a change of provider or preferences, the open panel gives
+    // the map its height back (and takes it again when shown).
+    if (elevationLaidOut_ != (open && form.PanelElevation.Visible))
+        FormResize();
     btnElevation->setEnabled(form.btnElevation.Enabled);
     btnElevation->setIcon(open ? imgElevArrowDown : imgElevArrowUp);
     if (form.ElevationPicture.cacheKey() != shownElevationPicture_) {

@@ -131,6 +131,7 @@ private:
     qint64 shownElevationPicture_ = 0;  // the cache key of the picture on imgElevation
     bool elevationHourglass_ = false;   // opening set the hourglass, not yet given back
     bool elevationPressed_ = false;     // a press on the profile waits for its release
+    bool elevationLaidOut_ = false;     // the map gave up the open panel's height
 };
 
 // Where the last press on a profile was, in the profile's own pixels (shared
