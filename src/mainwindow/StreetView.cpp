@@ -64,7 +64,6 @@ TFormStreetViewFullScreen::TFormStreetViewFullScreen(const QString &pagePath, QW
     TimerESC->setObjectName(QStringLiteral("TimerESC"));
     TimerESC->setInterval(100);
     connect(TimerESC, &QTimer::timeout, this, &TFormStreetViewFullScreen::TimerESCTimer);
-    TimerFocus->start();
 
     const QRect screenArea = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
     setGeometry(screenArea);
@@ -98,6 +97,9 @@ TFormStreetViewFullScreen::TFormStreetViewFullScreen(const QString &pagePath, QW
     setupChromiumBrowser(Chromium1, CEFWindowParent1, BrowserAlign::Client, true, pagePath);
     // Above the browser host, which the layout put in the window.
     panelCloseFullScreen->raise();
+    // Started last: the browser's set-up may run the event loop, and the
+    // focus must not be taken before the window is complete.
+    TimerFocus->start();
 }
 
 TFormStreetViewFullScreen::~TFormStreetViewFullScreen()
@@ -161,7 +163,8 @@ void ShowStreetView(Services &services)
         page = services.MapPage->Vexa_file_local(QStringLiteral("Vexa_sv"));
         // Only the local copy takes the data, never the template itself.
         if (!page.endsWith(QStringLiteral("_loc.html")))
-            throw FileError(PadDocCaption + QStringLiteral("Vexa_sv_loc.html"), QStringLiteral("Cannot create file"));
+            throw FileError(PadDocCaption + QStringLiteral("Vexa_sv_loc.html"),
+                            QStringLiteral("Cannot create file"));
         const QString text = OpenFileForText3(page);
         if (!SaveFileInProperFormat(page, InsertStreetViewData(text, data), 1))
             throw FileError(page, QStringLiteral("Cannot create file"));

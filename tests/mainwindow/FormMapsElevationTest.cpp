@@ -84,7 +84,8 @@ protected:
     {
         Doc().ElevationPicture = QImage(1500, 300, QImage::Format_RGB32);
         Doc().ElevationPicture.fill(Qt::white);
-        for (StateControl *control : {&Doc().imgElevation, &Doc().CheckBox1, &Doc().CheckBox1a, &Doc().CheckBox2})
+        for (StateControl *control :
+             {&Doc().imgElevation, &Doc().CheckBox1, &Doc().CheckBox1a, &Doc().CheckBox2})
             control->Visible = true;
         window->ShowDocument();
     }
@@ -209,13 +210,15 @@ TEST_F(ElevationWindow, AClickInTheProfileMovesTheMap)
     ASSERT_EQ(profile->size(), QSize(800, 189));
     // Margin 32; 266 pixels shown are 498.75 drawn: the point at 500.
     QTest::mouseClick(profile, Qt::LeftButton, {}, QPoint(32 + 266, 100));
-    EXPECT_TRUE(Logged("1:thisaction=zoomElevationPoint_51.00000,1.00000,1")) << pages.log.join(' ').toStdString();
+    EXPECT_TRUE(Logged("1:thisaction=zoomElevationPoint_51.00000,1.00000,1"))
+        << pages.log.join(' ').toStdString();
 
     QTest::mouseClick(Child<QCheckBox>("CheckBox2"), Qt::LeftButton);
     EXPECT_EQ(Setting("ZoomInAfterClickInGraph"), "0");
     pages.log.clear();
     QTest::mouseClick(profile, Qt::LeftButton, {}, QPoint(32 + 267, 100));
-    EXPECT_TRUE(Logged("1:thisaction=zoomElevationPoint_52.00000,2.00000,0")) << pages.log.join(' ').toStdString();
+    EXPECT_TRUE(Logged("1:thisaction=zoomElevationPoint_52.00000,2.00000,0"))
+        << pages.log.join(' ').toStdString();
 
     pages.log.clear();
     QTest::mouseClick(profile, Qt::LeftButton, {}, QPoint(10, 100));

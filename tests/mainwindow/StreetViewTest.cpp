@@ -199,7 +199,8 @@ TEST_F(StreetViewOpener, TheWindowShowsThePlaceAndLeavesNothingBehind)
         form->show();
         WaitUntil(
             [&] {
-                where = PageText(form->Chromium1, "var w = document.getElementById('where'); w ? w.textContent : ''");
+                where = PageText(form->Chromium1,
+                                 "var w = document.getElementById('where'); w ? w.textContent : ''");
                 return !where.isEmpty();
             },
             30000);

@@ -112,12 +112,11 @@ void CheckBox2Click(TFormMaps &form)
 
 QString CheckBox1aCaption(int garminMode)
 {
-    QString caption =
-        garminMode == 1
-            ? GetText(QStringLiteral("Strings"), QStringLiteral("S147"),
-                      QStringLiteral("&Distinct between shaping points and via points"))
-            : GetText(QStringLiteral("FormOptions"), QStringLiteral("CheckBox12"),
-                      QStringLiteral("&Distinct between waypoints and destinations"));
+    QString caption = garminMode == 1
+                          ? GetText(QStringLiteral("Strings"), QStringLiteral("S147"),
+                                    QStringLiteral("&Distinct between shaping points and via points"))
+                          : GetText(QStringLiteral("FormOptions"), QStringLiteral("CheckBox12"),
+                                    QStringLiteral("&Distinct between waypoints and destinations"));
     const qsizetype amp = caption.indexOf(u'&');
     if (amp >= 0)
         caption.remove(amp, 1);
@@ -193,7 +192,8 @@ bool ElevationClickInside(const ElevationClick &click)
         return false;
     const int margin = W / 25;
     const int heightMargin = H / 10;
-    return click.x >= margin && click.x <= W - margin && click.y >= heightMargin && click.y <= H - 2 * heightMargin;
+    return click.x >= margin && click.x <= W - margin && click.y >= heightMargin &&
+           click.y <= H - 2 * heightMargin;
 }
 
 std::optional<QString> ElevationClickPlace(const ElevationClick &click, const QList<TPointWithElev> &points,
@@ -257,7 +257,8 @@ std::optional<QString> ElevationClickPlace(const ElevationClick &click, const QL
 
 QString ElevationZoomCommand(const QString &place, bool zoomIn)
 {
-    return QStringLiteral("zoomElevationPoint_") + place + (zoomIn ? QStringLiteral(",1") : QStringLiteral(",0"));
+    return QStringLiteral("zoomElevationPoint_") + place +
+           (zoomIn ? QStringLiteral(",1") : QStringLiteral(",0"));
 }
 
 // --- Saving ------------------------------------------------------------------------
@@ -271,7 +272,8 @@ QString ElevationSaveName(const QString &chosen)
 
 QString ElevationSaveFolder(const QString &routeFolder)
 {
-    const QString kept = GetMyProfileString(QStringLiteral("Dialog"), QStringLiteral("JPGSavePath"), QString());
+    const QString kept =
+        GetMyProfileString(QStringLiteral("Dialog"), QStringLiteral("JPGSavePath"), QString());
     if (!kept.isEmpty() && QDir(kept).exists())
         return kept;
     return routeFolder;

@@ -85,11 +85,11 @@ QString ElevationRequest(const QString &elevationShown, const QString &separated
 
 struct ElevationClick
 {
-    int x = 0, y = 0;          // where the mouse was pressed, in the shown picture
-    int width = 0, height = 0; // the shown picture's size
+    int x = 0, y = 0;                          // where the mouse was pressed, in the shown picture
+    int width = 0, height = 0;                 // the shown picture's size
     int pictureWidth = kElevationPictureWidth; // the drawn picture's width
-    int axisTag = 0;           // lblGrafiekBreedte.Tag: the axis length in drawn pixels
-    bool trackProfile = false; // the page holds the document's tracks
+    int axisTag = 0;                           // lblGrafiekBreedte.Tag: the axis length in drawn pixels
+    bool trackProfile = false;                 // the page holds the document's tracks
 };
 // True when the click lies inside the profile's margins (W/25 at each side,
 // the top tenth and the bottom fifth left out); a click elsewhere does nothing.

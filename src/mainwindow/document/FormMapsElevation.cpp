@@ -36,8 +36,6 @@ int myElevY = 0;
 
 namespace {
 
-constexpr int kBarSize = 37; // the top bar's height and the left bar's width, as FormMapsWindow.cpp
-
 // The arrow on the panel's button: up while closed (it opens upwards), down
 // while open.
 QPixmap ArrowPicture(bool up)
@@ -63,7 +61,8 @@ QString DialogFilter(const QString &filter)
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         if (parts[i].isEmpty())
             continue;
-        filters.append(parts[i].contains(u'(') ? parts[i] : parts[i] + QStringLiteral(" (") + parts[i + 1] + u')');
+        filters.append(parts[i].contains(u'(') ? parts[i]
+                                               : parts[i] + QStringLiteral(" (") + parts[i + 1] + u')');
     }
     return filters.join(QStringLiteral(";;"));
 }
@@ -102,13 +101,15 @@ void TFormMapsWindow::CreateElevationPanel()
     CheckBox1 = new QCheckBox(QStringLiteral("Display waypoints in the graph"), PanelElevation);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setChecked(true);
-    CheckBox1a = new QCheckBox(QStringLiteral("&Distinct between waypoints and destinations"), PanelElevation);
+    CheckBox1a =
+        new QCheckBox(QStringLiteral("&Distinct between waypoints and destinations"), PanelElevation);
     CheckBox1a->setObjectName(QStringLiteral("CheckBox1a"));
     CheckBox2 = new QCheckBox(QStringLiteral("Zoom in when clicking in the graph"), PanelElevation);
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
     for (QCheckBox *box : {CheckBox1, CheckBox1a, CheckBox2})
         box->hide();
-    SpeedButtonSaveElevationImage = Button(PanelElevation, "SpeedButtonSaveElevationImage", QStringLiteral("Save"));
+    SpeedButtonSaveElevationImage =
+        Button(PanelElevation, "SpeedButtonSaveElevationImage", QStringLiteral("Save"));
     SpeedButtonSaveElevationImage->setIcon(MenuPicture(3));
 
     lblSplitter = Label(PanelElevation, "lblSplitter");
@@ -163,7 +164,8 @@ bool TFormMapsWindow::eventFilter(QObject *watched, QEvent *event)
             break;
         if (watched == imgElevation) {
             // A click: released over the picture it was pressed on.
-            const bool click = elevationPressed_ && imgElevation->rect().contains(mouse->position().toPoint());
+            const bool click =
+                elevationPressed_ && imgElevation->rect().contains(mouse->position().toPoint());
             elevationPressed_ = false;
             if (click)
                 imgElevationClick();
@@ -180,7 +182,7 @@ bool TFormMapsWindow::eventFilter(QObject *watched, QEvent *event)
 void TFormMapsWindow::PlaceElevationPanel()
 {
     if (document_.PanelElevation.Tag == 1) {
-        const int shared = height() - kBarSize;
+        const int shared = height() - Panel1->height();
         const int h = std::clamp(elevationHeight_, 0, std::max(shared, 0));
         PanelElevation->setGeometry(0, height() - h, width(), h);
         lblSplitter->setGeometry(0, 0, PanelElevation->width(), 5);
@@ -288,13 +290,15 @@ void TFormMapsWindow::btnElevationClick()
         PanelElevationCaption->setText(LabelWait->text());
         const double share = ElevSplitterPercentage(
             GetMyProfileString(QStringLiteral("Options"), QStringLiteral("ElevSplitter"), QString()));
-        elevationHeight_ = ElevationOpenHeight(share, height() - kBarSize);
+        elevationHeight_ = ElevationOpenHeight(share, height() - Panel1->height());
         FormResize();
-        const QString request = ElevationRequest(myGetFieldValue(form.MapPage(), QStringLiteral("elevation_shown")),
-                                                 myGetFieldValue(current, QStringLiteral("separatedtracks")));
+        const QString request =
+            ElevationRequest(myGetFieldValue(form.MapPage(), QStringLiteral("elevation_shown")),
+                             myGetFieldValue(current, QStringLiteral("separatedtracks")));
         if (request.isEmpty()) {
             // The last drawn profile still holds.
-            for (StateControl *control : {&form.imgElevation, &form.CheckBox1, &form.CheckBox1a, &form.CheckBox2})
+            for (StateControl *control :
+                 {&form.imgElevation, &form.CheckBox1, &form.CheckBox1a, &form.CheckBox2})
                 control->Visible = true;
             ShowElevationPicture(form);
         } else {
@@ -381,8 +385,8 @@ void TFormMapsWindow::lblSplitterMouseUp()
 void TFormMapsWindow::TimerSplitSafelyTimer()
 {
     TimerSplitSafely->stop();
-    const SettledElevation settled = SettleElevationHeight(height() - kBarSize, elevationHeight_, WorkAreaHeight(),
-                                                           PanelButtonsOnTop->height());
+    const SettledElevation settled = SettleElevationHeight(height() - Panel1->height(), elevationHeight_,
+                                                           WorkAreaHeight(), PanelButtonsOnTop->height());
     elevationHeight_ = settled.height;
     WriteMyProfileString(QStringLiteral("Options"), QStringLiteral("ElevSplitter"), settled.setting);
     FormResize();
@@ -405,6 +409,7 @@ void TFormMapsWindow::SpeedButtonSaveElevationImageClick()
     const QString file = ElevationSaveName(chosen);
     QString error;
     if (!SaveElevationPicture(document_.ElevationPicture, file, &error))
-        myMessageBox(QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(file), error),
-                     MsgBox::IconError);
+        myMessageBox(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(file), error),
+            MsgBox::IconError);
 }

@@ -291,7 +291,8 @@ void TFormMapsWindow::FormResize()
     Panel1->setGeometry(0, 0, width(), kBarSize);
     // An open elevation panel lies along the bottom, below the map.
     elevationLaidOut_ = document_.PanelElevation.Tag == 1 && document_.PanelElevation.Visible;
-    const int below = elevationLaidOut_ ? std::clamp(elevationHeight_, 0, std::max(height() - kBarSize, 0)) : 0;
+    const int below =
+        elevationLaidOut_ ? std::clamp(elevationHeight_, 0, std::max(height() - kBarSize, 0)) : 0;
     PanelButtonsOnLeft->setGeometry(0, kBarSize, kBarSize, height() - kBarSize - below);
     CEFWindowParent1->setGeometry(kBarSize, kBarSize, width() - kBarSize, height() - kBarSize - below);
     PlaceElevationPanel();

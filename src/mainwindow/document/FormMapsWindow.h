@@ -126,12 +126,12 @@ private:
     QLabel *imgElevation, *lblSplitter, *PanelElevationCaption;
     QCheckBox *CheckBox1, *CheckBox1a, *CheckBox2;
     QPixmap imgElevArrowUp, imgElevArrowDown;
-    int elevationHeight_ = 0;           // the open panel's height
-    int lblSplitterTag_ = 0;            // 1 while the strip is dragged
-    qint64 shownElevationPicture_ = 0;  // the cache key of the picture on imgElevation
-    bool elevationHourglass_ = false;   // opening set the hourglass, not yet given back
-    bool elevationPressed_ = false;     // a press on the profile waits for its release
-    bool elevationLaidOut_ = false;     // the map gave up the open panel's height
+    int elevationHeight_ = 0;          // the open panel's height
+    int lblSplitterTag_ = 0;           // 1 while the strip is dragged
+    qint64 shownElevationPicture_ = 0; // the cache key of the picture on imgElevation
+    bool elevationHourglass_ = false;  // opening set the hourglass, not yet given back
+    bool elevationPressed_ = false;    // a press on the profile waits for its release
+    bool elevationLaidOut_ = false;    // the map gave up the open panel's height
 };
 
 // Where the last press on a profile was, in the profile's own pixels (shared
