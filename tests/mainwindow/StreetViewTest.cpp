@@ -68,9 +68,9 @@ protected:
 
     void SetUp() override
     {
+        form->TimerFocus->stop(); // the test plays the timers (before any event is handled)
         InstallInputStateFilter();
         ESC_Onderbreken(nullptr); // forget what earlier tests left
-        form->TimerFocus->stop(); // the test plays the timers
         form->show();
         form->activateWindow();
         QApplication::processEvents();

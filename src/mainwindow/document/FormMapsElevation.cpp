@@ -224,7 +224,10 @@ void TFormMapsWindow::ShowElevation()
     if (elevationLaidOut_ != (open && form.PanelElevation.Visible))
         FormResize();
     btnElevation->setEnabled(form.btnElevation.Enabled);
-    btnElevation->setIcon(open ? imgElevArrowDown : imgElevArrowUp);
+    if (btnElevation->property("arrowDown").toBool() != open) {
+        btnElevation->setIcon(open ? imgElevArrowDown : imgElevArrowUp);
+        btnElevation->setProperty("arrowDown", open);
+    }
     if (form.ElevationPicture.cacheKey() != shownElevationPicture_) {
         shownElevationPicture_ = form.ElevationPicture.cacheKey();
         imgElevation->setPixmap(QPixmap::fromImage(form.ElevationPicture));
