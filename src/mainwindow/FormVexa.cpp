@@ -8,6 +8,7 @@
 #include "MenuIcons.h"
 #include "ProxyLogin.h"
 #include "RecentFiles.h"
+#include "StreetView.h"
 #include "document/DocumentTabsWindow.h"
 #include "document/FormMapsWindow.h"
 #include "Services.h"
@@ -209,6 +210,13 @@ public:
         if (ApplicationEvents *events = window_.AppEvents())
             events->FormResize();
     }
+    void btnElevationClick(TFormMaps *form) override
+    {
+        TFormMapsWindow *document = form ? window_.documentTabs_->Window(form->Tag) : nullptr;
+        if (document && &document->Document() == form)
+            document->btnElevationClick();
+    }
+    void ShowStreetView() override { ::ShowStreetView(window_.services_); }
     QPoint CursorPos() override { return QCursor::pos(); }
     bool CtrlPressed() override { return CTRL_Pressed(&window_); }
     bool EscapePressed() override { return ESC_Onderbreken(&window_); }

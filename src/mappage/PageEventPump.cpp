@@ -250,7 +250,7 @@ void ElevationUpkeep(FormVexaState &FormVexa, Services &services, PumpPage &page
             form.btnElevation.Enabled = true;
         } else {
             if (form.PanelElevation.Tag == 1)
-                services.MapPage->btnElevationClick(&form);
+                services.MainWindow->btnElevationClick(&form);
             form.btnElevation.Enabled = false;
         }
     }

@@ -115,6 +115,13 @@ public:
     {
         record("PopupMapMenu", menuName, at.x(), at.y());
     }
+    // Opens the document window's elevation panel when it is closed and
+    // closes it when it is open (its button).
+    virtual void btnElevationClick(TFormMaps *window) { record("btnElevationClick", window); }
+    // Shows the street view of the data folder's "SVData.txt" in a modal
+    // full-screen window with the main window disabled, and deletes the file
+    // afterwards.
+    virtual void ShowStreetView() { record("ShowStreetView"); }
     // The mouse position on the screen.
     virtual QPoint CursorPos() { return QPoint(); }
     // The Ctrl key is down now; Escape is down or was pressed since the last

@@ -129,8 +129,6 @@ public:
     {
         record("PaintMyTracksElevation", window, elevationData);
     }
-    // Closes the elevation profile of the window (its close button).
-    virtual void btnElevationClick(TFormMaps *window) { record("btnElevationClick", window); }
     // Unpacks and recolours the direction arrows into the data folder.
     virtual void CreateArrows() { record("CreateArrows"); }
     // Recolours the other-routes icon to the settings.

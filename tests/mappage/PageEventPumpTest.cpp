@@ -543,6 +543,15 @@ TEST_F(PageEventPump, TheElevationProfileIsAskedForOnceThePageHoldsAllPoints)
     EXPECT_TRUE(pages.log.contains("1:elevation_shown=0"));
     EXPECT_TRUE(services.MapPage->calls.contains("PaintMyTracksElevation(object, 1,2,3)"));
     EXPECT_TRUE(doc.btnElevation.Enabled);
+
+    // A route of one point closes the open panel through its button.
+    for (TListView *list : {&doc.ListView1, &doc.ListView2, &doc.ListViewNotes}) {
+        while (list->Count() > 1)
+            list->Delete(list->Count() - 1);
+    }
+    Tick();
+    EXPECT_TRUE(services.MainWindow->calls.contains("btnElevationClick(object)"));
+    EXPECT_FALSE(doc.btnElevation.Enabled);
 }
 
 TEST_F(PageEventPump, OtherTabsGetThisRouteOnlyWhenItChanged)

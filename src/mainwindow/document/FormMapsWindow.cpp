@@ -2,6 +2,7 @@
 
 #include "DocumentTabs.h"
 #include "DocumentWindow.h"
+#include "ElevationPanel.h"
 
 #include "BuiltCommands.h"
 #include "FormVexaState.h"
@@ -23,6 +24,8 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -50,6 +53,7 @@ TFormMapsWindow::TFormMapsWindow(FormVexaState &state, Services &services, Docum
 
 TFormMapsWindow::~TFormMapsWindow()
 {
+    RestoreElevationCursor();
     // The document goes with the window: nothing may keep pointing at it.
     if (state_.CurrentFormMaps == &document_)
         state_.CurrentFormMaps = nullptr;
@@ -173,7 +177,7 @@ void TFormMapsWindow::FormCreate()
     PanelNewTip->setStyleSheet(QStringLiteral("background: #FFFF9B"));
     Label(PanelNewTip, "lblNewTip");
     PanelNewTip->hide();
-    PanelElevation = Panel(this, "PanelElevation");
+    CreateElevationPanel();
 
     panelTouristicRoute = Panel(this, "panelTouristicRoute");
     pnlTR0 = Panel(panelTouristicRoute, "pnlTR0");
@@ -251,6 +255,7 @@ void TFormMapsWindow::FormCreate()
     connect(TimerHideBrowser, &QTimer::timeout, this, &TFormMapsWindow::TimerHideBrowserTimer);
 
     PrepareDocumentWindow(state_, document_);
+    ElevationStartState(document_, state_.UseOSM == 1);
     Translate();
     Image5->setToolTip(services_.MainWindow->MenuShortCutText(QStringLiteral("M_Waypoint_SearchOnMap")));
     services_.MainWindow->HintsChange();
@@ -275,14 +280,22 @@ void TFormMapsWindow::Translate()
 void TFormMapsWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // An open elevation panel takes a third of the map the new size leaves.
+    if (document_.PanelElevation.Tag == 1)
+        elevationHeight_ = ElevationResizeHeight(height() - kBarSize - elevationHeight_);
     FormResize();
 }
 
 void TFormMapsWindow::FormResize()
 {
     Panel1->setGeometry(0, 0, width(), kBarSize);
-    PanelButtonsOnLeft->setGeometry(0, kBarSize, kBarSize, height() - kBarSize);
-    CEFWindowParent1->setGeometry(kBarSize, kBarSize, width() - kBarSize, height() - kBarSize);
+    // An open elevation panel lies along the bottom, below the map.
+    elevationLaidOut_ = document_.PanelElevation.Tag == 1 && document_.PanelElevation.Visible;
+    const int below =
+        elevationLaidOut_ ? std::clamp(elevationHeight_, 0, std::max(height() - kBarSize, 0)) : 0;
+    PanelButtonsOnLeft->setGeometry(0, kBarSize, kBarSize, height() - kBarSize - below);
+    CEFWindowParent1->setGeometry(kBarSize, kBarSize, width() - kBarSize, height() - kBarSize - below);
+    PlaceElevationPanel();
     PanelWait->setGeometry(rect());
     PanelWaitResize();
 
@@ -322,6 +335,7 @@ void TFormMapsWindow::ShowDocument()
     Show(PanelHideBrowser, document_.PanelHideBrowser);
     Show(PanelButtonsOnTop, document_.PanelButtonsOnTop);
     Show(PanelElevation, document_.PanelElevation);
+    ShowElevation();
     Show(PanelZoom, document_.PanelZoom);
     Show(PanelRuler, document_.PanelRuler);
     Show(SearchPanel, document_.SearchPanel);

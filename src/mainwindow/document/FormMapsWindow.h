@@ -9,11 +9,13 @@
 
 #include "TFormMaps.h"
 
+#include <QPixmap>
 #include <QWidget>
 
 class BrowserWindowParent;
 class ChromiumBrowser;
 class DocumentTabs;
+class QCheckBox;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -56,8 +58,26 @@ public:
 
     QTimer *SizeTimer, *TimerPanelWait, *TimerHideBrowser;
 
+    // The elevation panel (FormMapsElevation.cpp): open and close, the
+    // display and zoom choices, a click in the profile (the press that began
+    // it is in myElevX, myElevY), the drag of the strip along its top edge
+    // and the settling of the dragged height, and saving the profile.
+    void btnElevationClick();
+    void CheckBox1Click();
+    void CheckBox1aClick();
+    void CheckBox2Click();
+    void imgElevationMouseDown(int x, int y);
+    void imgElevationClick();
+    void lblSplitterMouseDown();
+    void lblSplitterMouseMove(int y);
+    void lblSplitterMouseUp();
+    void TimerSplitSafelyTimer();
+    void SpeedButtonSaveElevationImageClick();
+    QTimer *TimerSplitSafely;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
@@ -65,6 +85,19 @@ private:
     void PanelWaitResize();
     // Translates the window and sets the texts that follow from others.
     void Translate();
+    void CreateElevationPanel();
+    // Places the panel: open, along the bottom with elevationHeight_; closed,
+    // as its button at the bottom centre of the map.
+    void PlaceElevationPanel();
+    // The check boxes and the save button along the bottom of the open
+    // panel; full also gives each box the width of its caption.
+    void ElevationBoxRow(bool full);
+    // Shows the document's elevation state on the panel's widgets.
+    void ShowElevation();
+    // Gives back the hourglass that opening set, once.
+    void RestoreElevationCursor();
+    // The height of the main window's work area (its list splitter).
+    int WorkAreaHeight() const;
     QFrame *Panel(QWidget *parent, const char *name);
     QLabel *Label(QWidget *parent, const char *name, const QString &text = QString());
     QToolButton *Button(QWidget *parent, const char *name, const QString &hint);
@@ -88,4 +121,19 @@ private:
     QPushButton *Button2, *Button3, *Button4;
     BrowserWindowParent *CEFWindowParent1 = nullptr;
     ChromiumBrowser *Chromium1 = nullptr;
+
+    QToolButton *btnElevation, *SpeedButtonSaveElevationImage;
+    QLabel *imgElevation, *lblSplitter, *PanelElevationCaption;
+    QCheckBox *CheckBox1, *CheckBox1a, *CheckBox2;
+    QPixmap imgElevArrowUp, imgElevArrowDown;
+    int elevationHeight_ = 0;          // the open panel's height
+    int lblSplitterTag_ = 0;           // 1 while the strip is dragged
+    qint64 shownElevationPicture_ = 0; // the cache key of the picture on imgElevation
+    bool elevationHourglass_ = false;  // opening set the hourglass, not yet given back
+    bool elevationPressed_ = false;    // a press on the profile waits for its release
+    bool elevationLaidOut_ = false;    // the map gave up the open panel's height
 };
+
+// Where the last press on a profile was, in the profile's own pixels (shared
+// by all document windows; only the one under the mouse writes them).
+extern int myElevX, myElevY;
