@@ -4,6 +4,8 @@
 
 #include "MapEnvironment.h"
 #include "MapPageFiles.h"
+#include "OptionsLine.h"
+#include "PageChannel.h"
 #include "PageData.h"
 
 #include "FormVexaState.h"
@@ -48,6 +50,18 @@ void MapPageServices::EnableMapEnvironment(bool on, bool allowOwnFile)
 void MapPageServices::SaveMapLocation()
 {
     ::SaveMapLocation(state_);
+}
+
+QString MapPageServices::CurrentPageField(const QString &fieldName)
+{
+    const TFormMaps *form = state_.CurrentFormMaps;
+    ChromiumBrowser *page = form ? form->MapPage() : nullptr;
+    return page ? myGetFieldValue(page, fieldName) : QString();
+}
+
+QString MapPageServices::MaakOptiesVoorVexaFile(TFormMaps *window)
+{
+    return window ? ::MaakOptiesVoorVexaFile(state_, *window) : QString();
 }
 
 bool MapPageServices::SkipCalculation(TFormMaps *window)

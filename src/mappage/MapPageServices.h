@@ -20,6 +20,8 @@ public:
     bool RouteEnDataWeergevenOpDeKaart(TFormMaps &window) override;
     void EnableMapEnvironment(bool on, bool allowOwnFile) override;
     void SaveMapLocation() override;
+    QString CurrentPageField(const QString &fieldName) override;
+    QString MaakOptiesVoorVexaFile(TFormMaps *window) override;
     bool SkipCalculation(TFormMaps *window) override;
     QString Google_In_OSM(const QString &mapLine) override;
     void TimerReceiveDataTimer() override;

@@ -38,7 +38,8 @@ private:
 } // namespace
 
 RouteFilesServices::RouteFilesServices(FormVexaState &state, Services &services)
-    : state_(state), services_(services), gpxUi_(std::make_unique<QtGpxImportUi>(state, services))
+    : state_(state), services_(services), gpxUi_(std::make_unique<QtGpxImportUi>(state, services)),
+      fileMenu_(std::make_unique<FileMenu>(state, services))
 {
 }
 
