@@ -31,6 +31,13 @@ QString DialogStartFolder(const FormVexaState &state)
     return MyDialogPath.isEmpty() ? state.VexaDocLocatie : MyDialogPath;
 }
 
+// The chosen file, or the local copy of a file chosen on a portable device.
+QString LocalName(Services &services, const QString &chosen)
+{
+    const QString local = services.Navigator->NewNameInCaseFromWPD(chosen);
+    return local.isEmpty() ? chosen : local;
+}
+
 } // namespace
 
 QString BuiltInOpenFilter()
@@ -113,7 +120,7 @@ void FileMenu::M_File_OpenClick(QObject *)
         return;
     WriteMyProfileString(QStringLiteral("Dialog"), QStringLiteral("IndexOpen"),
                          QString::number(answer.filterIndex));
-    const QString name = services_.Navigator->NewNameInCaseFromWPD(answer.path());
+    const QString name = LocalName(services_, answer.path());
     // The opening road checks the file itself.
     services_.RouteFiles->BestandOpenenInTab(name);
 }
@@ -131,7 +138,7 @@ void FileMenu::M_File_ImportClick(QObject *)
         return;
     WriteMyProfileString(QStringLiteral("Dialog"), QStringLiteral("IndexImport"),
                          QString::number(answer.filterIndex));
-    const QString name = services_.Navigator->NewNameInCaseFromWPD(answer.path());
+    const QString name = LocalName(services_, answer.path());
     if (QFileInfo::exists(name))
         services_.RouteFiles->BestandOpenenInTab(name);
     else
