@@ -7,6 +7,8 @@
 #include "FormVexaState.h"
 #include "Services.h"
 
+#include "FileMenu.h"
+
 #include "ControlTag.h"
 
 #include <QAction>
@@ -37,21 +39,19 @@ void TFormVexa::FileCommand(QObject *command, Handler handler, bool built)
 
 QAction *TFormVexa::HiddenItemKey(QAction *item)
 {
-    // Qt switches off the shortcut of a hidden item: the key lives in an
-    // action of the window that no menu shows, following the item's key and
-    // enabled state. A long operation that disables the File menu stops it.
+    // Qt switches off the shortcut of a hidden item (and counts the item as
+    // disabled): the key lives in an action of the window that no menu
+    // shows, following the item's key. A long operation that disables the
+    // File menu stops it.
     auto *key = new QAction(this);
     key->setObjectName(item->objectName() + QStringLiteral("_Key"));
     key->setShortcutContext(Qt::WindowShortcut);
     addAction(key);
-    auto follow = [key, item] {
-        key->setShortcut(item->shortcut());
-        key->setEnabled(item->isEnabled());
-    };
+    auto follow = [key, item] { key->setShortcut(item->shortcut()); };
     follow();
     connect(item, &QAction::changed, key, follow);
     connect(key, &QAction::triggered, this, [this, item] {
-        if (item->isEnabled() && M_File->menuAction()->isEnabled())
+        if (M_File->menuAction()->isEnabled())
             item->trigger();
     });
     return key;
@@ -95,7 +95,7 @@ void TFormVexa::CreateFileMenu()
         // Qt has turned the check already; the command inverts the one the
         // item had before the click.
         state_.M_File_AlwaysAsANSI.Checked = !checkedNow;
-        services_.RouteFiles->M_File_AlwaysAsANSIClick(alwaysAnsi);
+        M_File_AlwaysAsANSIClick(state_);
         alwaysAnsi->setChecked(state_.M_File_AlwaysAsANSI.Checked);
     });
     FileCommand(Item(M_File, "M_File_Properties", "&Properties...", {}, 7), &R::M_File_PropertiesClick, true);

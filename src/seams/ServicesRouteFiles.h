@@ -86,9 +86,6 @@ public:
     virtual void M_File_PrintClick(QObject *sender) { record("M_File_PrintClick", sender); }
     virtual void M_File_DocumentClick(QObject *sender) { record("M_File_DocumentClick", sender); }
     virtual void M_File_OpenRoadBookClick(QObject *sender) { record("M_File_OpenRoadBookClick", sender); }
-    // Inverts the item's check (M_File_AlwaysAsANSI.Checked of the state, as
-    // it was before the click) and remembers it.
-    virtual void M_File_AlwaysAsANSIClick(QObject *sender) { record("M_File_AlwaysAsANSIClick", sender); }
     virtual void M_File_DebugClick(QObject *sender) { record("M_File_DebugClick", sender); }
     virtual void M_File_DeviceMessageClick(QObject *sender) { record("M_File_DeviceMessageClick", sender); }
     virtual void M_File_DevicesInRegistryClick(QObject *sender)

@@ -198,9 +198,9 @@ void FileMenu::M_File_OpenRoadBookClick(QObject *)
         services_.MainWindow->SpeedButton7Click(form);
 }
 
-void FileMenu::M_File_AlwaysAsANSIClick(QObject *)
+void M_File_AlwaysAsANSIClick(FormVexaState &state)
 {
-    StateControl &item = state_.M_File_AlwaysAsANSI;
+    StateControl &item = state.M_File_AlwaysAsANSI;
     const bool wasChecked = item.Checked;
     item.Checked = !wasChecked;
     WriteMyProfileString(QStringLiteral("Options"), QStringLiteral("ITNsaveANSI"),
@@ -315,10 +315,6 @@ void RouteFilesServices::M_File_DocumentClick(QObject *sender) { fileMenu_->M_Fi
 void RouteFilesServices::M_File_OpenRoadBookClick(QObject *sender)
 {
     fileMenu_->M_File_OpenRoadBookClick(sender);
-}
-void RouteFilesServices::M_File_AlwaysAsANSIClick(QObject *sender)
-{
-    fileMenu_->M_File_AlwaysAsANSIClick(sender);
 }
 void RouteFilesServices::M_File_DebugClick(QObject *sender) { fileMenu_->M_File_DebugClick(sender); }
 void RouteFilesServices::M_File_DeviceMessageClick(QObject *sender)

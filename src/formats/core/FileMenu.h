@@ -36,6 +36,11 @@ QString RestoredTabCaption(const QString &caption);
 // matching destination.
 int DestinationTypeOf(int type);
 
+// Always save in ANSI: inverts the item's check (M_File_AlwaysAsANSI of the
+// state, as it was before the click) and remembers the new one in
+// Options/ITNsaveANSI.
+void M_File_AlwaysAsANSIClick(FormVexaState &state);
+
 class FileMenu
 {
 public:
@@ -55,7 +60,6 @@ public:
     void M_File_PrintClick(QObject *sender);
     void M_File_DocumentClick(QObject *sender);
     void M_File_OpenRoadBookClick(QObject *sender);
-    void M_File_AlwaysAsANSIClick(QObject *sender);
     void M_File_DebugClick(QObject *sender);
     void M_File_DeviceMessageClick(QObject *sender);
     void M_File_DevicesInRegistryClick(QObject *sender);

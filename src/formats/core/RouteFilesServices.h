@@ -63,7 +63,6 @@ public:
     void M_File_PrintClick(QObject *sender) override;
     void M_File_DocumentClick(QObject *sender) override;
     void M_File_OpenRoadBookClick(QObject *sender) override;
-    void M_File_AlwaysAsANSIClick(QObject *sender) override;
     void M_File_DebugClick(QObject *sender) override;
     void M_File_DeviceMessageClick(QObject *sender) override;
     void M_File_DevicesInRegistryClick(QObject *sender) override;
