@@ -737,7 +737,8 @@ void TFormVexa::CreateTimers()
     // The options refresh after Save as changed a document's kind.
     TTimer *updateOptions = timer("TimerUpdateOptions");
     updateOptions->setSingleShot(true);
-    connect(updateOptions, &QTimer::timeout, this, [this] { services_.RouteFiles->TimerUpdateOptionsTimer(); });
+    connect(updateOptions, &QTimer::timeout, this,
+            [this] { services_.RouteFiles->TimerUpdateOptionsTimer(); });
     // Allows the next automatic reload of a page whose map provider failed.
     TTimer *errorCount = timer("TimerErrorCount");
     connect(errorCount, &QTimer::timeout, this, [errorCount] {

@@ -75,22 +75,24 @@ void TFormVexa::CreateFileMenu()
     const auto ctrlAlt = [](int key) { return QKeySequence(Qt::CTRL | Qt::ALT | key); };
 
     FileCommand(always(Item(M_File, "M_File_New", "&New", ctrl(Qt::Key_N), 1)), &R::M_File_NewClick, true);
-    FileCommand(always(Item(M_File, "M_File_Open", "&Open...", ctrl(Qt::Key_O), 2)), &R::M_File_OpenClick, true);
+    FileCommand(always(Item(M_File, "M_File_Open", "&Open...", ctrl(Qt::Key_O), 2)), &R::M_File_OpenClick,
+                true);
     FileCommand(Item(M_File, "M_File_Save", "&Save", ctrl(Qt::Key_S), 3), &R::M_File_SaveClick, false);
-    FileCommand(Item(M_File, "M_File_SaveAs", "Save &as...", QKeySequence(Qt::Key_F12), 4), &R::M_File_SaveAsClick,
-                false);
+    FileCommand(Item(M_File, "M_File_SaveAs", "Save &as...", QKeySequence(Qt::Key_F12), 4),
+                &R::M_File_SaveAsClick, false);
     Separator(M_File, "N21");
     FileCommand(always(Item(M_File, "M_File_Library", "&Library...", {}, 5)), &R::M_File_LibraryClick, true);
     Separator(M_File, "N11");
-    FileCommand(Item(M_File, "M_File_Convert1", "&Convert to TomTom POI file", {}, 6), &R::M_File_Convert1Click,
-                true);
+    FileCommand(Item(M_File, "M_File_Convert1", "&Convert to TomTom POI file", {}, 6),
+                &R::M_File_Convert1Click, true);
     FileCommand(hidden(Item(M_File, "M_File_Convert2", "&Convert to TomTom itinerary", {}, 6)),
                 &R::M_File_Convert1Click, true);
     QAction *alwaysAnsi = Check(M_File, "M_File_AlwaysAsANSI", "Al&ways save in ANSI Format");
     MarkBuilt(alwaysAnsi);
     // The start-up sets the check from the settings; the itinerary writer
     // reads it from the state.
-    connect(alwaysAnsi, &QAction::toggled, this, [this](bool on) { state_.M_File_AlwaysAsANSI.Checked = on; });
+    connect(alwaysAnsi, &QAction::toggled, this,
+            [this](bool on) { state_.M_File_AlwaysAsANSI.Checked = on; });
     connect(alwaysAnsi, &QAction::triggered, this, [this, alwaysAnsi](bool checkedNow) {
         // Qt has turned the check already; the command inverts the one the
         // item had before the click.
@@ -138,8 +140,10 @@ void TFormVexa::CreateFileMenu()
         {"M_File_NextFile", "ACTIVATE NEXT FILE", {}, &R::M_File_NextFileClick, true},
         {"M_File_NextFile2", "ACTIVATE NEXT FILE2", ctrl(Qt::Key_F6), &R::M_File_NextFileClick, true},
         {"M_File_Switch", "SWITCH BETWEEN TOMTOM AND GARMIN", ctrl(Qt::Key_T), nullptr, false},
-        {"M_File_Insert", "SWITCH BETWEEN WAYS TO INSERT WP'S", ctrl(Qt::Key_I), &R::M_File_InsertClick, true},
-        {"M_File_DeviceMessage", "DEVICE MESSAGE", ctrlShift(Qt::Key_F9), &R::M_File_DeviceMessageClick, true},
+        {"M_File_Insert", "SWITCH BETWEEN WAYS TO INSERT WP'S", ctrl(Qt::Key_I), &R::M_File_InsertClick,
+         true},
+        {"M_File_DeviceMessage", "DEVICE MESSAGE", ctrlShift(Qt::Key_F9), &R::M_File_DeviceMessageClick,
+         true},
         {"M_File_DevicesInRegistry", "EDIT REGISTRY DEVICES TOMTOM AND GARMIN", ctrlShift(Qt::Key_F8),
          &R::M_File_DevicesInRegistryClick, true},
         {"M_File_Switch_Google_OSM", "SWITCH BETWEEN GOOGLE AND OSM", ctrlAlt(Qt::Key_G), nullptr, false},
@@ -178,11 +182,13 @@ void TFormVexa::CreateMainMenu2(QMenu *menu)
     // Enabled together with the Save it runs, once that is built.
     connect(save, &QAction::triggered, this, [this, save] { MM_File_SaveClick(save); });
     // The File menu's Ctrl+Shift+F11 serves both menus (one binding a key).
-    QAction *maximize = Item(file, "MM_File_Maximize", "MAXIMIZE", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F11));
+    QAction *maximize =
+        Item(file, "MM_File_Maximize", "MAXIMIZE", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F11));
     maximize->setVisible(false);
     maximize->setEnabled(true);
     FileCommand(maximize, &ServicesRouteFiles::M_File_MaximizeClick, true);
-    Item(file, "MM_Waypoint_Add_Search", "SEARCHONMAP", QKeySequence(Qt::CTRL | Qt::Key_F))->setVisible(false);
+    Item(file, "MM_Waypoint_Add_Search", "SEARCHONMAP", QKeySequence(Qt::CTRL | Qt::Key_F))
+        ->setVisible(false);
 
     // Ctrl+S saves while the menu bar is gone; with the menu bar the File
     // menu's Save holds the key.
@@ -214,7 +220,8 @@ void TFormVexa::CreateFileButtons()
         button->setEnabled(true);
         FileCommand(button, entry.handler, true);
     }
-    FileCommand(PanelButtons->findChild<QToolButton *>(QStringLiteral("SpeedButton3")), &R::M_File_SaveClick, false);
+    FileCommand(PanelButtons->findChild<QToolButton *>(QStringLiteral("SpeedButton3")), &R::M_File_SaveClick,
+                false);
 }
 
 void TFormVexa::ShowMaximisedLayout(bool maximised)

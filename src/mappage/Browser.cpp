@@ -6,10 +6,10 @@
 #include "ProcessMessages.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDebug>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QContextMenuEvent>
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
@@ -369,7 +369,8 @@ void BrowserWindowParent::ShowDevTools()
         tools->setObjectName(QStringLiteral("DevTools"));
         tools->setAttribute(Qt::WA_DeleteOnClose);
         tools->setAcceptDrops(false);
-        tools->setWindowTitle(QStringLiteral("Inspect - ") + (title().isEmpty() ? url().toString() : title()));
+        tools->setWindowTitle(QStringLiteral("Inspect - ") +
+                              (title().isEmpty() ? url().toString() : title()));
         QWebEngineProfile *profile = GlobalCEFApp ? GlobalCEFApp->profile() : page()->profile();
         auto *toolsPage = new QWebEnginePage(profile, tools);
         tools->setPage(toolsPage);

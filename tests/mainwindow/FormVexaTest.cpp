@@ -94,10 +94,9 @@ TEST_F(FormVexaTest, CommandsArePresentAndOnlyBuiltOnesAreEnabled)
 {
     EXPECT_EQ(FormVexa, &window);
     for (const char *name :
-         {"M_File_Save", "M_File_Print", "M_Waypoint_Undo",
-          "M_Waypoint_SearchInList", "M_TomTom_Tracks_Color", "M_Extra_USB", "M_Extra_Overlays_Gas_All",
-          "M_View_Tips_Display", "M_Help_About", "MM_SimpleTabs", "MM_Names_CityName",
-          "MM_Garmin_Copy_Waypoints", "MM_File_Save"}) {
+         {"M_File_Save", "M_File_Print", "M_Waypoint_Undo", "M_Waypoint_SearchInList",
+          "M_TomTom_Tracks_Color", "M_Extra_USB", "M_Extra_Overlays_Gas_All", "M_View_Tips_Display",
+          "M_Help_About", "MM_SimpleTabs", "MM_Names_CityName", "MM_Garmin_Copy_Waypoints", "MM_File_Save"}) {
         const QAction *item = Item(name);
         ASSERT_NE(item, nullptr) << name;
         EXPECT_FALSE(item->isEnabled()) << name;
@@ -480,7 +479,8 @@ TEST_F(FormVexaTest, TheFileMenuFollowsItsTable)
     QStringList second;
     for (const QAction *item : file->actions())
         second << item->objectName() + " " + item->text() + " " +
-                      item->shortcut().toString(QKeySequence::PortableText) + (item->isVisible() ? " shown" : "");
+                      item->shortcut().toString(QKeySequence::PortableText) +
+                      (item->isVisible() ? " shown" : "");
     EXPECT_EQ(second, (QStringList{"MM_File_Save FILESAVE Ctrl+S", "MM_File_Maximize MAXIMIZE Ctrl+Shift+F11",
                                    "MM_Waypoint_Add_Search SEARCHONMAP Ctrl+F"}));
 }

@@ -5,8 +5,9 @@
 namespace {
 const char *KindName(int k)
 {
-    static const char *names[] = {"message box", "open-file dialog", "open-files dialog", "save-file dialog",
-                                  "folder dialog", "input box", "modal window", "file dialog"};
+    static const char *names[] = {"message box",      "open-file dialog", "open-files dialog",
+                                  "save-file dialog", "folder dialog",    "input box",
+                                  "modal window",     "file dialog"};
     return names[k];
 }
 } // namespace
@@ -45,7 +46,8 @@ ScriptedDialogs &ScriptedDialogs::expectFolder(const QString &result)
     script_.push_back({Kind::Folder, {}, {result}, 0, {}});
     return *this;
 }
-ScriptedDialogs &ScriptedDialogs::expectFileDialog(const QString &path, int filterIndex, const QString &lastFolder)
+ScriptedDialogs &ScriptedDialogs::expectFileDialog(const QString &path, int filterIndex,
+                                                   const QString &lastFolder)
 {
     script_.push_back({Kind::FileDialog, lastFolder, {path}, filterIndex, {}});
     return *this;

@@ -7,8 +7,8 @@
 
 #include "Dialogs.h"
 
-#include <QString>
 #include <QList>
+#include <QString>
 #include <QStringList>
 
 #include <deque>

@@ -88,9 +88,9 @@ FileDialogAnswer QtDialogSeam::fileDialog(const FileDialogRequest &request)
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     const bool save = request.kind == FileDialogRequest::Save;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save                                           ? QFileDialog::AnyFile
+    dialog.setFileMode(save                                          ? QFileDialog::AnyFile
                        : request.kind == FileDialogRequest::OpenMany ? QFileDialog::ExistingFiles
-                                                                      : QFileDialog::ExistingFile);
+                                                                     : QFileDialog::ExistingFile);
     // Replacing a file is confirmed (Qt asks unless told otherwise).
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     const QStringList filters = QtNameFilters(request.filter);

@@ -176,7 +176,8 @@ void FileMenu::POIListToRoute(TFormMaps &form)
     // A route shows a point's telephone number behind its name.
     for (int i = 0; i < form.ListView1.Count(); ++i) {
         TPointLine point;
-        if (!form.ListView1.Items(i).Caption.contains(u'>') || !ReadPointLine(form.ListView1.Items(i).Caption, &point))
+        if (!form.ListView1.Items(i).Caption.contains(u'>') ||
+            !ReadPointLine(form.ListView1.Items(i).Caption, &point))
             continue;
         SetCaption(state_.ListView1, i, point.Name);
         SetCaption(form.ListView2, i, point.Name);
@@ -243,12 +244,12 @@ void FileMenu::XMLMaken()
             return;
     }
     if (state_.DataGewijzigd == 1) {
-        const QString question =
-            GetText(QStringLiteral("Questions"), QStringLiteral("Q18"),
-                    QStringLiteral("The list of POIs has been changed.__"
-                                   "It is recommended to save it before publishing the file.__"
-                                   "(If you do not save the file first, the changes will not be published.)____"
-                                   "Do you want to save the file now?"));
+        const QString question = GetText(
+            QStringLiteral("Questions"), QStringLiteral("Q18"),
+            QStringLiteral("The list of POIs has been changed.__"
+                           "It is recommended to save it before publishing the file.__"
+                           "(If you do not save the file first, the changes will not be published.)____"
+                           "Do you want to save the file now?"));
         const int answer = myMessageBox(question, MsgBox::YesNoCancel | MsgBox::IconQuestion);
         if (answer != MsgBox::IdYes && answer != MsgBox::IdNo)
             return;

@@ -42,16 +42,17 @@ QString LocalName(Services &services, const QString &chosen)
 
 QString BuiltInOpenFilter()
 {
-    return QStringLiteral("Vexa Files|*.vxr;*.vxp|Vexa Itinerary Files|*.vxr|Vexa POI Files|*.vxp"
-                          "|TomTom Files|*.itn;*.ov2|TomTom Itinerary Files|*.itn|TomTom POI Files|*.ov2"
-                          "|Garmin Files|*.gpx;*.gpi;*.csv|Garmin GPS eXchange Files|*.gpx"
-                          "|Garmin POI Files|*.gpi;*.csv"
-                          "|Google Earth Files|*.kml;*.kmz|Google Earth KML Files|*.kml"
-                          "|Google Earth KMZ Files|*.kmz"
-                          "|All OziExplorer Files|*.rte;*.rt2|OziExplorer Files|*.rte|OziExplorer CE Files|*.rt2"
-                          "|Navigon bestanden|*.rte;*.freshroute"
-                          "|BMW Files|*.tar.gz|Medion XML Files|*.xml"
-                          "|CoPilot Files|*.trp|All Files|*.*");
+    return QStringLiteral(
+        "Vexa Files|*.vxr;*.vxp|Vexa Itinerary Files|*.vxr|Vexa POI Files|*.vxp"
+        "|TomTom Files|*.itn;*.ov2|TomTom Itinerary Files|*.itn|TomTom POI Files|*.ov2"
+        "|Garmin Files|*.gpx;*.gpi;*.csv|Garmin GPS eXchange Files|*.gpx"
+        "|Garmin POI Files|*.gpi;*.csv"
+        "|Google Earth Files|*.kml;*.kmz|Google Earth KML Files|*.kml"
+        "|Google Earth KMZ Files|*.kmz"
+        "|All OziExplorer Files|*.rte;*.rt2|OziExplorer Files|*.rte|OziExplorer CE Files|*.rt2"
+        "|Navigon bestanden|*.rte;*.freshroute"
+        "|BMW Files|*.tar.gz|Medion XML Files|*.xml"
+        "|CoPilot Files|*.trp|All Files|*.*");
 }
 
 QString BuiltInImportFilter()
@@ -107,14 +108,14 @@ void FileMenu::M_File_OpenClick(QObject *)
     request.filter = GetText(QStringLiteral("Strings"), QStringLiteral("S28_"), QString(), false);
     if (request.filter.isEmpty())
         request.filter = BuiltInOpenFilter();
-    request.caption =
-        Text2Garmin(GetText(QStringLiteral("Strings"), QStringLiteral("S7"), QStringLiteral("Open File")), false);
+    request.caption = Text2Garmin(
+        GetText(QStringLiteral("Strings"), QStringLiteral("S7"), QStringLiteral("Open File")), false);
     request.folder = DialogStartFolder(state_);
     // The stored Dialog/IndexOpen is remembered only; the start follows the
     // default file type and the device family.
-    request.filterIndex =
-        OpenDialogStartFilter(services_.Navigator->CurrentGarminMode() != 0,
-                              GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("VexaFileTypeDefault"), 1));
+    request.filterIndex = OpenDialogStartFilter(
+        services_.Navigator->CurrentGarminMode() != 0,
+        GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("VexaFileTypeDefault"), 1));
     const FileDialogAnswer answer = ShowFileDialog(request);
     if (!answer.chosen())
         return;
@@ -130,7 +131,8 @@ void FileMenu::M_File_ImportClick(QObject *)
     FileDialogRequest request;
     request.kind = FileDialogRequest::Open;
     request.filter = GetText(QStringLiteral("Strings"), QStringLiteral("S18"), BuiltInImportFilter(), false);
-    request.caption = GetText(QStringLiteral("Strings"), QStringLiteral("S19"), QStringLiteral("Import File"));
+    request.caption =
+        GetText(QStringLiteral("Strings"), QStringLiteral("S19"), QStringLiteral("Import File"));
     request.folder = DialogStartFolder(state_);
     request.filterIndex = GetMyProfileInt(QStringLiteral("Dialog"), QStringLiteral("IndexImport"), 1);
     const FileDialogAnswer answer = ShowFileDialog(request);
@@ -213,13 +215,15 @@ void FileMenu::M_File_DebugClick(QObject *)
     state_.MyBrowserDebugMode = on ? 1 : 0;
     WriteMyProfileString(QStringLiteral("Main"), QStringLiteral("BrowserDebug"),
                          on ? QStringLiteral("1") : QStringLiteral("0"));
-    myMessageBox(on ? QStringLiteral("Debug has been set to ON!") : QStringLiteral("Debug has been set to OFF!"),
+    myMessageBox(on ? QStringLiteral("Debug has been set to ON!")
+                    : QStringLiteral("Debug has been set to OFF!"),
                  MsgBox::IconInformation);
 }
 
 void FileMenu::M_File_DeviceMessageClick(QObject *)
 {
-    const bool wasOn = GetMyProfileInt(QStringLiteral("Main"), QStringLiteral("MessageOnDeviceConnect"), 0) != 0;
+    const bool wasOn =
+        GetMyProfileInt(QStringLiteral("Main"), QStringLiteral("MessageOnDeviceConnect"), 0) != 0;
     WriteMyProfileString(QStringLiteral("Main"), QStringLiteral("MessageOnDeviceConnect"),
                          wasOn ? QStringLiteral("0") : QStringLiteral("1"));
     myMessageBox(wasOn ? QStringLiteral("Messages on connecting devices are disabled.")
@@ -303,20 +307,50 @@ void FileMenu::M_File_MaximizeClick(QObject *)
 
 // --- The route files' entries of the File menu ------------------------------
 
-void RouteFilesServices::M_File_NewClick(QObject *sender) { fileMenu_->M_File_NewClick(sender); }
-void RouteFilesServices::M_File_OpenClick(QObject *sender) { fileMenu_->M_File_OpenClick(sender); }
-void RouteFilesServices::M_File_ImportClick(QObject *sender) { fileMenu_->M_File_ImportClick(sender); }
-void RouteFilesServices::M_File_CloseFileClick(QObject *sender) { fileMenu_->M_File_CloseFileClick(sender); }
-void RouteFilesServices::M_File_NextFileClick(QObject *sender) { fileMenu_->M_File_NextFileClick(sender); }
-void RouteFilesServices::M_File_LibraryClick(QObject *sender) { fileMenu_->M_File_LibraryClick(sender); }
-void RouteFilesServices::M_File_PropertiesClick(QObject *sender) { fileMenu_->M_File_PropertiesClick(sender); }
-void RouteFilesServices::M_File_PrintClick(QObject *sender) { fileMenu_->M_File_PrintClick(sender); }
-void RouteFilesServices::M_File_DocumentClick(QObject *sender) { fileMenu_->M_File_DocumentClick(sender); }
+void RouteFilesServices::M_File_NewClick(QObject *sender)
+{
+    fileMenu_->M_File_NewClick(sender);
+}
+void RouteFilesServices::M_File_OpenClick(QObject *sender)
+{
+    fileMenu_->M_File_OpenClick(sender);
+}
+void RouteFilesServices::M_File_ImportClick(QObject *sender)
+{
+    fileMenu_->M_File_ImportClick(sender);
+}
+void RouteFilesServices::M_File_CloseFileClick(QObject *sender)
+{
+    fileMenu_->M_File_CloseFileClick(sender);
+}
+void RouteFilesServices::M_File_NextFileClick(QObject *sender)
+{
+    fileMenu_->M_File_NextFileClick(sender);
+}
+void RouteFilesServices::M_File_LibraryClick(QObject *sender)
+{
+    fileMenu_->M_File_LibraryClick(sender);
+}
+void RouteFilesServices::M_File_PropertiesClick(QObject *sender)
+{
+    fileMenu_->M_File_PropertiesClick(sender);
+}
+void RouteFilesServices::M_File_PrintClick(QObject *sender)
+{
+    fileMenu_->M_File_PrintClick(sender);
+}
+void RouteFilesServices::M_File_DocumentClick(QObject *sender)
+{
+    fileMenu_->M_File_DocumentClick(sender);
+}
 void RouteFilesServices::M_File_OpenRoadBookClick(QObject *sender)
 {
     fileMenu_->M_File_OpenRoadBookClick(sender);
 }
-void RouteFilesServices::M_File_DebugClick(QObject *sender) { fileMenu_->M_File_DebugClick(sender); }
+void RouteFilesServices::M_File_DebugClick(QObject *sender)
+{
+    fileMenu_->M_File_DebugClick(sender);
+}
 void RouteFilesServices::M_File_DeviceMessageClick(QObject *sender)
 {
     fileMenu_->M_File_DeviceMessageClick(sender);
@@ -325,8 +359,23 @@ void RouteFilesServices::M_File_DevicesInRegistryClick(QObject *sender)
 {
     fileMenu_->M_File_DevicesInRegistryClick(sender);
 }
-void RouteFilesServices::M_File_InsertClick(QObject *sender) { fileMenu_->M_File_InsertClick(sender); }
-void RouteFilesServices::M_File_MaximizeClick(QObject *sender) { fileMenu_->M_File_MaximizeClick(sender); }
-void RouteFilesServices::M_File_Convert1Click(QObject *sender) { fileMenu_->M_File_Convert1Click(sender); }
-void RouteFilesServices::M_File_XMLClick(QObject *sender) { fileMenu_->M_File_XMLClick(sender); }
-void RouteFilesServices::TimerUpdateOptionsTimer() { fileMenu_->TimerUpdateOptionsTimer(); }
+void RouteFilesServices::M_File_InsertClick(QObject *sender)
+{
+    fileMenu_->M_File_InsertClick(sender);
+}
+void RouteFilesServices::M_File_MaximizeClick(QObject *sender)
+{
+    fileMenu_->M_File_MaximizeClick(sender);
+}
+void RouteFilesServices::M_File_Convert1Click(QObject *sender)
+{
+    fileMenu_->M_File_Convert1Click(sender);
+}
+void RouteFilesServices::M_File_XMLClick(QObject *sender)
+{
+    fileMenu_->M_File_XMLClick(sender);
+}
+void RouteFilesServices::TimerUpdateOptionsTimer()
+{
+    fileMenu_->TimerUpdateOptionsTimer();
+}

@@ -138,7 +138,8 @@ TEST(FileDialogFilters, BuiltInFiltersBecomeQtFilters)
 
     const QStringList import = QtNameFilters(BuiltInImportFilter());
     ASSERT_EQ(import.size(), 5);
-    EXPECT_EQ(import[0], "Garmin MapSource Files (*.mps *.gdb)") << "the patterns of the name are not repeated";
+    EXPECT_EQ(import[0], "Garmin MapSource Files (*.mps *.gdb)")
+        << "the patterns of the name are not repeated";
     EXPECT_EQ(import[1], "Marco Polo, Falk, MTP & OnRoute Files (*.bcr)");
     EXPECT_EQ(import[4], "All These Files (*.mps *.gdb *.bcr *.rte *.rt2 *.wpt *.plt *.trk *.wpt)");
 
@@ -179,7 +180,8 @@ TEST_F(FileMenuTest, OpenStartsOnTheDefaultFileTypeAndRemembersTheChoice)
 
 TEST_F(FileMenuTest, OpenTakesTheLanguagesFilterWholeAndACancelChangesNothing)
 {
-    WriteBytes(PadDocCaption + "Test.kxl", "[Strings]\r\nS28_=Routen|*.itn|Alles|*.*\r\nS7=Datei oeffnen\r\n");
+    WriteBytes(PadDocCaption + "Test.kxl",
+               "[Strings]\r\nS28_=Routen|*.itn|Alles|*.*\r\nS7=Datei oeffnen\r\n");
     TaalBestand = "Test";
     ActivateLanguage("Test");
     WriteMyProfileString("Dialog", "IndexOpen", "5");
@@ -208,7 +210,8 @@ TEST_F(FileMenuTest, ImportOpensAnExistingFileAndReportsAMissingOne)
 
     Calls(*services.RouteFiles).clear();
     const QString gone = TestHome() + "/Gone.bcr";
-    dialogs.expectFileDialog(gone, 2).expectMessage("The file \"" + gone + "\" cannot be found.", MsgBox::IdOk);
+    dialogs.expectFileDialog(gone, 2).expectMessage("The file \"" + gone + "\" cannot be found.",
+                                                    MsgBox::IdOk);
     menu.M_File_ImportClick(nullptr);
     EXPECT_TRUE(Calls(*services.RouteFiles).isEmpty()) << "nothing opens";
 }
@@ -321,17 +324,18 @@ TEST_F(FileMenuTest, DebugAndDeviceMessageToggleWithTheirBoxes)
 
 TEST_F(FileMenuTest, DocumentCommandsNeedADocument)
 {
-    for (auto command : {&FileMenu::M_File_PropertiesClick, &FileMenu::M_File_PrintClick,
-                         &FileMenu::M_File_DocumentClick, &FileMenu::M_File_OpenRoadBookClick,
-                         &FileMenu::M_File_CloseFileClick, &FileMenu::M_File_MaximizeClick,
-                         &FileMenu::M_File_Convert1Click, &FileMenu::M_File_XMLClick})
+    for (auto command :
+         {&FileMenu::M_File_PropertiesClick, &FileMenu::M_File_PrintClick, &FileMenu::M_File_DocumentClick,
+          &FileMenu::M_File_OpenRoadBookClick, &FileMenu::M_File_CloseFileClick,
+          &FileMenu::M_File_MaximizeClick, &FileMenu::M_File_Convert1Click, &FileMenu::M_File_XMLClick})
         (menu.*command)(nullptr);
     EXPECT_TRUE(Calls(*services.Planning).isEmpty());
     EXPECT_TRUE(Calls(*services.Online).isEmpty());
     EXPECT_TRUE(Calls(*services.MainWindow).isEmpty());
 
     TFormMaps &form = Document(".itn", {});
-    for (ServiceCalls *service : std::initializer_list<ServiceCalls *>{&*services.MainWindow, &*services.Planning, &*services.Online})
+    for (ServiceCalls *service :
+         std::initializer_list<ServiceCalls *>{&*services.MainWindow, &*services.Planning, &*services.Online})
         service->calls.clear();
     menu.M_File_PropertiesClick(nullptr);
     menu.M_File_PrintClick(nullptr);
