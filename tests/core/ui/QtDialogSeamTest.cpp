@@ -108,7 +108,7 @@ TEST(QtDialogSeam, FileDialogsTakeTheRequestAndTellTheFolderAndFilterChosen)
         emit dialog->directoryEntered(entered);
         dialog->selectNameFilter(filters.value(2));
         dialog->selectFile("Alps");
-        dialog->accept();
+        static_cast<QDialog *>(dialog)->accept();
     });
     MyDialogPath = "before";
     DialogSeam *previous = InstallDialogSeam(&seam);
