@@ -1,5 +1,9 @@
 #include "Dialogs.h"
 
+#include "AppGlobals.h"
+
+#include <QRegularExpression>
+
 #include <QDebug>
 
 namespace {
@@ -45,3 +49,46 @@ DialogSeam *InstallDialogSeam(DialogSeam *seam)
 }
 
 int myMessageBox(const QString &text, int flags) { return g_seam->messageBox(text, flags); }
+
+FileDialogAnswer DialogSeam::fileDialog(const FileDialogRequest &request)
+{
+    qWarning("This dialog seam shows no file dialogs; \"%s\" answered as cancelled",
+             qPrintable(request.caption));
+    FileDialogAnswer answer;
+    answer.filterIndex = request.filterIndex;
+    answer.lastFolder = request.folder;
+    return answer;
+}
+
+FileDialogAnswer ShowFileDialog(const FileDialogRequest &request)
+{
+    FileDialogAnswer answer = g_seam->fileDialog(request);
+    MyDialogPath = answer.lastFolder;
+    return answer;
+}
+
+QStringList QtNameFilters(const QString &filter)
+{
+    static const QRegularExpression trailingPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+    const QStringList parts = filter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        QString name = parts.at(i).trimmed();
+        const QString patternText = i + 1 < parts.size() ? parts.at(i + 1).trimmed() : QString();
+        if (name.isEmpty() && patternText.isEmpty())
+            continue;
+        QStringList patterns;
+        for (const QString &pattern : patternText.split(u';', Qt::SkipEmptyParts)) {
+            const QString p = pattern.trimmed();
+            // Qt's "*.*" wants a dot in the name; the language files mean any file.
+            patterns << (p == u"*.*" ? QStringLiteral("*") : p);
+        }
+        if (patterns.isEmpty())
+            patterns << QStringLiteral("*");
+        name.remove(trailingPatterns);
+        if (name.isEmpty())
+            name = patterns.join(u' ');
+        filters << name + QStringLiteral(" (") + patterns.join(u' ') + u')';
+    }
+    return filters;
+}

@@ -10,6 +10,38 @@
 
 class QObject;
 
+// A file dialog as the program asks for it. The filter keeps the form the
+// language files carry, "Name|*.a;*.b|Other name|*.c"; indexes count from 1.
+struct FileDialogRequest
+{
+    enum Kind { Open, OpenMany, Save };
+    Kind kind = Open;
+    QString caption;
+    QString folder;   // the folder it starts in; empty: the dialog's own choice
+    QString fileName; // the name it proposes
+    QString filter;
+    int filterIndex = 1;   // the filter it starts on
+    QString defaultSuffix; // added to a typed name without ending, no dot ("itn")
+};
+
+// What the user chose: the path(s), empty when cancelled; the filter chosen
+// (from 1); the last folder the user entered (the start folder when none).
+struct FileDialogAnswer
+{
+    QStringList paths;
+    int filterIndex = 1;
+    QString lastFolder;
+
+    bool chosen() const { return !paths.isEmpty(); }
+    QString path() const { return paths.value(0); }
+};
+
+// The filter of a request in Qt's form, one entry a name:
+// "Vexa Files|*.vxr;*.vxp" becomes "Vexa Files (*.vxr *.vxp)". A name that
+// already ends in its patterns in parentheses keeps them only once; "*.*"
+// matches every name, as the language files mean it.
+QStringList QtNameFilters(const QString &filter);
+
 // Message-box flags and answers, as the program's callers pass and compare them.
 namespace MsgBox {
 enum Flags : int {
@@ -39,6 +71,10 @@ public:
     virtual QString saveFileName(const QString &caption, const QString &path, const QString &filter) = 0;
     virtual QString existingFolder(const QString &caption, const QString &folder) = 0;
 
+    // The open and save dialogs of the program's commands; a save dialog
+    // asks before it replaces a file. Without an implementation: cancelled.
+    virtual FileDialogAnswer fileDialog(const FileDialogRequest &request);
+
     // A one-line text question; false when cancelled.
     virtual bool inputText(const QString &caption, const QString &prompt, QString *value) = 0;
 
@@ -56,3 +92,7 @@ DialogSeam *InstallDialogSeam(DialogSeam *seam);
 
 // The program's one message box, titled with the application title.
 int myMessageBox(const QString &text, int flags);
+
+// Shows a file dialog through the seam. MyDialogPath (AppGlobals.h) takes
+// the last folder the user entered, empty when the dialog told none.
+FileDialogAnswer ShowFileDialog(const FileDialogRequest &request);

@@ -221,6 +221,16 @@ public:
     bool CtrlPressed() override { return CTRL_Pressed(&window_); }
     bool EscapePressed() override { return ESC_Onderbreken(&window_); }
     void Beep() override { QApplication::beep(); }
+    void SetTabVisible(int tabNumber, bool visible) override
+    {
+        window_.documentTabs_->SetTabVisible(tabNumber, visible);
+    }
+    void SetCloseGlyphVisible(int tabNumber, bool visible) override
+    {
+        window_.documentTabs_->SetCloseGlyphVisible(tabNumber, visible);
+    }
+    void ShowMaximisedLayout(bool maximised) override { window_.ShowMaximisedLayout(maximised); }
+    QObject *Component(const QString &name) override { return window_.component(name); }
     bool TimerEnabled(const QString &name) override
     {
         const TTimer *timer = window_.timer(name);
@@ -255,6 +265,7 @@ TFormVexa::TFormVexa(FormVexaState &state, Services &services, QWidget *parent)
     setWindowTitle(QStringLiteral("Vexa"));
     CreateMenus();
     CreatePanels();
+    CreateFileButtons();
     CreateTimers();
     CreateMenuPictures();
     ConnectUndoRedo();
@@ -362,49 +373,7 @@ void TFormVexa::CreateMenus()
     };
 
     M_File = top("M_File", "&File");
-    Item(M_File, "M_File_New", "&New", QKeySequence(Qt::CTRL | Qt::Key_N), 1);
-    Item(M_File, "M_File_Open", "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O), 2);
-    Item(M_File, "M_File_Library", "&Library...", {}, 5);
-    Item(M_File, "M_File_CloseFile", "&Close");
-    Separator(M_File);
-    Item(M_File, "M_File_Save", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), 3);
-    Item(M_File, "M_File_SaveAs", "Save &as...", QKeySequence(Qt::Key_F12), 4);
-    Item(M_File, "M_File_Convert1", "Con&vert to POI file", {}, 6);
-    Item(M_File, "M_File_Convert2", "Con&vert to itinerary", {}, 6)->setVisible(false);
-    // The itinerary writer reads the check from the state; the user's click
-    // is remembered in the settings.
-    QAction *alwaysAnsi = Check(M_File, "M_File_AlwaysAsANSI", "Always save in &ANSI format");
-    MarkBuilt(alwaysAnsi);
-    connect(alwaysAnsi, &QAction::toggled, this,
-            [this](bool on) { state_.M_File_AlwaysAsANSI.Checked = on; });
-    connect(alwaysAnsi, &QAction::triggered, this, [](bool on) {
-        WriteMyProfileString(QStringLiteral("Options"), QStringLiteral("ITNsaveANSI"),
-                             on ? QStringLiteral("1") : QStringLiteral("0"));
-    });
-    Separator(M_File);
-    Item(M_File, "M_File_Split", "S&plit...", {}, 10);
-    Item(M_File, "M_File_Reduce", "&Reduce...", {}, 11);
-    Item(M_File, "M_File_Expand", "E&xpand...", {}, 12);
-    Item(M_File, "M_File_Size", "Si&ze...");
-    Item(M_File, "M_File_Sort", "Sort &Alphabetically...")->setVisible(false);
-    Item(M_File, "M_File_Properties", "Propert&ies...", {}, 7);
-    Item(M_File, "M_File_XML", "Publish in &XML...")->setVisible(false);
-    Separator(M_File);
-    Item(M_File, "M_File_Document", "Road &book...", {}, 9);
-    Item(M_File, "M_File_Print", "&Print...", QKeySequence(Qt::CTRL | Qt::Key_P), 43);
-    Item(M_File, "M_File_Maximize", "&Full screen");
-    Item(M_File, "M_File_NextFile", "Ne&xt file");
-    N5 = Separator(M_File, "N5", false);
-    Item(M_File, "M_File_Switch", "SWITCH BETWEEN TOMTOM AND GARMIN", QKeySequence(Qt::CTRL | Qt::Key_T))
-        ->setVisible(false);
-    Item(M_File, "M_File_Switch_Google_OSM", "SWITCH BETWEEN GOOGLE AND OSM",
-         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G))
-        ->setVisible(false);
-    N1 = Separator(M_File, "N1");
-    M_File_Exit = Item(M_File, "M_File_Exit", "E&xit", {}, 13);
-    M_File_Exit->setEnabled(true);
-    connect(M_File_Exit, &QAction::triggered, this, &QWidget::close);
-    MarkBuilt(M_File_Exit);
+    CreateFileMenu();
 
     M_Waypoint = top("M_Waypoint", "&Waypoint");
     Item(M_Waypoint, "M_Waypoint_Undo", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), 14);
@@ -542,11 +511,7 @@ void TFormVexa::CreateMenus()
     Check(PopupMenuCopyMode, "MM_TomTom_RouteActive_Save", "Copy to T&omTom as active route");
     Check(PopupMenuCopyMode, "MM_Garmin_Copy_Tracks", "Use route tra&cks");
     Check(PopupMenuCopyMode, "MM_Garmin_Copy_Waypoints", "Waypoints");
-    MainMenu2 = popup("MainMenu2");
-    QAction *save = Item(MainMenu2, "MM_File_Save", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S));
-    save->setVisible(false);
-    // Enabled together with the Save it runs, once that is built.
-    connect(save, &QAction::triggered, this, [this, save] { MM_File_SaveClick(save); });
+    CreateMainMenu2(popup("MainMenu2"));
 }
 
 void TFormVexa::CreatePanels()
@@ -560,7 +525,10 @@ void TFormVexa::CreatePanels()
     Row(PanelButtons);
     outer->addWidget(PanelButtons);
     Buttons(PanelButtons, {
+                              {"SpeedButton6", "New", false},
+                              {"SpeedButton5", "Open", false},
                               {"SpeedButton3", "Save", false},
+                              {"SpeedButton13", "Library", false},
                               {"SpeedButton9", "Undo", false},
                               {"SpeedButton4", "Redo", false},
                               {"SpeedButton16", "Cut", false},
@@ -783,6 +751,11 @@ void TFormVexa::CreateTimers()
             distance->setText(state_.lblDistance.Caption);
     });
     connect(Timer1, &QTimer::timeout, this, &TFormVexa::Timer1Timer);
+    // The options refresh after Save as changed a document's kind.
+    TTimer *updateOptions = timer("TimerUpdateOptions");
+    updateOptions->setSingleShot(true);
+    connect(updateOptions, &QTimer::timeout, this,
+            [this] { services_.RouteFiles->TimerUpdateOptionsTimer(); });
     // Allows the next automatic reload of a page whose map provider failed.
     TTimer *errorCount = timer("TimerErrorCount");
     connect(errorCount, &QTimer::timeout, this, [errorCount] {
@@ -796,6 +769,7 @@ void TFormVexa::Timer1Timer()
     // The housekeeping tick; so far only its deferred start-up steps: a file
     // handed over by another instance, then the file named on the command
     // line.
+    FileMenuTick();
     if (state_.GeenTimer1 == 1 || FormBusyActive > 0)
         return;
     if (const TFormMaps *form = state_.CurrentFormMaps) {
@@ -1210,6 +1184,11 @@ void TFormVexa::openRouteFileAddress(const QUrl &address)
             services_.RouteFiles->BestandOpenenInTab(folder + name);
         },
         Qt::QueuedConnection);
+}
+
+bool TFormVexa::browserDebugMode() const
+{
+    return state_.MyBrowserDebugMode == 1;
 }
 
 void TFormVexa::postMainWindowClose()

@@ -40,6 +40,7 @@ class QTimer;
 class QToolButton;
 class QTreeWidget;
 class Services;
+class ServicesRouteFiles;
 struct FormVexaState;
 
 class TFormVexa : public QMainWindow,
@@ -97,7 +98,7 @@ public:
     // --- Components other parts reach directly
     QMenuBar *MainMenu1;
     QMenu *M_File, *M_Waypoint, *M_TomTom, *M_Interphone, *M_View, *M_Extra, *M_Help;
-    QAction *N1, *N5, *M_File_Exit;
+    QAction *N1, *N5, *M_File_Exit, *M_File_Print, *M_File_Document;
     QMenu *PopupMenuTabs, *PopupMenuNameDetails, *PopupMenuCopyMode, *MainMenu2;
     QWidget *PanelButtons, *PanelList, *PanelLocations, *PanelFav, *PanelLogo, *SearchPanel, *Panel7, *Panel8;
     QWidget *PanelMenuImages, *PanelAds;
@@ -159,9 +160,19 @@ public:
     void openRouteFileAddress(const QUrl &address) override;
     void postMainWindowClose() override;
     void restartAfterBrowserError(bool restart) override;
+    bool browserDebugMode() const override;
 
     // The housekeeping tick of Timer1.
     void Timer1Timer();
+
+    // --- The File menu (FormVexaFileMenu.cpp)
+    // Lays the window out for a map that fills it, or back: no tool buttons,
+    // no list panel, no menu bar (the second main menu keeps the keys of
+    // saving and of leaving the maximised map).
+    void ShowMaximisedLayout(bool maximised);
+    // The housekeeping tick's part: Print and Save as document need a
+    // document.
+    void FileMenuTick();
 
     // --- Control state (ControlState.h); each shows the result on the widgets.
     void EnDisAble(bool on);
@@ -208,6 +219,14 @@ private:
     void CreateTimers();
     void CreateMenuPictures();
     void ConnectUndoRedo();
+    void CreateFileMenu();
+    void CreateMainMenu2(QMenu *menu);
+    void CreateFileButtons();
+    // Runs the route files' handler with the command as sender; marks the
+    // command built when its handler is.
+    void FileCommand(QObject *command, void (ServicesRouteFiles::*handler)(QObject *), bool built);
+    // The key of a hidden menu item, bound on the window.
+    QAction *HiddenItemKey(QAction *item);
     QAction *Item(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut = {},
                   int imageIndex = -1);
     QAction *Check(QMenu *menu, const char *name, const QString &caption);
@@ -222,6 +241,9 @@ private:
     bool pollingRegistered_ = false;
     QTimer *controlStateTimer_ = nullptr;
     ApplicationEvents *applicationEvents_ = nullptr;
+    bool maximisedLayout_ = false;
+    QList<int> splitterSizes_;     // Splitter1 before the map filled the window
+    QAction *mmSaveKey_ = nullptr; // Ctrl+S of the second main menu
     // The components of MainWindowControls(), in its order.
     QList<QPointer<QObject>> controlObjects_;
 };

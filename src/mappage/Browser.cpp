@@ -6,10 +6,12 @@
 #include "ProcessMessages.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDebug>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLocale>
+#include <QMenu>
 #include <QMimeData>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -339,6 +341,47 @@ void BrowserWindowParent::dropEvent(QDropEvent *event)
     const QString address = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
     if (!TMyChromium::myBeforeBrowse(browser, address, BrowseSource::DroppedFile))
         browser->load(BrowserAddress(path));
+}
+
+void BrowserWindowParent::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!CurrentBrowserHost()->browserDebugMode())
+        return QWebEngineView::contextMenuEvent(event);
+    QMenu *menu = createStandardContextMenu();
+    AddInspectItem(menu);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void BrowserWindowParent::AddInspectItem(QMenu *menu)
+{
+    menu->addSeparator();
+    QAction *inspect = menu->addAction(QStringLiteral("Inspect"));
+    inspect->setObjectName(QStringLiteral("Inspect"));
+    connect(inspect, &QAction::triggered, this, &BrowserWindowParent::ShowDevTools);
+}
+
+void BrowserWindowParent::ShowDevTools()
+{
+    if (!devTools_) {
+        // A window of its own, shown by the engine inside this process.
+        auto *tools = new BrowserWindowParent();
+        tools->setObjectName(QStringLiteral("DevTools"));
+        tools->setAttribute(Qt::WA_DeleteOnClose);
+        tools->setAcceptDrops(false);
+        tools->setWindowTitle(QStringLiteral("Inspect - ") +
+                              (title().isEmpty() ? url().toString() : title()));
+        QWebEngineProfile *profile = GlobalCEFApp ? GlobalCEFApp->profile() : page()->profile();
+        auto *toolsPage = new QWebEnginePage(profile, tools);
+        tools->setPage(toolsPage);
+        page()->setDevToolsPage(toolsPage);
+        tools->resize(900, 600);
+        connect(this, &QObject::destroyed, tools, &QWidget::close);
+        devTools_ = tools;
+    }
+    devTools_->show();
+    devTools_->raise();
+    devTools_->activateWindow();
 }
 
 // --- Handlers -----------------------------------------------------------

@@ -21,6 +21,7 @@
 #include <QWebEngineView>
 
 class QCoreApplication;
+class QMenu;
 class QWebEngineNewWindowRequest;
 class BrowserWindowParent;
 
@@ -112,6 +113,21 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    // In the browser debug mode the page's menu offers "Inspect": the page's
+    // developer tools in a window of their own, inside this process (no
+    // remote-debugging port is ever opened).
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+public:
+    // Adds "Inspect" to a context menu of this view.
+    void AddInspectItem(QMenu *menu);
+    // Opens (or brings back) the developer tools of this view's page.
+    void ShowDevTools();
+    // The window of the developer tools; nullptr while none was opened.
+    QWebEngineView *devToolsWindow() const { return devTools_; }
+
+private:
+    QPointer<QWebEngineView> devTools_;
 };
 
 // The handlers every browser gets from setupChromiumBrowser.

@@ -6,6 +6,7 @@
 #include "MapEnvironment.h"
 #include "MapPageFiles.h"
 #include "NewOptions.h"
+#include "OptionsLine.h"
 #include "PageChannel.h"
 #include "PageData.h"
 #include "RouteTracks.h"
@@ -72,6 +73,18 @@ void MapPageServices::EnableMapEnvironment(bool on, bool allowOwnFile)
 void MapPageServices::SaveMapLocation()
 {
     ::SaveMapLocation(state_);
+}
+
+QString MapPageServices::CurrentPageField(const QString &fieldName)
+{
+    const TFormMaps *form = state_.CurrentFormMaps;
+    ChromiumBrowser *page = form ? form->MapPage() : nullptr;
+    return page ? myGetFieldValue(page, fieldName) : QString();
+}
+
+QString MapPageServices::MaakOptiesVoorVexaFile(TFormMaps *window)
+{
+    return window ? ::MaakOptiesVoorVexaFile(state_, *window) : QString();
 }
 
 bool MapPageServices::SkipCalculation(TFormMaps *window)

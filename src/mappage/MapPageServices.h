@@ -24,6 +24,8 @@ public:
     QString GetLatLonZoom(TFormMaps *window) override;
     void EnableMapEnvironment(bool on, bool allowOwnFile) override;
     void SaveMapLocation() override;
+    QString CurrentPageField(const QString &fieldName) override;
+    QString MaakOptiesVoorVexaFile(TFormMaps *window) override;
     bool SkipCalculation(TFormMaps *window) override;
     QString Google_In_OSM(const QString &mapLine) override;
     QString getMyTracks(const TListView &list, bool force) override;

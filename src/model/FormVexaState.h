@@ -221,7 +221,7 @@ struct FormVexaState
     QString BestandAlsnogOpenen;
     quint8 DoSperrungen = 0, GettingGarminGeneralFavsNow = 0, JustTRK = 0, forceNewFormatGPX = 0,
            CopyingToDevice = 0, GeenTweedeOpdracht = 0;
-    QString MyCopyFile, MyDialogPath;
+    QString MyCopyFile; // the file the library opens (MyDialogPath: AppGlobals.h)
     // The text of a ".txt" file for the add-manually command.
     QString FileContent;
     // The kind a reader takes from a file that holds several: favourites (a

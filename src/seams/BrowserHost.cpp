@@ -38,6 +38,11 @@ void BrowserHost::restartAfterBrowserError(bool restart)
     calls.append(restart ? "restartAfterBrowserError yes" : "restartAfterBrowserError no");
 }
 
+bool BrowserHost::browserDebugMode() const
+{
+    return false;
+}
+
 namespace {
 BrowserHost g_defaultHost;
 BrowserHost *g_host = &g_defaultHost;

@@ -33,6 +33,9 @@ public:
     // After the restart question: with restart true writes the backup of the
     // open documents and starts a new instance; either way ends this one.
     virtual void restartAfterBrowserError(bool restart);
+    // The user's browser debug mode (Main/BrowserDebug): a map page then
+    // offers its developer tools in its context menu.
+    virtual bool browserDebugMode() const;
 
     // Every call the default implementations received, e.g. "shellOpen https://x".
     QStringList calls;

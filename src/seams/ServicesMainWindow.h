@@ -131,6 +131,22 @@ public:
     // The system's default beep.
     virtual void Beep() { record("Beep"); }
 
+    // The File menu's maximised map: shows or hides the tab, the close glyph
+    // of a tab, and lays the window out with the map over all of it
+    // (MainMenu2 as the menu, no tool buttons, no list panel) or normally.
+    virtual void SetTabVisible(int tabNumber, bool visible) { record("SetTabVisible", tabNumber, visible); }
+    virtual void SetCloseGlyphVisible(int tabNumber, bool visible)
+    {
+        record("SetCloseGlyphVisible", tabNumber, visible);
+    }
+    virtual void ShowMaximisedLayout(bool maximised) { record("ShowMaximisedLayout", maximised); }
+    // The road-book button of a document window (TFormMaps::SpeedButton7).
+    virtual void SpeedButton7Click(TFormMaps *window) { record("SpeedButton7Click", window); }
+    // A menu item or other component of the main window by its name, the
+    // main window itself by "FormVexa" (senders of commands run from code);
+    // nullptr when there is none. Not recorded.
+    virtual QObject *Component(const QString &) { return nullptr; }
+
     // The window's timers by component name ("Timer1", "TimerReceiveData",
     // "TimerEnvironment"): whether they run, and their Tag. These defaults
     // only remember what they were told (and are not recorded as calls).

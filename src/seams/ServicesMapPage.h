@@ -96,6 +96,19 @@ public:
     virtual void repaintPermanentRoutes() { record("repaintPermanentRoutes"); }
     // Stores the active page's centre and zoom in the settings.
     virtual void SaveMapLocation() { record("SaveMapLocation"); }
+    // Reads a field of the current document's page; empty without a page or
+    // an answer.
+    virtual QString CurrentPageField(const QString &fieldName)
+    {
+        record("CurrentPageField", fieldName);
+        return QString();
+    }
+    // The per-file options line of an own-format document from the settings.
+    virtual QString MaakOptiesVoorVexaFile(TFormMaps *window)
+    {
+        record("MaakOptiesVoorVexaFile", window);
+        return QString();
+    }
     // True when the route is too long to calculate on the page.
     virtual bool SkipCalculation(TFormMaps *window)
     {

@@ -39,6 +39,9 @@ public:
     // Dialogs shown modally; they answer through the state.
     virtual void ShowFormPOIsDisplay() { record("ShowFormPOIsDisplay"); }
     virtual void ShowFormTIM() { record("ShowFormTIM"); }
+    // The publishing window of the POI catalogues (TFormXML) for the current
+    // POI document, saved as it is published.
+    virtual void ShowFormXML() { record("ShowFormXML"); }
 
     // The POI installation window registers its controls when it opens and
     // nullptr when it closes; the main window reads them. Not recorded: the

@@ -57,4 +57,6 @@ public:
     // Enables or disables the map search window.
     virtual void EnableFormSearch(bool on) { record("EnableFormSearch", on); }
     virtual void ShowFormRouteInfo() { record("ShowFormRouteInfo"); }
+    // The file properties dialog (TFormProperties) of the current document.
+    virtual void ShowFormProperties() { record("ShowFormProperties"); }
 };

@@ -113,4 +113,17 @@ public:
     virtual void M_File_MaximizeClick(QObject *sender) { record("M_File_MaximizeClick", sender); }
     virtual void M_File_PropertiesClick(QObject *sender) { record("M_File_PropertiesClick", sender); }
     virtual void M_File_NextFileClick(QObject *sender) { record("M_File_NextFileClick", sender); }
+    virtual void M_File_OpenClick(QObject *sender) { record("M_File_OpenClick", sender); }
+    virtual void M_File_ImportClick(QObject *sender) { record("M_File_ImportClick", sender); }
+    virtual void M_File_PrintClick(QObject *sender) { record("M_File_PrintClick", sender); }
+    virtual void M_File_DocumentClick(QObject *sender) { record("M_File_DocumentClick", sender); }
+    virtual void M_File_OpenRoadBookClick(QObject *sender) { record("M_File_OpenRoadBookClick", sender); }
+    virtual void M_File_DebugClick(QObject *sender) { record("M_File_DebugClick", sender); }
+    virtual void M_File_DeviceMessageClick(QObject *sender) { record("M_File_DeviceMessageClick", sender); }
+    virtual void M_File_DevicesInRegistryClick(QObject *sender)
+    {
+        record("M_File_DevicesInRegistryClick", sender);
+    }
+    virtual void M_File_InsertClick(QObject *sender) { record("M_File_InsertClick", sender); }
+    virtual void M_File_XMLClick(QObject *sender) { record("M_File_XMLClick", sender); }
 };

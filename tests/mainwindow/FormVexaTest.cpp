@@ -11,6 +11,7 @@
 
 #include "AppGlobals.h"
 #include "Browser.h"
+#include "ControlTag.h"
 #include "ProcessMessages.h"
 #include "Registry.h"
 #include "ScriptedDialogs.h"
@@ -24,6 +25,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSet>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -92,10 +94,9 @@ TEST_F(FormVexaTest, CommandsArePresentAndOnlyBuiltOnesAreEnabled)
 {
     EXPECT_EQ(FormVexa, &window);
     for (const char *name :
-         {"M_File_New", "M_File_Open", "M_File_Save", "M_File_Print", "M_Waypoint_Undo",
-          "M_Waypoint_SearchInList", "M_TomTom_Tracks_Color", "M_Extra_USB", "M_Extra_Overlays_Gas_All",
-          "M_View_Tips_Display", "M_Help_About", "MM_SimpleTabs", "MM_Names_CityName",
-          "MM_Garmin_Copy_Waypoints", "MM_File_Save"}) {
+         {"M_File_Save", "M_File_Print", "M_Waypoint_Undo", "M_Waypoint_SearchInList",
+          "M_TomTom_Tracks_Color", "M_Extra_USB", "M_Extra_Overlays_Gas_All", "M_View_Tips_Display",
+          "M_Help_About", "MM_SimpleTabs", "MM_Names_CityName", "MM_Garmin_Copy_Waypoints", "MM_File_Save"}) {
         const QAction *item = Item(name);
         ASSERT_NE(item, nullptr) << name;
         EXPECT_FALSE(item->isEnabled()) << name;
@@ -414,3 +415,149 @@ TEST(ProxyLoginTest, TheWindowLoadsThePageOnceAndClosesWhenItIsThere)
 }
 
 } // namespace
+
+// The File menu as designed: order, names, captions, keys, visibility and the
+// picture numbers that are the items' Tags too.
+TEST_F(FormVexaTest, TheFileMenuFollowsItsTable)
+{
+    const struct
+    {
+        const char *name;
+        const char *caption; // "-": a separator
+        const char *keys;
+        bool visible;
+        int tag;
+    } table[] = {
+        {"M_File_New", "&New", "Ctrl+N", true, 1},
+        {"M_File_Open", "&Open...", "Ctrl+O", true, 2},
+        {"M_File_Save", "&Save", "Ctrl+S", true, 3},
+        {"M_File_SaveAs", "Save &as...", "F12", true, 4},
+        {"N21", "-", "", true, 0},
+        {"M_File_Library", "&Library...", "", true, 5},
+        {"N11", "-", "", true, 0},
+        {"M_File_Convert1", "&Convert to TomTom POI file", "", true, 6},
+        {"M_File_Convert2", "&Convert to TomTom itinerary", "", false, 6},
+        {"M_File_AlwaysAsANSI", "Al&ways save in ANSI Format", "", true, 0},
+        {"M_File_Properties", "&Properties...", "", true, 7},
+        {"N14", "-", "", true, 0},
+        {"M_File_Print", "P&rint...", "Ctrl+P", true, 43},
+        {"M_File_Document", "Save as &document...", "Ctrl+Alt+D", true, 0},
+        {"M_File_XML", "&Publish in XML...", "", true, 0},
+        {"N10", "-", "", true, 0},
+        {"M_File_Import", "&Import...", "", true, 8},
+        {"N9", "-", "", true, 0},
+        {"", "Si&ze", "", true, 0},
+        {"M_File_Sort", "Sort &Alphabetically...", "", false, 0},
+        {"N5", "-", "", false, 0},
+        {"M_File_Debug", "DEBUG", "Ctrl+Shift+F10", false, 0},
+        {"M_File_Maximize", "MAXIMIZE", "Ctrl+Shift+F11", false, 0},
+        {"M_File_CloseFile", "CLOSE CURRENT FILE", "Ctrl+W", false, 0},
+        {"M_File_CloseFile2", "CLOSE CURRENT FILE", "Ctrl+F4", false, 0},
+        {"M_File_NextFile", "ACTIVATE NEXT FILE", "", false, 0},
+        {"M_File_NextFile2", "ACTIVATE NEXT FILE2", "Ctrl+F6", false, 0},
+        {"M_File_Switch", "SWITCH BETWEEN TOMTOM AND GARMIN", "Ctrl+T", false, 0},
+        {"M_File_Insert", "SWITCH BETWEEN WAYS TO INSERT WP'S", "Ctrl+I", false, 0},
+        {"M_File_DeviceMessage", "DEVICE MESSAGE", "Ctrl+Shift+F9", false, 0},
+        {"M_File_DevicesInRegistry", "EDIT REGISTRY DEVICES TOMTOM AND GARMIN", "Ctrl+Shift+F8", false, 0},
+        {"M_File_Switch_Google_OSM", "SWITCH BETWEEN GOOGLE AND OSM", "Ctrl+Alt+G", false, 0},
+        {"M_File_OpenRoadBook", "OPEN ROAD BOOK", "Ctrl+Alt+R", false, 0},
+        {"N1", "-", "", true, 0},
+        {"M_File_Exit", "E&xit", "", true, 13},
+    };
+    const QList<QAction *> items = window.M_File->actions();
+    ASSERT_EQ(items.size(), std::size(table));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QAction *item = items[i];
+        const auto &row = table[i];
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(item->objectName(), row.name);
+        if (QString(row.caption) == "-")
+            EXPECT_TRUE(item->isSeparator());
+        else
+            EXPECT_EQ(item->text(), row.caption);
+        EXPECT_EQ(item->shortcut().toString(QKeySequence::PortableText), row.keys);
+        EXPECT_EQ(item->isVisible(), row.visible);
+        EXPECT_EQ(TagOf(item), row.tag);
+    }
+    // The Size submenu.
+    const QMenu *size = items[18]->menu();
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(size->objectName(), "M_File_Size");
+    QStringList sizeItems;
+    for (const QAction *item : size->actions())
+        sizeItems << item->objectName() + " " + item->text() + " " + QString::number(TagOf(item));
+    EXPECT_EQ(sizeItems, (QStringList{"M_File_Split Sp&lit... 10", "M_File_Reduce &Reduce... 11",
+                                      "M_File_Expand E&xpand... 12"}));
+    // The Waypoint menu's separator keeps its name for the control state.
+    EXPECT_EQ(window.component("N9")->parent(), window.M_Waypoint);
+
+    // The second main menu: a hidden File menu with hidden items.
+    const QMenu *file = window.MainMenu2->findChild<QMenu *>("MM_File");
+    ASSERT_NE(file, nullptr);
+    EXPECT_FALSE(file->menuAction()->isVisible());
+    QStringList second;
+    for (const QAction *item : file->actions())
+        second << item->objectName() + " " + item->text() + " " +
+                      item->shortcut().toString(QKeySequence::PortableText) +
+                      (item->isVisible() ? " shown" : "");
+    EXPECT_EQ(second, (QStringList{"MM_File_Save FILESAVE Ctrl+S", "MM_File_Maximize MAXIMIZE Ctrl+Shift+F11",
+                                   "MM_Waypoint_Add_Search SEARCHONMAP Ctrl+F"}));
+}
+
+TEST_F(FormVexaTest, FileCommandsReachTheirHandlersFromItemsButtonsAndKeys)
+{
+    for (const char *name : {"M_File_New", "M_File_Open", "M_File_Library", "M_File_Import", "M_File_Exit"})
+        EXPECT_TRUE(Item(name)->isEnabled()) << name << " works without a document";
+    const struct
+    {
+        const char *button;
+        const char *item;
+        const char *handler;
+    } shared[] = {{"SpeedButton6", "M_File_New", "M_File_NewClick"},
+                  {"SpeedButton5", "M_File_Open", "M_File_OpenClick"},
+                  {"SpeedButton13", "M_File_Library", "M_File_LibraryClick"}};
+    for (const auto &entry : shared) {
+        services.RouteFiles->calls.clear();
+        auto *button = window.findChild<QToolButton *>(entry.button);
+        ASSERT_NE(button, nullptr) << entry.button;
+        EXPECT_TRUE(button->isEnabled());
+        button->click();
+        Item(entry.item)->trigger();
+        EXPECT_EQ(services.RouteFiles->calls,
+                  (QStringList{QString("%1(%2)").arg(entry.handler, entry.button),
+                               QString("%1(%2)").arg(entry.handler, entry.item)}));
+    }
+    // SpeedButton3 runs Save, which is not built here.
+    services.RouteFiles->calls.clear();
+    window.findChild<QToolButton *>("SpeedButton3")->click();
+    EXPECT_TRUE(services.RouteFiles->calls.isEmpty()) << "a disabled button does nothing";
+
+    // A hidden item's key lives on the window; Ctrl+F4 belongs to the
+    // application events.
+    QStringList keys;
+    for (const QAction *action : window.actions())
+        keys << action->objectName() + " " + action->shortcut().toString(QKeySequence::PortableText);
+    EXPECT_TRUE(keys.contains("M_File_NextFile2_Key Ctrl+F6"));
+    EXPECT_TRUE(keys.contains("M_File_CloseFile_Key Ctrl+W"));
+    EXPECT_FALSE(keys.join(u'|').contains("Ctrl+F4"));
+    services.RouteFiles->calls.clear();
+    window.findChild<QAction *>("M_File_NextFile2_Key")->trigger();
+    EXPECT_EQ(services.RouteFiles->calls, QStringList{"M_File_NextFileClick(M_File_NextFile2)"});
+}
+
+TEST_F(FormVexaTest, TheMaximisedLayoutHidesTheBarsAndGivesThemBack)
+{
+    window.show();
+    const QList<int> sizes = window.Splitter1->sizes();
+    window.ShowMaximisedLayout(true);
+    EXPECT_FALSE(window.MainMenu1->isVisible());
+    EXPECT_FALSE(window.PanelButtons->isVisible());
+    EXPECT_FALSE(window.PanelList->isVisible());
+    EXPECT_TRUE(window.findChild<QAction *>("MM_File_Save_Key")->isEnabled());
+    window.ShowMaximisedLayout(false);
+    EXPECT_TRUE(window.MainMenu1->isVisible());
+    EXPECT_TRUE(window.PanelButtons->isVisible());
+    EXPECT_TRUE(window.PanelList->isVisible());
+    EXPECT_EQ(window.Splitter1->sizes(), sizes);
+    EXPECT_FALSE(window.findChild<QAction *>("MM_File_Save_Key")->isEnabled());
+}

@@ -16,6 +16,7 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMenu>
 #include <QMimeData>
 #include <QPointer>
 #include <QTimer>
@@ -291,6 +292,31 @@ TEST_F(PageTest, DroppedFilesFollowTheNavigationRule)
     EXPECT_TRUE(WaitUntil([&] { return browser->url().fileName() == "Vexa_3.html"; }, 30000));
     EXPECT_EQ(host.calls, QStringList{"enableOpenFileTimer"});
     EXPECT_EQ(FileFromDragDropOnBrowser, trip);
+}
+
+TEST_F(PageTest, InspectOpensThePagesToolsInAWindowOfItsOwn)
+{
+    ChromiumBrowser *browser = verifiedBrowser("channel.html");
+    BrowserWindowParent *view = browser->windowParent();
+    QMenu menu;
+    view->AddInspectItem(&menu);
+    QAction *inspect = menu.findChild<QAction *>("Inspect");
+    ASSERT_NE(inspect, nullptr);
+    EXPECT_EQ(inspect->text(), "Inspect");
+    inspect->trigger();
+    QPointer<QWebEngineView> tools = view->devToolsWindow();
+    ASSERT_FALSE(tools.isNull());
+    EXPECT_TRUE(tools->isWindow());
+    EXPECT_TRUE(tools->isVisible());
+    EXPECT_EQ(browser->devToolsPage(), tools->page());
+    // Asked again, the same window comes back.
+    inspect->trigger();
+    EXPECT_EQ(view->devToolsWindow(), tools.data());
+    // The tools run inside the process: no debugging port is opened.
+    EXPECT_FALSE(qEnvironmentVariableIsSet("QTWEBENGINE_REMOTE_DEBUGGING"));
+    EXPECT_FALSE(QCoreApplication::arguments().join(u' ').contains("remote-debugging"));
+    tools->close();
+    EXPECT_TRUE(WaitUntil([&] { return tools.isNull(); }, 5000));
 }
 
 TEST_F(PageTest, PopUpsWithoutAGestureAreRefused)

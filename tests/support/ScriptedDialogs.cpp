@@ -5,8 +5,9 @@
 namespace {
 const char *KindName(int k)
 {
-    static const char *names[] = {"message box", "open-file dialog", "open-files dialog", "save-file dialog",
-                                  "folder dialog", "input box", "modal window"};
+    static const char *names[] = {"message box",      "open-file dialog", "open-files dialog",
+                                  "save-file dialog", "folder dialog",    "input box",
+                                  "modal window",     "file dialog"};
     return names[k];
 }
 } // namespace
@@ -43,6 +44,12 @@ ScriptedDialogs &ScriptedDialogs::expectSaveFile(const QString &result)
 ScriptedDialogs &ScriptedDialogs::expectFolder(const QString &result)
 {
     script_.push_back({Kind::Folder, {}, {result}, 0, {}});
+    return *this;
+}
+ScriptedDialogs &ScriptedDialogs::expectFileDialog(const QString &path, int filterIndex,
+                                                   const QString &lastFolder)
+{
+    script_.push_back({Kind::FileDialog, lastFolder, {path}, filterIndex, {}});
     return *this;
 }
 ScriptedDialogs &ScriptedDialogs::expectInput(const QString &result, bool ok)
@@ -132,4 +139,19 @@ int ScriptedDialogs::execModal(QObject *dialog, const QString &name)
     if (!take(Kind::Modal, name, &s))
         return 0;
     return s.handler ? s.handler(dialog) : 0;
+}
+
+FileDialogAnswer ScriptedDialogs::fileDialog(const FileDialogRequest &request)
+{
+    fileDialogs_.append(request);
+    FileDialogAnswer answer;
+    answer.filterIndex = request.filterIndex;
+    Step s;
+    if (!take(Kind::FileDialog, request.caption, &s))
+        return answer;
+    if (!s.results.value(0).isEmpty())
+        answer.paths = s.results;
+    answer.filterIndex = s.answer;
+    answer.lastFolder = s.text;
+    return answer;
 }

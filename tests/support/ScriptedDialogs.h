@@ -7,6 +7,7 @@
 
 #include "Dialogs.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,10 @@ public:
     ScriptedDialogs &expectOpenFiles(const QStringList &result);
     ScriptedDialogs &expectSaveFile(const QString &result);
     ScriptedDialogs &expectFolder(const QString &result);
+    // A file dialog of the program's commands (fileDialog), answered with a
+    // path (empty: cancelled), the filter chosen and the last folder entered.
+    ScriptedDialogs &expectFileDialog(const QString &path, int filterIndex = 1,
+                                      const QString &lastFolder = QString());
     ScriptedDialogs &expectInput(const QString &result, bool ok = true);
     // A modal window with this object name; the handler plays the user and
     // returns the window's result code.
@@ -37,6 +42,8 @@ public:
 
     // Every message-box text shown so far, expected or not.
     const QStringList &messagesShown() const { return shown_; }
+    // Every file dialog asked for so far, expected or not.
+    const QList<FileDialogRequest> &fileDialogsShown() const { return fileDialogs_; }
     bool allConsumed() const { return script_.empty(); }
 
     int messageBox(const QString &text, int flags) override;
@@ -46,9 +53,10 @@ public:
     QString existingFolder(const QString &caption, const QString &folder) override;
     bool inputText(const QString &caption, const QString &prompt, QString *value) override;
     int execModal(QObject *dialog, const QString &name) override;
+    FileDialogAnswer fileDialog(const FileDialogRequest &request) override;
 
 private:
-    enum class Kind { Message, OpenFile, OpenFiles, SaveFile, Folder, Input, Modal };
+    enum class Kind { Message, OpenFile, OpenFiles, SaveFile, Folder, Input, Modal, FileDialog };
     struct Step {
         Kind kind;
         QString text;
@@ -60,6 +68,7 @@ private:
 
     std::deque<Step> script_;
     QStringList shown_;
+    QList<FileDialogRequest> fileDialogs_;
     DialogSeam *previous_ = nullptr;
     int anyMessage_ = 0; // 0: unexpected boxes fail
 };

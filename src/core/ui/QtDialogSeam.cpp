@@ -6,6 +6,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include <algorithm>
+
 namespace {
 
 // While a dialog is up the cursor is the normal arrow; the cursor that was
@@ -77,6 +79,41 @@ QString QtDialogSeam::existingFolder(const QString &caption, const QString &fold
 {
     ArrowCursor arrow;
     return QFileDialog::getExistingDirectory(ParentWindow(), caption, folder);
+}
+
+FileDialogAnswer QtDialogSeam::fileDialog(const FileDialogRequest &request)
+{
+    ArrowCursor arrow;
+    QFileDialog dialog(ParentWindow(), request.caption, request.folder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    const bool save = request.kind == FileDialogRequest::Save;
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save                                          ? QFileDialog::AnyFile
+                       : request.kind == FileDialogRequest::OpenMany ? QFileDialog::ExistingFiles
+                                                                     : QFileDialog::ExistingFile);
+    // Replacing a file is confirmed (Qt asks unless told otherwise).
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    const QStringList filters = QtNameFilters(request.filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(filters.value(std::clamp(request.filterIndex, 1, int(filters.size())) - 1));
+    }
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+
+    FileDialogAnswer answer;
+    answer.filterIndex = request.filterIndex;
+    answer.lastFolder = dialog.directory().absolutePath();
+    QObject::connect(&dialog, &QFileDialog::directoryEntered,
+                     [&answer](const QString &folder) { answer.lastFolder = folder; });
+    if (dialog.exec() == QDialog::Accepted) {
+        answer.paths = dialog.selectedFiles();
+        const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
+        if (chosen >= 0)
+            answer.filterIndex = int(chosen) + 1;
+    }
+    return answer;
 }
 
 bool QtDialogSeam::inputText(const QString &caption, const QString &prompt, QString *value)

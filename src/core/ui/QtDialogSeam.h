@@ -11,6 +11,9 @@ public:
     QStringList openFileNames(const QString &caption, const QString &folder, const QString &filter) override;
     QString saveFileName(const QString &caption, const QString &path, const QString &filter) override;
     QString existingFolder(const QString &caption, const QString &folder) override;
+    // Qt's own (not the desktop's) file dialog, so that the folders the user
+    // enters can be followed.
+    FileDialogAnswer fileDialog(const FileDialogRequest &request) override;
     bool inputText(const QString &caption, const QString &prompt, QString *value) override;
     int execModal(QObject *dialog, const QString &name) override;
 };

@@ -5,6 +5,7 @@
 // document closes, and the itinerary writer. The main window registers it:
 //     services.RouteFiles.replace(std::make_unique<RouteFilesServices>(state, services));
 
+#include "FileMenu.h"
 #include "GpxReader.h"
 #include "GpxWriter.h"
 #include "TempCopies.h"
@@ -62,6 +63,26 @@ public:
     bool SaveFAVsInGPX(const QString &fileName) override;
     GpxWriter &gpxWriter() { return gpxWriter_; }
 
+    // The File menu (FileMenu.h).
+    void M_File_NewClick(QObject *sender) override;
+    void M_File_OpenClick(QObject *sender) override;
+    void M_File_ImportClick(QObject *sender) override;
+    void M_File_CloseFileClick(QObject *sender) override;
+    void M_File_NextFileClick(QObject *sender) override;
+    void M_File_LibraryClick(QObject *sender) override;
+    void M_File_PropertiesClick(QObject *sender) override;
+    void M_File_PrintClick(QObject *sender) override;
+    void M_File_DocumentClick(QObject *sender) override;
+    void M_File_OpenRoadBookClick(QObject *sender) override;
+    void M_File_DebugClick(QObject *sender) override;
+    void M_File_DeviceMessageClick(QObject *sender) override;
+    void M_File_DevicesInRegistryClick(QObject *sender) override;
+    void M_File_InsertClick(QObject *sender) override;
+    void M_File_MaximizeClick(QObject *sender) override;
+    void M_File_Convert1Click(QObject *sender) override;
+    void M_File_XMLClick(QObject *sender) override;
+    void TimerUpdateOptionsTimer() override;
+
     // Reads a GPX file with the import windows (ImportDialogs.h).
     bool ImportGPX(const QString &Naam, TListView &L1, TListView &L2, TFormMaps *FormIndex, bool DoSelect);
 
@@ -75,4 +96,5 @@ private:
     bool opening_ = false; // an open runs (its hourglass shows)
     std::unique_ptr<GpxImportUi> gpxUi_;
     GpxWriter gpxWriter_;
+    std::unique_ptr<FileMenu> fileMenu_;
 };

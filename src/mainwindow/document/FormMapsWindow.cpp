@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -341,6 +342,14 @@ void TFormMapsWindow::ShowDocument()
     Show(SearchPanel, document_.SearchPanel);
     Show(SpeedButtonSearch, document_.SpeedButtonSearch);
     Show(lblClickOnMap, document_.lblClickOnMap);
+    // The full-screen button shows the restore picture while the map fills
+    // the main window.
+    if (SpeedButton2->property("Glyph").toString() != document_.SpeedButton2.Glyph) {
+        SpeedButton2->setProperty("Glyph", document_.SpeedButton2.Glyph);
+        SpeedButton2->setIcon(style()->standardIcon(document_.SpeedButton2.Glyph == u"ImgNormal"
+                                                        ? QStyle::SP_TitleBarNormalButton
+                                                        : QStyle::SP_TitleBarMaxButton));
+    }
     // Centring on the selected point: a command, enabled only once built.
     SpeedButton19->setEnabled(document_.SpeedButton19.Enabled && IsBuiltCommand(SpeedButton19));
     if (!document_.SpeedButton19.Hint.isNull() && SpeedButton19->toolTip() != document_.SpeedButton19.Hint)

@@ -1,8 +1,13 @@
 #include "QtDialogSeam.h"
 
+#include "AppGlobals.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -69,6 +74,70 @@ TEST(QtDialogSeam, MessagesAreShownAsPlainText)
     seam.messageBox("<img src=x onerror=alert(1)><b>bold</b>", MsgBox::IconInformation);
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_EQ(shown, "<img src=x onerror=alert(1)><b>bold</b>");
+}
+
+TEST(QtDialogSeam, FileDialogsTakeTheRequestAndTellTheFolderAndFilterChosen)
+{
+    QtDialogSeam seam;
+    QTemporaryDir start;
+    const QString entered = start.path() + "/Trips";
+    QDir().mkpath(entered);
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Save;
+    request.caption = "Save as";
+    request.folder = start.path();
+    request.filter = "Vexa Files|*.vxr;*.vxp|TomTom Itinerary Files|*.itn|All Files|*.*";
+    request.filterIndex = 2;
+    request.defaultSuffix = "itn";
+
+    QStringList filters;
+    QString selected, title;
+    bool native = true, confirms = false, saves = false;
+    QTimer::singleShot(10, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        title = dialog->windowTitle();
+        filters = dialog->nameFilters();
+        selected = dialog->selectedNameFilter();
+        native = !dialog->testOption(QFileDialog::DontUseNativeDialog);
+        confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+        saves = dialog->acceptMode() == QFileDialog::AcceptSave;
+        // The user goes into a folder, takes the third filter and types a
+        // name without ending.
+        dialog->setDirectory(entered);
+        emit dialog->directoryEntered(entered);
+        dialog->selectNameFilter(filters.value(2));
+        dialog->selectFile("Alps");
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    MyDialogPath = "before";
+    DialogSeam *previous = InstallDialogSeam(&seam);
+    const FileDialogAnswer answer = ShowFileDialog(request);
+    EXPECT_EQ(title, "Save as");
+    EXPECT_EQ(filters,
+              (QStringList{"Vexa Files (*.vxr *.vxp)", "TomTom Itinerary Files (*.itn)", "All Files (*)"}));
+    EXPECT_EQ(selected, "TomTom Itinerary Files (*.itn)");
+    EXPECT_FALSE(native);
+    EXPECT_TRUE(confirms);
+    EXPECT_TRUE(saves);
+    ASSERT_TRUE(answer.chosen());
+    EXPECT_EQ(answer.path(), QDir(entered).absoluteFilePath("Alps.itn"));
+    EXPECT_EQ(answer.filterIndex, 3);
+    EXPECT_EQ(answer.lastFolder, entered);
+    EXPECT_EQ(MyDialogPath, entered);
+
+    // Cancelled: no path, the start folder as the last one.
+    QTimer::singleShot(10, [] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    request.kind = FileDialogRequest::Open;
+    const FileDialogAnswer cancelled = ShowFileDialog(request);
+    EXPECT_FALSE(cancelled.chosen());
+    EXPECT_EQ(cancelled.filterIndex, 2);
+    EXPECT_EQ(cancelled.lastFolder, QDir(start.path()).absolutePath());
+    InstallDialogSeam(previous);
+    MyDialogPath.clear();
 }
 
 } // namespace

@@ -279,13 +279,18 @@ TEST_F(OpenInTab, TheHandOverNameOpensNoTab)
 {
     WriteMyProfileString("Main", "OptionsDone", "1");
     EXPECT_FALSE(files->BestandOpenenInTab(File("_RunVexa_.itn")));
-    EXPECT_TRUE(state.PageControl1.Pages.isEmpty());
     EXPECT_EQ(state.BestandOpstartenTag, 1);
-    EXPECT_EQ(files->calls, QStringList{"M_File_NewClick(nil)"});
-    // Before the first Preferences it is a file like any other.
+    // No tab shows the file: File > New gave the program its empty document.
+    ASSERT_EQ(Numbers(), QList<int>{1});
+    EXPECT_TRUE(Sheet(1).Caption.startsWith("New File")) << Sheet(1).Caption.toStdString();
+    EXPECT_TRUE(Sheet(1).Form->ListView1.Count() == 0);
+    EXPECT_TRUE(myBestandsNaamCaption[1].isEmpty());
+    // Before the first Preferences it is a file like any other (the
+    // unchanged new document gives way to it).
     WriteMyProfileString("Main", "OptionsDone", "0");
     files->BestandOpenenInTab(folder + "_RunVexa_.itn");
-    EXPECT_EQ(Numbers(), QList<int>{1});
+    EXPECT_EQ(Numbers(), QList<int>{2});
+    EXPECT_EQ(Sheet(2).Caption, "_RunVexa_");
 }
 
 TEST_F(OpenInTab, ATemporaryCopyIsOpenedFromTheStagingFolder)
