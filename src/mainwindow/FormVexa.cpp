@@ -205,6 +205,7 @@ public:
     bool CtrlPressed() override { return CTRL_Pressed(&window_); }
     bool EscapePressed() override { return ESC_Onderbreken(&window_); }
     void Beep() override { QApplication::beep(); }
+    bool OpenWebAddress(const QString &address) override { return ::OpenWebAddress(address); }
     bool TimerEnabled(const QString &name) override
     {
         const TTimer *timer = window_.timer(name);

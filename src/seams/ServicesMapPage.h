@@ -25,6 +25,14 @@ public:
         record("GetCurrentFormMaps");
         return nullptr;
     }
+    // The route geometry of the point list as track text (GPXTracks is set
+    // to it); empty when there is none or its calculation was cancelled.
+    // force makes a track although Options/UseTracks is off.
+    virtual QString getMyTracks(TListView *pointList, bool force)
+    {
+        record("getMyTracks", pointList, force);
+        return QString();
+    }
     // Writes the data folder's local copy of a page template with its
     // substitutions; its full path.
     virtual QString Vexa_file_local(const QString &pageBaseName)

@@ -46,6 +46,14 @@ public:
     {
         record("SaveGPX", file, newFile, ignoreTracks);
     }
+    // The current document as GPX 1.0 with one route and, with useTracks and
+    // a track text, one track: the file a cloud upload sends. True when the
+    // whole file was written.
+    virtual bool SaveGPX_TomTom(const QString &file, bool newFile, bool useTracks)
+    {
+        record("SaveGPX_TomTom", file, newFile, useTracks);
+        return false;
+    }
     virtual void SaveGPX_TrackOnly(const QString &fileName, const QString &trackText)
     {
         record("SaveGPX_TrackOnly", fileName, trackText);
