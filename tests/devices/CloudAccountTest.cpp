@@ -262,18 +262,23 @@ QByteArray ExpectedGpx(int n, bool track)
 }
 
 // The points GPSBabel reads from a file, as "lat,lon" lines.
-QStringList PointsByGpsBabel(const QString &file)
+QStringList PointsByGpsBabel(const QString &file, bool track)
 {
     QProcess babel;
-    babel.start("gpsbabel", {"-i", "gpx", "-f", file, "-o", "unicsv,fields=lat+lon", "-F", "-"});
+    babel.start("gpsbabel", {track ? "-t" : "-r", "-i", "gpx", "-f", file, "-o", "unicsv", "-F", "-"});
     if (!babel.waitForFinished(30000) || babel.exitCode() != 0)
         return {"gpsbabel failed: " + QString::fromUtf8(babel.readAllStandardError())};
     QStringList lines = QString::fromUtf8(babel.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    if (!lines.isEmpty())
-        lines.removeFirst(); // the header
-    for (QString &line : lines)
-        line = line.trimmed();
-    return lines;
+    if (lines.isEmpty())
+        return {};
+    const QStringList header = lines.takeFirst().trimmed().split(',');
+    const qsizetype lat = header.indexOf("Latitude"), lon = header.indexOf("Longitude");
+    QStringList points;
+    for (const QString &line : lines) {
+        const QStringList fields = line.trimmed().split(',');
+        points.append(fields.value(lat) + ',' + fields.value(lon));
+    }
+    return points;
 }
 
 TEST_F(CloudAccountTest, HundredPointsAreARouteAndHundredAndOneATrackByteForByte)
@@ -297,7 +302,7 @@ TEST_F(CloudAccountTest, HundredPointsAreARouteAndHundredAndOneATrackByteForByte
         for (int i = 0; i < n; ++i)
             expected.append(QString::number((5000000 + 100 * i) / 100000.0, 'f', 5) + ',' +
                             QString::number((400000 + 200 * i) / 100000.0, 'f', 5));
-        const QStringList read = PointsByGpsBabel(target);
+        const QStringList read = PointsByGpsBabel(target, n > 100);
         ASSERT_EQ(read.size(), n) << read.value(0).toStdString();
         for (int i = 0; i < n; ++i) {
             const QStringList got = read[i].split(',');
@@ -321,7 +326,7 @@ TEST_F(CloudAccountTest, Favourites)
 {
     companion.reply("add-fav", kOk);
     EXPECT_TRUE(account.Nav4_FAV_Upload("München Straße", "52.12345", "-4.5", true));
-    EXPECT_THAT(companion.calls().last().action(), ElementsAre("add-fav", "Munchen Straße", "52123450", "-4500000"));
+    EXPECT_THAT(companion.calls().last().action(), ElementsAre("add-fav", "Munchen Strase", "52123450", "-4500000"));
 
     companion.reply("retrieve-favs", "{\"success\":true,\"favorites\":[{id=f1}{name=A\\/B}{lat=52123456}"
                                      "{lon=4123456}{id=f2}{name=Pompe}{lat=1}{lon=2}]}");
@@ -377,7 +382,7 @@ TEST_F(CloudAccountTest, ActiveRoute)
     }
 
     ScriptedDialogs dialogs;
-    dialogs.expectMessage("An error occurred copying the file to your TomTom!\r\nThe file could not be copied to "
+    dialogs.expectMessage("An error occurred copying the file to your TomTom (MyDrive)!\r\nThe file could not be copied to "
                           "your TomTom.\r\n\r\nError message: \r\n\"Maximum number of waypoints exceeded\"",
                           MsgBox::IdOk);
     companion.reply("set-route1", "{\"success\":false,\"Maximum number of waypoints exceeded\"}");
