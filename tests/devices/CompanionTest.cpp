@@ -7,6 +7,7 @@
 
 #include "CloudPassword.h"
 #include "FakeCompanion.h"
+#include "FakePollingTimers.h"
 #include "ScriptedDialogs.h"
 #include "Settings.h"
 #include "TestHome.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -93,6 +95,28 @@ TEST(Companion, ACompanionThatNeverEndsIsStoppedAfterTheTimeOut)
     // The runner is free for the next request.
     companion.reply("delete-route", "{\"success\":true}");
     EXPECT_EQ(CaptureConsoleOutput({"delete-route"}), "{\"success\":true}");
+}
+
+TEST(Companion, OneCompanionAtATimeWithThePollingTimersPaused)
+{
+    FakeCompanion companion;
+    FakePollingTimers timers;
+    companion.reply("retrieve-route", "{\"success\":true}");
+    companion.sleep("retrieve-route", 1);
+    companion.reply("delete-route", "{\"success\":true}");
+    QString nested = "not asked";
+    bool pausedMeanwhile = false;
+    // A timer served during the wait asks for a second request.
+    QTimer::singleShot(200, [&] {
+        pausedMeanwhile = !timers.running;
+        nested = CaptureConsoleOutput({"delete-route"});
+    });
+    EXPECT_EQ(CaptureConsoleOutput({"retrieve-route"}), "{\"success\":true}");
+    EXPECT_EQ(nested, QString());
+    EXPECT_TRUE(pausedMeanwhile);
+    EXPECT_TRUE(timers.running);
+    EXPECT_EQ(timers.pauses, 1);
+    EXPECT_THAT(companion.actions(), ElementsAre("retrieve-route"));
 }
 
 TEST(Companion, AnArchiveOthersMayChangeIsNotRun)
