@@ -65,6 +65,12 @@ QString Shown(const QString &reply)
     return HideCredentials(reply, AccountLogin(), GetTTPW());
 }
 
+// The name is an entry of the list (exact case).
+bool Listed(const QString &list, const QString &name)
+{
+    return !list.isEmpty() && list.contains(QStringLiteral(":::") + name + QStringLiteral("***"));
+}
+
 // Text for an XML element or attribute.
 QString Xml(const QString &text)
 {
@@ -197,24 +203,17 @@ bool CloudAccount::Nav4_POI_Download(const QString &name, const QString &targetF
 
 bool CloudAccount::Nav4_POI_Delete(const QString &name)
 {
-    if (!Nav4_IsConnected(false))
-        return false;
-    const QString id = CompanionReply::IdentifierOf(Nav4_POI_GetFilesList(), name);
-    return !id.isEmpty() && runForSuccess({QStringLiteral("delete-poi"), id});
+    return Nav4_IsConnected(false) && deleteListed(Nav4_POI_GetFilesList(), name, QStringLiteral("delete-poi"));
 }
 
 QString CloudAccount::Nav4_POI_GetFilesList()
 {
-    if (!Nav4_IsConnected(false))
-        return {};
-    return CompanionReply::ItemList(run({QStringLiteral("retrieve-pois")}), CompanionReply::kPoiList);
+    return itemList(QStringLiteral("retrieve-pois"), CompanionReply::kPoiList);
 }
 
 bool CloudAccount::Nav4_POI_FileExists(const QString &name)
 {
-    const QString list = Nav4_POI_GetFilesList();
-    return !list.isEmpty() &&
-           list.contains(QStringLiteral(":::") + StringZonderAccenten(name, false) + QStringLiteral("***"));
+    return Listed(Nav4_POI_GetFilesList(), StringZonderAccenten(name, false));
 }
 
 // --- Routes and tracks
@@ -314,23 +313,30 @@ bool CloudAccount::Nav4_ITN_Download(const QString &name, const QString &targetF
 
 bool CloudAccount::Nav4_ITN_Delete(const QString &name)
 {
-    if (!Nav4_IsConnected(false))
-        return false;
-    const QString id = CompanionReply::IdentifierOf(Nav4_ITN_GetFilesList(), name);
-    return !id.isEmpty() && runForSuccess({QStringLiteral("delete-track"), id});
+    return Nav4_IsConnected(false) && deleteListed(Nav4_ITN_GetFilesList(), name, QStringLiteral("delete-track"));
 }
 
 QString CloudAccount::Nav4_ITN_GetFilesList()
 {
-    if (!Nav4_IsConnected(false))
-        return {};
-    return CompanionReply::ItemList(run({QStringLiteral("retrieve-tracks")}), CompanionReply::kTrackList);
+    return itemList(QStringLiteral("retrieve-tracks"), CompanionReply::kTrackList);
 }
 
 bool CloudAccount::Nav4_ITN_FileExists(const QString &name)
 {
-    const QString list = Nav4_ITN_GetFilesList();
-    return !list.isEmpty() && list.contains(QStringLiteral(":::") + name + QStringLiteral("***"));
+    return Listed(Nav4_ITN_GetFilesList(), name);
+}
+
+QString CloudAccount::itemList(const QString &action, const QString &marker)
+{
+    if (!Nav4_IsConnected(false))
+        return {};
+    return CompanionReply::ItemList(run({action}), marker);
+}
+
+bool CloudAccount::deleteListed(const QString &list, const QString &name, const QString &action)
+{
+    const QString id = CompanionReply::IdentifierOf(list, name);
+    return !id.isEmpty() && runForSuccess({action, id});
 }
 
 // --- The GPX file of a downloaded route
@@ -408,8 +414,7 @@ QString CloudAccount::Nav4_FAV_GetList(bool namesOnly)
 
 bool CloudAccount::Nav4_FAV_Exists(const QString &name)
 {
-    const QString list = Nav4_FAV_GetList(false);
-    return !list.isEmpty() && list.contains(QStringLiteral(":::") + name + QStringLiteral("***"));
+    return Listed(Nav4_FAV_GetList(false), name);
 }
 
 QString CloudAccount::place(const QString &action)

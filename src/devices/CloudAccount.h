@@ -80,6 +80,10 @@ private:
     bool runForSuccess(const QStringList &action);
     bool uploadToCloud(const QString &fileName);
     bool copyToMotorcycleNavigator(const QString &fileName);
+    QString itemList(const QString &action, const QString &marker);
+    // Deletes the item listed under name with the action; false when the
+    // name is not listed.
+    bool deleteListed(const QString &list, const QString &name, const QString &action);
     QString place(const QString &action);
     bool setPlace(const QString &action, const QString &name, const QString &lat, const QString &lon);
     // The data folder's staging folder "TomTom/", made when missing.

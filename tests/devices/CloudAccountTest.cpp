@@ -395,29 +395,37 @@ TEST_F(CloudAccountTest, ActiveRoute)
 
 TEST_F(CloudAccountTest, TheMotorcycleNavigatorGetsRouteAndTrackFilesOverMtp)
 {
-    SimulatedMtpDevices devices;
     const QString id = "usb#vid_1234&pid_0004&mtp#rider#";
-    const QString rider = devices.addDevice("rider", id, "Rider", {"Internal Storage"});
-    PortableDevices wpd(state, services, std::make_unique<FolderPortableBackend>(devices.root()));
     WriteMyProfileString("WPD_SD", id, "0");
-    CloudAccount oldWay(state, services, &wpd);
-    state.lblRider400Caption = id;
     const QString route = companion.folder() + "/Tour.itn";
     QFile file(route);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("route");
     file.close();
 
-    state.lblSaveInFormat.Tag = 3;
-    EXPECT_TRUE(oldWay.Nav4_Upload(route, true));
-    EXPECT_EQ(devices.fileBytes(rider, "Internal Storage/Tour.itn"), "route");
-    EXPECT_EQ(devices.fileBytes(rider, "Internal Storage/T-Tour.gpx"), "<gpx>track</gpx>");
-    EXPECT_FALSE(QFile::exists(companion.folder() + "/T-Tour.gpx"));
-    EXPECT_EQ(state.JustTRK, 0);
-    EXPECT_TRUE(companion.calls().isEmpty());
+    const struct
+    {
+        int choice;
+        bool routeFile, trackFile;
+    } cases[] = {{3, true, true}, {1, false, true}, {2, true, false}, {0, false, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.choice);
+        SimulatedMtpDevices devices;
+        const QString rider = devices.addDevice("rider", id, "Rider", {"Internal Storage"});
+        PortableDevices wpd(state, services, std::make_unique<FolderPortableBackend>(devices.root()));
+        CloudAccount oldWay(state, services, &wpd);
+        state.lblRider400Caption = id;
+        state.lblSaveInFormat.Tag = c.choice;
+        EXPECT_TRUE(oldWay.Nav4_Upload(route, true));
+        EXPECT_EQ(devices.fileBytes(rider, "Internal Storage/Tour.itn"), c.routeFile ? "route" : "");
+        EXPECT_EQ(devices.fileBytes(rider, "Internal Storage/T-Tour.gpx"), c.trackFile ? "<gpx>track</gpx>" : "");
+        EXPECT_FALSE(QFile::exists(companion.folder() + "/T-Tour.gpx"));
+        EXPECT_EQ(state.JustTRK, 0);
+        EXPECT_TRUE(companion.calls().isEmpty());
 
-    state.lblRider400Caption = "usb#vid_1234&pid_0004&mtp#gone#";
-    EXPECT_FALSE(oldWay.Nav4_Upload(route, true));
+        state.lblRider400Caption = "usb#vid_1234&pid_0004&mtp#gone#";
+        EXPECT_FALSE(oldWay.Nav4_Upload(route, true));
+    }
 }
 
 } // namespace
