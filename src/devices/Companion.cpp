@@ -183,8 +183,10 @@ QString CaptureConsoleOutput(const QStringList &action)
     }
     Hourglass hourglass;
     const QString login = GetMyProfileString(QStringLiteral("Main"), QStringLiteral("TomTomAccount"), QString());
+    if (login.isEmpty())
+        return {};
     const QString password = GetTTPW();
-    if (login.isEmpty() || password.isEmpty())
+    if (password.isEmpty())
         return {};
     const QString java = JavaCommand();
     const QString jar = PadDocCaption + QStringLiteral("vexamra.jar");
