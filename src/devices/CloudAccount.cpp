@@ -185,18 +185,10 @@ bool CloudAccount::Nav4_POI_Download(const QString &name, const QString &targetF
 {
     if (!Nav4_IsConnected(false))
         return false;
-    const QString id = CompanionReply::IdentifierOf(Nav4_POI_GetFilesList(), name);
-    if (id.isEmpty())
+    const QString reply = listedReply(Nav4_POI_GetFilesList(), name, QStringLiteral("download-poi"));
+    const QString target = targetOf(name, targetFile);
+    if (reply.isEmpty() || target.isEmpty())
         return false;
-    const QString reply = run({QStringLiteral("download-poi"), id});
-    if (!CompanionReply::HasSuccess(reply))
-        return false;
-    QString target = targetFile;
-    if (target.isEmpty()) {
-        if (!IsSafeLocalName(name))
-            return false;
-        target = stagingFolder() + name;
-    }
     const QString address = CompanionReply::DownloadAddress(reply);
     return !address.isEmpty() && GetMyInetFile(address, target);
 }
@@ -286,22 +278,12 @@ bool CloudAccount::Nav4_ITN_Download(const QString &name, const QString &targetF
     if (!Nav4_IsConnected(false))
         return false;
     const QString routeName = name.left(name.size() - 4);
-    const QString id = CompanionReply::IdentifierOf(Nav4_ITN_GetFilesList(), routeName);
-    if (id.isEmpty())
-        return false;
-    const QString reply = run({QStringLiteral("download-track"), id});
-    if (!CompanionReply::HasSuccess(reply))
-        return false;
+    const QString reply = listedReply(Nav4_ITN_GetFilesList(), routeName, QStringLiteral("download-track"));
+    const QString target = targetOf(name, targetFile);
     // A route without points gives no file: a GPX route needs one.
     const auto points = CompanionReply::RoutePoints(reply);
-    if (points.isEmpty())
+    if (points.isEmpty() || target.isEmpty())
         return false;
-    QString target = targetFile;
-    if (target.isEmpty()) {
-        if (!IsSafeLocalName(name))
-            return false;
-        target = stagingFolder() + name;
-    }
     const QString pointName = GetText(QStringLiteral("Strings"), QStringLiteral("S32"), QStringLiteral("WayPoint"));
     QStringList lines;
     for (const auto &[lon, lat] : points)
@@ -335,8 +317,24 @@ QString CloudAccount::itemList(const QString &action, const QString &marker)
 
 bool CloudAccount::deleteListed(const QString &list, const QString &name, const QString &action)
 {
+    return !listedReply(list, name, action).isEmpty();
+}
+
+QString CloudAccount::listedReply(const QString &list, const QString &name, const QString &action)
+{
     const QString id = CompanionReply::IdentifierOf(list, name);
-    return !id.isEmpty() && runForSuccess({action, id});
+    if (id.isEmpty())
+        return {};
+    const QString reply = run({action, id});
+    return CompanionReply::HasSuccess(reply) ? reply : QString();
+}
+
+QString CloudAccount::targetOf(const QString &name, const QString &targetFile) const
+{
+    if (!targetFile.isEmpty())
+        return targetFile;
+    // A name from the account's list becomes a file name only when it is one.
+    return IsSafeLocalName(name) ? stagingFolder() + name : QString();
 }
 
 // --- The GPX file of a downloaded route

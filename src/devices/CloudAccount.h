@@ -84,6 +84,12 @@ private:
     // Deletes the item listed under name with the action; false when the
     // name is not listed.
     bool deleteListed(const QString &list, const QString &name, const QString &action);
+    // The reply to the action on the item listed under name; empty when the
+    // name is not listed or the reply lacks the success marker.
+    QString listedReply(const QString &list, const QString &name, const QString &action);
+    // The download's target: the file given, else the staging folder's file
+    // of that name; empty when the name may not be a local file name.
+    QString targetOf(const QString &name, const QString &targetFile) const;
     QString place(const QString &action);
     bool setPlace(const QString &action, const QString &name, const QString &lat, const QString &lon);
     // The data folder's staging folder "TomTom/", made when missing.
