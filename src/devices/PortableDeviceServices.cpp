@@ -1,12 +1,30 @@
 #include "PortableDeviceServices.h"
 
+#include "CloudPassword.h"
+#include "Companion.h"
 #include "Handheld.h"
 #include "NetworkNavigator.h"
 
 PortableDeviceServices::PortableDeviceServices(FormVexaState &state, Services &services,
                                                std::unique_ptr<PortableBackend> backend)
-    : wpd_(state, services, backend ? std::move(backend) : CreatePortableBackend())
+    : services_(services), wpd_(state, services, backend ? std::move(backend) : CreatePortableBackend()),
+      cloud_(state, services, &wpd_)
 {
+}
+
+bool PortableDeviceServices::CheckJava(bool showMessages)
+{
+    return ::CheckJava(showMessages, services_);
+}
+
+void PortableDeviceServices::SaveTTPW(const QString &password)
+{
+    ::SaveTTPW(password);
+}
+
+QString PortableDeviceServices::GetTTPW()
+{
+    return ::GetTTPW();
 }
 
 bool PortableDeviceServices::WPD_IsConnected(const QString &deviceId)

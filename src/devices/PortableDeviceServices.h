@@ -1,9 +1,11 @@
 #pragma once
 // The navigator service's access-layer operations: the portable devices, the
-// handheld and the navigator reached over the network answer theirs; the
+// handheld, the navigator reached over the network and the cloud account
+// answer theirs; the
 // service's other operations keep their recording defaults until their
 // subsystems are built.
 
+#include "CloudAccount.h"
 #include "PortableDevices.h"
 #include "ServicesNavigator.h"
 
@@ -17,6 +19,7 @@ public:
                            std::unique_ptr<PortableBackend> backend = nullptr);
 
     PortableDevices &Wpd() { return wpd_; }
+    CloudAccount &Cloud() { return cloud_; }
 
     bool WPD_IsConnected(const QString &deviceId) override;
     bool WPD_FileExists(const QString &deviceId, const QString &path) override;
@@ -32,6 +35,47 @@ public:
     QString PDA_ListFilesInDir(const QString &folder, const QString &type) override;
     bool NAV3_FileExists(const QString &name, bool useList) override;
 
+    bool CheckJava(bool showMessages) override;
+    void SaveTTPW(const QString &password) override;
+    QString GetTTPW() override;
+    bool Nav4_IsConnected(bool showMessages) override { return cloud_.Nav4_IsConnected(showMessages); }
+    bool Nav4_FileExists(const QString &name) override { return cloud_.Nav4_FileExists(name); }
+    bool Nav4_Upload(const QString &fileName, bool oldWay) override { return cloud_.Nav4_Upload(fileName, oldWay); }
+    bool Nav4_Download(const QString &name, const QString &targetFile) override
+    {
+        return cloud_.Nav4_Download(name, targetFile);
+    }
+    bool Nav4_Delete(const QString &name) override { return cloud_.Nav4_Delete(name); }
+    QString Nav4_POI_GetFilesList() override { return cloud_.Nav4_POI_GetFilesList(); }
+    QString Nav4_ITN_GetFilesList() override { return cloud_.Nav4_ITN_GetFilesList(); }
+    bool Nav4_FAV_Upload(const QString &name, const QString &lat, const QString &lon, bool doLogin) override
+    {
+        return cloud_.Nav4_FAV_Upload(name, lat, lon, doLogin);
+    }
+    bool Nav4_FAV_Delete(const QString &favName) override { return cloud_.Nav4_FAV_Delete(favName); }
+    QString Nav4_FAV_GetList(bool namesOnly) override { return cloud_.Nav4_FAV_GetList(namesOnly); }
+    bool Nav4_FAV_Exists(const QString &name) override { return cloud_.Nav4_FAV_Exists(name); }
+    QString Nav4_FAV_getHOME() override { return cloud_.Nav4_FAV_getHOME(); }
+    QString Nav4_FAV_getWORK() override { return cloud_.Nav4_FAV_getWORK(); }
+    bool Nav4_FAV_setHOME(const QString &name, const QString &lat, const QString &lon) override
+    {
+        return cloud_.Nav4_FAV_setHOME(name, lat, lon);
+    }
+    bool Nav4_FAV_setWORK(const QString &name, const QString &lat, const QString &lon) override
+    {
+        return cloud_.Nav4_FAV_setWORK(name, lat, lon);
+    }
+    bool Nav4_FAV_deleteHOME() override { return cloud_.Nav4_FAV_deleteHOME(); }
+    bool Nav4_FAV_deleteWORK() override { return cloud_.Nav4_FAV_deleteWORK(); }
+    QString Nav4_GetActiveRoute() override { return cloud_.Nav4_GetActiveRoute(); }
+    bool Nav4_SetActiveRoute(const QString &destination, const QString &origin, const QString &waypoints) override
+    {
+        return cloud_.Nav4_SetActiveRoute(destination, origin, waypoints);
+    }
+    bool Nav4_DeleteActiveRoute() override { return cloud_.Nav4_DeleteActiveRoute(); }
+
 private:
+    Services &services_;
     PortableDevices wpd_;
+    CloudAccount cloud_;
 };

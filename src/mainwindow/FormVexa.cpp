@@ -231,6 +231,7 @@ public:
     }
     void ShowMaximisedLayout(bool maximised) override { window_.ShowMaximisedLayout(maximised); }
     QObject *Component(const QString &name) override { return window_.component(name); }
+    bool OpenWebAddress(const QString &address) override { return ::OpenWebAddress(address); }
     bool TimerEnabled(const QString &name) override
     {
         const TTimer *timer = window_.timer(name);

@@ -179,6 +179,7 @@ struct FormVexaState
     quint8 FindGarminFolderNames = 1;
     quint8 FindAnyWpdDevice = 0;
     quint8 TestConnectionNow = 0;
+    StateLabel lblSaveInFormat; // Tag: a route to the motorcycle navigator as 1 track, 2 route file, 3 both
     QString TTNav3Personal, TTNav3PersonalPoi; // start-up: paths under the network navigator's address
     quint8 startUsingMyDrive = 0, LoginCheck = 0, SelectUseOfApp = 0;
 

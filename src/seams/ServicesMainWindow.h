@@ -128,6 +128,13 @@ public:
     // question. Both handle pending events, as polling inside a long job must.
     virtual bool CtrlPressed() { return false; }
     virtual bool EscapePressed() { return false; }
+    // Opens an http(s) address in the user's web browser; false when it is
+    // no web address or could not be handed over.
+    virtual bool OpenWebAddress(const QString &address)
+    {
+        record("OpenWebAddress", address);
+        return false;
+    }
     // The system's default beep.
     virtual void Beep() { record("Beep"); }
 

@@ -155,4 +155,119 @@ public:
         record("NewNameInCaseFromWPD", fileName);
         return {};
     }
+    // --- The cloud account, reached through its companion program. Lists
+    // are ":::"-separated texts (name "***" identifier ":::" …), places and
+    // routes decimal-degree texts; every operation checks the account first
+    // when a check is due and fails quietly.
+    // True when a Java runtime can run the companion; with showMessages it
+    // offers the Java download page when not.
+    virtual bool CheckJava(bool showMessages)
+    {
+        record("CheckJava", showMessages);
+        return false;
+    }
+    // The account's password: kept on the user's keyring (or in a private
+    // file), never in the settings.
+    virtual void SaveTTPW(const QString & /*password*/) { record("SaveTTPW"); }
+    virtual QString GetTTPW()
+    {
+        record("GetTTPW");
+        return {};
+    }
+    // A ".ov2" file goes to the POI sets, anything else as the current
+    // document's route; oldWay copies the route to the motorcycle navigator
+    // over MTP instead.
+    virtual bool Nav4_Upload(const QString &fileName, bool oldWay)
+    {
+        record("Nav4_Upload", fileName, oldWay);
+        return false;
+    }
+    virtual bool Nav4_Download(const QString &name, const QString &targetFile)
+    {
+        record("Nav4_Download", name, targetFile);
+        return false;
+    }
+    virtual bool Nav4_Delete(const QString &name)
+    {
+        record("Nav4_Delete", name);
+        return false;
+    }
+    virtual QString Nav4_POI_GetFilesList()
+    {
+        record("Nav4_POI_GetFilesList");
+        return {};
+    }
+    virtual QString Nav4_ITN_GetFilesList()
+    {
+        record("Nav4_ITN_GetFilesList");
+        return {};
+    }
+    virtual bool Nav4_FAV_Upload(const QString &name, const QString &lat, const QString &lon, bool doLogin)
+    {
+        record("Nav4_FAV_Upload", name, lat, lon, doLogin);
+        return false;
+    }
+    virtual bool Nav4_FAV_Delete(const QString &favName)
+    {
+        record("Nav4_FAV_Delete", favName);
+        return false;
+    }
+    virtual QString Nav4_FAV_GetList(bool namesOnly)
+    {
+        record("Nav4_FAV_GetList", namesOnly);
+        return {};
+    }
+    virtual bool Nav4_FAV_Exists(const QString &name)
+    {
+        record("Nav4_FAV_Exists", name);
+        return false;
+    }
+    // Home and work: name "|" latitude "|" longitude "|", empty when none.
+    virtual QString Nav4_FAV_getHOME()
+    {
+        record("Nav4_FAV_getHOME");
+        return {};
+    }
+    virtual QString Nav4_FAV_getWORK()
+    {
+        record("Nav4_FAV_getWORK");
+        return {};
+    }
+    virtual bool Nav4_FAV_setHOME(const QString &name, const QString &lat, const QString &lon)
+    {
+        record("Nav4_FAV_setHOME", name, lat, lon);
+        return false;
+    }
+    virtual bool Nav4_FAV_setWORK(const QString &name, const QString &lat, const QString &lon)
+    {
+        record("Nav4_FAV_setWORK", name, lat, lon);
+        return false;
+    }
+    virtual bool Nav4_FAV_deleteHOME()
+    {
+        record("Nav4_FAV_deleteHOME");
+        return false;
+    }
+    virtual bool Nav4_FAV_deleteWORK()
+    {
+        record("Nav4_FAV_deleteWORK");
+        return false;
+    }
+    // The active route: latitude "," longitude ";" a point.
+    virtual QString Nav4_GetActiveRoute()
+    {
+        record("Nav4_GetActiveRoute");
+        return {};
+    }
+    virtual bool Nav4_SetActiveRoute(const QString &destination, const QString &origin,
+                                     const QString &waypoints)
+    {
+        record("Nav4_SetActiveRoute", destination, origin, waypoints);
+        return false;
+    }
+    virtual bool Nav4_DeleteActiveRoute()
+    {
+        record("Nav4_DeleteActiveRoute");
+        return false;
+    }
 };
