@@ -20,8 +20,9 @@
 #include <QStringDecoder>
 
 #include <cstring>
-#include <sys/mman.h>
+#include <emmintrin.h>
 #include <stdexcept>
+#include <sys/mman.h>
 #include <vector>
 
 GpxImportUi::~GpxImportUi() = default;
@@ -284,12 +285,13 @@ bool IsUtf8(QByteArrayView bytes)
     const uchar *p = reinterpret_cast<const uchar *>(bytes.data());
     const uchar *const end = p + bytes.size();
     while (p < end) {
-        // ASCII 32 bytes at a time.
-        if (end - p >= 32) {
-            quint64 words[4];
-            std::memcpy(words, p, 32);
-            if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ULL) == 0) {
-                p += 32;
+        // ASCII 64 bytes at a time.
+        if (end - p >= 64) {
+            const __m128i *v = reinterpret_cast<const __m128i *>(p);
+            const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(v), _mm_loadu_si128(v + 1)),
+                                             _mm_or_si128(_mm_loadu_si128(v + 2), _mm_loadu_si128(v + 3)));
+            if (_mm_movemask_epi8(any) == 0) {
+                p += 64;
                 continue;
             }
         }

@@ -76,8 +76,7 @@ qsizetype FindText(QByteArrayView text, QLatin1String what, qsizetype from)
 
 // Whether the text holds `what` at `at` (ASCII letters in either case when
 // caseless).
-template <typename View>
-bool StartsAt(View text, qsizetype at, QLatin1String what, bool caseless = false)
+template <typename View> bool StartsAt(View text, qsizetype at, QLatin1String what, bool caseless = false)
 {
     if (at < 0 || text.size() - at < what.size())
         return false;
@@ -93,8 +92,7 @@ bool StartsAt(View text, qsizetype at, QLatin1String what, bool caseless = false
     return true;
 }
 
-template <typename View>
-bool SameText(View a, View b)
+template <typename View> bool SameText(View a, View b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
 }
@@ -133,21 +131,17 @@ QString ToQString(QByteArrayView text)
     return QString::fromUtf8(text);
 }
 
-template <typename Str>
-Str FromQString(const QString &text);
-template <>
-QString FromQString<QString>(const QString &text)
+template <typename Str> Str FromQString(const QString &text);
+template <> QString FromQString<QString>(const QString &text)
 {
     return text;
 }
-template <>
-QByteArray FromQString<QByteArray>(const QString &text)
+template <> QByteArray FromQString<QByteArray>(const QString &text)
 {
     return text.toUtf8();
 }
 
-template <typename Str, typename View>
-void AppendEscaped(Str &to, View text)
+template <typename Str, typename View> void AppendEscaped(Str &to, View text)
 {
     for (const auto c : text) {
         const char16_t u = Unit(c);
@@ -162,15 +156,12 @@ void AppendEscaped(Str &to, View text)
     }
 }
 
-template <typename Str>
-struct ViewOf;
-template <>
-struct ViewOf<QString>
+template <typename Str> struct ViewOf;
+template <> struct ViewOf<QString>
 {
     using Type = QStringView;
 };
-template <>
-struct ViewOf<QByteArray>
+template <> struct ViewOf<QByteArray>
 {
     using Type = QByteArrayView;
 };
@@ -178,8 +169,7 @@ struct ViewOf<QByteArray>
 // The prefixes that the text binds to the namespaces the reader knows, found
 // in one pass over the text before it is rewritten (a binding may follow the
 // root tag that must declare it).
-template <typename Str>
-struct Bindings
+template <typename Str> struct Bindings
 {
     QHash<QString, NsKind> prefixes;
     Str gpxUri;                 // the GPX namespace a dropped prefix was bound to
@@ -188,8 +178,7 @@ struct Bindings
     Str garminUri, tripUri;
 };
 
-template <typename Str, typename View = typename ViewOf<Str>::Type>
-Bindings<Str> FindBindings(View all)
+template <typename Str, typename View = typename ViewOf<Str>::Type> Bindings<Str> FindBindings(View all)
 {
     Bindings<Str> found;
     qsizetype at = 0;
@@ -236,8 +225,7 @@ Bindings<Str> FindBindings(View all)
 // Rewrites the text in one pass. Markup that is already in the one spelling
 // is not copied: the result is built only from the first change on, and a
 // text without any change comes back as it is (shared, not copied).
-template <typename Str>
-class Normaliser
+template <typename Str> class Normaliser
 {
     using View = typename ViewOf<Str>::Type;
 
