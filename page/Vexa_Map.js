@@ -897,14 +897,19 @@
       return out;
     }
 
+    // "lat|lng|name|type|": at least four fields. Read by position rather
+    // than split (a list may hold 100,000 lines).
     function parsePointLine(line) {
-      var f = line.split('|');
-      if (f.length < 4) return null;
-      var lat = parseFloat(f[0]), lng = parseFloat(f[1]);
+      var a = line.indexOf('|');
+      var b = a < 0 ? -1 : line.indexOf('|', a + 1);
+      if (b < 0 || line.indexOf('|', b + 1) < 0) return null;
+      var lat = parseFloat(line.substring(0, a)), lng = parseFloat(line.substring(a + 1, b));
       if (!isFinite(lat) || !isFinite(lng)) return null;
       // A name may hold "|": the type is the last field before the closing one.
-      var last = f[f.length - 1] === '' ? f.length - 2 : f.length - 1;
-      return { lat: lat, lng: lng, name: f.slice(2, last).join('|'), type: parseInt(f[last], 10) || 0 };
+      var end = line.charCodeAt(line.length - 1) === 124 ? line.length - 1 : line.length;
+      var p = line.lastIndexOf('|', end - 1);
+      return { lat: lat, lng: lng, name: p > b ? line.substring(b + 1, p) : '',
+        type: parseInt(line.substring(p + 1, end), 10) || 0 };
     }
 
     function parsePageData(t) {

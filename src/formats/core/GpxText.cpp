@@ -321,7 +321,14 @@ private:
             return to;
         }
         if (StartsAt(in_, at, QLatin1String("</"))) {
+            // Most end tags are in the one spelling already: "</name>".
             qsizetype i = at + 2;
+            bool upper = false, colon = false;
+            const qsizetype plain = nameEnd(i, upper, colon);
+            if (plain > i && plain < n && this->at(plain) == u'>' && (!colon || bindings_.prefixes.isEmpty())) {
+                upper_ = upper_ || upper;
+                return plain + 1;
+            }
             while (i < n && IsBlank(this->at(i)))
                 ++i;
             const qsizetype nameStart = i;
@@ -337,9 +344,68 @@ private:
             rewritten(at, gt + 1);
             return gt + 1;
         }
-        if (at + 1 < n && IsNameChar(this->at(at + 1)))
-            return tag(at, 1, false);
+        if (at + 1 < n && IsNameChar(this->at(at + 1))) {
+            const qsizetype plain = plainStartTag(at);
+            return plain >= 0 ? plain : tag(at, 1, false);
+        }
         return at + 1; // a lone "<" is text
+    }
+
+    // Where a name that starts at i ends; notes whether it holds an
+    // upper-case letter (A to Z) or a colon.
+    qsizetype nameEnd(qsizetype i, bool &upper, bool &colon) const
+    {
+        const qsizetype n = in_.size();
+        for (; i < n; ++i) {
+            const char16_t c = at(i);
+            if (!IsNameChar(c))
+                break;
+            upper = upper || (c >= u'A' && c <= u'Z');
+            colon = colon || c == u':';
+        }
+        return i;
+    }
+
+    // The end of the start tag at `at` when it is in the one spelling already
+    // (as most tags are: nothing is rewritten then), else -1. The root tag
+    // and names with a prefix the text binds always take the long way.
+    qsizetype plainStartTag(qsizetype at)
+    {
+        const qsizetype n = in_.size();
+        bool upper = false, colon = false;
+        qsizetype i = nameEnd(at + 1, upper, colon);
+        if (colon && !bindings_.prefixes.isEmpty())
+            return -1;
+        if (!rootDone_ && i - at - 1 == 3 && StartsAt(in_, at + 1, QLatin1String("gpx"), true))
+            return -1;
+        for (;;) {
+            if (i >= n)
+                return -1;
+            const char16_t c = this->at(i);
+            if (c == u'>') {
+                ++i;
+                break;
+            }
+            if (c == u'/') {
+                if (i + 1 < n && this->at(i + 1) == u'>') {
+                    i += 2;
+                    break;
+                }
+                return -1;
+            }
+            // One blank, a name, "=" and a value in double quotes.
+            if (c != u' ' || i + 1 >= n || !IsNameChar(this->at(i + 1)))
+                return -1;
+            i = nameEnd(i + 1, upper, colon);
+            if (i + 1 >= n || this->at(i) != u'=' || this->at(i + 1) != u'"')
+                return -1;
+            const qsizetype close = FindChar(in_, u'"', i + 2);
+            if (close < 0)
+                return -1;
+            i = close + 1;
+        }
+        upper_ = upper_ || upper;
+        return i;
     }
 
     // Skips "<!" … ">", an internal subset in brackets and quoted texts
