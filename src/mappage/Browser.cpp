@@ -463,6 +463,7 @@ bool IsHtmlLoaded(ChromiumBrowser *browser, int count)
         return true;
     QPointer<ChromiumBrowser> alive(browser);
     ProcessMessagesPause pause;
+    bool documentAwaited = false;
     for (;;) {
         if (browser->hasDocument()) {
             browser->Tag = 0;
@@ -483,18 +484,24 @@ bool IsHtmlLoaded(ChromiumBrowser *browser, int count)
         if (++count > kVerifyLastCount)
             return false;
         // A page still loading is verified as soon as its document is there,
-        // not at the end of the pause.
-        const bool hadDocument = browser->hasDocument();
+        // not at the end of the pause; that short wait (once a call) does not
+        // count as one of the attempts.
+        const bool awaitDocument = !browser->hasDocument() && !documentAwaited;
         WaitUntil(
             [&] {
                 return !alive || browser->Tag > 0 || browser->Tag == -2 ||
-                       (!hadDocument && browser->hasDocument());
+                       (awaitDocument && browser->hasDocument());
             },
             kVerifyPauseMs);
         if (!alive || browser->Tag == -2)
             return false;
         if (browser->Tag > 0)
             return true;
+        if (awaitDocument && browser->hasDocument()) {
+            documentAwaited = true;
+            --count;
+            continue;
+        }
         ++count;
     }
 }
