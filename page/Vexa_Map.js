@@ -43,6 +43,10 @@
     }
   };
 
+  // A stage of the page with its time, for the program's stage log (the
+  // benchmarks time opening a file with it).
+  Vexa.stage = function (what) { console.log('vexa-stage ' + Date.now() + ' ' + what); };
+
   Vexa.reportError = function (e) {
     var message = str(e && e.message ? e.message : e);
     console.error('Vexa page: ' + message);
@@ -63,6 +67,10 @@
   function decodeContent(content) {
     var n = content.length;
     if (n === 0) return '';
+    // The browser's own decoder is the fastest on long texts (a large point
+    // list); it refuses bytes that are no UTF-8, which the loop below reads
+    // as the replacement character.
+    try { return decodeURIComponent(content); } catch (e) { /* below */ }
     if (n % 3 === 0) {
       var bytes = new Uint8Array(n / 3);
       var ok = true;
@@ -74,7 +82,7 @@
       }
       if (ok) return new TextDecoder('utf-8', { ignoreBOM: true }).decode(bytes);
     }
-    try { return decodeURIComponent(content); } catch (e) { return content; }
+    return content;
   }
 
   // handler(value, fields) runs from the queue after the write was answered;
@@ -202,7 +210,9 @@
   }
   Vexa.el = el;
 
-  function lines(t) { return str(t).split(/\r\n|\n|\r/); }
+  // Split at CR LF, a lone LF or a lone CR (a large point list splits fastest
+  // at one character).
+  function lines(t) { return str(t).replace(/\r\n?/g, '\n').split('\n'); }
 
   // "lat,lng", "lat, lng" or "(lat, lng)" as a position; null otherwise.
   function parsePosition(t) {
@@ -318,8 +328,13 @@
     function drawDots(g) {
       var b = map.getBounds().pad(0.25);
       var south = b.getSouth(), north = b.getNorth(), west = b.getWest(), east = b.getEast();
-      var zoom = map.getZoom();
-      var taken = Object.create(null);
+      // The cell of a point in the map's own (spherical Mercator) pixels at
+      // the zoom, as one number; worked out here rather than by map.project,
+      // which makes two objects a point.
+      var scale = 256 * Math.pow(2, map.getZoom()) / DOT_CELL;
+      var columns = Math.ceil(scale) + 1;
+      var limit = 85.0511287798, rad = Math.PI / 180;
+      var taken = new Set();
       var items = g.items, layers = [], shown = [];
       for (var i = 0; i < items.length; i++) {
         var it = items[i];
@@ -329,10 +344,12 @@
         if (lng < west) lng += 360;
         else if (lng > east) lng -= 360;
         if (lng < west || lng > east) continue;
-        var p = map.project([it.lat, lng], zoom);
-        var cell = Math.floor(p.x / DOT_CELL) + ',' + Math.floor(p.y / DOT_CELL);
-        if (taken[cell] && !it.selected) continue;
-        taken[cell] = true;
+        var sin = Math.sin(Math.max(Math.min(limit, it.lat), -limit) * rad);
+        var x = Math.floor(scale * (lng / 360 + 0.5));
+        var y = Math.floor(scale * (0.5 - 0.25 * Math.log((1 + sin) / (1 - sin)) / Math.PI));
+        var cell = y * columns + x;
+        if (taken.has(cell) && !it.selected) continue;
+        taken.add(cell);
         var layer = L.circleMarker([it.lat, lng], {
           renderer: canvas, radius: it.selected ? 6 : 4, weight: 1, color: '#ffffff',
           fillColor: it.colour || '#1565c0', fillOpacity: it.opacity === undefined ? 0.9 : it.opacity
@@ -560,32 +577,36 @@
       return base;
     }
 
-    function dotColour(i) {
+    function dotColour(i, t) {
       if (poiDocument()) return '#e65100';
       if (i === 0) return '#2e7d32';
       if (i === model.points.length - 1) return '#c62828';
-      var t = VexaRoute.decodeType(model.points[i].type);
       return t.base === 2 || t.base === 3 ? '#c62828' : '#1565c0';
     }
 
     function drawDotPoints() {
       var items = new Array(model.points.length);
-      for (var i = 0; i < items.length; i++) {
-        var p = model.points[i];
-        items[i] = dotItem(p, i);
-      }
+      for (var i = 0; i < items.length; i++)
+        items[i] = new DotItem(model.points[i], i);
       view.drawLayer('points', items);
     }
 
-    function dotItem(p, i) {
+    // A point drawn as a dot. Its handlers are shared by all dots (a list of
+    // 100,000 points makes no function a point).
+    function DotItem(p, i) {
       var t = VexaRoute.decodeType(p.type);
-      return {
-        kind: 'dot', lat: p.lat, lng: p.lng, title: p.name, type: p.type, selected: i === model.selected,
-        colour: dotColour(i), opacity: (t.base === 1 || t.base === 3) ? 0.5 : 0.9,
-        onClick: function () { actions.click(i); },
-        popup: function () { return pointPopup(i); }
-      };
+      this.kind = 'dot';
+      this.lat = p.lat;
+      this.lng = p.lng;
+      this.title = p.name;
+      this.type = p.type;
+      this.index = i;
+      this.selected = i === model.selected;
+      this.colour = dotColour(i, t);
+      this.opacity = (t.base === 1 || t.base === 3) ? 0.5 : 0.9;
     }
+    DotItem.prototype.onClick = function () { actions.click(this.index); };
+    DotItem.prototype.popup = function () { return pointPopup(this.index); };
 
     function drawPoints() {
       if (model.points.length > DOT_LIMIT) {
@@ -877,14 +898,19 @@
       return out;
     }
 
+    // "lat|lng|name|type|": at least four fields. Read by position rather
+    // than split (a list may hold 100,000 lines).
     function parsePointLine(line) {
-      var f = line.split('|');
-      if (f.length < 4) return null;
-      var lat = parseFloat(f[0]), lng = parseFloat(f[1]);
+      var a = line.indexOf('|');
+      var b = a < 0 ? -1 : line.indexOf('|', a + 1);
+      if (b < 0 || line.indexOf('|', b + 1) < 0) return null;
+      var lat = parseFloat(line.substring(0, a)), lng = parseFloat(line.substring(a + 1, b));
       if (!isFinite(lat) || !isFinite(lng)) return null;
       // A name may hold "|": the type is the last field before the closing one.
-      var last = f[f.length - 1] === '' ? f.length - 2 : f.length - 1;
-      return { lat: lat, lng: lng, name: f.slice(2, last).join('|'), type: parseInt(f[last], 10) || 0 };
+      var end = line.charCodeAt(line.length - 1) === 124 ? line.length - 1 : line.length;
+      var p = line.lastIndexOf('|', end - 1);
+      return { lat: lat, lng: lng, name: p > b ? line.substring(b + 1, p) : '',
+        type: parseInt(line.substring(p + 1, end), 10) || 0 };
     }
 
     function parsePageData(t) {
@@ -990,18 +1016,22 @@
       model.home = home && (home.lat || home.lng) ? home : null;
       model.work = work && (work.lat || work.lng) ? work : null;
       view.closePopup();
+      // The view first: a large list is then drawn once, for what is in view.
+      if (!keepView) applyView();
+      keepView = false;
+      pendingView = null;
       drawPoints();
       drawFavourites();
       drawPois();
       drawPermanent();
       drawOtherTracks();
       drawHomeWork();
-      if (!keepView) applyView();
-      keepView = false;
-      pendingView = null;
       recalculate();
       viewChanged();
       Vexa.set('panelWait', '1');
+      Vexa.stage('drawn ' + model.points.length + ' points');
+      // The canvas and the markers show at the next frame.
+      window.requestAnimationFrame(function () { Vexa.stage('painted'); });
     }
 
     // -- actions: map events and the pop-up buttons (the stub's test hook calls them too)
@@ -1607,6 +1637,7 @@
     Vexa.set('runningInProgram', '0');
     viewChanged();
     Vexa.set('mapLoaded', '1');
+    Vexa.stage('mapLoaded');
   }
 
   // ------------------------------------------------------------------------

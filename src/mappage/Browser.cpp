@@ -4,6 +4,7 @@
 #include "OsWrappers.h"
 #include "PageScheme.h"
 #include "ProcessMessages.h"
+#include "StageLog.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -208,6 +209,7 @@ ChromiumBrowser::ChromiumBrowser(QObject *parent) : QWebEnginePage(EngineProfile
     // may read local files.
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     connect(this, &QWebEnginePage::loadFinished, this, [this] {
+        StageLog(QStringLiteral("page loaded ") + url().fileName());
         programLoad_ = false;
         if (created_)
             documentPresent_ = true;
@@ -288,6 +290,17 @@ QWebEnginePage *ChromiumBrowser::createWindow(WebWindowType)
 void ChromiumBrowser::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
                                                int lineNumber, const QString &sourceID)
 {
+    // The page's own stage lines ("vexa-stage <its time> <what>") go to the
+    // stage log (benchmarks), nowhere else.
+    if (message.startsWith(QLatin1String("vexa-stage ")) && IsOwnPageScript(sourceID)) {
+        const QString line = message.mid(11);
+        const qsizetype blank = line.indexOf(u' ');
+        bool timed = false;
+        const qint64 when = blank < 0 ? 0 : QStringView(line).first(blank).toLongLong(&timed);
+        if (timed)
+            StageLogAt(when, QStringLiteral("page ") + line.mid(blank + 1));
+        return;
+    }
     // Channel answers count only from the page's own files; a script from
     // elsewhere (a provider's, say) cannot answer in the page's name.
     if (handlersAttached && IsOwnPageScript(sourceID) && TMyChromium::myConsoleMessage(this, message))
@@ -493,6 +506,7 @@ bool IsHtmlLoaded(ChromiumBrowser *browser, int count)
         return true;
     QPointer<ChromiumBrowser> alive(browser);
     ProcessMessagesPause pause;
+    bool documentAwaited = false;
     for (;;) {
         if (browser->hasDocument()) {
             browser->Tag = 0;
@@ -512,11 +526,25 @@ bool IsHtmlLoaded(ChromiumBrowser *browser, int count)
         }
         if (++count > kVerifyLastCount)
             return false;
-        WaitUntil([&] { return !alive || browser->Tag > 0 || browser->Tag == -2; }, kVerifyPauseMs);
+        // A page still loading is verified as soon as its document is there,
+        // not at the end of the pause; that short wait (once a call) does not
+        // count as one of the attempts.
+        const bool awaitDocument = !browser->hasDocument() && !documentAwaited;
+        WaitUntil(
+            [&] {
+                return !alive || browser->Tag > 0 || browser->Tag == -2 ||
+                       (awaitDocument && browser->hasDocument());
+            },
+            kVerifyPauseMs);
         if (!alive || browser->Tag == -2)
             return false;
         if (browser->Tag > 0)
             return true;
+        if (awaitDocument && browser->hasDocument()) {
+            documentAwaited = true;
+            --count;
+            continue;
+        }
         ++count;
     }
 }

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWebEngineScript>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -38,7 +39,7 @@ std::optional<QString> Exchange(ChromiumBrowser *browser, const QString &element
     }
     const int k = createMyID(elementName, browser->Tag);
     const QString script = ChannelMessageScript(write, myMessageName[k], elementName, kind,
-                                                write ? myURLEncode(text) : QString());
+                                                write ? ChannelContent(text) : QString());
     myGetDataResult[k] = kWaiting;
     browser->runJavaScript(script, QWebEngineScript::MainWorld);
 
@@ -56,14 +57,34 @@ std::optional<QString> Exchange(ChromiumBrowser *browser, const QString &element
 
 } // namespace
 
+namespace {
+// A byte the channel writes as it is: printable ASCII that neither a script
+// string literal nor the percent decoding reads specially.
+bool IsPlainInChannel(uchar b)
+{
+    return b >= 0x20 && b < 0x7F && b != '%' && b != '\\' && b != '"' && b != '\'' && b != '<' && b != '>' &&
+           b != '&';
+}
+
+bool NeedsScriptEscape(char16_t u)
+{
+    return u == '\\' || u == '"' || u == '\'' || u == '<' || u == '>' || u == '&' || u < 0x20 ||
+           u == 0x2028 || u == 0x2029;
+}
+} // namespace
+
 QString ScriptString(const QString &text)
 {
+    // Most texts (every channel write: percent escapes only) need no escape
+    // and are not copied.
+    const char16_t *chars = reinterpret_cast<const char16_t *>(text.constData());
+    if (std::none_of(chars, chars + text.size(), NeedsScriptEscape))
+        return text;
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (u == '\\' || u == '"' || u == '\'' || u == '<' || u == '>' || u == '&' || u < 0x20 ||
-            u == 0x2028 || u == 0x2029)
+        if (NeedsScriptEscape(u))
             out += QString::asprintf("\\u%04x", unsigned(u));
         else
             out += c;
@@ -85,20 +106,64 @@ PageChannelStandIn *InstallPageChannelStandIn(PageChannelStandIn *standIn)
 
 QString myURLEncode(const QString &text)
 {
-    // Unreserved characters too: every byte is written as an escape.
-    static const QByteArray unreserved("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~");
-    return QString::fromLatin1(text.toUtf8().toPercentEncoding(QByteArray(), unreserved));
+    // Unreserved characters too: every byte is written as an escape (one pass;
+    // a point list of a large file is megabytes).
+    static const char hex[] = "0123456789ABCDEF";
+    const QByteArray bytes = text.toUtf8();
+    QString out(bytes.size() * 3, Qt::Uninitialized);
+    QChar *to = out.data();
+    for (const char c : bytes) {
+        const uchar b = uchar(c);
+        *to++ = u'%';
+        *to++ = QLatin1Char(hex[b >> 4]);
+        *to++ = QLatin1Char(hex[b & 15]);
+    }
+    return out;
+}
+
+QString ChannelContent(const QString &text)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    const QByteArray bytes = text.toUtf8();
+    qsizetype size = 0;
+    for (const char c : bytes)
+        size += IsPlainInChannel(uchar(c)) ? 1 : 3;
+    QString out(size, Qt::Uninitialized);
+    QChar *to = out.data();
+    for (const char c : bytes) {
+        const uchar b = uchar(c);
+        if (IsPlainInChannel(b)) {
+            *to++ = QLatin1Char(char(b));
+        } else {
+            *to++ = u'%';
+            *to++ = QLatin1Char(hex[b >> 4]);
+            *to++ = QLatin1Char(hex[b & 15]);
+        }
+    }
+    return out;
 }
 
 QString ChannelMessageScript(bool write, const QString &messageID, const QString &elementName, int kind,
                              const QString &content)
 {
     // The content is percent-encoded already; the rest are plain identifiers,
-    // quoted safely all the same.
-    return QLatin1String("window.postMessage({messageType: \"") + (write ? "1" : "0") +
-           QLatin1String("\", messageID: \"") + ScriptString(messageID) + QLatin1String("\", field: \"") +
-           ScriptString(elementName) + QLatin1String("\", value: \"") + (kind == 0 ? "value" : "innerHTML") +
-           QLatin1String("\", content: \"") + ScriptString(content) + QLatin1String("\"});");
+    // quoted safely all the same. Built in one buffer: the content of a large
+    // point list is megabytes.
+    const QString escaped = ScriptString(content);
+    QString script;
+    script.reserve(escaped.size() + 160);
+    script += QLatin1String("window.postMessage({messageType: \"");
+    script += QLatin1String(write ? "1" : "0");
+    script += QLatin1String("\", messageID: \"");
+    script += ScriptString(messageID);
+    script += QLatin1String("\", field: \"");
+    script += ScriptString(elementName);
+    script += QLatin1String("\", value: \"");
+    script += QLatin1String(kind == 0 ? "value" : "innerHTML");
+    script += QLatin1String("\", content: \"");
+    script += escaped;
+    script += QLatin1String("\"});");
+    return script;
 }
 
 int createMyID(const QString &elementName, int browserNumber)

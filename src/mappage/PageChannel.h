@@ -66,6 +66,11 @@ bool IsPageVerified(ChromiumBrowser *browser);
 QString ScriptString(const QString &text);
 // Every UTF-8 byte of the text as "%" and two upper-case hexadecimal digits.
 QString myURLEncode(const QString &text);
+// The content of a channel write: the text percent-encoded as UTF-8, but
+// printable ASCII other than "%", "\\", both quotes, "<", ">" and "&" as it
+// is (a third of the size for a point list). The page decodes it with
+// decodeURIComponent; it needs no escape inside a script string literal.
+QString ChannelContent(const QString &text);
 // The script statement that posts one channel message.
 QString ChannelMessageScript(bool write, const QString &messageID, const QString &elementName, int kind,
                              const QString &content);

@@ -14,6 +14,7 @@
 #include "Extra.h"
 #include "ProcessMessages.h"
 #include "Settings.h"
+#include "StageLog.h"
 #include "TextFiles.h"
 
 #include <QDir>
@@ -209,8 +210,10 @@ bool RouteEnDataWeergevenOpDeKaart(FormVexaState &FormVexa, TFormMaps &form)
         ChromiumBrowser *browser = page();
         if (!browser)
             return false;
-        if (IsPageVerified(browser) || IsHtmlLoaded(browser))
+        if (IsPageVerified(browser) || IsHtmlLoaded(browser)) {
+            StageLog(QStringLiteral("tab %1 page verified").arg(n));
             break;
+        }
         if (clock.elapsed() >= kPageReadyWaitMs)
             return false;
         MySleep(kPagePollMs);
@@ -220,8 +223,10 @@ bool RouteEnDataWeergevenOpDeKaart(FormVexaState &FormVexa, TFormMaps &form)
         ChromiumBrowser *browser = page();
         if (!browser)
             return false;
-        if (!myGetFieldValue(browser, QStringLiteral("mapLoaded")).isEmpty())
+        if (!myGetFieldValue(browser, QStringLiteral("mapLoaded")).isEmpty()) {
+            StageLog(QStringLiteral("tab %1 mapLoaded").arg(n));
             break;
+        }
         if (clock.elapsed() >= kMapLoadedWaitMs)
             return false;
         MySleep(kPagePollMs);
@@ -238,5 +243,7 @@ bool RouteEnDataWeergevenOpDeKaart(FormVexaState &FormVexa, TFormMaps &form)
     mySetFormValue(page(), QStringLiteral("frmContent_PRF"), FormVexa.allPermanentTracksContent);
     mySetFormValue(page(), QStringLiteral("frmContent_Tip"), FormVexa.allTipsContent);
     mySetFormValue(page(), QStringLiteral("frmContent_RouteColors"), RouteColors());
-    return mySetFieldValue(page(), QStringLiteral("thisaction"), QStringLiteral("opt_str_wpt"));
+    const bool handed = mySetFieldValue(page(), QStringLiteral("thisaction"), QStringLiteral("opt_str_wpt"));
+    StageLog(QStringLiteral("tab %1 handed over").arg(n));
+    return handed;
 }

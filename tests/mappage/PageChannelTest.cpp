@@ -1,5 +1,7 @@
 #include "PageChannel.h"
 
+#include <QUrl>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -10,6 +12,30 @@ TEST(PageChannel, UrlEncodingWritesEveryUtf8Byte)
     EXPECT_EQ(myURLEncode(""), "");
     EXPECT_EQ(myURLEncode("a b"), "%61%20%62");
     EXPECT_EQ(myURLEncode(QString::fromUtf8("€\n")), "%E2%82%AC%0A");
+}
+
+// A channel write leaves plain printable ASCII as it is and escapes what the
+// percent decoding or a script string would read specially.
+TEST(PageChannel, ChannelContentEncodesOnlyWhatMatters)
+{
+    const struct
+    {
+        QString text, sent;
+    } cases[] = {
+        {"", ""},
+        {"52.1|4.3|Home|0|", "52.1|4.3|Home|0|"},
+        {"a b", "a b"},
+        {"100%", "100%25"},
+        {QString::fromUtf8("Café €"), "Caf%C3%A9 %E2%82%AC"},
+        {"<b>&\\\"'", "%3Cb%3E%26%5C%22%27"},
+        {"\r\n\t", "%0D%0A%09"},
+    };
+    for (const auto &c : cases) {
+        const QString sent = ChannelContent(c.text);
+        EXPECT_EQ(sent, c.sent) << c.text.toStdString();
+        EXPECT_EQ(QUrl::fromPercentEncoding(sent.toLatin1()), c.text);
+        EXPECT_EQ(ScriptString(sent), sent) << "needs no escape in a script string";
+    }
 }
 
 class ChannelTable : public ::testing::Test

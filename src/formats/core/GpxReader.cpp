@@ -19,7 +19,10 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <cstring>
+#include <emmintrin.h>
 #include <stdexcept>
+#include <sys/mman.h>
 #include <vector>
 
 GpxImportUi::~GpxImportUi() = default;
@@ -28,23 +31,54 @@ void GpxImportUi::AskImportKind(FormVexaState &, const TGpxKindChoice &) {}
 
 void GpxImportUi::PickContainer(FormVexaState &, const QString &, const QStringList &, bool) {}
 
+namespace {
+
+// The first occurrence of an ASCII tag in the text at or after `from`, -1
+// when there is none (the C library's vector search).
+qsizetype FindTag(QByteArrayView text, QLatin1String tag, qsizetype from)
+{
+    if (from < 0 || from > text.size())
+        return -1;
+    const void *at = memmem(text.data() + from, size_t(text.size() - from), tag.data(), size_t(tag.size()));
+    return at ? static_cast<const char *>(at) - text.data() : -1;
+}
+
+} // namespace
+
+// The text is kept in UTF-8 as the file has it (a file in another encoding is
+// converted once): a large file is searched byte by byte, never widened to
+// UTF-16. Positions are byte positions; what the reader takes out (names,
+// notes, coordinates) is converted then.
 struct GpxReader::Text
 {
-    QString text;  // the normalised text, as a document keeps it
-    QString lower; // the same, lower-cased, position for position
+    QByteArray text;  // the normalised text
+    QByteArray lower; // the same, tags lower-cased, position for position
     qsizetype begin = 0;
     qsizetype end = 0; // the span of the text that is read
 
-    explicit Text(const QString &raw)
+    explicit Text(const QByteArray &utf8)
     {
         bool upperCaseNames = false;
-        text = NormaliseGpxText(raw, &upperCaseNames);
+        text = NormaliseGpxText(utf8, &upperCaseNames);
         // Tags and attributes are searched in lower case; a text whose names
         // are all lower case already is its own lower-cased copy.
         lower = upperCaseNames ? LowerSameLength(text) : text;
         end = text.size();
     }
-    bool holds(QLatin1String tag) const { return lower.contains(tag); }
+    explicit Text(const QString &raw) : Text(raw.toUtf8()) {}
+    bool holds(QLatin1String tag) const { return find(tag) >= 0; }
+    bool holdsTwice(QLatin1String tag) const
+    {
+        const qsizetype first = find(tag);
+        return first >= 0 && find(tag, first + tag.size()) >= 0;
+    }
+    qsizetype find(QLatin1String tag, qsizetype from = 0) const { return FindTag(lower, tag, from); }
+    QString string(qsizetype from, qsizetype length) const
+    {
+        return QString::fromUtf8(text.constData() + from, length);
+    }
+    // The whole text, as a document keeps it.
+    QString whole() const { return QString::fromUtf8(text); }
 };
 
 namespace {
@@ -56,34 +90,12 @@ const QLatin1String kGpxxRpt("<gpxx:rpt ");
 // How often the progress window is told the count and the events run.
 constexpr qint64 kProgressEveryMs = 50;
 
-// The first occurrence of an ASCII tag in the text at or after `from`: the
-// first character is found by the library's vector search, the rest
-// compared in place (much faster than a general substring search for the
-// short tags the reader looks for).
-qsizetype FindTag(QStringView text, QLatin1String tag, qsizetype from)
-{
-    const qsizetype n = text.size(), m = tag.size();
-    const QChar first = QLatin1Char(tag[0]);
-    while (from >= 0 && from + m <= n) {
-        const qsizetype at = text.indexOf(first, from);
-        if (at < 0 || at + m > n)
-            return -1;
-        qsizetype k = 1;
-        while (k < m && text[at + k] == QLatin1Char(tag[k]))
-            ++k;
-        if (k == m)
-            return at;
-        from = at + 1;
-    }
-    return -1;
-}
-
 // The next occurrence of a tag at or after a position that only moves
 // forward: the text after the last occurrence found is searched once.
 class ForwardFinder
 {
 public:
-    ForwardFinder(const QString &lower, QLatin1String tag, qsizetype end)
+    ForwardFinder(const QByteArray &lower, QLatin1String tag, qsizetype end)
         : lower_(lower), tag_(tag), end_(end)
     {
     }
@@ -95,7 +107,7 @@ public:
             return -1;
         if (found_ >= from)
             return found_;
-        found_ = FindTag(QStringView(lower_).first(end_), tag_, from);
+        found_ = FindTag(QByteArrayView(lower_).first(end_), tag_, from);
         if (found_ < 0)
             found_ = kNone;
         return found_ == kNone ? -1 : found_;
@@ -103,18 +115,18 @@ public:
 
 private:
     static constexpr qsizetype kNone = -3;
-    const QString &lower_;
+    const QByteArray &lower_;
     QLatin1String tag_;
     qsizetype end_;
     qsizetype found_ = -2;
 };
 
 // The position of tag within [from, to), -1 when it is not there.
-qsizetype FindWithin(const QString &lower, QLatin1String tag, qsizetype from, qsizetype to)
+qsizetype FindWithin(const QByteArray &lower, QLatin1String tag, qsizetype from, qsizetype to)
 {
     if (from >= to)
         return -1;
-    return FindTag(QStringView(lower).first(to), tag, from);
+    return FindTag(QByteArrayView(lower).first(to), tag, from);
 }
 
 // The text between the first open tag and the next close tag within
@@ -127,7 +139,7 @@ QString ElementText(const GpxReader::Text &text, QLatin1String open, QLatin1Stri
         return QString();
     const qsizetype start = at + open.size();
     const qsizetype stop = FindWithin(text.lower, close, start, to);
-    return stop < 0 ? QString() : text.text.mid(start, stop - start);
+    return stop < 0 ? QString() : text.string(start, stop - start);
 }
 
 // The comment of a point or route, else its description.
@@ -152,7 +164,7 @@ std::pair<qsizetype, qsizetype> Attribute(const GpxReader::Text &text, QLatin1St
         return {at, -1};
     const qsizetype quoteAt = at + nameWithBlank.size();
     qsizetype close = -1;
-    if (quoteAt < to && (text.text[quoteAt] == u'"' || text.text[quoteAt] == u'\''))
+    if (quoteAt < to && (text.text[quoteAt] == '"' || text.text[quoteAt] == '\''))
         close = text.text.indexOf(text.text[quoteAt], quoteAt + 1);
     if (close < 0 || close >= to) {
         if (closed)
@@ -177,13 +189,13 @@ QList<TContainer> Containers(const GpxReader::Text &text, QLatin1String open)
     QList<TContainer> found;
     ForwardFinder names(text.lower, QLatin1String("<name>"), text.lower.size());
     ForwardFinder ends(text.lower, QLatin1String("</name>"), text.lower.size());
-    for (qsizetype at = text.lower.indexOf(open); at >= 0; at = text.lower.indexOf(open, at + open.size())) {
+    for (qsizetype at = text.find(open); at >= 0; at = text.find(open, at + open.size())) {
         QString name;
         const qsizetype nameAt = names.next(at);
         if (nameAt >= 0) {
             const qsizetype endAt = ends.next(nameAt + 6);
             if (endAt >= 0) {
-                name = text.text.mid(nameAt + 6, endAt - nameAt - 6);
+                name = text.string(nameAt + 6, endAt - nameAt - 6);
                 name.remove(u'\r');
                 name.remove(u'\n');
                 name = name.trimmed();
@@ -201,7 +213,11 @@ qsizetype ChosenContainer(const GpxReader::Text &text, const QList<TContainer> &
                           const QString &name)
 {
     for (const TContainer &container : containers) {
-        const QStringView window = QStringView(text.text).mid(container.at, 50 + name.size());
+        // The first 50 characters and the name's length: a character takes at
+        // most four bytes (two UTF-16 units then), so these bytes hold them.
+        const qsizetype units = 50 + name.size();
+        const qsizetype bytes = qMin(4 * units, text.text.size() - container.at);
+        const QString window = text.string(container.at, bytes).left(units);
         if (window.indexOf(name) >= 0)
             return container.at;
     }
@@ -231,53 +247,140 @@ private:
     GpxImportUi &ui_;
 };
 
-// A point read: where its coordinates stand in the text (converted only
-// for the points kept) and its type. Names and notes of waypoints and route
-// points are kept beside, in the same order.
+// A coordinate text of the GPX text as a string: an ASCII one of up to
+// kShortNumber characters is widened into `buffer` and not copied again (the
+// string is valid while the buffer is); others are converted.
+constexpr qsizetype kShortNumber = 40;
+QString Widened(const QByteArray &text, qsizetype at, qsizetype length, char16_t *buffer)
+{
+    if (length < 0)
+        return QString();
+    if (length <= kShortNumber) {
+        const char *from = text.constData() + at;
+        bool ascii = true;
+        for (qsizetype k = 0; k < length; ++k) {
+            ascii = ascii && uchar(from[k]) < 0x80;
+            buffer[k] = uchar(from[k]);
+        }
+        if (ascii)
+            return QString::fromRawData(reinterpret_cast<const QChar *>(buffer), length);
+    }
+    return QString::fromUtf8(text.constData() + at, length);
+}
+
+// A point read: where its start tag stands in the text (its coordinates are
+// taken from there again for the points kept) and its type. Names and notes
+// of waypoints and route points are kept beside, in the same order.
 struct TPointRead
 {
-    qsizetype lonAt, latAt;
-    int lonLength, latLength;
-    int type;
+    qsizetype at;
+    qint32 tagLength;
+    qint32 type;
 };
 
-// The text of a GPX file: UTF-8 or UTF-16 by its byte-order mark, UTF-8 when
-// its bytes are, else Windows-1252. Line breaks stay as written. Throws
-// FileError when the file cannot be read.
-QString ReadGpxText(const QString &path)
+// Whether the bytes are UTF-8 as the library's decoder takes it: no
+// overlong form, no surrogate, nothing past U+10FFFF, no sequence cut off.
+bool IsUtf8(QByteArrayView bytes)
+{
+    const uchar *p = reinterpret_cast<const uchar *>(bytes.data());
+    const uchar *const end = p + bytes.size();
+    while (p < end) {
+        // ASCII 64 bytes at a time.
+        if (end - p >= 64) {
+            const __m128i *v = reinterpret_cast<const __m128i *>(p);
+            const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(v), _mm_loadu_si128(v + 1)),
+                                             _mm_or_si128(_mm_loadu_si128(v + 2), _mm_loadu_si128(v + 3)));
+            if (_mm_movemask_epi8(any) == 0) {
+                p += 64;
+                continue;
+            }
+        }
+        const uchar c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int more;
+        char32_t code;
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+            code = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            code = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (end - p <= more)
+            return false;
+        for (int k = 1; k <= more; ++k) {
+            if ((p[k] & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (p[k] & 0x3F);
+        }
+        if ((more == 2 && code < 0x800) || (more == 3 && (code < 0x10000 || code > 0x10FFFF)) ||
+            (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        p += more + 1;
+    }
+    return true;
+}
+
+// The text of a GPX file in UTF-8: UTF-8 or UTF-16 by its byte-order mark,
+// UTF-8 when its bytes are, else Windows-1252 (converted). Line breaks stay
+// as written. Throws FileError when the file cannot be read.
+QByteArray ReadGpxText(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(path, file.errorString());
-    // A file that can be mapped is decoded from the system's own copy.
     QByteArray read;
-    QByteArrayView bytes;
     if (const qint64 size = file.size(); size > 0) {
-        if (const uchar *mapped = file.map(0, size))
-            bytes = QByteArrayView(mapped, size);
-    }
-    if (bytes.isNull()) {
-        read = file.readAll();
+        // Read in one piece into memory whose pages the system provides at
+        // once rather than one by one as they are first written (which costs
+        // more than the reading on a large file).
+        read.resize(size);
+        const quintptr page = 4096;
+        const quintptr from = (quintptr(read.data()) + page - 1) & ~(page - 1);
+        const quintptr to = (quintptr(read.data()) + quintptr(size)) & ~(page - 1);
+        if (to > from)
+            madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE); // a hint only
+        qint64 got = 0;
+        while (got < size) {
+            const qint64 n = file.read(read.data() + got, size - got);
+            if (n <= 0)
+                break;
+            got += n;
+        }
         if (file.error() != QFileDevice::NoError)
             throw FileError(path, file.errorString());
-        bytes = read;
+        read.truncate(got);
+        // A file that grew meanwhile is read to its end.
+        if (!file.atEnd())
+            read += file.readAll();
+    } else {
+        read = file.readAll();
     }
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.sliced(3));
+    if (file.error() != QFileDevice::NoError)
+        throw FileError(path, file.errorString());
+    const QByteArrayView bytes = read;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        const QByteArrayView utf8 = bytes.sliced(3);
+        // Bytes that are no UTF-8 are read as the replacement character.
+        return IsUtf8(utf8) ? read.sliced(3) : QString::fromUtf8(utf8).toUtf8();
+    }
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
                                                           : QStringConverter::Utf16BE);
-        return utf16(bytes.sliced(2));
+        const QString text = utf16(bytes.sliced(2));
+        return text.toUtf8();
     }
-    // Most files are plain ASCII, which the Latin-1 conversion reads fastest.
-    char any = 0;
-    for (const char c : bytes)
-        any |= c;
-    if ((any & 0x80) == 0)
-        return QString::fromLatin1(bytes);
-    QStringDecoder utf8(QStringConverter::Utf8);
-    QString text = utf8(bytes);
-    return utf8.hasError() ? AnsiToString(bytes.toByteArray()) : text;
+    if (IsUtf8(bytes))
+        return read;
+    return AnsiToString(read).toUtf8();
 }
 
 } // namespace
@@ -285,7 +388,7 @@ QString ReadGpxText(const QString &path)
 bool GpxReader::ImportGPX(const QString &Naam, TListView &L1, TListView &L2, TFormMaps *FormIndex,
                           bool DoSelect)
 {
-    QString raw;
+    QByteArray raw;
     try {
         raw = ReadGpxText(Naam);
     } catch (const FileError &) {
@@ -295,14 +398,18 @@ bool GpxReader::ImportGPX(const QString &Naam, TListView &L1, TListView &L2, TFo
     const Text text(raw);
     raw.clear();
 
-    // A GPX text starts with its declaration or its root tag.
-    qsizetype at = text.lower.indexOf(QLatin1String("<?xml version="));
-    if (at < 0 || at >= 10) {
-        at = text.lower.indexOf(QLatin1String("<gpx xmlns:xsi="));
+    // A GPX text starts with its declaration or its root tag, within its
+    // first ten characters.
+    auto early = [&](qsizetype at) {
+        return at >= 0 && (at < 10 || QString::fromUtf8(text.text.constData(), at).size() < 10);
+    };
+    qsizetype at = text.find(QLatin1String("<?xml version="));
+    if (!early(at)) {
+        at = text.find(QLatin1String("<gpx xmlns:xsi="));
         if (at < 0)
-            at = text.lower.indexOf(QLatin1String("<gpx "));
+            at = text.find(QLatin1String("<gpx "));
     }
-    if (at < 0 || at >= 10) {
+    if (!early(at)) {
         myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M21"),
                              QStringLiteral("This file does not have a valid format!")),
                      MsgBox::IconInformation);
@@ -311,13 +418,13 @@ bool GpxReader::ImportGPX(const QString &Naam, TListView &L1, TListView &L2, TFo
 
     QString creator;
     for (QLatin1String attribute : {QLatin1String(" creator=\""), QLatin1String(" creator='")}) {
-        const qsizetype from = text.text.indexOf(attribute);
+        const qsizetype from = FindTag(text.text, attribute, 0);
         if (from < 0)
             continue;
         const qsizetype start = from + attribute.size();
-        const qsizetype close = text.text.indexOf(attribute.back(), start);
+        const qsizetype close = text.text.indexOf(attribute.back().toLatin1(), start);
         if (close >= 0)
-            creator = DecodeGpxEntities(QStringView(text.text).mid(start, close - start), true);
+            creator = DecodeGpxEntities(text.string(start, close - start), true);
         break;
     }
 
@@ -426,7 +533,7 @@ bool GpxReader::Favorites(const Text &text, TListView &L1, TListView &L2, TFormM
         OwnsLists(FormIndex, L1)) {
         FormIndex->MemoGpxContent.Tag = 1;
         if (text.holds(kRtept) || text.holds(kTrkpt) || text.holds(kGpxxRpt)) {
-            FormIndex->MemoGpxContent.Text = text.text;
+            FormIndex->MemoGpxContent.Text = text.whole();
             FormIndex->LabelGpxPartName.Caption.clear();
         }
     }
@@ -447,7 +554,7 @@ bool GpxReader::PickPart(const Text &text, QLatin1String open, QLatin1String clo
         return false;
     currentName = answer;
     part.begin = ChosenContainer(text, containers, currentName);
-    const qsizetype end = text.lower.indexOf(close, part.begin);
+    const qsizetype end = text.find(close, part.begin);
     part.end = end < 0 ? text.text.size() : end;
     OpenPartOfGPX_ = true;
     return true;
@@ -456,7 +563,7 @@ bool GpxReader::PickPart(const Text &text, QLatin1String open, QLatin1String clo
 void GpxReader::KeepPart(const Text &text, QLatin1String open, TFormMaps &Form, int kind)
 {
     if (FormVexa_.LibActive != 1) {
-        Form.MemoGpxContent.Text = text.text;
+        Form.MemoGpxContent.Text = text.whole();
         Form.MemoGpxContent.Tag = kind;
     }
     if (currentName.isEmpty()) {
@@ -473,13 +580,13 @@ bool GpxReader::Routepoints(const Text &text, TListView &L1, TListView &L2, TFor
     currentName.clear();
     const QLatin1String open("<rte>");
     Text part = text;
-    const qsizetype first = text.lower.indexOf(open);
-    if (first >= 0 && text.lower.indexOf(open, first + open.size()) >= 0 &&
+    const qsizetype first = text.find(open);
+    if (first >= 0 && text.find(open, first + open.size()) >= 0 &&
         !PickPart(text, open, QLatin1String("</rte>"),
                   GetText(QStringLiteral("Form1"), QStringLiteral("GroupBox1"), QStringLiteral("Route")),
                   true, FormVexa_.GeselecteerdeRoute, part))
         return false;
-    if (!OpenPartOfGPX_ && text.lower.count(QLatin1String("<trk>")) >= 2)
+    if (!OpenPartOfGPX_ && text.holdsTwice(QLatin1String("<trk>")))
         OpenPartOfGPX_ = true;
 
     const bool read = Points(part, kRtept, L1, L2, FormIndex);
@@ -501,12 +608,12 @@ bool GpxReader::Trackpoints(const Text &text, TListView &L1, TListView &L2, TFor
 
     bool several = false;
     if (tracks) {
-        const qsizetype first = text.lower.indexOf(open);
-        several = text.lower.indexOf(open, first + open.size()) >= 0;
+        const qsizetype first = text.find(open);
+        several = text.find(open, first + open.size()) >= 0;
     } else {
-        const qsizetype firstPoint = text.lower.indexOf(point);
-        const qsizetype route = firstPoint < 0 ? -1 : text.lower.indexOf(open, firstPoint);
-        several = route >= 0 && text.lower.indexOf(point, route) >= 0;
+        const qsizetype firstPoint = text.find(point);
+        const qsizetype route = firstPoint < 0 ? -1 : text.find(open, firstPoint);
+        several = route >= 0 && text.find(point, route) >= 0;
     }
     Text part = text;
     if (several && !PickPart(text, open, close,
@@ -514,7 +621,7 @@ bool GpxReader::Trackpoints(const Text &text, TListView &L1, TListView &L2, TFor
                                      QStringLiteral("Route tracks")),
                              false, FormVexa_.GeselecteerdeTracks, part))
         return false;
-    if (!OpenPartOfGPX_ && text.lower.count(QLatin1String("<rte>")) >= 2)
+    if (!OpenPartOfGPX_ && text.holdsTwice(QLatin1String("<rte>")))
         OpenPartOfGPX_ = true;
 
     ImportingTracks = true;
@@ -542,8 +649,8 @@ bool GpxReader::Points(const Text &text, const QString &RouteString, TListView &
     const QByteArray startLatin1 = startTag.toLatin1();
     const QLatin1String start(startLatin1);
 
-    const QString &t = text.text;
-    const QString &lower = text.lower;
+    const QByteArray &t = text.text;
+    const QByteArray &lower = text.lower;
     const qsizetype end = text.end;
     ForwardFinder points(lower, start, end);
     ForwardFinder routes(lower, QLatin1String("<rte>"), end);
@@ -563,6 +670,7 @@ bool GpxReader::Points(const Text &text, const QString &RouteString, TListView &
     QElapsedTimer clock;
     clock.start();
     qsizetype pos = text.begin;
+    char16_t numbers[2][2][kShortNumber];
 
     for (;;) {
         qsizetype p = points.next(pos);
@@ -594,7 +702,7 @@ bool GpxReader::Points(const Text &text, const QString &RouteString, TListView &
         const qsizetype tagEnd = gt < 0 ? end : gt + 1;
         qsizetype examinedEnd = tagEnd;
         qsizetype rest = tagEnd;
-        if (!trackPoints && !(gt > p && t[gt - 1] == u'/')) {
+        if (!trackPoints && !(gt > p && t[gt - 1] == '/')) {
             const qsizetype close = endTags.next(p);
             if (close >= 0) {
                 examinedEnd = close;
@@ -612,10 +720,11 @@ bool GpxReader::Points(const Text &text, const QString &RouteString, TListView &
         const auto [latAt, latLength] = Attribute(text, QLatin1String(" lat="), p, tagEnd, &latClosed);
         if (!latClosed)
             break;
-        const QString lon =
-            lonLength < 0 ? QString() : QString::fromRawData(t.constData() + lonAt, lonLength);
-        const QString lat =
-            latLength < 0 ? QString() : QString::fromRawData(t.constData() + latAt, latLength);
+        // The coordinates as text for the distance, without an allocation
+        // for the usual short ASCII number (two buffers: this point's and the
+        // previous one's).
+        const QString lon = Widened(t, lonAt, lonLength, numbers[count % 2][0]);
+        const QString lat = Widened(t, latAt, latLength, numbers[count % 2][1]);
 
         QString name, note;
         if (!trackPoints) {
@@ -624,7 +733,7 @@ bool GpxReader::Points(const Text &text, const QString &RouteString, TListView &
             const qsizetype nameEnd =
                 nameAt < 0 ? -1 : FindWithin(lower, QLatin1String("</name>"), nameAt + 6, examinedEnd);
             if (nameEnd >= 0)
-                name = DecodeGpxEntities(QStringView(t).mid(nameAt + 6, nameEnd - nameAt - 6), true);
+                name = DecodeGpxEntities(text.string(nameAt + 6, nameEnd - nameAt - 6), true);
             note = DecodeGpxEntities(Description(text, p, examinedEnd), true);
             if (s.DoSperrungen == 1 && !note.isEmpty())
                 name += QStringLiteral(" --- ") + note;
@@ -654,7 +763,7 @@ bool GpxReader::Points(const Text &text, const QString &RouteString, TListView &
                 prefixesMatch = false;
         }
 
-        TPointRead point{lonAt, latAt, int(lonLength), int(latLength), 0};
+        TPointRead point{p, qint32(qMin<qsizetype>(tagEnd - p, INT32_MAX)), 0};
         if (routePoints && count >= 2 &&
             FindWithin(lower, QLatin1String("<trp:viapoint"), p, examinedEnd) >= 0)
             point.type = 2;
@@ -688,15 +797,16 @@ bool GpxReader::Points(const Text &text, const QString &RouteString, TListView &
         for (int i = 0; i < kept.size(); ++i)
             kept[i] = i;
     }
-    auto coordinate = [&](qsizetype at, int length) {
-        return Google2TomTom(length < 0 ? QString() : t.mid(at, length));
+    auto coordinate = [&](const TPointRead &point, QLatin1String attribute) {
+        const auto [at, length] = Attribute(text, attribute, point.at, point.at + point.tagLength);
+        return Google2TomTom(length < 0 ? QString() : text.string(at, length));
     };
     for (const int i : std::as_const(kept)) {
         const TPointRead &point = read[i];
         const QString &name = trackPoints ? unnamed : names[i];
         TListItem &line = L1.Add();
-        line.Caption = MakePointLine(coordinate(point.lonAt, point.lonLength),
-                                     coordinate(point.latAt, point.latLength), name, point.type);
+        line.Caption = MakePointLine(coordinate(point, QLatin1String(" lon=")),
+                                     coordinate(point, QLatin1String(" lat=")), name, point.type);
         line.ImageIndex = point.type;
         TListItem &nameItem = L2.Add();
         nameItem.Caption = name;
@@ -713,7 +823,7 @@ bool ImportGPXHD(const QString &OudBestand, const QString &NieuwBestand)
 {
     QString raw;
     try {
-        raw = ReadGpxText(OudBestand);
+        raw = QString::fromUtf8(ReadGpxText(OudBestand));
     } catch (const FileError &) {
         return false;
     }

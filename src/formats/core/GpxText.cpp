@@ -2,6 +2,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 enum class NsKind { Other, Gpx, Garmin, Trip };
@@ -25,68 +28,195 @@ NsKind KindOf(QString uri)
     return NsKind::Other;
 }
 
-bool IsBlank(QChar c)
+// The normaliser reads either text form: UTF-16 (QString) or UTF-8 bytes
+// (QByteArray, which the GPX reader searches without widening a large file).
+// These helpers give both the same few operations.
+char16_t Unit(QChar c)
+{
+    return c.unicode();
+}
+char16_t Unit(char c)
+{
+    return uchar(c);
+}
+
+bool IsBlank(char16_t c)
 {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
-bool IsNameChar(QChar c)
+bool IsNameChar(char16_t c)
 {
     return !IsBlank(c) && c != u'>' && c != u'/' && c != u'=' && c != u'<' && c != u'"' && c != u'\'';
 }
 
+qsizetype FindChar(QStringView text, char16_t c, qsizetype from)
+{
+    return text.indexOf(QChar(c), from);
+}
+qsizetype FindChar(QByteArrayView text, char16_t c, qsizetype from)
+{
+    if (from >= text.size())
+        return -1;
+    const void *at = std::memchr(text.data() + from, int(c), size_t(text.size() - from));
+    return at ? static_cast<const char *>(at) - text.data() : -1;
+}
+
+qsizetype FindText(QStringView text, QLatin1String what, qsizetype from)
+{
+    return text.indexOf(what, from);
+}
+qsizetype FindText(QByteArrayView text, QLatin1String what, qsizetype from)
+{
+    if (from < 0 || from > text.size())
+        return -1;
+    const void *at = memmem(text.data() + from, size_t(text.size() - from), what.data(), size_t(what.size()));
+    return at ? static_cast<const char *>(at) - text.data() : -1;
+}
+
+// Whether the text holds `what` at `at` (ASCII letters in either case when
+// caseless).
+template <typename View> bool StartsAt(View text, qsizetype at, QLatin1String what, bool caseless = false)
+{
+    if (at < 0 || text.size() - at < what.size())
+        return false;
+    for (qsizetype k = 0; k < what.size(); ++k) {
+        char16_t c = Unit(text[at + k]), w = what[k].unicode();
+        if (caseless) {
+            c = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+            w = w >= u'A' && w <= u'Z' ? char16_t(w + 32) : w;
+        }
+        if (c != w)
+            return false;
+    }
+    return true;
+}
+
+template <typename View> bool SameText(View a, View b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
+void Append(QString &to, QStringView text)
+{
+    to.append(text);
+}
+void Append(QByteArray &to, QByteArrayView text)
+{
+    to.append(text);
+}
+void Append(QString &to, QLatin1String text)
+{
+    to.append(text);
+}
+void Append(QByteArray &to, QLatin1String text)
+{
+    to.append(text.data(), text.size());
+}
+void Append(QString &to, char16_t c)
+{
+    to.append(QChar(c));
+}
+void Append(QByteArray &to, char16_t c)
+{
+    to.append(char(c));
+}
+
+QString ToQString(QStringView text)
+{
+    return text.toString();
+}
+QString ToQString(QByteArrayView text)
+{
+    return QString::fromUtf8(text);
+}
+
+template <typename Str> Str FromQString(const QString &text);
+template <> QString FromQString<QString>(const QString &text)
+{
+    return text;
+}
+template <> QByteArray FromQString<QByteArray>(const QString &text)
+{
+    return text.toUtf8();
+}
+
+template <typename Str, typename View> void AppendEscaped(Str &to, View text)
+{
+    for (const auto c : text) {
+        const char16_t u = Unit(c);
+        if (u == u'&')
+            Append(to, QLatin1String("&amp;"));
+        else if (u == u'<')
+            Append(to, QLatin1String("&lt;"));
+        else if (u == u'>')
+            Append(to, QLatin1String("&gt;"));
+        else
+            to.append(c);
+    }
+}
+
+template <typename Str> struct ViewOf;
+template <> struct ViewOf<QString>
+{
+    using Type = QStringView;
+};
+template <> struct ViewOf<QByteArray>
+{
+    using Type = QByteArrayView;
+};
+
 // The prefixes that the text binds to the namespaces the reader knows, found
 // in one pass over the text before it is rewritten (a binding may follow the
 // root tag that must declare it).
-struct Bindings
+template <typename Str> struct Bindings
 {
     QHash<QString, NsKind> prefixes;
-    QString gpxUri;             // the GPX namespace a dropped prefix was bound to
+    Str gpxUri;                 // the GPX namespace a dropped prefix was bound to
     bool garminRenamed = false; // a prefix other than "gpxx" names Garmin's extensions
     bool tripRenamed = false;
-    QString garminUri, tripUri;
+    Str garminUri, tripUri;
 };
 
-Bindings FindBindings(const QString &text)
+template <typename Str, typename View = typename ViewOf<Str>::Type> Bindings<Str> FindBindings(View all)
 {
-    Bindings found;
-    const QStringView all(text);
+    Bindings<Str> found;
     qsizetype at = 0;
-    while ((at = text.indexOf(QLatin1String("xmlns:"), at)) >= 0) {
+    while ((at = FindText(all, QLatin1String("xmlns:"), at)) >= 0) {
         qsizetype i = at + 6;
         const qsizetype nameStart = i;
-        while (i < all.size() && IsNameChar(all[i]))
+        while (i < all.size() && IsNameChar(Unit(all[i])))
             ++i;
-        const QString prefix = all.mid(nameStart, i - nameStart).toString();
-        while (i < all.size() && IsBlank(all[i]))
+        const QString prefix = ToQString(all.sliced(nameStart, i - nameStart));
+        while (i < all.size() && IsBlank(Unit(all[i])))
             ++i;
         at = i;
-        if (prefix.isEmpty() || i >= all.size() || all[i] != u'=')
+        if (prefix.isEmpty() || i >= all.size() || Unit(all[i]) != u'=')
             continue;
         ++i;
-        while (i < all.size() && IsBlank(all[i]))
+        while (i < all.size() && IsBlank(Unit(all[i])))
             ++i;
-        if (i >= all.size() || (all[i] != u'"' && all[i] != u'\''))
+        if (i >= all.size() || (Unit(all[i]) != u'"' && Unit(all[i]) != u'\''))
             continue;
-        const QChar quote = all[i];
-        const qsizetype close = text.indexOf(quote, i + 1);
+        const char16_t quote = Unit(all[i]);
+        const qsizetype close = FindChar(all, quote, i + 1);
         if (close < 0)
             break;
-        const QString uri = all.mid(i + 1, close - i - 1).toString();
+        const QString uri = ToQString(all.sliced(i + 1, close - i - 1));
         at = close + 1;
         const NsKind kind = KindOf(uri);
         if (kind == NsKind::Other)
             continue;
         found.prefixes.insert(prefix, kind);
         if (kind == NsKind::Gpx && found.gpxUri.isEmpty())
-            found.gpxUri = uri.trimmed();
+            found.gpxUri = FromQString<Str>(uri.trimmed());
         if (kind == NsKind::Garmin && prefix != u"gpxx") {
             found.garminRenamed = true;
-            found.garminUri = uri.trimmed();
+            found.garminUri = FromQString<Str>(uri.trimmed());
         }
         if (kind == NsKind::Trip && prefix != u"trp") {
             found.tripRenamed = true;
-            found.tripUri = uri.trimmed();
+            found.tripUri = FromQString<Str>(uri.trimmed());
         }
     }
     return found;
@@ -95,44 +225,43 @@ Bindings FindBindings(const QString &text)
 // Rewrites the text in one pass. Markup that is already in the one spelling
 // is not copied: the result is built only from the first change on, and a
 // text without any change comes back as it is (shared, not copied).
-class Normaliser
+template <typename Str> class Normaliser
 {
+    using View = typename ViewOf<Str>::Type;
+
 public:
-    explicit Normaliser(const QString &text) : src_(text), in_(text), bindings_(FindBindings(text)) {}
+    explicit Normaliser(const Str &text) : src_(text), in_(text), bindings_(FindBindings<Str>(in_)) {}
 
     bool upperCaseNames() const { return upper_; }
 
-    QString run()
+    Str run()
     {
         const qsizetype n = in_.size();
         qsizetype i = 0;
         while (i < n) {
-            const qsizetype lt = in_.indexOf(u'<', i);
+            const qsizetype lt = FindChar(in_, u'<', i);
             if (lt < 0)
                 break;
             i = markup(lt);
         }
         if (!changed_)
             return src_;
-        out_ += in_.sliced(copied_);
+        Append(out_, in_.sliced(copied_));
         return out_;
     }
 
 private:
-    bool startsAt(qsizetype at, QLatin1String what, Qt::CaseSensitivity cs = Qt::CaseSensitive) const
-    {
-        return in_.sliced(at).startsWith(what, cs);
-    }
+    char16_t at(qsizetype i) const { return Unit(in_[i]); }
 
     // The text from `at` to `to` is replaced by `with` (nothing for a removal).
-    void replace(qsizetype at, qsizetype to, QStringView with)
+    void replace(qsizetype at, qsizetype to, View with)
     {
         if (!changed_) {
             changed_ = true;
             out_.reserve(in_.size() + 256);
         }
-        out_ += in_.sliced(copied_, at - copied_);
-        out_ += with;
+        Append(out_, in_.sliced(copied_, at - copied_));
+        Append(out_, with);
         copied_ = to;
     }
 
@@ -142,16 +271,17 @@ private:
         if (!upper_) {
             // Names only: a value runs from a quote to the next one.
             bool quoted = false;
-            for (const QChar c : QStringView(tag_)) {
-                if (c == u'"')
+            for (const auto c : View(tag_)) {
+                const char16_t u = Unit(c);
+                if (u == u'"')
                     quoted = !quoted;
-                else if (!quoted && c >= u'A' && c <= u'Z') {
+                else if (!quoted && u >= u'A' && u <= u'Z') {
                     upper_ = true;
                     break;
                 }
             }
         }
-        if (in_.sliced(at, to - at) != QStringView(tag_))
+        if (!SameText(in_.sliced(at, to - at), View(tag_)))
             replace(at, to, tag_);
     }
 
@@ -160,54 +290,122 @@ private:
     qsizetype markup(qsizetype at)
     {
         const qsizetype n = in_.size();
-        if (startsAt(at, QLatin1String("<!--"))) {
-            const qsizetype end = in_.indexOf(QLatin1String("-->"), at + 4);
+        if (StartsAt(in_, at, QLatin1String("<!--"))) {
+            const qsizetype end = FindText(in_, QLatin1String("-->"), at + 4);
             const qsizetype to = end < 0 ? n : end + 3;
             replace(at, to, {});
             return to;
         }
-        if (startsAt(at, QLatin1String("<![CDATA["))) {
+        if (StartsAt(in_, at, QLatin1String("<![CDATA["))) {
             const qsizetype from = at + 9;
-            const qsizetype end = in_.indexOf(QLatin1String("]]>"), from);
+            const qsizetype end = FindText(in_, QLatin1String("]]>"), from);
             const qsizetype to = end < 0 ? n : end + 3;
-            replace(at, to, EscapeGpxText(in_.sliced(from, (end < 0 ? n : end) - from)));
+            Str escaped;
+            AppendEscaped(escaped, in_.sliced(from, (end < 0 ? n : end) - from));
+            replace(at, to, escaped);
             return to;
         }
-        if (startsAt(at, QLatin1String("<!"))) { // a document type declaration or other declarations
+        if (StartsAt(in_, at, QLatin1String("<!"))) { // a document type declaration or other declarations
             const qsizetype to = skipDeclaration(at + 2);
             replace(at, to, {});
             return to;
         }
-        if (startsAt(at, QLatin1String("<?"))) {
-            const bool declaration = startsAt(at, QLatin1String("<?xml"), Qt::CaseInsensitive) &&
-                                     at + 5 < n && IsBlank(in_[at + 5]);
+        if (StartsAt(in_, at, QLatin1String("<?"))) {
+            const bool declaration =
+                StartsAt(in_, at, QLatin1String("<?xml"), true) && at + 5 < n && IsBlank(this->at(at + 5));
             if (declaration)
                 return tag(at, 5, true);
-            const qsizetype end = in_.indexOf(QLatin1String("?>"), at + 2);
+            const qsizetype end = FindText(in_, QLatin1String("?>"), at + 2);
             const qsizetype to = end < 0 ? n : end + 2;
             replace(at, to, {});
             return to;
         }
-        if (startsAt(at, QLatin1String("</"))) {
+        if (StartsAt(in_, at, QLatin1String("</"))) {
+            // Most end tags are in the one spelling already: "</name>".
             qsizetype i = at + 2;
-            while (i < n && IsBlank(in_[i]))
+            bool upper = false, colon = false;
+            const qsizetype plain = nameEnd(i, upper, colon);
+            if (plain > i && plain < n && this->at(plain) == u'>' && (!colon || bindings_.prefixes.isEmpty())) {
+                upper_ = upper_ || upper;
+                return plain + 1;
+            }
+            while (i < n && IsBlank(this->at(i)))
                 ++i;
             const qsizetype nameStart = i;
-            while (i < n && IsNameChar(in_[i]))
+            while (i < n && IsNameChar(this->at(i)))
                 ++i;
-            const qsizetype gt = in_.indexOf(u'>', i);
+            const qsizetype gt = FindChar(in_, u'>', i);
             if (gt < 0)
                 return n; // cut off: kept as it stands
             tag_.truncate(0);
-            tag_ += QLatin1String("</");
+            Append(tag_, QLatin1String("</"));
             appendElementName(tag_, in_.sliced(nameStart, i - nameStart));
-            tag_ += u'>';
+            Append(tag_, u'>');
             rewritten(at, gt + 1);
             return gt + 1;
         }
-        if (at + 1 < n && IsNameChar(in_[at + 1]))
-            return tag(at, 1, false);
+        if (at + 1 < n && IsNameChar(this->at(at + 1))) {
+            const qsizetype plain = plainStartTag(at);
+            return plain >= 0 ? plain : tag(at, 1, false);
+        }
         return at + 1; // a lone "<" is text
+    }
+
+    // Where a name that starts at i ends; notes whether it holds an
+    // upper-case letter (A to Z) or a colon.
+    qsizetype nameEnd(qsizetype i, bool &upper, bool &colon) const
+    {
+        const qsizetype n = in_.size();
+        for (; i < n; ++i) {
+            const char16_t c = at(i);
+            if (!IsNameChar(c))
+                break;
+            upper = upper || (c >= u'A' && c <= u'Z');
+            colon = colon || c == u':';
+        }
+        return i;
+    }
+
+    // The end of the start tag at `at` when it is in the one spelling already
+    // (as most tags are: nothing is rewritten then), else -1. The root tag
+    // and names with a prefix the text binds always take the long way.
+    qsizetype plainStartTag(qsizetype at)
+    {
+        const qsizetype n = in_.size();
+        bool upper = false, colon = false;
+        qsizetype i = nameEnd(at + 1, upper, colon);
+        if (colon && !bindings_.prefixes.isEmpty())
+            return -1;
+        if (!rootDone_ && i - at - 1 == 3 && StartsAt(in_, at + 1, QLatin1String("gpx"), true))
+            return -1;
+        for (;;) {
+            if (i >= n)
+                return -1;
+            const char16_t c = this->at(i);
+            if (c == u'>') {
+                ++i;
+                break;
+            }
+            if (c == u'/') {
+                if (i + 1 < n && this->at(i + 1) == u'>') {
+                    i += 2;
+                    break;
+                }
+                return -1;
+            }
+            // One blank, a name, "=" and a value in double quotes.
+            if (c != u' ' || i + 1 >= n || !IsNameChar(this->at(i + 1)))
+                return -1;
+            i = nameEnd(i + 1, upper, colon);
+            if (i + 1 >= n || this->at(i) != u'=' || this->at(i + 1) != u'"')
+                return -1;
+            const qsizetype close = FindChar(in_, u'"', i + 2);
+            if (close < 0)
+                return -1;
+            i = close + 1;
+        }
+        upper_ = upper_ || upper;
+        return i;
     }
 
     // Skips "<!" … ">", an internal subset in brackets and quoted texts
@@ -217,9 +415,9 @@ private:
         const qsizetype n = in_.size();
         int depth = 0;
         while (i < n) {
-            const QChar c = in_[i];
+            const char16_t c = at(i);
             if (c == u'"' || c == u'\'') {
-                const qsizetype close = in_.indexOf(c, i + 1);
+                const qsizetype close = FindChar(in_, c, i + 1);
                 if (close < 0)
                     return n;
                 i = close + 1;
@@ -244,81 +442,89 @@ private:
         qsizetype i = at + skip;
         bool root = false;
         tag_.truncate(0);
-        tag_ += u'<';
+        Append(tag_, u'<');
         if (declaration) {
-            tag_ += QLatin1String("?xml");
+            Append(tag_, QLatin1String("?xml"));
         } else {
             const qsizetype nameStart = i;
-            while (i < n && IsNameChar(in_[i]))
+            while (i < n && IsNameChar(this->at(i)))
                 ++i;
             appendElementName(tag_, in_.sliced(nameStart, i - nameStart));
-            root = !rootDone_ &&
-                   QStringView(tag_).sliced(1).compare(QLatin1String("gpx"), Qt::CaseInsensitive) == 0;
+            root = !rootDone_ && tag_.size() == 4 && StartsAt(View(tag_), 1, QLatin1String("gpx"), true);
         }
         bool hasDefault = false, hasGarmin = false, hasTrip = false;
         for (;;) {
-            while (i < n && IsBlank(in_[i]))
+            while (i < n && IsBlank(this->at(i)))
                 ++i;
             if (i >= n)
                 return n;
-            const QChar c = in_[i];
-            if (c == u'>' || (declaration && c == u'?' && i + 1 < n && in_[i + 1] == u'>') ||
-                (c == u'/' && i + 1 < n && in_[i + 1] == u'>'))
+            const char16_t c = this->at(i);
+            if (c == u'>' || (declaration && c == u'?' && i + 1 < n && this->at(i + 1) == u'>') ||
+                (c == u'/' && i + 1 < n && this->at(i + 1) == u'>'))
                 break;
             if (!IsNameChar(c)) { // a stray character inside a tag
                 ++i;
                 continue;
             }
             const qsizetype nameStart = i;
-            while (i < n && IsNameChar(in_[i]))
+            while (i < n && IsNameChar(this->at(i)))
                 ++i;
-            const QStringView attributeName = in_.sliced(nameStart, i - nameStart);
+            const View attributeName = in_.sliced(nameStart, i - nameStart);
             if (root) {
-                hasDefault = hasDefault || attributeName == QLatin1String("xmlns");
-                hasGarmin = hasGarmin || attributeName == QLatin1String("xmlns:gpxx");
-                hasTrip = hasTrip || attributeName == QLatin1String("xmlns:trp");
+                auto is = [&](QLatin1String name) {
+                    return attributeName.size() == name.size() && StartsAt(attributeName, 0, name);
+                };
+                hasDefault = hasDefault || is(QLatin1String("xmlns"));
+                hasGarmin = hasGarmin || is(QLatin1String("xmlns:gpxx"));
+                hasTrip = hasTrip || is(QLatin1String("xmlns:trp"));
             }
-            tag_ += u' ';
-            tag_ += attributeName;
+            Append(tag_, u' ');
+            Append(tag_, attributeName);
             qsizetype j = i;
-            while (j < n && IsBlank(in_[j]))
+            while (j < n && IsBlank(this->at(j)))
                 ++j;
-            if (j >= n || in_[j] != u'=')
+            if (j >= n || this->at(j) != u'=')
                 continue;
             ++j;
-            while (j < n && IsBlank(in_[j]))
+            while (j < n && IsBlank(this->at(j)))
                 ++j;
             if (j >= n)
                 return n;
             qsizetype valueStart = j, valueEnd;
-            if (in_[j] == u'"' || in_[j] == u'\'') {
-                const qsizetype close = in_.indexOf(in_[j], j + 1);
+            if (this->at(j) == u'"' || this->at(j) == u'\'') {
+                const qsizetype close = FindChar(in_, this->at(j), j + 1);
                 if (close < 0)
                     return n;
                 valueStart = j + 1;
                 valueEnd = close;
                 i = close + 1;
             } else {
-                while (j < n && !IsBlank(in_[j]) && in_[j] != u'>')
+                while (j < n && !IsBlank(this->at(j)) && this->at(j) != u'>')
                     ++j;
                 valueEnd = i = j;
             }
-            tag_ += QLatin1String("=\"");
-            const QStringView value = in_.sliced(valueStart, valueEnd - valueStart);
-            if (value.contains(u'"'))
-                tag_ += value.toString().replace(u'"', QLatin1String("&quot;"));
-            else
-                tag_ += value;
-            tag_ += u'"';
+            Append(tag_, QLatin1String("=\""));
+            const View value = in_.sliced(valueStart, valueEnd - valueStart);
+            if (FindChar(value, u'"', 0) < 0) {
+                Append(tag_, value);
+            } else {
+                for (const auto v : value) {
+                    if (Unit(v) == u'"')
+                        Append(tag_, QLatin1String("&quot;"));
+                    else
+                        tag_.append(v);
+                }
+            }
+            Append(tag_, u'"');
         }
         if (root) {
             rootDone_ = true;
-            auto declare = [&](QLatin1String attributeName, const QString &uri) {
-                tag_ += u' ';
-                tag_ += attributeName;
-                tag_ += QLatin1String("=\"");
-                tag_ += uri;
-                tag_ += u'"';
+            auto declare = [&](QLatin1String attributeName, const Str &uri) {
+                Append(tag_, u' ');
+                Append(tag_, attributeName);
+                Append(tag_, QLatin1String("=\""));
+                Append(tag_, View(uri));
+                Append(tag_, u'"');
             };
             if (!bindings_.gpxUri.isEmpty() && !hasDefault)
                 declare(QLatin1String("xmlns"), bindings_.gpxUri);
@@ -328,11 +534,11 @@ private:
                 declare(QLatin1String("xmlns:trp"), bindings_.tripUri);
         }
         qsizetype to;
-        if (in_[i] == u'>') {
-            tag_ += u'>';
+        if (this->at(i) == u'>') {
+            Append(tag_, u'>');
             to = i + 1;
         } else {
-            tag_ += declaration ? QLatin1String("?>") : QLatin1String("/>");
+            Append(tag_, declaration ? QLatin1String("?>") : QLatin1String("/>"));
             to = i + 2;
         }
         rewritten(at, to);
@@ -340,34 +546,34 @@ private:
     }
 
     // Appends an element's name with the prefix the reader searches for.
-    void appendElementName(QString &to, QStringView written) const
+    void appendElementName(Str &to, View written) const
     {
-        const qsizetype colon = written.indexOf(u':');
+        const qsizetype colon = FindChar(written, u':', 0);
         if (colon >= 0 && !bindings_.prefixes.isEmpty()) {
-            switch (bindings_.prefixes.value(written.left(colon).toString(), NsKind::Other)) {
+            switch (bindings_.prefixes.value(ToQString(written.first(colon)), NsKind::Other)) {
             case NsKind::Gpx:
-                to += written.sliced(colon + 1);
+                Append(to, written.sliced(colon + 1));
                 return;
             case NsKind::Garmin:
-                to += QLatin1String("gpxx:");
-                to += written.sliced(colon + 1);
+                Append(to, QLatin1String("gpxx:"));
+                Append(to, written.sliced(colon + 1));
                 return;
             case NsKind::Trip:
-                to += QLatin1String("trp:");
-                to += written.sliced(colon + 1);
+                Append(to, QLatin1String("trp:"));
+                Append(to, written.sliced(colon + 1));
                 return;
             case NsKind::Other:
                 break;
             }
         }
-        to += written;
+        Append(to, written);
     }
 
-    const QString &src_;
-    QStringView in_;
-    Bindings bindings_;
-    QString out_;
-    QString tag_; // the markup being rewritten
+    const Str &src_;
+    View in_;
+    Bindings<Str> bindings_;
+    Str out_;
+    Str tag_; // the markup being rewritten
     qsizetype copied_ = 0;
     bool changed_ = false;
     bool rootDone_ = false;
@@ -406,11 +612,32 @@ bool AppendReference(QStringView name, QString &out, bool lineBreaks)
 
 QString NormaliseGpxText(const QString &text, bool *upperCaseNames)
 {
-    Normaliser normaliser(text);
+    Normaliser<QString> normaliser(text);
     QString result = normaliser.run();
     if (upperCaseNames)
         *upperCaseNames = normaliser.upperCaseNames();
     return result;
+}
+
+QByteArray NormaliseGpxText(const QByteArray &utf8, bool *upperCaseNames)
+{
+    Normaliser<QByteArray> normaliser(utf8);
+    QByteArray result = normaliser.run();
+    if (upperCaseNames)
+        *upperCaseNames = normaliser.upperCaseNames();
+    return result;
+}
+
+QByteArray LowerSameLength(const QByteArray &utf8)
+{
+    QByteArray lower(utf8.size(), Qt::Uninitialized);
+    const char *from = utf8.constData();
+    char *to = lower.data();
+    for (qsizetype i = 0, n = utf8.size(); i < n; ++i) {
+        const char c = from[i];
+        to[i] = c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+    }
+    return lower;
 }
 
 QString LowerSameLength(const QString &text)

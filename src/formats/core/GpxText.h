@@ -9,6 +9,7 @@
 // used. The normalised text is also what a document keeps of its GPX file,
 // so that a part written back lands in the same text.
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -26,10 +27,16 @@
 // kept as it stands. upperCaseNames, when given, tells whether an element or
 // attribute name holds an upper-case letter (A to Z).
 QString NormaliseGpxText(const QString &text, bool *upperCaseNames = nullptr);
+// The same for a text in UTF-8, which is read byte by byte (a large file is
+// never widened to UTF-16).
+QByteArray NormaliseGpxText(const QByteArray &utf8, bool *upperCaseNames = nullptr);
 
 // A copy with every character lower-cased on its own, so that a position in
 // the copy is the same position in the text.
 QString LowerSameLength(const QString &text);
+// The same for UTF-8: the letters A to Z lower-cased, other bytes as they
+// are (the reader searches for ASCII tags only).
+QByteArray LowerSameLength(const QByteArray &utf8);
 
 // Decodes character references in one pass from left to right: "&amp;",
 // "&lt;", "&gt;", "&quot;", "&apos;" and numeric ones ("&#233;", "&#xE9;");

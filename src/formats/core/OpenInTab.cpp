@@ -12,6 +12,7 @@
 #include "Language.h"
 #include "ProcessMessages.h"
 #include "Settings.h"
+#include "StageLog.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -178,6 +179,7 @@ bool RouteFilesServices::BestandOpenenInTab(const QString &path)
         return false;
     }
     form->Auteur.Caption.clear();
+    StageLog(QStringLiteral("tab %1 created").arg(n));
 
     if (!BestandOpenen(Naam, &form->ListView1, &form->ListView2, form)) {
         window.RemoveTab(n);
@@ -190,6 +192,7 @@ bool RouteFilesServices::BestandOpenenInTab(const QString &path)
         window.SetTimerEnabled(kTimer1, true);
         return false;
     }
+    StageLog(QStringLiteral("tab %1 file read, %2 points").arg(n).arg(form->ListView1.Count()));
     StateMemo &gpx = form->MemoGpxContent;
     const bool gpxPart = gpx.Tag > 0 && !gpx.Text.isEmpty();
     if (gpxPart)
