@@ -1,5 +1,5 @@
-# Build speed: the mold linker when installed and the amount of debug
-# information. (Precompiled headers were measured and left out: with GCC 12 a
+# Build speed: unity batches, the mold linker when installed and the amount of
+# debug information. (Precompiled headers were measured and left out: with GCC 12 a
 # precompiled Qt header is 135-220 MB, and loading it costs a small source as
 # much as parsing the headers did.)
 
@@ -21,4 +21,16 @@ if(VEXA_DEBUG_INFO STREQUAL "lines")
   foreach(var CMAKE_C_FLAGS_RELWITHDEBINFO CMAKE_CXX_FLAGS_RELWITHDEBINFO CMAKE_C_FLAGS_DEBUG CMAKE_CXX_FLAGS_DEBUG)
     string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" ${var} "${${var}}")
   endforeach()
+endif()
+
+# Unity builds: each target's sources are compiled in batches of eight, so the
+# Qt, standard and test headers that every source includes are parsed once
+# per batch instead of once per file (parsing them is most of a file's compile
+# time). A name in an anonymous namespace must therefore be unique within its
+# target. -DVEXA_UNITY=OFF compiles file by file, which rebuilds less after a
+# one-file change.
+option(VEXA_UNITY "Compile each target's sources in batches (unity build)" ON)
+if(VEXA_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
 endif()

@@ -21,9 +21,35 @@ set(VEXA_TEST_ENVIRONMENT
     "VEXA_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     "VEXA_BINARY_DIR=${CMAKE_BINARY_DIR}")
 
+# Build settings every test executable shares: moc runs only where a test
+# declares a QObject of its own (most declare none, and each moc step costs a
+# process and a compile), and tests that do not need it skip the debug
+# information (see VEXA_DEBUG_INFO).
+function(vexa_test_build_settings target)
+  set(moc OFF)
+  foreach(src IN LISTS ARGN)
+    get_filename_component(abs "${src}" ABSOLUTE)
+    get_filename_component(dir "${abs}" DIRECTORY)
+    get_filename_component(base "${abs}" NAME_WE)
+    foreach(file "${abs}" "${dir}/${base}.h")
+      if(EXISTS "${file}")
+        file(STRINGS "${file}" hits REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|\\.moc\"")
+        if(hits)
+          set(moc ON)
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  set_target_properties(${target} PROPERTIES AUTOMOC ${moc})
+  if(NOT VEXA_DEBUG_INFO STREQUAL "full")
+    target_compile_options(${target} PRIVATE -g0)
+  endif()
+endfunction()
+
 function(vexa_add_gtest name)
   cmake_parse_arguments(ARG "GUI;BROWSER" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  vexa_test_build_settings(${name} ${ARG_SOURCES})
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE vexa_test_main_gui)
   else()

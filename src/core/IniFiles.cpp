@@ -38,8 +38,6 @@ bool WriteMyPrivateProfileStringANSI(const QString &section, const QString &key,
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-
 // The one cached UTF-8 INI file: its path, its text with CR LF line ends, and
 // the version of the file that text was read from (or last saved as).
 struct Utf8IniCache
@@ -87,40 +85,40 @@ bool IsBlank(const QString &text)
 
 QString Entry(const QString &key, const QString &value)
 {
-    return key + u'=' + value + kCrLf;
+    return key + u'=' + value + kIniCrLf;
 }
 
 // The text with key=value set in section, by the rules of the writer.
 QString WithEntry(const QString &text, const QString &section, const QString &key, const QString &value)
 {
-    const QString header = u'[' + section + u']' + kCrLf;
+    const QString header = u'[' + section + u']' + kIniCrLf;
     if (text.isEmpty())
         return header + Entry(key, value);
     const QString folded = FoldAscii(text);
     const qsizetype start = FindSection(folded, section);
     if (start < 0)
-        return text + kCrLf + header + Entry(key, value);
+        return text + kIniCrLf + header + Entry(key, value);
 
     const qsizetype end = SectionEnd(text, start);
     const qsizetype line = FindKeyLine(folded, key, start, end);
     if (line >= 0) {
         // Keep the key as the file spells it; replace what follows its "=".
         const qsizetype valueStart = text.indexOf(u'=', line) + 1;
-        qsizetype lineEnd = text.indexOf(kCrLf, valueStart);
+        qsizetype lineEnd = text.indexOf(kIniCrLf, valueStart);
         if (lineEnd < 0 || lineEnd > end)
             lineEnd = end;
         return text.left(valueStart) + value + text.mid(lineEnd);
     }
     // A new key goes in front of the section's first blank line, so that a
     // blank line before the next section stays after it.
-    for (qsizetype at = text.indexOf(kCrLf, start); at >= 0 && at + 2 < end;
-         at = text.indexOf(kCrLf, at + 2)) {
-        const qsizetype next = text.indexOf(kCrLf, at + 2);
+    for (qsizetype at = text.indexOf(kIniCrLf, start); at >= 0 && at + 2 < end;
+         at = text.indexOf(kIniCrLf, at + 2)) {
+        const qsizetype next = text.indexOf(kIniCrLf, at + 2);
         const qsizetype lineStop = next < 0 || next > end ? end : next;
         if (next >= 0 && next < end && IsBlank(text.mid(at + 2, lineStop - at - 2)))
             return text.left(at + 2) + Entry(key, value) + text.mid(at + 2);
     }
-    const QString lead = text.left(end).endsWith(kCrLf) ? QString() : kCrLf;
+    const QString lead = text.left(end).endsWith(kIniCrLf) ? QString() : kIniCrLf;
     return text.left(end) + lead + Entry(key, value) + text.mid(end);
 }
 

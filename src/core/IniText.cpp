@@ -1,9 +1,5 @@
 #include "IniText.h"
 
-namespace {
-const QString kCrLf = QStringLiteral("\r\n");
-}
-
 QString FoldAscii(QString text)
 {
     for (QChar &c : text)
@@ -20,7 +16,7 @@ QString ToCrLf(const QString &text)
         if (text[i] == u'\r' || text[i] == u'\n') {
             if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
                 ++i;
-            out += kCrLf;
+            out += kIniCrLf;
         } else {
             out += text[i];
         }
@@ -35,13 +31,13 @@ qsizetype FindSection(const QString &foldedText, const QString &section)
 
 qsizetype SectionEnd(const QString &text, qsizetype start)
 {
-    const qsizetype next = text.indexOf(kCrLf + u'[', start);
+    const qsizetype next = text.indexOf(kIniCrLf + u'[', start);
     return next < 0 ? text.size() : next + 2;
 }
 
 qsizetype FindKeyLine(const QString &foldedText, const QString &key, qsizetype from, qsizetype to)
 {
-    const QString needle = kCrLf + FoldAscii(key) + u'=';
+    const QString needle = kIniCrLf + FoldAscii(key) + u'=';
     const qsizetype at = foldedText.indexOf(needle, from);
     return at < 0 || at + needle.size() > to ? -1 : at + 2;
 }
@@ -56,6 +52,6 @@ std::optional<QString> FindIniValue(const QString &text, const QString &section,
     if (line < 0)
         return std::nullopt;
     const qsizetype valueStart = text.indexOf(u'=', line) + 1;
-    const qsizetype lineEnd = text.indexOf(kCrLf, valueStart);
+    const qsizetype lineEnd = text.indexOf(kIniCrLf, valueStart);
     return text.mid(valueStart, lineEnd < 0 ? -1 : lineEnd - valueStart);
 }

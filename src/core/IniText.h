@@ -10,6 +10,9 @@
 
 #include <optional>
 
+// The line break of INI texts.
+inline const QString kIniCrLf = QStringLiteral("\r\n");
+
 // The text with the letters A-Z lower-cased and every other character kept,
 // so positions in it are positions in the original.
 QString FoldAscii(QString text);

@@ -1,4 +1,5 @@
 // Runs the real trailpress executable on small files made by the test.
+#include "TestFiles.h"
 #include "TestHome.h"
 #include "Thinning.h"
 
@@ -9,11 +10,6 @@
 #include <QProcess>
 
 #include <unistd.h>
-
-void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -11,11 +11,6 @@
 
 namespace {
 
-QString U(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 struct GarminMode : NavigatorServices
 {
     int mode = 0;

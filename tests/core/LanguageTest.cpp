@@ -7,11 +7,6 @@ namespace {
 
 using LanguageTest = LanguageFixture;
 
-QString U(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 TEST_F(LanguageTest, WithoutALanguageFileEveryTextIsItsDefault)
 {
     EXPECT_EQ(GetText("Messages", "M7A", "The file"), "The file");

@@ -39,11 +39,6 @@ protected:
     }
 };
 
-QString U(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 QByteArray Utf16(const QString &text, bool littleEndian)
 {
     QByteArray out = littleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");

@@ -7,6 +7,8 @@
 
 #include <ostream>
 
+#include "TestFiles.h"
+
 inline QString ShareFile(const QString &name)
 {
     return QDir(VEXA_SHARE_DIR).filePath(name);
@@ -15,10 +17,4 @@ inline QString ShareFile(const QString &name)
 inline QString PageSource(const QString &name)
 {
     return QDir(VEXA_PAGE_SOURCE_DIR).filePath(name);
-}
-
-// Readable QString values in test failures.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
 }

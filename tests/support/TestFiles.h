@@ -6,6 +6,19 @@
 #include <QStringList>
 
 #include <functional>
+#include <ostream>
+
+// A text from UTF-8 source bytes.
+inline QString U(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// Test failures show texts as texts.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 // The file's bytes; empty when it cannot be read.
 QByteArray ReadBytes(const QString &path);

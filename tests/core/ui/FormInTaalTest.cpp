@@ -28,11 +28,6 @@
 
 namespace {
 
-QString U(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 template <class T>
 T *Add(QWidget *parent, const char *name, const QString &text = {}, const QString &hint = {})
 {

@@ -22,12 +22,6 @@
 
 #include <functional>
 
-// Failures show texts as texts.
-static void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 // Answers the reader's questions as a test says, and records them.

@@ -1,14 +1,9 @@
 // The one spelling of a GPX text, its character references and the thinning
 // walk.
 #include "GpxText.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
-
-// Failures show texts as texts.
-static void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -24,12 +24,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-// Failures show texts as texts.
-static void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 class ImportDialogs : public ::testing::Test
