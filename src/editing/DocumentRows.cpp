@@ -35,13 +35,6 @@ bool IsRowOfAll(FormVexaState &FormVexa, TFormMaps &form, int row)
     return true;
 }
 
-void SetModified(FormVexaState &FormVexa, const TFormMaps &form)
-{
-    FormVexa.DataGewijzigd = 1;
-    if (form.Tag >= 0 && form.Tag < FormVexa.PerTab.length())
-        FormVexa.PerTab[form.Tag].myDataGewijzigd = 1;
-}
-
 // The line with only its name field changed (a text that is no point line
 // stays as it is).
 QString WithNameField(const QString &line, const QString &nameField)
@@ -92,6 +85,13 @@ bool NumberRow(TFormMaps &form, int i, bool numbered)
 }
 
 } // namespace
+
+void SetModified(FormVexaState &FormVexa, const TFormMaps &form)
+{
+    FormVexa.DataGewijzigd = 1;
+    if (form.Tag >= 0 && form.Tag < FormVexa.PerTab.length())
+        FormVexa.PerTab[form.Tag].myDataGewijzigd = 1;
+}
 
 QString NumberPrefix(int row)
 {

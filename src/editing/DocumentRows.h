@@ -16,6 +16,7 @@
 #include <QString>
 
 struct FormVexaState;
+class TFormMaps;
 class Services;
 
 // The separator between a point line and its note in a point block.
@@ -48,6 +49,9 @@ QString NaamWijzigen(FormVexaState &FormVexa, int Locatie, const QString &Naam, 
 
 // The number prefix of row i: i + 1 and a blank.
 QString NumberPrefix(int row);
+
+// Marks the document, and the main window, as modified.
+void SetModified(FormVexaState &FormVexa, const TFormMaps &form);
 
 // Brings the number prefixes of the current document in line with the
 // numbering mode (AutoNumbering.Tag: 0 off, 1 routes, 2 routes and POI lists);

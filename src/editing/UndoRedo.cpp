@@ -94,12 +94,6 @@ void EnableRedo(FormVexaState &FormVexa, bool on)
     FormVexa.M_Waypoint_Redo.Enabled = on;
 }
 
-void SetModified(FormVexaState &FormVexa, const TFormMaps &form)
-{
-    FormVexa.DataGewijzigd = 1;
-    FormVexa.PerTab[form.Tag].myDataGewijzigd = 1;
-}
-
 // Everything that follows a restore: numbering, the tab shown again, the
 // list scrolled, the map rebuilt or repainted at the restored view, the size
 // check and the modified mark.

@@ -54,9 +54,6 @@ TFormVexa *FormVexa = nullptr;
 
 namespace {
 
-// The picture number a menu item shows, kept on the item.
-const char *const kImageIndex = "ImageIndex";
-
 // The buttons of the column beside the point list, and the column's height.
 constexpr int kListButtonSize = 25;
 constexpr int kListButtonColumnHeight = 375;

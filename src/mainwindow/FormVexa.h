@@ -43,6 +43,9 @@ class Services;
 class ServicesRouteFiles;
 struct FormVexaState;
 
+// The picture number a menu item shows, kept on the item as this property.
+inline constexpr char kImageIndex[] = "ImageIndex";
+
 class TFormVexa : public QMainWindow,
                   public StartUpWindow,
                   public HandOverWindow,

@@ -19,9 +19,6 @@
 
 namespace {
 
-// The picture number a menu item shows, kept on the item (as in FormVexa.cpp).
-const char *const kImageIndex = "ImageIndex";
-
 using Handler = void (ServicesRouteFiles::*)(QObject *);
 
 } // namespace

@@ -28,7 +28,7 @@ const QString kPump = QStringLiteral("TimerReceiveData");
 const QString kWatchdog = QStringLiteral("TimerEnvironment");
 const QString kErrorCount = QStringLiteral("TimerErrorCount");
 const QString kBackup = QStringLiteral("TimerBackup");
-const QString kOptions = QStringLiteral("Options");
+const QString kPumpOptions = QStringLiteral("Options");
 constexpr int kMaxSliderOffset = 10000;
 
 // Thrown to end the tick: the document guard failed, or a row ends the tick
@@ -145,7 +145,7 @@ void BackupCheck(FormVexaState &FormVexa, Services &services)
     if (answer == MsgBox::IdYes) {
         FormVexa.BestandOpstartenCaption.clear();
         // With the automatic backup on, the backup is rewritten anyway.
-        services.MainWindow->ReOpenOldFiles(GetMyProfileInt(kOptions, QStringLiteral("BackupIntervalActive"), 1) != 1);
+        services.MainWindow->ReOpenOldFiles(GetMyProfileInt(kPumpOptions, QStringLiteral("BackupIntervalActive"), 1) != 1);
     } else {
         DeleteFileIfExists(backup);
     }
@@ -282,7 +282,7 @@ void DistanceDisplay(FormVexaState &FormVexa, Services &services, PumpPage &page
             services.MainWindow->SetTabCaption(active->Tag, active->Caption);
         }
     }
-    if (GetMyProfileInt(kOptions, QStringLiteral("useElevationData"), 0) == 1 && form.PanelElevation.Tag == 1) {
+    if (GetMyProfileInt(kPumpOptions, QStringLiteral("useElevationData"), 0) == 1 && form.PanelElevation.Tag == 1) {
         for (StateControl *control : {&form.imgElevation, &form.CheckBox1, &form.CheckBox1a, &form.CheckBox2})
             control->Visible = false;
         services.MainWindow->ShowHourglass(true);
@@ -509,7 +509,7 @@ void ReadPageEvents(FormVexaState &FormVexa, Services &services, PumpPage &page)
         return;
 
     // 20, 21, 22. Elevation, distance, moves from the list.
-    if (GetMyProfileInt(kOptions, QStringLiteral("useElevationData"), 0) == 1)
+    if (GetMyProfileInt(kPumpOptions, QStringLiteral("useElevationData"), 0) == 1)
         ElevationUpkeep(FormVexa, services, page);
     if (const QString v = page.Take(QStringLiteral("mydistance")); !v.isEmpty())
         DistanceDisplay(FormVexa, services, page, v);
@@ -571,7 +571,7 @@ void ReadPageEvents(FormVexaState &FormVexa, Services &services, PumpPage &page)
         if (const TTabSheet *active = FormVexa.PageControl1.ActivePage()) {
             const int tab = active->Tag;
             FormVexa.theseTracks.growTo(tab);
-            if (GetMyProfileInt(kOptions, QStringLiteral("OtherRoutesOnMap"), 1) == 1) {
+            if (GetMyProfileInt(kPumpOptions, QStringLiteral("OtherRoutesOnMap"), 1) == 1) {
                 const QString tracks = page.Read(QStringLiteral("separatedtracks"));
                 if (tracks != FormVexa.theseTracks[tab]) {
                     FormVexa.theseTracks[tab] = tracks;

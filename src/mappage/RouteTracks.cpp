@@ -30,8 +30,8 @@ int TrackWindowTimeoutMs = kTrackWindowTimeoutMs;
 
 namespace {
 
-const QString kOptions = QStringLiteral("Options");
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kOptionsSection = QStringLiteral("Options");
+const QString kLineBreak = QStringLiteral("\r\n");
 const QString kBegin = QStringLiteral("*BEGIN_TRACKS*");
 const QString kEnd = QStringLiteral("*END_TRACKS*");
 
@@ -87,10 +87,10 @@ void ClearTrack(FormVexaState &FormVexa)
 QString TrackRequest(const TListView &list)
 {
     const QString frame = QStringLiteral("_____");
-    QString request = frame + kCrLf;
-    request += QString::number(GetMyProfileInt(kOptions, QStringLiteral("MWalk"), 0)) + u'|' +
-               QString::number(GetMyProfileInt(kOptions, QStringLiteral("MAvoidHighways"), 0)) + u'|' +
-               QString::number(GetMyProfileInt(kOptions, QStringLiteral("MAvoidTollRoads"), 0)) + u'|' + kCrLf;
+    QString request = frame + kLineBreak;
+    request += QString::number(GetMyProfileInt(kOptionsSection, QStringLiteral("MWalk"), 0)) + u'|' +
+               QString::number(GetMyProfileInt(kOptionsSection, QStringLiteral("MAvoidHighways"), 0)) + u'|' +
+               QString::number(GetMyProfileInt(kOptionsSection, QStringLiteral("MAvoidTollRoads"), 0)) + u'|' + kLineBreak;
     request.reserve(request.size() + list.Count() * 28);
     for (int i = 0; i < list.Count(); ++i) {
         TPointLine point;
@@ -98,9 +98,9 @@ QString TrackRequest(const TListView &list)
         const bool read = ReadPointLine(line, &point);
         const int type = GetWPTypeFromWP(line);
         request += (read ? Degrees(point.Lat) : QString()) + u'|' + (read ? Degrees(point.Lon) : QString()) +
-                   u'|' + QString::number(type < 0 ? 0 : type) + u'|' + kCrLf;
+                   u'|' + QString::number(type < 0 ? 0 : type) + u'|' + kLineBreak;
     }
-    return request + frame + kCrLf;
+    return request + frame + kLineBreak;
 }
 
 bool InsertTrackRequest(QString *pageText, const QString &request)
@@ -127,7 +127,7 @@ QString getMyTracks(FormVexaState &FormVexa, Services &services, const TListView
 {
     QString result;
     // 2. Tracks are wanted, or the caller (or the route-wide mark) forces them.
-    if (!force && FormVexa.ForceMyTracks != 1 && GetMyProfileInt(kOptions, QStringLiteral("UseTracks"), 1) == 0)
+    if (!force && FormVexa.ForceMyTracks != 1 && GetMyProfileInt(kOptionsSection, QStringLiteral("UseTracks"), 1) == 0)
         return result;
     // 3. Too large to calculate, or nothing to calculate.
     TFormMaps *current = GetCurrentFormMaps(FormVexa);
@@ -237,7 +237,7 @@ void SearchForTracks(FormVexaState &FormVexa, TrackWindowPoll &window)
 
 bool GetTracksIfAvailable(FormVexaState &FormVexa, TFormMaps *form, QString track, bool newMap, bool newColour)
 {
-    if (!form || GetMyProfileInt(kOptions, QStringLiteral("OtherRoutesOnMap"), 1) == 0 ||
+    if (!form || GetMyProfileInt(kOptionsSection, QStringLiteral("OtherRoutesOnMap"), 1) == 0 ||
         !FormVexa.PageControl1.Visible)
         return false;
     if (track.isEmpty())
@@ -265,11 +265,11 @@ bool GetTracksIfAvailable(FormVexaState &FormVexa, TFormMaps *form, QString trac
         mySetFieldValue(own, QStringLiteral("tracksFromAllTabs"), all);
         if (newColour) {
             mySetFieldValue(own, QStringLiteral("myOtherRouteColor"),
-                            GetMyProfileString(kOptions, QStringLiteral("OtherRoutesColor"), QStringLiteral("#008080")));
+                            GetMyProfileString(kOptionsSection, QStringLiteral("OtherRoutesColor"), QStringLiteral("#008080")));
             mySetFieldValue(own, QStringLiteral("myOtherRouteBrightness"),
-                            QString::number(GetMyProfileInt(kOptions, QStringLiteral("OtherRoutesBrightness"), 5)));
+                            QString::number(GetMyProfileInt(kOptionsSection, QStringLiteral("OtherRoutesBrightness"), 5)));
             mySetFieldValue(own, QStringLiteral("myOtherRouteWeight"),
-                            QString::number(GetMyProfileInt(kOptions, QStringLiteral("OtherRoutesWeight"), 5)));
+                            QString::number(GetMyProfileInt(kOptionsSection, QStringLiteral("OtherRoutesWeight"), 5)));
             mySetFieldValue(own, QStringLiteral("thisaction"), QStringLiteral("allOtherTracksWithNewColor"));
         } else {
             mySetFieldValue(own, QStringLiteral("thisaction"), QStringLiteral("allOtherTracks"));
@@ -296,7 +296,7 @@ void repaintPermanentRoutes(FormVexaState &FormVexa)
         return;
     current->lblPermanentRoutes.Tag = 0;
     ChromiumBrowser *page = current->MapPage();
-    if (GetMyProfileInt(kOptions, QStringLiteral("MTracksDisplay"), 1) != 1) {
+    if (GetMyProfileInt(kOptionsSection, QStringLiteral("MTracksDisplay"), 1) != 1) {
         mySetFieldValue(page, QStringLiteral("permanentroutes"), QString());
         mySetFieldValue(page, QStringLiteral("thisaction"), QStringLiteral("redoPermanentRoutes_0"));
         return;
@@ -309,9 +309,9 @@ void repaintPermanentRoutes(FormVexaState &FormVexa)
             names += name + u'|';
     }
     mySetFieldValue(page, QStringLiteral("tracksColor"),
-                    GetMyProfileString(kOptions, QStringLiteral("TracksColor"), QStringLiteral("#000000")));
+                    GetMyProfileString(kOptionsSection, QStringLiteral("TracksColor"), QStringLiteral("#000000")));
     mySetFieldValue(page, QStringLiteral("tracksBrightness"),
-                    QString::number(GetMyProfileInt(kOptions, QStringLiteral("TracksBrightness"), 5)));
+                    QString::number(GetMyProfileInt(kOptionsSection, QStringLiteral("TracksBrightness"), 5)));
     getAllPermanentTracks(FormVexa);
     mySetFormValue(page, QStringLiteral("frmContent_PRF"), FormVexa.allPermanentTracksContent);
     mySetFieldValue(page, QStringLiteral("permanentroutes"), names);

@@ -44,12 +44,11 @@ public:
         QFile out(file);
         return out.open(QIODevice::WriteOnly) && out.write("<gpx/>") == 6;
     }
-    void SaveGPX(const QString &file, bool newFile, bool ignoreTracks) override
+    bool SaveGPX(const QString &file, bool newFile, bool ignoreTracks) override
     {
         ServicesRouteFiles::SaveGPX(file, newFile, ignoreTracks);
         QFile out(file);
-        if (out.open(QIODevice::WriteOnly))
-            out.write("<gpx>track</gpx>");
+        return out.open(QIODevice::WriteOnly) && out.write("<gpx>track</gpx>") == 16;
     }
 };
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-const QLatin1String CRLF("\r\n");
+const QLatin1String kWriterCrLf("\r\n");
 const QString kOptions = QStringLiteral("Options");
 
 int Option(const char *key, int defaultValue)
@@ -54,7 +54,7 @@ private:
 
 QString WithoutTrailingCrLf(QString text)
 {
-    while (text.endsWith(CRLF))
+    while (text.endsWith(kWriterCrLf))
         text.chop(2);
     return text;
 }
@@ -153,7 +153,7 @@ QString CompletedGpxText(QString text)
             lower = LowerSameLength(text);
     }
     if (root >= 0 && !lower.contains(QLatin1String("</gpx>")))
-        text += CRLF + QLatin1String("</gpx>");
+        text += kWriterCrLf + QLatin1String("</gpx>");
     return text;
 }
 
@@ -334,9 +334,9 @@ QString GpxWriter::TrackElement(const QString &routeName)
     const FormVexaState &s = FormVexa_;
     if (s.GPXTracks.trimmed().isEmpty() || (s.CopyingToDevice == 1 && Option("CopyModeGarmin", 1) != 1))
         return QString();
-    return CRLF + QLatin1String("<trk>") + CRLF + QLatin1String("<name>T-") + routeName +
-           QLatin1String("</name>") + CRLF + QLatin1String("<trkseg>") +
-           services_.Formats->ConvertTracks(false) + CRLF + QLatin1String("</trkseg>") + CRLF +
+    return kWriterCrLf + QLatin1String("<trk>") + kWriterCrLf + QLatin1String("<name>T-") + routeName +
+           QLatin1String("</name>") + kWriterCrLf + QLatin1String("<trkseg>") +
+           services_.Formats->ConvertTracks(false) + kWriterCrLf + QLatin1String("</trkseg>") + kWriterCrLf +
            QLatin1String("</trk>");
 }
 
@@ -362,7 +362,7 @@ bool GpxWriter::FinishDocument(TFormMaps &doc, const QString &Naam, QString text
     const QString track = waypointsOnly ? QString() : TrackElement(routeName);
     if (s.CopyingToDevice == 0 && s.JustTRK == 0 && ReportedPart())
         return WritePartBack(doc, Naam, track, routeName);
-    text += track + CRLF + QLatin1String("</gpx>");
+    text += track + kWriterCrLf + QLatin1String("</gpx>");
     return WriteGpxFile(Naam, text, mode);
 }
 
@@ -414,20 +414,20 @@ bool GpxWriter::SaveGPX(const QString &Naam, bool NieuwBestand, bool IgnoreTrack
     if (!IgnoreTracks && !FetchTracksWhenMissing(*doc, s.JustTRK == 1))
         return false;
 
-    QString text = GpxDeclaration() + CRLF + GpxRoot10(Creator(NieuwBestand)) + CRLF +
+    QString text = GpxDeclaration() + kWriterCrLf + GpxRoot10(Creator(NieuwBestand)) + kWriterCrLf +
                    QLatin1String("<time>") + GpxTimeStamp() + QLatin1String("</time>");
     bool waypointsOnly = false;
     if (s.JustTRK != 1) {
         if (s.CopyingToDevice == 1 && doc->MemoGpxContent.Tag == 1) {
-            text += CRLF + QLatin1String("  ") + elements_.Create_GPX_WPT(doc->ListView1, doc->ListViewNotes);
+            text += kWriterCrLf + QLatin1String("  ") + elements_.Create_GPX_WPT(doc->ListView1, doc->ListViewNotes);
             waypointsOnly = true;
         } else {
             if (doc->MemoGpxContent.Tag == 0 && Option("UseGarminWPT", 0) == 1)
                 text +=
-                    CRLF + QLatin1String("  ") + elements_.Create_GPX_WPT(doc->ListView1, doc->ListViewNotes);
+                    kWriterCrLf + QLatin1String("  ") + elements_.Create_GPX_WPT(doc->ListView1, doc->ListViewNotes);
             const QString rte = elements_.Create_GPX_RTE(Naam, false);
             if (s.CopyingToDevice != 1 || Option("CopyModeGarminWP", 1) == 1)
-                text += CRLF + rte;
+                text += kWriterCrLf + rte;
             if (s.CopyingToDevice == 0 && ReportedPart())
                 doc->MemoGpxContent.Text = Replace_GPX_RTE(rte, elements_.RememRouteNaam);
         }
@@ -447,9 +447,9 @@ bool GpxWriter::SaveGPX_New(const QString &Naam, bool NieuwBestand, bool IgnoreT
     if (!IgnoreTracks && !FetchTracksWhenMissing(*doc, s.JustTRK == 1))
         return false;
 
-    QString text = GpxDeclaration() + CRLF + GpxRoot11(Creator(NieuwBestand)) + CRLF +
-                   QLatin1String("  <metadata>") + CRLF + QLatin1String("    <time>") + GpxTimeStamp() +
-                   QLatin1String("</time>") + CRLF + QLatin1String("  </metadata>") + CRLF;
+    QString text = GpxDeclaration() + kWriterCrLf + GpxRoot11(Creator(NieuwBestand)) + kWriterCrLf +
+                   QLatin1String("  <metadata>") + kWriterCrLf + QLatin1String("    <time>") + GpxTimeStamp() +
+                   QLatin1String("</time>") + kWriterCrLf + QLatin1String("  </metadata>") + kWriterCrLf;
     bool waypointsOnly = false;
     if (s.JustTRK != 1) {
         if (s.CopyingToDevice == 1 && doc->MemoGpxContent.Tag == 1) {
@@ -471,7 +471,7 @@ bool GpxWriter::SaveGPX_New(const QString &Naam, bool NieuwBestand, bool IgnoreT
             }
             if (s.CopyingToDevice != 1 || Option("CopyModeGarminWP", 1) == 1) {
                 text += rte;
-            } else if (text.endsWith(CRLF)) {
+            } else if (text.endsWith(kWriterCrLf)) {
                 text.chop(2);
             }
             if (s.CopyingToDevice == 0 && ReportedPart())
@@ -495,7 +495,7 @@ QString GpxWriter::Replace_GPX_RTE(const QString &rte, const QString &RouteNaam)
     qsizetype at = text.indexOf(QLatin1String("<trk>"));
     if (at < 0)
         at = EndOr(text.indexOf(QLatin1String("</gpx>")), text);
-    return text.left(at) + rte + CRLF + text.mid(at);
+    return text.left(at) + rte + kWriterCrLf + text.mid(at);
 }
 
 QString GpxWriter::Replace_GPX_TRK(const QString &trk, const QString &RouteNaam)
@@ -511,7 +511,7 @@ QString GpxWriter::Replace_GPX_TRK(const QString &trk, const QString &RouteNaam)
         return replaced;
     const QString text = WithoutTrailingCrLf(stored);
     const qsizetype at = EndOr(text.indexOf(QLatin1String("</gpx>")), text);
-    return text.left(at) + trk + CRLF + text.mid(at);
+    return text.left(at) + trk + kWriterCrLf + text.mid(at);
 }
 
 bool GpxWriter::SaveGPX_WPT(const QString &Naam)
@@ -562,19 +562,19 @@ bool GpxWriter::SaveGPX_TomTom(const QString &Naam, bool NieuwBestand, bool UseT
         entries.myElevationWaypoints = s.ElevationWaypoints;
         entries.myElevationTracks = s.ElevationTracks;
     }
-    QString text = GpxDeclaration() + CRLF + GpxRoot10(Creator(NieuwBestand)) + CRLF +
+    QString text = GpxDeclaration() + kWriterCrLf + GpxRoot10(Creator(NieuwBestand)) + kWriterCrLf +
                    QLatin1String("<time>") + GpxTimeStamp() + QLatin1String("</time>");
     const QString routeName = GpxRouteName(Naam);
     if (UseTracks) {
         if (!s.GPXTracks.trimmed().isEmpty()) {
             ReduceTracksForTomTom();
-            text += CRLF + QLatin1String("<trk>") + CRLF + QLatin1String("<name>") + routeName +
-                    QLatin1String("</name>") + CRLF + QLatin1String("<trkseg>") +
-                    services_.Formats->ConvertTracks(false) + CRLF + QLatin1String("</trkseg>") + CRLF +
+            text += kWriterCrLf + QLatin1String("<trk>") + kWriterCrLf + QLatin1String("<name>") + routeName +
+                    QLatin1String("</name>") + kWriterCrLf + QLatin1String("<trkseg>") +
+                    services_.Formats->ConvertTracks(false) + kWriterCrLf + QLatin1String("</trkseg>") + kWriterCrLf +
                     QLatin1String("</trk>");
         }
     } else {
-        text += CRLF + QLatin1String("<rte>") + CRLF + QLatin1String("  <name>") + routeName +
+        text += kWriterCrLf + QLatin1String("<rte>") + kWriterCrLf + QLatin1String("  <name>") + routeName +
                 QLatin1String("</name>");
         const TListView &points = doc->ListView1;
         const int count = points.Count();
@@ -582,13 +582,13 @@ bool GpxWriter::SaveGPX_TomTom(const QString &Naam, bool NieuwBestand, bool UseT
             TGpxPoint point = GpxPointOfLine(points.Items(i).Caption);
             if (s.AutoNumbering.Tag > 0)
                 point.name = NumberedGpxName(point.name, i, count);
-            text += CRLF + QLatin1String("  <rtept lat=\"") + point.lat + QLatin1String("\" lon=\"") +
-                    point.lon + QLatin1String("\">") + CRLF + QLatin1String("    <name>") + point.name +
-                    QLatin1String("</name>") + CRLF + QLatin1String("  </rtept>");
+            text += kWriterCrLf + QLatin1String("  <rtept lat=\"") + point.lat + QLatin1String("\" lon=\"") +
+                    point.lon + QLatin1String("\">") + kWriterCrLf + QLatin1String("    <name>") + point.name +
+                    QLatin1String("</name>") + kWriterCrLf + QLatin1String("  </rtept>");
         }
-        text += CRLF + QLatin1String("</rte>");
+        text += kWriterCrLf + QLatin1String("</rte>");
     }
-    text += CRLF + QLatin1String("</gpx>");
+    text += kWriterCrLf + QLatin1String("</gpx>");
     return WriteGpxFile(Naam, text, 0);
 }
 
@@ -630,10 +630,10 @@ void GpxWriter::ReduceTracksForTomTom()
 bool GpxWriter::SaveGPX_TrackOnly(const QString &Naam, const QString &Inhoud)
 {
     const QString T = GpxTimeStamp();
-    QString text = GpxDeclaration() + CRLF + GpxRoot10(QStringLiteral("Vexa")) + CRLF +
+    QString text = GpxDeclaration() + kWriterCrLf + GpxRoot10(QStringLiteral("Vexa")) + kWriterCrLf +
                    QLatin1String("<time>") + T + QLatin1String("</time>");
-    text += CRLF + QLatin1String("<trk>") + CRLF + QLatin1String("<name>T-") + GpxRouteName(Naam) +
-            QLatin1String("</name>") + CRLF + QLatin1String("<trkseg>");
+    text += kWriterCrLf + QLatin1String("<trk>") + kWriterCrLf + QLatin1String("<name>T-") + GpxRouteName(Naam) +
+            QLatin1String("</name>") + kWriterCrLf + QLatin1String("<trkseg>");
     for (const QStringView point : QStringView(Inhoud).split(u'|')) {
         const qsizetype comma = point.indexOf(u',');
         if (comma < 0)
@@ -642,11 +642,11 @@ bool GpxWriter::SaveGPX_TrackOnly(const QString &Naam, const QString &Inhoud)
         const QString lon = point.mid(comma + 1).trimmed().toString();
         if (!IsDecimalLatLon(lat, lon))
             continue;
-        text += CRLF + QLatin1String("<trkpt lat=\"") + lat + QLatin1String("\" lon=\"") + lon +
+        text += kWriterCrLf + QLatin1String("<trkpt lat=\"") + lat + QLatin1String("\" lon=\"") + lon +
                 QLatin1String("\"><ele>0.000000</ele><time>") + T + QLatin1String("</time></trkpt>");
     }
     text +=
-        CRLF + QLatin1String("</trkseg>") + CRLF + QLatin1String("</trk>") + CRLF + QLatin1String("</gpx>");
+        kWriterCrLf + QLatin1String("</trkseg>") + kWriterCrLf + QLatin1String("</trk>") + kWriterCrLf + QLatin1String("</gpx>");
     return WriteGpxFile(Naam, text, 1);
 }
 
@@ -672,24 +672,24 @@ bool GpxWriter::SaveFAVsInGPX(const QString &BestandsNaam)
         const QString name = fields[2].toString();
         const QString note = fields.size() > 4 ? fields[3].toString() : QString();
         elements += QLatin1String("<wpt lat=\"") + lat + QLatin1String("\" lon=\"") + lon +
-                    QLatin1String("\">") + CRLF + QLatin1String("<name>") +
+                    QLatin1String("\">") + kWriterCrLf + QLatin1String("<name>") +
                     BijzondereTekensTerugZetten(name) + QLatin1String("</name>");
         if (!note.isEmpty())
-            elements += CRLF + QLatin1String("<desc>") + GpxNoteText(note) + QLatin1String("</desc>");
-        elements += CRLF + QLatin1String("</wpt>") + CRLF;
+            elements += kWriterCrLf + QLatin1String("<desc>") + GpxNoteText(note) + QLatin1String("</desc>");
+        elements += kWriterCrLf + QLatin1String("</wpt>") + kWriterCrLf;
     }
     const QString T = GpxTimeStamp();
-    QString text = GpxDeclaration() + CRLF;
+    QString text = GpxDeclaration() + kWriterCrLf;
     if (Option("GPXNewFormatOnly", 0) == 1) {
         QString creator = GetMyProfileString(QStringLiteral("Names"), s.CurrentUser.Caption, QString());
         if (creator.isEmpty())
             creator = s.CurrentCreator.Caption;
-        text += GpxRoot11(BijzondereTekensTerugZetten(creator)) + CRLF + QLatin1String("  <metadata>") +
-                CRLF + QLatin1String("    <time>") + T + QLatin1String("</time>") + CRLF +
-                QLatin1String("  </metadata>") + CRLF;
+        text += GpxRoot11(BijzondereTekensTerugZetten(creator)) + kWriterCrLf + QLatin1String("  <metadata>") +
+                kWriterCrLf + QLatin1String("    <time>") + T + QLatin1String("</time>") + kWriterCrLf +
+                QLatin1String("  </metadata>") + kWriterCrLf;
     } else {
-        text += GpxRoot10(QString()) + CRLF + QLatin1String("<time>") + T + QLatin1String("</time>");
+        text += GpxRoot10(QString()) + kWriterCrLf + QLatin1String("<time>") + T + QLatin1String("</time>");
     }
-    text += CRLF + QLatin1String("  ") + elements + CRLF + QLatin1String("</gpx>");
+    text += kWriterCrLf + QLatin1String("  ") + elements + kWriterCrLf + QLatin1String("</gpx>");
     return WriteGpxFile(BestandsNaam, text, 1);
 }

@@ -38,11 +38,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-static void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 const QString kTime = QStringLiteral("2026-02-03T09:05:07Z");
