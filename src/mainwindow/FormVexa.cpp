@@ -8,6 +8,8 @@
 #include "MenuIcons.h"
 #include "ProxyLogin.h"
 #include "RecentFiles.h"
+#include "ShutDown.h"
+#include "document/OpenDocumentsBackup.h"
 #include "document/DocumentTabsWindow.h"
 #include "document/FormMapsWindow.h"
 #include "Services.h"
@@ -28,6 +30,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
@@ -41,6 +44,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
@@ -203,6 +207,10 @@ public:
             document->PopupMapMenu(menuName, at);
     }
     void ActivateShortCut(const QString &keyText) override { window_.ActivateShortCut(keyText); }
+    void ReOpenOldFiles(bool deleteBackupFiles) override
+    {
+        ::ReOpenOldFiles(window_.state_, window_.services_, deleteBackupFiles);
+    }
     void HintsChange() override { window_.HintsChange(); }
     void FormResize() override
     {
@@ -266,6 +274,9 @@ TFormVexa::TFormVexa(FormVexaState &state, Services &services, QWidget *parent)
 
 TFormVexa::~TFormVexa()
 {
+    // The Ctrl+F4 key of the window is given up.
+    if (applicationEvents_ && applicationEvents_->CtrlF4)
+        applicationEvents_->CtrlF4->setKey(QKeySequence());
     services_.MainWindow.replace(std::make_unique<ServicesMainWindow>());
     documentTabs_.reset();
     if (pollingRegistered_)
@@ -774,6 +785,12 @@ void TFormVexa::CreateTimers()
             distance->setText(state_.lblDistance.Caption);
     });
     connect(Timer1, &QTimer::timeout, this, &TFormVexa::Timer1Timer);
+    // The backup of the open documents, once backups are allowed.
+    connect(TimerBackup, &QTimer::timeout, this, [this] {
+        if (TimerBackup->Tag == 1 && state_.BusyOpeningApp == 0 &&
+            GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("BackupIntervalActive"), 1) == 1)
+            CollectDataFromCurrentSituation(state_, services_);
+    });
     // Allows the next automatic reload of a page whose map provider failed.
     TTimer *errorCount = timer("TimerErrorCount");
     connect(errorCount, &QTimer::timeout, this, [errorCount] {
@@ -1210,9 +1227,22 @@ void TFormVexa::postMainWindowClose()
 
 void TFormVexa::restartAfterBrowserError(bool restart)
 {
+    // Not through the close handler: it would delete the backup that the new
+    // instance reopens.
     if (restart)
-        StartNamedProgram(ExeName(), {QStringLiteral("/GoOnRestartAfterBrowserError")});
-    postMainWindowClose();
+        RestartWithBackup(state_, services_, ExeName());
+    MyHalt(0);
+}
+
+void TFormVexa::closeEvent(QCloseEvent *event)
+{
+    if (!::FormCloseQuery(state_, services_)) {
+        event->ignore();
+        return;
+    }
+    ::FormClose(state_, services_, Splitter1Left(), Splitter2Top());
+    event->accept();
+    QMainWindow::closeEvent(event);
 }
 
 // --- Control state --------------------------------------------------------
