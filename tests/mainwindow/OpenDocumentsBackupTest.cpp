@@ -139,6 +139,13 @@ TEST_F(Backup, TabsAndLineBreaksInValuesBecomeBlanksAndAMarkerNoteEndsItsSection
     const BackupContents read = ParseBackupText(BackupText());
     ASSERT_EQ(read.blocks.size(), 1);
     EXPECT_EQ(read.blocks[0].device, "My device  second");
+
+    // Any text survives as UTF-8, a broken surrogate pair as the replacement character.
+    BackupContents text;
+    text.blocks.append(BackupBlock());
+    text.blocks[0].names = QStringList{QString::fromUtf8("Zürich ∑ \xF0\x9F\x8F\x8D"), QString(QChar(0xD800)) + "x"};
+    EXPECT_EQ(ParseBackupText(QString::fromUtf8(::BackupText(text))).blocks.value(0).names,
+              (QStringList{QString::fromUtf8("Zürich ∑ \xF0\x9F\x8F\x8D"), QString(QChar(0xFFFD)) + "x"}));
     EXPECT_EQ(read.blocks[0].notes, QStringList{}) << "the note that reads as the section's end is lost";
     EXPECT_EQ(read.blocks[0].sounds, (QStringList{"", ""})) << "the sections after it are read as written";
 }

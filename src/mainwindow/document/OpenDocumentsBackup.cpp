@@ -41,15 +41,57 @@ const Picture kPictures[] = {
     {"GPI2.bmp", &TFormMaps::ImgGPI2},
 };
 
-QString Clean(const QString &value)
+// Writes lines as UTF-8 into a buffer of known largest size (three bytes a
+// UTF-16 unit): tab, CR and LF inside a value become blanks, and every line
+// ends with CR LF. Encoding on the way saves a second copy of a text of many
+// megabytes, which the timer would otherwise make every minute.
+class LineWriter
 {
-    QString text = value;
-    for (QChar &c : text) {
-        if (c == u'\t' || c == u'\r' || c == u'\n')
-            c = u' ';
+public:
+    explicit LineWriter(qsizetype units) : bytes_(3 * units + 3, Qt::Uninitialized)
+    {
+        begin_ = to_ = reinterpret_cast<unsigned char *>(bytes_.data());
+        *to_++ = 0xEF, *to_++ = 0xBB, *to_++ = 0xBF; // the byte-order mark
     }
-    return text;
-}
+    void line(QStringView value)
+    {
+        const char16_t *from = value.utf16();
+        const qsizetype count = value.size();
+        for (qsizetype i = 0; i < count; ++i) {
+            const char32_t c = from[i];
+            if (c < 0x80) {
+                *to_++ = (c == u'\t' || c == u'\r' || c == u'\n') ? ' ' : char(c);
+            } else if (c < 0x800) {
+                *to_++ = 0xC0 | (c >> 6);
+                *to_++ = 0x80 | (c & 0x3F);
+            } else if (QChar::isHighSurrogate(c) && i + 1 < count && QChar::isLowSurrogate(from[i + 1])) {
+                const char32_t u = QChar::surrogateToUcs4(char16_t(c), from[++i]);
+                *to_++ = 0xF0 | (u >> 18);
+                *to_++ = 0x80 | ((u >> 12) & 0x3F);
+                *to_++ = 0x80 | ((u >> 6) & 0x3F);
+                *to_++ = 0x80 | (u & 0x3F);
+            } else {
+                const char32_t u = QChar::isSurrogate(c) ? 0xFFFD : c; // a lone half of a pair
+                *to_++ = 0xE0 | (u >> 12);
+                *to_++ = 0x80 | ((u >> 6) & 0x3F);
+                *to_++ = 0x80 | (u & 0x3F);
+            }
+        }
+        *to_++ = '\r';
+        *to_++ = '\n';
+    }
+    // The bytes written (the room left over is cut off).
+    QByteArray take()
+    {
+        bytes_.truncate(to_ - begin_);
+        return std::move(bytes_);
+    }
+
+private:
+    QByteArray bytes_;
+    unsigned char *begin_ = nullptr;
+    unsigned char *to_ = nullptr;
+};
 
 int Number(const QString &text)
 {
@@ -90,46 +132,78 @@ void WritePicture(const QString &file, const QImage &picture)
         platform::WriteFileAtomically(file, bytes);
 }
 
-void AddSection(QStringList &lines, const char *name, const QStringList &rows)
+void AddSection(LineWriter &out, const QString &name, const QStringList &rows)
 {
-    lines.append(QLatin1String(name));
+    out.line(name);
     for (const QString &row : rows)
-        lines.append(row);
-    lines.append(kSectionEnd);
+        out.line(row);
+    out.line(kSectionEnd);
+}
+
+qsizetype TextSize(const QStringList &rows)
+{
+    qsizetype size = 0;
+    for (const QString &row : rows)
+        size += row.size() + 2;
+    return size;
 }
 
 } // namespace
 
+// The lines of a block before its list sections.
+QList<QString> FixedLines(const BackupBlock &b)
+{
+    return {kBlockMark,
+            kSectionEnd,
+            QStringLiteral("NEWFILE_") + QString::number(b.position),
+            b.options,
+            b.ownPath,
+            b.copyPath,
+            QString::number(b.modified ? 1 : 0),
+            b.device,
+            b.devicePath,
+            QString::number(b.openFromPDA),
+            QString::number(b.openFromNA4),
+            QString::number(b.openFromNAV),
+            QString::number(b.openFromAND),
+            QString::number(b.openFromWPD),
+            QString::number(b.realPoiIcon),
+            QString::number(b.gpxPart),
+            b.gpxFileName,
+            b.gpxPartName,
+            QString::number(b.itnAsOwnRoute),
+            b.itnAsOwnRouteName,
+            b.soundFile,
+            QString::number(b.soundDistance),
+            kSectionEnd};
+}
+
 QByteArray BackupText(const BackupContents &contents)
 {
-    QStringList lines;
-    lines.append(QString::number(contents.emptyDocuments));
+    const QString empty = QString::number(contents.emptyDocuments);
+    QList<QList<QString>> fixed;
+    // Every section adds its name and its end line.
+    qsizetype size = empty.size() + 2 + 2 * (kBlockMark.size() + 2);
     for (const BackupBlock &b : contents.blocks) {
-        lines << kBlockMark << kSectionEnd << QStringLiteral("NEWFILE_") + QString::number(b.position)
-              << b.options << b.ownPath << b.copyPath << QString::number(b.modified ? 1 : 0) << b.device
-              << b.devicePath << QString::number(b.openFromPDA) << QString::number(b.openFromNA4)
-              << QString::number(b.openFromNAV) << QString::number(b.openFromAND)
-              << QString::number(b.openFromWPD) << QString::number(b.realPoiIcon) << QString::number(b.gpxPart)
-              << b.gpxFileName << b.gpxPartName << QString::number(b.itnAsOwnRoute) << b.itnAsOwnRouteName
-              << b.soundFile << QString::number(b.soundDistance) << kSectionEnd;
-        AddSection(lines, "ListView1", b.points);
-        AddSection(lines, "ListView2", b.names);
-        AddSection(lines, "ListViewOriginal", b.original);
-        AddSection(lines, "ListViewNotes", b.notes);
-        AddSection(lines, "ListViewSounds", b.sounds);
+        fixed.append(FixedLines(b));
+        size += TextSize(fixed.last()) + 5 * (kSectionEnd.size() + 2) + 100 + TextSize(b.points) +
+                TextSize(b.names) + TextSize(b.original) + TextSize(b.notes) + TextSize(b.sounds);
     }
-    lines << kBlockMark << kBlockMark;
-
-    QString text;
-    qsizetype size = 0;
-    for (const QString &line : lines)
-        size += line.size() + 2;
-    text.reserve(size);
-    for (const QString &line : lines) {
-        text += Clean(line);
-        text += QLatin1String("\r\n");
+    LineWriter out(size);
+    out.line(empty);
+    for (qsizetype i = 0; i < contents.blocks.size(); ++i) {
+        const BackupBlock &b = contents.blocks[i];
+        for (const QString &line : std::as_const(fixed[i]))
+            out.line(line);
+        AddSection(out, QStringLiteral("ListView1"), b.points);
+        AddSection(out, QStringLiteral("ListView2"), b.names);
+        AddSection(out, QStringLiteral("ListViewOriginal"), b.original);
+        AddSection(out, QStringLiteral("ListViewNotes"), b.notes);
+        AddSection(out, QStringLiteral("ListViewSounds"), b.sounds);
     }
-    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    out.line(kBlockMark);
+    out.line(kBlockMark);
+    return out.take();
 }
 
 BackupContents ParseBackupText(const QString &whole)
