@@ -5,6 +5,9 @@
 #include "ShutDown.h"
 
 #include "PageResources.h"
+#include "RouteFilesServices.h"
+#include "ScriptedDialogs.h"
+#include "Dialogs.h"
 #include "Settings.h"
 #include "UpdateDownload.h"
 
@@ -19,6 +22,14 @@ protected:
         FilesToDelete.clear();
         DocumentsFixture::TearDown();
     }
+    // The route files' own save question in place of the plain files.
+    void RealSaveQuestion() { services.RouteFiles.replace(std::make_unique<RouteFilesServices>(state, services)); }
+    // The document differs from the file it was read from.
+    void Change(int n)
+    {
+        Doc(n).ListView1.Items(0).Caption = "1|2|Changed|4|";
+        state.PerTab[n].myDataGewijzigd = 1;
+    }
     int Active()
     {
         const TTabSheet *sheet = state.PageControl1.ActivePage();
@@ -32,14 +43,16 @@ TEST_F(Close, NoThenCancelKeepsTheProgramRunningWithTheSecondTabActive)
     Tab("/r/b.itn", {"B"});
     const int second = Tab("/r/c.itn", {"C"});
     const int last = Tab("/r/d.itn", {"D"});
-    state.PerTab[first].myDataGewijzigd = 1;
-    state.PerTab[second].myDataGewijzigd = 1;
-    state.PerTab[last].myDataGewijzigd = 1;
+    Change(first);
+    Change(second);
+    Change(last);
     tabs.ShowTab(last);
-    files->saveAnswers = {7, 2}; // No, then Cancel
+    RealSaveQuestion();
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage("has been changed", MsgBox::IdNo).expectMessage("has been changed", MsgBox::IdCancel);
 
     EXPECT_FALSE(FormCloseQuery(state, services));
-    EXPECT_EQ(files->saveQuestions, (QList<int>{first, second}));
+    EXPECT_TRUE(dialogs.allConsumed());
     EXPECT_EQ(Active(), second);
     EXPECT_EQ(state.CurrentFormMaps, &Doc(second));
     EXPECT_TRUE(polling.running) << "the timers run again";
@@ -50,9 +63,10 @@ TEST_F(Close, ARoundTripBeingSetUpClosesWithoutAQuestion)
 {
     Tab("/r/a.itn", {"A"});
     const int trip = Tab("", {"Round"});
-    state.PerTab[trip].myDataGewijzigd = 1;
+    Change(trip);
     state.DataGewijzigd = 1;
     state.CreatingTouristicRoute = 1;
+    RealSaveQuestion(); // any question fails the test
 
     EXPECT_TRUE(FormCloseQuery(state, services));
     EXPECT_EQ(state.CreatingTouristicRoute, 0);
