@@ -1243,6 +1243,9 @@ void TFormVexa::closeEvent(QCloseEvent *event)
     ::FormClose(state_, services_, Splitter1Left(), Splitter2Top());
     event->accept();
     QMainWindow::closeEvent(event);
+    // The program ends with exit code 0 once the event loop returns; its
+    // other windows (the drop window, hidden browsers) do not keep it.
+    MyTerminate();
 }
 
 // --- Control state --------------------------------------------------------
