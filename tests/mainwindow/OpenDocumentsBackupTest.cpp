@@ -51,24 +51,25 @@ TEST_F(Backup, TheFileOfTwoDocumentsIsWrittenByteForByte)
 
     CollectDataFromCurrentSituation(state, services);
 
-    const QByteArray expected = "\xEF\xBB\xBF"
-                                "0\r\n"
-                                "^^^^^\r\n^*^*^\r\nNEWFILE_0\r\nAVOID=1;MODE=0\r\n.vxr\r\n<DATA>XRESX_0.vxr\r\n1\r\n"
-                                "\r\n\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n\r\n\r\n1\r\nold trip\r\n\r\n0\r\n^*^*^\r\n"
-                                "ListView1\r\n500000|5200000|Start|4|\r\n500001|5200001|Finish|4|\r\n^*^*^\r\n"
-                                "ListView2\r\nStart\r\nFinish\r\n^*^*^\r\n"
-                                "ListViewOriginal\r\n500000|5200000|Start|4|\r\n500001|5200001|Finish|4|\r\n^*^*^\r\n"
-                                "ListViewNotes\r\n\r\nFuel<br>here\r\n^*^*^\r\n"
-                                "ListViewSounds\r\n\r\n\r\n^*^*^\r\n"
-                                "^^^^^\r\n^*^*^\r\nNEWFILE_1\r\n<NONE>\r\n/home/rider/Camp.itn\r\n<DATA>XRESX_1.itn\r\n0\r\n"
-                                "Rider\r\n/media/rider/Camp.itn\r\n0\r\n0\r\n1\r\n0\r\n0\r\n0\r\n0\r\n\r\n\r\n0\r\n\r\n"
-                                "bell.wav\r\n150\r\n^*^*^\r\n"
-                                "ListView1\r\n500000|5200000|Camp|4|\r\n^*^*^\r\n"
-                                "ListView2\r\nCamp\r\n^*^*^\r\n"
-                                "ListViewOriginal\r\n500000|5200000|Camp|4|\r\n^*^*^\r\n"
-                                "ListViewNotes\r\n\r\n^*^*^\r\n"
-                                "ListViewSounds\r\nbell.wav\r\n^*^*^\r\n"
-                                "^^^^^\r\n^^^^^\r\n";
+    const QByteArray expected =
+        "\xEF\xBB\xBF"
+        "0\r\n"
+        "^^^^^\r\n^*^*^\r\nNEWFILE_0\r\nAVOID=1;MODE=0\r\n.vxr\r\n<DATA>XRESX_0.vxr\r\n1\r\n"
+        "\r\n\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n\r\n\r\n1\r\nold trip\r\n\r\n0\r\n^*^*^\r\n"
+        "ListView1\r\n500000|5200000|Start|4|\r\n500001|5200001|Finish|4|\r\n^*^*^\r\n"
+        "ListView2\r\nStart\r\nFinish\r\n^*^*^\r\n"
+        "ListViewOriginal\r\n500000|5200000|Start|4|\r\n500001|5200001|Finish|4|\r\n^*^*^\r\n"
+        "ListViewNotes\r\n\r\nFuel<br>here\r\n^*^*^\r\n"
+        "ListViewSounds\r\n\r\n\r\n^*^*^\r\n"
+        "^^^^^\r\n^*^*^\r\nNEWFILE_1\r\n<NONE>\r\n/home/rider/Camp.itn\r\n<DATA>XRESX_1.itn\r\n0\r\n"
+        "Rider\r\n/media/rider/Camp.itn\r\n0\r\n0\r\n1\r\n0\r\n0\r\n0\r\n0\r\n\r\n\r\n0\r\n\r\n"
+        "bell.wav\r\n150\r\n^*^*^\r\n"
+        "ListView1\r\n500000|5200000|Camp|4|\r\n^*^*^\r\n"
+        "ListView2\r\nCamp\r\n^*^*^\r\n"
+        "ListViewOriginal\r\n500000|5200000|Camp|4|\r\n^*^*^\r\n"
+        "ListViewNotes\r\n\r\n^*^*^\r\n"
+        "ListViewSounds\r\nbell.wav\r\n^*^*^\r\n"
+        "^^^^^\r\n^^^^^\r\n";
     EXPECT_EQ(Read(Data(kBackup)).replace(PadDocCaption.toUtf8(), "<DATA>"), expected);
     EXPECT_EQ(Read(Data("XRESX_1.itn")), "500000|5200000|Camp|4|\r\n");
     EXPECT_EQ(Read(Data("XRESX_0GPXContent.txt")), "\xEF\xBB\xBF");
@@ -143,7 +144,8 @@ TEST_F(Backup, TabsAndLineBreaksInValuesBecomeBlanksAndAMarkerNoteEndsItsSection
     // Any text survives as UTF-8, a broken surrogate pair as the replacement character.
     BackupContents text;
     text.blocks.append(BackupBlock());
-    text.blocks[0].names = QStringList{QString::fromUtf8("Zürich ∑ \xF0\x9F\x8F\x8D"), QString(QChar(0xD800)) + "x"};
+    text.blocks[0].names =
+        QStringList{QString::fromUtf8("Zürich ∑ \xF0\x9F\x8F\x8D"), QString(QChar(0xD800)) + "x"};
     EXPECT_EQ(ParseBackupText(QString::fromUtf8(::BackupText(text))).blocks.value(0).names,
               (QStringList{QString::fromUtf8("Zürich ∑ \xF0\x9F\x8F\x8D"), QString(QChar(0xFFFD)) + "x"}));
     EXPECT_EQ(read.blocks[0].notes, QStringList{}) << "the note that reads as the section's end is lost";
@@ -159,7 +161,9 @@ TEST_F(Backup, ABrokenFileRestoresWhatItCan)
     BackupContents contents;
     contents.blocks = {good};
     QByteArray text = ::BackupText(contents);
-    text.replace("\xEF\xBB\xBF" "0\r\n", "x\r\n^^^^^\r\n^*^*^\r\nNEWFILE_0\r\n<NONE>\r\n");
+    text.replace("\xEF\xBB\xBF"
+                 "0\r\n",
+                 "x\r\n^^^^^\r\n^*^*^\r\nNEWFILE_0\r\n<NONE>\r\n");
 
     const BackupContents read = ParseBackupText(QString::fromUtf8(text));
     EXPECT_EQ(read.emptyDocuments, 0) << "no leading number";
@@ -175,10 +179,10 @@ TEST_F(Backup, OnlyTheBackupsOwnCopiesCountAsCopies)
         QString path;
         bool copy;
     } cases[] = {
-        {Data("XRESX_0.itn"), true},      {Data("XRESX_12.gpx"), true},  {Data("XRESX_.itn"), false},
-        {Data("XRESX_1a.itn"), false},    {Data("XRESX_1.itn/x"), false}, {Data("XRESX_1"), false},
-        {Data("sub/XRESX_1.itn"), false}, {root.filePath("trip.itn"), false},
-        {Data("../XRESX_1.itn"), false},  {"/tmp/XRESX_1.itn", false},
+        {Data("XRESX_0.itn"), true},      {Data("XRESX_12.gpx"), true},       {Data("XRESX_.itn"), false},
+        {Data("XRESX_1a.itn"), false},    {Data("XRESX_1.itn/x"), false},     {Data("XRESX_1"), false},
+        {Data("sub/XRESX_1.itn"), false}, {root.filePath("trip.itn"), false}, {Data("../XRESX_1.itn"), false},
+        {"/tmp/XRESX_1.itn", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(IsBackupCopyPath(c.path), c.copy) << c.path.toStdString();
@@ -210,7 +214,8 @@ TEST_F(Backup, TheRestorePutsEmptyDocumentsFirstAndKeepsOrderListsAndState)
     TFormMaps &alpha = AtPosition(1);
     const int na = alpha.Tag;
     EXPECT_EQ(alpha.ListView1.Captions(), (QStringList{"500000|5200000|A1|4|", "500001|5200001|A2|4|"}));
-    EXPECT_EQ(alpha.ListViewOriginal.Captions(), (QStringList{"500000|5200000|A1|4|", "500009|5200009|A2 before|4|"}));
+    EXPECT_EQ(alpha.ListViewOriginal.Captions(),
+              (QStringList{"500000|5200000|A1|4|", "500009|5200009|A2 before|4|"}));
     EXPECT_EQ(alpha.ListViewNotes.Captions(), (QStringList{"", "note"}));
     EXPECT_EQ(alpha.ListViewSounds.Captions(), (QStringList{"ding.wav", ""}));
     EXPECT_EQ(alpha.ImagePOIreal.Tag, 1);
@@ -237,8 +242,9 @@ TEST_F(Backup, ABlockNamingAUsersFileIsSkippedAndTheFileSurvives)
     Tab("/r/Alpha.itn", {"A"});
     CollectDataFromCurrentSituation(state, services);
     QByteArray text = Read(Data(kBackup));
-    const QByteArray foreign = "^^^^^\r\n^*^*^\r\nNEWFILE_1\r\n<NONE>\r\n/x/trip.itn\r\n" + trip.toUtf8() +
-                               "\r\n0\r\n\r\n\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n\r\n\r\n0\r\n\r\n\r\n0\r\n^*^*^\r\n";
+    const QByteArray foreign =
+        "^^^^^\r\n^*^*^\r\nNEWFILE_1\r\n<NONE>\r\n/x/trip.itn\r\n" + trip.toUtf8() +
+        "\r\n0\r\n\r\n\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n\r\n\r\n0\r\n\r\n\r\n0\r\n^*^*^\r\n";
     text.replace("^^^^^\r\n^^^^^\r\n", foreign + "^^^^^\r\n^^^^^\r\n");
     Write(Data(kBackup), text);
 

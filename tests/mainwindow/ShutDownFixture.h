@@ -75,8 +75,8 @@ public:
     FormVexaState *state = nullptr;
     Services *services = nullptr;
     QStringList savedGpxTexts; // the kept GPX text each save saw
-    QList<int> saveAnswers;   // the answers to the save questions, then 6 (closing may go on)
-    QList<int> saveQuestions; // the tab numbers asked about
+    QList<int> saveAnswers;    // the answers to the save questions, then 6 (closing may go on)
+    QList<int> saveQuestions;  // the tab numbers asked about
 
     void M_File_SaveClick(QObject *) override
     {
@@ -178,7 +178,8 @@ protected:
     {
         const int n = tabs.AddTab(false);
         for (int i = 0; i < names.size(); ++i) {
-            Doc(n).ListView1.Add().Caption = QString("%1|%2|%3|4|").arg(500000 + i).arg(5200000 + i).arg(names[i]);
+            Doc(n).ListView1.Add().Caption =
+                QString("%1|%2|%3|4|").arg(500000 + i).arg(5200000 + i).arg(names[i]);
             Doc(n).ListView2.Add().Caption = names[i];
             Doc(n).ListViewOriginal.Add().Caption = Doc(n).ListView1.Items(i).Caption;
             Doc(n).ListViewNotes.Add();

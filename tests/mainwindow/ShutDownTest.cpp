@@ -4,10 +4,10 @@
 
 #include "ShutDown.h"
 
+#include "Dialogs.h"
 #include "PageResources.h"
 #include "RouteFilesServices.h"
 #include "ScriptedDialogs.h"
-#include "Dialogs.h"
 #include "Settings.h"
 #include "UpdateDownload.h"
 
@@ -23,7 +23,10 @@ protected:
         DocumentsFixture::TearDown();
     }
     // The route files' own save question in place of the plain files.
-    void RealSaveQuestion() { services.RouteFiles.replace(std::make_unique<RouteFilesServices>(state, services)); }
+    void RealSaveQuestion()
+    {
+        services.RouteFiles.replace(std::make_unique<RouteFilesServices>(state, services));
+    }
     // The document differs from the file it was read from.
     void Change(int n)
     {
@@ -49,7 +52,8 @@ TEST_F(Close, NoThenCancelKeepsTheProgramRunningWithTheSecondTabActive)
     tabs.ShowTab(last);
     RealSaveQuestion();
     ScriptedDialogs dialogs;
-    dialogs.expectMessage("has been changed", MsgBox::IdNo).expectMessage("has been changed", MsgBox::IdCancel);
+    dialogs.expectMessage("has been changed", MsgBox::IdNo)
+        .expectMessage("has been changed", MsgBox::IdCancel);
 
     EXPECT_FALSE(FormCloseQuery(state, services));
     EXPECT_TRUE(dialogs.allConsumed());
@@ -108,17 +112,28 @@ TEST_F(Close, TheCloseHandlerDeletesTheListedFilesAndKeepsTheUsers)
         QString path;
         bool gone;
     } files[] = {
-        {Data("Route1.kml"), true},          {Data("Vexa_1.html"), true},
-        {Data("PoiImage_1.bmp"), true},      {Data("wpts_1.txt"), true},
-        {Data("Vexa_57.html"), true},        {Data("data_100.txt"), true},
-        {Data("optlang_3.txt"), true},       {Data("PrintInfo.html"), true},
-        {Data("description.html"), true},    {Data("noserverfound.html"), true},
-        {Data("VEXA_RESTORE_.VXA"), true},   {Data("XRESX_0.itn"), true},
-        {Data("XRESX_0POI.bmp"), true},      {Data("VideoIndex.vxa"), true},
-        {Data("Tip/a/b.html"), true},        {Data("WPD/list.txt"), true},
-        {Data("arrows/up.png"), true},       {state.MailBestand1, true},
-        {Data("trip.itn"), false},           {Data("Route2.kml"), false},
-        {Data("Vexa_101.html"), false},      {Data("XRESX_dir/keep.txt"), false},
+        {Data("Route1.kml"), true},
+        {Data("Vexa_1.html"), true},
+        {Data("PoiImage_1.bmp"), true},
+        {Data("wpts_1.txt"), true},
+        {Data("Vexa_57.html"), true},
+        {Data("data_100.txt"), true},
+        {Data("optlang_3.txt"), true},
+        {Data("PrintInfo.html"), true},
+        {Data("description.html"), true},
+        {Data("noserverfound.html"), true},
+        {Data("VEXA_RESTORE_.VXA"), true},
+        {Data("XRESX_0.itn"), true},
+        {Data("XRESX_0POI.bmp"), true},
+        {Data("VideoIndex.vxa"), true},
+        {Data("Tip/a/b.html"), true},
+        {Data("WPD/list.txt"), true},
+        {Data("arrows/up.png"), true},
+        {state.MailBestand1, true},
+        {Data("trip.itn"), false},
+        {Data("Route2.kml"), false},
+        {Data("Vexa_101.html"), false},
+        {Data("XRESX_dir/keep.txt"), false},
         {root.filePath("outside.txt"), false},
     };
     for (const auto &f : files)
@@ -131,7 +146,7 @@ TEST_F(Close, TheCloseHandlerDeletesTheListedFilesAndKeepsTheUsers)
     EXPECT_FALSE(QFileInfo::exists(Data("Tip")));
     EXPECT_FALSE(QFileInfo::exists(Data("WPD")));
     const std::pair<const char *, const char *> settings[] = {
-        {"ListSplitH", "250"}, {"ListSplitV", "300"},  {"WindowLeft", "10"},  {"WindowTop", "20"},
+        {"ListSplitH", "250"},  {"ListSplitV", "300"},   {"WindowLeft", "10"}, {"WindowTop", "20"},
         {"WindowWidth", "800"}, {"WindowHeight", "600"}, {"WindowState", "2"},
     };
     for (const auto &[key, value] : settings)

@@ -291,8 +291,8 @@ void DeleteBackupFiles()
     if (PadDocCaption.isEmpty())
         return;
     const QDir folder(PadDocCaption);
-    const QStringList copies =
-        folder.entryList({QLatin1String(kBackupCopyPrefix) + QStringLiteral("*.*")}, QDir::Files | QDir::Hidden);
+    const QStringList copies = folder.entryList({QLatin1String(kBackupCopyPrefix) + QStringLiteral("*.*")},
+                                                QDir::Files | QDir::Hidden);
     for (const QString &name : copies)
         DeleteFileIfExists(folder.filePath(name));
 }
@@ -436,7 +436,8 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
             state.growPerTabArrays(k);
             TTabEntries &entries = state.PerTab[k];
             TFormMaps *w = sheet.Form;
-            if (!w || (myBestandsNaamCaption[k] + entries.myExtNameCaption).compare(b.copyPath, Qt::CaseInsensitive))
+            if (!w || (myBestandsNaamCaption[k] + entries.myExtNameCaption)
+                          .compare(b.copyPath, Qt::CaseInsensitive))
                 continue;
             reopened = true;
             w->lblMyOptions.Caption = b.options;
@@ -485,10 +486,9 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
                 myBestandsNaamCaption[k] = b.ownPath.left(dot);
             }
             const QString name = QFileInfo(myBestandsNaamCaption[k]).fileName();
-            window.SetTabCaption(k, name.isEmpty()
-                                        ? GetText(QStringLiteral("Strings"), QStringLiteral("S8"),
-                                                  QStringLiteral("New File"))
-                                        : name);
+            window.SetTabCaption(k, name.isEmpty() ? GetText(QStringLiteral("Strings"), QStringLiteral("S8"),
+                                                             QStringLiteral("New File"))
+                                                   : name);
             if (state.CurrentFormMaps == w) {
                 state.BestandsNaamCaption = myBestandsNaamCaption[k];
                 ExtNameCaption = entries.myExtNameCaption;

@@ -26,10 +26,10 @@ inline constexpr char kBackupCopyPrefix[] = "XRESX_";
 // One document of the backup, by the lines of its block.
 struct BackupBlock
 {
-    int position = 0;   // the tab's position on the strip, 0 for the leftmost
-    QString options;    // written: the options line of an own route, "<NONE>" for others; read: "" for "<NONE>"
-    QString ownPath;    // the document's path, only the extension while unnamed
-    QString copyPath;   // the copy in the data folder
+    int position = 0; // the tab's position on the strip, 0 for the leftmost
+    QString options;  // written: the options line of an own route, "<NONE>" for others; read: "" for "<NONE>"
+    QString ownPath;  // the document's path, only the extension while unnamed
+    QString copyPath; // the copy in the data folder
     bool modified = false;
     QString device, devicePath; // where the document was opened from
     int openFromPDA = 0, openFromNA4 = 0, openFromNAV = 0, openFromAND = 0, openFromWPD = 0;
