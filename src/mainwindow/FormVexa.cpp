@@ -9,6 +9,8 @@
 #include "ProxyLogin.h"
 #include "RecentFiles.h"
 #include "StreetView.h"
+#include "ShutDown.h"
+#include "document/OpenDocumentsBackup.h"
 #include "document/DocumentTabsWindow.h"
 #include "document/FormMapsWindow.h"
 #include "Services.h"
@@ -29,6 +31,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
@@ -42,6 +45,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
@@ -201,6 +205,10 @@ public:
             document->PopupMapMenu(menuName, at);
     }
     void ActivateShortCut(const QString &keyText) override { window_.ActivateShortCut(keyText); }
+    void ReOpenOldFiles(bool deleteBackupFiles) override
+    {
+        ::ReOpenOldFiles(window_.state_, window_.services_, deleteBackupFiles);
+    }
     void HintsChange() override { window_.HintsChange(); }
     void FormResize() override
     {
@@ -284,6 +292,9 @@ TFormVexa::TFormVexa(FormVexaState &state, Services &services, QWidget *parent)
 
 TFormVexa::~TFormVexa()
 {
+    // The Ctrl+F4 key of the window is given up.
+    if (applicationEvents_ && applicationEvents_->CtrlF4)
+        applicationEvents_->CtrlF4->setKey(QKeySequence());
     services_.MainWindow.replace(std::make_unique<ServicesMainWindow>());
     documentTabs_.reset();
     if (pollingRegistered_)
@@ -754,6 +765,12 @@ void TFormVexa::CreateTimers()
     updateOptions->setSingleShot(true);
     connect(updateOptions, &QTimer::timeout, this,
             [this] { services_.RouteFiles->TimerUpdateOptionsTimer(); });
+    // The backup of the open documents, once backups are allowed.
+    connect(TimerBackup, &QTimer::timeout, this, [this] {
+        if (TimerBackup->Tag == 1 && state_.BusyOpeningApp == 0 &&
+            GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("BackupIntervalActive"), 1) == 1)
+            CollectDataFromCurrentSituation(state_, services_);
+    });
     // Allows the next automatic reload of a page whose map provider failed.
     TTimer *errorCount = timer("TimerErrorCount");
     connect(errorCount, &QTimer::timeout, this, [errorCount] {
@@ -1196,9 +1213,25 @@ void TFormVexa::postMainWindowClose()
 
 void TFormVexa::restartAfterBrowserError(bool restart)
 {
+    // Not through the close handler: it would delete the backup that the new
+    // instance reopens.
     if (restart)
-        StartNamedProgram(ExeName(), {QStringLiteral("/GoOnRestartAfterBrowserError")});
-    postMainWindowClose();
+        RestartWithBackup(state_, services_, ExeName());
+    MyHalt(0);
+}
+
+void TFormVexa::closeEvent(QCloseEvent *event)
+{
+    if (!::FormCloseQuery(state_, services_)) {
+        event->ignore();
+        return;
+    }
+    ::FormClose(state_, services_, Splitter1Left(), Splitter2Top());
+    event->accept();
+    QMainWindow::closeEvent(event);
+    // The program ends with exit code 0 once the event loop returns; its
+    // other windows (the drop window, hidden browsers) do not keep it.
+    MyTerminate();
 }
 
 // --- Control state --------------------------------------------------------

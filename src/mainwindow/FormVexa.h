@@ -214,6 +214,11 @@ public:
     // True while the tab strip is drawn by the system (Main/SimpleTabs 1).
     bool simpleTabs() const { return simpleTabs_; }
 
+protected:
+    // The close request and the close handler (ShutDown.h); the process
+    // ends through the event loop afterwards.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     class MainWindowServices;
 

@@ -1,4 +1,5 @@
 #include "StartUp.h"
+#include "document/OpenDocumentsBackup.h"
 
 #include "ApplicationEvents.h"
 #include "FormVexaState.h"
@@ -381,8 +382,8 @@ private:
             QThread::msleep(120);
         }
         services.Online->FreeFormSplashForm();
-        // The map key kept across a settings reset is taken over by the
-        // backup and restore of the open documents, which is not built yet.
+        // The map key kept across a reset of the installation.
+        RestartAfterReset();
     }
 
     // The page archive is unpacked at every start.

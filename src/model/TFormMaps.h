@@ -64,6 +64,7 @@ public:
     StateLabel OpenFromPDA, OpenFromWPD, OpenFromAND, OpenFromNAV, OpenFromNA4, OpenITNasVXR;
     StateLabel ConvertFileName;
     StateImage ImagePOI, ImagePOIoriginal, ImagePOIreal; // the POI icon; ImagePOIreal counts with Tag 1
+    StateImage ImgGPI1, ImgGPI2; // the pictures of a Garmin POI document
     StateControl ImgRide;    // Tag: travel mode 0 plain, 1 drive by, 2 and 3 walking; Glyph: its image
     StateMemo MemoMaps;      // the map list, one map a line
     StateLabel Label7;       // Caption: the distance text of the route

@@ -66,6 +66,8 @@ public:
     {
         record("UsbOUT", type, driver, friendlyName, id1, id2);
     }
+    // Stops watching for navigators being plugged in or out (at the close).
+    virtual void FreeUsbWatcher() { record("FreeUsbWatcher"); }
     virtual void Timer_WPD_ErrTimer() { record("Timer_WPD_ErrTimer"); }
     // Whether the cloud account answers (at once yes while no test is due).
     virtual bool Nav4_IsConnected(bool showMessages)

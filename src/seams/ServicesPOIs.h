@@ -29,6 +29,8 @@ public:
     virtual void Afspelen(const QString &soundFile, int slot) { record("Afspelen", soundFile, slot); }
     // Stops and frees the sound being played (myStream), if any.
     virtual void StopPlaying() { record("StopPlaying"); }
+    // Releases the sound output for good (at the close).
+    virtual void ReleaseAudio() { record("ReleaseAudio"); }
     virtual void POIsInstalleren() { record("POIsInstalleren"); }
     // Copies a POI file into the data folder's POI folders.
     virtual void ReadMyPOIS(const QString &poiFile, QWidget *listBox1, QWidget *listBox2, bool addToUserList,

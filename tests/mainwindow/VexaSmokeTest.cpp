@@ -42,14 +42,17 @@ TEST(VexaSmokeTest, StartsReachesItsMessageLoopAndEndsCleanlyOnClose)
         errors += vexa.readAllStandardError();
     }
     ASSERT_TRUE(errors.contains("vexa: message loop running")) << errors.toStdString();
+    const QString data = TestHome() + "/.local/share/Vexa/";
+    EXPECT_TRUE(QFileInfo::exists(data + "Vexa.html"));
 
     vexa.terminate(); // a close request, as from the desktop
     ASSERT_TRUE(vexa.waitForFinished(kWaitMs));
     EXPECT_EQ(vexa.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(vexa.exitCode(), 0) << vexa.readAllStandardError().toStdString();
 
-    const QString data = TestHome() + "/.local/share/Vexa/";
-    EXPECT_TRUE(QFileInfo::exists(data + "Vexa.html"));
+    // The close deletes the page files the start unpacked; the next start
+    // unpacks them again.
+    EXPECT_FALSE(QFileInfo::exists(data + "Vexa.html"));
     EXPECT_TRUE(QFileInfo(data + "arrows").isDir());
 }
 

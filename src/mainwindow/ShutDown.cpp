@@ -1,0 +1,147 @@
+// The close of the main window (ShutDown.h).
+
+#include "ShutDown.h"
+
+#include "document/DocumentTabs.h"
+#include "document/OpenDocumentsBackup.h"
+
+#include "FormVexaState.h"
+#include "PageResources.h"
+#include "Services.h"
+
+#include "AppGlobals.h"
+#include "MyProxy.h"
+#include "OsWrappers.h"
+#include "ProcessMessages.h"
+#include "Settings.h"
+#include "UpdateDownload.h"
+#include "WindowPlacement.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// Deletes a file of the data folder; a missing one or an error is ignored.
+void DeleteDataFile(const QString &name)
+{
+    if (!PadDocCaption.isEmpty())
+        DeleteFileIfExists(PadDocCaption + name);
+}
+
+// A name relative to the data folder that stays inside it.
+bool InsideDataFolder(const QString &name)
+{
+    return !name.isEmpty() && !name.startsWith(u'/') && !name.contains(QLatin1String(".."));
+}
+
+} // namespace
+
+bool FormCloseQuery(FormVexaState &state, Services &services)
+{
+    if (state.CloseAndReset == 1)
+        return true;
+    ServicesMainWindow &window = *services.MainWindow;
+
+    if (TFormMaps *form = state.CurrentFormMaps) {
+        if (form->SpeedButton2.Tag == 1)
+            services.RouteFiles->M_File_MaximizeClick(nullptr);
+        services.MapPage->SaveMapLocation();
+    }
+
+    // A round trip being set up is abandoned: its document closes unsaved;
+    // the document's own close shows the other tabs and their close glyphs
+    // again and enables the window.
+    if (state.CreatingTouristicRoute == 1 && state.CurrentFormMaps) {
+        TFormMaps *form = state.CurrentFormMaps;
+        state.DataGewijzigd = 0;
+        state.growPerTabArrays(form->Tag);
+        state.PerTab[form->Tag].myDataGewijzigd = 0;
+        window.CloseDocument(form);
+        state.CreatingTouristicRoute = 0;
+    }
+
+    PrepareProcessMessages(true);
+    const QList<TTabSheet> sheets = state.PageControl1.Pages;
+    for (const TTabSheet &sheet : sheets) {
+        const int n = sheet.Tag;
+        if (n >= state.PerTab.length() || state.PerTab[n].myDataGewijzigd != 1)
+            continue;
+        window.ShowTab(n);
+        if (sheet.Form)
+            state.CurrentFormMaps = sheet.Form;
+        if (services.RouteFiles->SaveCurrentFile(state.CurrentFormMaps) == 2) {
+            PrepareProcessMessages(false);
+            return false;
+        }
+    }
+
+    if (!IsActiveInWine())
+        SaveMyMonitor();
+
+    if (CurrentUpdateDownload().DoUpdate() == UpdateState::InstallRequested) {
+        // The update downloads while the program goes on; its timer closes
+        // the window again once the installer runs. Should the download be
+        // cancelled, the program keeps working, so the timers run again.
+        PrepareProcessMessages(false);
+        window.SetTimerEnabled(QStringLiteral("TimerDoUpdateNow"), true);
+        return false;
+    }
+    return true;
+}
+
+void FormClose(FormVexaState &state, Services &services, int listSplitH, int listSplitV)
+{
+    NavigateSoundOnOff(1);
+    services.Navigator->FreeUsbWatcher();
+    services.POIs->ReleaseAudio();
+    if (!ProxyServer.isEmpty()) {
+        ProxyServer.clear();
+        SetProxy(QString());
+    }
+
+    for (const TTabSheet &sheet : state.PageControl1.Pages) {
+        for (const QString &file : TabTemporaryFiles(sheet.Tag))
+            DeleteDataFile(file);
+    }
+    DeleteDataFile(QStringLiteral("PrintInfo.html"));
+    services.Planning->RemoveTIMFiles();
+    if (!PadDocCaption.isEmpty()) {
+        KillDir(PadDocCaption + QStringLiteral("Tip/"));
+        KillDir(PadDocCaption + QStringLiteral("WPD/"));
+    }
+    for (const QString &mail : {state.MailBestand1, state.MailBestand2, state.MailBestand3}) {
+        if (!mail.isEmpty() && QFileInfo(mail).isFile())
+            DeleteFileIfExists(mail);
+    }
+    if (RemovableDevice == 0) {
+        for (const QString &name : FilesToDelete) {
+            if (InsideDataFolder(name))
+                DeleteDataFile(name);
+        }
+    }
+    for (int n = 100; n >= 1; --n) {
+        const QString number = QString::number(n);
+        DeleteDataFile(QStringLiteral("Vexa_") + number + QStringLiteral(".html"));
+        DeleteDataFile(QStringLiteral("data_") + number + QStringLiteral(".txt"));
+        DeleteDataFile(QStringLiteral("optlang_") + number + QStringLiteral(".txt"));
+        DeleteDataFile(QStringLiteral("PoiImage_") + number + QStringLiteral(".bmp"));
+    }
+    DeleteDataFile(QStringLiteral("description.html"));
+    DeleteDataFile(QStringLiteral("noserverfound.html"));
+    // A normal close leaves no backup of the open documents behind, so the
+    // next start does not offer to reopen them.
+    DeleteBackupFiles();
+    DeleteDataFile(QStringLiteral("VideoIndex.vxa"));
+
+    if (state.lblDragDrop.Tag == 1)
+        services.Library->CloseFormDragDrop();
+
+    const QString main = QStringLiteral("Main");
+    WriteMyProfileString(main, QStringLiteral("ListSplitH"), QString::number(listSplitH));
+    WriteMyProfileString(main, QStringLiteral("ListSplitV"), QString::number(listSplitV));
+    WriteMyProfileString(main, QStringLiteral("WindowLeft"), QString::number(state.myStateL));
+    WriteMyProfileString(main, QStringLiteral("WindowTop"), QString::number(state.myStateT));
+    WriteMyProfileString(main, QStringLiteral("WindowWidth"), QString::number(state.myStateW));
+    WriteMyProfileString(main, QStringLiteral("WindowHeight"), QString::number(state.myStateH));
+    WriteMyProfileString(main, QStringLiteral("WindowState"), QString::number(state.myState));
+}

@@ -1,0 +1,534 @@
+// The backup of the open documents and its restore (OpenDocumentsBackup.h).
+
+#include "OpenDocumentsBackup.h"
+
+#include "FormVexaState.h"
+#include "Services.h"
+#include "StartUp.h"
+
+#include "AppGlobals.h"
+#include "Language.h"
+#include "OsWrappers.h"
+#include "ProcessMessages.h"
+#include "SafeFile.h"
+#include "Settings.h"
+#include "TextFiles.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+const QString kBlockMark = QStringLiteral("^^^^^");
+const QString kSectionEnd = QStringLiteral("^*^*^");
+const QString kNone = QStringLiteral("<NONE>");
+const QString kBackupTimer = QStringLiteral("TimerBackup");
+// The lines of a block before its list sections (lines 0 to 22).
+constexpr int kFixedLines = 23;
+
+// The four pictures of a document window, by their companion file endings.
+struct Picture
+{
+    const char *ending;
+    StateImage TFormMaps::*image;
+};
+const Picture kPictures[] = {
+    {"POI.bmp", &TFormMaps::ImagePOI},
+    {"POIReal.bmp", &TFormMaps::ImagePOIreal},
+    {"GPI1.bmp", &TFormMaps::ImgGPI1},
+    {"GPI2.bmp", &TFormMaps::ImgGPI2},
+};
+
+// Writes lines as UTF-8 into a buffer of known largest size (three bytes a
+// UTF-16 unit): tab, CR and LF inside a value become blanks, and every line
+// ends with CR LF. Encoding on the way saves a second copy of a text of many
+// megabytes, which the timer would otherwise make every minute.
+class LineWriter
+{
+public:
+    explicit LineWriter(qsizetype units) : bytes_(3 * units + 3, Qt::Uninitialized)
+    {
+        begin_ = to_ = reinterpret_cast<unsigned char *>(bytes_.data());
+        *to_++ = 0xEF, *to_++ = 0xBB, *to_++ = 0xBF; // the byte-order mark
+    }
+    void line(QStringView value)
+    {
+        const char16_t *from = value.utf16();
+        const qsizetype count = value.size();
+        for (qsizetype i = 0; i < count; ++i) {
+            const char32_t c = from[i];
+            if (c < 0x80) {
+                *to_++ = (c == u'\t' || c == u'\r' || c == u'\n') ? ' ' : char(c);
+            } else if (c < 0x800) {
+                *to_++ = 0xC0 | (c >> 6);
+                *to_++ = 0x80 | (c & 0x3F);
+            } else if (QChar::isHighSurrogate(c) && i + 1 < count && QChar::isLowSurrogate(from[i + 1])) {
+                const char32_t u = QChar::surrogateToUcs4(char16_t(c), from[++i]);
+                *to_++ = 0xF0 | (u >> 18);
+                *to_++ = 0x80 | ((u >> 12) & 0x3F);
+                *to_++ = 0x80 | ((u >> 6) & 0x3F);
+                *to_++ = 0x80 | (u & 0x3F);
+            } else {
+                const char32_t u = QChar::isSurrogate(c) ? 0xFFFD : c; // a lone half of a pair
+                *to_++ = 0xE0 | (u >> 12);
+                *to_++ = 0x80 | ((u >> 6) & 0x3F);
+                *to_++ = 0x80 | (u & 0x3F);
+            }
+        }
+        *to_++ = '\r';
+        *to_++ = '\n';
+    }
+    // The bytes written (the room left over is cut off).
+    QByteArray take()
+    {
+        bytes_.truncate(to_ - begin_);
+        return std::move(bytes_);
+    }
+
+private:
+    QByteArray bytes_;
+    unsigned char *begin_ = nullptr;
+    unsigned char *to_ = nullptr;
+};
+
+int Number(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+QString BackupFile()
+{
+    return PadDocCaption + QLatin1String(kBackupFileName);
+}
+
+QString CopyBase(int position)
+{
+    return PadDocCaption + QLatin1String(kBackupCopyPrefix) + QString::number(position);
+}
+
+// The path without its extension (the text before the last ".").
+QString WithoutExtension(const QString &path)
+{
+    const int dot = path.lastIndexOf(u'.');
+    const int slash = path.lastIndexOf(u'/');
+    return dot > slash ? path.left(dot) : path;
+}
+
+void WritePicture(const QString &file, const QImage &picture)
+{
+    if (picture.isNull()) {
+        // No picture: a left-over one of an earlier backup must not come back.
+        DeleteFileIfExists(file);
+        return;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (picture.save(&buffer, "BMP"))
+        platform::WriteFileAtomically(file, bytes);
+}
+
+void AddSection(LineWriter &out, const QString &name, const QStringList &rows)
+{
+    out.line(name);
+    for (const QString &row : rows)
+        out.line(row);
+    out.line(kSectionEnd);
+}
+
+qsizetype TextSize(const QStringList &rows)
+{
+    qsizetype size = 0;
+    for (const QString &row : rows)
+        size += row.size() + 2;
+    return size;
+}
+
+} // namespace
+
+// The lines of a block before its list sections.
+QList<QString> FixedLines(const BackupBlock &b)
+{
+    return {kBlockMark,
+            kSectionEnd,
+            QStringLiteral("NEWFILE_") + QString::number(b.position),
+            b.options,
+            b.ownPath,
+            b.copyPath,
+            QString::number(b.modified ? 1 : 0),
+            b.device,
+            b.devicePath,
+            QString::number(b.openFromPDA),
+            QString::number(b.openFromNA4),
+            QString::number(b.openFromNAV),
+            QString::number(b.openFromAND),
+            QString::number(b.openFromWPD),
+            QString::number(b.realPoiIcon),
+            QString::number(b.gpxPart),
+            b.gpxFileName,
+            b.gpxPartName,
+            QString::number(b.itnAsOwnRoute),
+            b.itnAsOwnRouteName,
+            b.soundFile,
+            QString::number(b.soundDistance),
+            kSectionEnd};
+}
+
+QByteArray BackupText(const BackupContents &contents)
+{
+    const QString empty = QString::number(contents.emptyDocuments);
+    QList<QList<QString>> fixed;
+    // Every section adds its name and its end line.
+    qsizetype size = empty.size() + 2 + 2 * (kBlockMark.size() + 2);
+    for (const BackupBlock &b : contents.blocks) {
+        fixed.append(FixedLines(b));
+        size += TextSize(fixed.last()) + 5 * (kSectionEnd.size() + 2) + 100 + TextSize(b.points) +
+                TextSize(b.names) + TextSize(b.original) + TextSize(b.notes) + TextSize(b.sounds);
+    }
+    LineWriter out(size);
+    out.line(empty);
+    for (qsizetype i = 0; i < contents.blocks.size(); ++i) {
+        const BackupBlock &b = contents.blocks[i];
+        for (const QString &line : std::as_const(fixed[i]))
+            out.line(line);
+        AddSection(out, QStringLiteral("ListView1"), b.points);
+        AddSection(out, QStringLiteral("ListView2"), b.names);
+        AddSection(out, QStringLiteral("ListViewOriginal"), b.original);
+        AddSection(out, QStringLiteral("ListViewNotes"), b.notes);
+        AddSection(out, QStringLiteral("ListViewSounds"), b.sounds);
+    }
+    out.line(kBlockMark);
+    out.line(kBlockMark);
+    return out.take();
+}
+
+BackupContents ParseBackupText(const QString &whole)
+{
+    BackupContents contents;
+    QStringView text(whole);
+    if (text.startsWith(QChar(0xFEFF)))
+        text = text.mid(1);
+    const qsizetype firstEnd = text.indexOf(QLatin1String("\r\n"));
+    const QStringView first = firstEnd < 0 ? text : text.left(firstEnd);
+    bool ok = false;
+    contents.emptyDocuments = first.trimmed().toInt(&ok);
+    if (!ok || contents.emptyDocuments < 0)
+        contents.emptyDocuments = 0;
+    const QStringView rest = firstEnd < 0 ? QStringView() : text.mid(firstEnd + 2);
+
+    for (QStringView piece : rest.split(QStringView(kBlockMark))) {
+        if (piece.trimmed().isEmpty())
+            continue;
+        // Field k is line k of the block; field 0 is empty, its marker was
+        // the separator.
+        const QList<QStringView> fields = piece.split(QStringView(u"\r\n"));
+        if (fields.size() < kFixedLines)
+            continue; // a broken block
+        BackupBlock b;
+        const QString options = fields[3].toString();
+        b.options = options == kNone ? QString() : options;
+        b.position = Number(fields[2].mid(8).toString());
+        b.ownPath = fields[4].toString();
+        b.copyPath = fields[5].toString();
+        b.modified = fields[6] != u"0";
+        b.device = fields[7].toString();
+        b.devicePath = fields[8].toString();
+        b.openFromPDA = Number(fields[9].toString());
+        b.openFromNA4 = Number(fields[10].toString());
+        b.openFromNAV = Number(fields[11].toString());
+        b.openFromAND = Number(fields[12].toString());
+        b.openFromWPD = Number(fields[13].toString());
+        b.realPoiIcon = Number(fields[14].toString());
+        b.gpxPart = Number(fields[15].toString());
+        b.gpxFileName = fields[16].toString();
+        b.gpxPartName = fields[17].toString();
+        b.itnAsOwnRoute = Number(fields[18].toString());
+        b.itnAsOwnRouteName = fields[19].toString();
+        b.soundFile = fields[20].toString();
+        b.soundDistance = Number(fields[21].toString());
+        // The list sections: after a section's name every line up to the
+        // next "^*^*^" is one of its rows.
+        QStringList *section = nullptr;
+        for (qsizetype k = 22; k < fields.size(); ++k) {
+            const QStringView line = fields[k];
+            if (line == kSectionEnd) {
+                section = nullptr;
+            } else if (section) {
+                section->append(line.toString());
+            } else if (line == u"ListView1") {
+                section = &b.points;
+            } else if (line == u"ListView2") {
+                section = &b.names;
+            } else if (line == u"ListViewOriginal") {
+                section = &b.original;
+            } else if (line == u"ListViewNotes") {
+                section = &b.notes;
+            } else if (line == u"ListViewSounds") {
+                section = &b.sounds;
+            }
+        }
+        contents.blocks.append(b);
+    }
+    return contents;
+}
+
+bool IsBackupCopyPath(const QString &path)
+{
+    const QString start = PadDocCaption + QLatin1String(kBackupCopyPrefix);
+    if (PadDocCaption.isEmpty() || !path.startsWith(start))
+        return false;
+    static const QRegularExpression rest(QStringLiteral("^[0-9]+\\.[^./\\\\]+$"));
+    return rest.match(QStringView(path).mid(start.size())).hasMatch();
+}
+
+void DeleteBackupFiles()
+{
+    DeleteFileIfExists(BackupFile());
+    if (PadDocCaption.isEmpty())
+        return;
+    const QDir folder(PadDocCaption);
+    const QStringList copies = folder.entryList({QLatin1String(kBackupCopyPrefix) + QStringLiteral("*.*")},
+                                                QDir::Files | QDir::Hidden);
+    for (const QString &name : copies)
+        DeleteFileIfExists(folder.filePath(name));
+}
+
+void CollectDataFromCurrentSituation(FormVexaState &state, Services &services)
+{
+    ServicesMainWindow &window = *services.MainWindow;
+    window.SetTimerTag(kBackupTimer, 1);
+    if (state.PageControl1.Pages.isEmpty()) {
+        DeleteFileIfExists(BackupFile());
+        return;
+    }
+    window.SetTimerEnabled(kBackupTimer, false);
+    PrepareProcessMessages(true);
+
+    TFormMaps *const current = state.CurrentFormMaps;
+    const QString currentName = state.BestandsNaamCaption;
+    const QString currentExt = ExtNameCaption;
+
+    BackupContents contents;
+    const QList<TTabSheet> sheets = state.PageControl1.Pages;
+    for (int t = 0; t < sheets.size(); ++t) {
+        const int n = sheets[t].Tag;
+        TFormMaps *w = sheets[t].Form;
+        if (!w || w->ListView1.Count() == 0) {
+            ++contents.emptyDocuments;
+            continue;
+        }
+        state.growPerTabArrays(n);
+        TTabEntries &entries = state.PerTab[n];
+        const QString ownName = myBestandsNaamCaption[n];
+        const QString ownExt = entries.myExtNameCaption;
+        const QString base = CopyBase(t);
+
+        BackupBlock b;
+        b.position = t;
+        b.options = ownExt.toLower() == u".vxr" ? w->lblMyOptions.Caption : kNone;
+        b.ownPath = ownName + ownExt;
+        b.copyPath = base + ownExt;
+
+        // The copy, written by the File menu's silent Save; a GPX document is
+        // written as a plain GPX file of its points.
+        myBestandsNaamCaption[n] = base;
+        state.BestandsNaamCaption = base;
+        ExtNameCaption = ownExt;
+        const QString gpxText = w->MemoGpxContent.Text;
+        const int gpxPart = w->MemoGpxContent.Tag;
+        w->MemoGpxContent.Text.clear();
+        w->MemoGpxContent.Tag = 0;
+        state.CurrentFormMaps = w;
+        state.MM_File_Save.Tag = 1;
+        try {
+            services.RouteFiles->M_File_SaveClick(nullptr);
+        } catch (...) {
+            // No copy: the block names it, and the restore skips it.
+        }
+        state.MM_File_Save.Tag = 0;
+        w->MemoGpxContent.Text = gpxText;
+        w->MemoGpxContent.Tag = gpxPart;
+
+        b.modified = entries.myDataGewijzigd == 1;
+        b.device = w->lblMyDevice.Caption;
+        b.devicePath = w->lblMyDevPath.Caption;
+        b.openFromPDA = w->OpenFromPDA.Tag;
+        b.openFromNA4 = w->OpenFromNA4.Tag;
+        b.openFromNAV = w->OpenFromNAV.Tag;
+        b.openFromAND = w->OpenFromAND.Tag;
+        b.openFromWPD = w->OpenFromWPD.Tag;
+        b.realPoiIcon = w->ImagePOIreal.Tag;
+        for (const Picture &picture : kPictures)
+            WritePicture(base + QLatin1String(picture.ending), (w->*picture.image).Picture);
+        b.gpxPart = gpxPart;
+        b.gpxFileName = w->LabelGpxFileName.Caption;
+        b.gpxPartName = w->LabelGpxPartName.Caption;
+        platform::WriteFileAtomically(base + QStringLiteral("GPXContent.txt"),
+                                      QByteArray("\xEF\xBB\xBF") + gpxText.toUtf8());
+        b.itnAsOwnRoute = w->OpenITNasVXR.Tag;
+        b.itnAsOwnRouteName = w->OpenITNasVXR.Caption;
+        b.soundFile = entries.myGPIdataSND_File;
+        b.soundDistance = entries.myGPIdataSND_Dist;
+        b.points = w->ListView1.Captions();
+        b.names = w->ListView2.Captions();
+        b.original = w->ListViewOriginal.Captions();
+        b.notes = w->ListViewNotes.Captions();
+        b.sounds = w->ListViewSounds.Captions();
+        contents.blocks.append(b);
+
+        myBestandsNaamCaption[n] = ownName;
+        entries.myExtNameCaption = ownExt;
+    }
+    state.BestandsNaamCaption = currentName;
+    ExtNameCaption = currentExt;
+    state.CurrentFormMaps = current;
+
+    PrepareProcessMessages(false);
+    platform::WriteFileAtomically(BackupFile(), BackupText(contents));
+    window.SetTimerEnabled(kBackupTimer, true);
+}
+
+void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
+{
+    const QString backup = BackupFile();
+    if (!QFileInfo::exists(backup))
+        return;
+    ServicesMainWindow &window = *services.MainWindow;
+    PrepareProcessMessages(true);
+
+    // The empty document of the start makes room; a document the user
+    // opened (from the command line, say) stays.
+    if (!state.PageControl1.Pages.isEmpty()) {
+        const TTabSheet first = state.PageControl1.Pages.first();
+        const int n = first.Tag;
+        state.growPerTabArrays(n);
+        const bool untouched = (!first.Form || first.Form->ListView1.Count() == 0) &&
+                               myBestandsNaamCaption[n].isEmpty() && state.PerTab[n].myDataGewijzigd == 0;
+        if (untouched) {
+            state.PerTab[n].myDataGewijzigd = 0;
+            state.DataGewijzigd = 0;
+            window.RemoveTab(n);
+        }
+    }
+
+    const BackupContents contents = ParseBackupText(OpenFileForText(backup));
+    QList<BackupBlock> blocks;
+    for (const BackupBlock &block : contents.blocks) {
+        // A damaged backup must not open, and then delete, a user's file.
+        if (IsBackupCopyPath(block.copyPath))
+            blocks.append(block);
+    }
+
+    for (int i = 0; i < contents.emptyDocuments; ++i)
+        services.RouteFiles->M_File_NewClick(nullptr);
+    for (const BackupBlock &block : blocks)
+        services.RouteFiles->BestandOpenenInTab(block.copyPath);
+
+    for (const BackupBlock &b : blocks) {
+        const QString base = WithoutExtension(b.copyPath);
+        bool reopened = false;
+        for (TTabSheet &sheet : state.PageControl1.Pages) {
+            const int k = sheet.Tag;
+            state.growPerTabArrays(k);
+            TTabEntries &entries = state.PerTab[k];
+            TFormMaps *w = sheet.Form;
+            if (!w || (myBestandsNaamCaption[k] + entries.myExtNameCaption)
+                          .compare(b.copyPath, Qt::CaseInsensitive))
+                continue;
+            reopened = true;
+            w->lblMyOptions.Caption = b.options;
+            w->lblMyDevice.Caption = b.device;
+            w->lblMyDevPath.Caption = b.devicePath;
+            w->OpenFromPDA.Tag = b.openFromPDA;
+            w->OpenFromNA4.Tag = b.openFromNA4;
+            w->OpenFromNAV.Tag = b.openFromNAV;
+            w->OpenFromAND.Tag = b.openFromAND;
+            w->OpenFromWPD.Tag = b.openFromWPD;
+            entries.myDataGewijzigd = b.modified ? 1 : 0;
+            w->ImagePOIreal.Tag = b.realPoiIcon;
+            for (const Picture &picture : kPictures) {
+                const QString file = base + QLatin1String(picture.ending);
+                QImage loaded;
+                if (QFileInfo::exists(file) && loaded.load(file))
+                    (w->*picture.image).Picture = loaded;
+            }
+            w->MemoGpxContent.Tag = b.gpxPart;
+            w->LabelGpxFileName.Caption = b.gpxFileName;
+            w->LabelGpxPartName.Caption = b.gpxPartName;
+            const QString gpxFile = base + QStringLiteral("GPXContent.txt");
+            QByteArray gpxBytes;
+            if (platform::ReadWholeFile(gpxFile, &gpxBytes) == platform::ReadResult::Read) {
+                if (gpxBytes.startsWith("\xEF\xBB\xBF"))
+                    gpxBytes.remove(0, 3);
+                w->MemoGpxContent.Text = QString::fromUtf8(gpxBytes);
+            }
+            w->OpenITNasVXR.Tag = b.itnAsOwnRoute;
+            w->OpenITNasVXR.Caption = b.itnAsOwnRouteName;
+            entries.myGPIdataSND_File = b.soundFile;
+            entries.myGPIdataSND_Dist = b.soundDistance;
+            const auto fill = [](TListView &list, const QStringList &rows) {
+                list.Clear();
+                for (const QString &row : rows)
+                    list.Add().Caption = row;
+            };
+            fill(w->ListViewOriginal, b.original);
+            fill(w->ListViewNotes, b.notes);
+            fill(w->ListViewSounds, b.sounds);
+
+            myBestandsNaamCaption[k] = b.ownPath;
+            const int dot = b.ownPath.lastIndexOf(u'.');
+            if (dot >= 0) {
+                entries.myExtNameCaption = b.ownPath.mid(dot);
+                myBestandsNaamCaption[k] = b.ownPath.left(dot);
+            }
+            const QString name = QFileInfo(myBestandsNaamCaption[k]).fileName();
+            window.SetTabCaption(k, name.isEmpty() ? GetText(QStringLiteral("Strings"), QStringLiteral("S8"),
+                                                             QStringLiteral("New File"))
+                                                   : name);
+            if (state.CurrentFormMaps == w) {
+                state.BestandsNaamCaption = myBestandsNaamCaption[k];
+                ExtNameCaption = entries.myExtNameCaption;
+                state.DataGewijzigd = entries.myDataGewijzigd;
+            }
+        }
+        if (!reopened)
+            continue; // its companions stay until the backup files go
+        DeleteFileIfExists(b.copyPath);
+        for (const Picture &picture : kPictures)
+            DeleteFileIfExists(base + QLatin1String(picture.ending));
+        DeleteFileIfExists(base + QStringLiteral("GPXContent.txt"));
+    }
+
+    window.ActivateTab(state.PageControl1.ActivePage());
+    PrepareProcessMessages(false);
+    if (deleteBackup)
+        DeleteBackupFiles();
+    else
+        CollectDataFromCurrentSituation(state, services); // the reopened copies are gone
+}
+
+void RestartAfterReset()
+{
+    QDir parent(PadDocCaption);
+    if (PadDocCaption.isEmpty() || !parent.cdUp())
+        return;
+    const QString file = parent.filePath(QStringLiteral("VexaTmp/AdditionalInfo.txt"));
+    if (!QFileInfo(file).isFile())
+        return;
+    const QStringList lines = OpenFileForLines(file);
+    if (!lines.isEmpty() && !lines.first().isEmpty()) {
+        WriteMyProfileString(QStringLiteral("Google"), QStringLiteral("APIKey"), lines.first());
+        WriteMyProfileString(QStringLiteral("Google"), QStringLiteral("UseGMaps"), QStringLiteral("1"));
+    }
+    DeleteFileIfExists(file);
+}
+
+bool RestartWithBackup(FormVexaState &state, Services &services, const QString &executable)
+{
+    CollectDataFromCurrentSituation(state, services);
+    return StartNamedProgram(executable, {QStringLiteral("/GoOnRestartAfterBrowserError")});
+}

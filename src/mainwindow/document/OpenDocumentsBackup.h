@@ -1,0 +1,90 @@
+#pragma once
+// The backup of the open documents: every tab with points is kept as a copy
+// in its own format ("XRESX_<position>" and its extension in the data
+// folder) with its companion pictures and GPX text, and the window state of
+// all of them in one text file, "VEXA_RESTORE_.VXA". The backup timer writes
+// it every interval, the start after a crash or a forced restart reads it
+// back. A normal close deletes it (ShutDown.h).
+//
+// The file (UTF-8 with byte-order mark, CR LF after every line): the number
+// of empty documents, then one block a document with points, each starting
+// with a line "^^^^^", then two lines "^^^^^".
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct FormVexaState;
+class Services;
+
+// The backup file's name in the data folder.
+inline constexpr char kBackupFileName[] = "VEXA_RESTORE_.VXA";
+// The start of the companion files' names.
+inline constexpr char kBackupCopyPrefix[] = "XRESX_";
+
+// One document of the backup, by the lines of its block.
+struct BackupBlock
+{
+    int position = 0; // the tab's position on the strip, 0 for the leftmost
+    QString options;  // written: the options line of an own route, "<NONE>" for others; read: "" for "<NONE>"
+    QString ownPath;  // the document's path, only the extension while unnamed
+    QString copyPath; // the copy in the data folder
+    bool modified = false;
+    QString device, devicePath; // where the document was opened from
+    int openFromPDA = 0, openFromNA4 = 0, openFromNAV = 0, openFromAND = 0, openFromWPD = 0;
+    int realPoiIcon = 0; // the document has its own POI icon
+    int gpxPart = 0;     // 0 whole file, 1 waypoints, 2 route, 3 track
+    QString gpxFileName, gpxPartName;
+    int itnAsOwnRoute = 0; // an itinerary opened as an own route, and its name
+    QString itnAsOwnRouteName;
+    QString soundFile;
+    int soundDistance = 0;
+    // The list sections: point lines, display names, the point lines as last
+    // loaded or saved, notes and sounds.
+    QStringList points, names, original, notes, sounds;
+};
+
+struct BackupContents
+{
+    int emptyDocuments = 0;
+    QList<BackupBlock> blocks;
+};
+
+// The backup file's bytes. Tab, CR and LF inside a value become blanks, so
+// no value can shift the fields of the reading.
+QByteArray BackupText(const BackupContents &contents);
+// Reads the file's text (a byte-order mark is ignored). A text that does not
+// start with a number has no empty documents; a block with too few lines is
+// left out.
+BackupContents ParseBackupText(const QString &text);
+
+// True when the path is a copy the backup itself writes: the data folder,
+// "XRESX_", digits and an extension, nothing else.
+bool IsBackupCopyPath(const QString &path);
+
+// Writes the backup of the open tabs; with no tab open, deletes the backup
+// file instead. Every file is replaced atomically, the backup file last, so
+// a crash while writing leaves the previous backup usable.
+void CollectDataFromCurrentSituation(FormVexaState &state, Services &services);
+
+// Reopens the documents of the backup: the empty ones first, then the
+// copies in their earlier order, with their window state. The copies that
+// were reopened are deleted; with deleteBackup the backup file and every
+// "XRESX_" file go too, otherwise a fresh backup is written at once.
+void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup);
+
+// The Yes of the restart offered after a map page error: writes the backup
+// and starts the executable with "/GoOnRestartAfterBrowserError", which
+// reopens the documents without asking. False when it could not start. The
+// caller then ends this process without its close handler, which would
+// delete the backup.
+bool RestartWithBackup(FormVexaState &state, Services &services, const QString &executable);
+
+// Deletes the backup file and every plain file "XRESX_*.*" of the data folder.
+void DeleteBackupFiles();
+
+// The map key kept across a reset of the installation: the first line of
+// "VexaTmp/AdditionalInfo.txt" beside the data folder becomes Google/APIKey
+// with Google/UseGMaps "1"; the file is deleted either way.
+void RestartAfterReset();
