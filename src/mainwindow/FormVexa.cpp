@@ -203,6 +203,7 @@ public:
     }
     QPoint CursorPos() override { return QCursor::pos(); }
     bool CtrlPressed() override { return CTRL_Pressed(&window_); }
+    bool ShiftPressed() override { return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier; }
     bool EscapePressed() override { return ESC_Onderbreken(&window_); }
     void Beep() override { QApplication::beep(); }
     bool TimerEnabled(const QString &name) override

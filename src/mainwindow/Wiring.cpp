@@ -5,6 +5,7 @@
 #include "Services.h"
 
 #include "EditingServices.h"
+#include "MapEdits.h"
 #include "MapPageServices.h"
 #include "PortableDeviceServices.h"
 #include "RouteFilesServices.h"
@@ -16,6 +17,7 @@ void RegisterSubsystems(FormVexaState &state, Services &services)
     services.Preferences.replace(std::make_unique<DefaultAnswersPreferences>());
     services.MapPage.replace(std::make_unique<MapPageServices>(state, services));
     services.Editing.replace(std::make_unique<EditingServices>(state, services));
+    services.MapEvents.replace(std::make_unique<MapEditEvents>(state, services));
     services.RouteFiles.replace(std::make_unique<RouteFilesServices>(state, services));
     services.Navigator.replace(std::make_unique<PortableDeviceServices>(state, services));
 }

@@ -133,6 +133,8 @@ struct FormVexaState
     int ListView1TopRow = 0; // the top row of the visible point list
     TListView ListView1;     // the visible point list: the current document's names
     StateLabel Label10;      // Caption: "+" and the telephone number of the selected POI
+    TListView ListView3;     // hidden: the favourites, one favourite line a row
+    int List1Sel = -1;       // the single selected row of the point list, -1 when none
     quint8 GetOut = 0;       // 1 while rows are added: selections are not copied meanwhile
 
     // --- The texts handed to a map page
@@ -274,6 +276,7 @@ struct FormVexaState
     StateLabel LabelTomTom;            // Tag 1 while the POI installation installs
     StateLabel AutoUpdate;             // Tag 1 around an automatic update check
     StateLabel lblEditCaption;         // Caption: the edited text, Tag: its point number
+    StateLabel lblRename;              // Caption: the rename dialog's answer, Tag 1 when it was given
     StateLabel lblImportGPX;           // Tag: the layout of the import choice, 0 once it closes
     StateLabel StopImport;             // Tag 1: Cancel was pressed in the import progress window
 

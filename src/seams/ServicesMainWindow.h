@@ -120,6 +120,7 @@ public:
     // The Ctrl key is down now; Escape is down or was pressed since the last
     // question. Both handle pending events, as polling inside a long job must.
     virtual bool CtrlPressed() { return false; }
+    virtual bool ShiftPressed() { return false; }
     virtual bool EscapePressed() { return false; }
     // The system's default beep.
     virtual void Beep() { record("Beep"); }
