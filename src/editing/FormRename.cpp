@@ -63,7 +63,7 @@ TFormRename::TFormRename(StateLabel &answer, QWidget *parent) : QDialog(parent),
 
     connect(Button1, &QPushButton::clicked, this, &TFormRename::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Edit2, &QLineEdit::textEdited, this, &TFormRename::Edit2Change);
+    connect(Edit2, &QLineEdit::textChanged, this, &TFormRename::Edit2Change);
     FormInTaal(this, false);
     CenterOnMainForm(this);
 }
@@ -89,7 +89,7 @@ void TFormRename::Button1Click()
         return;
     }
     QString name = Edit1->text();
-    if (!Edit2->isHidden() && !Edit2->text().isEmpty())
+    if (Edit2->isVisibleTo(this) && !Edit2->text().isEmpty())
         name += u'>' + Edit2->text();
     answer_.Tag = 1;
     answer_.Caption = name;
