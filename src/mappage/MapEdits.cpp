@@ -279,7 +279,6 @@ void MapEditEvents::KindChanged(MapEventPage &page, const TEditRecord &r, bool n
         const QString name = Numbering() ? NumberPrefix(i) + r.name : r.name;
         ReplaceLine(i, MakePointLine(r.lon, r.lat, name, type));
         SetIcon(i, icon);
-        state_.M_Waypoint_Mark.Checked = false;
         state_.MarkW1.Down = icon == 0;
         state_.MarkB1.Down = icon == 2;
     }
