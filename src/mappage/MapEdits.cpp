@@ -279,8 +279,8 @@ void MapEditEvents::KindChanged(MapEventPage &page, const TEditRecord &r, bool n
         const QString name = Numbering() ? NumberPrefix(i) + r.name : r.name;
         ReplaceLine(i, MakePointLine(r.lon, r.lat, name, type));
         SetIcon(i, icon);
-        state_.MarkW1.Down = icon == 0;
-        state_.MarkB1.Down = icon == 2;
+        state_.M_Waypoint_Mark_W1.Checked = state_.MarkW1.Down = icon == 0;
+        state_.M_Waypoint_Mark_B1.Checked = state_.MarkB1.Down = icon == 2;
     }
     Changed();
     if (!nameAsSent) {

@@ -323,6 +323,8 @@ struct FormVexaState
     StateControl M_Waypoint_AddToFavorites, M_Waypoint_Remove, M_Waypoint_Edit, M_Waypoint_Mark,
         M_Waypoint_First;
     StateControl M_Waypoint_ShowSelected, M_Waypoint_Sound, M_Waypoint_SearchInList, M_Waypoint_Turn;
+    // The Mark submenu's items: Checked for the selected point's kind.
+    StateControl M_Waypoint_Mark_W1, M_Waypoint_Mark_B1;
     StateControl M_Waypoint_Image = HiddenControl(), N9;
     // File, View and Tools items that need a document.
     StateControl M_File_Properties, M_File_XML = HiddenControl(), M_File_Sort = HiddenControl(),

@@ -232,6 +232,17 @@ TEST_F(MapEdits, AMoveKeepsTheDisplayNameAndTheSelectionRulesOfADelete)
     EXPECT_EQ(state.ListView1.Count(), 0);
 }
 
+TEST_F(MapEdits, AKindChangeSetsTheMarkButtonsAndAsksForTheElevationProfile)
+{
+    Points({0, 0, 2});
+    doc.PanelElevation.Tag = 1;
+    Record("savedata", "1|18|1|1|P1|1102|");
+    EXPECT_EQ(Lines()[1], "100000|100000|P1|1102|");
+    EXPECT_TRUE(state.MarkB1.Down && state.M_Waypoint_Mark_B1.Checked);
+    EXPECT_FALSE(state.MarkW1.Down || state.M_Waypoint_Mark_W1.Checked);
+    EXPECT_TRUE(Wrote("thisaction", "ReDisPlayElevData"));
+}
+
 TEST_F(MapEdits, MovesAskThePopUpToHideWhenOutsidePopUpsAreOn)
 {
     Points({0, 2});
