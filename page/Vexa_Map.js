@@ -651,8 +651,16 @@
     }
 
     function drawLegs() {
-      view.drawLayer('route', legLines().map(function (line) {
-        return { kind: 'line', points: line.points, colour: routeColour(), weight: 5, dash: line.straight ? '6,8' : null };
+      // One line per leg: a click on leg k inserts a point between points k and k + 1.
+      var perLeg = model.legs.length <= DOT_LIMIT;
+      view.drawLayer('route', legLines().map(function (line, k) {
+        var item = { kind: 'line', points: line.points, colour: routeColour(), weight: 5, dash: line.straight ? '6,8' : null };
+        if (perLeg && !poiDocument()) {
+          item.onClick = function (e) {
+            if (e && e.latlng) actions.insert(k + 1, e.latlng.lat, e.latlng.lng);
+          };
+        }
+        return item;
       }));
       drawArrows();
     }
@@ -763,7 +771,7 @@
       box.appendChild(button('Cancel', function () { view.closePopup(); }));
     }
 
-    function pointPopup(i) {
+    function pointPopup(i, editName) {
       var p = model.points[i];
       var box = el('div', null, 'vexa-popup');
       box.appendChild(el('b', p.name));
@@ -771,7 +779,7 @@
       if (readOnly()) return box;
       var t = VexaRoute.decodeType(p.type);
       var bar = el('div');
-      bar.appendChild(button(S(11, 'Rename'), function () {
+      function editTheName() {
         var input = el('input');
         input.value = p.name;
         var ok = button('OK', function () { actions.rename(i, input.value); view.closePopup(); });
@@ -779,8 +787,9 @@
         bar.textContent = '';
         bar.appendChild(input);
         bar.appendChild(ok);
-        input.focus();
-      }));
+        setTimeout(function () { input.focus(); input.select(); }, 0);
+      }
+      bar.appendChild(button(S(11, 'Rename'), editTheName));
       bar.appendChild(button(S(12, 'Remove'), function () {
         confirmThen(bar, poiDocument() ? S(18, '') : S(17, ''), function () { actions.remove(i); view.closePopup(); });
       }));
@@ -790,12 +799,15 @@
           function () { actions.setKind(i, isDestination ? 0 : 2); view.closePopup(); }));
         if (i < model.points.length - 1)
           bar.appendChild(button(S(43, 'Skip calculating'), function () { actions.toggleSkip(i); view.closePopup(); }));
+        else if (!isDestination && i > 0)
+          bar.appendChild(button('Make destination', function () { actions.makeDestination(); view.closePopup(); }));
       }
       bar.appendChild(button(S(30, 'Add to favorites'), function () {
         Vexa.set('addToFavs', VexaRoute.deg(p.lat) + ',' + VexaRoute.deg(p.lng) + ',' + p.name);
         view.closePopup();
       }));
       box.appendChild(bar);
+      if (editName) editTheName();
       return box;
     }
 
@@ -1060,6 +1072,28 @@
         model.points.push(p);
         model.selected = model.points.length - 1;
         report(record(model.points.length - 1, 3, p, p.name));
+        pointsChanged();
+      },
+      // A point inserted before point i (a click on a leg), reported as
+      // action 10; the program answers "renamenow_" to open its name editor.
+      insert: function (i, lat, lng, name) {
+        if (!model.loaded || readOnly() || !(i >= 0 && i <= model.points.length)) return;
+        var p = { lat: lat, lng: lng, name: str(name || S(20, 'New Waypoint')), type: 0 };
+        model.points.splice(i, 0, p);
+        model.selected = i;
+        report(record(i, 10, p, p.name, p.type));
+        pointsChanged();
+      },
+      // The last point made the destination (action 30); its avoid choices stay.
+      makeDestination: function () {
+        var n = model.points.length;
+        if (!n || readOnly()) return;
+        var p = model.points[n - 1];
+        var t = VexaRoute.decodeType(p.type);
+        t.base = 2;
+        t.skip = false;
+        p.type = VexaRoute.encodeType(t);
+        report(record(n - 1, 30, p, p.name, p.type));
         pointsChanged();
       },
       drag: function (i, lat, lng) {
@@ -1429,7 +1463,7 @@
       }],
       ['renamenow_', function (a) {
         var i = index(a);
-        if (model.points[i]) { model.selected = i; view.openPopup('points', i, pointPopup(i)); }
+        if (model.points[i]) { model.selected = i; view.openPopup('points', i, pointPopup(i, true)); }
       }],
       ['renamephone_', function () {}],
       ['move_', function (a) {
@@ -1604,6 +1638,8 @@
         },
         dblclick: function (lat, lng) { handlers.dblclick(lat, lng); },
         drag: function (i, lat, lng) { actions.drag(i, lat, lng); },
+        insert: function (i, lat, lng) { actions.insert(i, lat, lng); },
+        makeDestination: function () { actions.makeDestination(); },
         click: function (i) { actions.click(i); },
         rename: function (i, name) { actions.rename(i, name); },
         remove: function (i) { actions.remove(i); },

@@ -1,10 +1,16 @@
 #include "EditingServices.h"
 
 #include "DocumentRows.h"
+#include "FormRename.h"
+#include "FormVexaState.h"
 #include "PointLine.h"
 #include "UndoRedo.h"
 
+#include "Dialogs.h"
 #include "WaypointListServices.h"
+
+#include <QLabel>
+#include <QLineEdit>
 
 void EditingServices::AddThisItem(int position, const QString &displayName, const QString &pointLine,
                                   bool select)
@@ -45,4 +51,21 @@ void EditingServices::DoUndo()
 void EditingServices::DoRedo()
 {
     ::DoRedo(state_, services_);
+}
+
+QString EditingServices::NaamWijzigen(int row, const QString &name, int autoNum)
+{
+    return ::NaamWijzigen(state_, row, name, autoNum);
+}
+
+void EditingServices::ShowRenameDialog(const QString &label, const QString &name, const QString &phone,
+                                       bool phoneRow)
+{
+    TFormRename dialog(state_.lblRename);
+    dialog.Label2->setText(label);
+    dialog.Edit1->setText(name);
+    dialog.Edit2->setText(phone);
+    if (!phoneRow)
+        dialog.HidePhoneRow();
+    CurrentDialogSeam()->execModal(&dialog, dialog.objectName());
 }

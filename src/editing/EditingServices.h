@@ -21,6 +21,8 @@ public:
     void MaakUndoPunt(int action) override;
     void DoUndo() override;
     void DoRedo() override;
+    QString NaamWijzigen(int row, const QString &name, int autoNum) override;
+    void ShowRenameDialog(const QString &label, const QString &name, const QString &phone, bool phoneRow) override;
 
 private:
     FormVexaState &state_;

@@ -224,6 +224,7 @@ public:
     void ShowStreetView() override { ::ShowStreetView(window_.services_); }
     QPoint CursorPos() override { return QCursor::pos(); }
     bool CtrlPressed() override { return CTRL_Pressed(&window_); }
+    bool ShiftPressed() override { return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier; }
     bool EscapePressed() override { return ESC_Onderbreken(&window_); }
     void Beep() override { QApplication::beep(); }
     void SetTabVisible(int tabNumber, bool visible) override

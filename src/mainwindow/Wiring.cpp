@@ -6,6 +6,7 @@
 
 #include "EditingServices.h"
 #include "FormatsServices.h"
+#include "MapEdits.h"
 #include "MapPageServices.h"
 #include "PortableDeviceServices.h"
 #include "RouteFilesServices.h"
@@ -17,6 +18,7 @@ void RegisterSubsystems(FormVexaState &state, Services &services)
     services.Preferences.replace(std::make_unique<DefaultAnswersPreferences>());
     services.MapPage.replace(std::make_unique<MapPageServices>(state, services));
     services.Editing.replace(std::make_unique<EditingServices>(state, services));
+    services.MapEvents.replace(std::make_unique<MapEditEvents>(state, services));
     services.RouteFiles.replace(std::make_unique<RouteFilesServices>(state, services));
     services.Formats.replace(std::make_unique<FormatsServices>(state, services));
     services.Navigator.replace(std::make_unique<PortableDeviceServices>(state, services));

@@ -150,6 +150,8 @@ struct FormVexaState
     int ListView1TopRow = 0; // the top row of the visible point list
     TListView ListView1;     // the visible point list: the current document's names
     StateLabel Label10;      // Caption: "+" and the telephone number of the selected POI
+    TListView ListView3;     // hidden: the favourites, one favourite line a row
+    int List1Sel = -1;       // the single selected row of the point list, -1 when none
     quint8 GetOut = 0;       // 1 while rows are added: selections are not copied meanwhile
 
     // --- The texts handed to a map page
@@ -295,6 +297,7 @@ struct FormVexaState
     StateLabel LabelTomTom;            // Tag 1 while the POI installation installs
     StateLabel AutoUpdate;             // Tag 1 around an automatic update check
     StateLabel lblEditCaption;         // Caption: the edited text, Tag: its point number
+    StateLabel lblRename;              // Caption: the rename dialog's answer, Tag 1 when it was given
     StateLabel lblImportGPX;           // Tag: the layout of the import choice, 0 once it closes
     StateLabel StopImport;             // Tag 1: Cancel was pressed in the import progress window
 
@@ -341,6 +344,8 @@ struct FormVexaState
     StateControl M_Waypoint_AddToFavorites, M_Waypoint_Remove, M_Waypoint_Edit, M_Waypoint_Mark,
         M_Waypoint_First;
     StateControl M_Waypoint_ShowSelected, M_Waypoint_Sound, M_Waypoint_SearchInList, M_Waypoint_Turn;
+    // The Mark submenu's items: Checked for the selected point's kind.
+    StateControl M_Waypoint_Mark_W1, M_Waypoint_Mark_B1;
     StateControl M_Waypoint_Image = HiddenControl(), N9;
     // File, View and Tools items that need a document.
     StateControl M_File_Properties, M_File_XML = HiddenControl(), M_File_Sort = HiddenControl(),

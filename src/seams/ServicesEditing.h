@@ -34,6 +34,24 @@ public:
         record("DoAutoNumbering", forced, fileIsOpening);
     }
     virtual void AutoNumberingToAll() { record("AutoNumberingToAll"); }
+    // Renames row Locatie in the document's lists (AutoNum 1: with its
+    // position number); returns the new display name.
+    virtual QString NaamWijzigen(int row, const QString &name, int autoNum)
+    {
+        record("NaamWijzigen", row, name, autoNum);
+        return name;
+    }
+    // The rename dialog, filled by the caller: the old name shown (label),
+    // the name and telephone edits, and whether the telephone row shows.
+    // The answer goes into the main window's lblRename (Tag 1 and the new
+    // text on OK; untouched otherwise).
+    virtual void ShowRenameDialog(const QString &label, const QString &name, const QString &phone, bool phoneRow)
+    {
+        record("ShowRenameDialog", label, name, phone, phoneRow);
+    }
+    // The visible point list's row was selected (or deselected): the map and
+    // the per-point controls follow.
+    virtual void ListView1SelectItem(int row, bool selected) { record("ListView1SelectItem", row, selected); }
     // Sets the per-point controls for a row (-1: the focused row).
     virtual void Knoppen_Weergeven(int pointIndex) { record("Knoppen_Weergeven", pointIndex); }
     // Non-zero while a text box edits: the editing shortcuts go to the box.

@@ -127,6 +127,7 @@ public:
     // The Ctrl key is down now; Escape is down or was pressed since the last
     // question. Both handle pending events, as polling inside a long job must.
     virtual bool CtrlPressed() { return false; }
+    virtual bool ShiftPressed() { return false; }
     virtual bool EscapePressed() { return false; }
     // Opens an http(s) address in the user's web browser; false when it is
     // no web address or could not be handed over.

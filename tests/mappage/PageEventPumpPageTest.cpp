@@ -2,6 +2,8 @@
 // the page reports (or a test makes it report through vexaTest.emit) reach
 // the document and the main window's state.
 #include "PageEventPump.h"
+#include "EditingServices.h"
+#include "MapEdits.h"
 #include "PageScript.h"
 #include "StubMapPages.h"
 
@@ -133,6 +135,44 @@ TEST_F(PumpOnStubPage, TheLoadedPageIsCalculatedAndItsDistanceShown)
 
     // Only the fields the page declares can be reported.
     EXPECT_FALSE(Emit("noSuchField", "1"));
+}
+
+TEST_F(PumpOnStubPage, PointsEditedOnTheMapChangeTheDocumentAndUndoBringsAMoveBack)
+{
+    services.Editing.replace(std::make_unique<EditingServices>(state, services));
+    services.MapEvents.replace(std::make_unique<MapEditEvents>(state, services));
+    for (int r = 0; r < doc.ListView2.Count(); ++r)
+        state.ListView1.Add().Caption = doc.ListView2.Items(r).Caption;
+    ASSERT_TRUE(TicksUntil([&] { return doc.lblCalc.Tag == 1; }));
+    ASSERT_TRUE(PageIdle());
+    auto line = [&](int row) { return row < doc.ListView1.Count() ? doc.ListView1.Items(row).Caption : QString(); };
+    auto run = [&](const QString &script) { RunScript(&browser, "window.vexaTest." + script); };
+
+    const QString before = line(1);
+    run("drag(1, 52.2, 4.5)");
+    ASSERT_TRUE(TicksUntil([&] { return line(1) == "450000|5220000|Middle|0|"; })) << line(1).toStdString();
+    services.Editing->DoUndo();
+    EXPECT_EQ(line(1), before);
+
+    run("insert(1, 52.15, 4.35)");
+    ASSERT_TRUE(TicksUntil([&] { return doc.ListView1.Count() == 4; }));
+    EXPECT_TRUE(line(1).startsWith("435000|5215000|"));
+    EXPECT_EQ(state.ListView1.Count(), 4);
+
+    run("rename(1, 'Bridge')");
+    ASSERT_TRUE(TicksUntil([&] { return line(1) == "435000|5215000|Bridge|0|"; })) << line(1).toStdString();
+    EXPECT_EQ(state.ListView1.Items(1).Caption, "Bridge");
+
+    run("remove(1)");
+    ASSERT_TRUE(TicksUntil([&] { return doc.ListView1.Count() == 3; }));
+    EXPECT_FALSE(doc.ListView2.Captions().contains("Bridge"));
+
+    run("dblclick(52.3, 4.6)");
+    ASSERT_TRUE(TicksUntil([&] { return doc.ListView1.Count() == 4; }));
+    EXPECT_TRUE(line(3).startsWith("460000|5230000|")) << line(3).toStdString();
+    EXPECT_TRUE(line(3).endsWith("|2|"));
+    EXPECT_TRUE(line(2).endsWith("|0|")) << "the old destination became a waypoint";
+    EXPECT_EQ(state.DataGewijzigd, 1);
 }
 
 } // namespace
