@@ -39,6 +39,11 @@ qsizetype FindTag(QByteArrayView text, QLatin1String tag, qsizetype from)
 {
     if (from < 0 || from > text.size())
         return -1;
+    if (tag.isEmpty())
+        return from;
+    // memmem takes no null pointer, which an empty text may hold.
+    if (text.size() - from < tag.size())
+        return -1;
     const void *at = memmem(text.data() + from, size_t(text.size() - from), tag.data(), size_t(tag.size()));
     return at ? static_cast<const char *>(at) - text.data() : -1;
 }

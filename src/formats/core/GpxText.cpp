@@ -56,7 +56,7 @@ qsizetype FindChar(QStringView text, char16_t c, qsizetype from)
 }
 qsizetype FindChar(QByteArrayView text, char16_t c, qsizetype from)
 {
-    if (from >= text.size())
+    if (from < 0 || from >= text.size())
         return -1;
     const void *at = std::memchr(text.data() + from, int(c), size_t(text.size() - from));
     return at ? static_cast<const char *>(at) - text.data() : -1;
@@ -69,6 +69,11 @@ qsizetype FindText(QStringView text, QLatin1String what, qsizetype from)
 qsizetype FindText(QByteArrayView text, QLatin1String what, qsizetype from)
 {
     if (from < 0 || from > text.size())
+        return -1;
+    if (what.isEmpty())
+        return from;
+    // memmem takes no null pointer, which an empty text may hold.
+    if (text.size() - from < what.size())
         return -1;
     const void *at = memmem(text.data() + from, size_t(text.size() - from), what.data(), size_t(what.size()));
     return at ? static_cast<const char *>(at) - text.data() : -1;
