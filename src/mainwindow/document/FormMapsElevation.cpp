@@ -139,7 +139,9 @@ void TFormMapsWindow::CreateElevationPanel()
 
 bool TFormMapsWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != imgElevation && watched != lblSplitter)
+    const QEvent::Type type = event->type();
+    if ((watched != imgElevation && watched != lblSplitter) ||
+        (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease))
         return QWidget::eventFilter(watched, event);
     const auto *mouse = static_cast<QMouseEvent *>(event);
     switch (event->type()) {
