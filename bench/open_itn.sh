@@ -69,7 +69,7 @@ while True:
 silent_pid=$!
 silent=$(port_of "$work/silent.log")
 
-cp -r "$root/server" "$work/server"
+cp -rL "$root/server" "$work/server"
 python3 -u -m http.server --bind 127.0.0.1 --directory "$work/server" 0 >"$work/server.log" 2>&1 &
 server_pid=$!
 port=$(port_of "$work/server.log")

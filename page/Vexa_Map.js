@@ -47,6 +47,13 @@
   // benchmarks time opening a file with it).
   Vexa.stage = function (what) { console.log('vexa-stage ' + Date.now() + ' ' + what); };
 
+  // "mapLoaded": the map is ready for the program's hand-over. The console
+  // line lets the program react at once rather than at its next poll.
+  Vexa.mapLoaded = function () {
+    Vexa.set('mapLoaded', '1');
+    console.log('vexa-mapLoaded');
+  };
+
   Vexa.reportError = function (e) {
     var message = str(e && e.message ? e.message : e);
     console.error('Vexa page: ' + message);
@@ -56,7 +63,7 @@
     }
   };
 
-  // Writes of the program arrive percent-encoded byte by byte (UTF-8).
+  // Percent-encoded writes (UTF-8 bytes) are decoded.
   var HEX = (function () {
     var t = new Int16Array(128).fill(-1);
     for (var i = 0; i < 10; i++) t[48 + i] = i;
@@ -117,7 +124,10 @@
     var id = m.messageID;
     var name = str(m.field);
     if (m.messageType === '1') {
-      values[name] = decodeContent(str(m.content));
+      // The program writes the text itself ("text"): a script string holds it
+      // escaped, and a large point list needs no decoding. Percent-encoded
+      // content is decoded.
+      values[name] = m.encoding === 'text' ? str(m.content) : decodeContent(str(m.content));
       try { if (afterWrite[name]) afterWrite[name](values[name]); } catch (e) { Vexa.reportError(e); }
       if (watchers[name]) enqueue(name, values[name]);
       console.log(String(id));
@@ -210,9 +220,20 @@
   }
   Vexa.el = el;
 
-  // Split at CR LF, a lone LF or a lone CR (a large point list splits fastest
-  // at one character).
-  function lines(t) { return str(t).replace(/\r\n?/g, '\n').split('\n'); }
+  // Split at CR LF, a lone LF or a lone CR. The program's texts end their
+  // lines in CR LF: they are split at it directly (a large point list is
+  // megabytes), anything else the general way.
+  function lines(t) {
+    t = str(t);
+    if (t.indexOf('\r') < 0) return t.split('\n');
+    var parts = t.split('\r\n');
+    for (var i = 0; i < parts.length; i++) {
+      if (parts[i].indexOf('\r') >= 0 || parts[i].indexOf('\n') >= 0)
+        return t.replace(/\r\n?/g, '\n').split('\n');
+    }
+    return parts;
+  }
+  Vexa.lines = lines;
 
   // "lat,lng", "lat, lng" or "(lat, lng)" as a position; null otherwise.
   function parsePosition(t) {
@@ -238,12 +259,15 @@
   }
 
   function bounds(points) {
-    var b = { south: 90, north: -90, west: 180, east: -180 };
-    points.forEach(function (p) {
-      b.south = Math.min(b.south, p.lat); b.north = Math.max(b.north, p.lat);
-      b.west = Math.min(b.west, p.lng); b.east = Math.max(b.east, p.lng);
-    });
-    return b;
+    var south = 90, north = -90, west = 180, east = -180;
+    for (var i = 0; i < points.length; i++) {
+      var p = points[i];
+      if (p.lat < south) south = p.lat;
+      if (p.lat > north) north = p.lat;
+      if (p.lng < west) west = p.lng;
+      if (p.lng > east) east = p.lng;
+    }
+    return { south: south, north: north, west: west, east: east };
   }
 
   function StubView(handlers, maxZoom) {
@@ -296,13 +320,9 @@
     map.attributionControl.setPrefix('');
     var groups = {};
     var tiles = [];
-    // Many points and long routes go onto one canvas instead of one element each.
+    // Long routes go onto one canvas instead of one element each.
     var canvas = L.canvas({ padding: 0.25 });
     map.setView([0, 0], 2);
-    // Dots are drawn for the part of the map in view: again whenever it settles.
-    map.on('moveend', function () {
-      Object.keys(groups).forEach(function (key) { if (groups[key].dots) drawDots(groups[key]); });
-    });
 
     // A short notice on the map while its tiles cannot be loaded (offline, say);
     // the points are drawn all the same.
@@ -322,45 +342,134 @@
       }
     }
 
-    // At most one dot per cell of DOT_CELL pixels: points that cannot be told
-    // apart at the zoom are drawn once (the selected point always).
-    var DOT_CELL = 4;
-    function drawDots(g) {
-      var b = map.getBounds().pad(0.25);
-      var south = b.getSouth(), north = b.getNorth(), west = b.getWest(), east = b.getEast();
-      // The cell of a point in the map's own (spherical Mercator) pixels at
-      // the zoom, as one number; worked out here rather than by map.project,
-      // which makes two objects a point.
-      var scale = 256 * Math.pow(2, map.getZoom()) / DOT_CELL;
-      var columns = Math.ceil(scale) + 1;
-      var limit = 85.0511287798, rad = Math.PI / 180;
-      var taken = new Set();
-      var items = g.items, layers = [], shown = [];
-      for (var i = 0; i < items.length; i++) {
-        var it = items[i];
-        if (it.lat < south || it.lat > north) continue;
-        var lng = it.lng;
-        // The view may reach past 180 degrees: the point's copy in view counts.
-        if (lng < west) lng += 360;
-        else if (lng > east) lng -= 360;
-        if (lng < west || lng > east) continue;
-        var sin = Math.sin(Math.max(Math.min(limit, it.lat), -limit) * rad);
-        var x = Math.floor(scale * (lng / 360 + 0.5));
-        var y = Math.floor(scale * (0.5 - 0.25 * Math.log((1 + sin) / (1 - sin)) / Math.PI));
-        var cell = y * columns + x;
-        if (taken.has(cell) && !it.selected) continue;
-        taken.add(cell);
-        var layer = L.circleMarker([it.lat, lng], {
-          renderer: canvas, radius: it.selected ? 6 : 4, weight: 1, color: '#ffffff',
-          fillColor: it.colour || '#1565c0', fillOpacity: it.opacity === undefined ? 0.9 : it.opacity
-        });
-        bindEvents(layer, it);
-        layers[i] = layer;
-        shown.push(layer);
+    // Many points are dots on a canvas of their own, drawn for the part of
+    // the map in view (and a margin, for panning) whenever the view settles:
+    // no layer object or element a point. At most one dot per cell of
+    // DOT_CELL pixels: points that cannot be told apart at the zoom are
+    // drawn once (the selected point always, on top).
+    var DOT_CELL = 4, DOT_PAD = 0.25, DOT_HIT = 7;
+    var DotLayer = L.Layer.extend({
+      initialize: function (items) {
+        this.items = items;
+        this.drawn = 0;
+        this._cells = null;
+        this._at = new Float64Array(items.length * 2);
+      },
+      onAdd: function () {
+        this._canvas = L.DomUtil.create('canvas', 'vexa-dots leaflet-zoom-hide');
+        this.getPane().appendChild(this._canvas);
+        map.on('moveend resize viewreset', this._draw, this);
+        this._draw();
+      },
+      onRemove: function () {
+        map.off('moveend resize viewreset', this._draw, this);
+        L.DomUtil.remove(this._canvas);
+        this._cells = null;
+        this.drawn = 0;
+      },
+      _draw: function () {
+        var size = map.getSize(), zoom = map.getZoom();
+        var padX = Math.round(size.x * DOT_PAD), padY = Math.round(size.y * DOT_PAD);
+        var width = size.x + 2 * padX, height = size.y + 2 * padY;
+        var ratio = window.devicePixelRatio || 1;
+        var c = this._canvas;
+        c.width = Math.round(width * ratio);
+        c.height = Math.round(height * ratio);
+        c.style.width = width + 'px';
+        c.style.height = height + 'px';
+        L.DomUtil.setPosition(c, map.containerPointToLayerPoint([-padX, -padY]));
+        // The canvas's corner in the map's own (spherical Mercator) pixels at
+        // the zoom; a point's pixel is worked out here rather than by
+        // map.project, which makes two objects a point.
+        var min = map.getPixelBounds().min;
+        var left = min.x - padX, top = min.y - padY;
+        var scale = 256 * Math.pow(2, zoom);
+        var b = map.getBounds().pad(DOT_PAD);
+        var south = b.getSouth(), north = b.getNorth(), west = b.getWest(), east = b.getEast();
+        var limit = 85.0511287798, rad = Math.PI / 180;
+        var columns = Math.ceil(width / DOT_CELL) + 1, rows = Math.ceil(height / DOT_CELL) + 1;
+        // The dot drawn in each cell (-1: none yet).
+        var cells = new Int32Array(columns * rows).fill(-1);
+        var at = this._at, items = this.items;
+        // One path a look of dot (colour and opacity), filled and outlined at once.
+        var looks = new Map(), selected = -1, drawn = 0;
+        for (var i = 0; i < items.length; i++) {
+          var it = items[i];
+          if (it.lat < south || it.lat > north) continue;
+          var lng = it.lng;
+          // The view may reach past 180 degrees: the point's copy in view counts.
+          if (lng < west) lng += 360;
+          else if (lng > east) lng -= 360;
+          if (lng < west || lng > east) continue;
+          var sin = Math.sin(Math.max(Math.min(limit, it.lat), -limit) * rad);
+          var x = scale * (lng / 360 + 0.5) - left;
+          var y = scale * (0.5 - 0.25 * Math.log((1 + sin) / (1 - sin)) / Math.PI) - top;
+          if (x < 0 || y < 0 || x >= width || y >= height) continue;
+          var cell = Math.floor(y / DOT_CELL) * columns + Math.floor(x / DOT_CELL);
+          at[2 * i] = x;
+          at[2 * i + 1] = y;
+          if (it.selected) { selected = i; cells[cell] = i; continue; }
+          if (cells[cell] >= 0) continue;
+          cells[cell] = i;
+          var path = looks.get(it.colour + ' ' + it.opacity);
+          if (!path) looks.set(it.colour + ' ' + it.opacity, path = { colour: it.colour, opacity: it.opacity, path: new Path2D() });
+          path.path.moveTo(x + 4, y);
+          path.path.arc(x, y, 4, 0, 2 * Math.PI);
+          drawn++;
+        }
+        var ctx = c.getContext('2d');
+        ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+        ctx.clearRect(0, 0, width, height);
+        ctx.lineWidth = 1;
+        ctx.strokeStyle = '#ffffff';
+        function paint(look) {
+          ctx.globalAlpha = look.opacity === undefined ? 0.9 : look.opacity;
+          ctx.fillStyle = look.colour || '#1565c0';
+          ctx.fill(look.path);
+          ctx.globalAlpha = 1;
+          ctx.stroke(look.path);
+        }
+        looks.forEach(paint);
+        if (selected >= 0) {
+          var s = items[selected], one = new Path2D();
+          one.arc(at[2 * selected], at[2 * selected + 1], 6, 0, 2 * Math.PI);
+          paint({ colour: s.colour, opacity: s.opacity, path: one });
+          drawn++;
+        }
+        this._cells = cells;
+        this._columns = columns;
+        this._rows = rows;
+        this._left = left;
+        this._top = top;
+        this.drawn = drawn;
+      },
+      // The item of the drawn dot nearest to a point of the map's container
+      // within DOT_HIT pixels, or null.
+      itemAt: function (containerPoint) {
+        if (!this._map || !this._cells) return null;
+        var min = map.getPixelBounds().min;
+        var x = containerPoint.x + min.x - this._left, y = containerPoint.y + min.y - this._top;
+        var cx = Math.floor(x / DOT_CELL), cy = Math.floor(y / DOT_CELL);
+        var reach = Math.ceil(DOT_HIT / DOT_CELL), best = null, bestDistance = DOT_HIT * DOT_HIT;
+        for (var r = Math.max(0, cy - reach); r <= cy + reach && r < this._rows; r++) {
+          for (var q = Math.max(0, cx - reach); q <= cx + reach && q < this._columns; q++) {
+            var i = this._cells[r * this._columns + q];
+            if (i < 0) continue;
+            var dx = this._at[2 * i] - x, dy = this._at[2 * i + 1] - y, d = dx * dx + dy * dy;
+            if (d <= bestDistance) { bestDistance = d; best = this.items[i]; }
+          }
+        }
+        return best;
       }
-      if (g.group) map.removeLayer(g.group);
-      g.group = L.layerGroup(shown).addTo(map);
-      g.layers = layers;
+    });
+
+    // The dot under a mouse event, from the dot layers drawn.
+    function dotAt(e) {
+      var found = null;
+      Object.keys(groups).forEach(function (key) {
+        if (!found && groups[key].dots) found = groups[key].dots.itemAt(e.containerPoint);
+      });
+      return found;
     }
 
     function bindEvents(layer, it) {
@@ -368,8 +477,18 @@
       if (it.onContext) layer.on('contextmenu', function (e) { L.DomEvent.stopPropagation(e); it.onContext(e); });
     }
     map.on('dblclick', function (e) { handlers.dblclick(e.latlng.lat, e.latlng.lng); });
-    map.on('contextmenu', function (e) { handlers.rightclick(e.latlng.lat, e.latlng.lng); });
-    map.on('click', function (e) { handlers.click(e.latlng.lat, e.latlng.lng); });
+    // A click on a dot is the dot's, as a click on a marker is the marker's.
+    map.on('contextmenu', function (e) {
+      var it = dotAt(e);
+      if (it && it.onContext) it.onContext(e);
+      else handlers.rightclick(e.latlng.lat, e.latlng.lng);
+    });
+    map.on('click', function (e) {
+      var it = dotAt(e);
+      if (it && it.onClick) it.onClick(e);
+      else handlers.click(e.latlng.lat, e.latlng.lng);
+    });
+    map.on('mousemove', function (e) { container.style.cursor = dotAt(e) ? 'pointer' : ''; });
     map.on('moveend', function () { handlers.viewChanged(); });
     map.on('tileerror', function () { handlers.tileError(map.getZoom()); });
 
@@ -388,7 +507,8 @@
       fit: function (points) {
         if (!points.length) return;
         if (points.length === 1) return map.setView([points[0].lat, points[0].lng], Math.min(15, maxZoom));
-        map.fitBounds(points.map(function (p) { return [p.lat, p.lng]; }), { padding: [30, 30] });
+        var b = bounds(points);
+        map.fitBounds([[b.south, b.west], [b.north, b.east]], { padding: [30, 30] });
       },
       center: function () { var c = map.getCenter(); return { lat: c.lat, lng: c.lng }; },
       zoom: function () { return map.getZoom(); },
@@ -405,11 +525,10 @@
         });
       },
       drawLayer: function (key, items) {
-        if (groups[key] && groups[key].group) map.removeLayer(groups[key].group);
+        if (groups[key]) map.removeLayer(groups[key].group || groups[key].dots);
         delete groups[key];
         if (items.length && items[0].kind === 'dot') {
-          groups[key] = { dots: true, items: items, layers: [] };
-          drawDots(groups[key]);
+          groups[key] = { dots: new DotLayer(items).addTo(map), items: items };
           return;
         }
         var group = L.layerGroup();
@@ -446,7 +565,13 @@
       },
       closePopup: function () { map.closePopup(); },
       focus: function () { container.focus(); },
-      resize: function () { map.invalidateSize(); }
+      resize: function () { map.invalidateSize(); },
+      // How many dots the dot layers show (points thinned to what can be told apart).
+      dotsDrawn: function () {
+        var n = 0;
+        Object.keys(groups).forEach(function (key) { if (groups[key].dots) n += groups[key].dots.drawn; });
+        return n;
+      }
     };
     return self;
   }
@@ -551,7 +676,16 @@
       view = LeafletView(document.getElementById('map'), handlers, maxZoom);
       // The page's map, for its own scripts and the program's tests.
       Vexa.leafletMap = view.map;
-      view.setTiles(Vexa.variable('strTile1', ''), Vexa.variable('strTile2', ''));
+      Vexa.dotsDrawn = view.dotsDrawn;
+      // The tiles load once the page has: a tile server that does not answer
+      // (a network that is down) holds up neither the page's load nor the
+      // points handed over after it.
+      var tilesView = view;
+      var addTiles = function () {
+        tilesView.setTiles(Vexa.variable('strTile1', ''), Vexa.variable('strTile2', ''));
+      };
+      if (document.readyState === 'complete') addTiles();
+      else window.addEventListener('load', addTiles);
     } else {
       // No map library: the page still answers its fields, but has no map.
       view = StubView(handlers, maxZoom);
@@ -577,11 +711,22 @@
       return base;
     }
 
-    function dotColour(i, t) {
+    function dotColour(i, base) {
       if (poiDocument()) return '#e65100';
       if (i === 0) return '#2e7d32';
       if (i === model.points.length - 1) return '#c62828';
-      return t.base === 2 || t.base === 3 ? '#c62828' : '#1565c0';
+      return base === 2 || base === 3 ? '#c62828' : '#1565c0';
+    }
+
+    // The base kind of a point type, as VexaRoute.decodeType gives it, with
+    // no object made (a list may hold 100,000 points).
+    function typeBase(type) {
+      var t = typeof type === 'number' ? Math.trunc(type) : parseInt(type, 10);
+      if (!isFinite(t) || t < 0) t = 0;
+      if (t >= 1100) t -= 1100;
+      else if (t >= 1000) t -= 1000;
+      else if (t >= 100) t -= 100;
+      return t > 4 ? t - 5 : t;
     }
 
     function drawDotPoints() {
@@ -594,7 +739,7 @@
     // A point drawn as a dot. Its handlers are shared by all dots (a list of
     // 100,000 points makes no function a point).
     function DotItem(p, i) {
-      var t = VexaRoute.decodeType(p.type);
+      var base = typeBase(p.type);
       this.kind = 'dot';
       this.lat = p.lat;
       this.lng = p.lng;
@@ -602,8 +747,8 @@
       this.type = p.type;
       this.index = i;
       this.selected = i === model.selected;
-      this.colour = dotColour(i, t);
-      this.opacity = (t.base === 1 || t.base === 3) ? 0.5 : 0.9;
+      this.colour = dotColour(i, base);
+      this.opacity = (base === 1 || base === 3) ? 0.5 : 0.9;
     }
     DotItem.prototype.onClick = function () { actions.click(this.index); };
     DotItem.prototype.popup = function () { return pointPopup(this.index); };
@@ -916,13 +1061,51 @@
       var a = line.indexOf('|');
       var b = a < 0 ? -1 : line.indexOf('|', a + 1);
       if (b < 0 || line.indexOf('|', b + 1) < 0) return null;
-      var lat = parseFloat(line.substring(0, a)), lng = parseFloat(line.substring(a + 1, b));
+      var lat = decimalIn(line, 0, a), lng = decimalIn(line, a + 1, b);
       if (!isFinite(lat) || !isFinite(lng)) return null;
       // A name may hold "|": the type is the last field before the closing one.
       var end = line.charCodeAt(line.length - 1) === 124 ? line.length - 1 : line.length;
       var p = line.lastIndexOf('|', end - 1);
-      return { lat: lat, lng: lng, name: p > b ? line.substring(b + 1, p) : '',
-        type: parseInt(line.substring(p + 1, end), 10) || 0 };
+      return { lat: lat, lng: lng, name: p > b ? line.substring(b + 1, p) : '', type: typeIn(line, p + 1, end) };
+    }
+
+    // A point type: a few digits read in place, anything else as parseInt
+    // reads it (0 for none).
+    function typeIn(line, from, to) {
+      var type = 0;
+      for (var i = from; i < to && to - from <= 9; i++) {
+        var c = line.charCodeAt(i) - 48;
+        if (c < 0 || c > 9) break;
+        type = type * 10 + c;
+      }
+      return i === to && to > from ? type : parseInt(line.substring(from, to), 10) || 0;
+    }
+
+    // The number written in line[from, to) as parseFloat reads it. Plain
+    // decimals ("-52.12345") are read in place: digits as a whole number, one
+    // division by a power of ten, which rounds exactly as parseFloat does
+    // while both stay below 2^53. Anything else goes to parseFloat.
+    function decimalIn(line, from, to) {
+      var i = from, negative = false, whole = 0, digits = 0, scale = 1, c;
+      if (i < to && line.charCodeAt(i) === 45) { negative = true; i++; }
+      for (; i < to; i++) {
+        c = line.charCodeAt(i) - 48;
+        if (c < 0 || c > 9) break;
+        whole = whole * 10 + c;
+        digits++;
+      }
+      if (i < to && line.charCodeAt(i) === 46) {
+        for (i++; i < to; i++) {
+          c = line.charCodeAt(i) - 48;
+          if (c < 0 || c > 9) break;
+          whole = whole * 10 + c;
+          scale *= 10;
+          digits++;
+        }
+      }
+      if (i !== to || digits === 0 || digits > 15) return parseFloat(line.substring(from, to));
+      var v = whole / scale;
+      return negative ? -v : v;
     }
 
     function parsePageData(t) {
@@ -1018,21 +1201,22 @@
       model.points = data.points;
       model.poiSets = data.pois;
       model.permanentNames = data.permanentNames;
-      model.favourites = parseFavourites(fields.frmContent_Fav);
-      model.permanent = parsePermanent(fields.frmContent_PRF);
-      model.routeColours = parseRouteColours(fields.frmContent_RouteColors);
       model.selected = -1;
       model.loaded = true;
-      var home = opt(43, '0') === '1' ? parsePosition(opt(45, '')) : null;
-      var work = opt(46, '0') === '1' ? parsePosition(opt(48, '')) : null;
-      model.home = home && (home.lat || home.lng) ? home : null;
-      model.work = work && (work.lat || work.lng) ? work : null;
       view.closePopup();
       // The view first: a large list is then drawn once, for what is in view.
+      // The document's points go before everything else is read and drawn.
       if (!keepView) applyView();
       keepView = false;
       pendingView = null;
       drawPoints();
+      model.favourites = parseFavourites(fields.frmContent_Fav);
+      model.permanent = parsePermanent(fields.frmContent_PRF);
+      model.routeColours = parseRouteColours(fields.frmContent_RouteColors);
+      var home = opt(43, '0') === '1' ? parsePosition(opt(45, '')) : null;
+      var work = opt(46, '0') === '1' ? parsePosition(opt(48, '')) : null;
+      model.home = home && (home.lat || home.lng) ? home : null;
+      model.work = work && (work.lat || work.lng) ? work : null;
       drawFavourites();
       drawPois();
       drawPermanent();
@@ -1317,8 +1501,8 @@
 
     var commands = {
       opt_str_wpt: handOver,
-      repaintmap: function () { pendingView = null; keepView = false; Vexa.set('mapLoaded', '1'); },
-      repaintmapwithoptions: function () { keepView = true; Vexa.set('mapLoaded', '1'); },
+      repaintmap: function () { pendingView = null; keepView = false; Vexa.mapLoaded(); },
+      repaintmapwithoptions: function () { keepView = true; Vexa.mapLoaded(); },
       repaintmapwithdisplay: function (f) { repaintWithView(f); },
       repaintmapwithdisplayafterpaste: function (f) { repaintWithView(f); },
       calculate: function () { model.calculate = true; recalculate(); },
@@ -1549,7 +1733,7 @@
       var lat = parseFloat(f.mylat), lng = parseFloat(f.mylon);
       pendingView = isFinite(z) && isFinite(lat) && isFinite(lng) ? { lat: lat, lng: lng, zoom: z } : null;
       keepView = !pendingView;
-      Vexa.set('mapLoaded', '1');
+      Vexa.mapLoaded();
     }
 
     function relocate(a) {
@@ -1672,7 +1856,7 @@
     Vexa.set('trafficlayer', '0');
     Vexa.set('runningInProgram', '0');
     viewChanged();
-    Vexa.set('mapLoaded', '1');
+    Vexa.mapLoaded();
     Vexa.stage('mapLoaded');
   }
 
@@ -1684,7 +1868,7 @@
     window.addEventListener('error', function (e) { Vexa.reportError(e.message || e); });
     var kind = document.body ? document.body.getAttribute('data-vexa-page') : '';
     if (kind === 'tab') {
-      try { TabPage(); } catch (e) { Vexa.reportError(e); Vexa.set('mapLoaded', '1'); }
+      try { TabPage(); } catch (e) { Vexa.reportError(e); Vexa.mapLoaded(); }
     }
     if (typeof window.vexaPageStart === 'function') window.vexaPageStart();
   }

@@ -301,6 +301,15 @@ void ChromiumBrowser::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel lev
             StageLogAt(when, QStringLiteral("page ") + line.mid(blank + 1));
         return;
     }
+    // The tab page's report that its map is ready (from the page's own files
+    // only): its document is there, though images such as map tiles may
+    // still be loading, or never answer on a network that is down.
+    if (message == QLatin1String("vexa-mapLoaded") && IsOwnPageScript(sourceID)) {
+        if (created_)
+            documentPresent_ = true;
+        ++mapLoadedReports_;
+        return;
+    }
     // Channel answers count only from the page's own files; a script from
     // elsewhere (a provider's, say) cannot answer in the page's name.
     if (handlersAttached && IsOwnPageScript(sourceID) && TMyChromium::myConsoleMessage(this, message))

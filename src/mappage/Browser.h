@@ -74,8 +74,12 @@ public:
 
     // A browser has been created inside a window parent (Tag was -1 once).
     bool browserCreated() const { return created_; }
-    // A document has loaded in it since it was created.
+    // A document has loaded in it since it was created (or the program's tab
+    // page reported its map ready, which it does before its tiles are in).
     bool hasDocument() const { return created_ && documentPresent_; }
+    // How many times the program's tab page reported "mapLoaded" on its
+    // console: a wait for it wakes at once instead of at its next poll.
+    int mapLoadedReports() const { return mapLoadedReports_; }
     // The window parent the browser was created in.
     BrowserWindowParent *windowParent() const { return parent_; }
 
@@ -98,6 +102,7 @@ private:
     bool created_ = false;
     bool documentPresent_ = false;
     bool programLoad_ = false; // a load of the program runs (its redirections may follow)
+    int mapLoadedReports_ = 0;
     BrowserWindowParent *parent_ = nullptr;
 };
 

@@ -38,8 +38,8 @@ std::optional<QString> Exchange(ChromiumBrowser *browser, const QString &element
         return std::nullopt;
     }
     const int k = createMyID(elementName, browser->Tag);
-    const QString script = ChannelMessageScript(write, myMessageName[k], elementName, kind,
-                                                write ? ChannelContent(text) : QString());
+    const QString script =
+        ChannelMessageScript(write, myMessageName[k], elementName, kind, write ? text : QString());
     myGetDataResult[k] = kWaiting;
     browser->runJavaScript(script, QWebEngineScript::MainWorld);
 
@@ -58,36 +58,59 @@ std::optional<QString> Exchange(ChromiumBrowser *browser, const QString &element
 } // namespace
 
 namespace {
-// A byte the channel writes as it is: printable ASCII that neither a script
-// string literal nor the percent decoding reads specially.
-bool IsPlainInChannel(uchar b)
-{
-    return b >= 0x20 && b < 0x7F && b != '%' && b != '\\' && b != '"' && b != '\'' && b != '<' && b != '>' &&
-           b != '&';
-}
-
 bool NeedsScriptEscape(char16_t u)
 {
     return u == '\\' || u == '"' || u == '\'' || u == '<' || u == '>' || u == '&' || u < 0x20 ||
            u == 0x2028 || u == 0x2029;
 }
+
+// One message statement; escapedText is the text escaped already.
+void AppendChannelMessage(QString &script, bool write, const QString &messageID, const QString &elementName,
+                          int kind, const QString &escapedText)
+{
+    script += QLatin1String("window.postMessage({messageType: \"");
+    script += QLatin1String(write ? "1" : "0");
+    script += QLatin1String("\", messageID: \"");
+    script += ScriptString(messageID);
+    script += QLatin1String("\", field: \"");
+    script += ScriptString(elementName);
+    script += QLatin1String("\", value: \"");
+    script += QLatin1String(kind == 0 ? "value" : "innerHTML");
+    script += QLatin1String("\", encoding: \"text\", content: \"");
+    script += escapedText;
+    script += QLatin1String("\"});");
+}
 } // namespace
 
 QString ScriptString(const QString &text)
 {
-    // Most texts (every channel write: percent escapes only) need no escape
-    // and are not copied.
+    // Most texts need no escape and are not copied; the others are written
+    // in one pass into a buffer of their final size (a point list of a large
+    // file is megabytes, a line break on every line).
     const char16_t *chars = reinterpret_cast<const char16_t *>(text.constData());
-    if (std::none_of(chars, chars + text.size(), NeedsScriptEscape))
+    const char16_t *end = chars + text.size();
+    qsizetype size = 0;
+    for (const char16_t *c = chars; c != end; ++c)
+        size += !NeedsScriptEscape(*c) ? 1 : (*c == '\r' || *c == '\n' || *c == '\t') ? 2 : 6;
+    if (size == text.size())
         return text;
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (NeedsScriptEscape(u))
-            out += QString::asprintf("\\u%04x", unsigned(u));
-        else
-            out += c;
+    static const char hex[] = "0123456789abcdef";
+    QString out(size, Qt::Uninitialized);
+    char16_t *to = reinterpret_cast<char16_t *>(out.data());
+    for (const char16_t *c = chars; c != end; ++c) {
+        const char16_t u = *c;
+        if (!NeedsScriptEscape(u)) {
+            *to++ = u;
+            continue;
+        }
+        *to++ = u'\\';
+        if (u == '\r' || u == '\n' || u == '\t') {
+            *to++ = u == '\r' ? u'r' : u == '\n' ? u'n' : u't';
+            continue;
+        }
+        *to++ = u'u';
+        for (int shift = 12; shift >= 0; shift -= 4)
+            *to++ = char16_t(hex[(u >> shift) & 15]);
     }
     return out;
 }
@@ -97,6 +120,13 @@ bool IsPageVerified(ChromiumBrowser *browser)
     if (StandIn)
         return browser != nullptr;
     return browser && browser->Tag > 0;
+}
+
+int PageMapLoadedReports(ChromiumBrowser *browser)
+{
+    if (!browser)
+        return -1;
+    return StandIn ? 0 : browser->mapLoadedReports();
 }
 
 PageChannelStandIn *InstallPageChannelStandIn(PageChannelStandIn *standIn)
@@ -121,48 +151,16 @@ QString myURLEncode(const QString &text)
     return out;
 }
 
-QString ChannelContent(const QString &text)
-{
-    static const char hex[] = "0123456789ABCDEF";
-    const QByteArray bytes = text.toUtf8();
-    qsizetype size = 0;
-    for (const char c : bytes)
-        size += IsPlainInChannel(uchar(c)) ? 1 : 3;
-    QString out(size, Qt::Uninitialized);
-    QChar *to = out.data();
-    for (const char c : bytes) {
-        const uchar b = uchar(c);
-        if (IsPlainInChannel(b)) {
-            *to++ = QLatin1Char(char(b));
-        } else {
-            *to++ = u'%';
-            *to++ = QLatin1Char(hex[b >> 4]);
-            *to++ = QLatin1Char(hex[b & 15]);
-        }
-    }
-    return out;
-}
-
 QString ChannelMessageScript(bool write, const QString &messageID, const QString &elementName, int kind,
-                             const QString &content)
+                             const QString &text)
 {
-    // The content is percent-encoded already; the rest are plain identifiers,
-    // quoted safely all the same. Built in one buffer: the content of a large
-    // point list is megabytes.
-    const QString escaped = ScriptString(content);
+    // The text goes as it is, escaped as a string literal; the rest are plain
+    // identifiers, quoted safely all the same. Built in one buffer: the text
+    // of a large point list is megabytes.
+    const QString escaped = ScriptString(text);
     QString script;
-    script.reserve(escaped.size() + 160);
-    script += QLatin1String("window.postMessage({messageType: \"");
-    script += QLatin1String(write ? "1" : "0");
-    script += QLatin1String("\", messageID: \"");
-    script += ScriptString(messageID);
-    script += QLatin1String("\", field: \"");
-    script += ScriptString(elementName);
-    script += QLatin1String("\", value: \"");
-    script += QLatin1String(kind == 0 ? "value" : "innerHTML");
-    script += QLatin1String("\", content: \"");
-    script += escaped;
-    script += QLatin1String("\"});");
+    script.reserve(escaped.size() + 180);
+    AppendChannelMessage(script, write, messageID, elementName, kind, escaped);
     return script;
 }
 
@@ -247,6 +245,53 @@ bool mySetFieldValue(ChromiumBrowser *browser, const QString &fieldName, const Q
 bool mySetFormValue(ChromiumBrowser *browser, const QString &formName, const QString &text)
 {
     return mySetData2(browser, formName, text, 1);
+}
+
+bool mySetValues(ChromiumBrowser *browser, const QList<ChannelWrite> &writes)
+{
+    bool all = true;
+    if (StandIn) {
+        for (const ChannelWrite &w : writes)
+            all = Exchange(browser, w.name, w.kind, true, w.text).has_value() && all;
+        return all;
+    }
+    if (!IsHtmlLoaded(browser, 0))
+        return false;
+    // Every write is a message of its own, answered on its own; all of them
+    // go into the page with one script, and the answers are awaited together.
+    QList<int> waiting;
+    QString script;
+    for (const ChannelWrite &w : writes) {
+        if (!IsFieldPresent(w.name, myFullHTMLs.value(browser->Tag))) {
+            PrepRestartAfterBrowserError(w.name);
+            all = false;
+            continue;
+        }
+        const int k = createMyID(w.name, browser->Tag);
+        waiting.append(k);
+        const QString escaped = ScriptString(w.text);
+        script.reserve(script.size() + escaped.size() + 180);
+        AppendChannelMessage(script, true, myMessageName[k], w.name, w.kind, escaped);
+        myGetDataResult[k] = kWaiting;
+    }
+    if (waiting.isEmpty())
+        return all;
+    browser->runJavaScript(script, QWebEngineScript::MainWorld);
+
+    QPointer<ChromiumBrowser> alive(browser);
+    ProcessMessagesPause pause;
+    const auto answered = [&] {
+        return std::none_of(waiting.cbegin(), waiting.cend(),
+                            [](int k) { return myGetDataResult[k] == kWaiting; });
+    };
+    WaitUntil([&] { return !alive || answered(); }, kReplyWaitMs);
+    for (const int k : std::as_const(waiting)) {
+        if (myGetDataResult[k] == kWaiting) {
+            myGetDataResult[k].clear();
+            all = false;
+        }
+    }
+    return all;
 }
 
 namespace {

@@ -7,8 +7,10 @@
 //
 // The page's side of the contract: answer each message with one console line
 // that begins with its messageID; for a read the element's value or inner
-// HTML follows directly; a write is applied before its answer.
+// HTML follows directly; a write is applied before its answer. A write's
+// message carries the text itself in "content" (its "encoding" is "text").
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -46,6 +48,19 @@ QString myGetFormValue(ChromiumBrowser *browser, const QString &formName);
 bool mySetFieldValue(ChromiumBrowser *browser, const QString &fieldName, const QString &text);
 bool mySetFormValue(ChromiumBrowser *browser, const QString &formName, const QString &text);
 
+// One write of several: an element, its kind (0 a field, 1 a form) and the text.
+struct ChannelWrite
+{
+    QString name;
+    int kind = 0;
+    QString text;
+};
+// Writes several elements, in order, with one script: the writes are posted
+// together and their answers awaited together (a hand-over does not pay a
+// round trip a write). The names must differ. True when the page
+// acknowledged every write within 5000 ms.
+bool mySetValues(ChromiumBrowser *browser, const QList<ChannelWrite> &writes);
+
 // kind 0 = field (value), 1 = form (innerHTML).
 QString myGetData2(ChromiumBrowser *browser, const QString &elementName, int kind);
 bool mySetData2(ChromiumBrowser *browser, const QString &elementName, const QString &text, int kind);
@@ -59,21 +74,23 @@ bool IsFieldPresent(const QString &elementName, const QString &pageText);
 // stand-in installed, every page it answers for (any browser but nullptr).
 bool IsPageVerified(ChromiumBrowser *browser);
 
+// How often the browser's page reported "mapLoaded" on its console; -1
+// without a browser, 0 with a stand-in installed (its pages are no browsers).
+int PageMapLoadedReports(ChromiumBrowser *browser);
+
 // A text as the inside of a script string literal in either quote: the
 // backslash, both quotes, "<", ">", "&", control characters and the two line
-// separators become \uXXXX escapes, so the literal can neither end early nor
-// end the script element of a page it is written into.
+// separators become escapes (\r, \n and \t for line breaks and tabs, \uXXXX
+// for the others), so the literal can neither end early nor end the script
+// element of a page it is written into.
 QString ScriptString(const QString &text);
 // Every UTF-8 byte of the text as "%" and two upper-case hexadecimal digits.
 QString myURLEncode(const QString &text);
-// The content of a channel write: the text percent-encoded as UTF-8, but
-// printable ASCII other than "%", "\\", both quotes, "<", ">" and "&" as it
-// is (a third of the size for a point list). The page decodes it with
-// decodeURIComponent; it needs no escape inside a script string literal.
-QString ChannelContent(const QString &text);
-// The script statement that posts one channel message.
+// The script statement that posts one channel message. A write carries its
+// text itself, escaped as a string literal (encoding "text"): the page takes
+// it as it is, with no decoding (a large point list is megabytes).
 QString ChannelMessageScript(bool write, const QString &messageID, const QString &elementName, int kind,
-                             const QString &content);
+                             const QString &text);
 // The entry a console line answers, or -1; *reply gets the text after the
 // entry's third "*".
 int MatchConsoleReply(const QString &consoleText, QString *reply);

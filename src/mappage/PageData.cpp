@@ -223,27 +223,35 @@ bool RouteEnDataWeergevenOpDeKaart(FormVexaState &FormVexa, TFormMaps &form)
         ChromiumBrowser *browser = page();
         if (!browser)
             return false;
+        // Taken before the read: a report that comes while it runs is not missed.
+        const int reports = PageMapLoadedReports(browser);
         if (!myGetFieldValue(browser, QStringLiteral("mapLoaded")).isEmpty()) {
             StageLog(QStringLiteral("tab %1 mapLoaded").arg(n));
             break;
         }
         if (clock.elapsed() >= kMapLoadedWaitMs)
             return false;
-        MySleep(kPagePollMs);
+        // The page's console report of "mapLoaded" ends the pause at once.
+        WaitUntil([&] { return PageMapLoadedReports(page()) != reports; }, kPagePollMs);
     }
 
     const QString favourites = PadDocCaption + QStringLiteral("favorites.txt");
     const QString favouritesText = QFile::exists(favourites) ? OpenFileForText(favourites) : QString();
-    mySetFieldValue(page(), QStringLiteral("mapLoaded"), QString());
-    mySetFieldValue(page(), QStringLiteral("myOpts"), FormVexa.FinalOptionsLine);
-    mySetFieldValue(page(), QStringLiteral("myStrings"), FormVexa.FinalStringsLine);
-    if (StillOpen(FormVexa, window, n))
-        mySetFormValue(page(), QStringLiteral("frmContent_1"), FormVexa.PerTab[n].NewFileContent);
-    mySetFormValue(page(), QStringLiteral("frmContent_Fav"), favouritesText);
-    mySetFormValue(page(), QStringLiteral("frmContent_PRF"), FormVexa.allPermanentTracksContent);
-    mySetFormValue(page(), QStringLiteral("frmContent_Tip"), FormVexa.allTipsContent);
-    mySetFormValue(page(), QStringLiteral("frmContent_RouteColors"), RouteColors());
-    const bool handed = mySetFieldValue(page(), QStringLiteral("thisaction"), QStringLiteral("opt_str_wpt"));
+    if (!StillOpen(FormVexa, window, n))
+        return false;
+    // One script for the whole hand-over, the command last.
+    const QList<ChannelWrite> writes{
+        {QStringLiteral("mapLoaded"), 0, QString()},
+        {QStringLiteral("myOpts"), 0, FormVexa.FinalOptionsLine},
+        {QStringLiteral("myStrings"), 0, FormVexa.FinalStringsLine},
+        {QStringLiteral("frmContent_1"), 1, FormVexa.PerTab[n].NewFileContent},
+        {QStringLiteral("frmContent_Fav"), 1, favouritesText},
+        {QStringLiteral("frmContent_PRF"), 1, FormVexa.allPermanentTracksContent},
+        {QStringLiteral("frmContent_Tip"), 1, FormVexa.allTipsContent},
+        {QStringLiteral("frmContent_RouteColors"), 1, RouteColors()},
+        {QStringLiteral("thisaction"), 0, QStringLiteral("opt_str_wpt")},
+    };
+    const bool handed = mySetValues(page(), writes);
     StageLog(QStringLiteral("tab %1 handed over").arg(n));
     return handed;
 }

@@ -181,6 +181,20 @@ TEST_F(PageTest, FieldsAndFormsAreWrittenAndReadBack)
     EXPECT_EQ(timers.pauses, timers.resumes);
 }
 
+// Several writes go into the page with one script; each is answered and
+// applied in order.
+TEST_F(PageTest, SeveralWritesGoTogetherAndEachIsApplied)
+{
+    ChromiumBrowser *browser = verifiedBrowser("channel.html");
+    const QString text = QString::fromUtf8("Zürich \"</script>\" 100% \\ '€' 😀");
+    EXPECT_TRUE(mySetValues(
+        browser, {{"mylat", 0, "53.2"}, {"frmContent_1", 1, "<i>list</i>"}, {"thisaction", 0, text}}));
+    EXPECT_EQ(myGetFieldValue(browser, "mylat"), "53.2");
+    EXPECT_EQ(myGetFormValue(browser, "frmContent_1"), "<i>list</i>");
+    EXPECT_EQ(myGetFieldValue(browser, "thisaction"), text);
+    EXPECT_EQ(timers.pauses, timers.resumes);
+}
+
 TEST_F(PageTest, LargeValuesAndFormatCharactersPassUnchanged)
 {
     ChromiumBrowser *browser = verifiedBrowser("channel.html");

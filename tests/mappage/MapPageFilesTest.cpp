@@ -166,7 +166,7 @@ TEST_F(MapPageFiles, ServerValuesCannotEndTheScriptOrTheirString)
     EXPECT_FALSE(block.contains("</script>"));
     EXPECT_FALSE(block.contains("alert(1);//<"));
     EXPECT_TRUE(block.contains("var strTile2 = 'x\\u0027;alert(1);//\\u003c/script\\u003e"));
-    EXPECT_TRUE(block.contains("var strMyRoute = 'a\\u005c\\u0027b\\u000d\\u000a\\u2028c';"));
+    EXPECT_TRUE(block.contains("var strMyRoute = 'a\\u005c\\u0027b\\r\\n\\u2028c';"));
 }
 
 TEST_F(MapPageFiles, ALocalCopyKeepsItsEncodingAndTakesTwoPointsAtATimeForTheLibrary)

@@ -370,7 +370,8 @@ INSTANTIATE_TEST_SUITE_P(
                     nullptr,
                     nullptr,
                     "s.layers.others.length === 1 && s.layers.others[0].tab === '3'"},
-        CommandCase{"otherTrack_3", {{"trackFromOtherTab", "1**"}}, nullptr, nullptr, "s.layers.others.length === 0"},
+        CommandCase{
+            "otherTrack_3", {{"trackFromOtherTab", "1**"}}, nullptr, nullptr, "s.layers.others.length === 0"},
         // Elevations in the stub are made up from the positions, the same every time.
         CommandCase{"TR_Elevation", {}, "wp_elevation", "315,515,715", nullptr},
         CommandCase{"TR_Elevation", {}, "tracks_elevation", "315,515,515,715", nullptr},
@@ -471,9 +472,10 @@ TEST_F(MapPage, RoadBookIsEscapedMarkup)
 TEST_F(MapPage, TileAttributionKeepsOnlyTextAndWebLinks)
 {
     loadTab();
-    const QString html = page.eval(
-        "Vexa.safeAttribution('&copy; <a href=\"https://osm.example/c\">OSM</a> <b>bold</b>"
-        "<img src=x onerror=\"window.hit=1\"><a href=\"javascript:window.hit=1\">js</a>')").toString();
+    const QString html =
+        page.eval("Vexa.safeAttribution('&copy; <a href=\"https://osm.example/c\">OSM</a> <b>bold</b>"
+                  "<img src=x onerror=\"window.hit=1\"><a href=\"javascript:window.hit=1\">js</a>')")
+            .toString();
     EXPECT_EQ(html.toStdString(),
               "\u00a9 <a href=\"https://osm.example/c\" target=\"_blank\" rel=\"noopener\">OSM</a> boldjs");
     EXPECT_FALSE(page.eval("window.hit === 1").toBool());
@@ -582,16 +584,41 @@ TEST_F(MapPage, MapModeHoldsAHundredThousandPointsAndPans)
     EXPECT_EQ(page.read("numberofwaypoints"), "100000");
     EXPECT_EQ(page.eval("document.querySelectorAll('.leaflet-marker-icon').length").toInt(), 2)
         << "the two favourites are markers, the points are not";
-    const QString dots = "(function () { var n = 0; Vexa.leafletMap.eachLayer(function (l) {"
-                         " if (l instanceof L.CircleMarker) n++; }); return n; })()";
+    const QString dots = "Vexa.dotsDrawn()";
     const int drawn = page.eval(dots).toInt();
     EXPECT_GT(drawn, 0);
     EXPECT_LT(drawn, 100000) << "points that cannot be told apart are drawn once";
+
+    // A click on a dot selects the point drawn there.
+    page.eval("var at = Vexa.leafletMap.latLngToContainerPoint([50.5, 4.5]);"
+              "Vexa.leafletMap.fire('click', { containerPoint: at, latlng: "
+              "Vexa.leafletMap.containerPointToLatLng(at) })");
+    ASSERT_TRUE(page.waitFor([&] { return !page.read("selwaypoint").isEmpty(); }));
+    const int i = page.read("selwaypoint").toInt();
+    EXPECT_LE(page.eval(QString("Vexa.leafletMap.latLngToContainerPoint([%1, %2]).distanceTo(at)")
+                            .arg(50.0 + (i % 400) * 0.005)
+                            .arg(4.0 + (i / 400) * 0.005))
+                  .toDouble(),
+              7.0);
 
     const QString before = page.read("curlng");
     page.eval("void Vexa.leafletMap.panBy([300, 0], { animate: false })");
     EXPECT_TRUE(page.waitFor([&] { return page.read("curlng") != before; }));
     EXPECT_GT(page.eval(dots).toInt(), 0);
+}
+
+// Tiles from a server that takes the connection and never answers (a network
+// that is down may do so) hold up neither the page's load nor its points.
+TEST_F(MapPage, MapModeLoadsWhileTheTileServerIsSilent)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    loadTab(QString("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(silent.serverPort()));
+    handOver();
+    EXPECT_TRUE(page.waitFor([&] { return silent.hasPendingConnections(); })) << "the tiles were asked for";
+    EXPECT_EQ(page.read("numberofwaypoints"), "3");
+    EXPECT_TRUE(page.waitFor(
+        [&] { return page.eval("document.querySelectorAll('.leaflet-marker-icon').length").toInt() >= 3; }));
 }
 
 // Offline, the map says so on the map instead of leaving it blank.

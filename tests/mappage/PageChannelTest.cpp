@@ -1,5 +1,7 @@
 #include "PageChannel.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -14,27 +16,29 @@ TEST(PageChannel, UrlEncodingWritesEveryUtf8Byte)
     EXPECT_EQ(myURLEncode(QString::fromUtf8("€\n")), "%E2%82%AC%0A");
 }
 
-// A channel write leaves plain printable ASCII as it is and escapes what the
-// percent decoding or a script string would read specially.
-TEST(PageChannel, ChannelContentEncodesOnlyWhatMatters)
+// A text escaped as a string literal: what could end the literal or the
+// script element, line breaks and the line separators are escapes; the text
+// is the same once a script reads it.
+TEST(PageChannel, ScriptStringEscapesWhatCouldEndTheLiteralOrTheScript)
 {
     const struct
     {
-        QString text, sent;
+        QString text, escaped;
     } cases[] = {
         {"", ""},
         {"52.1|4.3|Home|0|", "52.1|4.3|Home|0|"},
-        {"a b", "a b"},
-        {"100%", "100%25"},
-        {QString::fromUtf8("Café €"), "Caf%C3%A9 %E2%82%AC"},
-        {"<b>&\\\"'", "%3Cb%3E%26%5C%22%27"},
-        {"\r\n\t", "%0D%0A%09"},
+        {"100% a b", "100% a b"},
+        {QString::fromUtf8("Café € 😀"), QString::fromUtf8("Café € 😀")},
+        {"</script><b>&", "\\u003c/script\\u003e\\u003cb\\u003e\\u0026"},
+        {"\\\"'", "\\u005c\\u0022\\u0027"},
+        {"a\r\nb\tc", "a\\r\\nb\\tc"},
+        {QString(QChar(0x2028)) + QChar(0x2029) + QChar(1), "\\u2028\\u2029\\u0001"},
     };
     for (const auto &c : cases) {
-        const QString sent = ChannelContent(c.text);
-        EXPECT_EQ(sent, c.sent) << c.text.toStdString();
-        EXPECT_EQ(QUrl::fromPercentEncoding(sent.toLatin1()), c.text);
-        EXPECT_EQ(ScriptString(sent), sent) << "needs no escape in a script string";
+        const QString escaped = ScriptString(c.text);
+        EXPECT_EQ(escaped, c.escaped) << c.text.toStdString();
+        const QJsonDocument read = QJsonDocument::fromJson(("[\"" + escaped + "\"]").toUtf8());
+        EXPECT_EQ(read.array().at(0).toString(), c.text) << "reads back as the text";
     }
 }
 
@@ -95,12 +99,12 @@ TEST(PageChannel, FieldPresenceAcceptsFourSpacingsOnly)
 TEST(PageChannel, MessageScript)
 {
     EXPECT_EQ(
-        ChannelMessageScript(true, "0*1*thisaction*", "thisaction", 0, "%61"),
+        ChannelMessageScript(true, "0*1*thisaction*", "thisaction", 0, "a\"b%61\r\n"),
         "window.postMessage({messageType: \"1\", messageID: \"0*1*thisaction*\", field: \"thisaction\", "
-        "value: \"value\", content: \"%61\"});");
+        "value: \"value\", encoding: \"text\", content: \"a\\u0022b%61\\r\\n\"});");
     EXPECT_EQ(ChannelMessageScript(false, "3*2*frmContent_1*", "frmContent_1", 1, ""),
               "window.postMessage({messageType: \"0\", messageID: \"3*2*frmContent_1*\", field: "
-              "\"frmContent_1\", value: \"innerHTML\", content: \"\"});");
+              "\"frmContent_1\", value: \"innerHTML\", encoding: \"text\", content: \"\"});");
     // A name that is not a plain identifier cannot end the script's string.
     EXPECT_TRUE(ChannelMessageScript(false, "0*1*a\"b*", "a\"b", 0, "").contains("field: \"a\\u0022b\""));
 }
