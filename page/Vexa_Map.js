@@ -233,7 +233,6 @@
     }
     return parts;
   }
-  Vexa.lines = lines;
 
   // "lat,lng", "lat, lng" or "(lat, lng)" as a position; null otherwise.
   function parsePosition(t) {
