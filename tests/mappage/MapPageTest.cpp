@@ -591,7 +591,7 @@ TEST_F(MapPage, MapModeHoldsAHundredThousandPointsAndPans)
 
     // A click on a dot selects the point drawn there.
     page.eval("var at = Vexa.leafletMap.latLngToContainerPoint([50.5, 4.5]);"
-              "Vexa.leafletMap.fire('click', { containerPoint: at, latlng: "
+              "void Vexa.leafletMap.fire('click', { containerPoint: at, latlng: "
               "Vexa.leafletMap.containerPointToLatLng(at) })");
     ASSERT_TRUE(page.waitFor([&] { return !page.read("selwaypoint").isEmpty(); }));
     const int i = page.read("selwaypoint").toInt();
