@@ -806,6 +806,7 @@
         Vexa.set('addToFavs', VexaRoute.deg(p.lat) + ',' + VexaRoute.deg(p.lng) + ',' + p.name);
         view.closePopup();
       }));
+      bar.appendChild(button('Copy position', function () { report('0|20|' + i + '|'); view.closePopup(); }));
       box.appendChild(bar);
       if (editName) editTheName();
       return box;
@@ -1203,6 +1204,14 @@
       return str(t).split('|').map(parsePosition).filter(Boolean);
     }
 
+    // A place the search found, kept among the favourites.
+    function searchHitFavouriteButton(pos, name) {
+      return button(S(30, 'Add to favorites'), function () {
+        report(record(0, 11, pos, name));
+        view.closePopup();
+      });
+    }
+
     function search(fields, centreOnly) {
       var pos = parsePosition(fields.flytoheretext);
       if (!pos) {
@@ -1220,6 +1229,7 @@
             view.drawLayer('search', []);
             view.closePopup();
           }));
+          box.appendChild(searchHitFavouriteButton(pos, name));
           return box;
         } }]);
     }
@@ -1393,8 +1403,15 @@
         var items = [];
         str(f.frmSearchResults).split('|_|').forEach(function (hit) {
           var m = /^\s*\(?\s*(-?\d+(?:\.\d+)?)\s*,\s*(-?\d+(?:\.\d+)?)\s*\)?\s*,(.*)$/.exec(hit);
-          if (m) items.push({ kind: 'marker', lat: parseFloat(m[1]), lng: parseFloat(m[2]), icon: 'waypoint_new.png',
-            size: [21, 34], title: m[3] });
+          if (!m) return;
+          var hit = { lat: parseFloat(m[1]), lng: parseFloat(m[2]) };
+          items.push({ kind: 'marker', lat: hit.lat, lng: hit.lng, icon: 'waypoint_new.png', size: [21, 34], title: m[3],
+            popup: function () {
+              var box = el('div', null, 'vexa-popup');
+              box.appendChild(el('b', m[3]));
+              box.appendChild(searchHitFavouriteButton(hit, m[3]));
+              return box;
+            } });
         });
         model.searchResults = items;
         view.drawLayer('searchresults', items);
