@@ -281,8 +281,9 @@
       },
       openPopup: function (key, index, element) {
         state.popup = { layer: key, index: index, text: element ? element.textContent : '' };
+        self.popupElement = element || null;
       },
-      closePopup: function () { state.popup = null; },
+      closePopup: function () { state.popup = null; self.popupElement = null; },
       focus: function () { state.focused = true; },
       resize: function () {},
       state: state
@@ -1674,6 +1675,19 @@
         },
         setView: function (lat, lng, zoom) { view.setView(lat, lng, zoom); },
         popupText: function () { return view.state.popup ? view.state.popup.text : ''; },
+        // Opens the pop-up of an item of a layer, as a click on it would.
+        openLayerPopup: function (key, i) {
+          var it = (view.items[key] || [])[i];
+          if (it && it.popup) view.openPopup(key, i, it.popup());
+        },
+        // Presses the open pop-up's button of that label (false for none).
+        popupButton: function (label) {
+          var buttons = view.popupElement ? view.popupElement.querySelectorAll('button') : [];
+          for (var k = 0; k < buttons.length; k++) {
+            if (buttons[k].textContent === label) { buttons[k].click(); return true; }
+          }
+          return false;
+        },
         // Reports an event as the page would: any field the page declares
         // takes the value (false for an undeclared name).
         emit: function (field, value) {

@@ -37,8 +37,8 @@ const QString kReqFavSeparator = QStringLiteral("_____");
 const QString kReqCrLf = QStringLiteral("\r\n");
 // The page's point markers; renamed to their parked names the page does not
 // find, the map is drawn without markers.
-const char *const kReqMarkerFiles[] = {"waypoint.png", "waypoint_blue.png", "waypoint_first.png", "waypoint_last.png",
-                                    "waypoint_new.png"};
+const char *const kReqMarkerFiles[] = {"waypoint.png", "waypoint_blue.png", "waypoint_first.png",
+                                       "waypoint_last.png", "waypoint_new.png"};
 // How often the map print looks at its temporary tab's page while it waits.
 constexpr int kReqPrintPollMs = 200;
 
@@ -238,7 +238,8 @@ MapRequestEvents::MapRequestEvents(FormVexaState &state, Services &services)
 bool MapRequestEvents::Numbering() const
 {
     const int mode = vexa_.AutoNumbering.Tag;
-    return mode == 2 || (mode == 1 && vexa_.CurrentFormMaps && !IsDocumentOfPOI(vexa_, *vexa_.CurrentFormMaps));
+    return mode == 2 ||
+           (mode == 1 && vexa_.CurrentFormMaps && !IsDocumentOfPOI(vexa_, *vexa_.CurrentFormMaps));
 }
 
 // A favourite from the map goes to the favourites store, which drops a
@@ -373,11 +374,12 @@ void MapRequestEvents::MarkerPlaced(const QString &value, bool home)
     if (!MarkerPosition(value, &lat, &lon))
         return;
     const QString map = QStringLiteral("Map");
-    const QString name =
-        home ? GetMyProfileString(map, QStringLiteral("HomeName"),
-                                  GetText(QStringLiteral("Strings"), QStringLiteral("S121"), QStringLiteral("Home")))
-             : GetMyProfileString(map, QStringLiteral("WorkName"),
-                                  GetText(QStringLiteral("Strings"), QStringLiteral("S122"), QStringLiteral("Work")));
+    const QString name = home ? GetMyProfileString(map, QStringLiteral("HomeName"),
+                                                   GetText(QStringLiteral("Strings"), QStringLiteral("S121"),
+                                                           QStringLiteral("Home")))
+                              : GetMyProfileString(map, QStringLiteral("WorkName"),
+                                                   GetText(QStringLiteral("Strings"), QStringLiteral("S122"),
+                                                           QStringLiteral("Work")));
     WriteMyProfileString(map, home ? QStringLiteral("HomePos") : QStringLiteral("WorkPos"), lat + u',' + lon);
     if (home)
         svc_.Navigator->Nav4_FAV_setHOME(name, lat, lon);
@@ -501,7 +503,8 @@ bool MapRequestEvents::PreparePrintBuffer(const TFormMaps &form)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QString error;
-    if (picture.isNull() || !picture.save(&buffer, "BMP") || !platform::WriteFileAtomically(path, bytes, &error)) {
+    if (picture.isNull() || !picture.save(&buffer, "BMP") ||
+        !platform::WriteFileAtomically(path, bytes, &error)) {
         ReqReportFileError(FileError(path, QStringLiteral("Cannot create file")));
         return false;
     }
@@ -639,7 +642,8 @@ void MapRequestEvents::HotelBookSite(MapEventPage &, const QString &address)
     ShellOpen(BookingAddress(address, host, vexa_.BookingComAID));
 }
 
-void MapRequestEvents::RecommendTip(MapEventPage &, const QString &tip, const QString &title, const QString &label)
+void MapRequestEvents::RecommendTip(MapEventPage &, const QString &tip, const QString &title,
+                                    const QString &label)
 {
     svc_.Online->ShowFormRecommendationAt(svc_.MainWindow->CursorPos(), DecodeTipText(tip), title, label);
 }

@@ -77,7 +77,8 @@ public:
     void PrepNewTip(MapEventPage &page, const QString &value, const QString &position) override;
     void SearchResults(MapEventPage &page, const QString &hits, const QString &searchAction) override;
     void HotelBookSite(MapEventPage &page, const QString &address) override;
-    void RecommendTip(MapEventPage &page, const QString &tip, const QString &title, const QString &label) override;
+    void RecommendTip(MapEventPage &page, const QString &tip, const QString &title,
+                      const QString &label) override;
     void MyHotel(MapEventPage &page, const QString &hotel) override;
     void BookMyHotel(MapEventPage &page, const QString &position, const QString &name) override;
     void FindVexaTip(MapEventPage &page, const QString &position) override;
@@ -92,7 +93,8 @@ public:
 
 private:
     bool Numbering() const;
-    void StoreFavourite(const QString &lat, const QString &lon, const QString &name, const QString &dummyNumber);
+    void StoreFavourite(const QString &lat, const QString &lon, const QString &name,
+                        const QString &dummyNumber);
     void MarkerPlaced(const QString &value, bool home);
     bool WriteFavourites(const QString &text);
     void CopyPosition(const QString &argument);

@@ -149,8 +149,8 @@ TEST_F(MapRequests, AFavouriteFromTheMapGoesToTheStoreWithADummyNumberWhereNumbe
         SetExtension(c.extension);
         devices->calls.clear();
         Record("addToFavs", "52.5,4.25,Caf|e");
-        EXPECT_EQ(devices->calls, QStringList({QString("Add2FavFile(%1, )").arg(c.line), "FavorietenBestand()",
-                                               "FavorietenOpnieuwInlezen()"}));
+        EXPECT_EQ(devices->calls, QStringList({QString("Add2FavFile(%1, )").arg(c.line),
+                                               "FavorietenBestand()", "FavorietenOpnieuwInlezen()"}));
     }
 }
 
@@ -160,15 +160,18 @@ TEST_F(MapRequests, AFavouriteIsUploadedOnlyWhenStoredAndBothCloudSettingsAreOn)
     {
         const char *stored, *syncFavs, *nav4Only;
         bool upload;
-    } cases[] = {
-        {"Cafe", "1", "1", true}, {"", "1", "1", false}, {"Cafe", "0", "1", false}, {"Cafe", "1", "0", false}};
+    } cases[] = {{"Cafe", "1", "1", true},
+                 {"", "1", "1", false},
+                 {"Cafe", "0", "1", false},
+                 {"Cafe", "1", "0", false}};
     for (const auto &c : cases) {
         devices->storedName = c.stored;
         Set("Main", "SyncFavs", c.syncFavs);
         Set("Main", "Nav4Only", c.nav4Only);
         services.Navigator->calls.clear();
         Record("addToFavs", "52.5,4.25,Cafe");
-        EXPECT_EQ(services.Navigator->calls.contains("Nav4_FAV_Upload(Cafe, 52.50000, 4.25000, false)"), c.upload)
+        EXPECT_EQ(services.Navigator->calls.contains("Nav4_FAV_Upload(Cafe, 52.50000, 4.25000, false)"),
+                  c.upload)
             << c.stored << c.syncFavs << c.nav4Only;
     }
 }
@@ -196,7 +199,8 @@ TEST_F(MapRequests, MalformedFavouritesFromThePageAreDropped)
 TEST_F(MapRequests, AddingKeepsTheFileOrderAndAppendsTheNewFavouriteAtTheEnd)
 {
     state.mySetOfFav = Data("My set.vxf");
-    WriteAll(Data("favorites.txt"), Bom() + "_____\r\n1.00000|1.00000|Alpha|\r\n2.00000|2.00000|Beta|\r\n_____\r\n");
+    WriteAll(Data("favorites.txt"),
+             Bom() + "_____\r\n1.00000|1.00000|Alpha|\r\n2.00000|2.00000|Beta|\r\n_____\r\n");
     Record("savedata", "0|11|4.5|52.5|Zed|");
 
     const QByteArray expected =
@@ -209,11 +213,12 @@ TEST_F(MapRequests, AddingKeepsTheFileOrderAndAppendsTheNewFavouriteAtTheEnd)
 
 TEST_F(MapRequests, RemovingDropsOnlyTheFirstIdenticalLineWithoutANote)
 {
-    WriteAll(Data("favorites.txt"), Bom() + "_____\r\n52.50000|4.50000|Zed|note|\r\n52.50000|4.50000|Zed|\r\n\r\n"
-                                            "1.00000|1.00000|Alpha|\r\n52.50000|4.50000|Zed|\r\n_____\r\n");
+    WriteAll(Data("favorites.txt"), Bom() +
+                                        "_____\r\n52.50000|4.50000|Zed|note|\r\n52.50000|4.50000|Zed|\r\n\r\n"
+                                        "1.00000|1.00000|Alpha|\r\n52.50000|4.50000|Zed|\r\n_____\r\n");
     Record("savedata", "0|12|4.5|52.5|Zed|");
-    EXPECT_EQ(ReadAll(Data("favorites.txt")),
-              Bom() + "_____\r\n52.50000|4.50000|Zed|note|\r\n1.00000|1.00000|Alpha|\r\n52.50000|4.50000|Zed|\r\n_____");
+    EXPECT_EQ(ReadAll(Data("favorites.txt")), Bom() + "_____\r\n52.50000|4.50000|Zed|note|\r\n1.00000|1."
+                                                      "00000|Alpha|\r\n52.50000|4.50000|Zed|\r\n_____");
     EXPECT_TRUE(devices->calls.contains("FavorietenOpnieuwInlezen()"));
 
     Record("savedata", "0|26|0|0||");
@@ -323,7 +328,8 @@ TEST_F(MapRequests, SoundRecordsPlayAndStopThroughTheSoundService)
     Record("savedata", "0|19|12|");
     EXPECT_TRUE(pois->calls.filter("Afspelen").isEmpty());
     Record("savedata", "0|19|1|");
-    EXPECT_EQ(pois->calls.filter("Afspelen"), QStringList({"Afspelen(/tim/1a.ogg, 1)", "Afspelen(/tim/12.ogg, 1)"}));
+    EXPECT_EQ(pois->calls.filter("Afspelen"),
+              QStringList({"Afspelen(/tim/1a.ogg, 1)", "Afspelen(/tim/12.ogg, 1)"}));
     window->SetTimerTag("TimerGeluidAfspelen", 1);
     Record("savedata", "0|24|");
     EXPECT_EQ(pois->calls.last(), "Afspelen(, -1)");
@@ -398,7 +404,8 @@ TEST_F(MapRequests, AMapPrintWithoutMarkersGivesUpOnAPageThatNeverGetsReadyAndPu
     auto *files = Install<PrintFiles>(services.RouteFiles);
     bool markersParked = false;
     files->opened = [&] {
-        markersParked = !QFile::exists(Data("waypoint.png")) && ReadAll(Data("xaypoint.png")) == "waypoint.png";
+        markersParked =
+            !QFile::exists(Data("waypoint.png")) && ReadAll(Data("xaypoint.png")) == "waypoint.png";
         state.PageControl1.Pages.append(TTabSheet{2, &printTab});
         state.CurrentFormMaps = &printTab;
     };
@@ -437,7 +444,8 @@ TEST(MapRequestTexts, BookingAddressesGetThePartnerIdAndASearchNearThePlace)
     } cases[] = {
         {"https://www.booking.example/hotel/x.html?aid=999&amp;lang=en",
          "https://www.booking.example/hotel/x.html?aid=42&lang=en"},
-        {"https://www.booking.example/hotel/x.html?AID=999", "https://www.booking.example/hotel/x.html?aid=42"},
+        {"https://www.booking.example/hotel/x.html?AID=999",
+         "https://www.booking.example/hotel/x.html?aid=42"},
         {"https://www.booking.example/hotel/x.html", "https://www.booking.example/hotel/x.html?aid=42"},
         {"https://www.booking.example/searchresults.html",
          "https://www.booking.example/searchresults.html?aid=42&radius=10&order=distance"},
@@ -447,13 +455,15 @@ TEST(MapRequestTexts, BookingAddressesGetThePartnerIdAndASearchNearThePlace)
     };
     for (const auto &c : cases)
         EXPECT_EQ(BookingAddress(c.in, "www.booking.example", "42"), c.out) << c.in;
-    EXPECT_EQ(BookingAddress("https://x.example/searchresults.html", "", "42"), "https://x.example/searchresults.html")
+    EXPECT_EQ(BookingAddress("https://x.example/searchresults.html", "", "42"),
+              "https://x.example/searchresults.html")
         << "no booking site configured";
 }
 
 TEST(MapRequestTexts, TipTextsAndSearchHitsAreReadAsThePageWritesThem)
 {
-    EXPECT_EQ(DecodeTipText("Nice &AMP; quiet*_*_*&quot;Go&quot; &lt;now&gt;"), "Nice & quiet\r\n\"Go\" <now>");
+    EXPECT_EQ(DecodeTipText("Nice &AMP; quiet*_*_*&quot;Go&quot; &lt;now&gt;"),
+              "Nice & quiet\r\n\"Go\" <now>");
     const TSearchResultsFill fill = ReadSearchResults("Hits|Mill|52.1, 4.2|Bridge|51, 5|Orphan|");
     EXPECT_EQ(fill.caption, "Hits");
     EXPECT_EQ(fill.names, QStringList({"Mill", "Bridge"}));
