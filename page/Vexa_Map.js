@@ -281,8 +281,9 @@
       },
       openPopup: function (key, index, element) {
         state.popup = { layer: key, index: index, text: element ? element.textContent : '' };
+        self.popupElement = element || null;
       },
-      closePopup: function () { state.popup = null; },
+      closePopup: function () { state.popup = null; self.popupElement = null; },
       focus: function () { state.focused = true; },
       resize: function () {},
       state: state
@@ -806,6 +807,7 @@
         Vexa.set('addToFavs', VexaRoute.deg(p.lat) + ',' + VexaRoute.deg(p.lng) + ',' + p.name);
         view.closePopup();
       }));
+      bar.appendChild(button('Copy position', function () { report('0|20|' + i + '|'); view.closePopup(); }));
       box.appendChild(bar);
       if (editName) editTheName();
       return box;
@@ -1203,6 +1205,14 @@
       return str(t).split('|').map(parsePosition).filter(Boolean);
     }
 
+    // A place the search found, kept among the favourites.
+    function searchHitFavouriteButton(pos, name) {
+      return button(S(30, 'Add to favorites'), function () {
+        report(record(0, 11, pos, name));
+        view.closePopup();
+      });
+    }
+
     function search(fields, centreOnly) {
       var pos = parsePosition(fields.flytoheretext);
       if (!pos) {
@@ -1220,6 +1230,7 @@
             view.drawLayer('search', []);
             view.closePopup();
           }));
+          box.appendChild(searchHitFavouriteButton(pos, name));
           return box;
         } }]);
     }
@@ -1393,8 +1404,15 @@
         var items = [];
         str(f.frmSearchResults).split('|_|').forEach(function (hit) {
           var m = /^\s*\(?\s*(-?\d+(?:\.\d+)?)\s*,\s*(-?\d+(?:\.\d+)?)\s*\)?\s*,(.*)$/.exec(hit);
-          if (m) items.push({ kind: 'marker', lat: parseFloat(m[1]), lng: parseFloat(m[2]), icon: 'waypoint_new.png',
-            size: [21, 34], title: m[3] });
+          if (!m) return;
+          var hit = { lat: parseFloat(m[1]), lng: parseFloat(m[2]) };
+          items.push({ kind: 'marker', lat: hit.lat, lng: hit.lng, icon: 'waypoint_new.png', size: [21, 34], title: m[3],
+            popup: function () {
+              var box = el('div', null, 'vexa-popup');
+              box.appendChild(el('b', m[3]));
+              box.appendChild(searchHitFavouriteButton(hit, m[3]));
+              return box;
+            } });
         });
         model.searchResults = items;
         view.drawLayer('searchresults', items);
@@ -1657,6 +1675,19 @@
         },
         setView: function (lat, lng, zoom) { view.setView(lat, lng, zoom); },
         popupText: function () { return view.state.popup ? view.state.popup.text : ''; },
+        // Opens the pop-up of an item of a layer, as a click on it would.
+        openLayerPopup: function (key, i) {
+          var it = (view.items[key] || [])[i];
+          if (it && it.popup) view.openPopup(key, i, it.popup());
+        },
+        // Presses the open pop-up's button of that label (false for none).
+        popupButton: function (label) {
+          var buttons = view.popupElement ? view.popupElement.querySelectorAll('button') : [];
+          for (var k = 0; k < buttons.length; k++) {
+            if (buttons[k].textContent === label) { buttons[k].click(); return true; }
+          }
+          return false;
+        },
         // Reports an event as the page would: any field the page declares
         // takes the value (false for an undeclared name).
         emit: function (field, value) {

@@ -222,6 +222,9 @@ public:
             document->btnElevationClick();
     }
     void ShowStreetView() override { ::ShowStreetView(window_.services_); }
+    void ReadRecentFilesMenu() override { window_.ReadRecentFilesMenu(); }
+    void ShowBusyMsg(bool show) override { ::ShowBusyMsg(show); }
+    bool IsForegroundWindow() override { return window_.isActiveWindow(); }
     QPoint CursorPos() override { return QCursor::pos(); }
     bool CtrlPressed() override { return CTRL_Pressed(&window_); }
     bool ShiftPressed() override { return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier; }

@@ -92,6 +92,7 @@ public:
     StateControl SpeedButton17;     // pop-ups of points outside the map: glyph "ImageSH1" or "ImageSH2"
     StateControl SpeedButton18;     // off road: glyph "ImageOR1" or "ImageOR2"
     StateControl SpeedButton19;     // centres the map on the selected point
+    StateControl SpeedButton21 = DisabledControl(); // street view, once the page offers it
 
     // Enabled while the other tabs' routes are shown on this map.
     StateControl SpeedButtonOtherRoutes;

@@ -122,6 +122,19 @@ public:
     // full-screen window with the main window disabled, and deletes the file
     // afterwards.
     virtual void ShowStreetView() { record("ShowStreetView"); }
+    // The Tools menu's home and work items: show or hide the home (work)
+    // marker on the maps.
+    virtual void M_Extra_HomeClick() { record("M_Extra_HomeClick"); }
+    virtual void M_Extra_WorkClick() { record("M_Extra_WorkClick"); }
+    // The map's pop-up item "new tip": the tip-suggestion dialog for the
+    // place in myLatLng, at myTPoint.
+    virtual void Map_M_NewVexaTipClick() { record("Map_M_NewVexaTipClick"); }
+    // Rebuilds the recent-file items from the stored list.
+    virtual void ReadRecentFilesMenu() { record("ReadRecentFilesMenu"); }
+    // Shows or closes the busy window.
+    virtual void ShowBusyMsg(bool show) { record("ShowBusyMsg", show); }
+    // The main window is the foreground window.
+    virtual bool IsForegroundWindow() { return true; }
     // The mouse position on the screen.
     virtual QPoint CursorPos() { return QPoint(); }
     // The Ctrl key is down now; Escape is down or was pressed since the last

@@ -25,6 +25,19 @@ class ServicesPOIs : public ServiceCalls
 public:
     ~ServicesPOIs() override;
 
+    // The files of the installed tourist-information set, in order.
+    virtual QStringList TIMBestanden()
+    {
+        record("TIMBestanden");
+        return {};
+    }
+    // The hotel search dialog for the hotel text of a map page, shown
+    // modally; true when the user asked to book.
+    virtual bool ShowFormHotel(const QString &hotel)
+    {
+        record("ShowFormHotel", hotel);
+        return false;
+    }
     // Plays a sound in a slot; a second call stops the one playing.
     virtual void Afspelen(const QString &soundFile, int slot) { record("Afspelen", soundFile, slot); }
     // Stops and frees the sound being played (myStream), if any.
