@@ -1,4 +1,5 @@
 #include "FormVexa.h"
+#include "PointListWindow.h"
 
 #include "ApplicationEvents.h"
 #include "BuiltCommands.h"
@@ -226,6 +227,8 @@ public:
     bool CtrlPressed() override { return CTRL_Pressed(&window_); }
     bool ShiftPressed() override { return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier; }
     bool EscapePressed() override { return ESC_Onderbreken(&window_); }
+    bool AltPressed() override { return ALT_Pressed(&window_); }
+    void MakePointVisible(int row) override { window_.pointList_->MakePointVisible(row); }
     void Beep() override { QApplication::beep(); }
     void SetTabVisible(int tabNumber, bool visible) override
     {
@@ -287,6 +290,7 @@ TFormVexa::TFormVexa(FormVexaState &state, Services &services, QWidget *parent)
     documentTabs_ = std::make_unique<DocumentTabsWindow>(state_, services_, PageControl1, PanelLogo,
                                                          timer(QStringLiteral("TimerRemoveTab")));
     services_.MainWindow.replace(std::make_unique<MainWindowServices>(*this));
+    pointList_ = new PointListWindow(state_, services_, *this);
     RegisterMainWindowView(this);
     RegisterBrowserHost(this);
 }

@@ -25,6 +25,7 @@
 #include <memory>
 
 class ApplicationEvents;
+class PointListWindow;
 class BrowserWindowParent;
 class ChromiumBrowser;
 class DocumentTabs;
@@ -249,6 +250,7 @@ private:
     bool pollingRegistered_ = false;
     QTimer *controlStateTimer_ = nullptr;
     ApplicationEvents *applicationEvents_ = nullptr;
+    PointListWindow *pointList_ = nullptr; // the visible point list on screen
     bool maximisedLayout_ = false;
     QList<int> splitterSizes_;     // Splitter1 before the map filled the window
     QAction *mmSaveKey_ = nullptr; // Ctrl+S of the second main menu
