@@ -220,14 +220,16 @@ void TimerSelectTimer(FormVexaState &F, Services &services)
     F.ListView1.Tag = 2;
     ProcessMessagesPause pause;
     const QString row = QString::number(F.List1Sel);
-    // A page that stops answering is offered the selection a few times only.
+    // A page that stops answering is offered the selection a few times only;
+    // then no echo will come, and the list takes selections again.
     for (int attempt = 0; attempt < kSelectTries; ++attempt) {
         const bool taken = services.MapPage->SetPageField(form, kThisAction, QStringLiteral("selectWP_") + row);
         if (services.MainWindow->AltPressed())
             SendToPage(services, form, kThisAction, QStringLiteral("waypointcenter_") + row);
         if (taken)
-            break;
+            return;
     }
+    F.ListView1.Tag = 0;
 }
 
 void ListView1Click(FormVexaState &F, Services &services)

@@ -9,6 +9,7 @@
 
 #include "PointList.h"
 
+#include "AppGlobals.h"
 #include "ListWidths.h"
 #include "Settings.h"
 
@@ -197,6 +198,9 @@ void PointListWindow::SelectionChanged(const QList<int> &selected, const QList<i
     TListView &list = state_.ListView1;
     if (list.Count() != list_->topLevelItemCount())
         return;
+    // The user's own selection is never the page's echo of an earlier one.
+    if (list.Tag == 2)
+        list.Tag = 0;
     for (int i = 0; i < list.Count(); ++i)
         list.Items(i).Selected = list_->topLevelItem(i)->isSelected();
     const int current = list_->currentIndex().row();
@@ -344,6 +348,8 @@ void PointListWindow::FocusAfterPaste()
     if (row < 0 || row >= list.Count())
         return;
     list.setItemFocused(row);
+    if (list.Tag == 2)
+        list.Tag = 0;
     list.Items(row).Selected = false;
     ListView1SelectItem(state_, services_, row, false);
     list.Items(row).Selected = true;
@@ -459,8 +465,15 @@ bool PointListWindow::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Leave:
         state_.mbLeftDown1 = 0;
         return false;
-    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonDblClick: {
+        // The notes of the document kinds that keep them.
+        const QString extension = ExtNameCaption.toLower();
+        auto *notes = qobject_cast<QToolButton *>(window_.component(QStringLiteral("SpeedButtonMakeNotes")));
+        if (state_.CurrentFormMaps && notes && notes->isEnabled() &&
+            (extension == u".vxr" || extension == u".vxp" || extension == u".gpx"))
+            notes->click();
         return false;
+    }
     case QEvent::ToolTip: {
         auto *help = static_cast<QHelpEvent *>(event);
         const QString tip = ListView1InfoTip(state_, RowAt(help->pos()));

@@ -322,6 +322,7 @@ TEST_F(PointList, TheSelectionTimerSendsTheRowOnceAndGivesUpOnASilentPage)
     page->takes = false;
     TimerSelectTimer(state, services);
     EXPECT_EQ(page->Actions(), QStringList(kSelectTries, "selectWP_2"));
+    EXPECT_EQ(state.ListView1.Tag, 0); // no echo will come
 
     // A selection that came from the page is not sent back.
     page->sent.clear();
