@@ -63,8 +63,10 @@ void M_Waypoint_ImageClick(FormVexaState &F, Services &services, bool fromMenu)
             services.POIs->ShowFormGpiImage();
         FileDialogRequest request;
         request.kind = FileDialogRequest::Open;
-        request.caption = GetText(QStringLiteral("Strings"), QStringLiteral("S45"), QStringLiteral("Open bitmap"));
-        request.filter = GetText(QStringLiteral("Strings"), QStringLiteral("S44"), QStringLiteral("Bitmaps|*.bmp"));
+        request.caption =
+            GetText(QStringLiteral("Strings"), QStringLiteral("S45"), QStringLiteral("Open bitmap"));
+        request.filter =
+            GetText(QStringLiteral("Strings"), QStringLiteral("S44"), QStringLiteral("Bitmaps|*.bmp"));
         const FileDialogAnswer answer = ShowFileDialog(request);
         if (!answer.chosen())
             return;

@@ -223,7 +223,8 @@ void TimerSelectTimer(FormVexaState &F, Services &services)
     // A page that stops answering is offered the selection a few times only;
     // then no echo will come, and the list takes selections again.
     for (int attempt = 0; attempt < kSelectTries; ++attempt) {
-        const bool taken = services.MapPage->SetPageField(form, kThisAction, QStringLiteral("selectWP_") + row);
+        const bool taken =
+            services.MapPage->SetPageField(form, kThisAction, QStringLiteral("selectWP_") + row);
         if (services.MainWindow->AltPressed())
             SendToPage(services, form, kThisAction, QStringLiteral("waypointcenter_") + row);
         if (taken)
@@ -398,9 +399,9 @@ void PointListEditTick(FormVexaState &F, Services &services, bool listsEditing)
         if (F.itemMayHaveChanged == 1) {
             F.itemMayHaveChanged = 0;
             if (F.ListView1.SelCount() == 1) {
-                const QString caption = F.lblEditCaption.Tag > 0
-                                            ? QString::number(F.lblEditCaption.Tag) + u' ' + F.lblEditCaption.Caption
-                                            : F.lblEditCaption.Caption;
+                const QString caption = F.lblEditCaption.Tag > 0 ? QString::number(F.lblEditCaption.Tag) +
+                                                                       u' ' + F.lblEditCaption.Caption
+                                                                 : F.lblEditCaption.Caption;
                 F.ListView1.Items(F.ListView1.ItemIndex()).Caption = caption;
             }
         }
@@ -459,8 +460,8 @@ bool DropFavourites(FormVexaState &F, Services &services, const QList<int> &favo
                 continue;
             for (TListView *l : {&F.ListView1, &form->ListView2, &form->ListView1})
                 l->Items(place).ImageIndex = 0;
-            pageEntries.append(TomTom2Google(point.Lat) + u'|' + TomTom2Google(point.Lon) + u'|' + point.Name +
-                               u'|');
+            pageEntries.append(TomTom2Google(point.Lat) + u'|' + TomTom2Google(point.Lon) + u'|' +
+                               point.Name + u'|');
             ++place;
         }
     });
@@ -518,7 +519,8 @@ bool MoveSelectedRows(FormVexaState &F, Services &services, int target)
         int insertAt = int(rest.size());
         if (target >= 0 && target < count) {
             if (rows.contains(target)) {
-                insertAt = int(std::count_if(rest.begin(), rest.end(), [&](int r) { return r < rows.first(); }));
+                insertAt =
+                    int(std::count_if(rest.begin(), rest.end(), [&](int r) { return r < rows.first(); }));
             } else {
                 insertAt = int(rest.indexOf(target));
                 if (target > rows.first())
@@ -569,7 +571,8 @@ void FixTypesAfterDrop(FormVexaState &F)
         if (!ReadPointLine(lines.Items(i).Caption, &point))
             continue;
         if (WithoutAvoidFlags(point.Type) > 4)
-            lines.Items(i).Caption = MakePointLine(point.Lon, point.Lat, point.Name, BasicWayPointType(point.Type));
+            lines.Items(i).Caption =
+                MakePointLine(point.Lon, point.Lat, point.Name, BasicWayPointType(point.Type));
     }
     const int last = F.ListView1.Count() - 1;
     if (last >= 1 && last < lines.Count() && F.ListView1.Items(last).ImageIndex < 2) {

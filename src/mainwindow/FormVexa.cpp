@@ -1,5 +1,4 @@
 #include "FormVexa.h"
-#include "PointListWindow.h"
 
 #include "ApplicationEvents.h"
 #include "BuiltCommands.h"
@@ -7,6 +6,7 @@
 #include "FormVexaState.h"
 #include "FoundationLink.h"
 #include "MenuIcons.h"
+#include "PointListWindow.h"
 #include "ProxyLogin.h"
 #include "RecentFiles.h"
 #include "StreetView.h"

@@ -25,7 +25,6 @@
 #include <memory>
 
 class ApplicationEvents;
-class PointListWindow;
 class BrowserWindowParent;
 class ChromiumBrowser;
 class DocumentTabs;
@@ -40,6 +39,7 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class QTreeWidget;
+class PointListWindow;
 class Services;
 class ServicesRouteFiles;
 struct FormVexaState;

@@ -31,8 +31,9 @@
 namespace {
 
 // The name-detail items by their setting value.
-const char *const kNameDetailItems[] = {"MM_Names_StreetName", "MM_Names_StreetNameAndHouseNumber_StreetNameFirst",
-                                        "MM_Names_StreetNameAndHouseNumber_HouseNumberFirst", "MM_Names_CityName"};
+const char *const kNameDetailItems[] = {
+    "MM_Names_StreetName", "MM_Names_StreetNameAndHouseNumber_StreetNameFirst",
+    "MM_Names_StreetNameAndHouseNumber_HouseNumberFirst", "MM_Names_CityName"};
 
 // The route icons by base kind: waypoint, visited waypoint, destination,
 // visited destination, and the plain waypoint of kind 4.
@@ -40,8 +41,9 @@ QIcon RouteIcon(int kind)
 {
     static QList<QIcon> icons;
     if (icons.isEmpty()) {
-        const QColor colours[] = {QColor(0x2a, 0x7a, 0xd5), QColor(0x90, 0x90, 0x90), QColor(0xd5, 0x2a, 0x2a),
-                                  QColor(0x90, 0x60, 0x60), QColor(0x2a, 0x7a, 0xd5)};
+        const QColor colours[] = {QColor(0x2a, 0x7a, 0xd5), QColor(0x90, 0x90, 0x90),
+                                  QColor(0xd5, 0x2a, 0x2a), QColor(0x90, 0x60, 0x60),
+                                  QColor(0x2a, 0x7a, 0xd5)};
         for (const QColor &colour : colours) {
             QPixmap picture(16, 16);
             picture.fill(Qt::transparent);
@@ -109,6 +111,8 @@ void PointListWindow::Connect()
         if (syncing_ || editedRow_ < 0 || !item)
             return;
         const int row = std::exchange(editedRow_, -1);
+        if (row < shown_.size())
+            shown_[row].Caption = item->text(0);
         ListView1Edited(state_, services_, row, item->text(0));
         Refresh();
     });
@@ -126,15 +130,16 @@ void PointListWindow::Connect()
 
     // The pop-up menu: cut, copy and paste run the Waypoint menu's items;
     // the name details.
-    for (const auto &[item, source] : {std::pair{"MM_Names_Cut", "M_Waypoint_Cut"},
-                                       std::pair{"MM_Names_Copy", "M_Waypoint_Copy"},
-                                       std::pair{"MM_Names_Paste", "M_Waypoint_Paste"}}) {
+    for (const auto &[item, source] :
+         {std::pair{"MM_Names_Cut", "M_Waypoint_Cut"}, std::pair{"MM_Names_Copy", "M_Waypoint_Copy"},
+          std::pair{"MM_Names_Paste", "M_Waypoint_Paste"}}) {
         auto *action = qobject_cast<QAction *>(window_.component(QLatin1String(item)));
         const QString sourceName = QLatin1String(source);
         if (!action)
             continue;
         connect(action, &QAction::triggered, this, [this, sourceName] {
-            if (auto *original = qobject_cast<QAction *>(window_.component(sourceName)); original && original->isEnabled())
+            if (auto *original = qobject_cast<QAction *>(window_.component(sourceName));
+                original && original->isEnabled())
                 original->trigger();
         });
         MarkBuilt(action);
@@ -160,7 +165,8 @@ void PointListWindow::Connect()
         MarkBuilt(simple);
     }
     if (auto *image = qobject_cast<QAction *>(window_.component(QStringLiteral("M_Waypoint_Image")))) {
-        connect(image, &QAction::triggered, this, [this, image] { services_.Editing->M_Waypoint_ImageClick(image); });
+        connect(image, &QAction::triggered, this,
+                [this, image] { services_.Editing->M_Waypoint_ImageClick(image); });
         MarkBuilt(image);
     }
     if (auto *dropWindow = qobject_cast<QToolButton *>(window_.component(QStringLiteral("SpeedButton26")))) {
@@ -170,7 +176,8 @@ void PointListWindow::Connect()
     }
     // The donation and web-shop buttons of the side panel.
     if (QWidget *ads = window_.PanelAds) {
-        for (const auto &[name, hint] : {std::pair{"SpeedButton20", "Donate"}, std::pair{"SpeedButton25", "Webshop"}}) {
+        for (const auto &[name, hint] :
+             {std::pair{"SpeedButton20", "Donate"}, std::pair{"SpeedButton25", "Webshop"}}) {
             auto *button = new QToolButton(ads);
             button->setObjectName(QLatin1String(name));
             button->setToolTip(QLatin1String(hint));
@@ -201,15 +208,32 @@ void PointListWindow::SelectionChanged(const QList<int> &selected, const QList<i
     // The user's own selection is never the page's echo of an earlier one.
     if (list.Tag == 2)
         list.Tag = 0;
-    for (int i = 0; i < list.Count(); ++i)
+    for (int i = 0; i < list.Count(); ++i) {
         list.Items(i).Selected = list_->topLevelItem(i)->isSelected();
+        if (i < shown_.size())
+            shown_[i].Selected = list.Items(i).Selected;
+    }
     const int current = list_->currentIndex().row();
     if (current >= 0 && current < list.Count())
         list.setItemFocused(current);
-    for (int row : deselected)
-        ListView1SelectItem(state_, services_, row, false);
-    for (int row : selected)
-        ListView1SelectItem(state_, services_, row, true);
+    // A click changes a row or two, each handled as its own event; a range
+    // (Shift, Ctrl+A) is copied into the document's lists at once and
+    // handled as one event of the focused row, so that the page is not asked
+    // once for every row.
+    if (selected.size() + deselected.size() <= 2) {
+        for (int row : deselected)
+            ListView1SelectItem(state_, services_, row, false);
+        for (int row : selected)
+            ListView1SelectItem(state_, services_, row, true);
+    } else if (TFormMaps *form = state_.CurrentFormMaps) {
+        for (TListView *l : {&form->ListView1, &form->ListView2, &form->ListViewNotes}) {
+            for (int i = 0; i < list.Count() && i < l->Count(); ++i)
+                l->Items(i).Selected = list.Items(i).Selected;
+        }
+        const int row = current >= 0 && current < list.Count() ? current : list.ItemIndex();
+        if (row >= 0)
+            ListView1SelectItem(state_, services_, row, list.Items(row).Selected);
+    }
     window_.ShowControlState();
     Refresh();
 }
@@ -219,50 +243,76 @@ void PointListWindow::Refresh()
     const TListView &list = state_.ListView1;
     syncing_ = true;
     const bool poi = state_.ListView1POIIcons;
-    auto iconOf = [&](int image) {
-        if (poi && image >= 0 && image < state_.ImageList3.size() && !state_.ImageList3[image].isNull())
-            return QIcon(QPixmap::fromImage(state_.ImageList3[image]).scaled(16, 16, Qt::KeepAspectRatio));
-        return poi ? QIcon() : RouteIcon(image);
-    };
-    bool rebuilt = false;
-    if (list_->topLevelItemCount() != list.Count()) {
-        list_->clear();
-        QList<QTreeWidgetItem *> items;
-        for (int i = 0; i < list.Count(); ++i)
-            items.append(new QTreeWidgetItem(QStringList(list.Items(i).Caption)));
-        list_->addTopLevelItems(items);
-        rebuilt = true;
+    // The widget is touched only where the list differs from what it shows,
+    // so a long list costs little on every refresh.
+    const bool iconsChanged = poi != shownPoi_ || (poi && state_.ImageList3 != shownIcons_);
+    if (iconsChanged) {
+        shownPoi_ = poi;
+        shownIcons_ = state_.ImageList3;
+        poiIcons_.clear();
+        for (const QImage &image : std::as_const(shownIcons_))
+            poiIcons_.append(image.isNull()
+                                 ? QIcon()
+                                 : QIcon(QPixmap::fromImage(image).scaled(16, 16, Qt::KeepAspectRatio)));
     }
-    for (int i = 0; i < list.Count(); ++i) {
-        QTreeWidgetItem *item = list_->topLevelItem(i);
-        const TListItem &row = list.Items(i);
-        if (item->text(0) != row.Caption && !(editedRow_ == i && Editing()))
-            item->setText(0, row.Caption);
-        if (rebuilt || item->data(0, Qt::UserRole).toInt() != row.ImageIndex + 1 ||
-            item->data(0, Qt::UserRole + 1).toBool() != poi) {
+    auto iconOf = [&](int image) {
+        if (poi)
+            return image >= 0 && image < poiIcons_.size() ? poiIcons_[image] : QIcon();
+        return RouteIcon(image);
+    };
+    const bool rebuilt = list_->topLevelItemCount() != list.Count() || shown_.size() != list.Count();
+    if (rebuilt) {
+        list_->clear();
+        shown_.clear();
+        QList<QTreeWidgetItem *> items;
+        for (int i = 0; i < list.Count(); ++i) {
+            const TListItem &row = list.Items(i);
+            auto *item = new QTreeWidgetItem(QStringList(row.Caption));
             item->setIcon(0, iconOf(row.ImageIndex));
-            item->setData(0, Qt::UserRole, row.ImageIndex + 1);
-            item->setData(0, Qt::UserRole + 1, poi);
+            items.append(item);
+            shown_.append(row);
+            shown_.last().Selected = false;
         }
-        if (item->isSelected() != row.Selected)
-            item->setSelected(row.Selected);
+        list_->addTopLevelItems(items);
+    }
+    bool captionChanged = false;
+    for (int i = 0; i < list.Count(); ++i) {
+        const TListItem &row = list.Items(i);
+        TListItem &was = shown_[i];
+        if (row.Caption != was.Caption && !(editedRow_ == i && Editing())) {
+            list_->topLevelItem(i)->setText(0, row.Caption);
+            was.Caption = row.Caption;
+            captionChanged = true;
+        }
+        if (!rebuilt && (iconsChanged || row.ImageIndex != was.ImageIndex)) {
+            list_->topLevelItem(i)->setIcon(0, iconOf(row.ImageIndex));
+            was.ImageIndex = row.ImageIndex;
+        }
+        if (row.Selected != was.Selected) {
+            list_->topLevelItem(i)->setSelected(row.Selected);
+            was.Selected = row.Selected;
+        }
     }
     const int focused = list.ItemFocused();
     if (focused >= 0 && focused < list.Count() && list_->currentIndex().row() != focused)
-        list_->selectionModel()->setCurrentIndex(list_->model()->index(focused, 0), QItemSelectionModel::NoUpdate);
-    if (rebuilt)
+        list_->selectionModel()->setCurrentIndex(list_->model()->index(focused, 0),
+                                                 QItemSelectionModel::NoUpdate);
+    if (rebuilt || captionChanged)
         ListViewBreedte(list_);
     syncing_ = false;
 
     // The per-point controls the logic set.
-    for (const char *name : {"MarkW1", "MarkB1", "SpeedButtonHW", "SpeedButtonTR", "SpeedButtonSkip"}) {
-        const StateControl &control = QLatin1String(name) == QLatin1String("MarkW1")   ? state_.MarkW1
-                                      : QLatin1String(name) == QLatin1String("MarkB1") ? state_.MarkB1
-                                      : QLatin1String(name) == QLatin1String("SpeedButtonHW") ? state_.SpeedButtonHW
-                                      : QLatin1String(name) == QLatin1String("SpeedButtonTR") ? state_.SpeedButtonTR
-                                                                                              : state_.SpeedButtonSkip;
-        SetChecked(window_.component(QLatin1String(name)), control.Down);
-    }
+    const struct
+    {
+        const char *name;
+        const StateControl &control;
+    } toggles[] = {{"MarkW1", state_.MarkW1},
+                   {"MarkB1", state_.MarkB1},
+                   {"SpeedButtonHW", state_.SpeedButtonHW},
+                   {"SpeedButtonTR", state_.SpeedButtonTR},
+                   {"SpeedButtonSkip", state_.SpeedButtonSkip}};
+    for (const auto &toggle : toggles)
+        SetChecked(window_.component(QLatin1String(toggle.name)), toggle.control.Down);
     SetChecked(window_.component(QStringLiteral("M_Waypoint_Mark_W1")), state_.M_Waypoint_Mark_W1.Checked);
     SetChecked(window_.component(QStringLiteral("M_Waypoint_Mark_B1")), state_.M_Waypoint_Mark_B1.Checked);
     const int pointSize = state_.PanelLat.Tag == 1 ? 7 : 8;
@@ -279,7 +329,9 @@ void PointListWindow::Refresh()
     {
         const char *name;
         const StateControl &control;
-    } arrows[] = {{"Image2", state_.Image2}, {"Image3", state_.Image3}, {"Image4", state_.Image4},
+    } arrows[] = {{"Image2", state_.Image2},
+                  {"Image3", state_.Image3},
+                  {"Image4", state_.Image4},
                   {"Image5", state_.Image5}};
     for (const auto &arrow : arrows) {
         if (auto *widget = qobject_cast<QWidget *>(window_.component(QLatin1String(arrow.name)));
@@ -323,6 +375,8 @@ void PointListWindow::EditTimer()
         return;
     syncing_ = true;
     item->setText(0, state_.lblEditCaption.Caption);
+    if (row < shown_.size())
+        shown_[row].Caption = state_.lblEditCaption.Caption;
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     syncing_ = false;
     editedRow_ = row;
@@ -385,9 +439,9 @@ void PointListWindow::Drop(QObject *source, int target)
 
 void PointListWindow::PopupNames(const QPoint &at)
 {
-    for (const auto &[item, source] : {std::pair{"MM_Names_Cut", "M_Waypoint_Cut"},
-                                       std::pair{"MM_Names_Copy", "M_Waypoint_Copy"},
-                                       std::pair{"MM_Names_Paste", "M_Waypoint_Paste"}}) {
+    for (const auto &[item, source] :
+         {std::pair{"MM_Names_Cut", "M_Waypoint_Cut"}, std::pair{"MM_Names_Copy", "M_Waypoint_Copy"},
+          std::pair{"MM_Names_Paste", "M_Waypoint_Paste"}}) {
         auto *action = qobject_cast<QAction *>(window_.component(QLatin1String(item)));
         auto *original = qobject_cast<QAction *>(window_.component(QLatin1String(source)));
         if (!action || !original)
@@ -432,8 +486,8 @@ bool PointListWindow::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         const bool altOrCtrl = key->modifiers() & (Qt::AltModifier | Qt::ControlModifier);
-        if (TypeToSearchAllowed(state_, window_.PanelList->isEnabled() && window_.PanelList->isVisible(), altOrCtrl,
-                                Editing(), key->text())) {
+        if (TypeToSearchAllowed(state_, window_.PanelList->isEnabled() && window_.PanelList->isVisible(),
+                                altOrCtrl, Editing(), key->text())) {
             TypeToSearch(key->text());
             return true;
         }

@@ -8,6 +8,11 @@
 // simple tabs, the drop-window toggle, donation and web-shop buttons, the POI
 // icon command).
 
+#include "TListView.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QList>
 #include <QObject>
 
 class QTreeWidget;
@@ -50,5 +55,10 @@ private:
     TFormVexa &window_;
     QTreeWidget *list_;
     bool syncing_ = false;
+    // What the widget shows: the rows, and the POI icons in use.
+    QList<TListItem> shown_;
+    bool shownPoi_ = false;
+    QList<QImage> shownIcons_;
+    QList<QIcon> poiIcons_;
     int editedRow_ = -1;
 };

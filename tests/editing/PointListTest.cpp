@@ -83,8 +83,8 @@ protected:
     {
         for (int i = 0; i < types.size(); ++i) {
             const QString name(QChar(u'A' + i));
-            ASSERT_TRUE(AddThisItem(state, -1, name, MakePointLine(QString::number(i), QString::number(i), name,
-                                                                   types[i]),
+            ASSERT_TRUE(AddThisItem(state, -1, name,
+                                    MakePointLine(QString::number(i), QString::number(i), name, types[i]),
                                     false));
         }
         for (int i = 0; i < types.size(); ++i)
@@ -140,16 +140,16 @@ TEST_F(PointList, RowsMoveWithTheirNotesAndSoundsAndStaySelected)
         int target;
         QString names;
     } cases[] = {
-        {{2}, 4, "A,B,D,E,C,F"},       // one row below: after the target
-        {{3, 4}, 1, "A,D,E,B,C,F"},    // upwards: before the target
-        {{1, 3}, 4, "A,C,E,B,D,F"},    // below the first: after the target, in list order
-        {{0, 2}, -1, "B,D,E,F,A,C"},   // below the last row: at the end
+        {{2}, 4, "A,B,D,E,C,F"},     // one row below: after the target
+        {{3, 4}, 1, "A,D,E,B,C,F"},  // upwards: before the target
+        {{1, 3}, 4, "A,C,E,B,D,F"},  // below the first: after the target, in list order
+        {{0, 2}, -1, "B,D,E,F,A,C"}, // below the last row: at the end
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.names.toStdString());
         SetUp();
-        for (TListView *l : {&state.ListView1, &doc.ListView1, &doc.ListView2, &doc.ListViewNotes,
-                             &doc.ListViewSounds})
+        for (TListView *l :
+             {&state.ListView1, &doc.ListView1, &doc.ListView2, &doc.ListViewNotes, &doc.ListViewSounds})
             l->Clear();
         page->sent.clear();
         Fill({0, 0, 0, 0, 0, 2});
@@ -180,7 +180,8 @@ TEST_F(PointList, RowsMoveWithTheirNotesAndSoundsAndStaySelected)
         }
         if (c.selected.size() > 1) {
             EXPECT_TRUE(page->Actions().isEmpty());
-            EXPECT_TRUE(page->calls.contains("RepaintMap(object, 2, 0)")) << page->calls.join(';').toStdString();
+            EXPECT_TRUE(page->calls.contains("RepaintMap(object, 2, 0)"))
+                << page->calls.join(';').toStdString();
         }
     }
 }
@@ -197,8 +198,8 @@ TEST_F(PointList, TwoFavouritesDroppedOnRowOneArriveAsWaypointsWithOneFromFile)
     EXPECT_EQ(doc.ListViewNotes.Count(), 5);
     EXPECT_EQ(page->Actions(), QStringList{"fromfile"});
     EXPECT_TRUE(page->sent.contains("insertoradd=1"));
-    EXPECT_TRUE(page->sent.contains(
-        "frmFromFile=52.50000|4.25000|Old Harbour Inn||_|_|_|_|51.10000|5.50000|Mill|"));
+    EXPECT_TRUE(
+        page->sent.contains("frmFromFile=52.50000|4.25000|Old Harbour Inn||_|_|_|_|51.10000|5.50000|Mill|"));
     EXPECT_EQ(state.ListView1.ItemIndex(), 1);
     EXPECT_EQ(state.DataGewijzigd, 1);
 }
@@ -279,7 +280,7 @@ TEST_F(PointList, AnEditorClosedWithEscapePutsTheNumberedCaptionBack)
     EXPECT_TRUE(ListView1Editing(state, services, 1));
     EXPECT_EQ(state.busyEditing, 1);
     EXPECT_FALSE(state.PageControl1.Enabled);
-    state.ListView1.Items(1).Caption = "B"; // as the editor showed it
+    state.ListView1.Items(1).Caption = "B";   // as the editor showed it
     PointListEditTick(state, services, true); // still editing: nothing
     EXPECT_EQ(state.busyEditing, 1);
     PointListEditTick(state, services, false);

@@ -42,7 +42,8 @@ public:
     bool MapPageLoaded(TFormMaps *) override { return true; }
     int Count(const QString &prefix) const
     {
-        return int(std::count_if(actions.begin(), actions.end(), [&](const QString &a) { return a.startsWith(prefix); }));
+        return int(std::count_if(actions.begin(), actions.end(),
+                                 [&](const QString &a) { return a.startsWith(prefix); }));
     }
 };
 
@@ -69,9 +70,9 @@ protected:
         state.CurrentFormMaps = &doc;
         for (int i = 0; i < 3; ++i) {
             const QString name = QStringLiteral("P%1").arg(i);
-            ASSERT_TRUE(AddThisItem(state, -1, name, MakePointLine(QString::number(430000 + i), "5210000", name,
-                                                                   i == 2 ? 2 : 0),
-                                    false));
+            ASSERT_TRUE(AddThisItem(
+                state, -1, name, MakePointLine(QString::number(430000 + i), "5210000", name, i == 2 ? 2 : 0),
+                false));
         }
         window->show();
         QApplication::setActiveWindow(window.get());
@@ -130,6 +131,19 @@ TEST_F(PointListWindowTest, DeselectingClosesThePopUpAtOnceAndEmptiesThePanels)
     window->ShowControlState();
     EXPECT_TRUE(lat->text().isEmpty());
     EXPECT_EQ(state.ListView1.SelCount(), 0);
+}
+
+TEST_F(PointListWindowTest, ARangeReachesTheDocumentAndSendsNoSingleSelection)
+{
+    Click(0);
+    Click(2, Qt::ShiftModifier);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(doc.ListView2.Items(i).Selected) << i;
+    EXPECT_EQ(state.List1Sel, -1);
+    EXPECT_TRUE(doc.SpeedButton5.Enabled); // "Calculate selected"
+    page->actions.clear();
+    QTest::qWait(800);
+    EXPECT_EQ(page->actions, QStringList{"CloseInfoWindow"});
 }
 
 TEST_F(PointListWindowTest, TypingInTheListOpensTheSearchBox)
