@@ -568,7 +568,10 @@
       var base = { size: [21, 34] };
       if (poiDocument()) {
         var w = parseInt(opt(5, '22'), 10) || 22, h = parseInt(opt(6, '22'), 10) || 22;
-        return { icon: opt(4, 'waypoint.png'), size: [w, h], anchor: [Math.floor(w / 2), Math.floor(h / 2)] };
+        // The icon file keeps its name when the user chooses another icon; the
+        // stamp of the options makes the browser fetch it again.
+        return { icon: opt(4, 'waypoint.png') + '?' + model.optsStamp, size: [w, h],
+          anchor: [Math.floor(w / 2), Math.floor(h / 2)] };
       }
       if (i === 0) base.icon = 'waypoint_first.png';
       else if (i === model.points.length - 1) base.icon = 'waypoint_last.png';
@@ -1011,6 +1014,7 @@
 
     function handOver(fields) {
       model.opts = str(fields.myOpts).split('|');
+      model.optsStamp = Date.now();
       model.strings = parseStrings(fields.myStrings);
       model.kind = parseInt(opt(3, '0'), 10) || 0;
       model.driveBy = opt(7, '0') === '1';
@@ -1441,14 +1445,18 @@
       placeonroads: function () { if (!placing) placeOnRoads(); },
       fromfile: function (f) {
         var at = index(f.insertoradd);
-        var added = lines(f.frmFromFile).map(parsePointLine).filter(Boolean);
-        if (!added.length) {
-          added = lines(f.frmFromFile).map(function (line) {
-            var c = line.split('|');
-            var lat = parseFloat(c[0]), lng = parseFloat(c[1]);
-            return c.length >= 3 && isFinite(lat) && isFinite(lng) ? { lat: lat, lng: lng, name: c[2], type: 0 } : null;
-          }).filter(Boolean);
-        }
+        // Dropped favourites come as entries separated by "|_|_|_|_|", point
+        // lines from a file one a line.
+        var entries = [];
+        str(f.frmFromFile).split('|_|_|_|_|').forEach(function (part) { entries = entries.concat(lines(part)); });
+        // A point line has a type after its name, a favourite ("lat|lng|name|")
+        // none.
+        var added = entries.map(function (line) {
+          var c = line.split('|');
+          if (c.length >= 5) return parsePointLine(line);
+          var lat = parseFloat(c[0]), lng = parseFloat(c[1]);
+          return c.length >= 3 && isFinite(lat) && isFinite(lng) ? { lat: lat, lng: lng, name: c[2], type: 0 } : null;
+        }).filter(Boolean);
         var atEnd = at < 0 || at >= model.points.length;
         added.forEach(function (p) { p.type = 0; });
         if (atEnd) {

@@ -6,6 +6,7 @@
 #include "FormVexaState.h"
 #include "FoundationLink.h"
 #include "MenuIcons.h"
+#include "PointListWindow.h"
 #include "ProxyLogin.h"
 #include "RecentFiles.h"
 #include "StreetView.h"
@@ -229,6 +230,8 @@ public:
     bool CtrlPressed() override { return CTRL_Pressed(&window_); }
     bool ShiftPressed() override { return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier; }
     bool EscapePressed() override { return ESC_Onderbreken(&window_); }
+    bool AltPressed() override { return ALT_Pressed(&window_); }
+    void MakePointVisible(int row) override { window_.pointList_->MakePointVisible(row); }
     void Beep() override { QApplication::beep(); }
     void SetTabVisible(int tabNumber, bool visible) override
     {
@@ -290,6 +293,7 @@ TFormVexa::TFormVexa(FormVexaState &state, Services &services, QWidget *parent)
     documentTabs_ = std::make_unique<DocumentTabsWindow>(state_, services_, PageControl1, PanelLogo,
                                                          timer(QStringLiteral("TimerRemoveTab")));
     services_.MainWindow.replace(std::make_unique<MainWindowServices>(*this));
+    pointList_ = new PointListWindow(state_, services_, *this);
     RegisterMainWindowView(this);
     RegisterBrowserHost(this);
 }

@@ -39,6 +39,7 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class QTreeWidget;
+class PointListWindow;
 class Services;
 class ServicesRouteFiles;
 struct FormVexaState;
@@ -249,6 +250,7 @@ private:
     bool pollingRegistered_ = false;
     QTimer *controlStateTimer_ = nullptr;
     ApplicationEvents *applicationEvents_ = nullptr;
+    PointListWindow *pointList_ = nullptr; // the visible point list on screen
     bool maximisedLayout_ = false;
     QList<int> splitterSizes_;     // Splitter1 before the map filled the window
     QAction *mmSaveKey_ = nullptr; // Ctrl+S of the second main menu

@@ -193,6 +193,10 @@ struct FormVexaState
     quint8 ClosingMap = 0;
     quint8 GeenTimer1 = 0;
     quint8 busyEditing = 0;
+    // The in-place rename of the point list: the phase of its start (the
+    // first start event refuses and reopens the editor without the number),
+    // and whether the row's caption may need writing back.
+    quint8 hereEditing = 0, itemMayHaveChanged = 0;
     quint8 ListUpdate = 1;
     quint8 BezigMetVoorkeuren = 0;
     quint8 BezigMetGeluidAfspelen = 0;
@@ -225,6 +229,7 @@ struct FormVexaState
     quint8 DoSperrungen = 0, GettingGarminGeneralFavsNow = 0, JustTRK = 0, forceNewFormatGPX = 0,
            CopyingToDevice = 0, GeenTweedeOpdracht = 0;
     QString MyCopyFile; // the file the library opens (MyDialogPath: AppGlobals.h)
+    QString NaamOnthouden; // the bitmap the Garmin sound dialog chose for the POI icon
     // The text of a ".txt" file for the add-manually command.
     QString FileContent;
     // The kind a reader takes from a file that holds several: favourites (a

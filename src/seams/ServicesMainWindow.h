@@ -142,6 +142,8 @@ public:
     virtual bool CtrlPressed() { return false; }
     virtual bool ShiftPressed() { return false; }
     virtual bool EscapePressed() { return false; }
+    // The Alt key is down now or was pressed since the last question.
+    virtual bool AltPressed() { return false; }
     // Opens an http(s) address in the user's web browser; false when it is
     // no web address or could not be handed over.
     virtual bool OpenWebAddress(const QString &address)

@@ -57,6 +57,8 @@ public:
     // The publishing window of the POI catalogues (TFormXML) for the current
     // POI document, saved as it is published.
     virtual void ShowFormXML() { record("ShowFormXML"); }
+    // The modal hint about the icons of Garmin POI files (TFormGpiImage).
+    virtual void ShowFormGpiImage() { record("ShowFormGpiImage"); }
 
     // The POI installation window registers its controls when it opens and
     // nullptr when it closes; the main window reads them. Not recorded: the
