@@ -1,6 +1,7 @@
 #include "QtDialogSeam.h"
 
 #include "AppGlobals.h"
+#include "ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -137,6 +138,33 @@ TEST(QtDialogSeam, FileDialogsTakeTheRequestAndTellTheFolderAndFilterChosen)
     EXPECT_EQ(cancelled.filterIndex, 2);
     EXPECT_EQ(cancelled.lastFolder, QDir(start.path()).absolutePath());
     InstallDialogSeam(previous);
+    MyDialogPath.clear();
+}
+
+} // namespace
+
+namespace {
+
+TEST(ShowFileDialog, MyDialogPathFollowsTheFolderTheDialogEndedIn)
+{
+    struct Case
+    {
+        const char *path, *lastFolder, *expected;
+    } cases[] = {
+        {"/routes/Alps/Tour.itn", "/routes/Alps/Days", "/routes/Alps/Days"}, // the folder the user entered
+        {"/routes/Alps/Tour.itn", "", "/routes/Alps"},                      // none: the chosen file's
+        {"", "", "/start"},                                                 // cancelled: the start folder
+    };
+    for (const Case &c : cases) {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(c.path, 1, c.lastFolder);
+        MyDialogPath = "before";
+        FileDialogRequest request;
+        request.caption = "Open File";
+        request.folder = "/start";
+        ShowFileDialog(request);
+        EXPECT_EQ(MyDialogPath, c.expected) << c.path << " " << c.lastFolder;
+    }
     MyDialogPath.clear();
 }
 
