@@ -13,6 +13,8 @@
 #include "FormVexaState.h"
 #include "MainWindowCommands.h"
 #include "OverlayMenus.h"
+#include "document/DocumentTabsWindow.h"
+#include "document/FormMapsWindow.h"
 
 #include "ControlTag.h"
 
@@ -129,6 +131,12 @@ void TFormVexa::ConnectViewMenuAndOtherCommands()
     display->setEnabled(true);
     MarkBuilt(display);
     connectItem(action("M_View_Tips_Find"), [this](QObject *item) { otherCommands_->M_View_Tips_FindClick(item); });
+    // The tip ends in the recommendation window, which is not built yet.
+    connect(action("M_View_Tips_New"), &QAction::triggered, this, [this] {
+        TFormMaps *form = state_.CurrentFormMaps;
+        if (TFormMapsWindow *document = form ? documentTabs_->Window(form->Tag) : nullptr)
+            document->NewTip();
+    });
 
     // --- Mark buttons and the Mark as items.
     QToolButton *markW1 = button("MarkW1");

@@ -16,10 +16,14 @@
 #include "Registry.h"
 #include "ScriptedDialogs.h"
 #include "Settings.h"
+#include "TestHttpServer.h"
+#include "document/FormMapsWindow.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -442,6 +446,36 @@ TEST_F(ViewMenuCommandsTest, TipsSubmenuFollowsTheDocumentAndTheSetting)
         EXPECT_EQ(doc1.lblNewOptions.Tag + doc2.lblNewOptions.Tag, 2);
         EXPECT_EQ(Refreshes(), 1);
     }
+}
+
+TEST_F(ViewMenuCommandsTest, NewTipShowsItsHintAndWaitsOverTheMap)
+{
+    TestHttpServer server;
+    server.route("/probe", TestHttpServer::Response::withStatus(503));
+    qputenv("VEXA_PROBE_URL", server.url("/probe").toUtf8());
+    window->setSimpleTabs(true);
+    window->show();
+    ASSERT_EQ(window->AddTab(false), 1);
+    QAction *newTip = Item("M_View_Tips_New");
+    newTip->setEnabled(true); // as once the recommendation window is built
+    newTip->trigger();
+
+    auto *document = window->findChild<QWidget *>("FormMaps_1");
+    ASSERT_NE(document, nullptr);
+    auto *panel = document->findChild<QWidget *>("PanelNewTip");
+    auto *label = document->findChild<QLabel *>("lblNewTip");
+    EXPECT_EQ(label->text(), "Double click on the map to create a new Vexa tip.");
+    EXPECT_EQ(panel->width(), label->width() + 16);
+    EXPECT_EQ(panel->height(), label->height() * 2);
+    EXPECT_EQ(label->x(), 8);
+    auto *timer = document->findChild<QTimer *>("TimerNewTip");
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(TagOf(timer), 0);
+    auto *map = static_cast<QWidget *>(state.CurrentFormMaps->CEFWindowParent1);
+    EXPECT_EQ(QCursor::pos(), map->mapToGlobal(QPoint(100, 15)));
+    window->RemoveTab(1);
+    qunsetenv("VEXA_PROBE_URL");
 }
 
 TEST_F(ViewMenuCommandsTest, ShiftPressOnAMarkButtonMarksVisitedAndTheClickChangesNoKind)
