@@ -103,7 +103,8 @@ void TFormVexa::ConnectViewMenuAndOtherCommands()
     };
     for (const auto &entry : overlayItems) {
         const auto handler = entry.handler;
-        connectItem(action(entry.name), [this, handler](QObject *item) { ((*overlayMenus_).*handler)(item); });
+        connectItem(action(entry.name),
+                    [this, handler](QObject *item) { ((*overlayMenus_).*handler)(item); });
     }
     action("M_Extra_Overlays_Gas_All")->setCheckable(true);
     // The brand and downloaded overlay items are made at run time; their
@@ -130,7 +131,8 @@ void TFormVexa::ConnectViewMenuAndOtherCommands()
     connectItem(display, [this](QObject *item) { otherCommands_->M_View_Tips_DisplayClick(item); });
     display->setEnabled(true);
     MarkBuilt(display);
-    connectItem(action("M_View_Tips_Find"), [this](QObject *item) { otherCommands_->M_View_Tips_FindClick(item); });
+    connectItem(action("M_View_Tips_Find"),
+                [this](QObject *item) { otherCommands_->M_View_Tips_FindClick(item); });
     // The tip ends in the recommendation window, which is not built yet.
     connect(action("M_View_Tips_New"), &QAction::triggered, this, [this] {
         TFormMaps *form = state_.CurrentFormMaps;
@@ -162,7 +164,8 @@ void TFormVexa::ConnectViewMenuAndOtherCommands()
     new ViewMenuButtonEvents(*this, markW1, markB1, btnAdvertize);
 
     // --- The advertising button opens the library once that is built.
-    connect(btnAdvertize, &QToolButton::clicked, this, [this] { otherCommands_->btnAdvertizeClick(btnAdvertize); });
+    connect(btnAdvertize, &QToolButton::clicked, this,
+            [this] { otherCommands_->btnAdvertizeClick(btnAdvertize); });
 
     // --- Cancel on the progress panel.
     QToolButton *cancel = button("btnCancel");
@@ -174,7 +177,8 @@ void TFormVexa::ConnectViewMenuAndOtherCommands()
     // wizard reaches the switch through the main-window service); the
     // provider switch works.
     QAction *family = action("M_File_Switch");
-    connect(family, &QAction::triggered, this, [this, family] { otherCommands_->M_File_SwitchClick(family); });
+    connect(family, &QAction::triggered, this,
+            [this, family] { otherCommands_->M_File_SwitchClick(family); });
     HiddenItemKey(family);
     QAction *provider = action("M_File_Switch_Google_OSM");
     connect(provider, &QAction::triggered, this,

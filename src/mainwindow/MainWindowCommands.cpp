@@ -88,7 +88,8 @@ void MainWindowCommands::btnAdvertizeClick(QObject *)
 {
     WriteMyProfileString(QStringLiteral("Main"), QStringLiteral("ButtonInternalAd1"), QStringLiteral("0"));
     services_.MainWindow->SetTimerEnabled(kTimerAdvertize, false);
-    WriteMyProfileString(QStringLiteral("Library"), QStringLiteral("RoutesPreviewForce"), QStringLiteral("1"));
+    WriteMyProfileString(QStringLiteral("Library"), QStringLiteral("RoutesPreviewForce"),
+                         QStringLiteral("1"));
     services_.RouteFiles->M_File_LibraryClick(view_.Component(QStringLiteral("M_File_Library")));
 }
 
@@ -149,7 +150,8 @@ void MainWindowCommands::M_File_SwitchClick(QObject *sender)
         if (chosen != 0 && chosen != 1)
             return;
         state_.DefaultMode = chosen;
-        WriteMyProfileString(QStringLiteral("Options"), QStringLiteral("DefaultMode"), QString::number(chosen));
+        WriteMyProfileString(QStringLiteral("Options"), QStringLiteral("DefaultMode"),
+                             QString::number(chosen));
     }
     SetDefaultExtensions(state_);
     view_.Translate();

@@ -31,7 +31,8 @@ QString OnOff(bool on)
 // the data folder only when it stays one: no folder part, not "." or "..".
 bool PlainFileName(const QString &name)
 {
-    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(QChar(0));
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') &&
+           !name.contains(QChar(0));
 }
 
 // "Vexa_Gas.zip", a fresh download, takes the place of "Vexa_Gas.vxa" by one
@@ -210,8 +211,9 @@ void OverlayMenus::SwitchCheckedOverlay(const char *itemName, const char *key, O
 
 void OverlayMenus::M_Extra_Overlays_HotelsClick(QObject *)
 {
-    SwitchCheckedOverlay("M_Extra_Overlays_Hotels", "OverlayHotels",
-                         [this](bool on) { return services_.Planning->AddOverlay(QStringLiteral("Vexa_Hotels"), on); });
+    SwitchCheckedOverlay("M_Extra_Overlays_Hotels", "OverlayHotels", [this](bool on) {
+        return services_.Planning->AddOverlay(QStringLiteral("Vexa_Hotels"), on);
+    });
 }
 
 void OverlayMenus::M_Extra_Overlays_ProhibitedClick(QObject *)

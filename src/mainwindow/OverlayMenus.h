@@ -58,7 +58,8 @@ private:
     void SwitchPoiFileItem(QAction *item, const QString &poiFile);
     // Hotels, prohibited and closed: an operation that answers whether the
     // overlay is in place.
-    template <typename Operation> void SwitchCheckedOverlay(const char *itemName, const char *key, Operation on);
+    template <typename Operation>
+    void SwitchCheckedOverlay(const char *itemName, const char *key, Operation on);
     // The POI file of a brand item; empty when its name is no plain file name.
     QString BrandFile(const QAction *item) const;
 

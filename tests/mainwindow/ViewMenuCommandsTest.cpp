@@ -402,9 +402,9 @@ TEST_F(ViewMenuCommandsTest, DialogsRefreshTheMapsOnlyWhenTheyChangedSomething)
 
 TEST_F(ViewMenuCommandsTest, OverlayItemsStayDisabledUntilTheirPartsAreBuilt)
 {
-    for (const char *name : {"M_Extra_Overlays_Hotels", "M_Extra_Overlays_Gas_Cheap", "M_Extra_Overlays_Closed",
-                             "M_Extra_Overlays_POI", "M_Extra_Overlays_Routes", "M_View_Tips_Find",
-                             "M_View_Tips_New", "M_Waypoint_Mark_W1"})
+    for (const char *name : {"M_Extra_Overlays_Hotels", "M_Extra_Overlays_Gas_Cheap",
+                             "M_Extra_Overlays_Closed", "M_Extra_Overlays_POI", "M_Extra_Overlays_Routes",
+                             "M_View_Tips_Find", "M_View_Tips_New", "M_Waypoint_Mark_W1"})
         EXPECT_FALSE(Item(name)->isEnabled()) << name;
     for (const char *name : {"MarkW1", "MarkB1", "btnAdvertize"})
         EXPECT_FALSE(window->findChild<QToolButton *>(name)->isEnabled()) << name;
@@ -495,7 +495,8 @@ TEST_F(ViewMenuCommandsTest, ShiftPressOnAMarkButtonMarksVisitedAndTheClickChang
         state.MarkW1.Down = state.MarkB1.Down = true;
         commands.MarkW1MouseDown(c.button, Qt::LeftButton, Qt::ShiftModifier);
         c.button == markW1 ? commands.MarkW1Click(markW1) : commands.MarkB1Click(markB1);
-        EXPECT_EQ(Calls(*planning), QStringList{"WaypointOrDestinationVisited(" + c.button->objectName() + ")"});
+        EXPECT_EQ(Calls(*planning),
+                  QStringList{"WaypointOrDestinationVisited(" + c.button->objectName() + ")"});
         EXPECT_EQ(state.MarkW1.Tag, 0) << "the hand-over is settled";
         EXPECT_EQ(state.MarkW1.Down, c.w1Down) << c.selected;
         EXPECT_EQ(state.MarkB1.Down, c.b1Down) << c.selected;
