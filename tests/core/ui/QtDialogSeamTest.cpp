@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -144,6 +145,27 @@ TEST(QtDialogSeam, FileDialogsTakeTheRequestAndTellTheFolderAndFilterChosen)
 } // namespace
 
 namespace {
+
+TEST(QtDialogSeam, APathTypedInFullEndsInItsOwnFolder)
+{
+    QtDialogSeam seam;
+    QTemporaryDir start, other;
+    QFile tour(other.path() + "/Tour.itn");
+    ASSERT_TRUE(tour.open(QIODevice::WriteOnly));
+    tour.close();
+    QTimer::singleShot(10, [&] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            dialog->selectFile(tour.fileName());
+            static_cast<QDialog *>(dialog)->accept();
+        }
+    });
+    FileDialogRequest request;
+    request.caption = "Open File";
+    request.folder = start.path();
+    const FileDialogAnswer answer = seam.fileDialog(request);
+    ASSERT_TRUE(answer.chosen());
+    EXPECT_EQ(answer.lastFolder, QDir(other.path()).absolutePath());
+}
 
 TEST(ShowFileDialog, MyDialogPathFollowsTheFolderTheDialogEndedIn)
 {
