@@ -5,8 +5,13 @@
 #include "FormBusy.h"
 #include "FormVexaState.h"
 #include "FoundationLink.h"
+#include "MainWindowCommands.h"
 #include "MenuIcons.h"
+<<<<<<< HEAD
 #include "PointListWindow.h"
+=======
+#include "OverlayMenus.h"
+>>>>>>> issue27
 #include "ProxyLogin.h"
 #include "RecentFiles.h"
 #include "StreetView.h"
@@ -244,6 +249,7 @@ public:
     void ShowMaximisedLayout(bool maximised) override { window_.ShowMaximisedLayout(maximised); }
     QObject *Component(const QString &name) override { return window_.component(name); }
     bool OpenWebAddress(const QString &address) override { return ::OpenWebAddress(address); }
+    void M_File_SwitchClick(QObject *sender) override { window_.OtherCommands().M_File_SwitchClick(sender); }
     bool TimerEnabled(const QString &name) override
     {
         const TTimer *timer = window_.timer(name);
@@ -282,6 +288,7 @@ TFormVexa::TFormVexa(FormVexaState &state, Services &services, QWidget *parent)
     CreateTimers();
     CreateMenuPictures();
     ConnectUndoRedo();
+    ConnectViewMenuAndOtherCommands();
     // Found now, before document windows bring components of the same names.
     for (const MainWindowControl &entry : MainWindowControls())
         controlObjects_.append(findChild<QObject *>(QLatin1String(entry.name)));
@@ -1077,8 +1084,11 @@ void TFormVexa::startBackupTimer(int intervalMs, int tag)
 
 void TFormVexa::enablePollingTimers()
 {
-    for (TTimer *t : {Timer1, TimerCheckNavCloud, TimerReceiveData, TimerAdvertize})
+    for (TTimer *t : {Timer1, TimerCheckNavCloud, TimerReceiveData})
         t->start();
+    // The advertising button blinks only while its command works.
+    if (IsBuiltCommand(btnAdvertize))
+        TimerAdvertize->start();
     // From here on nested waits pause the polling timers.
     RegisterPollingTimers(this);
     pollingRegistered_ = true;

@@ -25,6 +25,8 @@
 #include <memory>
 
 class ApplicationEvents;
+class MainWindowCommands;
+class OverlayMenus;
 class BrowserWindowParent;
 class ChromiumBrowser;
 class DocumentTabs;
@@ -212,6 +214,11 @@ public:
     void ActivateShortCut(const QString &keyText);
     void HintsChange();
 
+    // The View menu's overlay commands and the window's other small commands
+    // (FormVexaViewMenu.cpp).
+    OverlayMenus &Overlays() { return *overlayMenus_; }
+    MainWindowCommands &OtherCommands() { return *otherCommands_; }
+
     // True while the tab strip is drawn by the system (Main/SimpleTabs 1).
     bool simpleTabs() const { return simpleTabs_; }
 
@@ -228,6 +235,7 @@ private:
     void CreateTimers();
     void CreateMenuPictures();
     void ConnectUndoRedo();
+    void ConnectViewMenuAndOtherCommands();
     void CreateFileMenu();
     void CreateMainMenu2(QMenu *menu);
     void CreateFileButtons();
@@ -246,6 +254,8 @@ private:
     Services &services_;
     std::unique_ptr<FoundationLink> foundationLink_; // the foundation's questions, answered by the services
     std::unique_ptr<DocumentTabsWindow> documentTabs_;
+    std::unique_ptr<OverlayMenus> overlayMenus_;
+    std::unique_ptr<MainWindowCommands> otherCommands_;
     bool simpleTabs_ = false;
     bool pollingRegistered_ = false;
     QTimer *controlStateTimer_ = nullptr;

@@ -293,6 +293,9 @@ struct FormVexaState
     StateLabel lbliPhone;              // Tag: the phone app kind, Caption: the address; -1 as sentinel
     StateLabel lblTIM;                 // Tag 2: tourist-information preview
     StateLabel lblOverlaysChanged;     // Tag non-zero: what is shown on the maps changed
+    // The POI overlay file (in the data folder) of each downloaded overlay
+    // item of the View menu, by the item's Tag.
+    QStringList myOverlayMenuItems;
     StateLabel lblOptionsChanged;      // Tag non-zero: the Preferences changed settings
     StateLabel Email;                  // Caption: the recipient choice ("" cancelled), Tag: the file kind
     StateLabel lblReadOnly;            // Tag: mark the mailed file read-only

@@ -151,6 +151,9 @@ public:
         record("OpenWebAddress", address);
         return false;
     }
+    // Switches the default navigator family (Ctrl+T); the device wizard passes
+    // itself as sender after it set the family, and no question follows.
+    virtual void M_File_SwitchClick(QObject *sender) { record("M_File_SwitchClick", sender); }
     // The system's default beep.
     virtual void Beep() { record("Beep"); }
 

@@ -67,7 +67,10 @@ public:
     virtual void DisplayGPSPosition() { record("DisplayGPSPosition"); }
     // Dialogs shown modally, except the map search window.
     virtual void ShowFormAlpinePasses() { record("ShowFormAlpinePasses"); }
-    virtual void ShowFormTracksDisplay() { record("ShowFormTracksDisplay"); }
+    // The overlay routes dialog on its page of itineraries on the map or of
+    // routes with video.
+    enum TracksDisplayPage { TracksItineraries = 0, TracksWithVideo = 1 };
+    virtual void ShowFormTracksDisplay(int page) { record("ShowFormTracksDisplay", page); }
     virtual void ShowFormTouristicRoutes() { record("ShowFormTouristicRoutes"); }
     virtual void ShowFormSearch() { record("ShowFormSearch"); }
     // Whether the map search window shows (FormSearchShown); not recorded.
