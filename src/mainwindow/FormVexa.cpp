@@ -173,6 +173,7 @@ public:
             QGuiApplication::restoreOverrideCursor();
     }
     void EnDisAble(bool on) override { window_.EnDisAble(on); }
+    void ShowBusyMsg(bool show) override { ::ShowBusyMsg(show); }
     void Menu_Weergeven() override { window_.Menu_Weergeven(); }
     void EnableEnvironment(bool on, bool exceptMap) override { window_.EnableEnvironment(on, exceptMap); }
     void ZetOmgevingOpNul(bool clearLists) override { window_.ZetOmgevingOpNul(clearLists); }

@@ -51,6 +51,9 @@ public:
     // true repaints the main window and shows the hourglass; false restores
     // the normal cursor.
     virtual void ShowHourglass(bool on) { record("ShowHourglass", on); }
+    // Opens (true) the busy window without Cancel and progress bar, or
+    // closes it (false).
+    virtual void ShowBusyMsg(bool show) { record("ShowBusyMsg", show); }
     // Enables or disables the whole window around a long operation; with
     // exceptMap the tab strip and the point list stay enabled.
     virtual void EnableEnvironment(bool on, bool exceptMap) { record("EnableEnvironment", on, exceptMap); }
