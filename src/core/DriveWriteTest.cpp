@@ -65,9 +65,11 @@ bool ProbeerSchijf(const QString &path, const QString &alsoFile)
         }
     }
     if (!written) {
+        // A drive is shown with the folder it stands for.
+        const QString root = drive ? LocalPathOf(path.left(2)) : QString();
         myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M42"),
                              QStringLiteral("Cannot change data on this drive:"), true) +
-                         u' ' + shown,
+                         u' ' + shown + (root.isEmpty() ? QString() : QStringLiteral(" (") + root + u')'),
                      MsgBox::IconInformation);
         return false;
     }

@@ -32,10 +32,11 @@ public:
     int Tag = 0; // 1 once a choice was made
 
     void Button1Click();
+    // Escape: refused like the close button until a line is chosen.
+    void reject() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void reject() override;
 
 private:
     bool mayClose() const;

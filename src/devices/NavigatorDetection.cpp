@@ -187,7 +187,7 @@ QString NavigatorDetection::ZoekTomTom(bool allowPDA, bool raiseMessage, bool fi
                 state_.PDAProgramsDir = PDA_ProgramsFolder();
                 state_.StorageCardITN = ipaq + QStringLiteral("Navigator\\ITN\\");
                 if (!PDA_DirectoryExists(state_.StorageCardITN))
-                    PDA_CreateDirectory(state_.StorageCardITN);
+                    PDA_CreateDirectory(state_.StorageCardITN.chopped(1));
                 state_.StorageCardPOI = ipaq;
                 found.append(QStringLiteral("PDA"));
                 NormalCursor();
