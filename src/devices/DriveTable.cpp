@@ -141,8 +141,10 @@ bool DriveTable::IsRemovableDevice(const QString &sysRoot, const QString &majorM
 QList<DriveTable::Candidate> DriveTable::candidates()
 {
     QList<Candidate> found;
-    const QString simulated = qEnvironmentVariable("VEXA_DRIVES");
-    if (!simulated.isEmpty()) {
+    // Set, even empty, the variable replaces the mount table (tests set it
+    // empty, so no real volume is ever looked at).
+    if (qEnvironmentVariableIsSet("VEXA_DRIVES")) {
+        const QString simulated = qEnvironmentVariable("VEXA_DRIVES");
         for (const QString &entry : simulated.split(u';', Qt::SkipEmptyParts)) {
             const qsizetype equals = entry.indexOf(u'=');
             const QString letter = entry.left(equals).trimmed().toUpper();

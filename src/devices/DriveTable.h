@@ -6,7 +6,8 @@
 // in the setting Options/DriveRoots (folders separated by ";"). Letters are
 // handed out from D: in mount order, stay with their volume for the run and
 // are freed when it is unmounted. VEXA_DRIVES replaces the mount table for a
-// run: "E=/folder;F=/other,fixed;G=/x,nomedium;H=/y,label=NAME".
+// run: "E=/folder;F=/other,fixed;G=/x,nomedium;H=/y,label=NAME" (set but
+// empty: no drives at all).
 //
 // Paths on a drive ("E:\itn\x.itn") become local paths through LocalPath:
 // each name matched without regard to case against what exists (the drives

@@ -70,7 +70,7 @@ protected:
         qunsetenv("VEXA_DRIVES");
         table.setSources(fixture.mountInfo, fixture.sys);
     }
-    void TearDown() override { qunsetenv("VEXA_DRIVES"); }
+    void TearDown() override { qputenv("VEXA_DRIVES", ""); }
 
     QString Letters()
     {

@@ -39,7 +39,7 @@ void SimulatedDrives::publish()
         entries << QString(it.key()) + u'=' + it.value() + (options.isEmpty() ? QString() : u',' + options);
     }
     // An empty table still replaces the real mounts.
-    qputenv("VEXA_DRIVES", entries.isEmpty() ? QByteArray("none=") : entries.join(u';').toUtf8());
+    qputenv("VEXA_DRIVES", entries.join(u';').toUtf8());
     DriveTable::Instance().reset();
 }
 
