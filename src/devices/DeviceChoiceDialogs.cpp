@@ -6,6 +6,7 @@
 #include "Language.h"
 #include "Settings.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -82,6 +83,11 @@ void TFormTTSelect::Button1Click()
     state_.SelDezeTomTomGarmin = DeviceLineChoice(ListBox1->item(row)->text(), hidden, rememFriendlyName_);
     Tag = 1;
     accept();
+    // Asked while the main window was hidden (at start-up): it shows now.
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == u"FormVexa" && !window->isVisible())
+            window->show();
+    }
 }
 
 // Until a line is chosen the dialog stays; one without any line has nothing

@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include <memory>
 #include <system_error>
 
 namespace {
@@ -264,8 +265,7 @@ QString NavigatorDetection::ZoekTomTom(bool allowPDA, bool raiseMessage, bool fi
     if (found.size() > 1) {
         state_.SelDezeTomTomGarmin = found.first();
         const QString remembered = layers.rememFriendlyName();
-        auto *dialog = new TFormTTSelect(state_, remembered);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        auto dialog = std::make_unique<TFormTTSelect>(state_, remembered);
         for (const QString &entry : found) {
             QString line;
             if (entry == u"PDA")
@@ -377,8 +377,7 @@ QString NavigatorDetection::GetTomTomMap(const QString &deviceGiven)
     }
     QString name = names.first();
     if (names.size() > 1) {
-        auto *dialog = new TFormMapSelect(state_);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        auto dialog = std::make_unique<TFormMapSelect>(state_);
         dialog->ListBox1->addItems(names);
         dialog->ListBox1->setCurrentRow(0);
         dialog->ShowModal();
@@ -532,8 +531,7 @@ void NavigatorDetection::SelectGarminDevice(int menuTag)
         state_.HideCancelButton = 1;
         window.ShowBusyMsg(true);
     }
-    auto *dialog = new TFormTTSelect(state_, layers.rememFriendlyName());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto dialog = std::make_unique<TFormTTSelect>(state_, layers.rememFriendlyName());
     for (const QString &garmin : state_.myGarmins) {
         if (!IsDriveGarmin(garmin, true))
             continue;

@@ -115,7 +115,7 @@ public:
         record("ProbeerSchijf", path, alsoFile);
         return false;
     }
-    // The local path of a drive path ("E:\\itn\\x.itn"); empty when refused.
+    // The local path of a drive path ("E:\itn\x.itn"); empty when refused.
     virtual QString DriveLocalPath(const QString &drivePath)
     {
         record("DriveLocalPath", drivePath);
