@@ -578,3 +578,21 @@ TEST_F(NavigatorDetectionTest, NewGarminModelsByTheServerList)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NavigatorDetectionTest, PortableDeviceCopiesReachDrivesThroughTheirTokens)
+{
+    drives.add(u'E');
+    drives.file(u'E', "ITN/Trip.itn", "route");
+    const QString device = mtp.addDevice("n", "usb#vid_2#pid_3#n#", "Nav", {"Main"});
+    mtp.addFolder(device, "Main/itn");
+    EXPECT_TRUE(wpd->WPD_CopyFile("usb#vid_2#pid_3#n#", "e:\\itn\\trip.ITN", "\\Main\\itn\\Trip.itn"));
+    EXPECT_EQ(mtp.fileBytes(device, "Main/itn/Trip.itn"), "route");
+    EXPECT_TRUE(wpd->WPD_CopyFile("usb#vid_2#pid_3#n#", "\\Main\\itn\\Trip.itn", "E:\\itn\\Back.itn"));
+    EXPECT_TRUE(drives.exists(u'E', "ITN/Back.itn"));
+    EXPECT_FALSE(wpd->WPD_CopyFile("usb#vid_2#pid_3#n#", "\\Main\\itn\\Trip.itn", "E:\\..\\Back.itn"));
+    EXPECT_FALSE(QFile::exists(QFileInfo(Root(u'E')).path() + "/Back.itn"));
+}
+
+} // namespace
