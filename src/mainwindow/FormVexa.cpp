@@ -7,11 +7,8 @@
 #include "FoundationLink.h"
 #include "MainWindowCommands.h"
 #include "MenuIcons.h"
-<<<<<<< HEAD
 #include "PointListWindow.h"
-=======
 #include "OverlayMenus.h"
->>>>>>> issue27
 #include "ProxyLogin.h"
 #include "RecentFiles.h"
 #include "StreetView.h"
@@ -179,6 +176,7 @@ public:
             QGuiApplication::restoreOverrideCursor();
     }
     void EnDisAble(bool on) override { window_.EnDisAble(on); }
+    void ShowBusyMsg(bool show) override { ::ShowBusyMsg(show); }
     void Menu_Weergeven() override { window_.Menu_Weergeven(); }
     void EnableEnvironment(bool on, bool exceptMap) override { window_.EnableEnvironment(on, exceptMap); }
     void ZetOmgevingOpNul(bool clearLists) override { window_.ZetOmgevingOpNul(clearLists); }
@@ -229,7 +227,6 @@ public:
     }
     void ShowStreetView() override { ::ShowStreetView(window_.services_); }
     void ReadRecentFilesMenu() override { window_.ReadRecentFilesMenu(); }
-    void ShowBusyMsg(bool show) override { ::ShowBusyMsg(show); }
     bool IsForegroundWindow() override { return window_.isActiveWindow(); }
     QPoint CursorPos() override { return QCursor::pos(); }
     bool CtrlPressed() override { return CTRL_Pressed(&window_); }

@@ -174,7 +174,14 @@ struct FormVexaState
     QString mySetOfFav; // the active favourites set file
     QString GarminGPXFolder, GarminGPIFolder;
     QString lblDevIdCaption, lblRider400Caption; // lblGarminCaption: NavigatorServices.h
-    QString PDAProgramsDir;
+    QString PDAProgramsDir, MyStorageCardFolder;
+    // The navigator search: the chosen token (upper-cased), the choice of the
+    // device dialogs, the map chosen in the map dialog; the attached Garmins
+    // and their names; the network navigator (Caption its serial, Tag its
+    // navigation-core version).
+    QString MijnTomTom, SelDezeTomTomGarmin, MyMapResult;
+    QStringList myGarmins, myGarminNames;
+    StateLabel lblDeviceNav34;
     QString StorageCardITN, StorageCardPOI; // the handheld's itinerary and POI folders
     QString mySourceFile; // the last file copied from a portable device: its device id, a blank and its path
     quint8 UseTomTom = 0, UseGarmin = 0, UseInterphone = 0;

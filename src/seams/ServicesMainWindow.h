@@ -51,6 +51,9 @@ public:
     // true repaints the main window and shows the hourglass; false restores
     // the normal cursor.
     virtual void ShowHourglass(bool on) { record("ShowHourglass", on); }
+    // Opens (true) the busy window without Cancel and progress bar, or
+    // closes it (false).
+    virtual void ShowBusyMsg(bool show) { record("ShowBusyMsg", show); }
     // Enables or disables the whole window around a long operation; with
     // exceptMap the tab strip and the point list stay enabled.
     virtual void EnableEnvironment(bool on, bool exceptMap) { record("EnableEnvironment", on, exceptMap); }
@@ -131,8 +134,6 @@ public:
     virtual void Map_M_NewVexaTipClick() { record("Map_M_NewVexaTipClick"); }
     // Rebuilds the recent-file items from the stored list.
     virtual void ReadRecentFilesMenu() { record("ReadRecentFilesMenu"); }
-    // Shows or closes the busy window.
-    virtual void ShowBusyMsg(bool show) { record("ShowBusyMsg", show); }
     // The main window is the foreground window.
     virtual bool IsForegroundWindow() { return true; }
     // The mouse position on the screen.
