@@ -1,4 +1,5 @@
 #include "FormVexa.h"
+#include "HousekeepingWindow.h"
 
 #include "ApplicationEvents.h"
 #include "BuiltCommands.h"
@@ -274,6 +275,8 @@ TFormVexa::TFormVexa(FormVexaState &state, Services &services, QWidget *parent)
     CreatePanels();
     CreateFileButtons();
     CreateTimers();
+    housekeeping_ = std::make_unique<HousekeepingWindow>(*this);
+    housekeeping_->ConnectTimers();
     CreateMenuPictures();
     ConnectUndoRedo();
     // Found now, before document windows bring components of the same names.
@@ -766,37 +769,12 @@ void TFormVexa::CreateTimers()
     updateOptions->setSingleShot(true);
     connect(updateOptions, &QTimer::timeout, this,
             [this] { services_.RouteFiles->TimerUpdateOptionsTimer(); });
-    // The backup of the open documents, once backups are allowed.
-    connect(TimerBackup, &QTimer::timeout, this, [this] {
-        if (TimerBackup->Tag == 1 && state_.BusyOpeningApp == 0 &&
-            GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("BackupIntervalActive"), 1) == 1)
-            CollectDataFromCurrentSituation(state_, services_);
-    });
-    // Allows the next automatic reload of a page whose map provider failed.
-    TTimer *errorCount = timer("TimerErrorCount");
-    connect(errorCount, &QTimer::timeout, this, [errorCount] {
-        errorCount->Tag = 0;
-        errorCount->stop();
-    });
 }
 
 void TFormVexa::Timer1Timer()
 {
-    // The housekeeping tick; so far only its deferred start-up steps: a file
-    // handed over by another instance, then the file named on the command
-    // line.
     FileMenuTick();
-    if (state_.GeenTimer1 == 1 || FormBusyActive > 0)
-        return;
-    if (const TFormMaps *form = state_.CurrentFormMaps) {
-        // An edit in progress leaves the lists out of step for a moment.
-        const int rows = form->ListView1.Count();
-        if (form->ListView2.Count() != rows || form->ListViewNotes.Count() != rows)
-            return;
-    }
-    if (state_.ModalWindowActive == 0)
-        OpenThisFile(state_, services_, *this);
-    OpenStartUpFile(state_, services_, *this);
+    HousekeepingTick(state_, services_, *housekeeping_);
 }
 
 void TFormVexa::CreateMenuPictures()

@@ -30,6 +30,7 @@ class ChromiumBrowser;
 class DocumentTabs;
 class DocumentTabsWindow;
 class FoundationLink;
+class HousekeepingWindow;
 class QAction;
 class QLabel;
 class QMenu;
@@ -245,6 +246,7 @@ private:
     Services &services_;
     std::unique_ptr<FoundationLink> foundationLink_; // the foundation's questions, answered by the services
     std::unique_ptr<DocumentTabsWindow> documentTabs_;
+    std::unique_ptr<HousekeepingWindow> housekeeping_; // the tick's and the timers' view of the window
     bool simpleTabs_ = false;
     bool pollingRegistered_ = false;
     QTimer *controlStateTimer_ = nullptr;

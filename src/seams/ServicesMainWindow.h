@@ -136,6 +136,11 @@ public:
         record("OpenWebAddress", address);
         return false;
     }
+    // Adds points along the track of a round trip, up to maxPoints.
+    virtual void ExpandWaypoints(const QString &track, int maxPoints)
+    {
+        record("ExpandWaypoints", track, maxPoints);
+    }
     // The system's default beep.
     virtual void Beep() { record("Beep"); }
 
