@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -205,6 +206,185 @@ TEST_F(Housekeeping, WhatIsNewIsAskedOnceAndTheSettingIsClearedFirst)
     EXPECT_EQ(Calls(services.MainWindow->calls, "OpenWebAddress"),
               QStringList{"OpenWebAddress(https://www.example.org/history.html)"});
     EXPECT_EQ(state.GeenTimer1, 0);
+}
+
+// --- The touristic round trip --------------------------------------------------
+
+// The round-trip dialog answers with its verdict in lblAbort's Tag.
+class VerdictPlanning : public ServicesPlanning
+{
+public:
+    FormVexaState *state = nullptr;
+    int verdict = 0;
+    void ShowFormTouristicRoutes() override
+    {
+        record("ShowFormTouristicRoutes");
+        state->lblAbort.Tag = verdict;
+        state->selectedRoute = "track";
+    }
+};
+
+TEST_F(Housekeeping, RoundTripVerdicts)
+{
+    const struct
+    {
+        int verdict;
+        QStringList mainWindow, editing;
+        quint8 creating;
+    } cases[] = {
+        {0, {"ExpandWaypoints(track, 25)"}, {}, 0},
+        {1, {"EnableEnvironment(true, false)", "CloseDocument(object)"}, {}, 0},
+        {2, {}, {"M_Waypoint_RemoveClick(M_Waypoint_Remove)"}, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.verdict);
+        FormVexaState F;
+        Services S;
+        auto planning = std::make_unique<VerdictPlanning>();
+        planning->state = &F;
+        planning->verdict = c.verdict;
+        S.Planning.replace(std::move(planning));
+        F.growPerTabArrays(1);
+        F.CurrentFormMaps = &form;
+        F.PageControl1.OwnerDraw = false;
+        F.CreatingTouristicRoute = 1;
+        F.RememMaxAantalW = 25;
+        F.ConfirmDelete = 1;
+        F.DataGewijzigd = 1;
+        F.ListView1.Add();
+        view.roundTrip = true;
+        view.log.clear();
+        HousekeepingTick(F, S, view);
+        EXPECT_EQ(S.MainWindow->calls.filter(QRegularExpression("Expand|EnableEnv|CloseDoc")), c.mainWindow);
+        EXPECT_EQ(S.Editing->calls, c.editing);
+        EXPECT_EQ(F.CreatingTouristicRoute, c.creating);
+        EXPECT_EQ(F.ConfirmDelete, 1);
+        // Trying again ends the tick: the start-up steps wait.
+        EXPECT_EQ(F.BusyOpeningApp, c.verdict == 2 ? 1 : 0);
+        EXPECT_EQ(F.DataGewijzigd, c.verdict == 1 ? 0 : 1);
+    }
+}
+
+TEST_F(Housekeeping, RouteSetUpWaitsForTheEndLocation)
+{
+    state.CreatingTouristicRoute = 1;
+    state.DataGewijzigd = 1;
+    state.ListView1.Add();
+    Open({});
+    view.roundTrip = false;
+    Tick();
+    EXPECT_TRUE(view.endPanelShown);
+    EXPECT_EQ(state.DataGewijzigd, 0);
+    EXPECT_EQ(state.CreatingTouristicRoute, 1);
+    EXPECT_TRUE(services.Planning->calls.isEmpty());
+}
+
+// --- Controls the tick keeps in line ------------------------------------------------
+
+TEST_F(Housekeeping, ListPanelGetsItsSizesBack)
+{
+    const struct
+    {
+        const char *name;
+        ListLayout before, after;
+    } cases[] = {
+        {"narrow list", {800, 100, 100, 400, 400, false, 0}, {800, 263, 263, 400, 400, false, 0}},
+        {"low locations", {800, 300, 300, 200, 200, false, 0}, {800, 300, 300, 363, 363, false, 0}},
+        {"low locations, short window", {500, 300, 300, 200, 200, false, 0}, {500, 300, 300, 200, 200, false, 0}},
+        {"low favourites", {800, 300, 300, 700, 700, true, 100}, {800, 300, 300, 630, 630, true, 100}},
+    };
+    ScriptedDialogs dialogs;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        view.layout = c.before;
+        view.minimised = false;
+        Tick();
+        EXPECT_EQ(view.layout, c.after);
+        view.layout = c.before;
+        view.minimised = true;
+        Tick();
+        EXPECT_EQ(view.layout, c.before);
+    }
+}
+
+TEST_F(Housekeeping, PasteFollowsTheClipboardAndTheDocument)
+{
+    ScriptedDialogs dialogs;
+    WriteBytes(PadDocCaption + "{CLP}TMP.VXA", "x");
+    Open({0});
+    view.clipboardHasPoints = true;
+    Tick();
+    EXPECT_TRUE(view.enabled["M_Waypoint_Paste"] && view.enabled["SpeedButton18"]);
+    EXPECT_TRUE(QFile::exists(PadDocCaption + "{CLP}TMP.VXA"));
+    form.lblReadOnly.Tag = 1;
+    Tick();
+    EXPECT_FALSE(view.enabled["M_Waypoint_Paste"] || view.enabled["SpeedButton18"]);
+    form.lblReadOnly.Tag = 0;
+    view.clipboardHasPoints = false;
+    Tick();
+    EXPECT_FALSE(view.enabled["M_Waypoint_Paste"]);
+    EXPECT_FALSE(QFile::exists(PadDocCaption + "{CLP}TMP.VXA"));
+}
+
+TEST_F(Housekeeping, EditsEndAndRenamedLinesAreWrittenBack)
+{
+    ScriptedDialogs dialogs;
+    for (const char *name : {"A", "B", "C"})
+        state.ListView1.Add().Caption = name;
+    state.ListView1.Items(1).Selected = true;
+    state.busyEditing = 1;
+    state.itemMayHaveChanged = 1;
+    state.PageControl1.Enabled = false;
+    state.lblEditCaption = {2, "Bridge"};
+    view.editing = true;
+    Tick();
+    EXPECT_EQ(state.busyEditing, 1);
+    view.editing = false;
+    Tick();
+    EXPECT_EQ(state.ListView1.Items(1).Caption, "2 Bridge");
+    EXPECT_TRUE(state.PageControl1.Enabled);
+
+    state.ItemRename = 2;
+    state.ItemCaption = "Castle";
+    Tick();
+    EXPECT_EQ(state.ListView1.Items(2).Caption, "Castle");
+    EXPECT_EQ(state.ItemRename, -1);
+}
+
+TEST_F(Housekeeping, SearchPanelGoesWhenThePointerLeavesIt)
+{
+    ScriptedDialogs dialogs;
+    Open({0});
+    view.searchPanelVisible = true;
+    view.pointerIn = {"SearchPanel"};
+    Tick();
+    EXPECT_TRUE(view.searchPanelVisible);
+    view.comboDropped = true;
+    view.pointerIn.clear();
+    Tick();
+    EXPECT_TRUE(view.searchPanelVisible); // its list was dropped down
+    view.searchPanelVisible = false;
+    Tick(); // the panel closed by itself: the combo box's mark goes
+    view.searchPanelVisible = true;
+    view.comboDropped = false;
+    Tick();
+    EXPECT_FALSE(view.searchPanelVisible);
+    EXPECT_TRUE(services.MainWindow->calls.contains("FocusPointList()"));
+}
+
+TEST_F(Housekeeping, SkippedCalculationStopsThePageOnce)
+{
+    class Skipping : public ServicesMapPage
+    {
+    public:
+        bool SkipCalculation(TFormMaps *) override { return true; }
+    };
+    services.MapPage.replace(std::make_unique<Skipping>());
+    ScriptedDialogs dialogs;
+    Open({0});
+    Tick();
+    Tick();
+    EXPECT_EQ(view.log.filter("thisaction"), QStringList{"thisaction=stopcalculate"});
 }
 
 // --- Garmin limits ----------------------------------------------------------
