@@ -9,12 +9,12 @@
 #include "MenuIcons.h"
 #include "ProxyLogin.h"
 #include "RecentFiles.h"
-#include "StreetView.h"
+#include "Services.h"
 #include "ShutDown.h"
-#include "document/OpenDocumentsBackup.h"
+#include "StreetView.h"
 #include "document/DocumentTabsWindow.h"
 #include "document/FormMapsWindow.h"
-#include "Services.h"
+#include "document/OpenDocumentsBackup.h"
 
 #include "AppGlobals.h"
 #include "Browser.h"
@@ -774,7 +774,10 @@ void TFormVexa::CreateTimers()
 void TFormVexa::Timer1Timer()
 {
     FileMenuTick();
-    HousekeepingTick(state_, services_, *housekeeping_);
+    // The deferred start-up and the housekeeping follow the start-up; a tab
+    // added before it ends may switch the timer on early.
+    if (startUpDone_)
+        HousekeepingTick(state_, services_, *housekeeping_);
 }
 
 void TFormVexa::CreateMenuPictures()
@@ -1054,6 +1057,7 @@ void TFormVexa::enablePollingTimers()
     RegisterPollingTimers(this);
     pollingRegistered_ = true;
     controlStateTimer_->start();
+    startUpDone_ = true;
 }
 
 // --- HandOverWindow -------------------------------------------------------
@@ -1201,10 +1205,26 @@ void TFormVexa::restartAfterBrowserError(bool restart)
 
 void TFormVexa::closeEvent(QCloseEvent *event)
 {
+    // The one-shot checks after the start wait while the close asks its
+    // questions, so that no first-run dialog opens under a closing window; a
+    // refused close lets them run afterwards.
+    QList<TTimer *> waiting;
+    for (const char *name : {"Timer2", "TimerCheckUpdate"}) {
+        TTimer *oneShot = timer(QLatin1String(name));
+        if (oneShot && oneShot->isActive()) {
+            oneShot->stop();
+            waiting.append(oneShot);
+        }
+    }
     if (!::FormCloseQuery(state_, services_)) {
+        for (TTimer *oneShot : std::as_const(waiting))
+            oneShot->start();
         event->ignore();
         return;
     }
+    // No timer outlives the close.
+    for (TTimer *each : findChildren<TTimer *>(Qt::FindDirectChildrenOnly))
+        each->stop();
     ::FormClose(state_, services_, Splitter1Left(), Splitter2Top());
     event->accept();
     QMainWindow::closeEvent(event);

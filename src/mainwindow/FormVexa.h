@@ -249,6 +249,7 @@ private:
     std::unique_ptr<HousekeepingWindow> housekeeping_; // the tick's and the timers' view of the window
     bool simpleTabs_ = false;
     bool pollingRegistered_ = false;
+    bool startUpDone_ = false; // the start-up enabled the polling timers
     QTimer *controlStateTimer_ = nullptr;
     ApplicationEvents *applicationEvents_ = nullptr;
     bool maximisedLayout_ = false;
