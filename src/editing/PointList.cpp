@@ -16,6 +16,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -390,29 +391,38 @@ void ListView1Edited(FormVexaState &F, Services &services, int row, const QStrin
     SendToPage(services, form, kThisAction, QStringLiteral("rename_%1_").arg(row) + name);
 }
 
-void PointListEditTick(FormVexaState &F, Services &services, bool listsEditing)
+void EndInPlaceEditOnTick(FormVexaState &F, Services &services, bool listsEditing)
 {
-    if (F.busyEditing == 1 && !listsEditing) {
-        F.busyEditing = 0;
-        F.PageControl1.Enabled = true;
-        services.Editing->SetClipBoardMode(0);
-        if (F.itemMayHaveChanged == 1) {
-            F.itemMayHaveChanged = 0;
-            if (F.ListView1.SelCount() == 1) {
-                const QString caption = F.lblEditCaption.Tag > 0 ? QString::number(F.lblEditCaption.Tag) +
-                                                                       u' ' + F.lblEditCaption.Caption
-                                                                 : F.lblEditCaption.Caption;
-                F.ListView1.Items(F.ListView1.ItemIndex()).Caption = caption;
-            }
+    if (F.busyEditing != 1 || listsEditing)
+        return;
+    F.busyEditing = 0;
+    F.PageControl1.Enabled = true;
+    services.Editing->SetClipBoardMode(0);
+    if (F.itemMayHaveChanged == 1) {
+        F.itemMayHaveChanged = 0;
+        if (F.ListView1.SelCount() == 1) {
+            const QString caption = F.lblEditCaption.Tag > 0
+                                        ? QString::number(F.lblEditCaption.Tag) + u' ' + F.lblEditCaption.Caption
+                                        : F.lblEditCaption.Caption;
+            F.ListView1.Items(F.ListView1.ItemIndex()).Caption = caption;
         }
     }
-    if (F.ItemRename >= 0) {
-        const int row = F.ItemRename;
-        F.ItemRename = -1;
-        if (row < F.ListView1.Count())
-            F.ListView1.Items(row).Caption = F.ItemCaption;
-        F.ItemCaption.clear();
-    }
+}
+
+void WriteBackRenameOnTick(FormVexaState &F)
+{
+    if (F.ItemRename < 0)
+        return;
+    const int row = std::exchange(F.ItemRename, -1);
+    if (row < F.ListView1.Count())
+        F.ListView1.Items(row).Caption = F.ItemCaption;
+    F.ItemCaption.clear();
+}
+
+void PointListEditTick(FormVexaState &F, Services &services, bool listsEditing)
+{
+    EndInPlaceEditOnTick(F, services, listsEditing);
+    WriteBackRenameOnTick(F);
 }
 
 // --- Drag and drop -------------------------------------------------------------

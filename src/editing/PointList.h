@@ -41,9 +41,14 @@ void Knoppen_Weergeven(FormVexaState &FormVexa, Services &services, int index);
 bool ListView1Editing(FormVexaState &FormVexa, Services &services, int row);
 // The edit ended with text for the row.
 void ListView1Edited(FormVexaState &FormVexa, Services &services, int row, const QString &text);
-// The housekeeping tick's part of the rename: an editor closed without an
-// accepted edit (listsEditing false) ends the edit and puts the caption back;
-// a finished rename writes its caption into the row.
+// The housekeeping tick's parts of the rename. An editor closed without an
+// accepted edit (listsEditing false: neither list has an editor open) ends
+// the edit, gives the Waypoint menu its shortcuts back and puts the caption
+// back.
+void EndInPlaceEditOnTick(FormVexaState &FormVexa, Services &services, bool listsEditing);
+// A finished rename writes its caption into the row.
+void WriteBackRenameOnTick(FormVexaState &FormVexa);
+// Both, in the tick's order.
 void PointListEditTick(FormVexaState &FormVexa, Services &services, bool listsEditing);
 
 // --- Drag and drop

@@ -1,4 +1,5 @@
 #include "FormVexa.h"
+#include "HousekeepingWindow.h"
 
 #include "ApplicationEvents.h"
 #include "BuiltCommands.h"
@@ -11,12 +12,12 @@
 #include "OverlayMenus.h"
 #include "ProxyLogin.h"
 #include "RecentFiles.h"
-#include "StreetView.h"
+#include "Services.h"
 #include "ShutDown.h"
-#include "document/OpenDocumentsBackup.h"
+#include "StreetView.h"
 #include "document/DocumentTabsWindow.h"
 #include "document/FormMapsWindow.h"
-#include "Services.h"
+#include "document/OpenDocumentsBackup.h"
 
 #include "AppGlobals.h"
 #include "Browser.h"
@@ -283,6 +284,8 @@ TFormVexa::TFormVexa(FormVexaState &state, Services &services, QWidget *parent)
     CreatePanels();
     CreateFileButtons();
     CreateTimers();
+    housekeeping_ = std::make_unique<HousekeepingWindow>(*this);
+    housekeeping_->ConnectTimers();
     CreateMenuPictures();
     ConnectUndoRedo();
     ConnectViewMenuAndOtherCommands();
@@ -777,37 +780,15 @@ void TFormVexa::CreateTimers()
     updateOptions->setSingleShot(true);
     connect(updateOptions, &QTimer::timeout, this,
             [this] { services_.RouteFiles->TimerUpdateOptionsTimer(); });
-    // The backup of the open documents, once backups are allowed.
-    connect(TimerBackup, &QTimer::timeout, this, [this] {
-        if (TimerBackup->Tag == 1 && state_.BusyOpeningApp == 0 &&
-            GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("BackupIntervalActive"), 1) == 1)
-            CollectDataFromCurrentSituation(state_, services_);
-    });
-    // Allows the next automatic reload of a page whose map provider failed.
-    TTimer *errorCount = timer("TimerErrorCount");
-    connect(errorCount, &QTimer::timeout, this, [errorCount] {
-        errorCount->Tag = 0;
-        errorCount->stop();
-    });
 }
 
 void TFormVexa::Timer1Timer()
 {
-    // The housekeeping tick; so far only its deferred start-up steps: a file
-    // handed over by another instance, then the file named on the command
-    // line.
     FileMenuTick();
-    if (state_.GeenTimer1 == 1 || FormBusyActive > 0)
-        return;
-    if (const TFormMaps *form = state_.CurrentFormMaps) {
-        // An edit in progress leaves the lists out of step for a moment.
-        const int rows = form->ListView1.Count();
-        if (form->ListView2.Count() != rows || form->ListViewNotes.Count() != rows)
-            return;
-    }
-    if (state_.ModalWindowActive == 0)
-        OpenThisFile(state_, services_, *this);
-    OpenStartUpFile(state_, services_, *this);
+    // The deferred start-up and the housekeeping follow the start-up; a tab
+    // added before it ends may switch the timer on early.
+    if (startUpDone_)
+        HousekeepingTick(state_, services_, *housekeeping_);
 }
 
 void TFormVexa::CreateMenuPictures()
@@ -1090,6 +1071,7 @@ void TFormVexa::enablePollingTimers()
     RegisterPollingTimers(this);
     pollingRegistered_ = true;
     controlStateTimer_->start();
+    startUpDone_ = true;
 }
 
 // --- HandOverWindow -------------------------------------------------------
@@ -1237,10 +1219,26 @@ void TFormVexa::restartAfterBrowserError(bool restart)
 
 void TFormVexa::closeEvent(QCloseEvent *event)
 {
+    // The one-shot checks after the start wait while the close asks its
+    // questions, so that no first-run dialog opens under a closing window; a
+    // refused close lets them run afterwards.
+    QList<TTimer *> waiting;
+    for (const char *name : {"Timer2", "TimerCheckUpdate"}) {
+        TTimer *oneShot = timer(QLatin1String(name));
+        if (oneShot && oneShot->isActive()) {
+            oneShot->stop();
+            waiting.append(oneShot);
+        }
+    }
     if (!::FormCloseQuery(state_, services_)) {
+        for (TTimer *oneShot : std::as_const(waiting))
+            oneShot->start();
         event->ignore();
         return;
     }
+    // No timer outlives the close.
+    for (TTimer *each : findChildren<TTimer *>(Qt::FindDirectChildrenOnly))
+        each->stop();
     ::FormClose(state_, services_, Splitter1Left(), Splitter2Top());
     event->accept();
     QMainWindow::closeEvent(event);

@@ -32,6 +32,7 @@ class ChromiumBrowser;
 class DocumentTabs;
 class DocumentTabsWindow;
 class FoundationLink;
+class HousekeepingWindow;
 class QAction;
 class QLabel;
 class QMenu;
@@ -256,8 +257,10 @@ private:
     std::unique_ptr<DocumentTabsWindow> documentTabs_;
     std::unique_ptr<OverlayMenus> overlayMenus_;
     std::unique_ptr<MainWindowCommands> otherCommands_;
+    std::unique_ptr<HousekeepingWindow> housekeeping_; // the tick's and the timers' view of the window
     bool simpleTabs_ = false;
     bool pollingRegistered_ = false;
+    bool startUpDone_ = false; // the start-up enabled the polling timers
     QTimer *controlStateTimer_ = nullptr;
     ApplicationEvents *applicationEvents_ = nullptr;
     PointListWindow *pointList_ = nullptr; // the visible point list on screen

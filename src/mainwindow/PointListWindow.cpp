@@ -387,9 +387,9 @@ void PointListWindow::Tick()
 {
     if (state_.GeenTimer1 == 1 || FormBusyActive > 0)
         return;
-    const bool wasEditing = state_.busyEditing == 1;
-    PointListEditTick(state_, services_, Editing() || ListEditorOpen(window_.ListView2));
-    if (wasEditing && state_.busyEditing == 0)
+    // The housekeeping tick ends an edit whose editor closed without an
+    // accepted text; the row is no longer being edited then.
+    if (state_.busyEditing == 0)
         editedRow_ = -1;
 }
 

@@ -212,6 +212,9 @@ struct FormVexaState
     // The map size setting before and after the Preferences dialog.
     int OldZoom = 0, NewZoom = 0;
     quint8 CheckAfterStartUp = 0;
+    // The moment (milliseconds since the epoch) after which the device wait
+    // gives up; its guard timer TimerUSB compares against it.
+    qint64 CancelTime = 0;
 
     // --- Editing and documents
     int ItemRename = -1;
@@ -222,6 +225,10 @@ struct FormVexaState
     quint8 findNames = 1;
     int MyMaxWayPoints = 0;
     quint8 CreatingTouristicRoute = 0, CreatingFixedRoutes = 0, CreatingFixedTrack = 0;
+    // The track the round-trip dialog chose, and the point count its
+    // expansion along the track aims at.
+    QString selectedRoute;
+    int RememMaxAantalW = 0;
     quint8 CancelCreatingTracks = 0, ForceMyTracks = 0, HideCancelButton = 0, HideCancelButtonTracks = 0;
     quint8 doRepaintOtherTracks = 0, FindElevationData = 0;
     quint8 ConvertVexaRouteTracks = 0, useVexaFileTrack = 0, VexaPointsOrTrackSelected = 0;

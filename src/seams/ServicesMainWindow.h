@@ -155,6 +155,11 @@ public:
     // Switches the default navigator family (Ctrl+T); the device wizard passes
     // itself as sender after it set the family, and no question follows.
     virtual void M_File_SwitchClick(QObject *sender) { record("M_File_SwitchClick", sender); }
+    // Adds points along the track of a round trip, up to maxPoints.
+    virtual void ExpandWaypoints(const QString &track, int maxPoints)
+    {
+        record("ExpandWaypoints", track, maxPoints);
+    }
     // The system's default beep.
     virtual void Beep() { record("Beep"); }
 
