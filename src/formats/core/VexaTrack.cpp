@@ -48,7 +48,7 @@ QStringList ConvertVexaTrack(FormVexaState &FormVexa, GpxImportUi &ui, QString &
     QStringList &list = FormVexa.myNewTrackList;
     list.clear();
     thisTrack = lower;
-    const QString pointName = GetText(QStringLiteral("Strings"), QStringLiteral("S32"), QStringLiteral("Waypoint"));
+    const QString pointName = GetText(QStringLiteral("Strings"), QStringLiteral("S32"), QStringLiteral("WayPoint"));
 
     ui.ProgressTitle(GetText(QStringLiteral("Form1"), QStringLiteral("FavButton3.Hint"), QStringLiteral("Open")));
     ui.ProgressShow();
