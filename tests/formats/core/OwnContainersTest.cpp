@@ -391,14 +391,14 @@ TEST_F(OwnContainersTest, AWriteThatFailsHalfwayLeavesTheOldFile)
     EXPECT_EQ(FilesBelow(Staging()), QStringList({"Sounds/bell.ogg"}));
     QDir().rmdir(Staging() + "waypointnotes.txt");
 
-    QFile::setPermissions(Path("keep"), QFile::ReadOwner | QFile::ExeOwner);
-    if (!QFileInfo(Path("keep")).isWritable()) {
+    {
+        FileSizeLimit full(300); // the disk fills up halfway
         EXPECT_FALSE(containers.SaveVXR(Path("keep/trip.vxr"), false, false));
         EXPECT_FALSE(containers.SaveVXP(Path("keep/trip.vxp")));
     }
-    QFile::setPermissions(Path("keep"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(FilesBelow(Path("keep")), QStringList({"trip.vxr"}));
     EXPECT_EQ(ReadBytes(Path("keep/trip.vxr")), "the old archive");
+    EXPECT_EQ(FilesBelow(Staging()), QStringList({"Sounds/bell.ogg"}));
 }
 
 TEST(AddToZip, AddsFilesUnderTheirBareNamesAndKmlAsDocKml)

@@ -114,7 +114,7 @@ TEST_F(PoiFileTest, RecordsAreReadUntilTheFirstRecordThatCannotBe)
         {"a skipper with 20 bytes left ends the reading", a + Skipper().left(20), {ab[0]}},
         {"a record header cut short ends the reading", a + QByteArray("\x02\x10", 2), {ab[0]}},
         {"a record running past the end keeps what is there", a + Poi(1, 2, "Long name").left(16),
-         {ab[0], "000001|00002|Lo|0|"}},
+         {ab[0], "000001|00002|Lon|0|"}},
         {"coordinates cut short end the reading", a + Poi(1, 2, "Long name").left(12), {ab[0]}},
         {"an empty file", QByteArray(), {}},
         {"a first byte of 7", QByteArray(1, 7) + a, {}},
@@ -142,7 +142,7 @@ TEST_F(PoiFileTest, NamesKeepTheirBarAndPhoneOnlyWhereTheyBelong)
 
 TEST_F(PoiFileTest, TwoPointsAreWrittenByteForByte)
 {
-    const QByteArray expected = QByteArray("\x02\x13\x00\x00\x00", 5) + Int32(500) + Int32(-1234) + "Caf\xe9\0" +
+    const QByteArray expected = QByteArray("\x02\x12\x00\x00\x00", 5) + Int32(500) + Int32(-1234) + "Caf\xe9" + '\0' +
                                 QByteArray("\x02\x17\x00\x00\x00", 5) + Int32(123456) + Int32(5234567) +
                                 "B\xfcro>0123" + '\0';
     EXPECT_EQ(Written({U("500|-1234|Café|0|"), U("123456|5234567|Büro>0123|2|")}), expected);
@@ -273,14 +273,15 @@ TEST_F(PoiFileTest, TheDeviceCopyAlwaysRewritesTheIcons)
 TEST_F(PoiFileTest, AFailedWriteLeavesTheOldFile)
 {
     const QByteArray old = Poi(1, 2, "Old");
-    WriteBytes(Path("keep/old.ov2"), old);
-    doc.ListView1.Add().Caption = "3|4|New|0|";
-    QFile::setPermissions(Path("keep"), QFile::ReadOwner | QFile::ExeOwner);
-    if (QFileInfo(Path("keep")).isWritable())
-        GTEST_SKIP() << "the folder stays writable (superuser)";
-    EXPECT_FALSE(SavePOI(state, Path("keep/old.ov2"), false));
-    QFile::setPermissions(Path("keep"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(ReadBytes(Path("keep/old.ov2")), old);
+    WriteBytes(Path("old.ov2"), old);
+    for (int i = 0; i < 10; ++i)
+        doc.ListView1.Add().Caption = "3|4|A longer new name|0|";
+    {
+        FileSizeLimit full(100); // the disk fills up halfway
+        EXPECT_FALSE(SavePOI(state, Path("old.ov2"), false));
+    }
+    EXPECT_EQ(ReadBytes(Path("old.ov2")), old);
+    EXPECT_EQ(FolderEntries(folder.path()), QStringList({"old.ov2"}));
 }
 
 // --- GPSBabel as a peer
@@ -298,8 +299,8 @@ TEST_F(PoiFileTest, GpsBabelReadsOurFile)
 {
     Written({U("450000|5210000|Café A|0|"), U("-7012500|-3325000|Büro|0|")});
     const QString csv = Babel({"-i", "tomtom", "-f", Path("out.ov2"), "-o", "unicsv", "-F", "-"});
-    EXPECT_TRUE(csv.contains(U("52.100000,4.500000,\"Café A\""))) << csv;
-    EXPECT_TRUE(csv.contains(U("-33.250000,-70.125000,\"Büro\""))) << csv;
+    EXPECT_TRUE(csv.contains(U("52.100000,4.500000,\"Café A\""))) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(U("-33.250000,-70.125000,\"Büro\""))) << csv.toStdString();
 }
 
 TEST_F(PoiFileTest, WeReadGpsBabelsFileWithItsSkipperRecord)
