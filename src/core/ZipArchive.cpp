@@ -216,8 +216,8 @@ bool AddToZip(const QString &ZipFile, const QString &ThisFile, bool Overwrite, Q
                                   ? QStringLiteral("doc.kml")
                                   : source.fileName();
     int code = 0;
-    struct zip *archive =
-        zip_open(QFile::encodeName(ZipFile).constData(), Overwrite ? ZIP_CREATE | ZIP_TRUNCATE : ZIP_CREATE, &code);
+    struct zip *archive = zip_open(QFile::encodeName(ZipFile).constData(),
+                                   Overwrite ? ZIP_CREATE | ZIP_TRUNCATE : ZIP_CREATE, &code);
     if (!archive) {
         setError(error, QString("%1: cannot open archive").arg(ZipFile));
         return false;

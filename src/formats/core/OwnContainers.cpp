@@ -57,14 +57,14 @@ QString ContainerStem(const QString &Naam)
     return name.left(qMax(qsizetype(0), name.size() - 4));
 }
 
-bool LowerEndsWith(const QString &name, QLatin1String ending)
+bool OwnEndsWith(const QString &name, QLatin1String ending)
 {
     return name.endsWith(ending, Qt::CaseInsensitive);
 }
 
 // Writes a side file (UTF-8 with byte-order mark) and adds it to the archive.
-bool AddSideFile(const QString &archive, const QString &folder, const QString &name, const QString &text,
-                 StagedFiles &staged)
+bool AddOwnSideFile(const QString &archive, const QString &folder, const QString &name, const QString &text,
+                    StagedFiles &staged)
 {
     const QString file = staged.add(folder + name);
     return SaveFileInProperFormat(file, text, 1) && AddToZip(archive, file, false);
@@ -72,7 +72,7 @@ bool AddSideFile(const QString &archive, const QString &folder, const QString &n
 
 // Replaces Naam by the finished archive: the atomic writer renames a complete
 // copy over it, so a failure leaves the old file.
-bool CommitArchive(const QString &built, const QString &Naam)
+bool CommitOwnArchive(const QString &built, const QString &Naam)
 {
     QByteArray bytes;
     if (platform::ReadWholeFile(built, &bytes) != platform::ReadResult::Read)
@@ -81,7 +81,7 @@ bool CommitArchive(const QString &built, const QString &Naam)
 }
 
 // The options line's field (1-based) as a number; 0 when missing or no number.
-int OptionsField(const QString &options, int field)
+int OwnOptionsField(const QString &options, int field)
 {
     QStringList fields;
     Split(u'|', options, &fields);
@@ -92,7 +92,7 @@ int OptionsField(const QString &options, int field)
 
 // The text of a side entry, read in memory: UTF-8 when it has the byte-order
 // mark or is valid UTF-8, else Windows-1252. False when it cannot be read.
-bool ReadEntryText(const ZipArchive &archive, int index, QString *text)
+bool ReadOwnEntryText(const ZipArchive &archive, int index, QString *text)
 {
     QByteArray bytes;
     if (!archive.read(index, &bytes))
@@ -168,19 +168,20 @@ bool OwnContainers::SaveVXR(const QString &Naam, bool NieuwBestand, bool VXPBest
     s.growPerTabArrays(n);
     QTemporaryDir oldSounds;
     const QString oldFile = myBestandsNaamCaption[n] + s.PerTab[n].myExtNameCaption;
-    if (!VXPBestand && !myBestandsNaamCaption[n].isEmpty() && LowerEndsWith(oldFile, QLatin1String(".vxr")) &&
+    if (!VXPBestand && !myBestandsNaamCaption[n].isEmpty() && OwnEndsWith(oldFile, QLatin1String(".vxr")) &&
         QFileInfo::exists(oldFile) && oldSounds.isValid()) {
         ZipArchive old;
         if (old.open(oldFile)) {
             for (int i = 0; i < old.entryNames().size(); ++i) {
                 const QString name = old.entryName(i);
-                if (LowerEndsWith(name, QLatin1String(".ogg")) || LowerEndsWith(name, QLatin1String(".mp3")))
+                if (OwnEndsWith(name, QLatin1String(".ogg")) || OwnEndsWith(name, QLatin1String(".mp3")))
                     old.extract(i, oldSounds.path());
             }
         }
     }
 
-    const QString built = staged.add(S + stem + (VXPBestand ? QStringLiteral(".vxr.part") : QStringLiteral(".part")));
+    const QString built =
+        staged.add(S + stem + (VXPBestand ? QStringLiteral(".vxr.part") : QStringLiteral(".part")));
     if (!AddToZip(built, entry, true))
         return false;
 
@@ -201,8 +202,8 @@ bool OwnContainers::SaveVXR(const QString &Naam, bool NieuwBestand, bool VXPBest
             distanceLines += number + u'_' + distance + kContainerCrLf;
             soundFiles += sound;
         }
-        if (!AddSideFile(built, S, QStringLiteral("sounds.txt"), soundLines, staged) ||
-            !AddSideFile(built, S, QStringLiteral("distances.txt"), distanceLines, staged))
+        if (!AddOwnSideFile(built, S, QStringLiteral("sounds.txt"), soundLines, staged) ||
+            !AddOwnSideFile(built, S, QStringLiteral("distances.txt"), distanceLines, staged))
             return false;
         const QString soundsFolder = S + QStringLiteral("Sounds/");
         for (const QString &sound : std::as_const(soundFiles)) {
@@ -223,7 +224,7 @@ bool OwnContainers::SaveVXR(const QString &Naam, bool NieuwBestand, bool VXPBest
     }
 
     if (!doc->MemoFileInfo.Text.isEmpty() &&
-        !AddSideFile(built, S, QStringLiteral("fileinfo.txt"), doc->MemoFileInfo.Text, staged))
+        !AddOwnSideFile(built, S, QStringLiteral("fileinfo.txt"), doc->MemoFileInfo.Text, staged))
         return false;
 
     // The route's track, unless the route is not calculated or this is the
@@ -238,19 +239,19 @@ bool OwnContainers::SaveVXR(const QString &Naam, bool NieuwBestand, bool VXPBest
         if (!s.GPXTracks.trimmed().isEmpty()) {
             const QString track = QStringLiteral("<creator>") + NaamVanAuteur(s, NieuwBestand) +
                                   QStringLiteral("</creator>") + kContainerCrLf + QStringLiteral("<trk>") +
-                                  kContainerCrLf + QStringLiteral("<name>T-") + stem + QStringLiteral("</name>") +
-                                  kContainerCrLf + QStringLiteral("<trkseg>") +
+                                  kContainerCrLf + QStringLiteral("<name>T-") + stem +
+                                  QStringLiteral("</name>") + kContainerCrLf + QStringLiteral("<trkseg>") +
                                   services_.Formats->ConvertTracks(false) + kContainerCrLf +
                                   QStringLiteral("</trkseg>") + kContainerCrLf + QStringLiteral("</trk>");
-            if (!AddSideFile(built, S, QStringLiteral("track.txt"), track, staged))
+            if (!AddOwnSideFile(built, S, QStringLiteral("track.txt"), track, staged))
                 return false;
         }
     }
 
-    if (!AddSideFile(built, S, QStringLiteral("waypointnotes.txt"), doc->ListViewNotes.Captions().join(kContainerCrLf),
-                     staged))
+    if (!AddOwnSideFile(built, S, QStringLiteral("waypointnotes.txt"),
+                        doc->ListViewNotes.Captions().join(kContainerCrLf), staged))
         return false;
-    return CommitArchive(built, Naam);
+    return CommitOwnArchive(built, Naam);
 }
 
 bool OwnContainers::SaveVXP(const QString &Naam)
@@ -276,7 +277,7 @@ bool OwnContainers::SaveVXP(const QString &Naam)
             !AddToZip(built, icon, false))
             return false;
     }
-    return CommitArchive(built, Naam);
+    return CommitOwnArchive(built, Naam);
 }
 
 bool OwnContainers::ImportVXR(const QString &Naam, TListView &L1, TListView &L2, TFormMaps *Form)
@@ -302,7 +303,7 @@ bool OwnContainers::ImportVXR(const QString &Naam, TListView &L1, TListView &L2,
             return false;
         }
         for (int i = 0; i < archive.entryNames().size() && entry.isEmpty(); ++i)
-            if (LowerEndsWith(archive.entryName(i), QLatin1String(".vx_")) && archive.extract(i, S))
+            if (OwnEndsWith(archive.entryName(i), QLatin1String(".vx_")) && archive.extract(i, S))
                 entry = S + archive.entryName(i);
     }
 
@@ -322,7 +323,7 @@ bool OwnContainers::ImportVXR(const QString &Naam, TListView &L1, TListView &L2,
             if (name != u"sounds.txt" && name != u"distances.txt" && name != u"fileinfo.txt" &&
                 name != u"track.txt" && name != u"waypointnotes.txt")
                 continue;
-            if (!ReadEntryText(archive, i, &text))
+            if (!ReadOwnEntryText(archive, i, &text))
                 continue;
             if (name == u"sounds.txt") {
                 haveSounds = true;
@@ -396,7 +397,7 @@ bool OwnContainers::ImportVXR(const QString &Naam, TListView &L1, TListView &L2,
     if (Form) {
         // The travel mode of the file's options.
         const QString &options = Form->lblMyOptions.Caption;
-        const int walking = OptionsField(options, 7);
+        const int walking = OwnOptionsField(options, 7);
         StateControl &ride = Form->ImgRide;
         if (walking == 1) {
             ride.Tag = 2;
@@ -404,7 +405,7 @@ bool OwnContainers::ImportVXR(const QString &Naam, TListView &L1, TListView &L2,
         } else if (walking == 2) {
             ride.Tag = 3;
             ride.Glyph = QStringLiteral("Image6");
-        } else if (OptionsField(options, 8) == 1) {
+        } else if (OwnOptionsField(options, 8) == 1) {
             ride.Tag = 1;
             ride.Glyph = QStringLiteral("Image2");
         } else {
@@ -428,8 +429,8 @@ bool OwnContainers::ImportVXP(const QString &Naam, TListView &L1, TListView &L2,
     QString route, icon;
     for (int i = 0; i < archive.entryNames().size(); ++i) {
         const QString name = archive.entryName(i);
-        const bool isRoute = LowerEndsWith(name, QLatin1String(".vxr"));
-        if (!isRoute && !LowerEndsWith(name, QLatin1String(".bmp")))
+        const bool isRoute = OwnEndsWith(name, QLatin1String(".vxr"));
+        if (!isRoute && !OwnEndsWith(name, QLatin1String(".bmp")))
             continue;
         if (!archive.extract(i, S))
             continue;

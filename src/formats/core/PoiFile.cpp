@@ -51,7 +51,7 @@ void ShowPoiM39()
                  MsgBox::IconInformation);
 }
 
-QImage LoadBitmap(const QString &file)
+QImage LoadPoiBitmap(const QString &file)
 {
     QImageReader reader(file);
     reader.setDecideFormatFromContent(true);
@@ -64,7 +64,7 @@ QImage LoadBitmap(const QString &file)
 // none).
 QImage ShowPoiIcon(TFormMaps &form, const QString &file, bool limit, bool loadReal)
 {
-    const QImage picture = LoadBitmap(file);
+    const QImage picture = LoadPoiBitmap(file);
     if (picture.isNull())
         return picture;
     if (loadReal) {
@@ -105,7 +105,7 @@ QImage ShowIconBeside(TFormMaps &form, const QString &Naam, bool loadReal, bool 
     return QImage();
 }
 
-bool WriteBitmap(const QString &file, const QImage &picture)
+bool WritePoiBitmap(const QString &file, const QImage &picture)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -176,8 +176,8 @@ bool ImportPOI(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TLis
         const qsizetype nameSize = zero ? static_cast<const char *>(zero) - nameStart : nameRoom;
         const QString name = ConvertFromTTNaming(AnsiToString(QByteArray(nameStart, nameSize)));
         TListItem &line = L1.Add();
-        line.Caption = PaddedCoordinate(lon, 6) + u'|' + PaddedCoordinate(lat, 5) + u'|' + PointLineName(name) +
-                       QStringLiteral("|0|");
+        line.Caption = PaddedCoordinate(lon, 6) + u'|' + PaddedCoordinate(lat, 5) + u'|' +
+                       PointLineName(name) + QStringLiteral("|0|");
         line.ImageIndex = 0;
         TListItem &shown = L2.Add();
         shown.Caption = DisplayNameOf(name);
@@ -259,8 +259,8 @@ bool PlaatjeOpslaanBijPOI(FormVexaState &FormVexa, const QString &Naam, bool for
     if (force || deviceCopy || (!QFileInfo::exists(files.bmp) && !QFileInfo::exists(files.x2))) {
         if ((doc->ImagePOIreal.Tag == 1 || deviceCopy) && !doc->ImagePOIreal.Picture.isNull()) {
             doc->ImagePOIreal.Picture = PoiIcon24Bit(doc->ImagePOIreal.Picture);
-            written = WriteBitmap(files.bmp, doc->ImagePOIreal.Picture) &&
-                      WriteBitmap(files.x2, doc->ImagePOIreal.Picture);
+            written = WritePoiBitmap(files.bmp, doc->ImagePOIreal.Picture) &&
+                      WritePoiBitmap(files.x2, doc->ImagePOIreal.Picture);
         }
     }
     bool found = false;

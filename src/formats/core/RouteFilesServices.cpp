@@ -40,8 +40,7 @@ private:
 
 RouteFilesServices::RouteFilesServices(FormVexaState &state, Services &services)
     : state_(state), services_(services), gpxUi_(std::make_unique<QtGpxImportUi>(state, services)),
-      gpxWriter_(state, services),
-      fileMenu_(std::make_unique<FileMenu>(state, services)),
+      gpxWriter_(state, services), fileMenu_(std::make_unique<FileMenu>(state, services)),
       containers_(std::make_unique<OwnContainers>(state, services, *gpxUi_))
 {
 }

@@ -20,7 +20,8 @@ constexpr qint64 kVexaTrackProgressMs = 50;
 
 // The quoted value after `attribute` (lat=" or lon=") from `from` on; the
 // position after its closing quote in *next. False when there is none.
-bool QuotedValue(const QString &text, QLatin1String attribute, qsizetype from, QString *value, qsizetype *next)
+bool TrackQuotedValue(const QString &text, QLatin1String attribute, qsizetype from, QString *value,
+                      qsizetype *next)
 {
     const qsizetype at = text.indexOf(attribute, from);
     if (at < 0)
@@ -36,7 +37,8 @@ bool QuotedValue(const QString &text, QLatin1String attribute, qsizetype from, Q
 
 } // namespace
 
-QStringList ConvertVexaTrack(FormVexaState &FormVexa, GpxImportUi &ui, QString &thisTrack, QString &DezeAuteur)
+QStringList ConvertVexaTrack(FormVexaState &FormVexa, GpxImportUi &ui, QString &thisTrack,
+                             QString &DezeAuteur)
 {
     DezeAuteur.clear();
     const QString lower = thisTrack.toLower();
@@ -48,9 +50,11 @@ QStringList ConvertVexaTrack(FormVexaState &FormVexa, GpxImportUi &ui, QString &
     QStringList &list = FormVexa.myNewTrackList;
     list.clear();
     thisTrack = lower;
-    const QString pointName = GetText(QStringLiteral("Strings"), QStringLiteral("S32"), QStringLiteral("WayPoint"));
+    const QString pointName =
+        GetText(QStringLiteral("Strings"), QStringLiteral("S32"), QStringLiteral("WayPoint"));
 
-    ui.ProgressTitle(GetText(QStringLiteral("Form1"), QStringLiteral("FavButton3.Hint"), QStringLiteral("Open")));
+    ui.ProgressTitle(
+        GetText(QStringLiteral("Form1"), QStringLiteral("FavButton3.Hint"), QStringLiteral("Open")));
     ui.ProgressShow();
     QElapsedTimer clock;
     clock.start();
@@ -68,8 +72,8 @@ QStringList ConvertVexaTrack(FormVexaState &FormVexa, GpxImportUi &ui, QString &
             return list;
         }
         QString lat, lon;
-        if (!QuotedValue(thisTrack, QLatin1String("lat=\""), pos, &lat, &pos) ||
-            !QuotedValue(thisTrack, QLatin1String("lon=\""), pos, &lon, &pos))
+        if (!TrackQuotedValue(thisTrack, QLatin1String("lat=\""), pos, &lat, &pos) ||
+            !TrackQuotedValue(thisTrack, QLatin1String("lon=\""), pos, &lon, &pos))
             break;
         list += Google2TomTom(lon) + u'|' + Google2TomTom(lat) + u'|' + pointName + QStringLiteral("|0|");
         here.lat = lat;

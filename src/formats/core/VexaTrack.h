@@ -19,4 +19,5 @@ class GpxImportUi;
 // with Ctrl held or when the track has no length), keeping its first and its
 // last point. While the overlay-route dialog reads (CreatingFixedRoutes) no
 // point goes and CreatingFixedTrack becomes 1.
-QStringList ConvertVexaTrack(FormVexaState &FormVexa, GpxImportUi &ui, QString &thisTrack, QString &DezeAuteur);
+QStringList ConvertVexaTrack(FormVexaState &FormVexa, GpxImportUi &ui, QString &thisTrack,
+                             QString &DezeAuteur);

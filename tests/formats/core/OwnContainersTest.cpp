@@ -163,8 +163,8 @@ TEST_F(OwnContainersTest, ARouteFileHoldsItsEntriesInOrder)
     Fill(doc);
     ASSERT_TRUE(containers.SaveVXR(Path("trip.vxr"), false, false));
     const QString file = Path("trip.vxr");
-    EXPECT_EQ(EntryNames(file), QStringList({"trip.vx_", "sounds.txt", "distances.txt", "bell.ogg", "fileinfo.txt",
-                                             "track.txt", "waypointnotes.txt"}));
+    EXPECT_EQ(EntryNames(file), QStringList({"trip.vx_", "sounds.txt", "distances.txt", "bell.ogg",
+                                             "fileinfo.txt", "track.txt", "waypointnotes.txt"}));
     EXPECT_EQ(Entry(file, "trip.vx_"),
               kUtf8Bom + U("500000|5200000|Home|0|\r\n510000|5210000|Café Дом|7|\r\n520000|5220000|End|2|\r\n"
                            "\"Jan\"\r\n0|1|2|0|4|5|1|0|8|9|10|11|12|13|14|15|16|\r\nX")
@@ -173,9 +173,10 @@ TEST_F(OwnContainersTest, ARouteFileHoldsItsEntriesInOrder)
     EXPECT_EQ(Entry(file, "distances.txt"), kUtf8Bom + "1_300\r\n3_100\r\n");
     EXPECT_EQ(Entry(file, "bell.ogg"), "OggS bell");
     EXPECT_EQ(Entry(file, "fileinfo.txt"), kUtf8Bom + "About this route\r\nline 2");
-    EXPECT_EQ(Entry(file, "track.txt"), kUtf8Bom + "<creator>Jan</creator>\r\n<trk>\r\n<name>T-trip</name>\r\n"
-                                                   "<trkseg>\r\n<trkpt lat=\"50.1\" lon=\"4.1\"></trkpt>\r\n"
-                                                   "<trkpt lat=\"50.2\" lon=\"4.2\"></trkpt>\r\n</trkseg>\r\n</trk>");
+    EXPECT_EQ(Entry(file, "track.txt"),
+              kUtf8Bom + "<creator>Jan</creator>\r\n<trk>\r\n<name>T-trip</name>\r\n"
+                         "<trkseg>\r\n<trkpt lat=\"50.1\" lon=\"4.1\"></trkpt>\r\n"
+                         "<trkpt lat=\"50.2\" lon=\"4.2\"></trkpt>\r\n</trkseg>\r\n</trk>");
     EXPECT_EQ(Entry(file, "waypointnotes.txt"), kUtf8Bom + "first<br>second line\r\n\r\nlast");
     EXPECT_EQ(state.PerTab[1].myGPXTracks, page->track);
     EXPECT_EQ(FilesBelow(Staging()), QStringList({"Sounds/bell.ogg"})) << "staged files are removed";
@@ -187,8 +188,9 @@ TEST_F(OwnContainersTest, EverythingComesBackFromARouteFile)
     ASSERT_TRUE(containers.SaveVXR(Path("trip.vxr"), false, false));
     TFormMaps back{2};
     ASSERT_TRUE(Read(Path("trip.vxr"), back));
-    EXPECT_EQ(back.ListView1.Captions(),
-              QStringList({"500000|5200000|Home|0|", U("510000|5210000|Café Дом|7|"), "520000|5220000|End|2|"}));
+    EXPECT_EQ(
+        back.ListView1.Captions(),
+        QStringList({"500000|5200000|Home|0|", U("510000|5210000|Café Дом|7|"), "520000|5220000|End|2|"}));
     EXPECT_EQ(back.ListView2.Captions(), QStringList({"Home", U("Café Дом"), "End"}));
     EXPECT_EQ(back.ListViewNotes.Captions(), doc.ListViewNotes.Captions());
     EXPECT_EQ(back.ListViewSounds.Captions(), doc.ListViewSounds.Captions());
@@ -208,13 +210,15 @@ TEST_F(OwnContainersTest, APlainTextRouteFileIsReadWithItsTrailer)
         int tag;
         const char *glyph;
     } cases[] = {
-        {"0|1|2|0|4|5|1|0|", 2, "Image3"}, {"0|1|2|0|4|5|2|1|", 3, "Image6"}, {"0|1|2|0|4|5|0|1|", 1, "Image2"},
-        {"0|1|2|0|4|5|0|0|", 0, "Image1"}, {"0|1|2|", 0, "Image1"},           {"0|1|2|0|4|5|x|y|", 0, "Image1"},
+        {"0|1|2|0|4|5|1|0|", 2, "Image3"}, {"0|1|2|0|4|5|2|1|", 3, "Image6"},
+        {"0|1|2|0|4|5|0|1|", 1, "Image2"}, {"0|1|2|0|4|5|0|0|", 0, "Image1"},
+        {"0|1|2|", 0, "Image1"},           {"0|1|2|0|4|5|x|y|", 0, "Image1"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.options);
         WriteBytes(Path("plain.vxr"),
-                   QByteArray("500000|5200000|A|0|\r\n510000|5210000|B|1105|\r\n\"Piet\"\r\n") + c.options + "\r\nx");
+                   QByteArray("500000|5200000|A|0|\r\n510000|5210000|B|1105|\r\n\"Piet\"\r\n") + c.options +
+                       "\r\nx");
         TFormMaps back{2};
         ASSERT_TRUE(Read(Path("plain.vxr"), back));
         EXPECT_EQ(back.ListView1.Captions(), QStringList({"500000|5200000|A|0|", "510000|5210000|B|1105|"}));
@@ -228,8 +232,9 @@ TEST_F(OwnContainersTest, APlainTextRouteFileIsReadWithItsTrailer)
 
 TEST_F(OwnContainersTest, SoundsWithoutDistancesWarnAt250Metres)
 {
-    ASSERT_TRUE(WriteZipArchive(Path("s.vxr"), {{"s.vx_", "1|2|A|0|\r\n3|4|B|2|\r\n0|\r\nO"},
-                                                {"sounds.txt", "2_horn.mp3\r\n9_far.ogg\r\nx_bad\r\n_none\r\n"}}));
+    ASSERT_TRUE(
+        WriteZipArchive(Path("s.vxr"), {{"s.vx_", "1|2|A|0|\r\n3|4|B|2|\r\n0|\r\nO"},
+                                        {"sounds.txt", "2_horn.mp3\r\n9_far.ogg\r\nx_bad\r\n_none\r\n"}}));
     TFormMaps back{2};
     ASSERT_TRUE(Read(Path("s.vxr"), back));
     EXPECT_EQ(back.ListViewSounds.Captions(), QStringList({"", "horn.mp3*250"}));
@@ -276,8 +281,8 @@ TEST_F(OwnContainersTest, APoiFileIconTooLargeToShowIsKept)
     QImage icon(45, 45, QImage::Format_RGB888);
     icon.fill(Qt::red);
     ASSERT_TRUE(icon.save(Path("icon.bmp"), "BMP"));
-    ASSERT_TRUE(WriteZipArchive(Path("p.vxp"), {{"p.vxr", "1|2|Shop>0123|0|\r\n1|\r\nO"},
-                                                {"p.bmp", ReadBytes(Path("icon.bmp"))}}));
+    ASSERT_TRUE(WriteZipArchive(
+        Path("p.vxp"), {{"p.vxr", "1|2|Shop>0123|0|\r\n1|\r\nO"}, {"p.bmp", ReadBytes(Path("icon.bmp"))}}));
     doc.ImagePOIoriginal.Picture = QImage(16, 16, QImage::Format_RGB888);
     doc.ImagePOIoriginal.Picture.fill(Qt::green);
     ASSERT_TRUE(containers.ImportVXP(Path("p.vxp"), doc.ListView1, doc.ListView2, &doc));
@@ -321,10 +326,11 @@ struct ChoiceCase
 TEST_F(OwnContainersTest, TheTrackIsTakenWhenChosen)
 {
     ASSERT_TRUE(WriteZipArchive(
-        Path("t.vxr"), {{"t.vx_", "100000|5000000|A|0|\r\n200000|5000000|B|2|\r\n0|\r\nO"},
-                        {"track.txt", "<creator>Ann</creator><trk><trkseg>"
-                                      "<trkpt lat=\"50.5\" lon=\"4.5\"></trkpt><trkpt lat=\"50.6\" lon=\"4.6\"></trkpt>"
-                                      "<trkpt lat=\"50.7\" lon=\"4.7\"></trkpt></trkseg></trk>"}}));
+        Path("t.vxr"),
+        {{"t.vx_", "100000|5000000|A|0|\r\n200000|5000000|B|2|\r\n0|\r\nO"},
+         {"track.txt", "<creator>Ann</creator><trk><trkseg>"
+                       "<trkpt lat=\"50.5\" lon=\"4.5\"></trkpt><trkpt lat=\"50.6\" lon=\"4.6\"></trkpt>"
+                       "<trkpt lat=\"50.7\" lon=\"4.7\"></trkpt></trkseg></trk>"}}));
     const ChoiceCase cases[] = {
         {"no Ctrl: the points", false, ContainerUi::Track, true, false, true, 0, false},
         {"Ctrl, points", true, ContainerUi::Points, true, false, true, 1, false},
@@ -340,8 +346,9 @@ TEST_F(OwnContainersTest, TheTrackIsTakenWhenChosen)
         ui.asked = 0;
         state.CreatingFixedRoutes = c.overlay ? 1 : 0;
         TFormMaps back{2};
-        EXPECT_EQ(containers.ImportVXR(Path("t.vxr"), back.ListView1, back.ListView2, c.window ? &back : nullptr),
-                  c.read);
+        EXPECT_EQ(
+            containers.ImportVXR(Path("t.vxr"), back.ListView1, back.ListView2, c.window ? &back : nullptr),
+            c.read);
         EXPECT_EQ(ui.asked, c.asked);
         EXPECT_EQ(state.useVexaFileTrack, 0) << "the choice holds for one reading";
         if (!c.read)
@@ -360,12 +367,12 @@ TEST_F(OwnContainersTest, HostileArchivesWriteNothingOutsideTheStagingFolder)
     WriteBytes(outside, "untouched");
     QDir().mkpath(Staging());
     ASSERT_TRUE(QFile::link(outside, Staging() + "ok.vx_"));
-    ASSERT_TRUE(WriteZipArchive(Path("evil.vxr"),
-                                {{"../x.vx_", "1|2|Evil|0|\r\n0|\r\nO"},
-                                 {"/abs.bmp", "BM"},
-                                 {"a/../../b.ogg", "sound"},
-                                 {"ok.vx_", "1|2|A|0|\r\n3|4|B|2|\r\n0|\r\nO"},
-                                 {"sounds.txt", "1_/etc/passwd\r\n2_..\\..\\secret.ogg\r\n"}}));
+    ASSERT_TRUE(
+        WriteZipArchive(Path("evil.vxr"), {{"../x.vx_", "1|2|Evil|0|\r\n0|\r\nO"},
+                                           {"/abs.bmp", "BM"},
+                                           {"a/../../b.ogg", "sound"},
+                                           {"ok.vx_", "1|2|A|0|\r\n3|4|B|2|\r\n0|\r\nO"},
+                                           {"sounds.txt", "1_/etc/passwd\r\n2_..\\..\\secret.ogg\r\n"}}));
     ASSERT_TRUE(Read(Path("evil.vxr"), doc));
     EXPECT_EQ(doc.ListView2.Captions(), QStringList({"A", "B"}));
     EXPECT_EQ(doc.ListViewSounds.Captions(), QStringList({"passwd*250", "secret.ogg*250"}));

@@ -104,16 +104,21 @@ TEST_F(PoiFileTest, RecordsAreReadUntilTheFirstRecordThatCannotBe)
     const RecordCase cases[] = {
         {"a skipper then POIs", Skipper() + a + b, ab},
         {"type 3 gives its name only", Poi(500, -1234, "A", 3, QByteArray("0123\0more\0", 10)) + b, ab},
-        {"type 5 ends the reading", a + Claimed(5, 19, Int32(1) + Int32(2) + "C\0" + QByteArray(4, 'x')) + b,
+        {"type 5 ends the reading",
+         a + Claimed(5, 19, Int32(1) + Int32(2) + "C\0" + QByteArray(4, 'x')) + b,
          {ab[0]}},
         {"deleted records 0 and 100 are skipped", Deleted(0, 10) + a + Deleted(100, 8) + b, ab},
-        {"a POI shorter than 14 bytes ends the reading", a + Claimed(2, 13, Int32(7) + Int32(8)) + b, {ab[0]}},
-        {"14 bytes is a POI without a name", Claimed(2, 14, Int32(7) + Int32(8) + '\0') + a,
+        {"a POI shorter than 14 bytes ends the reading",
+         a + Claimed(2, 13, Int32(7) + Int32(8)) + b,
+         {ab[0]}},
+        {"14 bytes is a POI without a name",
+         Claimed(2, 14, Int32(7) + Int32(8) + '\0') + a,
          {"000007|00008||0|", ab[0]}},
         {"a length below 1 ends the reading", a + Claimed(0, 0, QByteArray(10, 'x')) + b, {ab[0]}},
         {"a skipper with 20 bytes left ends the reading", a + Skipper().left(20), {ab[0]}},
         {"a record header cut short ends the reading", a + QByteArray("\x02\x10", 2), {ab[0]}},
-        {"a record running past the end keeps what is there", a + Poi(1, 2, "Long name").left(16),
+        {"a record running past the end keeps what is there",
+         a + Poi(1, 2, "Long name").left(16),
          {ab[0], "000001|00002|Lon|0|"}},
         {"coordinates cut short end the reading", a + Poi(1, 2, "Long name").left(12), {ab[0]}},
         {"an empty file", QByteArray(), {}},
@@ -135,16 +140,16 @@ TEST_F(PoiFileTest, RecordsAreReadUntilTheFirstRecordThatCannotBe)
 TEST_F(PoiFileTest, NamesKeepTheirBarAndPhoneOnlyWhereTheyBelong)
 {
     ASSERT_TRUE(Read(Poi(1, 2, "Bar|Grill") + Poi(3, 4, "Shop>0123") + Poi(5, 6, "Caf\xe9")));
-    EXPECT_EQ(lines.Captions(),
-              QStringList({"000001|00002|Bar_Grill|0|", "000003|00004|Shop>0123|0|", U("000005|00006|Café|0|")}));
+    EXPECT_EQ(lines.Captions(), QStringList({"000001|00002|Bar_Grill|0|", "000003|00004|Shop>0123|0|",
+                                             U("000005|00006|Café|0|")}));
     EXPECT_EQ(names.Captions(), QStringList({"Bar|Grill", "Shop", U("Café")}));
 }
 
 TEST_F(PoiFileTest, TwoPointsAreWrittenByteForByte)
 {
-    const QByteArray expected = QByteArray("\x02\x12\x00\x00\x00", 5) + Int32(500) + Int32(-1234) + "Caf\xe9" + '\0' +
-                                QByteArray("\x02\x17\x00\x00\x00", 5) + Int32(123456) + Int32(5234567) +
-                                "B\xfcro>0123" + '\0';
+    const QByteArray expected = QByteArray("\x02\x12\x00\x00\x00", 5) + Int32(500) + Int32(-1234) +
+                                "Caf\xe9" + '\0' + QByteArray("\x02\x17\x00\x00\x00", 5) + Int32(123456) +
+                                Int32(5234567) + "B\xfcro>0123" + '\0';
     EXPECT_EQ(Written({U("500|-1234|Café|0|"), U("123456|5234567|Büro>0123|2|")}), expected);
 }
 

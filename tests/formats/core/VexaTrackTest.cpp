@@ -130,7 +130,8 @@ TEST_F(VexaTrackTest, CancelInTheProgressWindowGivesAnEmptyListAndTheWindowBack)
     QString track = Track(3000, 12500);
     EXPECT_TRUE(ConvertVexaTrack(state, windows, track, author).isEmpty());
     EXPECT_TRUE(state.myNewTrackList.isEmpty());
-    EXPECT_EQ(services.MainWindow->calls.filter("EnableEnvironment").last(), "EnableEnvironment(true, false)");
+    EXPECT_EQ(services.MainWindow->calls.filter("EnableEnvironment").last(),
+              "EnableEnvironment(true, false)");
     for (QWidget *widget : QApplication::topLevelWidgets())
         EXPECT_FALSE(widget->objectName() == "FormImport" && widget->isVisible());
 }
