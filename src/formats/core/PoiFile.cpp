@@ -37,11 +37,23 @@ void AppendPoiInt(QByteArray &bytes, qint32 value)
         bytes += char((v >> shift) & 0xFF);
 }
 
-// A coordinate of a point line: the sign, then at least `digits` digits.
-QString PaddedCoordinate(qint32 value, int digits)
+// Appends a coordinate of a point line: the sign, then at least `digits`
+// digits.
+void AppendPoiCoordinate(QString &line, qint32 value, int digits)
 {
-    const QString number = QString::number(qAbs(qint64(value))).rightJustified(digits, u'0');
-    return value < 0 ? u'-' + number : number;
+    char16_t reversed[12];
+    int count = 0;
+    quint32 rest = value < 0 ? 0u - quint32(value) : quint32(value);
+    do {
+        reversed[count++] = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (value < 0)
+        line += u'-';
+    for (int i = count; i < digits; ++i)
+        line += u'0';
+    while (count > 0)
+        line += QChar(reversed[--count]);
 }
 
 void ShowPoiM39()
@@ -174,10 +186,20 @@ bool ImportPOI(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TLis
         const qsizetype nameRoom = recordSize - kPoiHeader;
         const void *zero = memchr(nameStart, 0, size_t(nameRoom));
         const qsizetype nameSize = zero ? static_cast<const char *>(zero) - nameStart : nameRoom;
-        const QString name = ConvertFromTTNaming(AnsiToString(QByteArray(nameStart, nameSize)));
+        QString raw(nameSize, Qt::Uninitialized);
+        for (qsizetype i = 0; i < nameSize; ++i)
+            raw[i] = AnsiToChar(static_cast<unsigned char>(nameStart[i]));
+        const QString name = ConvertFromTTNaming(raw);
+        // The line is built in one piece: a large file has many records.
         TListItem &line = L1.Add();
-        line.Caption = PaddedCoordinate(lon, 6) + u'|' + PaddedCoordinate(lat, 5) + u'|' +
-                       PointLineName(name) + QStringLiteral("|0|");
+        line.Caption.reserve(28 + name.size());
+        AppendPoiCoordinate(line.Caption, lon, 6);
+        line.Caption += u'|';
+        AppendPoiCoordinate(line.Caption, lat, 5);
+        line.Caption += u'|';
+        for (const QChar c : name)
+            line.Caption += c == u'|' ? QChar(u'_') : c;
+        line.Caption += QLatin1String("|0|");
         line.ImageIndex = 0;
         TListItem &shown = L2.Add();
         shown.Caption = DisplayNameOf(name);
