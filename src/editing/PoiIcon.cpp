@@ -94,8 +94,7 @@ bool SetPoiIcon(FormVexaState &F, Services &services, const QString &bitmapFile)
         IconMessage(QStringLiteral("S46"), QStringLiteral("This image does not have the correct size!"));
         return false;
     }
-    if (icon.depth() > 8)
-        icon = PoiIconAs24Bit(icon);
+    icon = PoiIcon24Bit(icon);
 
     // Every file is made first and written whole or not at all, so a failure
     // leaves the icon, its files and the document as they were.

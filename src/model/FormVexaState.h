@@ -322,6 +322,7 @@ struct FormVexaState
     StateLabel lblRename;              // Caption: the rename dialog's answer, Tag 1 when it was given
     StateLabel lblImportGPX;           // Tag: the layout of the import choice, 0 once it closes
     StateLabel StopImport;             // Tag 1: Cancel was pressed in the import progress window
+    StateLabel lblSavePOIimage;        // Tag 1: a POI file's icon files are rewritten (copy to a device)
 
     // Commands that follow whether the current document may be changed and
     // saved (preview and read-only documents); Checked: the home and work
