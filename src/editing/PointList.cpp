@@ -401,9 +401,9 @@ void EndInPlaceEditOnTick(FormVexaState &F, Services &services, bool listsEditin
     if (F.itemMayHaveChanged == 1) {
         F.itemMayHaveChanged = 0;
         if (F.ListView1.SelCount() == 1) {
-            const QString caption = F.lblEditCaption.Tag > 0
-                                        ? QString::number(F.lblEditCaption.Tag) + u' ' + F.lblEditCaption.Caption
-                                        : F.lblEditCaption.Caption;
+            const QString caption = F.lblEditCaption.Tag > 0 ? QString::number(F.lblEditCaption.Tag) + u' ' +
+                                                                   F.lblEditCaption.Caption
+                                                             : F.lblEditCaption.Caption;
             F.ListView1.Items(F.ListView1.ItemIndex()).Caption = caption;
         }
     }

@@ -30,7 +30,7 @@
 namespace {
 
 const QString kTimerCheckUpdate = QStringLiteral("TimerCheckUpdate");
-const QString kTimerAdvertize = QStringLiteral("TimerAdvertize");
+const QString kAdvertTimerName = QStringLiteral("TimerAdvertize");
 
 // The installer's published SHA-256, the first 64 hexadecimal digits of the
 // ".sha256" file beside it; empty when there is none.
@@ -257,26 +257,26 @@ void TimerUSBTimer(FormVexaState &F, Services &S)
 
 void TimerAdvertizeTimer(Services &S, HousekeepingView &V)
 {
-    S.MainWindow->SetTimerEnabled(kTimerAdvertize, false);
+    S.MainWindow->SetTimerEnabled(kAdvertTimerName, false);
     if (GetMyProfileInt(QStringLiteral("Main"), QStringLiteral("ButtonInternalAd1"), 1) == 0) {
         V.SetControlVisible(QStringLiteral("btnAdvertize"), true);
         return;
     }
     // Visible for 2 s, hidden for 0.5 s.
-    const bool wasShown = V.TimerInterval(kTimerAdvertize) == 2000;
-    V.SetTimerInterval(kTimerAdvertize, wasShown ? 500 : 2000);
+    const bool wasShown = V.TimerInterval(kAdvertTimerName) == 2000;
+    V.SetTimerInterval(kAdvertTimerName, wasShown ? 500 : 2000);
     V.SetControlVisible(QStringLiteral("btnAdvertize"), !wasShown);
-    S.MainWindow->SetTimerEnabled(kTimerAdvertize, true);
+    S.MainWindow->SetTimerEnabled(kAdvertTimerName, true);
 }
 
 void btnAdvertizeMouseEnter(Services &S)
 {
-    S.MainWindow->SetTimerEnabled(kTimerAdvertize, false);
+    S.MainWindow->SetTimerEnabled(kAdvertTimerName, false);
 }
 
 void btnAdvertizeMouseLeave(Services &S)
 {
-    S.MainWindow->SetTimerEnabled(kTimerAdvertize, true);
+    S.MainWindow->SetTimerEnabled(kAdvertTimerName, true);
 }
 
 void TimerGeluidAfspelenTimer(FormVexaState &F, Services &S)

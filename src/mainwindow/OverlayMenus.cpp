@@ -20,7 +20,7 @@
 namespace {
 
 const QString kMenu = QStringLiteral("Menu");
-const QString kOptions = QStringLiteral("Options");
+const QString kOptionsGroup = QStringLiteral("Options");
 
 QString OnOff(bool on)
 {
@@ -180,13 +180,13 @@ void OverlayMenus::M_Extra_Overlays_Gas_CheapClick(QObject *)
         return;
     const QString key = QStringLiteral("OverlayGasStations");
     if (cheap->isChecked()) {
-        WriteMyProfileString(kOptions, key, OnOff(false));
+        WriteMyProfileString(kOptionsGroup, key, OnOff(false));
         cheap->setChecked(false);
         services_.Planning->AddOverlay(QStringLiteral("Vexa_Gas"), false);
     } else {
         const bool on = services_.Planning->AddOverlay(QStringLiteral("Vexa_Gas"), true);
         cheap->setChecked(on);
-        WriteMyProfileString(kOptions, key, OnOff(on));
+        WriteMyProfileString(kOptionsGroup, key, OnOff(on));
     }
     RefreshMapsWithNewOptions(state_, services_);
 }
@@ -198,13 +198,13 @@ void OverlayMenus::SwitchCheckedOverlay(const char *itemName, const char *key, O
     if (!item)
         return;
     if (item->isChecked()) {
-        WriteMyProfileString(kOptions, QLatin1String(key), OnOff(false));
+        WriteMyProfileString(kOptionsGroup, QLatin1String(key), OnOff(false));
         item->setChecked(false);
         operation(false);
     } else {
         const bool on = operation(true);
         item->setChecked(on);
-        WriteMyProfileString(kOptions, QLatin1String(key), OnOff(on));
+        WriteMyProfileString(kOptionsGroup, QLatin1String(key), OnOff(on));
     }
     RefreshMapsWithNewOptions(state_, services_);
 }
