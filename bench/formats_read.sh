@@ -3,7 +3,8 @@
 # one file as opening it in a tab would, thinning included) against GPSBabel
 # reading the same file (gpsbabel -i gpx -f FILE, no output). Files: a track of
 # 200,000 points (about 19 MB), 20,000 waypoints and a GPX 1.1 route of 5,000
-# points with Garmin shaping points. Prints wall time and peak memory side by
+# points with Garmin shaping points; and a TomTom POI file of 100,000 records
+# (about 3.2 MB, gpsbabel -i tomtom). Prints wall time and peak memory side by
 # side.
 #
 #   bench/formats_read.sh [path/to/vexa_bench_gpx_read]
@@ -34,3 +35,17 @@ for sample in "track 200000" "waypoints 20000" "route 5000"; do
   size=$(awk -v b="$(stat -c %s "$gpx")" 'BEGIN { printf "%.1f", b / 1048576 }')
   printf '%-18s %-8s | %10s %10s | %10s %10s\n' "$kind $count" "$size" "$vx_s" "$vx_mb" "$gb_s" "$gb_mb"
 done
+ov2="$work/pois-100000.ov2"
+python3 - "$ov2" <<'PY'
+import random, struct, sys
+random.seed(7)
+with open(sys.argv[1], "wb") as f:
+    for i in range(100000):
+        name = b"POI %06d Caf\xe9 pl" % i
+        body = struct.pack("<ii", random.randint(-18000000, 18000000), random.randint(-9000000, 9000000)) + name + b"\0"
+        f.write(b"\x02" + struct.pack("<i", 5 + len(body)) + body)
+PY
+read -r vx_s vx_mb < <(measure "$driver" "$ov2")
+read -r gb_s gb_mb < <(measure gpsbabel -i tomtom -f "$ov2")
+size=$(awk -v b="$(stat -c %s "$ov2")" 'BEGIN { printf "%.1f", b / 1048576 }')
+printf '%-18s %-8s | %10s %10s | %10s %10s\n' "pois 100000" "$size" "$vx_s" "$vx_mb" "$gb_s" "$gb_mb"

@@ -18,6 +18,7 @@ set(VEXA_TEST_ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen"
     "QTWEBENGINE_DISABLE_SANDBOX=1"
     "QTWEBENGINE_CHROMIUM_FLAGS=--disable-background-networking --disable-component-update --disable-gpu --no-first-run --disable-sync"
+    "VEXA_DRIVES="
     "VEXA_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     "VEXA_BINARY_DIR=${CMAKE_BINARY_DIR}")
 

@@ -304,8 +304,9 @@
       },
       openPopup: function (key, index, element) {
         state.popup = { layer: key, index: index, text: element ? element.textContent : '' };
+        self.popupElement = element || null;
       },
-      closePopup: function () { state.popup = null; },
+      closePopup: function () { state.popup = null; self.popupElement = null; },
       focus: function () { state.focused = true; },
       resize: function () {},
       state: state
@@ -700,7 +701,10 @@
       var base = { size: [21, 34] };
       if (poiDocument()) {
         var w = parseInt(opt(5, '22'), 10) || 22, h = parseInt(opt(6, '22'), 10) || 22;
-        return { icon: opt(4, 'waypoint.png'), size: [w, h], anchor: [Math.floor(w / 2), Math.floor(h / 2)] };
+        // The icon file keeps its name when the user chooses another icon; the
+        // stamp of the options makes the browser fetch it again.
+        return { icon: opt(4, 'waypoint.png') + '?' + model.optsStamp, size: [w, h],
+          anchor: [Math.floor(w / 2), Math.floor(h / 2)] };
       }
       if (i === 0) base.icon = 'waypoint_first.png';
       else if (i === model.points.length - 1) base.icon = 'waypoint_last.png';
@@ -950,6 +954,7 @@
         Vexa.set('addToFavs', VexaRoute.deg(p.lat) + ',' + VexaRoute.deg(p.lng) + ',' + p.name);
         view.closePopup();
       }));
+      bar.appendChild(button('Copy position', function () { report('0|20|' + i + '|'); view.closePopup(); }));
       box.appendChild(bar);
       if (editName) editTheName();
       return box;
@@ -1191,6 +1196,7 @@
 
     function handOver(fields) {
       model.opts = str(fields.myOpts).split('|');
+      model.optsStamp = Date.now();
       model.strings = parseStrings(fields.myStrings);
       model.kind = parseInt(opt(3, '0'), 10) || 0;
       model.driveBy = opt(7, '0') === '1';
@@ -1386,6 +1392,14 @@
       return str(t).split('|').map(parsePosition).filter(Boolean);
     }
 
+    // A place the search found, kept among the favourites.
+    function searchHitFavouriteButton(pos, name) {
+      return button(S(30, 'Add to favorites'), function () {
+        report(record(0, 11, pos, name));
+        view.closePopup();
+      });
+    }
+
     function search(fields, centreOnly) {
       var pos = parsePosition(fields.flytoheretext);
       if (!pos) {
@@ -1403,6 +1417,7 @@
             view.drawLayer('search', []);
             view.closePopup();
           }));
+          box.appendChild(searchHitFavouriteButton(pos, name));
           return box;
         } }]);
     }
@@ -1576,8 +1591,15 @@
         var items = [];
         str(f.frmSearchResults).split('|_|').forEach(function (hit) {
           var m = /^\s*\(?\s*(-?\d+(?:\.\d+)?)\s*,\s*(-?\d+(?:\.\d+)?)\s*\)?\s*,(.*)$/.exec(hit);
-          if (m) items.push({ kind: 'marker', lat: parseFloat(m[1]), lng: parseFloat(m[2]), icon: 'waypoint_new.png',
-            size: [21, 34], title: m[3] });
+          if (!m) return;
+          var hit = { lat: parseFloat(m[1]), lng: parseFloat(m[2]) };
+          items.push({ kind: 'marker', lat: hit.lat, lng: hit.lng, icon: 'waypoint_new.png', size: [21, 34], title: m[3],
+            popup: function () {
+              var box = el('div', null, 'vexa-popup');
+              box.appendChild(el('b', m[3]));
+              box.appendChild(searchHitFavouriteButton(hit, m[3]));
+              return box;
+            } });
         });
         model.searchResults = items;
         view.drawLayer('searchresults', items);
@@ -1606,14 +1628,18 @@
       placeonroads: function () { if (!placing) placeOnRoads(); },
       fromfile: function (f) {
         var at = index(f.insertoradd);
-        var added = lines(f.frmFromFile).map(parsePointLine).filter(Boolean);
-        if (!added.length) {
-          added = lines(f.frmFromFile).map(function (line) {
-            var c = line.split('|');
-            var lat = parseFloat(c[0]), lng = parseFloat(c[1]);
-            return c.length >= 3 && isFinite(lat) && isFinite(lng) ? { lat: lat, lng: lng, name: c[2], type: 0 } : null;
-          }).filter(Boolean);
-        }
+        // Dropped favourites come as entries separated by "|_|_|_|_|", point
+        // lines from a file one a line.
+        var entries = [];
+        str(f.frmFromFile).split('|_|_|_|_|').forEach(function (part) { entries = entries.concat(lines(part)); });
+        // A point line has a type after its name, a favourite ("lat|lng|name|")
+        // none.
+        var added = entries.map(function (line) {
+          var c = line.split('|');
+          if (c.length >= 5) return parsePointLine(line);
+          var lat = parseFloat(c[0]), lng = parseFloat(c[1]);
+          return c.length >= 3 && isFinite(lat) && isFinite(lng) ? { lat: lat, lng: lng, name: c[2], type: 0 } : null;
+        }).filter(Boolean);
         var atEnd = at < 0 || at >= model.points.length;
         added.forEach(function (p) { p.type = 0; });
         if (atEnd) {
@@ -1840,6 +1866,19 @@
         },
         setView: function (lat, lng, zoom) { view.setView(lat, lng, zoom); },
         popupText: function () { return view.state.popup ? view.state.popup.text : ''; },
+        // Opens the pop-up of an item of a layer, as a click on it would.
+        openLayerPopup: function (key, i) {
+          var it = (view.items[key] || [])[i];
+          if (it && it.popup) view.openPopup(key, i, it.popup());
+        },
+        // Presses the open pop-up's button of that label (false for none).
+        popupButton: function (label) {
+          var buttons = view.popupElement ? view.popupElement.querySelectorAll('button') : [];
+          for (var k = 0; k < buttons.length; k++) {
+            if (buttons[k].textContent === label) { buttons[k].click(); return true; }
+          }
+          return false;
+        },
         // Reports an event as the page would: any field the page declares
         // takes the value (false for an undeclared name).
         emit: function (field, value) {

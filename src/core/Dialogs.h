@@ -25,7 +25,8 @@ struct FileDialogRequest
 };
 
 // What the user chose: the path(s), empty when cancelled; the filter chosen
-// (from 1); the last folder the user entered (the start folder when none).
+// (from 1); the last folder the user entered (else the chosen file's folder,
+// the start folder when cancelled).
 struct FileDialogAnswer
 {
     QStringList paths;

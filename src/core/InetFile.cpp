@@ -118,9 +118,14 @@ private:
     void WaitFor(const std::function<bool()> &ready)
     {
         // Every change of the reply ends the inner loop; the transfer time-out
-        // ends the reply, so the wait is never endless.
-        while (!ready())
-            m_loop.exec(m_waitFlags);
+        // ends the reply, so the wait is never endless. Once the application
+        // was told to quit, a nested loop returns at once without looking at
+        // any event; the wait then takes the events itself, so the reply (and
+        // its time-out) still move on instead of the loop spinning.
+        while (!ready()) {
+            if (m_loop.exec(m_waitFlags) != 0)
+                QCoreApplication::processEvents(m_waitFlags | QEventLoop::WaitForMoreEvents);
+        }
     }
 
     QEventLoop m_loop;

@@ -11,8 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <cstdio>
+#include <memory>
 #include <cstdlib>
 #include <stdexcept>
 #include <unistd.h>
@@ -56,6 +58,36 @@ QString PortableDocumentsFolder(const QString &driveRoot)
 QString ExeName()
 {
     return QCoreApplication::applicationFilePath();
+}
+
+namespace {
+// Removed with its content when it goes (at the end of the process too).
+std::unique_ptr<QTemporaryDir> &RunFolder()
+{
+    static std::unique_ptr<QTemporaryDir> folder;
+    return folder;
+}
+} // namespace
+
+QString PrivateRunFolder()
+{
+    std::unique_ptr<QTemporaryDir> &folder = RunFolder();
+    if (!folder || !folder->isValid() || !QFileInfo(folder->path()).isDir()) {
+        // QTemporaryDir makes the folder with mode 0700 itself; the rights are
+        // set again so an unusual umask cannot widen them.
+        folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vexa-run-XXXXXX"));
+        if (!folder->isValid() ||
+            !QFile::setPermissions(folder->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+            folder.reset();
+            return {};
+        }
+    }
+    return folder->path() + u'/';
+}
+
+void RemovePrivateRunFolder()
+{
+    RunFolder().reset();
 }
 
 QString GetTempFolder()

@@ -85,6 +85,14 @@ bool DeleteDirectory(const QString &folder, bool withContent);
 // folder and the home folder are never removed.
 void KillDir(const QString &folder);
 
+// A folder of this run that only the user may enter (mode 0700), made on the
+// first call inside the temporary folder; its path ends in "/", empty when it
+// cannot be made. Downloads that must not lie in a folder other users can
+// write go here. RemovePrivateRunFolder (the close) and the end of the
+// process remove it with its content; a later call makes a new one.
+QString PrivateRunFolder();
+void RemovePrivateRunFolder();
+
 // --- Rights and processes
 
 // The program never runs elevated here: false.

@@ -2,14 +2,54 @@
 
 #include "CloudPassword.h"
 #include "Companion.h"
+#include "DriveTable.h"
 #include "Handheld.h"
 #include "NetworkNavigator.h"
 
+#include "FormVexaState.h"
+
+#include "DriveWriteTest.h"
+
+#include <QApplication>
+#include <QWidget>
+
 PortableDeviceServices::PortableDeviceServices(FormVexaState &state, Services &services,
                                                std::unique_ptr<PortableBackend> backend)
-    : services_(services), wpd_(state, services, backend ? std::move(backend) : CreatePortableBackend()),
-      cloud_(state, services, &wpd_)
+    : state_(state), services_(services),
+      wpd_(state, services, backend ? std::move(backend) : CreatePortableBackend()), cloud_(state, services, &wpd_),
+      detection_(state, services, &wpd_)
 {
+    InstallDrivePathHooks();
+}
+
+bool PortableDeviceServices::DiskInDrive(QChar driveLetter)
+{
+    return ::DiskInDrive(driveLetter);
+}
+
+bool PortableDeviceServices::ProbeerSchijf(const QString &path, const QString &alsoFile)
+{
+    return ::ProbeerSchijf(path, alsoFile);
+}
+
+QString PortableDeviceServices::DriveLocalPath(const QString &drivePath)
+{
+    return IsDrivePath(drivePath) ? ::DriveLocalPath(drivePath) : QString();
+}
+
+void PortableDeviceServices::Vexa2Garmin(bool garminWording, bool /*tomTomAttached*/)
+{
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (!app)
+        return;
+    QWidget *main = nullptr, *library = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == u"FormVexa")
+            main = w;
+        else if (w->objectName() == u"FormLibrary")
+            library = w;
+    }
+    detection_.Vexa2Garmin(garminWording, main, library);
 }
 
 bool PortableDeviceServices::CheckJava(bool showMessages)

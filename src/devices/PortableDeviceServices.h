@@ -6,6 +6,7 @@
 // subsystems are built.
 
 #include "CloudAccount.h"
+#include "NavigatorDetection.h"
 #include "PortableDevices.h"
 #include "ServicesNavigator.h"
 
@@ -20,6 +21,36 @@ public:
 
     PortableDevices &Wpd() { return wpd_; }
     CloudAccount &Cloud() { return cloud_; }
+    NavigatorDetection &Detection() { return detection_; }
+
+    // --- The navigator search, TomTom markers, Garmin and the family
+    QString ZoekTomTom(bool allowPDA, bool raiseMessage, bool findSDCard, bool showBusy, bool doNav4Only) override
+    {
+        return detection_.ZoekTomTom(allowPDA, raiseMessage, findSDCard, showBusy, doNav4Only);
+    }
+    bool IsTomTomAttached(bool allowHandheld) override { return detection_.IsTomTomAttached(allowHandheld); }
+    bool IsGarminAttached() override { return detection_.IsGarminAttached(); }
+    int CurrentGarminMode() override { return detection_.CurrentGarminMode(); }
+    bool IsGarminNewDevice(const QString &device) override { return detection_.IsGarminNewDevice(device); }
+    void Vexa2Garmin(bool garminWording, bool tomTomAttached) override;
+    bool DiskInDrive(QChar driveLetter) override;
+    QString GetTTDriveLabel(const QString &device) override { return detection_.GetTTDriveLabel(device); }
+    bool ProbeerSchijf(const QString &path, const QString &alsoFile) override;
+    QString DriveLocalPath(const QString &drivePath) override;
+    QString GetTomTomMUID(const QString &drive) override { return detection_.GetTomTomMUID(drive); }
+    QString GetTomTomMap(const QString &device) override { return detection_.GetTomTomMap(device); }
+    QString GetCurrentTTMap(const QString &device) override { return detection_.GetCurrentTTMap(device); }
+    bool GetMapSettingsCFG(const QString &device, const QString &map) override
+    {
+        return detection_.GetMapSettingsCFG(device, map);
+    }
+    QStringList ReadMapSettingsCFG() override { return detection_.ReadMapSettingsCFG(); }
+    bool IsDriveGarmin(const QString &device, bool checkWhenWPD) override
+    {
+        return detection_.IsDriveGarmin(device, checkWhenWPD);
+    }
+    void SelectGarminDevice(int busyWindow) override { detection_.SelectGarminDevice(busyWindow); }
+    QString FindDeviceBMW() override { return detection_.FindDeviceBMW(); }
 
     bool WPD_IsConnected(const QString &deviceId) override;
     bool WPD_FileExists(const QString &deviceId, const QString &path) override;
@@ -75,7 +106,9 @@ public:
     bool Nav4_DeleteActiveRoute() override { return cloud_.Nav4_DeleteActiveRoute(); }
 
 private:
+    FormVexaState &state_;
     Services &services_;
     PortableDevices wpd_;
     CloudAccount cloud_;
+    NavigatorDetection detection_;
 };

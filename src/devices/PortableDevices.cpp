@@ -4,6 +4,7 @@
 #include "Services.h"
 
 #include "AppGlobals.h"
+#include "DriveWriteTest.h"
 #include "ProcessMessages.h"
 #include "Settings.h"
 
@@ -441,9 +442,13 @@ QStringList PortableDevices::WPD_FindAllFilesFullNames(const QString &deviceId, 
 
 bool PortableDevices::WPD_CopyFile(const QString &deviceId, const QString &source, const QString &target)
 {
+    // Drive paths ("E:\itn\x.itn") name their local files through the drive table.
+    const QString local = LocalPathOf(IsLocalPath(source) ? source : target);
+    if (local.isEmpty())
+        return false;
     if (IsLocalPath(source))
-        return WPD_CopyFileTo(deviceId, source, target);
-    return WPD_CopyFileFrom(deviceId, source, target);
+        return WPD_CopyFileTo(deviceId, local, target);
+    return WPD_CopyFileFrom(deviceId, source, local);
 }
 
 bool PortableDevices::WPD_CopyFileTo(const QString &deviceId, const QString &localSource,

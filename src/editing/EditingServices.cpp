@@ -3,6 +3,8 @@
 #include "DocumentRows.h"
 #include "FormRename.h"
 #include "FormVexaState.h"
+#include "PoiIcon.h"
+#include "PointList.h"
 #include "PointLine.h"
 #include "UndoRedo.h"
 
@@ -68,4 +70,33 @@ void EditingServices::ShowRenameDialog(const QString &label, const QString &name
     if (!phoneRow)
         dialog.HidePhoneRow();
     CurrentDialogSeam()->execModal(&dialog, dialog.objectName());
+}
+
+void EditingServices::ListView1SelectItem(int row, bool selected)
+{
+    ::ListView1SelectItem(state_, services_, row, selected);
+}
+
+void EditingServices::Knoppen_Weergeven(int pointIndex)
+{
+    ::Knoppen_Weergeven(state_, services_, pointIndex);
+}
+
+void EditingServices::TimerSelectTimer()
+{
+    ::TimerSelectTimer(state_, services_);
+}
+
+void EditingServices::MM_SimpleTabsClick(QObject *sender)
+{
+    const bool checked = sender && sender->property("checked").toBool();
+    const bool now = ToggleSimpleTabs(checked);
+    if (sender)
+        sender->setProperty("checked", now);
+}
+
+void EditingServices::M_Waypoint_ImageClick(QObject *sender)
+{
+    ::M_Waypoint_ImageClick(state_, services_,
+                            sender && sender->objectName() == QLatin1String("M_Waypoint_Image"));
 }

@@ -23,6 +23,11 @@ public:
     void DoRedo() override;
     QString NaamWijzigen(int row, const QString &name, int autoNum) override;
     void ShowRenameDialog(const QString &label, const QString &name, const QString &phone, bool phoneRow) override;
+    void ListView1SelectItem(int row, bool selected) override;
+    void Knoppen_Weergeven(int pointIndex) override;
+    void TimerSelectTimer() override;
+    void MM_SimpleTabsClick(QObject *sender) override;
+    void M_Waypoint_ImageClick(QObject *sender) override;
 
 private:
     FormVexaState &state_;

@@ -1,19 +1,23 @@
 #include "FormVexa.h"
+#include "HousekeepingWindow.h"
 
 #include "ApplicationEvents.h"
 #include "BuiltCommands.h"
 #include "FormBusy.h"
 #include "FormVexaState.h"
 #include "FoundationLink.h"
+#include "MainWindowCommands.h"
 #include "MenuIcons.h"
+#include "PointListWindow.h"
+#include "OverlayMenus.h"
 #include "ProxyLogin.h"
 #include "RecentFiles.h"
-#include "StreetView.h"
+#include "Services.h"
 #include "ShutDown.h"
-#include "document/OpenDocumentsBackup.h"
+#include "StreetView.h"
 #include "document/DocumentTabsWindow.h"
 #include "document/FormMapsWindow.h"
-#include "Services.h"
+#include "document/OpenDocumentsBackup.h"
 
 #include "AppGlobals.h"
 #include "Browser.h"
@@ -173,6 +177,7 @@ public:
             QGuiApplication::restoreOverrideCursor();
     }
     void EnDisAble(bool on) override { window_.EnDisAble(on); }
+    void ShowBusyMsg(bool show) override { ::ShowBusyMsg(show); }
     void Menu_Weergeven() override { window_.Menu_Weergeven(); }
     void EnableEnvironment(bool on, bool exceptMap) override { window_.EnableEnvironment(on, exceptMap); }
     void ZetOmgevingOpNul(bool clearLists) override { window_.ZetOmgevingOpNul(clearLists); }
@@ -222,10 +227,14 @@ public:
             document->btnElevationClick();
     }
     void ShowStreetView() override { ::ShowStreetView(window_.services_); }
+    void ReadRecentFilesMenu() override { window_.ReadRecentFilesMenu(); }
+    bool IsForegroundWindow() override { return window_.isActiveWindow(); }
     QPoint CursorPos() override { return QCursor::pos(); }
     bool CtrlPressed() override { return CTRL_Pressed(&window_); }
     bool ShiftPressed() override { return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier; }
     bool EscapePressed() override { return ESC_Onderbreken(&window_); }
+    bool AltPressed() override { return ALT_Pressed(&window_); }
+    void MakePointVisible(int row) override { window_.pointList_->MakePointVisible(row); }
     void Beep() override { QApplication::beep(); }
     void SetTabVisible(int tabNumber, bool visible) override
     {
@@ -238,6 +247,7 @@ public:
     void ShowMaximisedLayout(bool maximised) override { window_.ShowMaximisedLayout(maximised); }
     QObject *Component(const QString &name) override { return window_.component(name); }
     bool OpenWebAddress(const QString &address) override { return ::OpenWebAddress(address); }
+    void M_File_SwitchClick(QObject *sender) override { window_.OtherCommands().M_File_SwitchClick(sender); }
     bool TimerEnabled(const QString &name) override
     {
         const TTimer *timer = window_.timer(name);
@@ -274,8 +284,11 @@ TFormVexa::TFormVexa(FormVexaState &state, Services &services, QWidget *parent)
     CreatePanels();
     CreateFileButtons();
     CreateTimers();
+    housekeeping_ = std::make_unique<HousekeepingWindow>(*this);
+    housekeeping_->ConnectTimers();
     CreateMenuPictures();
     ConnectUndoRedo();
+    ConnectViewMenuAndOtherCommands();
     // Found now, before document windows bring components of the same names.
     for (const MainWindowControl &entry : MainWindowControls())
         controlObjects_.append(findChild<QObject *>(QLatin1String(entry.name)));
@@ -287,6 +300,7 @@ TFormVexa::TFormVexa(FormVexaState &state, Services &services, QWidget *parent)
     documentTabs_ = std::make_unique<DocumentTabsWindow>(state_, services_, PageControl1, PanelLogo,
                                                          timer(QStringLiteral("TimerRemoveTab")));
     services_.MainWindow.replace(std::make_unique<MainWindowServices>(*this));
+    pointList_ = new PointListWindow(state_, services_, *this);
     RegisterMainWindowView(this);
     RegisterBrowserHost(this);
 }
@@ -766,37 +780,15 @@ void TFormVexa::CreateTimers()
     updateOptions->setSingleShot(true);
     connect(updateOptions, &QTimer::timeout, this,
             [this] { services_.RouteFiles->TimerUpdateOptionsTimer(); });
-    // The backup of the open documents, once backups are allowed.
-    connect(TimerBackup, &QTimer::timeout, this, [this] {
-        if (TimerBackup->Tag == 1 && state_.BusyOpeningApp == 0 &&
-            GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("BackupIntervalActive"), 1) == 1)
-            CollectDataFromCurrentSituation(state_, services_);
-    });
-    // Allows the next automatic reload of a page whose map provider failed.
-    TTimer *errorCount = timer("TimerErrorCount");
-    connect(errorCount, &QTimer::timeout, this, [errorCount] {
-        errorCount->Tag = 0;
-        errorCount->stop();
-    });
 }
 
 void TFormVexa::Timer1Timer()
 {
-    // The housekeeping tick; so far only its deferred start-up steps: a file
-    // handed over by another instance, then the file named on the command
-    // line.
     FileMenuTick();
-    if (state_.GeenTimer1 == 1 || FormBusyActive > 0)
-        return;
-    if (const TFormMaps *form = state_.CurrentFormMaps) {
-        // An edit in progress leaves the lists out of step for a moment.
-        const int rows = form->ListView1.Count();
-        if (form->ListView2.Count() != rows || form->ListViewNotes.Count() != rows)
-            return;
-    }
-    if (state_.ModalWindowActive == 0)
-        OpenThisFile(state_, services_, *this);
-    OpenStartUpFile(state_, services_, *this);
+    // The deferred start-up and the housekeeping follow the start-up; a tab
+    // added before it ends may switch the timer on early.
+    if (startUpDone_)
+        HousekeepingTick(state_, services_, *housekeeping_);
 }
 
 void TFormVexa::CreateMenuPictures()
@@ -1070,12 +1062,16 @@ void TFormVexa::startBackupTimer(int intervalMs, int tag)
 
 void TFormVexa::enablePollingTimers()
 {
-    for (TTimer *t : {Timer1, TimerCheckNavCloud, TimerReceiveData, TimerAdvertize})
+    for (TTimer *t : {Timer1, TimerCheckNavCloud, TimerReceiveData})
         t->start();
+    // The advertising button blinks only while its command works.
+    if (IsBuiltCommand(btnAdvertize))
+        TimerAdvertize->start();
     // From here on nested waits pause the polling timers.
     RegisterPollingTimers(this);
     pollingRegistered_ = true;
     controlStateTimer_->start();
+    startUpDone_ = true;
 }
 
 // --- HandOverWindow -------------------------------------------------------
@@ -1223,10 +1219,26 @@ void TFormVexa::restartAfterBrowserError(bool restart)
 
 void TFormVexa::closeEvent(QCloseEvent *event)
 {
+    // The one-shot checks after the start wait while the close asks its
+    // questions, so that no first-run dialog opens under a closing window; a
+    // refused close lets them run afterwards.
+    QList<TTimer *> waiting;
+    for (const char *name : {"Timer2", "TimerCheckUpdate"}) {
+        TTimer *oneShot = timer(QLatin1String(name));
+        if (oneShot && oneShot->isActive()) {
+            oneShot->stop();
+            waiting.append(oneShot);
+        }
+    }
     if (!::FormCloseQuery(state_, services_)) {
+        for (TTimer *oneShot : std::as_const(waiting))
+            oneShot->start();
         event->ignore();
         return;
     }
+    // No timer outlives the close.
+    for (TTimer *each : findChildren<TTimer *>(Qt::FindDirectChildrenOnly))
+        each->stop();
     ::FormClose(state_, services_, Splitter1Left(), Splitter2Top());
     event->accept();
     QMainWindow::closeEvent(event);

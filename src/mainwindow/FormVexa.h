@@ -25,11 +25,14 @@
 #include <memory>
 
 class ApplicationEvents;
+class MainWindowCommands;
+class OverlayMenus;
 class BrowserWindowParent;
 class ChromiumBrowser;
 class DocumentTabs;
 class DocumentTabsWindow;
 class FoundationLink;
+class HousekeepingWindow;
 class QAction;
 class QLabel;
 class QMenu;
@@ -39,6 +42,7 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class QTreeWidget;
+class PointListWindow;
 class Services;
 class ServicesRouteFiles;
 struct FormVexaState;
@@ -211,6 +215,11 @@ public:
     void ActivateShortCut(const QString &keyText);
     void HintsChange();
 
+    // The View menu's overlay commands and the window's other small commands
+    // (FormVexaViewMenu.cpp).
+    OverlayMenus &Overlays() { return *overlayMenus_; }
+    MainWindowCommands &OtherCommands() { return *otherCommands_; }
+
     // True while the tab strip is drawn by the system (Main/SimpleTabs 1).
     bool simpleTabs() const { return simpleTabs_; }
 
@@ -227,6 +236,7 @@ private:
     void CreateTimers();
     void CreateMenuPictures();
     void ConnectUndoRedo();
+    void ConnectViewMenuAndOtherCommands();
     void CreateFileMenu();
     void CreateMainMenu2(QMenu *menu);
     void CreateFileButtons();
@@ -245,10 +255,15 @@ private:
     Services &services_;
     std::unique_ptr<FoundationLink> foundationLink_; // the foundation's questions, answered by the services
     std::unique_ptr<DocumentTabsWindow> documentTabs_;
+    std::unique_ptr<OverlayMenus> overlayMenus_;
+    std::unique_ptr<MainWindowCommands> otherCommands_;
+    std::unique_ptr<HousekeepingWindow> housekeeping_; // the tick's and the timers' view of the window
     bool simpleTabs_ = false;
     bool pollingRegistered_ = false;
+    bool startUpDone_ = false; // the start-up enabled the polling timers
     QTimer *controlStateTimer_ = nullptr;
     ApplicationEvents *applicationEvents_ = nullptr;
+    PointListWindow *pointList_ = nullptr; // the visible point list on screen
     bool maximisedLayout_ = false;
     QList<int> splitterSizes_;     // Splitter1 before the map filled the window
     QAction *mmSaveKey_ = nullptr; // Ctrl+S of the second main menu

@@ -231,11 +231,10 @@ void OpenStartUpFile(FormVexaState &state, Services &services, HandOverWindow &w
     state.BestandOpstartenCaption.clear();
     if (IsCommandLineSwitch(path))
         return;
-    if (!QFileInfo(path).isFile()) {
-        // The opening road says that it cannot be found.
-        services.RouteFiles->BestandOpenenInTab(path);
+    // A path that names no file is dropped without a message; the empty
+    // document then follows.
+    if (!QFileInfo(path).isFile())
         return;
-    }
     state.BestandOpstartenTag = 1;
     services.RouteFiles->BestandOpenenInTab(path);
 }

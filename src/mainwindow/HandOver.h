@@ -60,5 +60,5 @@ void OpenThisFile(FormVexaState &state, Services &services, HandOverWindow &wind
 // The file named on the command line, once the message loop runs: takes
 // BestandOpstartenCaption and, when it names an existing file, opens it in a
 // tab (BestandOpstartenTag becomes 1). A text that names no file is dropped
-// without a message. The housekeeping timer stays off meanwhile.
+// without a message (and without a tab). The housekeeping timer stays off meanwhile.
 void OpenStartUpFile(FormVexaState &state, Services &services, HandOverWindow &window);

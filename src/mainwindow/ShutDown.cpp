@@ -92,6 +92,7 @@ bool FormCloseQuery(FormVexaState &state, Services &services)
 void FormClose(FormVexaState &state, Services &services, int listSplitH, int listSplitV)
 {
     NavigateSoundOnOff(1);
+    RemovePrivateRunFolder();
     services.Navigator->FreeUsbWatcher();
     services.POIs->ReleaseAudio();
     if (!ProxyServer.isEmpty()) {

@@ -1,4 +1,6 @@
 #include "StartUp.h"
+
+#include "MainWindowCommands.h"
 #include "document/OpenDocumentsBackup.h"
 
 #include "ApplicationEvents.h"
@@ -154,16 +156,7 @@ private:
             WriteMyProfileString("Main", "RemoveTmpFolder", QString());
         }
         state.DefaultMode = GetMyProfileInt("Options", "DefaultMode", 0) == 1 ? 1 : 0;
-        if (GetMyProfileInt("Options", "VexaFileTypeDefault", 1) == 1) {
-            state.DefaultExt1 = QStringLiteral(".vxr");
-            state.DefaultExt2 = QStringLiteral(".vxp");
-        } else if (state.DefaultMode == 1) {
-            state.DefaultExt1 = QStringLiteral(".gpx");
-            state.DefaultExt2 = QStringLiteral(".gpi");
-        } else {
-            state.DefaultExt1 = QStringLiteral(".itn");
-            state.DefaultExt2 = QStringLiteral(".ov2");
-        }
+        SetDefaultExtensions(state);
 
         SetUpProxy();
         const bool simpleTabs = GetMyProfileInt("Main", "SimpleTabs", 0) == 1;

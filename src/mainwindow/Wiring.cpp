@@ -8,6 +8,7 @@
 #include "FormatsServices.h"
 #include "MapEdits.h"
 #include "MapPageServices.h"
+#include "MapRequests.h"
 #include "PortableDeviceServices.h"
 #include "RouteFilesServices.h"
 
@@ -18,7 +19,7 @@ void RegisterSubsystems(FormVexaState &state, Services &services)
     services.Preferences.replace(std::make_unique<DefaultAnswersPreferences>());
     services.MapPage.replace(std::make_unique<MapPageServices>(state, services));
     services.Editing.replace(std::make_unique<EditingServices>(state, services));
-    services.MapEvents.replace(std::make_unique<MapEditEvents>(state, services));
+    services.MapEvents.replace(std::make_unique<MapRequestEvents>(state, services));
     services.RouteFiles.replace(std::make_unique<RouteFilesServices>(state, services));
     services.Formats.replace(std::make_unique<FormatsServices>(state, services));
     services.Navigator.replace(std::make_unique<PortableDeviceServices>(state, services));

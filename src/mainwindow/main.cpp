@@ -4,8 +4,8 @@
 #include "FormVexa.h"
 #include "FormVexaState.h"
 #include "ProgramStart.h"
-#include "StartUp.h"
 #include "Services.h"
+#include "StartUp.h"
 #include "VexaApplication.h"
 #include "Wiring.h"
 
@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 
 #include <csignal>
@@ -59,6 +60,23 @@ void OnTerminationSignal(int)
     [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &c, 1);
 }
 
+// A question that is open when the signal comes (the first run's
+// welcome, for one) is closed as its Escape would close it. The window
+// closes once no modal window is left and the work that waited in a nested
+// event loop has returned to the main loop, so the program neither hangs
+// behind a question nor ends a wait from inside it.
+void CloseWhenNoModalWindow(QWidget *window)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal)
+        modal->close();
+    if (modal || QThread::currentThread()->loopLevel() > 1) {
+        QTimer::singleShot(50, window, [window] { CloseWhenNoModalWindow(window); });
+        return;
+    }
+    window->close();
+}
+
 void CloseOnTerminationSignal(QWidget *window)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
@@ -67,7 +85,7 @@ void CloseOnTerminationSignal(QWidget *window)
     QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
         char c;
         [[maybe_unused]] const ssize_t read = ::read(g_signalPipe[0], &c, 1);
-        window->close();
+        CloseWhenNoModalWindow(window);
     });
     struct sigaction action = {};
     action.sa_handler = OnTerminationSignal;

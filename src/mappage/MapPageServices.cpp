@@ -82,6 +82,18 @@ QString MapPageServices::CurrentPageField(const QString &fieldName)
     return page ? myGetFieldValue(page, fieldName) : QString();
 }
 
+bool MapPageServices::SetPageField(TFormMaps *window, const QString &fieldName, const QString &text)
+{
+    ChromiumBrowser *page = window ? window->MapPage() : nullptr;
+    return page && mySetFieldValue(page, fieldName, text);
+}
+
+bool MapPageServices::SetPageForm(TFormMaps *window, const QString &formName, const QString &text)
+{
+    ChromiumBrowser *page = window ? window->MapPage() : nullptr;
+    return page && mySetFormValue(page, formName, text);
+}
+
 QString MapPageServices::MaakOptiesVoorVexaFile(TFormMaps *window)
 {
     return window ? ::MaakOptiesVoorVexaFile(state_, *window) : QString();

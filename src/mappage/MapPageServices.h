@@ -25,6 +25,8 @@ public:
     void EnableMapEnvironment(bool on, bool allowOwnFile) override;
     void SaveMapLocation() override;
     QString CurrentPageField(const QString &fieldName) override;
+    bool SetPageField(TFormMaps *window, const QString &fieldName, const QString &text) override;
+    bool SetPageForm(TFormMaps *window, const QString &formName, const QString &text) override;
     QString MaakOptiesVoorVexaFile(TFormMaps *window) override;
     bool SkipCalculation(TFormMaps *window) override;
     QString Google_In_OSM(const QString &mapLine) override;

@@ -174,7 +174,14 @@ struct FormVexaState
     QString mySetOfFav; // the active favourites set file
     QString GarminGPXFolder, GarminGPIFolder;
     QString lblDevIdCaption, lblRider400Caption; // lblGarminCaption: NavigatorServices.h
-    QString PDAProgramsDir;
+    QString PDAProgramsDir, MyStorageCardFolder;
+    // The navigator search: the chosen token (upper-cased), the choice of the
+    // device dialogs, the map chosen in the map dialog; the attached Garmins
+    // and their names; the network navigator (Caption its serial, Tag its
+    // navigation-core version).
+    QString MijnTomTom, SelDezeTomTomGarmin, MyMapResult;
+    QStringList myGarmins, myGarminNames;
+    StateLabel lblDeviceNav34;
     QString StorageCardITN, StorageCardPOI; // the handheld's itinerary and POI folders
     QString mySourceFile; // the last file copied from a portable device: its device id, a blank and its path
     quint8 UseTomTom = 0, UseGarmin = 0, UseInterphone = 0;
@@ -193,6 +200,10 @@ struct FormVexaState
     quint8 ClosingMap = 0;
     quint8 GeenTimer1 = 0;
     quint8 busyEditing = 0;
+    // The in-place rename of the point list: the phase of its start (the
+    // first start event refuses and reopens the editor without the number),
+    // and whether the row's caption may need writing back.
+    quint8 hereEditing = 0, itemMayHaveChanged = 0;
     quint8 ListUpdate = 1;
     quint8 BezigMetVoorkeuren = 0;
     quint8 BezigMetGeluidAfspelen = 0;
@@ -201,6 +212,9 @@ struct FormVexaState
     // The map size setting before and after the Preferences dialog.
     int OldZoom = 0, NewZoom = 0;
     quint8 CheckAfterStartUp = 0;
+    // The moment (milliseconds since the epoch) after which the device wait
+    // gives up; its guard timer TimerUSB compares against it.
+    qint64 CancelTime = 0;
 
     // --- Editing and documents
     int ItemRename = -1;
@@ -211,6 +225,10 @@ struct FormVexaState
     quint8 findNames = 1;
     int MyMaxWayPoints = 0;
     quint8 CreatingTouristicRoute = 0, CreatingFixedRoutes = 0, CreatingFixedTrack = 0;
+    // The track the round-trip dialog chose, and the point count its
+    // expansion along the track aims at.
+    QString selectedRoute;
+    int RememMaxAantalW = 0;
     quint8 CancelCreatingTracks = 0, ForceMyTracks = 0, HideCancelButton = 0, HideCancelButtonTracks = 0;
     quint8 doRepaintOtherTracks = 0, FindElevationData = 0;
     quint8 ConvertVexaRouteTracks = 0, useVexaFileTrack = 0, VexaPointsOrTrackSelected = 0;
@@ -225,6 +243,7 @@ struct FormVexaState
     quint8 DoSperrungen = 0, GettingGarminGeneralFavsNow = 0, JustTRK = 0, forceNewFormatGPX = 0,
            CopyingToDevice = 0, GeenTweedeOpdracht = 0;
     QString MyCopyFile; // the file the library opens (MyDialogPath: AppGlobals.h)
+    QString NaamOnthouden; // the bitmap the Garmin sound dialog chose for the POI icon
     // The text of a ".txt" file for the add-manually command.
     QString FileContent;
     // The kind a reader takes from a file that holds several: favourites (a
@@ -288,6 +307,9 @@ struct FormVexaState
     StateLabel lbliPhone;              // Tag: the phone app kind, Caption: the address; -1 as sentinel
     StateLabel lblTIM;                 // Tag 2: tourist-information preview
     StateLabel lblOverlaysChanged;     // Tag non-zero: what is shown on the maps changed
+    // The POI overlay file (in the data folder) of each downloaded overlay
+    // item of the View menu, by the item's Tag.
+    QStringList myOverlayMenuItems;
     StateLabel lblOptionsChanged;      // Tag non-zero: the Preferences changed settings
     StateLabel Email;                  // Caption: the recipient choice ("" cancelled), Tag: the file kind
     StateLabel lblReadOnly;            // Tag: mark the mailed file read-only
@@ -300,6 +322,7 @@ struct FormVexaState
     StateLabel lblRename;              // Caption: the rename dialog's answer, Tag 1 when it was given
     StateLabel lblImportGPX;           // Tag: the layout of the import choice, 0 once it closes
     StateLabel StopImport;             // Tag 1: Cancel was pressed in the import progress window
+    StateLabel lblSavePOIimage;        // Tag 1: a POI file's icon files are rewritten (copy to a device)
 
     // Commands that follow whether the current document may be changed and
     // saved (preview and read-only documents); Checked: the home and work

@@ -69,6 +69,9 @@ public:
     StateMemo MemoMaps;      // the map list, one map a line
     StateLabel Label7;       // Caption: the distance text of the route
     StateLabel lblScrollPos; // Tag: the top row of the main point list for this tab
+    // The warnings about the limits of a Garmin navigator, each given once:
+    // Tag 1 once given (WarningDoneSP: the row count at the warning).
+    StateLabel WarningDoneAll1, WarningDoneAll2, WarningDoneVP, WarningDoneSP;
 
     // --- Controls the logic sets
     StateControl Panel1;            // the top bar
@@ -78,7 +81,8 @@ public:
     StateControl SpeedButton20;     // additional information for this file
     StateControl SpeedButton25;     // preferences of the current route
     StateControl SpeedButtonSearch; // the map search button
-    StateControl SearchPanel;       // the map search panel
+    StateControl SearchPanel;       // the map search panel; Tag 1: cancelled, not to open by itself
+    StateControl SearchCombo;       // its combo box; Tag 1 while its list was dropped down
     bool SearchComboActive = false; // the search panel's combo box is the window's active control
     StateControl PanelButtonsOnTop; // the top tool panel
     StateControl lblClickOnMap;     // what a double click on the map does
@@ -92,6 +96,7 @@ public:
     StateControl SpeedButton17;     // pop-ups of points outside the map: glyph "ImageSH1" or "ImageSH2"
     StateControl SpeedButton18;     // off road: glyph "ImageOR1" or "ImageOR2"
     StateControl SpeedButton19;     // centres the map on the selected point
+    StateControl SpeedButton21 = DisabledControl(); // street view, once the page offers it
 
     // Enabled while the other tabs' routes are shown on this map.
     StateControl SpeedButtonOtherRoutes;

@@ -18,6 +18,9 @@ struct TListItem
     bool Selected = false;
     bool Checked = false;
 };
+// Its members move by memory copy, so a long list grows without moving each
+// row one by one.
+Q_DECLARE_TYPEINFO(TListItem, Q_RELOCATABLE_TYPE);
 
 class TListView
 {

@@ -16,10 +16,41 @@ public:
     virtual void FavorietenBestand() { record("FavorietenBestand"); }
     // Gives every open map page the favourites again.
     virtual void FavorietenOpnieuwInlezen() { record("FavorietenOpnieuwInlezen"); }
-    // Adds a favourite made on the map (position "lat,lng" and name).
-    virtual void Add2FavFile(const QString &position, const QString &name)
+    // Adds a favourite line (longitude "|" latitude "|" name "|0|", integer
+    // coordinates) with its note to "favorites.txt". A leading position
+    // number of the name is dropped. Answers the name stored, or an empty
+    // text when the favourite was already there.
+    virtual QString Add2FavFile(const QString &line, const QString &note)
     {
-        record("Add2FavFile", position, name);
+        record("Add2FavFile", line, note);
+        return QString();
+    }
+    // The current page reloads its favourites.
+    virtual void SelNewFavs() { record("SelNewFavs"); }
+    // Asks the user and removes the home ("1") or work (any other value)
+    // place, also from the cloud account: 1 home removed, 2 work removed, 0
+    // nothing removed.
+    virtual int DeleteHomeOrWork(const QString &which)
+    {
+        record("DeleteHomeOrWork", which);
+        return 0;
+    }
+    // Removes the favourites selected in the favourites list, with its own
+    // confirmation.
+    virtual void FavButton2Click() { record("FavButton2Click"); }
+    // The main window's favourites list, with its own selection handler kept
+    // quiet: selects the one row (false when there is no such row), or every
+    // row of that caption, scrolled into view (the index of the last one, -1
+    // for none).
+    virtual bool SelectFavouriteRow(int row)
+    {
+        record("SelectFavouriteRow", row);
+        return false;
+    }
+    virtual int SelectFavouritesNamed(const QString &name)
+    {
+        record("SelectFavouritesNamed", name);
+        return -1;
     }
     virtual void SyncFavsNow(bool flag) { record("SyncFavsNow", flag); }
     virtual void ReadHomeAndWork() { record("ReadHomeAndWork"); }

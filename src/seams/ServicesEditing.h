@@ -86,4 +86,7 @@ public:
         record("M_Waypoint_Add_FromPictureClick", sender);
     }
     virtual void MM_SimpleTabsClick(QObject *sender) { record("MM_SimpleTabsClick", sender); }
+    // The icon of the current POI list: from the item M_Waypoint_Image it asks
+    // for the bitmap, from any other sender it takes NaamOnthouden.
+    virtual void M_Waypoint_ImageClick(QObject *sender) { record("M_Waypoint_ImageClick", sender); }
 };

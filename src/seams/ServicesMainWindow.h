@@ -51,6 +51,9 @@ public:
     // true repaints the main window and shows the hourglass; false restores
     // the normal cursor.
     virtual void ShowHourglass(bool on) { record("ShowHourglass", on); }
+    // Opens (true) the busy window without Cancel and progress bar, or
+    // closes it (false).
+    virtual void ShowBusyMsg(bool show) { record("ShowBusyMsg", show); }
     // Enables or disables the whole window around a long operation; with
     // exceptMap the tab strip and the point list stay enabled.
     virtual void EnableEnvironment(bool on, bool exceptMap) { record("EnableEnvironment", on, exceptMap); }
@@ -122,6 +125,17 @@ public:
     // full-screen window with the main window disabled, and deletes the file
     // afterwards.
     virtual void ShowStreetView() { record("ShowStreetView"); }
+    // The Tools menu's home and work items: show or hide the home (work)
+    // marker on the maps.
+    virtual void M_Extra_HomeClick() { record("M_Extra_HomeClick"); }
+    virtual void M_Extra_WorkClick() { record("M_Extra_WorkClick"); }
+    // The map's pop-up item "new tip": the tip-suggestion dialog for the
+    // place in myLatLng, at myTPoint.
+    virtual void Map_M_NewVexaTipClick() { record("Map_M_NewVexaTipClick"); }
+    // Rebuilds the recent-file items from the stored list.
+    virtual void ReadRecentFilesMenu() { record("ReadRecentFilesMenu"); }
+    // The main window is the foreground window.
+    virtual bool IsForegroundWindow() { return true; }
     // The mouse position on the screen.
     virtual QPoint CursorPos() { return QPoint(); }
     // The Ctrl key is down now; Escape is down or was pressed since the last
@@ -129,12 +143,22 @@ public:
     virtual bool CtrlPressed() { return false; }
     virtual bool ShiftPressed() { return false; }
     virtual bool EscapePressed() { return false; }
+    // The Alt key is down now or was pressed since the last question.
+    virtual bool AltPressed() { return false; }
     // Opens an http(s) address in the user's web browser; false when it is
     // no web address or could not be handed over.
     virtual bool OpenWebAddress(const QString &address)
     {
         record("OpenWebAddress", address);
         return false;
+    }
+    // Switches the default navigator family (Ctrl+T); the device wizard passes
+    // itself as sender after it set the family, and no question follows.
+    virtual void M_File_SwitchClick(QObject *sender) { record("M_File_SwitchClick", sender); }
+    // Adds points along the track of a round trip, up to maxPoints.
+    virtual void ExpandWaypoints(const QString &track, int maxPoints)
+    {
+        record("ExpandWaypoints", track, maxPoints);
     }
     // The system's default beep.
     virtual void Beep() { record("Beep"); }

@@ -96,6 +96,18 @@ public:
     virtual void repaintPermanentRoutes() { record("repaintPermanentRoutes"); }
     // Stores the active page's centre and zoom in the settings.
     virtual void SaveMapLocation() { record("SaveMapLocation"); }
+    // Writes a field (value) or a form (inner HTML) of the window's map page;
+    // true when the page took it. Nothing without a page.
+    virtual bool SetPageField(TFormMaps *window, const QString &fieldName, const QString &text)
+    {
+        record("SetPageField", window, fieldName, text);
+        return false;
+    }
+    virtual bool SetPageForm(TFormMaps *window, const QString &formName, const QString &text)
+    {
+        record("SetPageForm", window, formName, text);
+        return false;
+    }
     // Reads a field of the current document's page; empty without a page or
     // an answer.
     virtual QString CurrentPageField(const QString &fieldName)

@@ -108,6 +108,65 @@ public:
         record("ZoekTomTom", allowPDA, raiseMessage, findSDCard, showBusy, doNav4Only);
         return {};
     }
+    // The write test of a drive ("E:") or folder, and of one target file
+    // (opened without being changed); shows its own message on failure.
+    virtual bool ProbeerSchijf(const QString &path, const QString &alsoFile)
+    {
+        record("ProbeerSchijf", path, alsoFile);
+        return false;
+    }
+    // The local path of a drive path ("E:\itn\x.itn"); empty when refused.
+    virtual QString DriveLocalPath(const QString &drivePath)
+    {
+        record("DriveLocalPath", drivePath);
+        return {};
+    }
+    // The serial number of the TomTom on a drive; empty when none.
+    virtual QString GetTomTomMUID(const QString &drive)
+    {
+        record("GetTomTomMUID", drive);
+        return {};
+    }
+    // The map of a navigator as "<token>_<map folder>" (empty device: the
+    // navigator the search finds); empty when none was chosen.
+    virtual QString GetTomTomMap(const QString &device)
+    {
+        record("GetTomTomMap", device);
+        return {};
+    }
+    virtual QString GetCurrentTTMap(const QString &device)
+    {
+        record("GetCurrentTTMap", device);
+        return {};
+    }
+    // Copies the map's settings into the data folder's "TTMapsettings.dat".
+    virtual bool GetMapSettingsCFG(const QString &device, const QString &map)
+    {
+        record("GetMapSettingsCFG", device, map);
+        return false;
+    }
+    // The favourites of "TTMapsettings.dat" into myCFGLines (deleted after).
+    virtual QStringList ReadMapSettingsCFG()
+    {
+        record("ReadMapSettingsCFG");
+        return {};
+    }
+    // Whether the drive or portable device is a Garmin; with checkWhenWPD a
+    // portable device is looked into too.
+    virtual bool IsDriveGarmin(const QString &device, bool checkWhenWPD)
+    {
+        record("IsDriveGarmin", device, checkWhenWPD);
+        return false;
+    }
+    // Lets the user choose the current Garmin; busyWindow 1 shows the busy
+    // window around the choice.
+    virtual void SelectGarminDevice(int busyWindow) { record("SelectGarminDevice", busyWindow); }
+    // The drive of a BMW Motorrad navigator ("D:" to "Z:"); empty when none.
+    virtual QString FindDeviceBMW()
+    {
+        record("FindDeviceBMW");
+        return {};
+    }
     // A POI file of that name on the navigator reached over the network.
     virtual bool NAV3_FileExists(const QString &name, bool useList)
     {

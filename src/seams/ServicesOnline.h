@@ -5,6 +5,8 @@
 #include "ServiceCalls.h"
 #include "ServiceTypes.h"
 
+#include <QPoint>
+
 // The questions the foundation itself asks are its OnlineServices; this
 // interface extends them.
 class ServicesOnline : public ServiceCalls, public OnlineServices
@@ -62,6 +64,37 @@ public:
     // Opens the public web map with the first points of the list.
     virtual void GoToGoogleSite(TListView *pointList) { record("GoToGoogleSite", pointList); }
     virtual void ShowFormRecommendation() { record("ShowFormRecommendation"); }
+    // The tip-suggestion window with its text, title and place name, its
+    // top left corner at the screen position and then moved inside the map
+    // area; shown modally.
+    virtual void ShowFormRecommendationAt(QPoint at, const QString &tip, const QString &title,
+                                          const QString &name)
+    {
+        record("ShowFormRecommendationAt", at.x(), at.y(), tip, title, name);
+    }
+    // The print window for the current document: the road book (printBook)
+    // or the map picture "VexaPrintRoute.bmp" of the data folder (printMap),
+    // or else the route list; shown modally.
+    virtual void ShowFormPrintRoute(bool printBook, bool printMap)
+    {
+        record("ShowFormPrintRoute", printBook, printMap);
+    }
+    // Opens the booking site's page of a hotel address, or its search when
+    // empty.
+    virtual void BoekHotel(const QString &address) { record("BoekHotel", address); }
+    // Opens the booking page of the hotel at the position ("lat, lng") and of
+    // that name, or a search near the position.
+    virtual void BookThisHotel(const QString &position, const QString &name)
+    {
+        record("BookThisHotel", position, name);
+    }
+    // The tips window for a place: its location text, the place as the
+    // window shows it (degrees, minutes and seconds where the main window
+    // shows them so), the range "1"; shown modally.
+    virtual void ShowFormVexaTipsAt(const QString &location, const QString &shown)
+    {
+        record("ShowFormVexaTipsAt", location, shown);
+    }
     virtual void PrintAndSaveDoc(int kind) { record("PrintAndSaveDoc", kind); }
     // Help windows: about, tips and videos modally, support without waiting.
     virtual void ShowFormAbout() { record("ShowFormAbout"); }

@@ -25,6 +25,19 @@ class ServicesPOIs : public ServiceCalls
 public:
     ~ServicesPOIs() override;
 
+    // The files of the installed tourist-information set, in order.
+    virtual QStringList TIMBestanden()
+    {
+        record("TIMBestanden");
+        return {};
+    }
+    // The hotel search dialog for the hotel text of a map page, shown
+    // modally; true when the user asked to book.
+    virtual bool ShowFormHotel(const QString &hotel)
+    {
+        record("ShowFormHotel", hotel);
+        return false;
+    }
     // Plays a sound in a slot; a second call stops the one playing.
     virtual void Afspelen(const QString &soundFile, int slot) { record("Afspelen", soundFile, slot); }
     // Stops and frees the sound being played (myStream), if any.
@@ -44,6 +57,8 @@ public:
     // The publishing window of the POI catalogues (TFormXML) for the current
     // POI document, saved as it is published.
     virtual void ShowFormXML() { record("ShowFormXML"); }
+    // The modal hint about the icons of Garmin POI files (TFormGpiImage).
+    virtual void ShowFormGpiImage() { record("ShowFormGpiImage"); }
 
     // The POI installation window registers its controls when it opens and
     // nullptr when it closes; the main window reads them. Not recorded: the

@@ -4,6 +4,18 @@
 #include "ServiceCalls.h"
 #include "ServiceTypes.h"
 
+#include <QStringList>
+
+// What the search-results window shows: its caption, one name and one
+// position ("lat, lng" as the page gave it) a hit. The window sets its
+// list's scroll extent to the widest name (measured with an "x" appended),
+// disables Button3 when there are no hits, and Button1 and Button4 always.
+struct TSearchResultsFill
+{
+    QString caption;
+    QStringList names, positions;
+};
+
 class ServicesPlanning : public ServiceCalls
 {
 public:
@@ -45,11 +57,20 @@ public:
         record("WaypointOrDestinationVisited", pressedButton);
     }
     virtual void StopNewTip() { record("StopNewTip"); }
+    // The search-results window with the hits of a map search, shown
+    // modally.
+    virtual void ShowFormSearchResults(const TSearchResultsFill &fill)
+    {
+        record("ShowFormSearchResults", fill.caption, fill.names, fill.positions);
+    }
     virtual void RemoveTIMFiles() { record("RemoveTIMFiles"); }
     virtual void DisplayGPSPosition() { record("DisplayGPSPosition"); }
     // Dialogs shown modally, except the map search window.
     virtual void ShowFormAlpinePasses() { record("ShowFormAlpinePasses"); }
-    virtual void ShowFormTracksDisplay() { record("ShowFormTracksDisplay"); }
+    // The overlay routes dialog on its page of itineraries on the map or of
+    // routes with video.
+    enum TracksDisplayPage { TracksItineraries = 0, TracksWithVideo = 1 };
+    virtual void ShowFormTracksDisplay(int page) { record("ShowFormTracksDisplay", page); }
     virtual void ShowFormTouristicRoutes() { record("ShowFormTouristicRoutes"); }
     virtual void ShowFormSearch() { record("ShowFormSearch"); }
     // Whether the map search window shows (FormSearchShown); not recorded.

@@ -82,12 +82,32 @@ public:
         record("SaveFAVsInGPX", fileName);
         return false;
     }
-    virtual void SavePOI(const QString &file, bool forceImage) { record("SavePOI", file, forceImage); }
-    virtual void SaveVXR(const QString &file, bool newFile, bool ownPOIFile)
+    // The writers of TomTom POI files and the own route and POI files: true
+    // only when the whole file was written; the old file stays otherwise.
+    // SavePOI also writes the icon files beside the file when they are
+    // missing or forceImage asks for them.
+    virtual bool SavePOI(const QString &file, bool forceImage)
+    {
+        record("SavePOI", file, forceImage);
+        return false;
+    }
+    virtual bool SaveVXR(const QString &file, bool newFile, bool ownPOIFile)
     {
         record("SaveVXR", file, newFile, ownPOIFile);
+        return false;
     }
-    virtual void SaveVXP(const QString &file) { record("SaveVXP", file); }
+    virtual bool SaveVXP(const QString &file)
+    {
+        record("SaveVXP", file);
+        return false;
+    }
+    // Reads a POI file of any POI ending (".ov2", ".gpi", ".csv", ".vxp")
+    // into display names and point lines, row-aligned.
+    virtual bool ImportPOI2(const QString &file, QStringList *names, QStringList *lines, TFormMaps *window)
+    {
+        record("ImportPOI2", file, names, lines, window);
+        return false;
+    }
     // Writes the target as one route of the source's route points.
     virtual bool ImportGPXHD(const QString &sourcePath, const QString &targetPath)
     {
@@ -98,6 +118,13 @@ public:
     virtual void PlaatjeOpenenBijPOI(const QString &fileName, TFormMaps *window)
     {
         record("PlaatjeOpenenBijPOI", fileName, window);
+    }
+    // Writes the current document's icon beside the file (when its icon files
+    // are missing) and shows it; false when a write failed.
+    virtual bool PlaatjeOpslaanBijPOI(const QString &fileName)
+    {
+        record("PlaatjeOpslaanBijPOI", fileName);
+        return true;
     }
     virtual void TimerUpdateOptionsTimer() { record("TimerUpdateOptionsTimer"); }
     // File menu commands.

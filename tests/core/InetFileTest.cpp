@@ -8,10 +8,13 @@
 #include "UpdateDownload.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSslConfiguration>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -145,6 +148,25 @@ const LimitCase LimitCases[] = {
      false},
     {"endless", [] { return With(Response::ok(Body(65536)), [](Response &r) { r.endless = true; }); }, false},
 };
+
+// A download that runs while the program is closing (the application was
+// told to quit, so nested event loops return at once) still ends: with its
+// file, or with the stall limit, never in a loop that spins for ever.
+TEST_F(InetFileTest, ADownloadWhileTheProgramQuitsStillEnds)
+{
+    QCoreApplication::exit(0);
+    const auto clearQuit = qScopeGuard([] {
+        // A new application loop forgets the quit request.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    });
+    EXPECT_TRUE(
+        Download(With(Response::ok(Body(5000)), [](Response &r) { r.pieceSize = 700, r.pieceDelayMs = 5; })));
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), Body(5000));
+    EXPECT_FALSE(Download(With(Response::ok(Body(5000)), [](Response &r) { r.stallAfter = 1000; })));
+}
 
 TEST_F(InetFileTest, BodyBeyondTheLimitFailsAndKeepsTheOldFile)
 {

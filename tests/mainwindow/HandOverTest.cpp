@@ -274,13 +274,13 @@ TEST_F(HandOverTest, TheCommandLineFileOpensOnceTheLoopRuns)
     EXPECT_TRUE(state.BestandOpstartenCaption.isEmpty());
     EXPECT_EQ(window.log.mid(window.log.size() - 2), (QStringList{"Timer1 off", "Timer1 on"}));
 
-    // A path that names no file goes to the opening road, which says that it
-    // cannot be found; the empty document still follows (the Tag stays 0).
+    // A path that names no file is dropped: no tab, no message; the empty
+    // document still follows (the Tag stays 0).
     services.RouteFiles->calls.clear();
     state.BestandOpstartenTag = 0;
     state.BestandOpstartenCaption = Path("gone.itn");
     OpenStartUpFile(state, services, window);
-    EXPECT_EQ(services.RouteFiles->calls, QStringList{"BestandOpenenInTab(" + Path("gone.itn") + ")"});
+    EXPECT_TRUE(services.RouteFiles->calls.isEmpty());
     EXPECT_EQ(state.BestandOpstartenTag, 0);
     EXPECT_TRUE(state.BestandOpstartenCaption.isEmpty());
 

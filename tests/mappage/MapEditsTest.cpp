@@ -15,6 +15,8 @@
 #include "StateControls.h"
 #include "UndoActions.h"
 
+#include <vector>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -201,13 +203,17 @@ TEST_F(MapEdits, EachActionChangesTheRowsAsTheListEditingWould)
 
         EXPECT_EQ(Lines(), c.lines);
         EXPECT_EQ(Icons(), c.icons);
-        EXPECT_EQ(editing->snapshots, c.snapshots);
+        // Compared as vectors: Qt's own comparison of two empty lists hands
+        // memcmp a null pointer, which the sanitized build reports.
+        EXPECT_EQ(std::vector<int>(editing->snapshots.begin(), editing->snapshots.end()),
+                  std::vector<int>(c.snapshots.begin(), c.snapshots.end()));
         const bool changes = !c.snapshots.isEmpty() && QString(c.name) != "made destination";
         EXPECT_EQ(state.DataGewijzigd, changes ? 1 : 0);
         EXPECT_EQ(state.PerTab[1].myDataGewijzigd, changes ? 1 : 0);
         EXPECT_EQ(state.GPXTracks.isEmpty(), changes);
-        if (*c.reply)
+        if (*c.reply) {
             EXPECT_TRUE(Wrote("thisaction", c.reply));
+        }
         EXPECT_EQ(doc.ListView2.Count(), doc.ListView1.Count());
         EXPECT_EQ(doc.ListViewNotes.Count(), doc.ListView1.Count());
         EXPECT_EQ(state.ListView1.Count(), doc.ListView1.Count());

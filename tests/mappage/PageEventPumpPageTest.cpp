@@ -4,6 +4,7 @@
 #include "PageEventPump.h"
 #include "EditingServices.h"
 #include "MapEdits.h"
+#include "MapRequests.h"
 #include "PageScript.h"
 #include "StubMapPages.h"
 
@@ -16,6 +17,11 @@
 
 #include "ProcessMessages.h"
 #include "Settings.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +179,45 @@ TEST_F(PumpOnStubPage, PointsEditedOnTheMapChangeTheDocumentAndUndoBringsAMoveBa
     EXPECT_TRUE(line(3).endsWith("|2|"));
     EXPECT_TRUE(line(2).endsWith("|0|")) << "the old destination became a waypoint";
     EXPECT_EQ(state.DataGewijzigd, 1);
+}
+
+TEST_F(PumpOnStubPage, TheMapsFavouritesPositionCopyAndPrintReachTheProgram)
+{
+    services.Editing.replace(std::make_unique<EditingServices>(state, services));
+    services.MapEvents.replace(std::make_unique<MapRequestEvents>(state, services));
+    ASSERT_TRUE(TicksUntil([&] { return doc.lblCalc.Tag == 1; }));
+    ASSERT_TRUE(PageIdle());
+    auto run = [&](const QString &script) { return RunScript(&browser, "window.vexaTest." + script).toBool(); };
+
+    // A point's pop-up: its position to the clipboard, the point to the
+    // favourites store.
+    QGuiApplication::clipboard()->setText("before");
+    run("openLayerPopup('points', 1)");
+    ASSERT_TRUE(run("popupButton('Copy position')"));
+    ASSERT_TRUE(TicksUntil([&] { return QGuiApplication::clipboard()->text() == "52.10000,4.40000"; }))
+        << QGuiApplication::clipboard()->text().toStdString();
+    run("openLayerPopup('points', 1)");
+    ASSERT_TRUE(run("popupButton('Add to favorites')"));
+    ASSERT_TRUE(TicksUntil([&] { return services.Devices->calls.contains("Add2FavFile(440000|5210000|Middle|0|, )"); }));
+
+    // A search hit's pop-up adds the place to "favorites.txt".
+    ASSERT_TRUE(mySetFormValue(&browser, "frmSearchResults", "52.2,4.4,Mill|_|"));
+    ASSERT_TRUE(mySetFieldValue(&browser, "thisaction", "display_searchresults"));
+    auto hits = [&] { return RunScript(&browser, "(window.vexaTest.state().layers.searchresults || []).length").toInt(); };
+    ASSERT_TRUE(WaitUntil([&] { return hits() == 1; }, kPageWaitMs));
+    run("openLayerPopup('searchresults', 0)");
+    ASSERT_TRUE(run("popupButton('Add to favorites')"));
+    const QString favourites = PadDocCaption + "favorites.txt";
+    ASSERT_TRUE(TicksUntil([&] { return QFile::exists(favourites); }));
+    QFile file(favourites);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("\xEF\xBB\xBF_____\r\n52.20000|4.40000|Mill|\r\n_____"));
+
+    // The map print takes a picture of the document's map.
+    ASSERT_TRUE(Emit("savedata", "0|16|"));
+    ASSERT_TRUE(TicksUntil([&] { return services.Online->calls.contains("ShowFormPrintRoute(false, true)"); }));
+    const QImage picture(PadDocCaption + "VexaPrintRoute.bmp");
+    EXPECT_EQ(picture.size(), parent.size());
 }
 
 } // namespace

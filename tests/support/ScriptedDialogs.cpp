@@ -1,5 +1,7 @@
 #include "ScriptedDialogs.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -152,6 +154,9 @@ FileDialogAnswer ScriptedDialogs::fileDialog(const FileDialogRequest &request)
     if (!s.results.value(0).isEmpty())
         answer.paths = s.results;
     answer.filterIndex = s.answer;
+    // The folder the script names; else the chosen file's, else the start.
     answer.lastFolder = s.text;
+    if (answer.lastFolder.isEmpty())
+        answer.lastFolder = answer.chosen() ? QFileInfo(answer.path()).absolutePath() : request.folder;
     return answer;
 }

@@ -27,7 +27,8 @@ public:
     ScriptedDialogs &expectSaveFile(const QString &result);
     ScriptedDialogs &expectFolder(const QString &result);
     // A file dialog of the program's commands (fileDialog), answered with a
-    // path (empty: cancelled), the filter chosen and the last folder entered.
+    // path (empty: cancelled), the filter chosen and the last folder entered
+    // (empty: the chosen file's folder, or the start folder when cancelled).
     ScriptedDialogs &expectFileDialog(const QString &path, int filterIndex = 1,
                                       const QString &lastFolder = QString());
     ScriptedDialogs &expectInput(const QString &result, bool ok = true);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -105,10 +106,16 @@ FileDialogAnswer QtDialogSeam::fileDialog(const FileDialogRequest &request)
     FileDialogAnswer answer;
     answer.filterIndex = request.filterIndex;
     answer.lastFolder = dialog.directory().absolutePath();
-    QObject::connect(&dialog, &QFileDialog::directoryEntered,
-                     [&answer](const QString &folder) { answer.lastFolder = folder; });
+    bool entered = false;
+    QObject::connect(&dialog, &QFileDialog::directoryEntered, [&answer, &entered](const QString &folder) {
+        answer.lastFolder = folder;
+        entered = true;
+    });
     if (dialog.exec() == QDialog::Accepted) {
         answer.paths = dialog.selectedFiles();
+        // A path typed in full ends in its own folder.
+        if (!entered && !answer.paths.isEmpty())
+            answer.lastFolder = QFileInfo(answer.paths.first()).absolutePath();
         const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
         if (chosen >= 0)
             answer.filterIndex = int(chosen) + 1;

@@ -6,6 +6,7 @@
 #include "FormVexaState.h"
 #include "PointLine.h"
 #include "Services.h"
+#include "UndoActions.h"
 
 #include "AppGlobals.h"
 #include "Dialogs.h"
@@ -17,10 +18,6 @@
 #include <QFileInfo>
 
 namespace {
-
-// The undo snapshot of a change of kind: its undo gives the document its
-// former ending and the state that goes with it, not the point lists.
-constexpr int kUndoKind = 4; // UNDO_KIND
 
 const QString kTimerUpdateOptions = QStringLiteral("TimerUpdateOptions");
 const QString kRouteMark = QStringLiteral("-vexaroute-");
@@ -103,8 +100,10 @@ void FileMenu::M_File_Convert1Click(QObject *sender)
             return;
     }
     ConversionScope scope(window);
+    // The undo of a change of kind gives the document its former ending and
+    // the state that goes with it, not the point lists.
     if (state_.ConvertVexaRouteTracks != 1)
-        services_.Editing->MaakUndoPunt(kUndoKind);
+        services_.Editing->MaakUndoPunt(UNDO_KIND);
 
     if (state_.M_File_Convert1.Tag == 0)
         RouteToPOIList(*form);

@@ -61,8 +61,14 @@ public:
     // 50 ms (it runs the event loop then, so that its Cancel button sets
     // StopImport.Tag), and closed on every way out.
     virtual void ProgressShow() {}
+    // The progress window's caption, set before it shows.
+    virtual void ProgressTitle(const QString &caption) { (void)caption; }
     virtual void ProgressCount(int count) { (void)count; }
     virtual void ProgressClose() {}
+    // The waypoints-or-track question of an own route file with a track:
+    // OK sets VexaPointsOrTrackSelected to 1 and useVexaFileTrack to 1 for
+    // the track points; Cancel sets nothing.
+    virtual void AskOwnFilePointsOrTrack(FormVexaState &FormVexa) { (void)FormVexa; }
 };
 
 // Reads GPX texts for one caller. OpenPartOfGPX is the opening road's mark

@@ -1,6 +1,8 @@
 #include "ItineraryFile.h"
 
 #include "FileMessages.h"
+#include "GpxReader.h"
+#include "VexaTrack.h"
 
 #include "FormVexaState.h"
 #include "PointLine.h"
@@ -74,10 +76,12 @@ bool IsValidItnFile(const QString &Regel)
 }
 
 bool ImportITN(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TListView &L2, TFormMaps *Form,
-               bool VexaFile)
+               bool VexaFile, GpxImportUi *ui)
 {
     const QString error = NotAnItinerary(VexaFile);
     FormVexa.myUTF8Formaat = IsUtf8Encoded(Naam) ? 1 : 0;
+    // The track choice holds for this one reading.
+    const bool takeTrack = VexaFile && FormVexa.useVexaFileTrack == 1;
     FormVexa.useVexaFileTrack = 0;
     QStringList lines;
     try {
@@ -105,6 +109,16 @@ bool ImportITN(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TLis
             Form->lblMyOptions.Tag = 1;
         }
         lines.remove(qMax(qsizetype(0), lines.size() - 2), qMin(qsizetype(2), lines.size()));
+    }
+    if (takeTrack) {
+        // The file's track takes the place of its points.
+        GpxImportUi plain;
+        QString author;
+        lines = ConvertVexaTrack(FormVexa, ui ? *ui : plain, FormVexa.myVexaTrack, author);
+        if (lines.isEmpty())
+            return false;
+        if (Form)
+            Form->Auteur.Caption = ConvertFromTTNaming(author);
     }
 
     const QString unnamed =

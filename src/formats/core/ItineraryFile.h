@@ -15,6 +15,7 @@
 #include <QString>
 
 struct FormVexaState;
+class GpxImportUi;
 class TFormMaps;
 class TListView;
 
@@ -27,9 +28,13 @@ bool IsValidItnFile(const QString &Regel);
 // (display names). With a document window Form also its author, its options
 // line and read-only mark (own-file form) and one empty note a point. A file
 // that is empty, unreadable or does not begin with a point line is reported
-// in an information box and gives false with the lists unchanged.
+// in an information box and gives false with the lists unchanged. In the
+// own-file form with FormVexa.useVexaFileTrack 1 the points come from the
+// file's track (FormVexa.myVexaTrack, VexaTrack.h) shown by ui (none: no
+// windows); a track without points gives false without a message. The choice
+// is cleared by every reading.
 bool ImportITN(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TListView &L2, TFormMaps *Form,
-               bool VexaFile);
+               bool VexaFile, GpxImportUi *ui = nullptr);
 
 // Writes the current document's points to Naam: as a plain itinerary (base
 // point types only), or in the own-file form (prepareForVXR) without its

@@ -5,6 +5,7 @@
 #include "GpxReader.h"
 #include "ImportDialogs.h"
 #include "ItineraryFile.h"
+#include "PoiFile.h"
 
 #include "FormVexaState.h"
 #include "Services.h"
@@ -39,8 +40,8 @@ private:
 
 RouteFilesServices::RouteFilesServices(FormVexaState &state, Services &services)
     : state_(state), services_(services), gpxUi_(std::make_unique<QtGpxImportUi>(state, services)),
-      gpxWriter_(state, services),
-      fileMenu_(std::make_unique<FileMenu>(state, services))
+      gpxWriter_(state, services), fileMenu_(std::make_unique<FileMenu>(state, services)),
+      containers_(std::make_unique<OwnContainers>(state, services, *gpxUi_))
 {
 }
 
@@ -136,12 +137,14 @@ bool RouteFilesServices::ReadByEnding(const QString &Naam, TListView &L1, TListV
                              QString::fromLatin1(index));
     };
 
-    if (ending == u".vxr" || ending == u".vxp")
-        return sizeLimited(ReportFormatNotAvailable(ending));
+    if (ending == u".vxr")
+        return sizeLimited(containers_->ImportVXR(Naam, L1, L2, Form));
+    if (ending == u".vxp")
+        return sizeLimited(containers_->ImportVXP(Naam, L1, L2, Form));
     if (ending == u".itn")
         return sizeLimited(ImportITN(state_, Naam, L1, L2, Form, false));
     if (ending == u".ov2")
-        return ReportFormatNotAvailable(ending);
+        return ImportPOI(state_, Naam, L1, L2, Form);
     if (ending == u".gpi")
         return formats.ImportGPI(Naam, &L1, &L2, Form);
     if (ending == u".csv")
@@ -272,4 +275,54 @@ bool RouteFilesServices::SaveGPX_TrackOnly(const QString &fileName, const QStrin
 bool RouteFilesServices::SaveFAVsInGPX(const QString &fileName)
 {
     return gpxWriter_.SaveFAVsInGPX(fileName);
+}
+
+bool RouteFilesServices::SavePOI(const QString &file, bool forceImage)
+{
+    return ::SavePOI(state_, file, forceImage);
+}
+
+bool RouteFilesServices::SaveVXR(const QString &file, bool newFile, bool ownPOIFile)
+{
+    return containers_->SaveVXR(file, newFile, ownPOIFile);
+}
+
+bool RouteFilesServices::SaveVXP(const QString &file)
+{
+    return containers_->SaveVXP(file);
+}
+
+bool RouteFilesServices::ImportPOI2(const QString &file, QStringList *names, QStringList *lines,
+                                    TFormMaps *window)
+{
+    names->clear();
+    lines->clear();
+    TListView L1, L2;
+    const QString ending = file.right(4).toLower();
+    bool read = false;
+    if (ending == u".gpi")
+        read = services_.Formats->ImportGPI(file, &L1, &L2, window);
+    else if (ending == u".vxp")
+        read = containers_->ImportVXP(file, L1, L2, window);
+    else if (ending == u".csv")
+        read = services_.Formats->ImportCSV(file, &L1, &L2, window);
+    else
+        read = ImportPOI(state_, file, L1, L2, window);
+    if (!read)
+        return false;
+    for (int i = 0; i < L1.Count() && i < L2.Count(); ++i) {
+        *lines += L1.Items(i).Caption;
+        *names += L2.Items(i).Caption;
+    }
+    return true;
+}
+
+void RouteFilesServices::PlaatjeOpenenBijPOI(const QString &fileName, TFormMaps *window)
+{
+    ::PlaatjeOpenenBijPOI(state_, fileName, window);
+}
+
+bool RouteFilesServices::PlaatjeOpslaanBijPOI(const QString &fileName)
+{
+    return ::PlaatjeOpslaanBijPOI(state_, fileName);
 }

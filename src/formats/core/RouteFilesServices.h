@@ -8,6 +8,7 @@
 #include "FileMenu.h"
 #include "GpxReader.h"
 #include "GpxWriter.h"
+#include "OwnContainers.h"
 #include "TempCopies.h"
 
 #include "ServicesRouteFiles.h"
@@ -63,6 +64,16 @@ public:
     bool SaveFAVsInGPX(const QString &fileName) override;
     GpxWriter &gpxWriter() { return gpxWriter_; }
 
+    // TomTom POI files and their icons (PoiFile.h), the own route and POI
+    // files (OwnContainers.h).
+    bool SavePOI(const QString &file, bool forceImage) override;
+    bool SaveVXR(const QString &file, bool newFile, bool ownPOIFile) override;
+    bool SaveVXP(const QString &file) override;
+    bool ImportPOI2(const QString &file, QStringList *names, QStringList *lines, TFormMaps *window) override;
+    void PlaatjeOpenenBijPOI(const QString &fileName, TFormMaps *window) override;
+    bool PlaatjeOpslaanBijPOI(const QString &fileName) override;
+    OwnContainers &ownContainers() { return *containers_; }
+
     // The File menu (FileMenu.h).
     void M_File_NewClick(QObject *sender) override;
     void M_File_OpenClick(QObject *sender) override;
@@ -97,4 +108,5 @@ private:
     std::unique_ptr<GpxImportUi> gpxUi_;
     GpxWriter gpxWriter_;
     std::unique_ptr<FileMenu> fileMenu_;
+    std::unique_ptr<OwnContainers> containers_;
 };

@@ -9,12 +9,15 @@
 #include "Services.h"
 
 #include "Browser.h"
+#include "ControlTag.h"
 
 #include "FormInTaal.h"
 #include "Language.h"
 #include "MenuIcons.h"
+#include "PageChannel.h"
 
 #include <QComboBox>
+#include <QCursor>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -254,6 +257,9 @@ void TFormMapsWindow::FormCreate()
     TimerHideBrowser->setObjectName(QStringLiteral("TimerHideBrowser"));
     TimerHideBrowser->setInterval(100);
     connect(TimerHideBrowser, &QTimer::timeout, this, &TFormMapsWindow::TimerHideBrowserTimer);
+    TimerNewTip = new QTimer(this);
+    TimerNewTip->setObjectName(QStringLiteral("TimerNewTip"));
+    TimerNewTip->setInterval(50);
 
     PrepareDocumentWindow(state_, document_);
     ElevationStartState(document_, state_.UseOSM == 1);
@@ -483,4 +489,20 @@ void TFormMapsWindow::Button1Click()
 void TFormMapsWindow::Button2Click()
 {
     tabs_.Button2Click(document_);
+}
+
+void TFormMapsWindow::NewTip()
+{
+    mySetFieldValue(document_.MapPage(), QStringLiteral("prepnewtip"), QStringLiteral("1"));
+    auto *label = PanelNewTip->findChild<QLabel *>(QStringLiteral("lblNewTip"));
+    label->setText(GetText(QStringLiteral("Messages"), QStringLiteral("M74"),
+                           QStringLiteral("Double click on the map to create a new Vexa tip.")));
+    label->adjustSize();
+    PanelNewTip->resize(label->width() + 16, label->height() * 2);
+    label->move(8, (PanelNewTip->height() - label->height()) / 2);
+    SetTag(TimerNewTip, 0);
+    TimerNewTip->start();
+    // Moving the pointer has no effect where the desktop forbids it (Wayland).
+    if (CEFWindowParent1)
+        QCursor::setPos(CEFWindowParent1->mapToGlobal(QPoint(100, 15)));
 }

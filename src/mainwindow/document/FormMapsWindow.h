@@ -58,6 +58,12 @@ public:
 
     QTimer *SizeTimer, *TimerPanelWait, *TimerHideBrowser;
 
+    // New tip of the View menu: the page waits for a double click that places
+    // the tip; the hint panel says so and TimerNewTip (Tag 0) keeps it beside
+    // the pointer, which starts over the map.
+    void NewTip();
+    QTimer *TimerNewTip;
+
     // The elevation panel (FormMapsElevation.cpp): open and close, the
     // display and zoom choices, a click in the profile (the press that began
     // it is in myElevX, myElevY), the drag of the strip along its top edge

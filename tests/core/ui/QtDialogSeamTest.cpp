@@ -1,9 +1,11 @@
 #include "QtDialogSeam.h"
 
 #include "AppGlobals.h"
+#include "ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -137,6 +139,54 @@ TEST(QtDialogSeam, FileDialogsTakeTheRequestAndTellTheFolderAndFilterChosen)
     EXPECT_EQ(cancelled.filterIndex, 2);
     EXPECT_EQ(cancelled.lastFolder, QDir(start.path()).absolutePath());
     InstallDialogSeam(previous);
+    MyDialogPath.clear();
+}
+
+} // namespace
+
+namespace {
+
+TEST(QtDialogSeam, APathTypedInFullEndsInItsOwnFolder)
+{
+    QtDialogSeam seam;
+    QTemporaryDir start, other;
+    QFile tour(other.path() + "/Tour.itn");
+    ASSERT_TRUE(tour.open(QIODevice::WriteOnly));
+    tour.close();
+    QTimer::singleShot(10, [&] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            dialog->selectFile(tour.fileName());
+            static_cast<QDialog *>(dialog)->accept();
+        }
+    });
+    FileDialogRequest request;
+    request.caption = "Open File";
+    request.folder = start.path();
+    const FileDialogAnswer answer = seam.fileDialog(request);
+    ASSERT_TRUE(answer.chosen());
+    EXPECT_EQ(answer.lastFolder, QDir(other.path()).absolutePath());
+}
+
+TEST(ShowFileDialog, MyDialogPathFollowsTheFolderTheDialogEndedIn)
+{
+    struct Case
+    {
+        const char *path, *lastFolder, *expected;
+    } cases[] = {
+        {"/routes/Alps/Tour.itn", "/routes/Alps/Days", "/routes/Alps/Days"}, // the folder the user entered
+        {"/routes/Alps/Tour.itn", "", "/routes/Alps"},                      // none: the chosen file's
+        {"", "", "/start"},                                                 // cancelled: the start folder
+    };
+    for (const Case &c : cases) {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(c.path, 1, c.lastFolder);
+        MyDialogPath = "before";
+        FileDialogRequest request;
+        request.caption = "Open File";
+        request.folder = "/start";
+        ShowFileDialog(request);
+        EXPECT_EQ(MyDialogPath, c.expected) << c.path << " " << c.lastFolder;
+    }
     MyDialogPath.clear();
 }
 

@@ -14,6 +14,7 @@
 #include "Settings.h"
 #include "TestFiles.h"
 #include "TestHome.h"
+#include "ZipArchive.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,8 +113,8 @@ TEST_F(Dispatch, AnItineraryIsReadWithItsNotes)
 
 TEST_F(Dispatch, FormatsNotBuiltSayThatTheyAreNotAvailable)
 {
-    for (const char *name : {"a.vxr", "a.ov2", "a.gpi", "a.csv", "a.kml", "a.wpt", "a.rt2", "a.plt",
-                             "a.gdb", "a.bcr", "a.freshroute", "a.tar.gz", "a.xml", "a.trp"}) {
+    for (const char *name : {"a.gpi", "a.csv", "a.kml", "a.wpt", "a.rt2", "a.plt", "a.gdb", "a.bcr",
+                             "a.freshroute", "a.tar.gz", "a.xml", "a.trp"}) {
         ScriptedDialogs dialogs;
         dialogs.expectMessage("not available", MsgBox::IdOk);
         EXPECT_FALSE(Open(File(name), &doc)) << name;
@@ -122,6 +123,33 @@ TEST_F(Dispatch, FormatsNotBuiltSayThatTheyAreNotAvailable)
     }
     EXPECT_TRUE(services.Formats->calls.contains("ImportGarmin(" + folder +
                                                  "a.gdb, false, , , object, object, object)"));
+}
+
+TEST_F(Dispatch, OwnFilesAndPoiFilesReachTheirReaders)
+{
+    PadDocCaption = folder;
+    const QByteArray poi = QByteArray("\x02\x0f\0\0\0\x01\0\0\0\x02\0\0\0P\0", 15);
+    ASSERT_TRUE(WriteZipArchive(folder + "q.vxp", {{"q.vxr", "5|6|Q|0|\r\n1|\r\nO"}}));
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QStringList lines;
+        bool checkSize;
+    } cases[] = {
+        {"r.vxr", "1|2|A|0|\r\n3|4|B|1105|\r\n0|\r\nO", {"1|2|A|0|", "3|4|B|1105|"}, true},
+        {"p.ov2", poi, {"000001|00002|P|0|"}, false},
+        {"q.vxp", ReadBytes(folder + "q.vxp"), {"5|6|Q|0|"}, true},
+    };
+    for (const auto &c : cases) {
+        TFormMaps form{1};
+        ASSERT_TRUE(files.BestandOpenen(File(c.name, c.bytes), &form.ListView1, &form.ListView2, &form))
+            << c.name;
+        EXPECT_EQ(form.ListView1.Captions(), c.lines) << c.name;
+        EXPECT_EQ(form.ListViewNotes.Count(), c.lines.size()) << c.name;
+        EXPECT_EQ(files.CheckSize, c.checkSize) << c.name;
+    }
+    PadDocCaption.clear();
 }
 
 TEST_F(Dispatch, EndingsSetTheirOwnFlagsAndSettings)

@@ -496,6 +496,8 @@ void QtGpxImportUi::ProgressShow()
     // nothing.
     if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
         progress_ = new TFormImport(FormVexa_);
+        if (!progressTitle_.isEmpty())
+            progress_->setWindowTitle(std::exchange(progressTitle_, QString()));
         progress_->show();
     }
     window.EnableEnvironment(false, false);

@@ -140,12 +140,16 @@ public:
     void PickContainer(FormVexaState &FormVexa, const QString &caption, const QStringList &names,
                        bool offerAll) override;
     void ProgressShow() override;
+    void ProgressTitle(const QString &caption) override { progressTitle_ = caption; }
     void ProgressCount(int count) override;
     void ProgressClose() override;
+    // The own route file's question (OpenVexaFileDialog.cpp).
+    void AskOwnFilePointsOrTrack(FormVexaState &FormVexa) override;
 
 private:
     FormVexaState &FormVexa_;
     Services &services_;
+    QString progressTitle_; // a caption other than the window's own, for the next showing
     QPointer<TFormImport> progress_;
     int depth_ = 0;
     bool timer1WasOn_ = false;

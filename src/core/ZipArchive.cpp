@@ -204,3 +204,41 @@ bool WriteZipArchive(const QString &path, const QList<QPair<QString, QByteArray>
     }
     return true;
 }
+
+bool AddToZip(const QString &ZipFile, const QString &ThisFile, bool Overwrite, QString *error)
+{
+    const QFileInfo source(ThisFile);
+    if (!source.isFile() || !source.isReadable()) {
+        setError(error, QString("%1: cannot be read").arg(ThisFile));
+        return false;
+    }
+    const QString entryName = source.fileName().endsWith(QLatin1String(".kml"), Qt::CaseInsensitive)
+                                  ? QStringLiteral("doc.kml")
+                                  : source.fileName();
+    int code = 0;
+    struct zip *archive = zip_open(QFile::encodeName(ZipFile).constData(),
+                                   Overwrite ? ZIP_CREATE | ZIP_TRUNCATE : ZIP_CREATE, &code);
+    if (!archive) {
+        setError(error, QString("%1: cannot open archive").arg(ZipFile));
+        return false;
+    }
+    zip_source_t *data = zip_source_file(archive, QFile::encodeName(ThisFile).constData(), 0, 0);
+    const QByteArray name = entryName.toUtf8();
+    const zip_int64_t index =
+        data ? zip_file_add(archive, name.constData(), data, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+    if (index < 0) {
+        if (data)
+            zip_source_free(data);
+        setError(error, QString("%1: %2").arg(ThisFile, QString::fromUtf8(zip_strerror(archive))));
+        zip_discard(archive);
+        return false;
+    }
+    zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 9);
+    zip_file_set_mtime(archive, zip_uint64_t(index), EntryTime, 0);
+    if (zip_close(archive) != 0) {
+        setError(error, QString("%1: %2").arg(ZipFile, QString::fromUtf8(zip_strerror(archive))));
+        zip_discard(archive);
+        return false;
+    }
+    return true;
+}

@@ -1,7 +1,8 @@
 #pragma once
-// Reading and writing the zip archives that carry the page resources.
+// Reading and writing zip archives: the page resources and the own route and
+// POI files.
 //
-// Extraction is deliberately narrow: the page archives hold plain file names
+// Extraction is deliberately narrow: these archives hold plain file names
 // only, so an entry whose name carries a folder, an absolute path or ".." is
 // refused rather than written somewhere outside the target folder.
 
@@ -57,3 +58,11 @@ bool IsSafeEntryName(const QString &name);
 // holding the entries in the given order, compressed.
 bool WriteZipArchive(const QString &path, const QList<QPair<QString, QByteArray>> &entries,
                      QString *error = nullptr);
+
+// Adds the file ThisFile to the archive ZipFile under its bare file name; a
+// file whose name ends in ".kml" (any case) is stored as "doc.kml". Overwrite
+// starts a new archive in place of ZipFile; otherwise the entry joins the
+// existing archive (replacing an entry of the same name). The changed archive
+// is written beside ZipFile and renamed over it only when complete, so a
+// failure leaves ZipFile as it was. False (with a reason) on failure.
+bool AddToZip(const QString &ZipFile, const QString &ThisFile, bool Overwrite, QString *error = nullptr);

@@ -1,0 +1,679 @@
+#include "NavigatorDetection.h"
+
+#include "DeviceChoiceDialogs.h"
+#include "DriveTable.h"
+#include "Handheld.h"
+#include "NetworkNavigator.h"
+#include "PortableDevices.h"
+#include "TomTomMarkers.h"
+
+#include "FormVexaState.h"
+#include "Services.h"
+
+#include "AppGlobals.h"
+#include "DeviceWording.h"
+#include "Dialogs.h"
+#include "DriveWriteTest.h"
+#include "InetFile.h"
+#include "Language.h"
+#include "NavigatorServices.h"
+#include "PrivateProfile.h"
+#include "Settings.h"
+#include "TextFiles.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+
+#include <memory>
+#include <system_error>
+
+namespace {
+
+const QChar kNbsp(0x00A0);
+const QString kNavigatorBif = QStringLiteral("ttnavigator.bif");
+const QString kGoBif = QStringLiteral("ttgo.bif");
+const QString kNavigatorSection = QStringLiteral("TomTom NAVIGATOR");
+const QString kGoSection = QStringLiteral("TomTomGo");
+
+bool IsLayerToken(const QString &token)
+{
+    return token == u"PDA" || token == u"AND" || token == u"NAV" || token == u"NA4" || token == u"N4A";
+}
+
+QString DeviceWord()
+{
+    return GetText(QStringLiteral("Strings"), QStringLiteral("S103"), QStringLiteral("Device"), true);
+}
+
+// The token of a drive with its mount root, as lines and messages show it.
+QString ShownDrive(const QString &token)
+{
+    Drive drive;
+    if (!DriveTable::Instance().Find(token[0], &drive))
+        return token;
+    return token + QStringLiteral(" (") + drive.root + u')';
+}
+
+} // namespace
+
+bool DriveFileExists(const QString &drivePath)
+{
+    const QString local = DriveLocalPath(drivePath);
+    return !local.isEmpty() && QFileInfo(local).isFile();
+}
+
+bool DriveDirectoryExists(const QString &drivePath)
+{
+    const QString local = DriveLocalPath(drivePath);
+    return !local.isEmpty() && QFileInfo(local).isDir();
+}
+
+NavigatorDetection::NavigatorDetection(FormVexaState &state, Services &services, PortableDevices *wpd)
+    : state_(state), services_(services), wpd_(wpd)
+{
+    layers.wpdAttached = [this](int kind) {
+        QStringList ids;
+        int count = 0;
+        if (wpd_)
+            wpd_->WPD_IsWPDattached(ids, count, kind);
+        return ids;
+    };
+    layers.wpdFriendlyName = [this](const QString &id) { return wpd_ ? wpd_->WPD_FriendlyName(id) : QString(); };
+    layers.cloudConnected = [this](bool raise) { return services_.Navigator->Nav4_IsConnected(raise); };
+    layers.checkJava = [this](bool raise) { return services_.Navigator->CheckJava(raise); };
+    layers.urlValid = [](const QString &address) { return IsUrlValid(address); };
+    layers.navCore = [] { return NAV3_GetDeviceNavcore(); };
+    layers.navSerial = [] { return NAV3_GetDeviceSerial(); };
+    layers.navName = [](const QString &serial) { return NAV3_GetDeviceName(serial); };
+    layers.rememFriendlyName = [this] { return wpd_ ? wpd_->rememFriendlyName : QString(); };
+    layers.garminNamesTmp = [this] { return wpd_ ? wpd_->myGarminNamesTMP : QStringList(); };
+}
+
+void NavigatorDetection::NormalCursor()
+{
+    services_.MainWindow->ShowHourglass(false);
+}
+
+bool NavigatorDetection::HasTomTomMarker(const QString &drive)
+{
+    return !GetTomProfileString(kNavigatorSection, QStringLiteral("DeviceName"), QString(),
+                                DriveLocalPath(drive + u'\\' + kNavigatorBif))
+                .isEmpty() ||
+           !GetTomProfileString(kGoSection, QStringLiteral("DeviceName"), QString(),
+                                DriveLocalPath(drive + u'\\' + kGoBif))
+                .isEmpty();
+}
+
+// The folders in the drive's root that hold "cline.dat", in name order.
+QStringList NavigatorDetection::MapFoldersOnDrive(const QString &drive)
+{
+    QStringList maps;
+    const QString root = DriveLocalPath(drive + u'\\');
+    if (root.isEmpty())
+        return maps;
+    const QStringList folders =
+        QDir(root).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString &folder : folders) {
+        if (DriveFileExists(drive + u'\\' + folder + QStringLiteral("\\cline.dat")))
+            maps.append(folder);
+    }
+    return maps;
+}
+
+QString NavigatorDetection::ZoekTomTom(bool allowPDA, bool raiseMessage, bool findSDCard, bool showBusy,
+                                       bool doNav4Only)
+{
+    ServicesMainWindow &window = *services_.MainWindow;
+    if (doNav4Only && state_.DefaultMode == 0 && GetMyProfileInt("Main", "Nav4Only", 0) == 1) {
+        if (layers.cloudConnected(false)) {
+            state_.MijnTomTom = QStringLiteral("NA4");
+            return state_.MijnTomTom;
+        }
+        if (raiseMessage)
+            myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M66"),
+                                 QStringLiteral("Connection with MyDrive not possible!"), false),
+                         MsgBox::IconInformation);
+        return {};
+    }
+    if (showBusy) {
+        state_.HideCancelButton = 1;
+        window.ShowBusyMsg(true);
+    }
+    QStringList found;
+    window.ShowHourglass(true);
+    state_.StorageCardITN.clear();
+    state_.StorageCardPOI.clear();
+
+    DriveTable &drives = DriveTable::Instance();
+    QStringList withMedium;
+    for (const Drive &drive : drives.Drives()) {
+        if (drives.HasMedium(drive.letter))
+            withMedium.append(drive.token());
+    }
+    for (const QString &drive : withMedium) {
+        if (!GetTomProfileString(kNavigatorSection, QStringLiteral("DeviceName"), QString(),
+                                 DriveLocalPath(drive + u'\\' + kNavigatorBif))
+                 .isEmpty())
+            found.append(drive);
+        if (!GetTomProfileString(kGoSection, QStringLiteral("DeviceName"), QString(),
+                                 DriveLocalPath(drive + u'\\' + kGoBif))
+                 .isEmpty())
+            found.append(drive);
+    }
+    if (findSDCard || found.isEmpty()) {
+        for (const QString &drive : withMedium) {
+            if (!found.contains(drive) && !MapFoldersOnDrive(drive).isEmpty())
+                found.append(drive);
+        }
+    }
+
+    state_.lblDevIdCaption.clear();
+    if (allowPDA) {
+        const QStringList phones = layers.wpdAttached(WPD_TOMTOM_DEVICE);
+        if (!phones.isEmpty()) {
+            found.append(QStringLiteral("AND"));
+            state_.lblDevIdCaption = phones.first();
+        }
+        if (PDA_IsConnected()) {
+            state_.MyStorageCardFolder = PDA_StorageCardFolder();
+            const QString ipaq = QStringLiteral("\\iPAQ File Store\\iPAQ GPS\\");
+            if (PDA_DirectoryExists(ipaq)) {
+                state_.PDAProgramsDir = PDA_ProgramsFolder();
+                state_.StorageCardITN = ipaq + QStringLiteral("Navigator\\ITN\\");
+                if (!PDA_DirectoryExists(state_.StorageCardITN))
+                    PDA_CreateDirectory(state_.StorageCardITN.chopped(1));
+                state_.StorageCardPOI = ipaq;
+                found.append(QStringLiteral("PDA"));
+                NormalCursor();
+            } else {
+                state_.PDAProgramsDir = PDA_ProgramsFolder();
+                state_.StorageCardITN = u'\\' + state_.PDAProgramsDir + QStringLiteral("Navigator\\ITN\\");
+                if (!PDA_DirectoryExists(state_.StorageCardITN)) {
+                    const QString itn = PDA_FindITNFolder(QString());
+                    if (!itn.isEmpty())
+                        state_.StorageCardITN = itn.endsWith(u'\\') ? itn : itn + u'\\';
+                }
+                state_.StorageCardPOI = state_.MyStorageCardFolder;
+                bool map = false;
+                if (PDA_DirectoryExists(state_.StorageCardPOI)) {
+                    for (const QString &name : PDA_ListNames(state_.StorageCardPOI, QStringLiteral("[]"))) {
+                        const QString folder = state_.StorageCardPOI + name;
+                        if (PDA_FileExists(folder + QStringLiteral("\\cline.dat")) &&
+                            PDA_FileExists(folder + QStringLiteral("\\cnode.dat"))) {
+                            map = true;
+                            break;
+                        }
+                    }
+                }
+                if (!map) {
+                    QString mapFolder = PDA_FindMapFolder(QString());
+                    if (!mapFolder.isEmpty()) {
+                        if (mapFolder.endsWith(u'\\'))
+                            mapFolder.chop(1);
+                        state_.StorageCardPOI = mapFolder.left(mapFolder.lastIndexOf(u'\\') + 1);
+                        map = true;
+                    }
+                }
+                if (map) {
+                    found.append(QStringLiteral("PDA"));
+                    NormalCursor();
+                }
+            }
+        }
+    }
+
+    if (GetMyProfileInt("Main", "Nav3Found", 0) == 1 && layers.urlValid(state_.TTNav3Personal)) {
+        state_.lblDeviceNav34.Caption = layers.navSerial();
+        state_.lblDeviceNav34.Tag = layers.navCore();
+        found.append(state_.lblDeviceNav34.Tag > 12 ? QStringLiteral("NA4") : QStringLiteral("NAV"));
+        NormalCursor();
+    }
+
+    const QStringList riders = layers.wpdAttached(WPD_TOMTOM_RIDER_400);
+    if (riders.size() == 1) {
+        state_.lblRider400Caption = riders.first();
+        found.append(QStringLiteral("N4A"));
+    }
+
+    auto closeBusy = [&] {
+        if (showBusy) {
+            window.ShowBusyMsg(false);
+            state_.HideCancelButton = 0;
+        }
+    };
+    if (found.isEmpty()) {
+        NormalCursor();
+        if (raiseMessage)
+            myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M24"),
+                                 QStringLiteral("Your TomTom cannot be found!__Make sure it is properly attached "
+                                                "to__your computer and try again!"),
+                                 true),
+                         MsgBox::IconInformation);
+        closeBusy();
+        return {};
+    }
+
+    state_.MijnTomTom = found.first();
+    QString choice = found.first();
+    if (found.size() > 1) {
+        state_.SelDezeTomTomGarmin = found.first();
+        const QString remembered = layers.rememFriendlyName();
+        auto dialog = std::make_unique<TFormTTSelect>(state_, remembered);
+        for (const QString &entry : found) {
+            QString line;
+            if (entry == u"PDA")
+                line = entry;
+            else if (entry == u"AND")
+                line = DeviceWord() + QStringLiteral(" (Android)");
+            else if (entry == u"NAV")
+                line = layers.navName(state_.lblDeviceNav34.Caption) + kNbsp;
+            else if (entry == u"NA4")
+                line = layers.navName(state_.lblDeviceNav34.Caption) + kNbsp + kNbsp;
+            else if (entry == u"N4A")
+                line = remembered.isEmpty() ? QStringLiteral("Rider > 40") : remembered;
+            else
+                line = ShownDrive(entry) + QStringLiteral(" - ") + GetTTDriveLabel(entry);
+            dialog->ListBox1->addItem(line);
+        }
+        dialog->ListBox1->setCurrentRow(0);
+        dialog->ShowModal();
+        choice = state_.SelDezeTomTomGarmin;
+    }
+
+    if (!choice.isEmpty() && !IsLayerToken(choice)) {
+        if (!DriveDirectoryExists(choice + QStringLiteral("\\itn"))) {
+            const QString itn = DriveLocalPath(choice + QStringLiteral("\\itn"));
+            if (!itn.isEmpty())
+                QDir().mkpath(itn);
+        }
+        if (!ProbeerSchijf(choice, QString()))
+            choice.clear();
+    }
+    closeBusy();
+    state_.MijnTomTom = choice.toUpper();
+    if ((choice == u"N4A" || choice == u"NA4") && !layers.checkJava(true))
+        choice.clear();
+    NormalCursor();
+    return choice;
+}
+
+bool NavigatorDetection::IsTomTomAttached(bool allowPDA)
+{
+    const QString token = ZoekTomTom(allowPDA, false, true, false, true);
+    state_.lblTomTom.Tag = token.isEmpty() ? 0 : 1;
+    state_.lblTomTom.Caption = token;
+    return !token.isEmpty();
+}
+
+QString NavigatorDetection::GetTTDriveLabel(const QString &device)
+{
+    if (device.indexOf(u':') != 1)
+        return layers.wpdFriendlyName(device);
+    const QString drive = device.left(2);
+    const QString autorun = DriveLocalPath(drive + QStringLiteral("\\autorun.inf"));
+    const bool fromAutorun = !autorun.isEmpty() && QFileInfo(autorun).isFile();
+    QString label;
+    if (fromAutorun) {
+        label = platform::GetPrivateProfileString(QStringLiteral("autorun"), QStringLiteral("label"), QString(),
+                                                  autorun, 259);
+    } else {
+        Drive d;
+        if (DriveTable::Instance().Find(drive[0], &d))
+            label = d.label;
+    }
+    for (const auto &[file, section] : {std::pair{kGoBif, kGoSection}, std::pair{kNavigatorBif, kNavigatorSection}}) {
+        const QString marker = DriveLocalPath(drive + u'\\' + file);
+        if (marker.isEmpty() || !QFileInfo(marker).isFile())
+            continue;
+        const QString hardware = GetTomProfileString(section, QStringLiteral("DeviceVersionHW"), QString(), marker);
+        if (!hardware.isEmpty() && !(fromAutorun && label.toLower().contains(hardware.toLower())))
+            label += u' ' + hardware;
+    }
+    return label;
+}
+
+QString NavigatorDetection::GetTomTomMUID(const QString &drive)
+{
+    if (!IsDrivePath(drive))
+        return {};
+    return GetTomProfileString(kGoSection, QStringLiteral("DeviceSerialNumber"), QString(),
+                               DriveLocalPath(drive.left(2) + u'\\' + kGoBif));
+}
+
+QString NavigatorDetection::GetTomTomMap(const QString &deviceGiven)
+{
+    services_.MainWindow->ShowHourglass(true);
+    QString device = deviceGiven;
+    if (device.isEmpty())
+        device = ZoekTomTom(true, true, true, false, true);
+    if (device.isEmpty()) {
+        NormalCursor();
+        return {};
+    }
+    QStringList names;
+    if (device == u"AND" || device == u"NAV" || device == u"NA4" || device == u"N4A") {
+        names.append(QStringLiteral("NAV3"));
+    } else if (device == u"PDA") {
+        for (const QString &name : PDA_ListNames(state_.StorageCardPOI, QStringLiteral("[]"))) {
+            if (!name.isEmpty() && PDA_FileExists(state_.StorageCardPOI + name + QStringLiteral("\\cline.dat")))
+                names.append(name);
+        }
+    } else if (IsDrivePath(device)) {
+        names = MapFoldersOnDrive(device.left(2));
+    }
+    NormalCursor();
+    if (names.isEmpty()) {
+        myMessageBox(GetText(QStringLiteral("Strings"), QStringLiteral("S83"),
+                             QStringLiteral("No map could be found on your TomTom device!"), true),
+                     MsgBox::IconInformation);
+        return {};
+    }
+    QString name = names.first();
+    if (names.size() > 1) {
+        auto dialog = std::make_unique<TFormMapSelect>(state_);
+        dialog->ListBox1->addItems(names);
+        dialog->ListBox1->setCurrentRow(0);
+        dialog->ShowModal();
+        name = state_.MyMapResult;
+    }
+    if (name.isEmpty())
+        return {}; // the dialog was closed without a choice
+    return device + u'_' + name;
+}
+
+QString NavigatorDetection::GetCurrentTTMap(const QString &device)
+{
+    if (device == u"NAV")
+        return QStringLiteral("NAV_NAV3");
+    QString value;
+    for (const auto &[file, section] : {std::pair{kNavigatorBif, kNavigatorSection}, std::pair{kGoBif, kGoSection}}) {
+        if (device == u"PDA") {
+            const QString onHandheld = state_.MyStorageCardFolder + file;
+            if (!PDA_FileExists(onHandheld))
+                continue;
+            const QString copy = PadDocCaption + file;
+            if (PDA_RetrieveFile(onHandheld, copy))
+                value = GetTomProfileString(section, QStringLiteral("CurrentMap"), QString(), copy);
+            QFile::remove(copy);
+        } else if (IsDrivePath(device)) {
+            const QString marker = DriveLocalPath(device.left(2) + u'\\' + file);
+            if (!marker.isEmpty() && QFileInfo(marker).isFile())
+                value = GetTomProfileString(section, QStringLiteral("CurrentMap"), QString(), marker);
+        }
+    }
+    return value;
+}
+
+bool NavigatorDetection::GetMapSettingsCFG(const QString &device, const QString &map)
+{
+    const QString copy = PadDocCaption + QStringLiteral("TTMapsettings.dat");
+    if (device == u"PDA") {
+        const QString onHandheld = state_.StorageCardPOI + map + QStringLiteral("\\mapsettings.cfg");
+        return PDA_FileExists(onHandheld) && PDA_RetrieveFile(onHandheld, copy);
+    }
+    if (!IsDrivePath(device) || map.isEmpty())
+        return false;
+    const QString source = DriveLocalPath(device.left(2) + u'\\' + map + QStringLiteral("\\mapsettings.cfg"));
+    if (source.isEmpty() || !QFileInfo(source).isFile())
+        return false;
+    QFile::remove(copy);
+    QFile::copy(source, copy);
+    return true;
+}
+
+QStringList NavigatorDetection::ReadMapSettingsCFG()
+{
+    state_.myCFGLines.clear();
+    QFile file(PadDocCaption + QStringLiteral("TTMapsettings.dat"));
+    if (!file.open(QIODevice::ReadOnly))
+        return state_.myCFGLines;
+    const QStringList favourites = MapSettingsFavourites(file.readAll());
+    file.close();
+    file.remove();
+    if (!favourites.isEmpty())
+        state_.myCFGLines = QStringList{QStringLiteral("_____")} + favourites + QStringList{QStringLiteral("_____")};
+    return state_.myCFGLines;
+}
+
+bool NavigatorDetection::IsDriveGarmin(const QString &device, bool checkWhenWPD)
+{
+    if (device.isEmpty())
+        return false;
+    if (device.size() < 2 || device[1] != u':') {
+        if (!checkWhenWPD)
+            return true;
+        if (!wpd_)
+            return false;
+        const QString garmin = wpd_->WPD_GetFolderPath(device, QStringLiteral("garmin"));
+        if (garmin.isEmpty() || !wpd_->WPD_DirectoryExists(device, garmin))
+            return false;
+        if (state_.FindGarminFolderNames == 1) {
+            state_.GarminGPXFolder = wpd_->WPD_GetFolderPath(device, QStringLiteral("GPX"));
+            if (state_.GarminGPXFolder.isEmpty() || !wpd_->WPD_DirectoryExists(device, state_.GarminGPXFolder))
+                return false;
+            const QString gpx = state_.GarminGPXFolder;
+            const qsizetype p = gpx.toUpper().indexOf(QStringLiteral("GPX"));
+            state_.GarminGPIFolder = gpx.left(p) + QStringLiteral("POI\\Vexa") + gpx.mid(p + 3);
+            if (!wpd_->WPD_DirectoryExists(device, state_.GarminGPIFolder)) {
+                wpd_->WPD_MkDir(device, gpx.left(p) + QStringLiteral("POI"));
+                wpd_->WPD_MkDir(device, state_.GarminGPIFolder);
+            }
+        }
+        return true;
+    }
+    const QString drive = device.left(2);
+    if (!DriveTable::Instance().HasMedium(device[0]))
+        return false;
+    const bool garminGpx = DriveDirectoryExists(drive + QStringLiteral("\\Garmin\\GPX"));
+    if (!garminGpx && !(DriveDirectoryExists(drive + QStringLiteral("\\Garmin")) &&
+                        DriveDirectoryExists(drive + QStringLiteral("\\GPX"))))
+        return false;
+    // A TomTom that happens to carry these folders is no Garmin; its drive is
+    // left as it was.
+    if (HasTomTomMarker(drive))
+        return false;
+    if (state_.FindGarminFolderNames == 1) {
+        state_.GarminGPXFolder = garminGpx ? QStringLiteral("\\Garmin\\GPX\\") : QStringLiteral("\\GPX\\");
+        state_.GarminGPIFolder = garminGpx ? QStringLiteral("\\Garmin\\POI\\Vexa\\") : QStringLiteral("\\POI\\Vexa\\");
+        const QString poi = DriveLocalPath(drive + state_.GarminGPIFolder);
+        if (!poi.isEmpty())
+            QDir().mkpath(poi);
+    }
+    return true;
+}
+
+bool NavigatorDetection::IsGarminAttached()
+{
+    state_.myGarmins.clear();
+    state_.myGarminNames.clear();
+    DriveTable &drives = DriveTable::Instance();
+    for (const Drive &drive : drives.Drives()) {
+        if (drives.HasMedium(drive.letter) && IsDriveGarmin(drive.token(), true)) {
+            state_.myGarmins.append(drive.token().toUpper());
+            state_.myGarminNames.append(drive.token().toUpper());
+        }
+    }
+    const QStringList portable = layers.wpdAttached(WPD_GARMIN_DEVICE);
+    const QStringList names = layers.garminNamesTmp();
+    for (qsizetype i = 0; i < portable.size(); ++i) {
+        state_.myGarmins.append(portable[i]);
+        state_.myGarminNames.append(names.value(i));
+    }
+    if (state_.myGarmins.isEmpty()) {
+        state_.lblGarmin.Tag = 0;
+        state_.lblGarmin.Caption.clear();
+        lblGarminCaption.clear();
+        return false;
+    }
+    if (state_.lblGarmin.Tag == 1 && state_.DefaultMode != 1)
+        return true;
+    if (!IsDriveGarmin(state_.myGarmins.first(), true))
+        return false;
+    state_.lblGarmin.Caption = state_.myGarmins.first();
+    lblGarminCaption = state_.lblGarmin.Caption;
+    state_.lblGarmin.Tag = 1;
+    return true;
+}
+
+void NavigatorDetection::SelectGarminDevice(int menuTag)
+{
+    ServicesMainWindow &window = *services_.MainWindow;
+    window.ShowHourglass(true);
+    window.EnableEnvironment(false, false);
+    if (menuTag == 1) {
+        state_.HideCancelButton = 1;
+        window.ShowBusyMsg(true);
+    }
+    auto dialog = std::make_unique<TFormTTSelect>(state_, layers.rememFriendlyName());
+    for (const QString &garmin : state_.myGarmins) {
+        if (!IsDriveGarmin(garmin, true))
+            continue;
+        if (garmin.size() < 2 || garmin[1] != u':') {
+            const QString label = QStringLiteral("WPD - ") + GetTTDriveLabel(garmin);
+            dialog->ListBox1->addItem(label);
+            dialog->ListBox2->addItem(garmin);
+            QString cardId;
+            if (wpd_ && !wpd_->WPD_GetRootFolderOnCard(garmin, cardId).isEmpty() &&
+                !wpd_->WPD_GetFolderPath(garmin, QStringLiteral("GPX")).isEmpty()) {
+                dialog->ListBox1->addItem(
+                    label + u' ' +
+                    GetText(QStringLiteral("Strings"), QStringLiteral("S137"), QStringLiteral("(SD card)"), true));
+                dialog->ListBox2->addItem(garmin + QStringLiteral("[CARD]"));
+            }
+        } else {
+            dialog->ListBox1->addItem(ShownDrive(garmin.left(2)) + QStringLiteral(" - ") + GetTTDriveLabel(garmin));
+            dialog->ListBox2->addItem(garmin);
+        }
+    }
+    const QString current = state_.lblGarmin.Caption;
+    if (!current.isEmpty()) {
+        const QString wanted =
+            GetMyProfileInt(QStringLiteral("WPD_SD"), current, 0) == 1 ? current + QStringLiteral("[CARD]") : current;
+        for (int row = 0; row < dialog->ListBox2->count(); ++row) {
+            if (dialog->ListBox2->item(row)->text() == wanted) {
+                dialog->ListBox1->setCurrentRow(row);
+                break;
+            }
+        }
+    } else if (dialog->ListBox1->count() > 0) {
+        dialog->ListBox1->setCurrentRow(0);
+    }
+    const QString title = TTOnly == 1 ? DeviceWord() : QStringLiteral("Garmin");
+    dialog->setWindowTitle(title);
+    dialog->Button1->setText(title);
+    if (menuTag == 1)
+        window.ShowBusyMsg(false);
+    state_.SelDezeTomTomGarmin.clear();
+    dialog->ShowModal();
+    if (menuTag == 1)
+        window.ShowBusyMsg(true);
+    const QString choice = state_.SelDezeTomTomGarmin;
+    if (IsDriveGarmin(choice, true)) {
+        state_.lblGarmin.Caption = choice;
+        lblGarminCaption = choice;
+    }
+    if (state_.DefaultMode == 0) {
+        state_.FindGarminFolderNames = 0;
+        if (!IsGarminAttached())
+            services_.Navigator->Vexa2Garmin(false, false);
+        state_.FindGarminFolderNames = 1;
+    }
+    if (menuTag == 1) {
+        window.ShowBusyMsg(false);
+        state_.HideCancelButton = 0;
+    }
+    window.EnableEnvironment(true, false);
+    window.ShowHourglass(false);
+}
+
+int NavigatorDetection::CurrentGarminMode()
+{
+    if (state_.DefaultMode != 1 && state_.lblGarmin.Tag == 1)
+        return 1;
+    if (state_.DefaultMode == 1 && state_.lblTomTom.Tag == 0)
+        return 1;
+    return 0;
+}
+
+QString NavigatorDetection::FindDeviceBMW()
+{
+    DriveTable &drives = DriveTable::Instance();
+    for (const Drive &drive : drives.Drives()) {
+        if (drive.letter < u'D' || !drive.removable || !drives.HasMedium(drive.letter))
+            continue;
+        const QString token = drive.token();
+        if (!DriveDirectoryExists(token + QStringLiteral("\\BMWData")))
+            continue;
+        for (const char *folder : {"\\BMWData\\Nav", "\\BMWData\\Navigation\\Routes"}) {
+            const QString local = DriveLocalPath(token + QLatin1String(folder));
+            if (!local.isEmpty())
+                QDir().mkpath(local);
+        }
+        if (DriveDirectoryExists(token + QStringLiteral("\\BMWData\\Nav")) &&
+            DriveDirectoryExists(token + QStringLiteral("\\BMWData\\Navigation\\Routes")))
+            return token;
+    }
+    return {};
+}
+
+bool NavigatorDetection::IsGarminNewDevice(const QString &device)
+{
+    QString text;
+    if (device.size() >= 2 && device[1] != u':') {
+        if (!wpd_)
+            return false;
+        const QString onDevice =
+            u'\\' + wpd_->WPD_GetMainFolder(device) + QStringLiteral("\\Garmin\\GarminDevice.xml");
+        if (wpd_->WPD_FileExists(device, onDevice)) {
+            const QString copy = PadDocCaption + QStringLiteral("GarminDevice.xml");
+            if (wpd_->WPD_CopyFileFrom(device, onDevice, copy))
+                text = OpenFileForText3(copy);
+            QFile::remove(copy);
+        }
+    } else if (IsDrivePath(device)) {
+        const QString file = DriveLocalPath(device.left(2) + QStringLiteral("\\Garmin\\GarminDevice.xml"));
+        if (!file.isEmpty() && QFileInfo(file).isFile())
+            text = OpenFileForText3(file);
+    }
+    if (text.isEmpty())
+        return false;
+    const QString description = GarminModelDescription(text);
+    return !description.isEmpty() && IsThisDeviceGarminWPD(description);
+}
+
+bool NavigatorDetection::IsThisDeviceGarminWPD(const QString &description)
+{
+    const QString local = PadDocCaption + QStringLiteral("GarminComp0.txt");
+    bool downloaded = false;
+    try {
+        downloaded = TFormOptionsBase::GetInetFile(
+            state_.lblInternetPagina.Caption + QStringLiteral("garmin/GarminWPDs.txt"), local, true, SmallFileLimit);
+    } catch (const std::system_error &) {
+        downloaded = false;
+    }
+    bool found = false;
+    if (downloaded) {
+        QFile list(local);
+        if (list.open(QIODevice::ReadOnly)) {
+            for (QByteArray line : list.readAll().split('\n')) {
+                if (line.endsWith('\r'))
+                    line.chop(1);
+                const QString fragment = QString::fromUtf8(line);
+                // A blank line would match every model.
+                if (!fragment.trimmed().isEmpty() && description.contains(fragment)) {
+                    found = true;
+                    break;
+                }
+            }
+        }
+    }
+    QFile::remove(local);
+    return found;
+}

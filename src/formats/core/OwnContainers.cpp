@@ -1,0 +1,450 @@
+#include "OwnContainers.h"
+
+#include "FileMessages.h"
+#include "GpxReader.h"
+#include "ItineraryFile.h"
+#include "PoiFile.h"
+
+#include "FormVexaState.h"
+#include "Services.h"
+
+#include "Ansi.h"
+#include "AppGlobals.h"
+#include "Dialogs.h"
+#include "Extra.h"
+#include "Language.h"
+#include "SafeFile.h"
+#include "TextFiles.h"
+#include "ZipArchive.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kContainerCrLf = QStringLiteral("\r\n");
+
+// Files staged while one archive is built or read; removed on every way out.
+class StagedFiles
+{
+public:
+    StagedFiles() = default;
+    ~StagedFiles()
+    {
+        for (const QString &file : std::as_const(files_))
+            QFile::remove(file);
+    }
+    StagedFiles(const StagedFiles &) = delete;
+    StagedFiles &operator=(const StagedFiles &) = delete;
+
+    const QString &add(const QString &file)
+    {
+        files_ += file;
+        return file;
+    }
+
+private:
+    QStringList files_;
+};
+
+// The file name of Naam without its 4-character ending.
+QString ContainerStem(const QString &Naam)
+{
+    const QString name = QFileInfo(Naam).fileName();
+    return name.left(qMax(qsizetype(0), name.size() - 4));
+}
+
+bool OwnEndsWith(const QString &name, QLatin1String ending)
+{
+    return name.endsWith(ending, Qt::CaseInsensitive);
+}
+
+// Writes a side file (UTF-8 with byte-order mark) and adds it to the archive.
+bool AddOwnSideFile(const QString &archive, const QString &folder, const QString &name, const QString &text,
+                    StagedFiles &staged)
+{
+    const QString file = staged.add(folder + name);
+    return SaveFileInProperFormat(file, text, 1) && AddToZip(archive, file, false);
+}
+
+// Replaces Naam by the finished archive: the atomic writer renames a complete
+// copy over it, so a failure leaves the old file.
+bool CommitOwnArchive(const QString &built, const QString &Naam)
+{
+    QByteArray bytes;
+    if (platform::ReadWholeFile(built, &bytes) != platform::ReadResult::Read)
+        return false;
+    return platform::WriteFileAtomically(Naam, bytes);
+}
+
+// The options line's field (1-based) as a number; 0 when missing or no number.
+int OwnOptionsField(const QString &options, int field)
+{
+    QStringList fields;
+    Split(u'|', options, &fields);
+    bool ok = false;
+    const int value = fields.value(field - 1).trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+// The text of a side entry, read in memory: UTF-8 when it has the byte-order
+// mark or is valid UTF-8, else Windows-1252. False when it cannot be read.
+bool ReadOwnEntryText(const ZipArchive &archive, int index, QString *text)
+{
+    QByteArray bytes;
+    if (!archive.read(index, &bytes))
+        return false;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        *text = QString::fromUtf8(bytes.sliced(3));
+    else if (IsUTF8Memory(bytes.constData(), bytes.size()))
+        *text = QString::fromUtf8(bytes);
+    else
+        *text = AnsiToString(bytes);
+    return true;
+}
+
+} // namespace
+
+QString BareSoundName(const QString &name)
+{
+    const qsizetype cut = qMax(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
+    const QString bare = name.mid(cut + 1);
+    return bare == u"." || bare == u".." ? QString() : bare;
+}
+
+QString OwnContainers::StagingFolder()
+{
+    return PadDocCaption + QStringLiteral("TomTom/");
+}
+
+bool OwnContainers::SaveVXR(const QString &Naam, bool NieuwBestand, bool VXPBestand)
+{
+    FormVexaState &s = FormVexa_;
+    TFormMaps *doc = s.CurrentFormMaps;
+    if (!doc)
+        return false;
+    const QString S = StagingFolder();
+    if (!QDir().mkpath(S))
+        return false;
+    const QString stem = ContainerStem(Naam);
+    StagedFiles staged;
+    const QString entry = staged.add(S + stem + QStringLiteral(".vx_"));
+
+    // The itinerary entry with its trailer.
+    QString text;
+    try {
+        SaveITN(s, entry, NieuwBestand, true);
+        text = OpenFileForText(entry, false);
+    } catch (const FileError &) {
+        return false;
+    }
+    if (!text.endsWith(kContainerCrLf))
+        text += kContainerCrLf;
+    if (doc->lblMyOptions.Tag != 1 || doc->lblMyOptions.Caption.isEmpty())
+        doc->lblMyOptions.Caption = services_.MapPage->MaakOptiesVoorVexaFile(doc);
+    doc->lblMyOptions.Tag = 1;
+    QString options = doc->lblMyOptions.Caption;
+    const QChar kind = VXPBestand ? u'1' : u'0';
+    if (options.isEmpty())
+        options = kind;
+    else
+        options[0] = kind;
+    text += options + kContainerCrLf + (doc->lblReadOnly.Tag == 1 ? u'X' : u'O');
+    text = ReplaceRepeatedly(text, QStringLiteral("\r\n\r\n"), kContainerCrLf);
+    if (!UTF8PreAmbule.isEmpty())
+        text.remove(UTF8PreAmbule);
+    text.remove(QChar(0xFEFF));
+    if (isStringUTF8(text))
+        s.myUTF8Formaat = 1;
+    if (!SaveFileInProperFormat(entry, text, s.myUTF8Formaat == 1 ? 1 : 2))
+        return false;
+
+    // The sounds of the file being replaced, taken out into a private folder
+    // so that a bare sound name can still find them.
+    const int n = doc->Tag;
+    s.growPerTabArrays(n);
+    QTemporaryDir oldSounds;
+    const QString oldFile = myBestandsNaamCaption[n] + s.PerTab[n].myExtNameCaption;
+    if (!VXPBestand && !myBestandsNaamCaption[n].isEmpty() && OwnEndsWith(oldFile, QLatin1String(".vxr")) &&
+        QFileInfo::exists(oldFile) && oldSounds.isValid()) {
+        ZipArchive old;
+        if (old.open(oldFile)) {
+            for (int i = 0; i < old.entryNames().size(); ++i) {
+                const QString name = old.entryName(i);
+                if (OwnEndsWith(name, QLatin1String(".ogg")) || OwnEndsWith(name, QLatin1String(".mp3")))
+                    old.extract(i, oldSounds.path());
+            }
+        }
+    }
+
+    const QString built =
+        staged.add(S + stem + (VXPBestand ? QStringLiteral(".vxr.part") : QStringLiteral(".part")));
+    if (!AddToZip(built, entry, true))
+        return false;
+
+    // Sounds, their warning distances and the sound files.
+    const TListView &sounds = doc->ListViewSounds;
+    if (sounds.Count() > 0 && !VXPBestand) {
+        QString soundLines, distanceLines;
+        QStringList soundFiles;
+        for (int i = 0; i < sounds.Count(); ++i) {
+            const QString &caption = sounds.Items(i).Caption;
+            if (caption.isEmpty())
+                continue;
+            const qsizetype star = caption.indexOf(u'*');
+            const QString sound = star < 0 ? caption : caption.left(star);
+            const QString distance = star < 0 ? QString() : caption.mid(star + 1);
+            const QString number = QString::number(i + 1);
+            soundLines += number + u'_' + BareSoundName(sound) + kContainerCrLf;
+            distanceLines += number + u'_' + distance + kContainerCrLf;
+            soundFiles += sound;
+        }
+        if (!AddOwnSideFile(built, S, QStringLiteral("sounds.txt"), soundLines, staged) ||
+            !AddOwnSideFile(built, S, QStringLiteral("distances.txt"), distanceLines, staged))
+            return false;
+        const QString soundsFolder = S + QStringLiteral("Sounds/");
+        for (const QString &sound : std::as_const(soundFiles)) {
+            const QString bare = BareSoundName(sound);
+            if (bare.isEmpty() || bare.compare(u"default", Qt::CaseInsensitive) == 0)
+                continue;
+            QString source;
+            if (sound.contains(u'/') || sound.contains(u'\\'))
+                source = QString(sound).replace(u'\\', u'/'); // a sound the user picked with its folder
+            else if (oldSounds.isValid() && QFileInfo(oldSounds.filePath(bare)).isFile())
+                source = oldSounds.filePath(bare);
+            else
+                source = soundsFolder + bare;
+            // A sound whose file is gone is left out; its line stays.
+            if (QFileInfo(source).isFile() && !AddToZip(built, source, false))
+                return false;
+        }
+    }
+
+    if (!doc->MemoFileInfo.Text.isEmpty() &&
+        !AddOwnSideFile(built, S, QStringLiteral("fileinfo.txt"), doc->MemoFileInfo.Text, staged))
+        return false;
+
+    // The route's track, unless the route is not calculated or this is the
+    // inner file of an own POI file.
+    if (doc->lblMyOptions.Caption.isEmpty())
+        doc->lblMyOptions.Caption = services_.MapPage->MaakOptiesVoorVexaFile(doc);
+    QStringList fields;
+    Split(u'|', doc->lblMyOptions.Caption, &fields);
+    if (fields.value(3) != u"1" && !VXPBestand) {
+        s.GPXTracks = services_.MapPage->getMyTracks(doc->ListView1, false);
+        s.PerTab[n].myGPXTracks = s.GPXTracks;
+        if (!s.GPXTracks.trimmed().isEmpty()) {
+            const QString track = QStringLiteral("<creator>") + NaamVanAuteur(s, NieuwBestand) +
+                                  QStringLiteral("</creator>") + kContainerCrLf + QStringLiteral("<trk>") +
+                                  kContainerCrLf + QStringLiteral("<name>T-") + stem +
+                                  QStringLiteral("</name>") + kContainerCrLf + QStringLiteral("<trkseg>") +
+                                  services_.Formats->ConvertTracks(false) + kContainerCrLf +
+                                  QStringLiteral("</trkseg>") + kContainerCrLf + QStringLiteral("</trk>");
+            if (!AddOwnSideFile(built, S, QStringLiteral("track.txt"), track, staged))
+                return false;
+        }
+    }
+
+    if (!AddOwnSideFile(built, S, QStringLiteral("waypointnotes.txt"),
+                        doc->ListViewNotes.Captions().join(kContainerCrLf), staged))
+        return false;
+    return CommitOwnArchive(built, Naam);
+}
+
+bool OwnContainers::SaveVXP(const QString &Naam)
+{
+    TFormMaps *doc = FormVexa_.CurrentFormMaps;
+    if (!doc)
+        return false;
+    const QString S = StagingFolder();
+    const QString stem = ContainerStem(Naam);
+    StagedFiles staged;
+    const QString route = staged.add(S + stem + QStringLiteral(".vxr"));
+    if (!SaveVXR(route, true, true))
+        return false;
+    const QString built = staged.add(S + stem + QStringLiteral(".vxp.part"));
+    if (!AddToZip(built, route, true))
+        return false;
+    if (!doc->ImagePOIreal.Picture.isNull()) {
+        const QString icon = staged.add(S + stem + QStringLiteral(".bmp"));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!doc->ImagePOIreal.Picture.save(&buffer, "BMP") || !platform::WriteFileAtomically(icon, bytes) ||
+            !AddToZip(built, icon, false))
+            return false;
+    }
+    return CommitOwnArchive(built, Naam);
+}
+
+bool OwnContainers::ImportVXR(const QString &Naam, TListView &L1, TListView &L2, TFormMaps *Form)
+{
+    FormVexaState &s = FormVexa_;
+    s.useVexaFileTrack = 0;
+    s.VexaPointsOrTrackSelected = 0;
+    s.myVexaTrack.clear();
+
+    QByteArray head;
+    {
+        QFile file(Naam);
+        if (file.open(QIODevice::ReadOnly))
+            head = file.read(2);
+    }
+    const bool isArchive = head.toLower() == "pk";
+    const QString S = StagingFolder();
+    ZipArchive archive;
+    QString entry;
+    if (isArchive) {
+        if (!QDir().mkpath(S) || !archive.open(Naam)) {
+            ShowOpenError(Naam);
+            return false;
+        }
+        for (int i = 0; i < archive.entryNames().size() && entry.isEmpty(); ++i)
+            if (OwnEndsWith(archive.entryName(i), QLatin1String(".vx_")) && archive.extract(i, S))
+                entry = S + archive.entryName(i);
+    }
+
+    bool result = false;
+    if (entry.isEmpty()) {
+        if (!ImportITN(s, Naam, L1, L2, Form, true, &ui_))
+            return false;
+        result = true;
+    } else {
+        // Side entries, read in memory.
+        bool haveSounds = false, haveDistances = false;
+        QStringList soundLines, distanceLines, noteLines;
+        QString fileInfo;
+        for (int i = 0; i < archive.entryNames().size(); ++i) {
+            const QString name = archive.entryName(i).toLower();
+            QString text;
+            if (name != u"sounds.txt" && name != u"distances.txt" && name != u"fileinfo.txt" &&
+                name != u"track.txt" && name != u"waypointnotes.txt")
+                continue;
+            if (!ReadOwnEntryText(archive, i, &text))
+                continue;
+            if (name == u"sounds.txt") {
+                haveSounds = true;
+                soundLines = SplitLines(text);
+            } else if (name == u"distances.txt") {
+                haveDistances = true;
+                distanceLines = SplitLines(text);
+            } else if (name == u"fileinfo.txt") {
+                fileInfo = text;
+            } else if (name == u"track.txt") {
+                s.myVexaTrack = text;
+            } else {
+                noteLines = SplitLines(text);
+            }
+        }
+
+        const bool hasTrack = (Form || s.CreatingFixedRoutes == 1) && !s.myVexaTrack.isEmpty();
+        if (hasTrack && s.CreatingFixedRoutes == 1) {
+            s.useVexaFileTrack = 1;
+        } else if (hasTrack) {
+            if (ui_.CtrlHeld()) {
+                ui_.AskOwnFilePointsOrTrack(s);
+                if (s.VexaPointsOrTrackSelected == 0)
+                    return false;
+            } else {
+                s.useVexaFileTrack = 0;
+            }
+        }
+        if (!ImportITN(s, entry, L1, L2, Form, true, &ui_))
+            return false;
+        result = true;
+
+        if (Form) {
+            for (int i = 0; i < noteLines.size() && i < Form->ListViewNotes.Count(); ++i)
+                Form->ListViewNotes.Items(i).Caption = noteLines[i];
+            if (haveSounds) {
+                TListView &sounds = Form->ListViewSounds;
+                for (int i = 0; i < Form->ListView1.Count(); ++i)
+                    sounds.Add();
+                // "<point number>_<text>": the point's row, when there is one.
+                auto row = [&sounds](const QString &line, QString *rest) -> TListItem * {
+                    const qsizetype bar = line.indexOf(u'_');
+                    if (bar < 1)
+                        return nullptr;
+                    bool ok = false;
+                    const int k = line.left(bar).trimmed().toInt(&ok);
+                    if (!ok || k < 1 || k > sounds.Count())
+                        return nullptr;
+                    *rest = line.mid(bar + 1);
+                    return &sounds.Items(k - 1);
+                };
+                QString rest;
+                for (const QString &line : std::as_const(soundLines))
+                    if (TListItem *item = row(line, &rest))
+                        item->Caption = BareSoundName(rest);
+                for (int i = 0; i < sounds.Count(); ++i) {
+                    TListItem &item = sounds.Items(i);
+                    if (!haveDistances && !item.Caption.isEmpty())
+                        item.Caption += QStringLiteral("*250");
+                }
+                for (const QString &line : std::as_const(distanceLines))
+                    if (TListItem *item = row(line, &rest); item && !item->Caption.isEmpty())
+                        item->Caption += u'*' + rest;
+            }
+            if (fileInfo.endsWith(kContainerCrLf))
+                fileInfo.chop(2);
+            Form->MemoFileInfo.Text = fileInfo;
+        }
+    }
+
+    if (Form) {
+        // The travel mode of the file's options.
+        const QString &options = Form->lblMyOptions.Caption;
+        const int walking = OwnOptionsField(options, 7);
+        StateControl &ride = Form->ImgRide;
+        if (walking == 1) {
+            ride.Tag = 2;
+            ride.Glyph = QStringLiteral("Image3");
+        } else if (walking == 2) {
+            ride.Tag = 3;
+            ride.Glyph = QStringLiteral("Image6");
+        } else if (OwnOptionsField(options, 8) == 1) {
+            ride.Tag = 1;
+            ride.Glyph = QStringLiteral("Image2");
+        } else {
+            ride.Tag = 0;
+            ride.Glyph = QStringLiteral("Image1");
+        }
+        ride.Cursor = crDefault;
+    }
+    return result;
+}
+
+bool OwnContainers::ImportVXP(const QString &Naam, TListView &L1, TListView &L2, TFormMaps *Form)
+{
+    const QString S = StagingFolder();
+    ZipArchive archive;
+    if (!QDir().mkpath(S) || !archive.open(Naam)) {
+        ShowOpenError(Naam);
+        return false;
+    }
+    StagedFiles staged;
+    QString route, icon;
+    for (int i = 0; i < archive.entryNames().size(); ++i) {
+        const QString name = archive.entryName(i);
+        const bool isRoute = OwnEndsWith(name, QLatin1String(".vxr"));
+        if (!isRoute && !OwnEndsWith(name, QLatin1String(".bmp")))
+            continue;
+        if (!archive.extract(i, S))
+            continue;
+        (isRoute ? route : icon) = staged.add(S + name);
+    }
+    archive.close();
+    if (route.isEmpty()) {
+        myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M39"),
+                             QStringLiteral("This is not a valid POI file or the file is encrypted!")),
+                     MsgBox::IconInformation);
+        return false;
+    }
+    const bool result = ImportVXR(route, L1, L2, Form);
+    if (Form)
+        LoadPoiIconFile(FormVexa_, *Form, icon);
+    return result;
+}

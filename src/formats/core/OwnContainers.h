@@ -1,0 +1,71 @@
+#pragma once
+// The program's own file kinds, both zip archives of plain file names.
+//
+// Own route file (".vxr"): the itinerary entry "<stem>.vx_" first (the point
+// lines in the own-file form, the author, the document's options line with
+// "0" as its first character, and "X" read-only or "O"), then
+// "sounds.txt" and "distances.txt" ("<point number>_<sound file>" and
+// "<point number>_<warning distance>", one line a point with a sound), the
+// sound files, "fileinfo.txt", "track.txt" (the route's track as GPX track
+// points after "<creator>author</creator>") and "waypointnotes.txt" (one
+// note a point, "<br>" for a line break). Side files are UTF-8 with a
+// byte-order mark. A ".vxr" that is no zip archive is read as the itinerary
+// entry itself.
+//
+// Own POI file (".vxp"): "<stem>.vxr" (written with "1" as the options
+// line's first character, without sounds and track) and the icon
+// "<stem>.bmp".
+//
+// Entries are extracted under their bare names only (ZipArchive.h); a sound
+// named by "sounds.txt" keeps only its file name, so a file can never make a
+// later save pick up a file from elsewhere.
+
+#include <QString>
+
+struct FormVexaState;
+class GpxImportUi;
+class Services;
+class TFormMaps;
+class TListView;
+
+class OwnContainers
+{
+public:
+    OwnContainers(FormVexaState &FormVexa, Services &services, GpxImportUi &ui)
+        : FormVexa_(FormVexa), services_(services), ui_(ui)
+    {
+    }
+
+    // Writes the current document as an own route file Naam (VXPBestand: as
+    // the inner file of an own POI file). NieuwBestand selects the author
+    // rule. The archive is built in the staging folder and replaces Naam
+    // only when complete: false when anything failed, Naam then as it was.
+    // Sound files named without a folder come from the file being replaced
+    // (its own sounds, taken out into a private folder) or from the staging
+    // folder's "Sounds/".
+    bool SaveVXR(const QString &Naam, bool NieuwBestand, bool VXPBestand);
+    // Writes the current document as an own POI file Naam, the same way.
+    bool SaveVXP(const QString &Naam);
+
+    // Reads an own route file into L1 (point lines) and L2 (names); with a
+    // window also its notes, sounds, file information, options, read-only
+    // mark and travel mode. With Ctrl held and a track in the file the user
+    // chooses between its points and its track (Cancel: false, no message).
+    bool ImportVXR(const QString &Naam, TListView &L1, TListView &L2, TFormMaps *Form);
+    // Reads an own POI file: its own route file and, with a window, its icon.
+    // An archive without a ".vxr" entry gives M39 and false.
+    bool ImportVXP(const QString &Naam, TListView &L1, TListView &L2, TFormMaps *Form);
+
+    // The folder where entries and side files are staged: the data folder's
+    // "TomTom/".
+    static QString StagingFolder();
+
+private:
+    FormVexaState &FormVexa_;
+    Services &services_;
+    GpxImportUi &ui_;
+};
+
+// The bare file name of a sound: the text after its last "/" or "\"; empty
+// for "." and "..".
+QString BareSoundName(const QString &name);

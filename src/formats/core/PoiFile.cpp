@@ -1,0 +1,304 @@
+#include "PoiFile.h"
+
+#include "FormVexaState.h"
+#include "PoiIconCopies.h"
+#include "PointLine.h"
+
+#include "Ansi.h"
+#include "Dialogs.h"
+#include "Extra.h"
+#include "Language.h"
+#include "NumberText.h"
+#include "SafeFile.h"
+#include "TomTomNames.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace {
+
+// A skipper record's fixed size: type, length and a bounding box.
+constexpr qsizetype kSkipperSize = 21;
+// Type, length, longitude, latitude: the bytes before a POI's name.
+constexpr qsizetype kPoiHeader = 13;
+
+qint32 PoiInt(const QByteArray &bytes, qsizetype at)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData() + at);
+    return qint32(quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24);
+}
+
+void AppendPoiInt(QByteArray &bytes, qint32 value)
+{
+    const quint32 v = quint32(value);
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes += char((v >> shift) & 0xFF);
+}
+
+// Appends a coordinate of a point line: the sign, then at least `digits`
+// digits.
+void AppendPoiCoordinate(QString &line, qint32 value, int digits)
+{
+    char16_t reversed[12];
+    int count = 0;
+    quint32 rest = value < 0 ? 0u - quint32(value) : quint32(value);
+    do {
+        reversed[count++] = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (value < 0)
+        line += u'-';
+    for (int i = count; i < digits; ++i)
+        line += u'0';
+    while (count > 0)
+        line += QChar(reversed[--count]);
+}
+
+void ShowPoiM39()
+{
+    myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M39"),
+                         QStringLiteral("This is not a valid POI file or the file is encrypted!")),
+                 MsgBox::IconInformation);
+}
+
+QImage LoadPoiBitmap(const QString &file)
+{
+    QImageReader reader(file);
+    reader.setDecideFormatFromContent(true);
+    return reader.read();
+}
+
+// Shows the icon file in ImagePOI when limit allows its size; the default
+// icon otherwise and when it cannot be read. With loadReal the file also
+// becomes the icon kept for writing. Returns the picture read (null when
+// none).
+QImage ShowPoiIcon(TFormMaps &form, const QString &file, bool limit, bool loadReal)
+{
+    const QImage picture = LoadPoiBitmap(file);
+    if (picture.isNull())
+        return picture;
+    if (loadReal) {
+        form.ImagePOIreal.Picture = picture;
+        form.ImagePOIreal.Tag = 1;
+    }
+    form.ImagePOI.Picture = !limit || PoiIconFitsDisplay(picture) ? picture : form.ImagePOIoriginal.Picture;
+    return picture;
+}
+
+// The icon files beside the file and whether the size limit applies to the
+// first of them (POI files and own POI files show only small icons).
+struct PoiIconFiles
+{
+    QString bmp, x2;
+    bool limitBmp = false;
+};
+
+PoiIconFiles IconFilesOf(const QString &Naam)
+{
+    const QString stem = PoiFileStem(Naam);
+    const QString ending = Naam.right(4).toLower();
+    return {stem + QStringLiteral(".bmp"), stem + QStringLiteral("_x2.bmp"),
+            ending == u".ov2" || ending == u".vxp"};
+}
+
+// Shows the icon of the first icon file that exists; the picture read, null
+// when there is none or it cannot be read.
+QImage ShowIconBeside(TFormMaps &form, const QString &Naam, bool loadReal, bool *found)
+{
+    const PoiIconFiles files = IconFilesOf(Naam);
+    *found = true;
+    if (QFileInfo::exists(files.bmp))
+        return ShowPoiIcon(form, files.bmp, files.limitBmp, loadReal);
+    if (QFileInfo::exists(files.x2))
+        return ShowPoiIcon(form, files.x2, true, loadReal);
+    *found = false;
+    return QImage();
+}
+
+bool WritePoiBitmap(const QString &file, const QImage &picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "BMP"))
+        return false;
+    return platform::WriteFileAtomically(file, bytes);
+}
+
+} // namespace
+
+QString PoiFileStem(const QString &Naam)
+{
+    return Naam.left(qMax(qsizetype(0), Naam.size() - 4));
+}
+
+bool ImportPOI(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TListView &L2, TFormMaps *Form)
+{
+    QByteArray bytes;
+    switch (platform::ReadWholeFile(Naam, &bytes)) {
+    case platform::ReadResult::Read:
+        break;
+    case platform::ReadResult::Missing:
+    case platform::ReadResult::Unreadable:
+        bytes.clear();
+        break;
+    }
+    const auto first = bytes.isEmpty() ? 255 : int(quint8(bytes[0]));
+    if (bytes.isEmpty() || (first > 3 && first != 100)) {
+        ShowPoiM39();
+        return false;
+    }
+
+    const int firstRow = L1.Count();
+    const qsizetype size = bytes.size();
+    qsizetype pos = 0;
+    while (pos < size) {
+        const int type = quint8(bytes[pos]);
+        const qsizetype left = size - pos;
+        if (type == 1) {
+            // A skipper record cut short holds no complete box.
+            if (left < kSkipperSize)
+                break;
+            pos += kSkipperSize;
+            continue;
+        }
+        if (type != 0 && type != 2 && type != 3 && type != 100)
+            break;
+        if (left < 5)
+            break;
+        const qint32 length = PoiInt(bytes, pos + 1);
+        if (length < 1)
+            break;
+        if (type == 0 || type == 100) {
+            pos += qMin<qsizetype>(length, left);
+            continue;
+        }
+        // A POI shorter than its fixed part would put its coordinates outside
+        // the record: the reading ends there.
+        const qsizetype recordSize = qMin<qsizetype>(length, left);
+        if (length < kPoiHeader + 1 || recordSize < kPoiHeader)
+            break;
+        const qint32 lon = PoiInt(bytes, pos + 5);
+        const qint32 lat = PoiInt(bytes, pos + 9);
+        const char *nameStart = bytes.constData() + pos + kPoiHeader;
+        const qsizetype nameRoom = recordSize - kPoiHeader;
+        const void *zero = memchr(nameStart, 0, size_t(nameRoom));
+        const qsizetype nameSize = zero ? static_cast<const char *>(zero) - nameStart : nameRoom;
+        QString raw(nameSize, Qt::Uninitialized);
+        for (qsizetype i = 0; i < nameSize; ++i)
+            raw[i] = AnsiToChar(static_cast<unsigned char>(nameStart[i]));
+        const QString name = ConvertFromTTNaming(raw);
+        // The line is built in one piece: a large file has many records.
+        TListItem &line = L1.Add();
+        line.Caption.reserve(28 + name.size());
+        AppendPoiCoordinate(line.Caption, lon, 6);
+        line.Caption += u'|';
+        AppendPoiCoordinate(line.Caption, lat, 5);
+        line.Caption += u'|';
+        for (const QChar c : name)
+            line.Caption += c == u'|' ? QChar(u'_') : c;
+        line.Caption += QLatin1String("|0|");
+        line.ImageIndex = 0;
+        TListItem &shown = L2.Add();
+        shown.Caption = DisplayNameOf(name);
+        shown.ImageIndex = 0;
+        if (length > left)
+            break;
+        pos += length;
+    }
+
+    if (Form)
+        Form->Auteur.Caption.clear();
+    if (L1.Count() == firstRow) {
+        ShowPoiM39();
+        return false;
+    }
+    if (Form) {
+        // The document is a POI list.
+        FormVexa.M_File_Convert1.Tag = 1;
+        FormVexa.M_File_Convert1.Visible = false;
+        FormVexa.M_File_Convert2.Visible = true;
+    }
+    PlaatjeOpenenBijPOI(FormVexa, Naam, Form);
+    return true;
+}
+
+bool SavePOI(FormVexaState &FormVexa, const QString &Naam, bool ForceImage)
+{
+    const TFormMaps *doc = FormVexa.CurrentFormMaps;
+    if (!doc)
+        return false;
+    QByteArray out;
+    QStringList fields;
+    for (int i = 0; i < doc->ListView1.Count(); ++i) {
+        Split(u'|', doc->ListView1.Items(i).Caption, &fields);
+        auto coordinate = [&](int index) {
+            qint32 value = 0;
+            if (!ReadInt32Text(TrimBlanks(fields.value(index)), &value))
+                value = 0;
+            return value;
+        };
+        const QByteArray name = StringToAnsi(ConvertToTTNaming(fields.value(2)));
+        out += char(2);
+        AppendPoiInt(out, qint32(kPoiHeader + 1 + name.size()));
+        AppendPoiInt(out, coordinate(0));
+        AppendPoiInt(out, coordinate(1));
+        out += name;
+        out += char(0);
+    }
+    if (!platform::WriteFileAtomically(Naam, out))
+        return false;
+    if (!QFileInfo::exists(PoiFileStem(Naam) + QStringLiteral(".bmp")) || ForceImage)
+        return PlaatjeOpslaanBijPOI(FormVexa, Naam, ForceImage);
+    return true;
+}
+
+void PlaatjeOpenenBijPOI(FormVexaState &FormVexa, const QString &Naam, TFormMaps *Form)
+{
+    if (!Form)
+        return;
+    Form->ImagePOI.Picture = Form->ImagePOIoriginal.Picture;
+    Form->ImagePOIreal.Tag = 0;
+    bool found = false;
+    const QImage loaded = ShowIconBeside(*Form, Naam, true, &found);
+    Form->ImagePOI.Picture = PoiIcon24Bit(Form->ImagePOI.Picture);
+    FillPoiImageList(FormVexa, Form->ImagePOI.Picture);
+    if (found && !loaded.isNull())
+        SetPoiGarminCopies(*Form, loaded);
+}
+
+bool PlaatjeOpslaanBijPOI(FormVexaState &FormVexa, const QString &Naam, bool force)
+{
+    TFormMaps *doc = FormVexa.CurrentFormMaps;
+    if (!doc)
+        return true;
+    doc->ImagePOI.Picture = doc->ImagePOIoriginal.Picture;
+    const PoiIconFiles files = IconFilesOf(Naam);
+    const bool deviceCopy = FormVexa.lblSavePOIimage.Tag == 1;
+    bool written = true;
+    if (force || deviceCopy || (!QFileInfo::exists(files.bmp) && !QFileInfo::exists(files.x2))) {
+        if ((doc->ImagePOIreal.Tag == 1 || deviceCopy) && !doc->ImagePOIreal.Picture.isNull()) {
+            doc->ImagePOIreal.Picture = PoiIcon24Bit(doc->ImagePOIreal.Picture);
+            written = WritePoiBitmap(files.bmp, doc->ImagePOIreal.Picture) &&
+                      WritePoiBitmap(files.x2, doc->ImagePOIreal.Picture);
+        }
+    }
+    bool found = false;
+    ShowIconBeside(*doc, Naam, false, &found);
+    doc->ImagePOIreal.Picture = PoiIcon24Bit(doc->ImagePOIreal.Picture);
+    FillPoiImageList(FormVexa, doc->ImagePOI.Picture);
+    return written;
+}
+
+void LoadPoiIconFile(FormVexaState &FormVexa, TFormMaps &form, const QString &file)
+{
+    form.ImagePOI.Picture = form.ImagePOIoriginal.Picture;
+    form.ImagePOIreal.Tag = 0;
+    const QImage loaded = file.isEmpty() ? QImage() : ShowPoiIcon(form, file, true, true);
+    if (!loaded.isNull())
+        SetPoiGarminCopies(form, loaded);
+    form.ImagePOI.Picture = PoiIcon24Bit(form.ImagePOI.Picture);
+    FillPoiImageList(FormVexa, form.ImagePOI.Picture);
+}

@@ -1,0 +1,46 @@
+#include "PoiIconCopies.h"
+
+#include "FormVexaState.h"
+#include "TFormMaps.h"
+
+bool PoiIconFitsDisplay(const QImage &picture)
+{
+    return picture.width() <= PoiIconShownSize && picture.height() <= PoiIconShownSize;
+}
+
+QImage PoiIcon24Bit(const QImage &picture)
+{
+    if (picture.isNull() || picture.format() == QImage::Format_RGB888 || picture.depth() <= 8)
+        return picture;
+    // Bitmap files of 24 bits keep the colours exactly; the alpha channel of
+    // a 32-bit picture has no place in them.
+    return picture.convertToFormat(QImage::Format_RGB888);
+}
+
+QImage PoiIconUpsideDown8Bit(const QImage &picture)
+{
+    if (picture.isNull())
+        return picture;
+    // An icon of up to 256 colours keeps them exactly (no dithering).
+    return picture.mirrored(false, true)
+        .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+}
+
+void SetPoiGarminCopies(TFormMaps &form, const QImage &loaded)
+{
+    form.ImgGPI1.Picture = PoiIconUpsideDown8Bit(loaded);
+    form.ImgGPI2.Picture = loaded;
+}
+
+void FillPoiImageList(FormVexaState &FormVexa, const QImage &icon)
+{
+    FormVexa.ImageList3 = QList<QImage>(4, icon);
+}
+
+void SetPoiIconCopies(FormVexaState &FormVexa, TFormMaps &form, const QImage &icon)
+{
+    form.ImagePOIreal.Picture = icon;
+    form.ImagePOI.Picture = icon;
+    SetPoiGarminCopies(form, icon);
+    FillPoiImageList(FormVexa, icon);
+}

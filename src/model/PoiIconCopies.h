@@ -1,0 +1,38 @@
+#pragma once
+// The copies of a POI list's icon that the program keeps: the picture the
+// document window and the visible point list show, the two pictures the
+// Garmin POI writer takes, and the main window's four list icons. The POI
+// file readers and the picture command of the point list both make them
+// here, so that every way in leaves the same copies.
+
+#include <QImage>
+
+struct FormVexaState;
+class TFormMaps;
+
+// An icon of at most this many pixels a side is shown; a larger one is kept
+// for writing while the window shows the default icon.
+constexpr int PoiIconShownSize = 44;
+
+// True when the picture is no larger than PoiIconShownSize both ways.
+bool PoiIconFitsDisplay(const QImage &picture);
+
+// The picture with 24 bits a pixel when it has more than 8 (16 or 32, an
+// alpha channel or a format of the screen); indexed pictures as they are.
+QImage PoiIcon24Bit(const QImage &picture);
+
+// The picture as the Garmin POI writer's first copy takes it: upside down,
+// with 8-bit indexed pixels.
+QImage PoiIconUpsideDown8Bit(const QImage &picture);
+
+// The Garmin copies of a loaded icon: ImgGPI1 upside down (8-bit indexed),
+// ImgGPI2 as loaded.
+void SetPoiGarminCopies(TFormMaps &form, const QImage &loaded);
+
+// The main window's list icons of a POI document: the icon four times.
+void FillPoiImageList(FormVexaState &FormVexa, const QImage &icon);
+
+// Gives the document a new icon at once: ImagePOI, ImagePOIreal and ImgGPI2
+// get the picture, ImgGPI1 its upside-down copy, and the main window's list
+// icons the picture four times. The Tags stay as they are.
+void SetPoiIconCopies(FormVexaState &FormVexa, TFormMaps &form, const QImage &icon);
