@@ -69,6 +69,24 @@ QByteArray FileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+TEST(NewTip, PanelFollowsThePointerOverTheMapAndLeavingEndsTheMode)
+{
+    const QRect host(30, 40, 500, 400);
+    NewTipStep step = NewTipTick(0, QPoint(-5, 10), host);
+    EXPECT_FALSE(step.ShowPanel);
+    EXPECT_FALSE(step.Stop) << "not yet over the map";
+
+    step = NewTipTick(0, QPoint(100, 50), host);
+    EXPECT_EQ(step.Tag, 1);
+    EXPECT_TRUE(step.BringToFront);
+    EXPECT_EQ(step.PanelAt, QPoint(140, 110));
+    step = NewTipTick(1, QPoint(500, 400), host);
+    EXPECT_FALSE(step.BringToFront);
+    EXPECT_TRUE(step.ShowPanel);
+
+    EXPECT_TRUE(NewTipTick(1, QPoint(501, 10), host).Stop);
+}
+
 class Search : public ::testing::Test
 {
 protected:

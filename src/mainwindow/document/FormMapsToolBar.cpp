@@ -12,6 +12,7 @@
 #include "FormVexaState.h"
 #include "Services.h"
 
+#include "ControlTag.h"
 #include "InputState.h"
 
 #include <QAction>
@@ -481,6 +482,32 @@ void TFormMapsWindow::CreateMapToolBar()
     MarkBuilt(open);
     MarkBuilt(display);
 
+    // --- The new-tip panel follows the pointer over the map.
+    connect(TimerNewTip, &QTimer::timeout, this, [this] {
+        if (!CEFWindowParent1)
+            return;
+        const NewTipStep step =
+            NewTipTick(TagOf(TimerNewTip), CEFWindowParent1->mapFromGlobal(QCursor::pos()),
+                       CEFWindowParent1->geometry());
+        SetTag(TimerNewTip, step.Tag);
+        if (step.Stop) {
+            StopNewTipHere();
+            return;
+        }
+        if (step.BringToFront)
+            PanelNewTip->raise();
+        if (step.ShowPanel) {
+            PanelNewTip->move(step.PanelAt);
+            PanelNewTip->show();
+        }
+    });
+    if (w.ComboBoxMap) {
+        w.ComboBoxMap->installEventFilter(new MapBarEventHook(w.ComboBoxMap, [this](QEvent *event) {
+            if (event->type() == QEvent::Enter && TimerNewTip->isActive())
+                StopNewTipHere();
+        }));
+    }
+
     // --- Start state.
     const MapChoice choice = MapToolBarInitialState(state_, document_);
     if (w.ComboBoxMap) {
@@ -491,6 +518,14 @@ void TFormMapsWindow::CreateMapToolBar()
     w.DateTimePicker1->setDate(document_.DateTimePicker1Date);
     w.ImgRide->setCursor(document_.ImgRide.Cursor == crHandPoint ? Qt::PointingHandCursor : Qt::ArrowCursor);
     ShowMapToolBar();
+}
+
+void TFormMapsWindow::StopNewTipHere()
+{
+    TimerNewTip->stop();
+    SetTag(TimerNewTip, 0);
+    PanelNewTip->hide();
+    services_.Planning->StopNewTip();
 }
 
 void TFormMapsWindow::ShowMapToolBar()

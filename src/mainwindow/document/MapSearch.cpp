@@ -92,6 +92,25 @@ QString SearchPlaceText(const QString &text)
     return place;
 }
 
+NewTipStep NewTipTick(int timerTag, const QPoint &mouse, const QRect &host)
+{
+    NewTipStep step;
+    step.Tag = timerTag;
+    const bool inside =
+        mouse.x() >= 0 && mouse.y() >= 0 && mouse.x() <= host.width() && mouse.y() <= host.height();
+    if (inside) {
+        if (timerTag != 1) {
+            step.Tag = 1;
+            step.BringToFront = true;
+        }
+        step.ShowPanel = true;
+        step.PanelAt = QPoint(host.left() + mouse.x() + 10, host.top() + mouse.y() + 20);
+    } else if (timerTag == 1) {
+        step.Stop = true;
+    }
+    return step;
+}
+
 MapSearch::MapSearch(FormVexaState &state, Services &services, TFormMaps &doc)
     : F(state), S(services), doc_(doc)
 {

@@ -6,6 +6,8 @@
 // subsystems. The window binds these functions; they work on the document
 // model alone.
 
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -28,6 +30,21 @@ bool SaveSearchHistory(const QStringList &history);
 // prefix (any case) and its blanks; a UTM reference as its decimal-degree
 // pair.
 QString SearchPlaceText(const QString &text);
+
+// One tick of the new-tip timer: the pointer in the map host's client
+// coordinates and the host's place in the window. Inside the map the panel
+// follows the pointer (10 right, 20 below; on the first tick inside it comes
+// to the front and the timer's Tag becomes 1); leaving the map after that
+// ends the new-tip mode.
+struct NewTipStep
+{
+    int Tag = 0;
+    bool BringToFront = false;
+    bool ShowPanel = false;
+    QPoint PanelAt;
+    bool Stop = false;
+};
+NewTipStep NewTipTick(int timerTag, const QPoint &mouse, const QRect &host);
 
 class MapSearch
 {
