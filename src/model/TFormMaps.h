@@ -9,6 +9,7 @@
 #include "StateControls.h"
 #include "TListView.h"
 
+#include <QDate>
 #include <QFont>
 #include <QList>
 #include <QString>
@@ -138,6 +139,26 @@ public:
     // name item and video item.
     StateLabel PopupMenuPermanentRoute;
     StateControl M_PopRoute_Name, M_PopRoute_Video;
+
+    // The map tool bar: the map choice (Tag 0 while made, 1 filled, 2 after a
+    // choice), the date buttons (SpeedButton22 seasonal closures, SpeedButton24
+    // select date with Tag 1 while a date is in force, SpeedButton26 road
+    // works), the date panel with its picker (Tag 1 once set to today), the
+    // road-works warning's answer (lblWarning Tag) and the slider's drag.
+    StateControl ComboBoxMap;
+    StateControl PanelDate, PanelDate2 = HiddenControl();
+    StateControl SpeedButton22, SpeedButton24, SpeedButton26;
+    StateControl DateTimePicker1;
+    QDate DateTimePicker1Date;
+    bool DateTimePicker1Focused = false;
+    StateLabel lblWarning;
+    int MoveAlong = 0;
+
+    // The map search panel's combo box: its list (the search history) and
+    // text; and the right-click menu's traffic and new-tip items.
+    QStringList SearchComboItems;
+    QString SearchComboText;
+    StateControl Map_M_TrafficInfo, Map_M_NewVexaTip = DisabledControl();
 
     // The width of a text in the window's font, in pixels (needs the
     // application's font database, so a GUI application).

@@ -26,8 +26,11 @@
 #include "Registry.h"
 #include "Settings.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -183,6 +186,73 @@ TEST_F(TabPages, OfflineATabShowsTheNoticeAndGetsItsMapOnceOnline)
     ASSERT_TRUE(Loaded(page, PadDocCaption + "Vexa_1.html"));
     EXPECT_TRUE(FieldBecomes(page, "mapLoaded", "1")) << "the map page is verified afresh";
     EXPECT_TRUE(FieldBecomes(page, "thisaction", "changeSizes"));
+}
+
+// Sends a left click (or double click) to a widget of the window.
+void ClickWidget(QWidget *widget, bool twice = false)
+{
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    const QPointF global = widget->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QApplication::sendEvent(widget, &release);
+    if (twice) {
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, at, global, Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+        QApplication::sendEvent(widget, &dbl);
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+TEST_F(TabPages, TheToolBarsZoomBarAndMapChoiceDriveThePage)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VEXA_SHARE_DIR) + "/Vexa_ShowMap.vxa",
+                            PadDocCaption + "Vexa_ShowMap.vxa"));
+    ASSERT_EQ(strip->Tabs().AddTab(false), 1);
+    TFormMapsWindow *window = strip->Window(1);
+    TFormMaps &doc = window->Document();
+    for (const char *line : {"430000|5210000|Start|0|", "440000|5220000|End|2|"}) {
+        doc.ListView1.Add().Caption = line;
+        doc.ListView2.Add().Caption = "x";
+        doc.ListViewNotes.Add();
+    }
+    OpenMap(state, services, doc, -1);
+    ChromiumBrowser *page = doc.Chromium1;
+    ASSERT_TRUE(Loaded(page, PadDocCaption + "Vexa_1.html"));
+    ASSERT_TRUE(FieldBecomes(page, "mapLoaded", "1"));
+    ASSERT_TRUE(RouteEnDataWeergevenOpDeKaart(state, doc));
+    const auto view = [&](const QString &part) {
+        return RunScript(page, "JSON.stringify(window.vexaTest.state()." + part + ")").toString();
+    };
+
+    ASSERT_LT(view("center.lat").toDouble(), 52) << "the page has not fitted its points yet";
+    window->findChild<QToolButton *>("SpeedButton3")->click();
+    EXPECT_TRUE(WaitUntil([&] { return view("center.lat").toDouble() > 52; }, kPageWaitMs)) << "displayall";
+
+    // The map choice offers the OpenStreetMap maps of the installed list.
+    auto *maps = window->findChild<QComboBox *>("ComboBoxMap");
+    ASSERT_NE(maps, nullptr);
+    const int topo = maps->findText("OpenTopoMap");
+    ASSERT_GE(topo, 0);
+    EXPECT_LT(maps->findText("Google Maps"), 0);
+    maps->setCurrentIndex(topo);
+    emit maps->activated(topo);
+    EXPECT_TRUE(WaitUntil([&] { return view("tiles").contains("opentopomap.org"); }, kPageWaitMs));
+
+    // The zoom bar: all the way to the right is the deepest zoom, to the
+    // left the widest.
+    auto *plus = window->findChild<QLabel *>("ImagePlus");
+    auto *minus = window->findChild<QLabel *>("ImageMinus");
+    ASSERT_TRUE(plus && minus);
+    for (int i = 0; i < 8; ++i)
+        ClickWidget(plus, true);
+    EXPECT_EQ(doc.LabelZFactor.Tag, 210);
+    EXPECT_TRUE(WaitUntil([&] { return view("zoom").toInt() >= 15; }, kPageWaitMs));
+    for (int i = 0; i < 8; ++i)
+        ClickWidget(minus, true);
+    EXPECT_EQ(doc.LabelZFactor.Tag, 0);
+    EXPECT_TRUE(WaitUntil([&] { return view("zoom").toInt() == 0; }, kPageWaitMs));
 }
 
 } // namespace

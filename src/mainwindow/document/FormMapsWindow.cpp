@@ -263,6 +263,7 @@ void TFormMapsWindow::FormCreate()
 
     PrepareDocumentWindow(state_, document_);
     ElevationStartState(document_, state_.UseOSM == 1);
+    CreateMapToolBar();
     Translate();
     Image5->setToolTip(services_.MainWindow->MenuShortCutText(QStringLiteral("M_Waypoint_SearchOnMap")));
     services_.MainWindow->HintsChange();
@@ -347,6 +348,7 @@ void TFormMapsWindow::ShowDocument()
     Show(PanelRuler, document_.PanelRuler);
     Show(SearchPanel, document_.SearchPanel);
     Show(SpeedButtonSearch, document_.SpeedButtonSearch);
+    ShowMapToolBar();
     Show(lblClickOnMap, document_.lblClickOnMap);
     // The full-screen button shows the restore picture while the map fills
     // the main window.

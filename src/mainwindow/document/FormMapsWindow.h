@@ -15,6 +15,7 @@
 class BrowserWindowParent;
 class ChromiumBrowser;
 class DocumentTabs;
+struct MapToolBarWidgets;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -87,6 +88,13 @@ protected:
 
 private:
     void FormCreate();
+    // The map tool bars, zoom bar, date and search panels and the map menus
+    // (FormMapsToolBar.cpp): made once, shown from the document.
+    void CreateMapToolBar();
+    void ShowMapToolBar();
+    // Ends the new-tip mode: the timer stops, its Tag 0, the panel hides.
+    void StopNewTipHere();
+    MapToolBarWidgets *toolBar_ = nullptr;
     void FormResize();
     void PanelWaitResize();
     // Translates the window and sets the texts that follow from others.

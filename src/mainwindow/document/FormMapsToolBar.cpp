@@ -1,0 +1,571 @@
+// The document window's map tool bars, zoom bar, date panel, map search
+// panel and map menus: the widgets and their binding to MapToolBar and
+// MapSearch, which hold the logic.
+
+#include "FormMapsWindow.h"
+
+#include "FormWarning.h"
+#include "MapSearch.h"
+#include "MapToolBar.h"
+
+#include "BuiltCommands.h"
+#include "FormVexaState.h"
+#include "Services.h"
+
+#include "ControlTag.h"
+#include "InputState.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+
+namespace {
+
+// A label that reports its mouse presses, moves, releases, clicks and
+// double clicks (the zoom bar's images and track, the travel-mode image).
+class MapBarMouseLabel : public QLabel
+{
+public:
+    MapBarMouseLabel(QWidget *parent, const char *name) : QLabel(parent)
+    {
+        setObjectName(QLatin1String(name));
+    }
+    std::function<void(int)> pressed, moved, clicked, doubleClicked;
+    std::function<void()> released;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && pressed)
+            pressed(event->position().toPoint().x());
+    }
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (moved)
+            moved(event->position().toPoint().x());
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            return;
+        if (released)
+            released();
+        if (clicked && rect().contains(event->position().toPoint()))
+            clicked(event->position().toPoint().x());
+    }
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && doubleClicked)
+            doubleClicked(event->position().toPoint().x());
+    }
+};
+
+// Calls a function for the events of a watched widget.
+class MapBarEventHook : public QObject
+{
+public:
+    MapBarEventHook(QObject *parent, std::function<void(QEvent *)> onEvent)
+        : QObject(parent), onEvent_(std::move(onEvent))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        onEvent_(event);
+        return false;
+    }
+
+private:
+    std::function<void(QEvent *)> onEvent_;
+};
+
+QToolButton *MapBarButton(QWidget *parent, const char *name, const QString &hint, const QString &text,
+                          bool toggle = false)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(hint);
+    button->setText(text);
+    button->setAutoRaise(true);
+    button->setCheckable(toggle);
+    button->resize(25, 25);
+    return button;
+}
+
+void MapBarSync(QToolButton *button, const StateControl &control)
+{
+    button->setEnabled(control.Enabled);
+    button->setVisible(control.Visible);
+    if (button->isCheckable() && button->isChecked() != control.Down)
+        button->setChecked(control.Down);
+}
+
+} // namespace
+
+// Owned by the window as its child object.
+struct MapToolBarWidgets : QObject
+{
+    MapToolBarWidgets(QObject *owner, FormVexaState &state, Services &services, TFormMaps &doc)
+        : QObject(owner), bar(state, services, doc), search(state, services, doc)
+    {
+    }
+    MapToolBar bar;
+    MapSearch search;
+    QToolButton *SpeedButton3 = nullptr, *SpeedButton4 = nullptr, *SpeedButton5 = nullptr,
+                *SpeedButton6 = nullptr, *SpeedButton16 = nullptr, *SpeedButton17 = nullptr,
+                *SpeedButton18 = nullptr, *SpeedButton20 = nullptr, *SpeedButton25 = nullptr,
+                *SpeedButtonOtherRoutes = nullptr, *SpeedButton22 = nullptr, *SpeedButton24 = nullptr,
+                *SpeedButton26 = nullptr;
+    QFrame *PanelDate = nullptr;
+    QDateEdit *DateTimePicker1 = nullptr;
+    MapBarMouseLabel *ImgRide = nullptr, *ImageSlider = nullptr, *LabelClick = nullptr;
+    QLabel *LabelPercentage = nullptr, *LabelZoom = nullptr;
+    QComboBox *ComboBoxMap = nullptr, *SearchCombo = nullptr;
+    QTimer *SearchTimer = nullptr;
+    QAction *Map_M_TrafficInfo = nullptr, *Map_M_NewVexaTip = nullptr;
+};
+
+void TFormMapsWindow::CreateMapToolBar()
+{
+    toolBar_ = new MapToolBarWidgets(this, state_, services_, document_);
+    MapToolBarWidgets &w = *toolBar_;
+    MapToolBar &bar = w.bar;
+    MapSearch &search = w.search;
+    bar.ShowRoadWorksWarning = [this] { ShowFormWarning(document_, this); };
+
+    // --- The left tool bar.
+    w.SpeedButton3 = MapBarButton(PanelButtonsOnLeft, "SpeedButton3", QStringLiteral("Display all"),
+                                  QStringLiteral("[ ]"));
+    w.SpeedButton17 = MapBarButton(PanelButtonsOnLeft, "SpeedButton17",
+                                   QStringLiteral("Show or hide popups for waypoints not visible on the map"),
+                                   QStringLiteral("P"), true);
+    w.SpeedButtonOtherRoutes =
+        MapBarButton(PanelButtonsOnLeft, "SpeedButtonOtherRoutes",
+                     QStringLiteral("Display other active routes - on/off"), QStringLiteral("R"), true);
+    w.SpeedButton16 = MapBarButton(PanelButtonsOnLeft, "SpeedButton16", QStringLiteral("GPS Position"),
+                                   QStringLiteral("G"));
+    w.SpeedButton18 = MapBarButton(PanelButtonsOnLeft, "SpeedButton18", QStringLiteral("Off Road"),
+                                   QStringLiteral("O"), true);
+    w.SpeedButton20 =
+        MapBarButton(PanelButtonsOnLeft, "SpeedButton20",
+                     QStringLiteral("Additional information for this file"), QStringLiteral("i"));
+    w.SpeedButton25 =
+        MapBarButton(PanelButtonsOnLeft, "SpeedButton25", QStringLiteral("Preferences"), QStringLiteral("*"));
+    // GPS position, file information and the preferences come with their
+    // subsystems.
+    w.SpeedButton16->setEnabled(false);
+    w.SpeedButton20->setEnabled(false);
+    w.SpeedButton25->setEnabled(false);
+    int y = 6;
+    for (QToolButton *button :
+         {w.SpeedButton3, w.SpeedButton17, w.SpeedButtonOtherRoutes, w.SpeedButton16, w.SpeedButton18}) {
+        button->move(6, y);
+        y += 27;
+    }
+    SpeedButtonSearch->move(6, y + 4);
+    SpeedButton19->move(6, SpeedButtonSearch->y() + SpeedButtonSearch->height() + 6);
+    w.SpeedButton20->move(6, SpeedButton19->y() + 27);
+    w.SpeedButton25->move(6, SpeedButton19->y() + 54);
+    connect(w.SpeedButton3, &QToolButton::clicked, this, [&bar] { bar.SpeedButton3Click(); });
+    connect(w.SpeedButton17, &QToolButton::clicked, this,
+            [&bar](bool down) { bar.SpeedButton17Click(down); });
+    connect(w.SpeedButton18, &QToolButton::clicked, this,
+            [&bar](bool down) { bar.SpeedButton18Click(down); });
+    connect(w.SpeedButtonOtherRoutes, &QToolButton::clicked, this,
+            [&bar](bool down) { bar.SpeedButtonOtherRoutesClick(down); });
+    connect(SpeedButton19, &QToolButton::clicked, this, [&bar] { bar.SpeedButton19Click(); });
+    MarkBuilt(SpeedButton19);
+
+    // --- The top tool panel: calculation, travel mode, results, dates.
+    w.SpeedButton4 =
+        MapBarButton(PanelButtonsOnTop, "SpeedButton4", QStringLiteral("Calculate"), QStringLiteral(">"));
+    w.SpeedButton6 = MapBarButton(PanelButtonsOnTop, "SpeedButton6", QStringLiteral("Stop calculation"),
+                                  QStringLiteral("||"));
+    w.SpeedButton5 = MapBarButton(PanelButtonsOnTop, "SpeedButton5", QStringLiteral("Calculate selected"),
+                                  QStringLiteral(">>"));
+    w.ImgRide = new MapBarMouseLabel(PanelButtonsOnTop, "ImgRide");
+    w.ImgRide->resize(35, 23);
+    w.ImgRide->setAlignment(Qt::AlignCenter);
+    connect(w.SpeedButton4, &QToolButton::clicked, this, [&bar] { bar.SpeedButton4Click(); });
+    connect(w.SpeedButton6, &QToolButton::clicked, this, [&bar] { bar.SpeedButton6Click(); });
+    connect(w.SpeedButton5, &QToolButton::clicked, this, [&bar] { bar.SpeedButton5Click(); });
+    w.ImgRide->clicked = [&bar](int) { bar.ImgRideClick(); };
+
+    // ResultButtons: SpeedButton7 to SpeedButton14, laid out after the image
+    // as ride-along, road book, print, print map.
+    const std::function<void()> results[] = {
+        [&bar] { bar.SpeedButton7Click(); },  [&bar] { bar.SpeedButton8Click(); },
+        [&bar] { bar.SpeedButton9Click(); },  [&bar] { bar.SpeedButton10Click(); },
+        [&bar] { bar.SpeedButton11Click(); }, [&bar] { bar.SpeedButton12Click(); },
+        [&bar] { bar.SpeedButton13Click(); }, [&bar] { bar.SpeedButton14Click(); }};
+    for (qsizetype i = 0; i < ResultButtons.size() && i < 8; ++i)
+        connect(ResultButtons[i], &QToolButton::clicked, this, results[i]);
+    const char *captions[] = {"RB", "Go", "Pr", "PM", "||", "[]", "<<", ">>"};
+    for (qsizetype i = 0; i < ResultButtons.size() && i < 8; ++i) {
+        if (ResultButtons[i]->text().isEmpty())
+            ResultButtons[i]->setText(QLatin1String(captions[i]));
+    }
+    const int order[] = {1, 4, 5, 6, 7, 0, 2, 3};
+    int x = 2;
+    for (QWidget *widget : {static_cast<QWidget *>(w.SpeedButton4), static_cast<QWidget *>(w.SpeedButton6),
+                            static_cast<QWidget *>(w.SpeedButton5), static_cast<QWidget *>(w.ImgRide)}) {
+        widget->move(x, (PanelButtonsOnTop->height() - widget->height()) / 2);
+        x += widget->width() + 2;
+    }
+    for (int index : order) {
+        if (index >= ResultButtons.size())
+            continue;
+        ResultButtons[index]->move(x, (PanelButtonsOnTop->height() - ResultButtons[index]->height()) / 2);
+        x += ResultButtons[index]->width() + 2;
+    }
+    QToolButton *printMap = ResultButtons.size() > 3 ? ResultButtons[3] : nullptr;
+    if (printMap) {
+        printMap->installEventFilter(new MapBarEventHook(printMap, [&bar, printMap](QEvent *event) {
+            if (event->type() == QEvent::Enter)
+                bar.SpeedButton10MouseEnter();
+            else if (event->type() == QEvent::Leave)
+                bar.SpeedButton10MouseLeave();
+            else if (event->type() == QEvent::MouseButtonRelease && printMap->isEnabled())
+                bar.SpeedButton10MouseUp(static_cast<QMouseEvent *>(event)->button() == Qt::RightButton);
+        }));
+        printMap->setContextMenuPolicy(Qt::PreventContextMenu);
+    }
+
+    w.PanelDate = Panel(PanelButtonsOnTop, "PanelDate");
+    w.PanelDate->setGeometry(x + 4, (PanelButtonsOnTop->height() - 23) / 2, 3 * 23, 23);
+    w.SpeedButton22 =
+        MapBarButton(w.PanelDate, "SpeedButton22", QStringLiteral("Ignore seasonal closures - on/off"),
+                     QStringLiteral("S"), true);
+    w.SpeedButton24 =
+        MapBarButton(w.PanelDate, "SpeedButton24", QStringLiteral("Select date"), QStringLiteral("D"), true);
+    w.SpeedButton26 =
+        MapBarButton(w.PanelDate, "SpeedButton26", QStringLiteral("Ignore roadworks, etc. - on/off"),
+                     QStringLiteral("W"), true);
+    int dx = 1;
+    for (QToolButton *button : {w.SpeedButton22, w.SpeedButton24, w.SpeedButton26}) {
+        button->setGeometry(dx, 1, 21, 21);
+        dx += 23;
+    }
+    document_.SpeedButton24.Left = w.SpeedButton24->x();
+    document_.SpeedButton24.Top = w.SpeedButton24->y();
+    document_.PanelDate.Left = PanelButtonsOnTop->x() + w.PanelDate->x();
+    document_.PanelDate.Top = PanelButtonsOnTop->y() + w.PanelDate->y();
+    PanelButtonsOnTop->resize(w.PanelDate->x() + w.PanelDate->width() + 4, PanelButtonsOnTop->height());
+    connect(w.SpeedButton22, &QToolButton::clicked, this,
+            [&bar](bool down) { bar.SpeedButton22Click(down); });
+    connect(w.SpeedButton26, &QToolButton::clicked, this,
+            [this, &bar](bool down) { bar.SpeedButton26Click(down, CTRL_Pressed(this)); });
+    connect(w.SpeedButton24, &QToolButton::clicked, this, [this, &bar] {
+        bar.SpeedButton24Click();
+        ShowMapToolBar();
+    });
+
+    // The date panel.
+    w.DateTimePicker1 = new QDateEdit(PanelDate2);
+    w.DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+    w.DateTimePicker1->setCalendarPopup(true);
+    w.DateTimePicker1->setGeometry(2, 1, 130, 23);
+    auto *accept = MapBarButton(PanelDate2, "SpeedButton23", QString(), QStringLiteral(">"));
+    accept->move(134, 0);
+    auto *close = MapBarButton(PanelDate2, "SpeedButton27", QString(), QStringLiteral("X"));
+    close->move(160, 0);
+    connect(w.DateTimePicker1, &QDateEdit::dateChanged, this,
+            [this](const QDate &date) { document_.DateTimePicker1Date = date; });
+    connect(accept, &QToolButton::clicked, this, [&bar] { bar.SpeedButton23Click(QDate::currentDate()); });
+    connect(close, &QToolButton::clicked, this, [&bar] { bar.SpeedButton27Click(); });
+
+    // --- Map choice.
+    w.ComboBoxMap = PanelMap->findChild<QComboBox *>(QStringLiteral("ComboBoxMap"));
+    if (w.ComboBoxMap) {
+        QFont bold = w.ComboBoxMap->font();
+        bold.setBold(true);
+        bold.setPixelSize(13);
+        w.ComboBoxMap->setFont(bold);
+        connect(w.ComboBoxMap, &QComboBox::activated, this,
+                [&bar, &w](int) { bar.ComboBoxMapClick(w.ComboBoxMap->currentText()); });
+    }
+
+    // --- Zoom bar: minus, the track with its click label and slider, plus.
+    auto *minus = new MapBarMouseLabel(PanelZoom, "ImageMinus");
+    minus->setText(QStringLiteral("-"));
+    minus->setAlignment(Qt::AlignCenter);
+    minus->setGeometry(35, 2, 26, 23);
+    w.LabelZoom = new QLabel(PanelZoom);
+    w.LabelZoom->setObjectName(QStringLiteral("LabelZoom"));
+    w.LabelZoom->setFrameShape(QFrame::HLine);
+    w.LabelClick = new MapBarMouseLabel(PanelZoom, "LabelClick");
+    w.ImageSlider = new MapBarMouseLabel(PanelZoom, "ImageSlider");
+    w.ImageSlider->setStyleSheet(QStringLiteral("background: #4a7ab8; border-radius: 6px"));
+    auto *plus = new MapBarMouseLabel(PanelZoom, "ImagePlus");
+    plus->setText(QStringLiteral("+"));
+    plus->setAlignment(Qt::AlignCenter);
+    w.LabelPercentage = new QLabel(QStringLiteral("0%"), PanelZoom);
+    w.LabelPercentage->setObjectName(QStringLiteral("LabelPercentage"));
+    minus->clicked = [&bar](int) { bar.ImageMinusClick(); };
+    minus->doubleClicked = [&bar](int) { bar.ImageMinusDblClick(); };
+    plus->clicked = [&bar](int) { bar.ImagePlusClick(); };
+    plus->doubleClicked = [&bar](int) { bar.ImagePlusDblClick(); };
+    w.LabelClick->clicked = [&bar](int x) { bar.LabelClickClick(x); };
+    w.LabelClick->doubleClicked = [&bar](int x) { bar.LabelClickDblClick(x); };
+    // The slider reports its mouse in track coordinates.
+    w.ImageSlider->pressed = [this, &bar](int x) {
+        bar.ImageSliderMouseDown(x + document_.ImageSlider.Left);
+    };
+    w.ImageSlider->moved = [this, &bar](int x) {
+        bar.ImageSliderMouseMove(x + document_.ImageSlider.Left);
+        ShowMapToolBar();
+    };
+    w.ImageSlider->released = [&bar] { bar.ImageSliderMouseUp(); };
+    plus->setObjectName(QStringLiteral("ImagePlus"));
+    plus->resize(26, 23);
+
+    // --- Search panel.
+    SearchPanel->resize(277, 93);
+    SearchPanel->setStyleSheet(QStringLiteral("QFrame#SearchPanel { background: yellow }"));
+    auto *lblSearch = Label(SearchPanel, "lblSearch", QStringLiteral("Search on map"));
+    QFont boldSearch = lblSearch->font();
+    boldSearch.setBold(true);
+    lblSearch->setFont(boldSearch);
+    lblSearch->setGeometry(30, 4, 217, 18);
+    lblSearch->setAlignment(Qt::AlignCenter);
+    Image5->setGeometry(6, 4, 18, 18);
+    auto *clear = Label(SearchPanel, "Image12", QStringLiteral("x"));
+    clear->setGeometry(250, 30, 18, 18);
+    clear->setCursor(Qt::PointingHandCursor);
+    auto *closeSearch =
+        MapBarButton(SearchPanel, "SpeedButton15", QStringLiteral("Close"), QStringLiteral("X"));
+    closeSearch->setGeometry(252, 2, 21, 21);
+    w.SearchCombo = new QComboBox(SearchPanel);
+    w.SearchCombo->setObjectName(QStringLiteral("SearchCombo"));
+    w.SearchCombo->setEditable(true);
+    w.SearchCombo->setInsertPolicy(QComboBox::NoInsert);
+    w.SearchCombo->setGeometry(6, 28, 240, 24);
+    auto *ok = new QPushButton(QStringLiteral("OK"), SearchPanel);
+    ok->setObjectName(QStringLiteral("SearchButtonOK"));
+    ok->setGeometry(106, 60, 75, 25);
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), SearchPanel);
+    cancel->setObjectName(QStringLiteral("SearchButtonCancel"));
+    cancel->setGeometry(190, 60, 75, 25);
+    w.SearchTimer = new QTimer(this);
+    w.SearchTimer->setObjectName(QStringLiteral("SearchTimer"));
+    w.SearchTimer->setSingleShot(true);
+    w.SearchTimer->setInterval(500);
+
+    const auto openPanel = [this, &w, &search] {
+        w.SearchTimer->stop();
+        if (!search.OpenSearchPanel())
+            return;
+        w.SearchCombo->clear();
+        w.SearchCombo->addItems(document_.SearchComboItems);
+        w.SearchCombo->setEditText(document_.SearchComboText);
+        ShowMapToolBar();
+        SearchPanel->raise();
+        w.SearchCombo->setFocus();
+    };
+    const auto closePanel = [this] { ShowMapToolBar(); };
+    connect(w.SearchTimer, &QTimer::timeout, this, openPanel);
+    SpeedButtonSearch->setCursor(Qt::PointingHandCursor);
+    SpeedButtonSearch->installEventFilter(
+        new MapBarEventHook(SpeedButtonSearch, [this, &w, &search, openPanel](QEvent *event) {
+            const QEvent::Type type = event->type();
+            if (type == QEvent::Enter) {
+                if (search.MayOpenOnHover(window()->isActiveWindow(), false))
+                    w.SearchTimer->start();
+            } else if (type == QEvent::Leave) {
+                w.SearchTimer->stop();
+            } else if (type == QEvent::MouseButtonRelease) {
+                openPanel();
+            }
+        }));
+    connect(ok, &QPushButton::clicked, this, [&w, &search, closePanel] {
+        w.SearchCombo->setProperty("searched", true);
+        search.SearchButtonOKClick();
+        closePanel();
+    });
+    connect(w.SearchCombo->lineEdit(), &QLineEdit::textChanged, this,
+            [this](const QString &text) { document_.SearchComboText = text; });
+    connect(w.SearchCombo->lineEdit(), &QLineEdit::returnPressed, ok, &QPushButton::click);
+    connect(w.SearchCombo, &QComboBox::textActivated, this, [this, &w, &search](const QString &) {
+        search.SearchComboSelect();
+        // Keep the pointer over the panel (no effect where the platform
+        // does not let programs move it).
+        QCursor::setPos(QCursor::pos().x(), w.SearchCombo->mapToGlobal(QPoint(0, 0)).y());
+    });
+    w.SearchCombo->installEventFilter(new MapBarEventHook(w.SearchCombo, [&search](QEvent *event) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::FocusIn)
+            search.SearchComboEnter();
+        else if (type == QEvent::FocusOut)
+            search.SearchComboExit();
+        else if (type == QEvent::KeyPress)
+            search.SearchComboKeyPress();
+    }));
+    for (QWidget *closer : {static_cast<QWidget *>(cancel), static_cast<QWidget *>(closeSearch)}) {
+        if (auto *button = qobject_cast<QAbstractButton *>(closer))
+            connect(button, &QAbstractButton::clicked, this, [&search, closePanel] {
+                search.SearchButtonCancelClick();
+                closePanel();
+            });
+    }
+    clear->installEventFilter(new MapBarEventHook(clear, [&w, &search](QEvent *event) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            search.Image12Click();
+            w.SearchCombo->clear();
+        }
+    }));
+    Image5->installEventFilter(new MapBarEventHook(Image5, [this, &search](QEvent *event) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            search.Image5Click();
+            ShowMapToolBar();
+        }
+    }));
+
+    // --- The map's menus.
+    auto addItem = [this](QMenu *menu, const char *name, const QString &caption, QAction *before = nullptr) {
+        auto *item = new QAction(caption, menu);
+        item->setObjectName(QLatin1String(name));
+        menu->insertAction(before, item);
+        return item;
+    };
+    QAction *streetView =
+        addItem(PopupMenuRightMouseClick, "Map_M_Streetview", QStringLiteral("Street view"));
+    w.Map_M_NewVexaTip =
+        addItem(PopupMenuRightMouseClick, "Map_M_NewVexaTip", QStringLiteral("New Vexa Tip"));
+    w.Map_M_NewVexaTip->setEnabled(false); // the tip dialog comes with its subsystem
+    QAction *favourite =
+        addItem(PopupMenuRightMouseClick, "Map_M_NewVexaFavorite", QStringLiteral("Add to favorites"));
+    QAction *fromPicture = addItem(PopupMenuRightMouseClick, "Map_M_AddFromPic",
+                                   QStringLiteral("Add fr&om picture location..."));
+    PopupMenuRightMouseClick->addSeparator();
+    w.Map_M_TrafficInfo =
+        addItem(PopupMenuRightMouseClick, "Map_M_TrafficInfo", QStringLiteral("Display traffic information"));
+    w.Map_M_TrafficInfo->setCheckable(true);
+    connect(PopupMenuRightMouseClick, &QMenu::aboutToShow, this, [&w, &search, this] {
+        search.PopupMenuRightMouseClickPopup();
+        w.Map_M_TrafficInfo->setVisible(document_.Map_M_TrafficInfo.Visible);
+        w.Map_M_TrafficInfo->setChecked(document_.Map_M_TrafficInfo.Checked);
+    });
+    connect(streetView, &QAction::triggered, this, [&search] { search.Map_M_StreetviewClick(); });
+    connect(favourite, &QAction::triggered, this, [&search] { search.Map_M_NewVexaFavoriteClick(); });
+    connect(fromPicture, &QAction::triggered, this, [&search] { search.Map_M_AddFromPicClick(); });
+    connect(w.Map_M_TrafficInfo, &QAction::triggered, this, [&w, &search, this] {
+        document_.Map_M_TrafficInfo.Checked = !w.Map_M_TrafficInfo->isChecked();
+        search.Map_M_TrafficInfoClick();
+    });
+    for (QAction *item : {streetView, favourite, fromPicture, w.Map_M_TrafficInfo})
+        MarkBuilt(item);
+
+    QAction *separator = new QAction(PopupMenuPermanentRoute);
+    separator->setSeparator(true);
+    PopupMenuPermanentRoute->insertAction(M_PopRoute_Video, separator);
+    QAction *open = addItem(PopupMenuPermanentRoute, "M_PopRoute_Open", QStringLiteral("&Open this route"),
+                            M_PopRoute_Video);
+    QAction *display = addItem(PopupMenuPermanentRoute, "M_PopRoute_Display",
+                               QStringLiteral("&Zoom map to display this route"), M_PopRoute_Video);
+    M_PopRoute_Video->setText(QStringLiteral("Go to this route's &video"));
+    connect(open, &QAction::triggered, this, [&search] { search.M_PopRoute_OpenClick(); });
+    connect(display, &QAction::triggered, this, [&search] { search.M_PopRoute_DisplayClick(); });
+    MarkBuilt(open);
+    MarkBuilt(display);
+
+    // --- The new-tip panel follows the pointer over the map.
+    connect(TimerNewTip, &QTimer::timeout, this, [this] {
+        if (!CEFWindowParent1)
+            return;
+        const NewTipStep step =
+            NewTipTick(TagOf(TimerNewTip), CEFWindowParent1->mapFromGlobal(QCursor::pos()),
+                       CEFWindowParent1->geometry());
+        SetTag(TimerNewTip, step.Tag);
+        if (step.Stop) {
+            StopNewTipHere();
+            return;
+        }
+        if (step.BringToFront)
+            PanelNewTip->raise();
+        if (step.ShowPanel) {
+            PanelNewTip->move(step.PanelAt);
+            PanelNewTip->show();
+        }
+    });
+    if (w.ComboBoxMap) {
+        w.ComboBoxMap->installEventFilter(new MapBarEventHook(w.ComboBoxMap, [this](QEvent *event) {
+            if (event->type() == QEvent::Enter && TimerNewTip->isActive())
+                StopNewTipHere();
+        }));
+    }
+
+    // --- Start state.
+    const MapChoice choice = MapToolBarInitialState(state_, document_);
+    if (w.ComboBoxMap) {
+        w.ComboBoxMap->clear();
+        w.ComboBoxMap->addItems(choice.Items);
+        w.ComboBoxMap->setCurrentIndex(choice.ItemIndex);
+    }
+    w.DateTimePicker1->setDate(document_.DateTimePicker1Date);
+    w.ImgRide->setCursor(document_.ImgRide.Cursor == crHandPoint ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    ShowMapToolBar();
+}
+
+void TFormMapsWindow::StopNewTipHere()
+{
+    TimerNewTip->stop();
+    SetTag(TimerNewTip, 0);
+    PanelNewTip->hide();
+    services_.Planning->StopNewTip();
+}
+
+void TFormMapsWindow::ShowMapToolBar()
+{
+    if (!toolBar_)
+        return;
+    MapToolBarWidgets &w = *toolBar_;
+    MapBarSync(w.SpeedButton17, document_.SpeedButton17);
+    MapBarSync(w.SpeedButton18, document_.SpeedButton18);
+    MapBarSync(w.SpeedButtonOtherRoutes, document_.SpeedButtonOtherRoutes);
+    MapBarSync(w.SpeedButton22, document_.SpeedButton22);
+    MapBarSync(w.SpeedButton24, document_.SpeedButton24);
+    MapBarSync(w.SpeedButton26, document_.SpeedButton26);
+    w.PanelDate->setVisible(document_.PanelDate.Visible);
+    w.ImgRide->setText(document_.ImgRide.Tag == 0   ? QStringLiteral("Moto")
+                       : document_.ImgRide.Tag == 1 ? QStringLiteral("Car")
+                       : document_.ImgRide.Tag == 2 ? QStringLiteral("Walk")
+                                                    : QStringLiteral("Bike"));
+    w.ImgRide->setEnabled(document_.ImgRide.Enabled);
+
+    // The zoom bar.
+    w.LabelZoom->setGeometry(document_.LabelZoom.Left, 12, document_.LabelZoom.Width, 3);
+    w.LabelClick->setGeometry(document_.LabelZoom.Left, 0, document_.LabelZoom.Width, 27);
+    w.ImageSlider->setGeometry(document_.ImageSlider.Left - 6, 1, 13, 25);
+    if (auto *plus = PanelZoom->findChild<QLabel *>(QStringLiteral("ImagePlus")))
+        plus->move(document_.LabelZoom.Left + document_.LabelZoom.Width + 10, 2);
+    w.LabelPercentage->setText(document_.LabelPercentage.Caption);
+    w.LabelPercentage->setGeometry(document_.LabelZoom.Left + document_.LabelZoom.Width + 40, 4, 40, 19);
+    w.ImageSlider->raise();
+
+    PanelDate2->setVisible(document_.PanelDate2.Visible);
+    if (document_.PanelDate2.Visible) {
+        PanelDate2->move(document_.PanelDate2.Left, document_.PanelDate2.Top);
+        PanelDate2->raise();
+        if (w.DateTimePicker1->date() != document_.DateTimePicker1Date)
+            w.DateTimePicker1->setDate(document_.DateTimePicker1Date);
+        if (document_.DateTimePicker1Focused) {
+            document_.DateTimePicker1Focused = false;
+            w.DateTimePicker1->setFocus();
+        }
+    }
+    SearchPanel->setVisible(document_.SearchPanel.Visible);
+}

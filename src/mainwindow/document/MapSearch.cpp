@@ -1,0 +1,306 @@
+#include "MapSearch.h"
+
+#include "FormVexaState.h"
+#include "Services.h"
+#include "TFormMaps.h"
+
+#include "PageChannel.h"
+
+#include "AppGlobals.h"
+#include "Coordinates.h"
+#include "Dialogs.h"
+#include "Extra.h"
+#include "InetFile.h"
+#include "Language.h"
+#include "TextFiles.h"
+#include "UtmMercator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace {
+
+constexpr int kSearchHistoryLines = 25;
+
+QString SearchHistoryFile()
+{
+    return PadDocCaption + QStringLiteral("search.vxa");
+}
+
+// The internet-cache folder, made when missing.
+QString SearchRouteCacheFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    QDir().mkpath(folder);
+    return folder + u'/';
+}
+
+} // namespace
+
+QStringList SearchHistoryAfter(const QStringList &history, const QString &text)
+{
+    const QString lower = text.toLower();
+    int match = -1;
+    for (int i = 0; i < history.size(); ++i) {
+        if (history[i].toLower() == lower)
+            match = i;
+    }
+    QStringList result;
+    if (match >= 0) {
+        result = history;
+        result.move(match, 0);
+        return result;
+    }
+    result.append(text);
+    result += history.mid(0, kSearchHistoryLines - 1);
+    return result;
+}
+
+QStringList LoadSearchHistory()
+{
+    if (!QFile::exists(SearchHistoryFile()))
+        return {};
+    try {
+        return OpenFileForLines(SearchHistoryFile());
+    } catch (const FileError &) {
+        // An unreadable history is no history.
+        return {};
+    }
+}
+
+bool SaveSearchHistory(const QStringList &history)
+{
+    QString text;
+    for (const QString &line : history)
+        text += line + QStringLiteral("\r\n");
+    return SaveFileInProperFormat(SearchHistoryFile(), text, 1);
+}
+
+QString SearchPlaceText(const QString &text)
+{
+    QString place = text;
+    const QString upper = place.toUpper();
+    if (upper.startsWith(u"PC:"))
+        place = place.mid(3).trimmed();
+    else if (upper.startsWith(u"PC :"))
+        place = place.mid(4).trimmed();
+    const QString utm = UTM2LatLng(place);
+    if (!utm.isEmpty())
+        place = utm;
+    return place;
+}
+
+NewTipStep NewTipTick(int timerTag, const QPoint &mouse, const QRect &host)
+{
+    NewTipStep step;
+    step.Tag = timerTag;
+    const bool inside =
+        mouse.x() >= 0 && mouse.y() >= 0 && mouse.x() <= host.width() && mouse.y() <= host.height();
+    if (inside) {
+        if (timerTag != 1) {
+            step.Tag = 1;
+            step.BringToFront = true;
+        }
+        step.ShowPanel = true;
+        step.PanelAt = QPoint(host.left() + mouse.x() + 10, host.top() + mouse.y() + 20);
+    } else if (timerTag == 1) {
+        step.Stop = true;
+    }
+    return step;
+}
+
+MapSearch::MapSearch(FormVexaState &state, Services &services, TFormMaps &doc)
+    : F(state), S(services), doc_(doc)
+{
+}
+
+bool MapSearch::Field(const QString &name, const QString &text)
+{
+    return mySetFieldValue(doc_.MapPage(), name, text);
+}
+
+// --- The search panel
+
+bool MapSearch::MayOpenOnHover(bool mainWindowForeground, bool listSearchActive) const
+{
+    return mainWindowForeground && !S.Planning->FormSearchShown() && doc_.SearchPanel.Tag != 1 &&
+           !listSearchActive;
+}
+
+bool MapSearch::OpenSearchPanel()
+{
+    if (S.Planning->FormSearchShown()) {
+        S.Planning->ShowFormSearch();
+        return false;
+    }
+    doc_.SearchComboItems = LoadSearchHistory();
+    doc_.SearchComboText = doc_.SearchComboItems.isEmpty() ? QString() : doc_.SearchComboItems.first();
+    doc_.SearchPanel.Visible = true;
+    return true;
+}
+
+void MapSearch::SearchButtonOKClick()
+{
+    // A line break would split the entry over two lines of the history.
+    QString text = doc_.SearchComboText;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    text = text.trimmed();
+    const QStringList history = SearchHistoryAfter(doc_.SearchComboItems, text);
+    if (!text.isEmpty() && SaveSearchHistory(history))
+        doc_.SearchComboItems = history;
+
+    const QString name = SearchPlaceText(text);
+    const QString search = ProperDMS(name);
+    if (IsPageVerified(doc_.MapPage())) {
+        Field(QStringLiteral("flytoheretext"), search);
+        Field(QStringLiteral("newpointname"), name);
+        Field(QStringLiteral("thisaction"), QStringLiteral("btn_search"));
+    }
+    SearchButtonCancelClick();
+}
+
+void MapSearch::SearchButtonCancelClick()
+{
+    doc_.SearchPanel.Tag = 1;
+    doc_.SearchPanel.Visible = false;
+    doc_.SearchCombo.Tag = 0;
+}
+
+void MapSearch::SearchComboEnter()
+{
+    S.Editing->SetClipBoardMode(1);
+}
+
+void MapSearch::SearchComboExit()
+{
+    S.Editing->SetClipBoardMode(0);
+}
+
+void MapSearch::SearchComboKeyPress()
+{
+    doc_.SearchCombo.Tag = 1;
+}
+
+void MapSearch::SearchComboSelect()
+{
+    doc_.SearchCombo.Tag = 0;
+}
+
+void MapSearch::Image12Click()
+{
+    doc_.SearchComboItems.clear();
+    if (QFile::exists(SearchHistoryFile()))
+        QFile::remove(SearchHistoryFile());
+}
+
+void MapSearch::Image5Click()
+{
+    doc_.SearchCombo.Tag = 0;
+    const bool shown = S.Planning->FormSearchShown();
+    S.Planning->ShowFormSearch();
+    if (!shown)
+        doc_.SearchPanel.Tag = 1;
+}
+
+// --- The right-click menu
+
+void MapSearch::PopupMenuRightMouseClickPopup()
+{
+    doc_.Map_M_TrafficInfo.Visible = F.UseOSM != 1;
+    doc_.Map_M_TrafficInfo.Checked = myGetFieldValue(doc_.MapPage(), QStringLiteral("trafficlayer")) != u"0";
+}
+
+void MapSearch::Map_M_StreetviewClick()
+{
+    Field(QStringLiteral("streetview1"), myGetFieldValue(doc_.MapPage(), QStringLiteral("streetview2")));
+}
+
+void MapSearch::Map_M_NewVexaFavoriteClick()
+{
+    Field(QStringLiteral("newvexafavorite"), myGetFieldValue(doc_.MapPage(), QStringLiteral("streetview2")));
+}
+
+void MapSearch::Map_M_AddFromPicClick()
+{
+    S.Editing->M_Waypoint_Add_FromPictureClick(nullptr);
+}
+
+void MapSearch::Map_M_TrafficInfoClick()
+{
+    const bool wasChecked = doc_.Map_M_TrafficInfo.Checked;
+    doc_.Map_M_TrafficInfo.Checked = !wasChecked;
+    Field(QStringLiteral("thisaction"),
+          wasChecked ? QStringLiteral("traffic=0") : QStringLiteral("traffic=1"));
+}
+
+// --- The route menu
+
+void MapSearch::M_PopRoute_DisplayClick()
+{
+    Field(QStringLiteral("thisaction"), QStringLiteral("ZoomToDisplayFixedRoute"));
+}
+
+bool MapSearch::DownloadAndOpen(const QString &fileName)
+{
+    // The name comes from the page: one plain file name inside the cache
+    // folder, and percent-encoded in the address.
+    const QString local = MakeValidFileName(fileName);
+    if (local.isEmpty() || local == u"." || local == u"..")
+        return false;
+    const QString path = SearchRouteCacheFolder() + local;
+    const QString address = F.lblInternetPagina.Caption + QStringLiteral("routes/download/") +
+                            QString::fromLatin1(QUrl::toPercentEncoding(fileName));
+    bool loaded = false;
+    try {
+        loaded = TFormOptionsBase::GetInetFile(address, path, true, RouteFileLimit);
+    } catch (const std::exception &) {
+        loaded = false;
+    }
+    if (!loaded)
+        return false;
+    S.RouteFiles->BestandOpenenInTab(path);
+    return true;
+}
+
+void MapSearch::M_PopRoute_OpenClick()
+{
+    const int tab = doc_.PopupMenuPermanentRoute.Tag;
+    if (tab > 0) {
+        for (TTabSheet &sheet : F.PageControl1.Pages) {
+            if (sheet.Tag == tab && sheet.Form &&
+                sheet.Form->Name().toLower() == QStringLiteral("formmaps_") + QString::number(tab)) {
+                S.MainWindow->ActivateTab(&sheet);
+                return;
+            }
+        }
+        return;
+    }
+    QString name = doc_.M_PopRoute_Name.Caption;
+    name.remove(u'&');
+    if (name.startsWith(u"[VR] ")) {
+        const QString path = SearchRouteCacheFolder() +
+                             MakeValidFileName(GetText(QStringLiteral("Strings"), QStringLiteral("S8"),
+                                                       QStringLiteral("New File"))) +
+                             QStringLiteral(".gpx");
+        const QString track = myGetFieldValue(doc_.MapPage(), QStringLiteral("myFixedRoute2"));
+        if (S.RouteFiles->SaveGPX_TrackOnly(path, track) && S.RouteFiles->BestandOpenenInTab(path)) {
+            ExtNameCaption = F.DefaultExt1;
+            if (F.CurrentFormMaps && F.CurrentFormMaps->Tag < F.PerTab.length())
+                F.PerTab[F.CurrentFormMaps->Tag].myExtNameCaption = F.DefaultExt1;
+        }
+        QFile::remove(path);
+        return;
+    }
+    name = name.mid(5);
+    if (F.UseOSM == 1 && DownloadAndOpen(name + QStringLiteral(" OSM.vxr")))
+        return;
+    if (DownloadAndOpen(name + QStringLiteral(".vxr")))
+        return;
+    myMessageBox(GetText(QStringLiteral("Strings"), QStringLiteral("S82"),
+                         QStringLiteral("Cannot download data from internet!")),
+                 MsgBox::IconInformation);
+}
