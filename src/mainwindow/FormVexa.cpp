@@ -9,6 +9,8 @@
 #include "MainWindowCommands.h"
 #include "MenuIcons.h"
 #include "PointListWindow.h"
+#include "HelpMenus.h"
+#include "StartUp.h"
 #include "OverlayMenus.h"
 #include "ProxyLogin.h"
 #include "RecentFiles.h"
@@ -33,6 +35,7 @@
 #include "WindowPlacement.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -289,6 +292,7 @@ TFormVexa::TFormVexa(FormVexaState &state, Services &services, QWidget *parent)
     CreateMenuPictures();
     ConnectUndoRedo();
     ConnectViewMenuAndOtherCommands();
+    ConnectHelpAndDeviceMenus();
     // Found now, before document windows bring components of the same names.
     for (const MainWindowControl &entry : MainWindowControls())
         controlObjects_.append(findChild<QObject *>(QLatin1String(entry.name)));
@@ -1240,6 +1244,9 @@ void TFormVexa::closeEvent(QCloseEvent *event)
     for (TTimer *each : findChildren<TTimer *>(Qt::FindDirectChildrenOnly))
         each->stop();
     ::FormClose(state_, services_, Splitter1Left(), Splitter2Top());
+    FinishResetOnClose(state_, [](const QStringList &arguments) {
+        return StartNamedProgram(QCoreApplication::applicationFilePath(), arguments);
+    });
     event->accept();
     QMainWindow::closeEvent(event);
     // The program ends with exit code 0 once the event loop returns; its

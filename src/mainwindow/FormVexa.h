@@ -27,6 +27,7 @@
 class ApplicationEvents;
 class MainWindowCommands;
 class OverlayMenus;
+class HelpMenus;
 class BrowserWindowParent;
 class ChromiumBrowser;
 class DocumentTabs;
@@ -219,6 +220,7 @@ public:
     // (FormVexaViewMenu.cpp).
     OverlayMenus &Overlays() { return *overlayMenus_; }
     MainWindowCommands &OtherCommands() { return *otherCommands_; }
+    HelpMenus &HelpAndDeviceMenus() { return *helpMenus_; }
 
     // True while the tab strip is drawn by the system (Main/SimpleTabs 1).
     bool simpleTabs() const { return simpleTabs_; }
@@ -237,6 +239,7 @@ private:
     void CreateMenuPictures();
     void ConnectUndoRedo();
     void ConnectViewMenuAndOtherCommands();
+    void ConnectHelpAndDeviceMenus();
     void CreateFileMenu();
     void CreateMainMenu2(QMenu *menu);
     void CreateFileButtons();
@@ -257,6 +260,7 @@ private:
     std::unique_ptr<DocumentTabsWindow> documentTabs_;
     std::unique_ptr<OverlayMenus> overlayMenus_;
     std::unique_ptr<MainWindowCommands> otherCommands_;
+    std::unique_ptr<HelpMenus> helpMenus_;
     std::unique_ptr<HousekeepingWindow> housekeeping_; // the tick's and the timers' view of the window
     bool simpleTabs_ = false;
     bool pollingRegistered_ = false;

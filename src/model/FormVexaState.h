@@ -313,6 +313,7 @@ struct FormVexaState
     StateLabel lblOptionsChanged;      // Tag non-zero: the Preferences changed settings
     StateLabel Email;                  // Caption: the recipient choice ("" cancelled), Tag: the file kind
     StateLabel lblReadOnly;            // Tag: mark the mailed file read-only
+    QString MailToFriends;             // the recipient list typed in the mail dialog
     StateLabel lblNewMessage2NewUsers; // Tag 1: no check for a new message to users
     StateLabel lblAbort;               // Tag: the answer of the touristic-route dialog
     StateLabel lblDragDrop;            // Tag 1 while the drop window exists

@@ -1,0 +1,40 @@
+// The window's side of the Help menu and of the TomTom and Interphone menus'
+// drop-down state (HelpMenus.h).
+
+#include "FormVexa.h"
+
+#include "BuiltCommands.h"
+#include "HelpMenus.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolButton>
+
+void TFormVexa::ConnectHelpAndDeviceMenus()
+{
+    helpMenus_ = std::make_unique<HelpMenus>(state_, services_, *this);
+    HelpMenus *menus = helpMenus_.get();
+    connect(M_Help, &QMenu::aboutToShow, this, [menus, this] { menus->M_HelpClick(M_Help); });
+    connect(M_TomTom, &QMenu::aboutToShow, this, [menus, this] { menus->M_TomTomClick(M_TomTom); });
+    connect(M_Interphone, &QMenu::aboutToShow, this,
+            [menus, this] { menus->M_InterphoneClick(M_Interphone); });
+
+    auto *help = findChild<QAction *>(QStringLiteral("M_Help_GoogleTomTom"));
+    connect(help, &QAction::triggered, this, [menus, help] { menus->M_Help_GoogleTomTomClick(help); });
+    MarkBuilt(help);
+    if (auto *button = findChild<QToolButton *>(QStringLiteral("SpeedButton10"))) {
+        connect(button, &QToolButton::clicked, this,
+                [menus, button] { menus->M_Help_GoogleTomTomClick(button); });
+        MarkBuilt(button);
+        button->setEnabled(true);
+    }
+    help->setEnabled(true);
+
+    auto *reset = findChild<QAction *>(QStringLiteral("M_Help_Reset"));
+    connect(reset, &QAction::triggered, this, [menus, reset, this] {
+        if (menus->M_Help_ResetClick(reset))
+            close();
+    });
+    MarkBuilt(reset);
+    reset->setEnabled(true);
+}
