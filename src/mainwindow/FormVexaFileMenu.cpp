@@ -74,9 +74,9 @@ void TFormVexa::CreateFileMenu()
     FileCommand(always(Item(M_File, "M_File_New", "&New", ctrl(Qt::Key_N), 1)), &R::M_File_NewClick, true);
     FileCommand(always(Item(M_File, "M_File_Open", "&Open...", ctrl(Qt::Key_O), 2)), &R::M_File_OpenClick,
                 true);
-    FileCommand(Item(M_File, "M_File_Save", "&Save", ctrl(Qt::Key_S), 3), &R::M_File_SaveClick, false);
+    FileCommand(Item(M_File, "M_File_Save", "&Save", ctrl(Qt::Key_S), 3), &R::M_File_SaveClick, true);
     FileCommand(Item(M_File, "M_File_SaveAs", "Save &as...", QKeySequence(Qt::Key_F12), 4),
-                &R::M_File_SaveAsClick, false);
+                &R::M_File_SaveAsClick, true);
     Separator(M_File, "N21");
     FileCommand(always(Item(M_File, "M_File_Library", "&Library...", {}, 5)), &R::M_File_LibraryClick, true);
     Separator(M_File, "N11");
@@ -218,7 +218,7 @@ void TFormVexa::CreateFileButtons()
         FileCommand(button, entry.handler, true);
     }
     FileCommand(PanelButtons->findChild<QToolButton *>(QStringLiteral("SpeedButton3")), &R::M_File_SaveClick,
-                false);
+                true);
 }
 
 void TFormVexa::ShowMaximisedLayout(bool maximised)

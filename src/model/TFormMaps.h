@@ -63,6 +63,10 @@ public:
     // Where the document came from on a device (Caption), Tag 1 when Save
     // writes back there.
     StateLabel OpenFromPDA, OpenFromWPD, OpenFromAND, OpenFromNAV, OpenFromNA4, OpenITNasVXR;
+    // Tag 1: the last upload to the cloud account failed, so the next Save
+    // uploads without asking whether the item exists.
+    StateLabel Nav4UploadPending;
+    StateLabel ImageBMW; // Tag 1: already written as a motorcycle tour
     StateLabel ConvertFileName;
     StateImage ImagePOI, ImagePOIoriginal, ImagePOIreal; // the POI icon; ImagePOIreal counts with Tag 1
     StateImage ImgGPI1, ImgGPI2; // the pictures of a Garmin POI document

@@ -20,18 +20,51 @@ public:
         record("BMWDirExists");
         return false;
     }
-    virtual void KMLFileMaken(bool startGoogleEarth, const QString &fileName)
+    // The writers of the further formats: each answers true only when the
+    // whole file was written (none is available in this version yet).
+    virtual bool KMLFileMaken(bool startGoogleEarth, const QString &fileName)
     {
         record("KMLFileMaken", startGoogleEarth, fileName);
+        return false;
     }
-    virtual void KMZFileMaken(bool startGoogleEarth, const QString &file)
+    virtual bool KMZFileMaken(bool startGoogleEarth, const QString &file)
     {
         record("KMZFileMaken", startGoogleEarth, file);
+        return false;
     }
     virtual void RunGoogleEarth(const QString &file) { record("RunGoogleEarth", file); }
-    virtual void SaveGPI(const QString &file, bool OriginalGPI, TListView *pointList)
+    virtual bool SaveGPI(const QString &file, bool OriginalGPI, TListView *pointList)
     {
         record("SaveGPI", file, OriginalGPI, pointList);
+        return false;
+    }
+    virtual bool SaveCSV(const QString &file, bool newFile, TListView *pointList)
+    {
+        record("SaveCSV", file, newFile, pointList);
+        return false;
+    }
+#define VEXA_FORMAT_WRITER(name)                                                                             \
+    virtual bool name(const QString &file)                                                                   \
+    {                                                                                                        \
+        record(#name, file);                                                                                 \
+        return false;                                                                                        \
+    }
+    VEXA_FORMAT_WRITER(SaveOZI)
+    VEXA_FORMAT_WRITER(SaveOZI_CE)
+    VEXA_FORMAT_WRITER(SaveNavigonRTE)
+    VEXA_FORMAT_WRITER(SaveNavigonFreshroute)
+    VEXA_FORMAT_WRITER(SaveXML)
+#undef VEXA_FORMAT_WRITER
+    // A motorcycle tour; madeBySystem for the program's own copies.
+    virtual bool SaveBMW(const QString &file, bool madeBySystem)
+    {
+        record("SaveBMW", file, madeBySystem);
+        return false;
+    }
+    virtual bool SaveTRP(const QString &file, bool newFile)
+    {
+        record("SaveTRP", file, newFile);
+        return false;
     }
     // The current document's track text (GPXTracks) as GPX track points,
     // each on a line of its own after a CR LF (GoogleTracks false), or as

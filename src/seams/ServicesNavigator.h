@@ -100,6 +100,19 @@ public:
         record("WPD_CopyFile", deviceId, source, target);
         return false;
     }
+    // Copies a file of the computer to the handheld (replacing it there).
+    virtual bool PDA_CopyFile(const QString &source, const QString &handheldPath)
+    {
+        record("PDA_CopyFile", source, handheldPath);
+        return false;
+    }
+    // Copies files of the computer to the network navigator, with their
+    // extra files (icons) when withExtras.
+    virtual bool NAV3_CopyFilesTo(const QStringList &files, bool withExtras)
+    {
+        record("NAV3_CopyFilesTo", files, withExtras);
+        return false;
+    }
     // The device token of the attached TomTom ("X:" drive, "PDA", "AND",
     // "NAV", "NA4", "N4A"); empty when none.
     virtual QString ZoekTomTom(bool allowPDA, bool raiseMessage, bool findSDCard, bool showBusy,

@@ -45,6 +45,14 @@ public:
     // Releases the sound output for good (at the close).
     virtual void ReleaseAudio() { record("ReleaseAudio"); }
     virtual void POIsInstalleren() { record("POIsInstalleren"); }
+    // Copies the point sounds of an own route file beside the itinerary
+    // written from it (source) to where that itinerary went (target) on
+    // the device kind ("PDA", "COM").
+    virtual void AddSounds(const QString &device, const QString &kind, const QString &source,
+                           const QString &target, bool showMessages)
+    {
+        record("AddSounds", device, kind, source, target, showMessages);
+    }
     // Copies a POI file into the data folder's POI folders.
     virtual void ReadMyPOIS(const QString &poiFile, QWidget *listBox1, QWidget *listBox2, bool addToUserList,
                             bool touristInformation)
@@ -59,6 +67,8 @@ public:
     virtual void ShowFormXML() { record("ShowFormXML"); }
     // The modal hint about the icons of Garmin POI files (TFormGpiImage).
     virtual void ShowFormGpiImage() { record("ShowFormGpiImage"); }
+    // The hint that a Garmin POI file can hold more than a CSV file.
+    virtual void ShowFormGpiPossible() { record("ShowFormGpiPossible"); }
 
     // The POI installation window registers its controls when it opens and
     // nullptr when it closes; the main window reads them. Not recorded: the

@@ -139,7 +139,7 @@ TEST_F(FormVexaTest, WidgetsShowTheControlState)
     state.PageControl1.Visible = true;
     window.Menu_Weergeven();
     EXPECT_TRUE(Item("M_File_AlwaysAsANSI")->isEnabled()) << "built, and a document is open";
-    EXPECT_FALSE(Item("M_File_Save")->isEnabled()) << "not built yet";
+    EXPECT_TRUE(Item("M_File_Save")->isEnabled()) << "built, and a document is open";
     EXPECT_TRUE(button("MarkW1")->isHidden());
     EXPECT_FALSE(window.findChild<QWidget *>("PanelPhone")->isHidden());
     EXPECT_TRUE(Item("M_File_Sort")->isVisible());

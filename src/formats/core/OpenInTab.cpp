@@ -163,6 +163,8 @@ bool RouteFilesServices::BestandOpenenInTab(const QString &path)
     }
     const QString asked = Naam;
     Naam = LookupTempFolder(state_, services_, Naam, Origin);
+    if (Naam.isEmpty())
+        return false;
     // The copy staged in the data folder for a file that is refused goes again.
     const auto dropStagedCopy = [&] {
         if (Naam != asked && Naam.startsWith(PadDocCaption + QStringLiteral("TomTom/")))

@@ -41,7 +41,8 @@ private:
 RouteFilesServices::RouteFilesServices(FormVexaState &state, Services &services)
     : state_(state), services_(services), gpxUi_(std::make_unique<QtGpxImportUi>(state, services)),
       gpxWriter_(state, services), fileMenu_(std::make_unique<FileMenu>(state, services)),
-      containers_(std::make_unique<OwnContainers>(state, services, *gpxUi_))
+      containers_(std::make_unique<OwnContainers>(state, services, *gpxUi_)),
+      save_(std::make_unique<SaveCommands>(state, services))
 {
 }
 
@@ -325,4 +326,14 @@ void RouteFilesServices::PlaatjeOpenenBijPOI(const QString &fileName, TFormMaps 
 bool RouteFilesServices::PlaatjeOpslaanBijPOI(const QString &fileName)
 {
     return ::PlaatjeOpslaanBijPOI(state_, fileName);
+}
+
+void RouteFilesServices::M_File_SaveClick(QObject *sender)
+{
+    save_->M_File_SaveClick(sender);
+}
+
+void RouteFilesServices::M_File_SaveAsClick(QObject *sender)
+{
+    save_->M_File_SaveAsClick(sender);
 }

@@ -9,6 +9,7 @@
 #include "GpxReader.h"
 #include "GpxWriter.h"
 #include "OwnContainers.h"
+#include "SaveCommands.h"
 #include "TempCopies.h"
 
 #include "ServicesRouteFiles.h"
@@ -91,6 +92,9 @@ public:
     void M_File_InsertClick(QObject *sender) override;
     void M_File_MaximizeClick(QObject *sender) override;
     void M_File_Convert1Click(QObject *sender) override;
+    // Save and Save as (SaveCommands.h).
+    void M_File_SaveClick(QObject *sender) override;
+    void M_File_SaveAsClick(QObject *sender) override;
     void M_File_XMLClick(QObject *sender) override;
     void TimerUpdateOptionsTimer() override;
 
@@ -109,4 +113,5 @@ private:
     GpxWriter gpxWriter_;
     std::unique_ptr<FileMenu> fileMenu_;
     std::unique_ptr<OwnContainers> containers_;
+    std::unique_ptr<SaveCommands> save_;
 };

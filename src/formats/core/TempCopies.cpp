@@ -1,5 +1,7 @@
 #include "TempCopies.h"
 
+#include "FileMessages.h"
+
 #include "FormVexaState.h"
 #include "Services.h"
 
@@ -17,14 +19,15 @@ namespace {
 
 // Copies over an existing file; a failed copy leaves no file, and the reader
 // then reports the file as missing.
-void StageCopy(const QString &from, const QString &to)
+bool StageCopy(const QString &from, const QString &to)
 {
     if (QFileInfo(from).absoluteFilePath() == QFileInfo(to).absoluteFilePath())
-        return;
+        return true;
     QDir().mkpath(QFileInfo(to).absolutePath());
     QFile::remove(to);
-    QFile::copy(from, to);
+    const bool copied = QFile::copy(from, to);
     ReadOnlyHiddenFile(to);
+    return copied;
 }
 
 QString StagingFolder()
@@ -65,9 +68,19 @@ QString CleanCacheName(const QString &Naam)
     return clean;
 }
 
-bool Contains(const QString &text, const QString &part)
+// Whether the file lies inside the folder (at any depth), both taken with
+// their links resolved; a folder whose path merely appears inside the
+// file's path (a "tmpfiles" folder of the home folder) does not count.
+bool LiesInside(const QString &file, const QString &folder)
 {
-    return !part.isEmpty() && text.toLower().contains(part.toLower());
+    if (folder.isEmpty())
+        return false;
+    const QString dir = QDir(folder).canonicalPath();
+    const QFileInfo info(file);
+    QString path = info.canonicalFilePath();
+    if (path.isEmpty())
+        path = QDir(info.absolutePath()).canonicalPath() + u'/' + info.fileName();
+    return !dir.isEmpty() && path.startsWith(dir + u'/');
 }
 
 // Looks on the attached navigators for a file of this name; true when one
@@ -159,23 +172,27 @@ QString LookupTempFolder(FormVexaState &FormVexa, Services &services, const QStr
     origin = TFileOrigin();
     QString name = Naam;
     bool search = false;
-    if (Contains(name, GetTempFolder()))
+    const bool inTemp = LiesInside(name, GetTempFolder());
+    if (inTemp)
         origin.FileInTempFolder = true;
 
     const QString cache = SpecialDirectory(Csidl::InternetCache);
-    if (Contains(name, cache)) {
+    if (LiesInside(name, cache)) {
         origin.FileInTempFolder = true;
         const QString added = EndingToAdd(FormVexa, name);
         const QString clean = CleanCacheName(name);
         QString staged = StagingFolder() + QFileInfo(clean.isEmpty() ? name : clean).fileName() + added;
         staged.replace(QStringLiteral("%20"), QStringLiteral(" "));
         search = true;
-        StageCopy(name, staged);
+        if (!StageCopy(name, staged)) {
+            // The open stops here: the staged name holds no file.
+            ShowOpenError(name);
+            return QString();
+        }
         name = staged;
     }
 
-    const QString temp = GetShortName(GetTempFolder());
-    if (Contains(GetShortName(name), temp)) {
+    if (LiesInside(name, GetTempFolder())) {
         search = true;
         const QFileInfo file(name);
         const QString staged = StagingFolder() + file.fileName();

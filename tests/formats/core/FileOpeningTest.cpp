@@ -306,6 +306,31 @@ TEST_F(TempCopies, OriginOnANavigatorEndsTheTemporaryMark)
     EXPECT_TRUE(origin.FileInTempFolder);
 }
 
+TEST_F(TempCopies, FoldersWhosePathsMerelyHoldTheTemporaryFoldersTextAreNotCopies)
+{
+    // A backup of the home folder inside the home folder: its paths hold the
+    // temporary and cache folders' paths as text.
+    for (const QString &folder : {TestHome() + "/backup" + temp, TestHome() + "/backup" + cache}) {
+        QDir().mkpath(folder);
+        EXPECT_EQ(Lookup(folder + "mine.itn"), folder + "mine.itn") << qPrintable(folder);
+        EXPECT_FALSE(origin.FileInTempFolder) << qPrintable(folder);
+    }
+    // A link into the temporary folder leads to a copy all the same.
+    QFile::link(temp, TestHome() + "/linkedtmp");
+    EXPECT_EQ(Lookup(TestHome() + "/linkedtmp/viaLink.itn"), data + "TomTom/viaLink.itn");
+}
+
+TEST_F(TempCopies, UnreadableCacheCopyStopsTheOpenWithItsMessage)
+{
+    // A name the copy cannot read (a folder, so that it holds for every user).
+    const QString path = cache + "locked[1].itn";
+    QDir().mkpath(path);
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage("An error has occurred trying to open the file:\r\n" + path, MsgBox::IdOk);
+    EXPECT_TRUE(LookupTempFolder(state, services, path, origin).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(data + "TomTom/locked.itn"));
+}
+
 // A Garmin reached as a drive: its files are where the user sees them.
 class GarminOnDrive : public ServicesNavigator
 {

@@ -1,0 +1,665 @@
+#include "SaveCommands.h"
+
+#include "ItineraryFile.h"
+
+#include "FormVexaState.h"
+#include "PointLine.h"
+#include "Services.h"
+
+#include "AppGlobals.h"
+#include "Dialogs.h"
+#include "DriveWriteTest.h"
+#include "Language.h"
+#include "NavigatorServices.h"
+#include "SafeFile.h"
+#include "Settings.h"
+#include "TextFiles.h"
+#include "WaypointListServices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// The endings of the Save-as filter in index order (index 11, the Navigon
+// route, is recorded as ".rt3").
+const char *const kSaveEndings[] = {".vxr", ".vxp", ".itn", ".ov2", ".gpx", ".gpi", ".kml", ".kmz",
+                                    ".rte", ".rt2", ".rt3", ".freshroute", ".tar.gz", ".xml", ".trp", ".csv"};
+
+bool SaveIsSender(QObject *sender, const char *name)
+{
+    return sender && sender->objectName() == QLatin1String(name);
+}
+
+bool SaveIsPoiEnding(const QString &ending)
+{
+    return IsFileOfPOI(ending.toLower());
+}
+
+QString SaveFolderOf(const QString &path)
+{
+    return QFileInfo(path).path();
+}
+
+void SaveShowFailure(const QString &place)
+{
+    myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M48"),
+                         QStringLiteral("An error has occurred trying to save the file:")) +
+                     QStringLiteral("\r\n") + place,
+                 MsgBox::IconInformation);
+}
+
+// The hourglass while a save runs, off again on every way out.
+class SaveHourglass
+{
+public:
+    explicit SaveHourglass(Services &services) : services_(services) { services_.MainWindow->ShowHourglass(true); }
+    ~SaveHourglass()
+    {
+        try {
+            services_.MainWindow->ShowHourglass(false);
+        } catch (...) {
+            // The cursor comes back with the next command.
+        }
+    }
+    SaveHourglass(const SaveHourglass &) = delete;
+    SaveHourglass &operator=(const SaveHourglass &) = delete;
+
+private:
+    Services &services_;
+};
+
+// A copy of a file over another, replaced only by a complete copy.
+bool SaveCopyOver(const QString &source, const QString &target)
+{
+    QByteArray bytes;
+    if (platform::ReadWholeFile(source, &bytes) != platform::ReadResult::Read)
+        return false;
+    return platform::WriteFileAtomically(target, bytes);
+}
+
+} // namespace
+
+QString BuiltInSaveFilter()
+{
+    return QStringLiteral("Vexa Itinerary Files|*.vxr|Vexa POI Files|*.vxp|") +
+           QStringLiteral("TomTom Itinerary Files|*.itn|TomTom POI Files|*.ov2|Garmin GPS Exchange Files|*.gpx|"
+                          "Garmin POI Files|*.gpi|Google Earth KML Files|*.kml|Google Earth KMZ Files|*.kmz") +
+           QStringLiteral("|OziExplorer Files|*.rte|OziExplorer CE Files|*.rt2") +
+           QStringLiteral("|Navigon RTE Files|*.rte|Navigon Freshroute Files|*.freshroute|BMW Files|*.tar.gz|"
+                          "Medion XML Files|*.xml|CoPilot Files|*.trp|Garmin CSV Files|*.csv");
+}
+
+int SaveAsPresetIndex(const QString &ext, bool named, bool vexaDefault, bool garminMode)
+{
+    const QString e = ext.toLower();
+    int index;
+    if (vexaDefault)
+        index = e == u".vxp" ? 2 : 1;
+    else if (garminMode)
+        index = e == u".gpi" ? 6 : 5;
+    else
+        index = e == u".ov2" ? 4 : 3;
+    if (named) {
+        for (int i = 0; i < 16; ++i) {
+            if (e == QLatin1String(kSaveEndings[i]))
+                return i + 1;
+        }
+    }
+    return index;
+}
+
+void SplitSavedName(const QString &fileName, QString *base, QString *extension)
+{
+    const QString file = QFileInfo(fileName).fileName();
+    if (file.toLower().endsWith(u".tar.gz")) {
+        *base = file.left(file.size() - 7);
+        *extension = file.right(7);
+        return;
+    }
+    const qsizetype dot = file.lastIndexOf(u'.');
+    *base = dot < 0 ? file : file.left(dot);
+    *extension = dot < 0 ? QString() : file.mid(dot);
+}
+
+SaveCommands::SaveCommands(FormVexaState &state, Services &services) : state_(state), services_(services)
+{
+    activeRouteSender_.setObjectName(QStringLiteral("M_TomTom_RouteActive_Save"));
+}
+
+bool SaveCommands::EmptyList(TFormMaps &form)
+{
+    if (form.ListView1.Count() > 0)
+        return false;
+    if (SaveIsPoiEnding(ExtNameCaption))
+        myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M1_"),
+                             QStringLiteral("You cannot save an empty list!")),
+                     MsgBox::IconInformation);
+    else
+        myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M1"),
+                             QStringLiteral("You cannot save an empty route!")),
+                     MsgBox::IconInformation);
+    return true;
+}
+
+bool SaveCommands::AskOwnFormat(TFormMaps &form, const QString &name)
+{
+    const QString last4 = name.right(4).toLower();
+    if (SaveIsPoiEnding(last4) || last4 == u".vxr" || !fileNeedsVexaFormat(state_) ||
+        form.lblSwapSaveWarning.Tag == 2)
+        return false;
+    form.lblSwapSaveWarning.Tag = 2;
+    const QString question = GetText(
+        QStringLiteral("Questions"), QStringLiteral("Q49"),
+        QStringLiteral("ATTENTION: the changes made will only be kept if the route is saved in the Vexa format "
+                       "(*.vxr).____If you let Vexa copy the route to your navigation device, you can do that "
+                       "without any problems.____Do you want to do that now?"));
+    return myMessageBox(question, MsgBox::YesNo | MsgBox::IconQuestion) == MsgBox::IdYes;
+}
+
+bool SaveCommands::WriteItinerary(const QString &name, bool newFile, QObject *sender, bool sizeCheck)
+{
+    try {
+        ::SaveITN(state_, name, newFile, false);
+    } catch (const FileError &) {
+        return false;
+    }
+    if (sizeCheck && !SaveIsSender(sender, "M_File_Split") && !services_.MainWindow->BestandsGrootteOK(false))
+        services_.MainWindow->ActieBijTeGrootBestand(true);
+    return true;
+}
+
+bool SaveCommands::WriteByEnding(TFormMaps &form, const QString &name, const QString &extension, bool newFile,
+                                 QObject *sender, bool backup)
+{
+    ServicesRouteFiles &files = *services_.RouteFiles;
+    ServicesFormats &formats = *services_.Formats;
+    if (extension == u".vxr") {
+        if (!files.SaveVXR(name, newFile, false))
+            return false;
+        if (newFile && !SaveIsSender(sender, "M_File_Split") && !services_.MainWindow->BestandsGrootteOK(false))
+            services_.MainWindow->ActieBijTeGrootBestand(true);
+        return true;
+    }
+    if (extension == u".vxp")
+        return files.SaveVXP(name);
+    if (extension == u".ov2")
+        return files.SavePOI(name, newFile);
+    if (extension == u".gpx") {
+        if (!newFile && !form.MemoGpxContent.Text.isEmpty()) {
+            const bool ok = form.MemoGpxContent.Tag == 1 ? files.SaveGPX_WPT(name) : files.SaveGPX(name, false, false);
+            // Tabs showing other parts of the same GPX file go on writing the
+            // same text.
+            for (TTabSheet &page : state_.PageControl1.Pages) {
+                if (page.Form && page.Form != &form &&
+                    page.Form->LabelGpxFileName.Caption == form.LabelGpxFileName.Caption)
+                    page.Form->MemoGpxContent.Text = form.MemoGpxContent.Text;
+            }
+            return ok;
+        }
+        state_.GPX_Opgeslagen = 1;
+        return files.SaveGPX(name, newFile, false);
+    }
+    if (extension == u".gpi")
+        return formats.SaveGPI(name, true, &form.ListView1);
+    if (extension == u".csv") {
+        if (GetMyProfileInt(QStringLiteral("Main"), QStringLiteral("GpiInfo"), 1) == 1 && !backup)
+            services_.POIs->ShowFormGpiPossible();
+        return formats.SaveCSV(name, newFile, &form.ListView1);
+    }
+    if (extension == u".kml")
+        return formats.KMLFileMaken(false, name);
+    if (extension == u".kmz")
+        return formats.KMZFileMaken(false, name);
+    if (extension == u".rte")
+        return formats.SaveOZI(name);
+    if (extension == u".rt2")
+        return formats.SaveOZI_CE(name);
+    if (extension == u".rt3") {
+        // The Navigon route is recorded as ".rt3" and written as ".rte"; a
+        // file of the recorded name goes.
+        if (!newFile && QFileInfo::exists(name))
+            QFile::remove(name);
+        return formats.SaveNavigonRTE(name);
+    }
+    if (extension == u".freshroute")
+        return formats.SaveNavigonFreshroute(name);
+    if (extension == u".tar.gz")
+        return formats.SaveBMW(name, false);
+    if (extension == u".xml")
+        return formats.SaveXML(name);
+    if (extension == u".trp")
+        return formats.SaveTRP(name, newFile);
+    if (extension == u".itn")
+        return WriteItinerary(name, newFile, sender, !backup);
+    return false;
+}
+
+bool SaveCommands::WriteBack(TFormMaps &form, const QString &name)
+{
+    ServicesNavigator &nav = *services_.Navigator;
+    if (form.OpenFromPDA.Tag == 1) {
+        EnvironmentPause pause(services_);
+        const QString target = form.OpenFromPDA.Caption;
+        if (nav.PDA_FileExists(target) && !nav.PDA_CopyFile(name, target)) {
+            SaveShowFailure(target);
+            return false;
+        }
+    }
+    if (form.OpenFromNA4.Tag == 1) {
+        EnvironmentPause pause(services_);
+        const QString item = form.OpenFromNA4.Caption;
+        // After a failed upload the item is gone from the account: upload
+        // again without asking whether it exists.
+        const bool retry = form.Nav4UploadPending.Tag == 1;
+        if (retry || nav.Nav4_FileExists(item)) {
+            if (!retry)
+                nav.Nav4_Delete(item);
+            if (!nav.Nav4_Upload(name, false)) {
+                form.Nav4UploadPending.Tag = 1;
+                SaveShowFailure(item);
+                return false;
+            }
+            form.Nav4UploadPending.Tag = 0;
+        }
+    }
+    if (form.OpenFromNAV.Tag == 1) {
+        EnvironmentPause pause(services_);
+        const QString item = form.OpenFromNAV.Caption;
+        if (nav.NAV3_FileExists(item, false) && !nav.NAV3_CopyFilesTo({name}, true)) {
+            SaveShowFailure(item);
+            return false;
+        }
+    }
+    if (form.OpenFromAND.Tag == 1) {
+        EnvironmentPause pause(services_);
+        const QString target = form.OpenFromAND.Caption;
+        if (nav.WPD_FileExists(state_.lblDevIdCaption, target) &&
+            !nav.WPD_CopyFile(state_.lblDevIdCaption, name, target)) {
+            SaveShowFailure(target);
+            return false;
+        }
+    }
+    if (form.OpenFromWPD.Tag == 1) {
+        EnvironmentPause pause(services_);
+        const QString target = form.OpenFromWPD.Caption;
+        // A Garmin takes GPX 1.1 with its extensions.
+        if (ExtNameCaption.toLower() == u".gpx" && !services_.RouteFiles->SaveGPX_New(name, false, false)) {
+            SaveShowFailure(name);
+            return false;
+        }
+        if (nav.WPD_FileExists(lblGarminCaption, target) && !nav.WPD_CopyFile(lblGarminCaption, name, target)) {
+            SaveShowFailure(target);
+            return false;
+        }
+    }
+    if (form.OpenITNasVXR.Tag == 1) {
+        // The itinerary the own route file was made from gets the route
+        // again, with its sounds; these copies are not checked.
+        EnvironmentPause pause(services_);
+        const QString b1 = PadDocCaption + QStringLiteral("TomTom/") +
+                           QFileInfo(state_.BestandsNaamCaption).fileName() + QStringLiteral(".itn");
+        QDir().mkpath(SaveFolderOf(b1));
+        WriteItinerary(b1, false, nullptr, false);
+        if (form.OpenFromPDA.Tag == 1) {
+            const QString caption = form.OpenFromPDA.Caption;
+            const QString b2 = caption.left(caption.size() - 4) + QStringLiteral(".itn");
+            nav.PDA_CopyFile(b1, b2);
+            state_.SpareVXR = 1;
+            services_.POIs->AddSounds(QStringLiteral("PDA"), QStringLiteral("ITN"), b1, b2, false);
+        } else {
+            const QString b2 = form.OpenITNasVXR.Caption;
+            SaveCopyOver(b1, b2);
+            state_.SpareVXR = 1;
+            services_.POIs->AddSounds(QStringLiteral("COM"), QStringLiteral("ITN"), b1, b2, false);
+        }
+        state_.SpareVXR = 0;
+    }
+    if (nav.IsFileOnWPD(name)) {
+        EnvironmentPause pause(services_);
+        if (!nav.WPD_CopyFile(form.lblMyDevice.Caption, name, form.lblMyDevPath.Caption)) {
+            SaveShowFailure(QFileInfo(name).fileName());
+            return false;
+        }
+    }
+    return true;
+}
+
+void SaveCommands::M_File_SaveClick(QObject *sender)
+{
+    TFormMaps *form = state_.CurrentFormMaps;
+    if (!form)
+        return;
+    const int n = form->Tag;
+    state_.growPerTabArrays(n);
+    const bool backup = state_.MM_File_Save.Tag == 1;
+    const QString name = state_.BestandsNaamCaption + ExtNameCaption;
+    if (!backup) {
+        const int index = state_.PageControl1.IndexOfTab(n);
+        const QString caption = index < 0 ? QString() : state_.PageControl1.Pages[index].Caption;
+        if (caption.startsWith(u'/') && caption.endsWith(u'\\')) {
+            // The tab of the navigator's active route goes back to it.
+            services_.Devices->M_TomTom_CopyClick(&activeRouteSender_);
+            state_.DataGewijzigd = 0;
+            state_.PerTab[n].myDataGewijzigd = 0;
+            return;
+        }
+        if (state_.BestandsNaamCaption.isEmpty() || form->lblSaveDisabled.Tag == 1) {
+            M_File_SaveAsClick(sender);
+            return;
+        }
+        if (EmptyList(*form))
+            return;
+        if (!ProbeerSchijf(SaveFolderOf(name), QString()))
+            return;
+        if (AskOwnFormat(*form, name)) {
+            state_.OpslaanIndexAlsVXR = 1;
+            M_File_SaveAsClick(sender);
+            return;
+        }
+    } else if (state_.BestandsNaamCaption.isEmpty()) {
+        return;
+    }
+
+    SaveHourglass hourglass(services_);
+    const QString extension = ExtNameCaption.toLower();
+    const bool gpxAsked = extension == u".gpx" && form->MemoGpxContent.Text.isEmpty();
+    const bool written = WriteByEnding(*form, name, extension, false, sender, backup);
+    if (backup)
+        return;
+    if (!written) {
+        if (gpxAsked && state_.GPX_Opgeslagen == 0) {
+            // The format question was cancelled: nothing written, nothing said.
+            services_.MainWindow->EnableEnvironment(true, false);
+            return;
+        }
+        SaveShowFailure(name);
+        return;
+    }
+    if (!WriteBack(*form, name))
+        return;
+    state_.DataGewijzigd = 0;
+    state_.PerTab[n].myDataGewijzigd = 0;
+    form->ListViewOriginal.Clear();
+    for (int i = 0; i < form->ListView1.Count(); ++i)
+        form->ListViewOriginal.Add().Caption = form->ListView1.Items(i).Caption;
+}
+
+void SaveCommands::M_File_SaveAsClick(QObject *sender)
+{
+    TFormMaps *form = state_.CurrentFormMaps;
+    if (!form)
+        return;
+    const int n = form->Tag;
+    state_.growPerTabArrays(n);
+    const QString e0 = ExtNameCaption;
+    if (EmptyList(*form))
+        return;
+    const bool p0 = SaveIsPoiEnding(e0);
+    const bool o0 = e0.toLower() == u".vxr" || e0.toLower() == u".vxp";
+    const bool named = !state_.BestandsNaamCaption.isEmpty();
+
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Save;
+    request.filter = GetText(QStringLiteral("Strings"), QStringLiteral("S28"), BuiltInSaveFilter(), false);
+    request.caption = GetText(QStringLiteral("Strings"), QStringLiteral("S9"), QStringLiteral("Save File"), true);
+    request.defaultSuffix = QStringLiteral("itn");
+    if (named) {
+        request.folder = SaveFolderOf(state_.BestandsNaamCaption);
+        request.fileName = QFileInfo(state_.BestandsNaamCaption).fileName();
+    } else if (form->ConvertFileName.Tag != 0) {
+        request.folder = SaveFolderOf(form->ConvertFileName.Caption);
+        request.fileName = QFileInfo(form->ConvertFileName.Caption).fileName();
+    } else {
+        const QString last = GetMyProfileString(QStringLiteral("Dialog"), QStringLiteral("SavePath"), QString());
+        if (!last.isEmpty() && QFileInfo(last).isDir())
+            request.folder = last;
+        if (request.folder.isEmpty())
+            request.folder = PadDocCaption;
+    }
+    const bool vexaDefault =
+        GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("VexaFileTypeDefault"), 1) == 1;
+    const bool garmin = services_.Navigator->CurrentGarminMode() != 0;
+    const int preset = SaveAsPresetIndex(e0, named || form->ConvertFileName.Tag == 1, vexaDefault, garmin);
+    WriteMyProfileString(QStringLiteral("Dialog"), QStringLiteral("IndexSave"), QString::number(preset));
+    request.filterIndex = GetMyProfileInt(QStringLiteral("Dialog"), QStringLiteral("IndexSave"),
+                                          vexaDefault ? 1 : (garmin ? 5 : 3));
+    if (form->lblSaveDisabled.Tag == 1)
+        request.folder.clear();
+    if (!p0) {
+        // A point type whose last digit is above 5 is kept only by the own
+        // route file.
+        for (int i = 0; i < form->ListView1.Count(); ++i) {
+            const QString line = form->ListView1.Items(i).Caption;
+            if (line.size() >= 2 && line.endsWith(u'|') && line.at(line.size() - 2).isDigit() &&
+                line.at(line.size() - 2).digitValue() > 5) {
+                request.filterIndex = 1;
+                break;
+            }
+        }
+    }
+    if (state_.OpslaanIndexAlsVXR == 1) {
+        state_.OpslaanIndexAlsVXR = 0;
+        request.filterIndex = 1;
+    }
+    if (services_.Navigator->IsFileOnWPD(state_.BestandsNaamCaption + e0))
+        request.folder = state_.VexaDocLocatie;
+
+    FileDialogAnswer answer;
+    QString name;
+    for (;;) {
+        answer = ShowFileDialog(request);
+        if (!answer.chosen())
+            return;
+        name = answer.path();
+        if (!AskOwnFormat(*form, name))
+            break;
+        request.filterIndex = 1;
+        request.fileName = QFileInfo(name).fileName();
+    }
+    if (QFileInfo(name).isDir()) {
+        SaveShowFailure(name);
+        return;
+    }
+    const QString local = services_.Navigator->NewNameInCaseFromWPD(name);
+    if (!local.isEmpty())
+        name = local;
+    if (services_.Navigator->IsFileOnWPD(name) && !state_.mySourceFile.isEmpty()) {
+        form->lblMyDevice.Caption = state_.mySourceFile.section(u' ', 0, 0);
+        form->lblMyDevPath.Caption = state_.mySourceFile.section(u' ', 1);
+    }
+    if (answer.filterIndex == 11)
+        name = name.left(name.size() - 4) + QStringLiteral(".rt3");
+    // The file is not removed first: the writers replace it only with a
+    // complete new one.
+    if (!ProbeerSchijf(SaveFolderOf(name), name))
+        return;
+    SaveHourglass hourglass(services_);
+
+    const QString e1 = name.right(4).toLower();
+    int most = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("MaxWayPoints"), state_.CurrentMaxWayPoints);
+    if (most < 1 || most > state_.CurrentMaxWayPoints)
+        most = state_.CurrentMaxWayPoints;
+    if (e0.toLower() != e1 && form->ListView1.Count() > most && e0.toLower() != u".itn" &&
+        e0.toLower() != u".vxr" && e1 == u".itn") {
+        QString question = GetText(QStringLiteral("Questions"), QStringLiteral("Q36"),
+                                   QStringLiteral("This route contains too many waypoints!____Do you want to reduce "
+                                                  "the number of waypoints in your itinerary to the maximum number "
+                                                  "(100)?"),
+                                   false);
+        if (const qsizetype at = question.indexOf(QStringLiteral("100")); at >= 0)
+            question.replace(at, 3, QString::number(most));
+        if (myMessageBox(question, MsgBox::YesNo | MsgBox::IconQuestion) == MsgBox::IdYes)
+            services_.RouteFiles->M_File_ReduceClick(sender);
+    }
+
+    const QString lowerName = name.toLower();
+    QString ending;
+    for (const char *e : kSaveEndings) {
+        if (lowerName.endsWith(QLatin1String(e)))
+            ending = QLatin1String(e);
+    }
+    bool reopen = false;
+    if (ending.isEmpty()) {
+        // A name whose ending no writer knows is saved as an itinerary named
+        // with both endings; a file of that longer name is replaced only
+        // when the user says so (the dialog asked about the typed name).
+        name += QStringLiteral(".itn");
+        ending = QStringLiteral(".itn");
+        if (QFileInfo::exists(name) &&
+            myMessageBox(QStringLiteral("\"%1\" already exists.\r\nDo you want to replace it?").arg(name),
+                         MsgBox::YesNo | MsgBox::IconQuestion) != MsgBox::IdYes)
+            return;
+    }
+    if (ending == u".tar.gz" && form->ImageBMW.Tag == 0) {
+        QFileInfo info(name);
+        name = info.path() + u'/' + info.fileName().remove(u' ');
+    }
+
+    // Remember what a cancelled or failed write must give back.
+    const int gpxFormat = form->lblGPXFormat.Tag;
+    const StateMemo gpxContent = form->MemoGpxContent;
+    const QString gpxPart = form->LabelGpxPartName.Caption, gpxFile = form->LabelGpxFileName.Caption;
+    if (ending == u".gpx") {
+        // A new GPX file of its own: a POI list becomes its waypoint part, a
+        // route or track part the whole file.
+        form->MemoGpxContent.Text.clear();
+        form->LabelGpxPartName.Caption.clear();
+        if (p0)
+            form->MemoGpxContent.Tag = 1;
+        if (form->MemoGpxContent.Tag == 2 || form->MemoGpxContent.Tag == 3) {
+            form->MemoGpxContent.Tag = 0;
+            form->LabelGpxFileName.Caption.clear();
+        }
+        form->lblGPXFormat.Tag = 0;
+    }
+    const bool written = WriteByEnding(*form, name, ending, true, sender, false);
+    if (!written) {
+        form->lblGPXFormat.Tag = gpxFormat;
+        form->MemoGpxContent = gpxContent;
+        form->LabelGpxPartName.Caption = gpxPart;
+        form->LabelGpxFileName.Caption = gpxFile;
+        if (ending == u".gpx" && state_.GPX_Opgeslagen == 0) {
+            services_.MainWindow->EnableEnvironment(true, false);
+            return;
+        }
+        SaveShowFailure(name);
+        return;
+    }
+
+    // The document now is what was written.
+    if (e0.toLower() != ending) {
+        // Point sounds live only in the own route file.
+        form->ListViewSounds.Clear();
+        state_.SpeedButtonSound.Glyph = QStringLiteral("ImageSounds1");
+        state_.SpeedButtonSound.Enabled = false;
+        state_.M_Waypoint_Sound.Enabled = false;
+    }
+    if (ending == u".vxr" || ending == u".vxp") {
+        if (ending == u".vxp" || (o0 && p0)) {
+            form->lblMyOptions.Caption.clear();
+            services_.MapPage->EnableMapEnvironment(true, false);
+            form->lblClickOnMap.Visible = true;
+            form->SpeedButtonSearch.Enabled = true;
+            state_.M_Waypoint_SearchOnMap.Enabled = true;
+        }
+        if (o0 && p0)
+            form->lblReadOnly.Tag = 0;
+    }
+    if (ending != u".gpx") {
+        form->lblGPXFormat.Tag = 0;
+        form->MemoGpxContent.Text.clear();
+        form->MemoGpxContent.Tag = 0;
+        form->LabelGpxPartName.Caption.clear();
+        form->LabelGpxFileName.Caption.clear();
+    }
+    if (ending == u".tar.gz" && form->ImageBMW.Tag == 0) {
+        form->ImageBMW.Tag = 1;
+        reopen = true;
+    }
+
+    QString base, e2;
+    SplitSavedName(name, &base, &e2);
+    if (ending == u".rt3")
+        e2 = QStringLiteral(".rt3");
+    if (SaveIsPoiEnding(e2) != p0) {
+        services_.MapPage->SetPageField(form, QStringLiteral("mapmayrepaint"), QStringLiteral("0"));
+        state_.WaitForUpdatingOptions = 1;
+        QObject saveAs;
+        saveAs.setObjectName(QStringLiteral("M_File_SaveAs"));
+        services_.RouteFiles->M_File_Convert1Click(&saveAs);
+    }
+    const QString tabCaption = QString(base).replace(u'&', QStringLiteral("&&"));
+    if (const int index = state_.PageControl1.IndexOfTab(n); index >= 0) {
+        state_.PageControl1.Pages[index].Caption = tabCaption;
+        services_.MainWindow->SetTabCaption(n, tabCaption);
+    }
+    state_.BestandsNaamCaption = SaveFolderOf(name) + u'/' + base;
+    ExtNameCaption = e2;
+    myBestandsNaamCaption[n] = state_.BestandsNaamCaption;
+    state_.PerTab[n].myExtNameCaption = e2;
+    if (const int index = state_.PageControl1.IndexOfTab(n); index >= 0)
+        services_.MainWindow->ActivateTab(&state_.PageControl1.Pages[index]);
+    form->ListViewOriginal.Clear();
+    for (int i = 0; i < form->ListView1.Count(); ++i)
+        form->ListViewOriginal.Add().Caption = form->ListView1.Items(i).Caption;
+    services_.MainWindow->WriteRecentFilesMenu();
+    if (!state_.BestandsNaamCaption.toLower().startsWith((PadDocCaption + QStringLiteral("tomtom/")).toLower()))
+        WriteMyProfileString(QStringLiteral("Dialog"), QStringLiteral("SavePath"), SaveFolderOf(name));
+    state_.M_File_Save.Enabled = true;
+    form->lblSaveDisabled.Tag = 0;
+    state_.SpeedButton3.Enabled = true;
+    services_.Editing->DoAutoNumbering(true, false);
+
+    // The travel-mode icon of the options the document now goes by.
+    int walk, driveBy;
+    const QString low = e2.toLower();
+    if ((low == u".vxr" || low == u".vxp") && !form->lblMyOptions.Caption.isEmpty()) {
+        walk = form->lblMyOptions.Caption.section(u'|', 7, 7).toInt();
+        driveBy = form->lblMyOptions.Caption.section(u'|', 8, 8).toInt();
+    } else {
+        walk = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("MWalk"), 0);
+        driveBy = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("DriveBy"), 0);
+    }
+    if (driveBy < 0 || driveBy > 1)
+        driveBy = 0;
+    static const char *const kRideImages[] = {"Image1", "Image2", "Image3", "Image6"};
+    const int ride = walk == 1 ? 2 : walk == 2 ? 3 : driveBy == 1 ? 1 : 0;
+    form->ImgRide.Tag = ride;
+    form->ImgRide.Glyph = QLatin1String(kRideImages[ride]);
+    form->ImgRide.Cursor = ride >= 2 ? crDefault : crHandPoint;
+
+    form->ConvertFileName = StateLabel();
+    for (StateLabel *origin : {&form->OpenFromWPD, &form->OpenFromPDA, &form->OpenFromNAV, &form->OpenFromNA4})
+        *origin = StateLabel();
+    form->Nav4UploadPending.Tag = 0;
+
+    if (services_.Navigator->IsFileOnWPD(name)) {
+        EnvironmentPause pause(services_);
+        if (!services_.Navigator->WPD_CopyFile(form->lblMyDevice.Caption, name, form->lblMyDevPath.Caption)) {
+            SaveShowFailure(QFileInfo(state_.BestandsNaamCaption + ExtNameCaption).fileName());
+            return;
+        }
+    }
+    state_.DataGewijzigd = 0;
+    state_.PerTab[n].myDataGewijzigd = 0;
+
+    if (reopen) {
+        services_.RouteFiles->M_File_CloseFileClick(nullptr);
+        services_.RouteFiles->BestandOpenenInTab(name);
+        return;
+    }
+    if (low == u".vxr" || low == u".vxp") {
+        form->lblMyOptions.Tag = 1;
+        if (form->lblMyOptions.Caption.isEmpty())
+            form->lblMyOptions.Caption = services_.MapPage->MaakOptiesVoorVexaFile(form);
+    } else if (o0) {
+        // The global options replace the file's own.
+        form->lblReadOnly.Tag = 0;
+        form->lblMyOptions.Tag = 0;
+        form->lblMyOptions.Caption.clear();
+        form->lblNewOptions.Tag = 1;
+        services_.MainWindow->SetTimerEnabled(QStringLiteral("TimerUpdateOptions"), true);
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Save and Save as of the current document: the writer chosen by the
+// document's (or the chosen name's) ending, the write-back to the place a
+// temporary copy came from, and the document's new name and marks.
+//
+// Every writer replaces its file only with a complete new one, so a failed
+// or cancelled write keeps the old file byte for byte; a failure is
+// reported with the path and leaves the document modified (and, for Save
+// as, under its old name).
+
+#include <QObject>
+#include <QString>
+
+struct FormVexaState;
+class Services;
+class TFormMaps;
+
+// The Save-as filter: 16 entries, each index its format.
+QString BuiltInSaveFilter();
+
+// The filter index Save as starts on for a document with extension ext
+// (its case ignored): the default from the file-type and device settings,
+// then, for a named document, the index of its own ending.
+int SaveAsPresetIndex(const QString &ext, bool named, bool vexaDefault, bool garminMode);
+
+// The base name and extension of a written file name: ".tar.gz" counts as
+// one extension; otherwise the extension starts at the last ".".
+void SplitSavedName(const QString &fileName, QString *base, QString *extension);
+
+class SaveCommands
+{
+public:
+    SaveCommands(FormVexaState &state, Services &services);
+
+    void M_File_SaveClick(QObject *sender);
+    void M_File_SaveAsClick(QObject *sender);
+
+private:
+    // Writes the document to name with the writer of extension (lower
+    // case); false when nothing was written (reported), cancelled
+    // included.
+    bool WriteByEnding(TFormMaps &form, const QString &name, const QString &extension, bool newFile,
+                       QObject *sender, bool backup);
+    bool WriteItinerary(const QString &name, bool newFile, QObject *sender, bool sizeCheck);
+    // The write-backs to the document's origins; false after the first
+    // failure (reported).
+    bool WriteBack(TFormMaps &form, const QString &name);
+    // Asks the once-a-document question about the own route format; true
+    // when the user wants to save in it.
+    bool AskOwnFormat(TFormMaps &form, const QString &name);
+    bool EmptyList(TFormMaps &form);
+
+    FormVexaState &state_;
+    Services &services_;
+    QObject activeRouteSender_;
+};

@@ -1,0 +1,448 @@
+// Save and Save as: the writer of each ending, the modified flag, the
+// questions, failed and cancelled writes over an existing file, and the
+// write-back to a navigator whose handheld and cloud account are folders.
+#include "SaveCommands.h"
+
+#include "RouteFilesServices.h"
+
+#include "FormVexaState.h"
+#include "Services.h"
+
+#include "AppGlobals.h"
+#include "FakeNavigatorService.h"
+#include "Dialogs.h"
+#include "ScriptedDialogs.h"
+#include "Settings.h"
+#include "TestFiles.h"
+#include "WaypointListServices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The route files with writers a test may make fail, and the conversion and
+// reduce commands recorded.
+class SaveFiles : public RouteFilesServices
+{
+public:
+    using RouteFilesServices::RouteFilesServices;
+    bool failVXR = false;
+    QStringList converted;
+    bool SaveVXR(const QString &file, bool newFile, bool ownPOIFile) override
+    {
+        return !failVXR && RouteFilesServices::SaveVXR(file, newFile, ownPOIFile);
+    }
+    void M_File_Convert1Click(QObject *sender) override { converted << (sender ? sender->objectName() : "nil"); }
+    void M_File_ReduceClick(QObject *sender) override { converted << "reduce " + sender->objectName(); }
+};
+
+// Further-format writers that write a marker file.
+class SaveFormats : public ServicesFormats
+{
+public:
+    bool SaveNavigonRTE(const QString &file) override
+    {
+        record("SaveNavigonRTE", file);
+        QFile out(file.left(file.size() - 4) + ".rte");
+        return out.open(QIODevice::WriteOnly) && out.write("rte") == 3;
+    }
+};
+
+// Whether the current document holds the waypoints of a GPX file, as the
+// document windows tell it.
+class SaveWaypointLists : public WaypointListServices
+{
+public:
+    explicit SaveWaypointLists(FormVexaState &state) : state_(state) {}
+    bool CurrentDocumentHoldsGpxWaypoints() override
+    {
+        return state_.CurrentFormMaps && state_.CurrentFormMaps->MemoGpxContent.Tag == 1;
+    }
+
+private:
+    FormVexaState &state_;
+};
+
+class SaveCommandsTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    FormVexaState state;
+    Services services;
+    SaveFiles *files = nullptr;
+    FakeNavigatorService *nav = nullptr;
+    TFormMaps doc{1};
+    SaveWaypointLists lists{state};
+
+    void SetUp() override
+    {
+        RegisterWaypointListServices(&lists);
+        ASSERT_TRUE(dir.isValid());
+        state.growPerTabArrays(1);
+        state.CurrentMaxWayPoints = 255;
+        state.PageControl1.Pages.append(TTabSheet{1, &doc});
+        state.CurrentFormMaps = &doc;
+        auto f = std::make_unique<SaveFiles>(state, services);
+        files = f.get();
+        services.RouteFiles.replace(std::move(f));
+        services.Formats.replace(std::make_unique<SaveFormats>());
+        auto n = std::make_unique<FakeNavigatorService>(dir.filePath("handheld"), dir.filePath("mtp"),
+                                                        dir.filePath("cloud"));
+        nav = n.get();
+        QDir().mkpath(nav->handheld + "/My Documents");
+        services.Navigator.replace(std::move(n));
+        PadDocCaption = dir.path() + "/";
+        WriteMyProfileString("Options", "GpxFormatAsk", "0");
+        Document("Route", ".itn", {"500000|5000000|A|0|", "510000|5010000|B|2|"});
+    }
+    void TearDown() override
+    {
+        RegisterWaypointListServices(nullptr);
+        myBestandsNaamCaption[1].clear();
+        ExtNameCaption.clear();
+        PadDocCaption.clear();
+    }
+
+    // A modified document named base + ending in the test folder (unnamed
+    // for an empty base).
+    void Document(const QString &base, const QString &ending, const QStringList &lines)
+    {
+        state.BestandsNaamCaption = base.isEmpty() ? QString() : dir.filePath(base);
+        myBestandsNaamCaption[1] = state.BestandsNaamCaption;
+        ExtNameCaption = ending;
+        state.PerTab[1].myExtNameCaption = ending;
+        state.DataGewijzigd = state.PerTab[1].myDataGewijzigd = 1;
+        doc.lblGPXFormat.Tag = 1; // the GPX version question is settled
+        doc.ListView1.Clear();
+        state.ListView1.Clear();
+        for (const QString &line : lines) {
+            doc.ListView1.Add().Caption = line;
+            doc.ListView2.Add().Caption = line.section('|', 2, 2);
+            state.ListView1.Add().Caption = line.section('|', 2, 2);
+        }
+    }
+    QString Path() const { return state.BestandsNaamCaption + ExtNameCaption; }
+    void Save() { services.RouteFiles->M_File_SaveClick(nullptr); }
+    void SaveAs() { services.RouteFiles->M_File_SaveAsClick(nullptr); }
+};
+
+TEST_F(SaveCommandsTest, SaveWritesEachKindToItsOwnFileAndClearsTheFlag)
+{
+    for (const char *ending : {".itn", ".ov2", ".vxr", ".vxp", ".gpx"}) {
+        Document(QString("Doc") + ending, ending, {"500000|5000000|A|0|", "510000|5010000|B|2|"});
+        ScriptedDialogs dialogs;
+        Save();
+        EXPECT_GT(QFileInfo(Path()).size(), 0) << ending;
+        EXPECT_EQ(state.DataGewijzigd, 0) << ending;
+        EXPECT_EQ(state.PerTab[1].myDataGewijzigd, 0) << ending;
+        ASSERT_EQ(doc.ListViewOriginal.Count(), 2) << ending;
+        EXPECT_EQ(doc.ListViewOriginal.Items(1).Caption, "510000|5010000|B|2|") << ending;
+    }
+    // What Save wrote opens again with its points.
+    Document("Doc.itn", ".itn", {"500000|5000000|A|0|", "510000|5010000|B|2|"});
+    ScriptedDialogs dialogs;
+    Save();
+    TListView l1, l2;
+    ASSERT_TRUE(files->BestandOpenen(Path(), &l1, &l2, nullptr));
+    EXPECT_EQ(l2.Items(1).Caption, "B");
+}
+
+TEST_F(SaveCommandsTest, EmptyListsAndUnwritableFoldersStopWithTheirMessage)
+{
+    Document("Route", ".ov2", {});
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("You cannot save an empty list!", MsgBox::IdOk);
+        Save();
+    }
+    Document("Route", ".itn", {});
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("You cannot save an empty route!", MsgBox::IdOk);
+        SaveAs();
+    }
+    Document("gone/Route", ".itn", {"500000|5000000|A|0|"});
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("Cannot change data on this drive:", MsgBox::IdOk);
+        Save();
+    }
+    EXPECT_EQ(state.DataGewijzigd, 1);
+}
+
+TEST_F(SaveCommandsTest, FailedAndCancelledWritesKeepTheOldFileAndTheFlag)
+{
+    // A failing writer under Save and under Save as.
+    Document("Route", ".vxr", {"500000|5000000|A|0|"});
+    WriteBytes(Path(), "old own route");
+    files->failVXR = true;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("An error has occurred trying to save the file:\r\n" + Path(), MsgBox::IdOk);
+        Save();
+    }
+    Document("Other", ".itn", {"500000|5000000|A|0|"});
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(dir.filePath("Route.vxr"), 1);
+        dialogs.expectMessage("An error has occurred trying to save the file:", MsgBox::IdOk);
+        SaveAs();
+    }
+    EXPECT_EQ(ReadBytes(dir.filePath("Route.vxr")), "old own route");
+    EXPECT_EQ(Path(), dir.filePath("Other.itn")) << "not re-labelled";
+    EXPECT_EQ(state.DataGewijzigd, 1);
+
+    // The GPX version question cancelled over an existing file.
+    WriteBytes(dir.filePath("Track.gpx"), "old gpx");
+    doc.lblGPXFormat.Tag = 0;
+    WriteMyProfileString("Options", "GpxFormatAsk", "1");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(dir.filePath("Track.gpx"), 5);
+        dialogs.expectModal("FormGPXFormat", [](QObject *) { return 0; });
+        SaveAs();
+    }
+    EXPECT_EQ(ReadBytes(dir.filePath("Track.gpx")), "old gpx");
+    EXPECT_EQ(Path(), dir.filePath("Other.itn"));
+    EXPECT_EQ(doc.lblGPXFormat.Tag, 0);
+}
+
+TEST_F(SaveCommandsTest, OwnFormatQuestionIsAskedOncePerDocument)
+{
+    const QStringList skipped = {"500000|5000000|A|0|", "510000|5010000|B|104|"};
+    Document("Route", ".itn", skipped);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("only be kept if the route is saved in the Vexa format", MsgBox::IdYes);
+        dialogs.expectFileDialog(QString());
+        Save();
+        ASSERT_EQ(dialogs.fileDialogsShown().size(), 1);
+        EXPECT_EQ(dialogs.fileDialogsShown()[0].filterIndex, 1);
+        EXPECT_TRUE(dialogs.fileDialogsShown()[0].filter.startsWith("Vexa Itinerary Files|*.vxr|"));
+    }
+    Document("Route", ".itn", skipped);
+    doc.lblSwapSaveWarning.Tag = 0;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("only be kept if the route is saved in the Vexa format", MsgBox::IdNo);
+        Save();
+    }
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("Route.itn")));
+    ScriptedDialogs dialogs; // neither asks again
+    Document("Route", ".itn", skipped);
+    Save();
+    dialogs.expectFileDialog(dir.filePath("Copy.itn"), 3);
+    SaveAs();
+    EXPECT_EQ(state.DataGewijzigd, 0);
+}
+
+TEST_F(SaveCommandsTest, SaveAsPresetFollowsSettingsAndTheDocumentsEnding)
+{
+    struct Case
+    {
+        const char *ext;
+        bool named, vexaDefault, garmin;
+        int index;
+    } cases[] = {
+        {".itn", false, true, false, 1}, {".vxp", false, true, false, 2},  {".ov2", false, false, true, 5},
+        {".gpi", false, false, true, 6}, {".ov2", false, false, false, 4}, {".gpx", false, false, false, 3},
+        {".RT3", true, true, false, 11}, {".tar.gz", true, false, false, 13}, {".csv", true, true, true, 16},
+        {".abc", true, false, false, 3},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SaveAsPresetIndex(c.ext, c.named, c.vexaDefault, c.garmin), c.index) << c.ext;
+}
+
+TEST_F(SaveCommandsTest, SaveAsRelabelsByTheWrittenName)
+{
+    // An ending no writer knows: an itinerary named with both endings.
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(dir.filePath("x.abc"), 3);
+        SaveAs();
+    }
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("x.abc.itn")));
+    EXPECT_EQ(state.BestandsNaamCaption, dir.filePath("x.abc"));
+    EXPECT_EQ(ExtNameCaption, ".itn");
+    EXPECT_EQ(state.PageControl1.Pages[0].Caption, "x.abc");
+    EXPECT_EQ(state.DataGewijzigd, 0);
+    // ... and a file of that longer name is replaced only when the user says so.
+    WriteBytes(dir.filePath("y.abc.itn"), "keep");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(dir.filePath("y.abc"), 3);
+        dialogs.expectMessage("already exists", MsgBox::IdNo);
+        SaveAs();
+    }
+    EXPECT_EQ(ReadBytes(dir.filePath("y.abc.itn")), "keep");
+
+    // The Navigon entry records ".rt3" and writes ".rte"; the next Save
+    // removes a file of the recorded name.
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(dir.filePath("Nav & Co.rte"), 11);
+        SaveAs();
+    }
+    EXPECT_EQ(ExtNameCaption, ".rt3");
+    EXPECT_EQ(state.PageControl1.Pages[0].Caption, "Nav && Co");
+    EXPECT_EQ(ReadBytes(dir.filePath("Nav & Co.rte")), "rte");
+    WriteBytes(dir.filePath("Nav & Co.rt3"), "stale");
+    state.DataGewijzigd = 1;
+    Save();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("Nav & Co.rt3")));
+    EXPECT_EQ(state.DataGewijzigd, 0);
+    EXPECT_TRUE(files->converted.isEmpty());
+
+    // A route saved as POI file converts without asking.
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(dir.filePath("Pois.ov2"), 4);
+        SaveAs();
+    }
+    EXPECT_EQ(files->converted, QStringList{"M_File_SaveAs"});
+    EXPECT_EQ(GetMyProfileString("Dialog", "SavePath", ""), dir.path());
+}
+
+TEST_F(SaveCommandsTest, PoiListSavedAsGpxStaysAPoiListAndSoundsGoWithTheOwnFormat)
+{
+    Document("Pois", ".ov2", {"500000|5000000|A|0|"});
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(dir.filePath("Pois.gpx"), 5);
+        SaveAs();
+    }
+    EXPECT_EQ(doc.MemoGpxContent.Tag, 1);
+    EXPECT_TRUE(files->converted.isEmpty());
+    EXPECT_EQ(Path(), dir.filePath("Pois.gpx"));
+
+    struct Case
+    {
+        const char *name;
+        int index;
+        bool soundsKept;
+    } cases[] = {{"Sounds.vxr", 1, true}, {"Sounds.itn", 3, false}};
+    for (const Case &c : cases) {
+        Document("Sounds", ".vxr", {"500000|5000000|A|0|"});
+        doc.ListViewSounds.Clear();
+        doc.ListViewSounds.Add().Caption = "bell.wav";
+        state.SpeedButtonSound.Enabled = state.M_Waypoint_Sound.Enabled = true;
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(dir.filePath(c.name), c.index);
+        SaveAs();
+        EXPECT_EQ(doc.ListViewSounds.Count() == 1, c.soundsKept) << c.name;
+        EXPECT_EQ(state.SpeedButtonSound.Enabled, c.soundsKept) << c.name;
+        EXPECT_EQ(state.M_Waypoint_Sound.Enabled, c.soundsKept) << c.name;
+    }
+}
+
+TEST_F(SaveCommandsTest, TooManyPointsForAnItineraryAskToReduce)
+{
+    QStringList many;
+    for (int i = 0; i < 300; ++i)
+        many << QString("%1|5000000|P%1|0|").arg(500000 + i);
+    WriteMyProfileString("Options", "MaxWayPoints", "100");
+    struct Case
+    {
+        const char *from;
+        bool asked;
+    } cases[] = {{".gpx", true}, {".vxr", false}, {".itn", false}};
+    for (const Case &c : cases) {
+        Document("Big", c.from, many);
+        files->converted.clear();
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(dir.filePath("Big.itn"), 3);
+        if (c.asked)
+            dialogs.expectMessage("maximum number (100)", MsgBox::IdYes);
+        QObject saveAs;
+        saveAs.setObjectName("M_File_SaveAs");
+        services.RouteFiles->M_File_SaveAsClick(&saveAs);
+        EXPECT_EQ(files->converted.contains("reduce M_File_SaveAs"), c.asked) << c.from;
+    }
+    WriteMyProfileString("Options", "MaxWayPoints", "");
+}
+
+TEST_F(SaveCommandsTest, BackupModeWritesSilentlyWithFlagsUnchanged)
+{
+    Document("Route", ".itn", {"500000|5000000|A|0|", "510000|5010000|B|104|"});
+    doc.OpenFromPDA = {1, "/My Documents/Route.itn"};
+    WriteBytes(nav->handheld + "/My Documents/Route.itn", "device");
+    state.MM_File_Save.Tag = 1;
+    ScriptedDialogs dialogs; // no question, no box
+    Save();
+    state.MM_File_Save.Tag = 0;
+    EXPECT_TRUE(QFileInfo::exists(Path()));
+    EXPECT_EQ(state.DataGewijzigd, 1);
+    EXPECT_EQ(doc.lblSwapSaveWarning.Tag, 0);
+    EXPECT_EQ(ReadBytes(nav->handheld + "/My Documents/Route.itn"), "device");
+}
+
+TEST_F(SaveCommandsTest, SaveWritesBackToTheHandheldAndRetriesAfterAFailure)
+{
+    const QString onDevice = "/My Documents/Route.itn";
+    doc.OpenFromPDA = {1, onDevice};
+    WriteBytes(nav->handheld + onDevice, "device");
+    nav->failCopies = true;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("An error has occurred trying to save the file:\r\n" + onDevice, MsgBox::IdOk);
+        Save();
+    }
+    EXPECT_EQ(state.DataGewijzigd, 1);
+    const QStringList switched = services.MainWindow->calls.filter("EnableEnvironment");
+    EXPECT_EQ(switched, QStringList({"EnableEnvironment(false, false)", "EnableEnvironment(true, false)"}));
+    nav->failCopies = false;
+    {
+        ScriptedDialogs dialogs;
+        Save();
+    }
+    EXPECT_EQ(ReadBytes(nav->handheld + onDevice), ReadBytes(Path()));
+    EXPECT_EQ(state.DataGewijzigd, 0);
+
+    // A device file that is gone is skipped; the save is done.
+    QFile::remove(nav->handheld + onDevice);
+    nav->calls.clear();
+    state.DataGewijzigd = 1;
+    Save();
+    EXPECT_FALSE(nav->calls.join(' ').contains("PDA_CopyFile"));
+    EXPECT_EQ(state.DataGewijzigd, 0);
+}
+
+TEST_F(SaveCommandsTest, SaveWritesBackToThePhoneAndTheGarmin)
+{
+    QDir().mkpath(nav->portable + "/Internal");
+    const QString onDevice = "/Internal/Route.itn";
+    for (StateLabel TFormMaps::*origin : {&TFormMaps::OpenFromAND, &TFormMaps::OpenFromWPD}) {
+        doc.OpenFromAND = doc.OpenFromWPD = StateLabel();
+        doc.*origin = {1, onDevice};
+        WriteBytes(nav->portable + onDevice, "device");
+        state.DataGewijzigd = 1;
+        ScriptedDialogs dialogs;
+        Save();
+        EXPECT_EQ(ReadBytes(nav->portable + onDevice), ReadBytes(Path()));
+        EXPECT_EQ(state.DataGewijzigd, 0);
+    }
+}
+
+TEST_F(SaveCommandsTest, FailedCloudUploadIsRetriedWithoutTheExistenceTest)
+{
+    doc.OpenFromNA4 = {1, "Route.itn"};
+    WriteBytes(nav->cloud + "/Route.itn", "cloud");
+    nav->failCopies = true;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("Route.itn", MsgBox::IdOk);
+        Save();
+    }
+    EXPECT_FALSE(QFileInfo::exists(nav->cloud + "/Route.itn")) << "deleted before the upload";
+    nav->failCopies = false;
+    state.DataGewijzigd = 1;
+    Save();
+    EXPECT_EQ(ReadBytes(nav->cloud + "/Route.itn"), ReadBytes(Path()));
+    EXPECT_EQ(state.DataGewijzigd, 0);
+}
+
+} // namespace
