@@ -237,6 +237,9 @@ private:
     void CreateMenuPictures();
     void ConnectUndoRedo();
     void ConnectViewMenuAndOtherCommands();
+    void ConnectToolsMenu();
+    void M_ExtraClick();
+    void M_Extra_HomeWorkClick(bool home);
     void CreateFileMenu();
     void CreateMainMenu2(QMenu *menu);
     void CreateFileButtons();
