@@ -7,6 +7,7 @@
 #include "BuiltCommands.h"
 #include "FormBusy.h"
 #include "FormVexaState.h"
+#include "HousekeepingWindow.h"
 #include "PointListWindow.h"
 #include "ToolsMenu.h"
 
@@ -92,6 +93,11 @@ void TFormVexa::ConnectToolsMenu()
         action("M_Extra_Home")->setChecked(state_.M_Extra_Home.Checked);
         action("M_Extra_Work")->setChecked(state_.M_Extra_Work.Checked);
     });
+    // The round trip's dialog and page are not built yet: the item stays
+    // disabled until they are.
+    connect(action("M_Extra_Routes"), &QAction::triggered, this,
+            [this] { M_Extra_RoutesClick(state_, services_, *housekeeping_); });
+
     for (const char *name : {"M_Extra_Home", "M_Extra_Work"}) {
         QAction *item = action(name);
         const bool home = item->objectName() == QLatin1String("M_Extra_Home");

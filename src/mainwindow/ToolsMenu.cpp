@@ -4,10 +4,19 @@
 #include "PointLine.h"
 #include "Services.h"
 
+#include "AppGlobals.h"
+#include "Browser.h"
+#include "DataFolder.h"
+#include "Dialogs.h"
+#include "Housekeeping.h"
 #include "Language.h"
+#include "OsWrappers.h"
 #include "ProcessMessages.h"
 #include "Settings.h"
 #include "UndoActions.h"
+
+#include <QFileInfo>
+#include <QStorageInfo>
 
 namespace {
 
@@ -145,4 +154,138 @@ void M_Extra_HomeWorkClick(FormVexaState &F, Services &S, bool home, bool &check
         if (sheet.Form)
             sheet.Form->lblHomeWork.Tag = 1;
     form->lblHomeWork.Tag = 0;
+}
+
+namespace {
+
+bool ToolsIsExecutable(const QString &path)
+{
+    const QFileInfo file(path);
+    return !path.isEmpty() && file.isFile() && file.isExecutable();
+}
+
+bool ToolsIsGoogleEarth(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName().toLower();
+    return name.contains(QLatin1String("google-earth-pro")) || name.contains(QLatin1String("googleearth"));
+}
+
+} // namespace
+
+void WaarIsGE(FormVexaState &F, bool force, const QString &programFolder)
+{
+    const QString section = QStringLiteral("Google"), key = QStringLiteral("Location");
+    F.PlekGoogle.Caption.clear();
+    const QString stored = GetMyProfileString(section, key, QString());
+    if (ToolsIsExecutable(stored)) {
+        F.PlekGoogle.Caption = stored;
+        return;
+    }
+    WriteMyProfileString(section, key, QString());
+
+    QString start = programFolder;
+    if (!start.isEmpty() && !start.endsWith(u'/'))
+        start += u'/';
+    if (!start.isEmpty() && QFileInfo(start + QStringLiteral("google")).isDir())
+        start += QStringLiteral("google/");
+    if (!start.isEmpty()) {
+        for (const char *mask : {"google-earth-pro", "googleearth"}) {
+            QStringList found;
+            FindFiles(&found, start, QLatin1String(mask));
+            for (const QString &file : std::as_const(found))
+                if (ToolsIsExecutable(file)) {
+                    F.PlekGoogle.Caption = file;
+                    break;
+                }
+            if (!F.PlekGoogle.Caption.isEmpty())
+                break;
+        }
+    }
+
+    if (F.PlekGoogle.Caption.isEmpty()) {
+        if (!force)
+            return;
+        myMessageBox(
+            GetText(QStringLiteral("Messages"), QStringLiteral("M31"),
+                    QStringLiteral("In the next Dialog Box, enter the location of Google Earth\r\n(full "
+                                   "path, including the program file).")),
+            MsgBox::IconInformation);
+        FileDialogRequest request;
+        request.caption =
+            GetText(QStringLiteral("Strings"), QStringLiteral("S5"), QStringLiteral("Find Google Earth"));
+        request.folder = programFolder;
+        request.filter =
+            GetText(QStringLiteral("Strings"), QStringLiteral("S4"), QStringLiteral("Applications|*"));
+        const FileDialogAnswer answer = ShowFileDialog(request);
+        if (answer.chosen() && ToolsIsGoogleEarth(answer.path()) && ToolsIsExecutable(answer.path()))
+            F.PlekGoogle.Caption = answer.path();
+    }
+    if (!F.PlekGoogle.Caption.isEmpty())
+        WriteMyProfileString(section, key, F.PlekGoogle.Caption);
+}
+
+void WaarIsGE(FormVexaState &F, bool force)
+{
+    WaarIsGE(F, force, SpecialDirectory(Csidl::ProgramFiles));
+}
+
+QStringList InstallToUsbDrives(const QList<UsbVolume> &volumes, const QString &dataVolumeRoot)
+{
+    QStringList lines;
+    for (const UsbVolume &v : volumes)
+        if (v.removable && v.hasMedium && v.mountPoint != dataVolumeRoot)
+            lines.append(v.mountPoint + QStringLiteral(" (") + v.label + u')');
+    return lines;
+}
+
+QList<UsbVolume> MountedUsbVolumes()
+{
+    QList<UsbVolume> volumes;
+    for (const QStorageInfo &s : QStorageInfo::mountedVolumes())
+        volumes.append(
+            {s.rootPath(), s.displayName(), IsRemovableBlockDevice(s.device()), s.isValid() && s.isReady()});
+    return volumes;
+}
+
+RoundTripStart M_Extra_RoutesClick(FormVexaState &F, Services &S, HousekeepingView &view, int waitMs)
+{
+    const QString page = PadDocCaption + (F.UseOSM == 1 ? QStringLiteral("Vexa_routes_OSM.html")
+                                                        : QStringLiteral("Vexa_routes_GOO.html"));
+    if (!QFileInfo(page).isFile())
+        return RoundTripStart::NoPage;
+    S.RouteFiles->M_File_NewClick(S.MainWindow->Component(QStringLiteral("M_File_New")));
+    TFormMaps *form = F.CurrentFormMaps;
+    if (!form)
+        return RoundTripStart::BrowserTimeout;
+    if (TabExtName(F, *form) == F.DefaultExt2)
+        S.RouteFiles->M_File_Convert1Click(S.MainWindow->Component(QStringLiteral("M_File_Convert1")));
+
+    QList<int> others;
+    for (const TTabSheet &sheet : F.PageControl1.Pages)
+        if (sheet.Tag != form->Tag)
+            others.append(sheet.Tag);
+    auto showOthers = [&](bool visible) {
+        for (int tab : std::as_const(others)) {
+            S.MainWindow->SetCloseGlyphVisible(tab, visible);
+            S.MainWindow->SetTabVisible(tab, visible);
+        }
+    };
+    showOthers(false);
+
+    bool ready;
+    {
+        ProcessMessagesPause pause;
+        ready = WaitUntil([form] { return form->Chromium1 && form->Chromium1->Tag > 0; }, waitMs);
+    }
+    if (!ready) {
+        showOthers(true);
+        S.MainWindow->RemoveTab(form->Tag);
+        S.MainWindow->EnableEnvironment(true, false);
+        return RoundTripStart::BrowserTimeout;
+    }
+    S.MainWindow->EnableEnvironment(false, true);
+    view.SetPageField(form, QStringLiteral("busyTouristicRoutes"), QStringLiteral("1"));
+    view.RestartTouristicSetUp();
+    F.CreatingTouristicRoute = 1;
+    return RoundTripStart::Started;
 }

@@ -1,11 +1,17 @@
 #include "ToolsMenu.h"
 
 #include "EditingServices.h"
+#include "FakeHousekeepingView.h"
 #include "FormVexaState.h"
 #include "Services.h"
 
 #include "AppGlobals.h"
+#include "ScriptedDialogs.h"
 #include "Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +177,128 @@ TEST_F(ToolsMenuTest, WorkTellsTheMapAndMarksTheOtherTabs)
         << services.MapPage->calls.join('\n').toStdString();
     EXPECT_EQ(doc.lblHomeWork.Tag, 0);
     EXPECT_EQ(other.lblHomeWork.Tag, 1);
+}
+
+// An executable file, with its folders.
+QString MakeProgram(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write("#!/bin/sh\n");
+    file.close();
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    return path;
+}
+
+TEST_F(ToolsMenuTest, GoogleEarthVanishedIsClearedAndSearchedAgain)
+{
+    QTemporaryDir programs;
+    WriteMyProfileString("Google", "Location", programs.path() + "/gone/googleearth");
+    const QString found = MakeProgram(programs.path() + "/google/earth/pro/google-earth-pro");
+    WaarIsGE(state, false, programs.path());
+    EXPECT_EQ(state.PlekGoogle.Caption, found);
+    EXPECT_EQ(GetMyProfileString("Google", "Location", ""), found);
+
+    // A stored program that still exists is taken as it is.
+    const QString other = MakeProgram(programs.path() + "/elsewhere/googleearth");
+    WriteMyProfileString("Google", "Location", other);
+    WaarIsGE(state, false, programs.path());
+    EXPECT_EQ(state.PlekGoogle.Caption, other);
+}
+
+TEST_F(ToolsMenuTest, GoogleEarthNotFoundWithoutForceStoresNothing)
+{
+    QTemporaryDir programs;
+    WriteMyProfileString("Google", "Location", programs.path() + "/gone/googleearth");
+    // Not executable: not a program.
+    QFile plain(programs.path() + "/googleearth");
+    plain.open(QIODevice::WriteOnly);
+    plain.close();
+    WaarIsGE(state, false, programs.path());
+    EXPECT_TRUE(state.PlekGoogle.Caption.isEmpty());
+    EXPECT_EQ(GetMyProfileString("Google", "Location", ""), "");
+}
+
+TEST_F(ToolsMenuTest, GoogleEarthForcedAsksForTheProgram)
+{
+    QTemporaryDir programs;
+    const QString chosen = MakeProgram(programs.path() + "/mine/googleearth-bin");
+    const QString wrong = MakeProgram(programs.path() + "/mine/firefox");
+    for (const auto &[answer, expected] : {std::pair{wrong, QString()}, {chosen, chosen}}) {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("location of Google Earth", MsgBox::IdOk).expectFileDialog(answer);
+        WaarIsGE(state, true, programs.path() + "/empty");
+        EXPECT_EQ(state.PlekGoogle.Caption, expected);
+        EXPECT_EQ(GetMyProfileString("Google", "Location", ""), expected);
+    }
+}
+
+// File > New: a new tab with an empty route document.
+class NewTabRouteFiles : public ServicesRouteFiles
+{
+public:
+    NewTabRouteFiles(FormVexaState &state, TFormMaps &form) : state_(state), form_(form) {}
+    void M_File_NewClick(QObject *sender) override
+    {
+        record("M_File_NewClick", sender);
+        state_.growPerTabArrays(form_.Tag);
+        state_.PerTab[form_.Tag].myExtNameCaption = ".itn";
+        state_.PageControl1.Pages.append(TTabSheet{form_.Tag, &form_});
+        state_.CurrentFormMaps = &form_;
+    }
+
+private:
+    FormVexaState &state_;
+    TFormMaps &form_;
+};
+
+TEST_F(ToolsMenuTest, RoundTripNeedsItsPage)
+{
+    QTemporaryDir data;
+    const QString saved = PadDocCaption;
+    PadDocCaption = data.path() + "/";
+    FakeHousekeepingView view;
+    EXPECT_EQ(M_Extra_RoutesClick(state, services, view, 10), RoundTripStart::NoPage);
+    EXPECT_TRUE(services.RouteFiles->calls.isEmpty());
+    PadDocCaption = saved;
+}
+
+TEST_F(ToolsMenuTest, RoundTripGivesUpWhenTheMapNeverGetsReady)
+{
+    QTemporaryDir data;
+    const QString saved = PadDocCaption;
+    PadDocCaption = data.path() + "/";
+    QFile(PadDocCaption + "Vexa_routes_GOO.html").open(QIODevice::WriteOnly);
+    Open(".itn");
+    TFormMaps fresh{3};
+    services.RouteFiles.replace(std::make_unique<NewTabRouteFiles>(state, fresh));
+    FakeHousekeepingView view;
+
+    EXPECT_EQ(M_Extra_RoutesClick(state, services, view, 50), RoundTripStart::BrowserTimeout);
+    const QStringList &calls = services.MainWindow->calls;
+    for (int tab : {1, 2}) {
+        const qsizetype hidden = calls.indexOf(QString("SetTabVisible(%1, false)").arg(tab));
+        ASSERT_GE(hidden, 0) << tab;
+        EXPECT_GT(calls.indexOf(QString("SetTabVisible(%1, true)").arg(tab)), hidden) << tab;
+        EXPECT_TRUE(calls.contains(QString("SetCloseGlyphVisible(%1, true)").arg(tab))) << tab;
+    }
+    EXPECT_FALSE(calls.contains("SetTabVisible(3, false)"));
+    EXPECT_TRUE(calls.contains("RemoveTab(3)"));
+    EXPECT_EQ(calls.last(), "EnableEnvironment(true, false)");
+    EXPECT_EQ(state.CreatingTouristicRoute, 0);
+    EXPECT_TRUE(view.log.isEmpty()) << view.log.join('\n').toStdString();
+    PadDocCaption = saved;
+}
+
+TEST(InstallToUsb, OffersRemovableVolumesWithAMediumButNotTheDataVolume)
+{
+    const QList<UsbVolume> volumes = {
+        {"/", "root", false, true},           {"/media/stick", "STICK", true, true},
+        {"/media/card", "CARD", true, false}, {"/media/data", "DATA", true, true},
+        {"/media/disk", "DISK", false, true},
+    };
+    EXPECT_EQ(InstallToUsbDrives(volumes, "/media/data"), QStringList{"/media/stick (STICK)"});
 }
 
 } // namespace
