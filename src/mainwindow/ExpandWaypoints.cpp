@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QProgressBar>
 
+#include <optional>
+
 namespace {
 
 // One collected row: its point line, display name and note.
@@ -100,7 +102,7 @@ ExpandResult ExpandWaypoints(FormVexaState &FormVexa, Services &services, const 
     progress.Range(rows);
     progress.CancelOffered(true);
     services.Editing->MaakUndoPunt(UNDO_ADD);
-    ProcessMessagesPause pause;
+    std::optional<ProcessMessagesPause> pause(std::in_place);
     progress.Phase(1);
     progress.Position(1);
 
@@ -190,6 +192,7 @@ ExpandResult ExpandWaypoints(FormVexaState &FormVexa, Services &services, const 
         FormVexa.ListView1.Add() = name;
     }
     copy = {};
+    pause.reset(); // the polling timers run again before the reduce
     progress.CancelOffered(false);
     FormVexa.MyMaxWayPoints = maxPoints;
     services.RouteFiles->M_File_ReduceClick(services.MainWindow->Component(QStringLiteral("M_File_Expand")));

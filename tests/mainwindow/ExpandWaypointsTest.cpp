@@ -1,6 +1,7 @@
 #include "ExpandWaypoints.h"
 
 #include "FormVexaState.h"
+#include "ProcessMessages.h"
 #include "Services.h"
 #include "UndoActions.h"
 
@@ -165,6 +166,25 @@ TEST_F(ExpandWaypointsTest, SnapshotFirstThenTheReduceToTheMaximum)
     EXPECT_EQ(services.Editing->calls, QStringList{QString("MaakUndoPunt(%1)").arg(UNDO_ADD)});
     EXPECT_EQ(services.RouteFiles->calls, QStringList{"M_File_ReduceClick(M_File_Expand)"});
     EXPECT_EQ(state.MyMaxWayPoints, 3);
+}
+
+// The reduce, noting whether the polling timers were paused when it ran.
+class PauseNotingReduce : public ServicesRouteFiles
+{
+public:
+    void M_File_ReduceClick(QObject *) override { depth = ProcessMessagesPauseDepth(); }
+    int depth = -1;
+};
+
+TEST_F(ExpandWaypointsTest, ReduceRunsWithThePollingTimersRunning)
+{
+    Load(kTwo);
+    auto reduce = std::make_unique<PauseNotingReduce>();
+    PauseNotingReduce *noted = reduce.get();
+    services.RouteFiles.replace(std::move(reduce));
+    ScriptedProgress progress;
+    ExpandWaypoints(state, services, kLegABCD, 3, progress);
+    EXPECT_EQ(noted->depth, 0);
 }
 
 TEST_F(ExpandWaypointsTest, CancelWhileReadingChangesNothing)
