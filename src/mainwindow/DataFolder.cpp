@@ -45,6 +45,8 @@ bool IsNetworkFileSystem(const QByteArray &type)
     return kinds.contains(type.toLower());
 }
 
+} // namespace
+
 // A block device is removable when the kernel says so of the disk; a
 // partition asks its disk.
 bool IsRemovableBlockDevice(const QByteArray &device)
@@ -62,8 +64,6 @@ bool IsRemovableBlockDevice(const QByteArray &device)
     QFile removable(sysfs + QStringLiteral("/removable"));
     return removable.open(QIODevice::ReadOnly) && removable.readAll().trimmed() == "1";
 }
-
-} // namespace
 
 DataFolderDecision DecideDataFolder(const PortableProbe &probe)
 {

@@ -9,6 +9,7 @@
 // "RemovableDevice" lies beside it; an executable on a network volume is
 // never portable.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -63,3 +64,7 @@ bool RemoveOwnTemporaryFolder(const QString &folder, const QStringList &dataFold
 // Returns whether "TomTom/" existed before: a data folder without it is one
 // the program starts with for the first time.
 bool MakeDataFolders(const QString &dataFolder);
+
+// Whether the block device ("/dev/sdb1") is removable, as the kernel says of
+// its disk.
+bool IsRemovableBlockDevice(const QByteArray &device);

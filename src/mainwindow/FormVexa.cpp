@@ -3,6 +3,7 @@
 
 #include "ApplicationEvents.h"
 #include "BuiltCommands.h"
+#include "ExpandWaypoints.h"
 #include "FormBusy.h"
 #include "FormVexaState.h"
 #include "FoundationLink.h"
@@ -230,6 +231,12 @@ public:
             document->btnElevationClick();
     }
     void ShowStreetView() override { ::ShowStreetView(window_.services_); }
+    void M_Extra_HomeClick() override { window_.M_Extra_HomeWorkClick(true); }
+    void M_Extra_WorkClick() override { window_.M_Extra_HomeWorkClick(false); }
+    void ExpandWaypoints(const QString &track, int maxPoints) override
+    {
+        ExpandWaypointsWithBusyWindow(window_.state_, window_.services_, track, maxPoints);
+    }
     void ReadRecentFilesMenu() override { window_.ReadRecentFilesMenu(); }
     bool IsForegroundWindow() override { return window_.isActiveWindow(); }
     QPoint CursorPos() override { return QCursor::pos(); }
@@ -293,6 +300,7 @@ TFormVexa::TFormVexa(FormVexaState &state, Services &services, QWidget *parent)
     ConnectUndoRedo();
     ConnectViewMenuAndOtherCommands();
     ConnectHelpAndDeviceMenus();
+    ConnectToolsMenu();
     // Found now, before document windows bring components of the same names.
     for (const MainWindowControl &entry : MainWindowControls())
         controlObjects_.append(findChild<QObject *>(QLatin1String(entry.name)));

@@ -240,6 +240,9 @@ private:
     void ConnectUndoRedo();
     void ConnectViewMenuAndOtherCommands();
     void ConnectHelpAndDeviceMenus();
+    void ConnectToolsMenu();
+    void M_ExtraClick();
+    void M_Extra_HomeWorkClick(bool home);
     void CreateFileMenu();
     void CreateMainMenu2(QMenu *menu);
     void CreateFileButtons();

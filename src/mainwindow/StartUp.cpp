@@ -9,6 +9,7 @@
 #include "MenuIcons.h"
 #include "ProgramStart.h"
 #include "ServerConfig.h"
+#include "ToolsMenu.h"
 #include "Services.h"
 
 #include "AppGlobals.h"
@@ -324,7 +325,7 @@ private:
             QStringLiteral(
                 "Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_BROWSER_EMULATION"),
             QFileInfo(environment.exePath).fileName(), 11000);
-        state.PlekGoogle.Caption.clear();
+        WaarIsGE(state, false);
     }
 
     // Steps 41 to 49.

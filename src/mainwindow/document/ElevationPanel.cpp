@@ -22,12 +22,12 @@ namespace {
 
 const QString kOptions = QStringLiteral("Options");
 
-int Option(const char *key, int defaultValue)
+int ElevationOption(const char *key, int defaultValue)
 {
     return GetMyProfileInt(kOptions, QLatin1String(key), defaultValue);
 }
 
-void WriteOption(const char *key, bool on)
+void WriteElevationOption(const char *key, bool on)
 {
     WriteMyProfileString(kOptions, QLatin1String(key), on ? QStringLiteral("1") : QStringLiteral("0"));
 }
@@ -49,12 +49,12 @@ void ElevationStartState(TFormMaps &form, bool useOSM)
     form.CheckBox1a.Checked = false;
     form.CheckBox2.Checked = false;
 
-    const bool waypoints = Option("WaypointsInGraph", 1) == 1;
-    int differ = Option("DifferInWaypoints", -1);
+    const bool waypoints = ElevationOption("WaypointsInGraph", 1) == 1;
+    int differ = ElevationOption("DifferInWaypoints", -1);
     if (differ == -1)
-        differ = Option("smallShapingPoints", 0);
+        differ = ElevationOption("smallShapingPoints", 0);
     const bool distinct = differ == 1;
-    const bool zoom = Option("ZoomInAfterClickInGraph", 1) == 1;
+    const bool zoom = ElevationOption("ZoomInAfterClickInGraph", 1) == 1;
 
     // Setting a box to another state than its design state clicks it.
     if (form.CheckBox1.Checked != waypoints) {
@@ -72,7 +72,7 @@ void ElevationStartState(TFormMaps &form, bool useOSM)
     }
 
     form.PanelElevation.Tag = 0;
-    form.PanelElevation.Visible = !useOSM && Option("useElevationData", 0) == 1;
+    form.PanelElevation.Visible = !useOSM && ElevationOption("useElevationData", 0) == 1;
     // Nothing is drawn yet: the picture and the boxes show with the first
     // profile.
     for (StateControl *control : {&form.imgElevation, &form.CheckBox1, &form.CheckBox1a, &form.CheckBox2})
@@ -95,19 +95,19 @@ void ShowElevationPicture(TFormMaps &form)
 void CheckBox1Click(TFormMaps &form)
 {
     form.CheckBox1a.Enabled = form.CheckBox1.Checked;
-    WriteOption("WaypointsInGraph", form.CheckBox1.Checked);
+    WriteElevationOption("WaypointsInGraph", form.CheckBox1.Checked);
     ShowElevationPicture(form);
 }
 
 void CheckBox1aClick(TFormMaps &form)
 {
-    WriteOption("DifferInWaypoints", form.CheckBox1a.Checked);
+    WriteElevationOption("DifferInWaypoints", form.CheckBox1a.Checked);
     ShowElevationPicture(form);
 }
 
 void CheckBox2Click(TFormMaps &form)
 {
-    WriteOption("ZoomInAfterClickInGraph", form.CheckBox2.Checked);
+    WriteElevationOption("ZoomInAfterClickInGraph", form.CheckBox2.Checked);
 }
 
 QString CheckBox1aCaption(int garminMode)

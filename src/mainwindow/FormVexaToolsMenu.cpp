@@ -1,0 +1,140 @@
+// The Tools menu's state on every drop-down and its commands that are built:
+// placing the points on roads, finding their names (through the busy
+// window's names page), and the View menu's home and work markers. The
+// commands whose dialogs and subsystems are not built yet stay disabled.
+#include "FormVexa.h"
+
+#include "BuiltCommands.h"
+#include "FormBusy.h"
+#include "FormVexaState.h"
+#include "HousekeepingWindow.h"
+#include "PointListWindow.h"
+#include "ToolsMenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QProgressBar>
+
+namespace {
+
+// Find names' busy window: its progress bar, Cancel 8 pixels below it and
+// the names page.
+class ToolsBusyNames : public NameLookup
+{
+public:
+    ToolsBusyNames()
+    {
+        HideCancelButton = false;
+        window_ = new TFormBusy;
+        TFormBusy &w = *window_;
+        w.Button1->move(w.Button1->x(), w.ProgressBar1->geometry().bottom() + 1 + 8);
+        w.Button1->show();
+        w.resize(w.width(), w.Button1->geometry().bottom() + 1 + 8);
+        w.show();
+        w.repaint();
+    }
+    ~ToolsBusyNames() override
+    {
+        if (window_)
+            window_->close();
+    }
+    bool Cancelled() override
+    {
+        QApplication::processEvents();
+        return !window_ || window_->Button1->Tag == 1;
+    }
+    QString GetName(const QString &lat, const QString &lon, const QString &defaultName) override
+    {
+        return window_ ? window_->GetName(lat, lon, defaultName) : defaultName;
+    }
+    void Range(int maximum) override
+    {
+        if (window_) {
+            window_->ProgressBar1->setRange(0, maximum);
+            window_->ProgressBar1->setValue(1);
+        }
+    }
+    void Advance() override
+    {
+        if (window_)
+            window_->ProgressBar1->setValue(window_->ProgressBar1->value() + 1);
+    }
+
+private:
+    QPointer<TFormBusy> window_;
+};
+
+} // namespace
+
+void TFormVexa::ConnectToolsMenu()
+{
+    auto action = [this](const char *name) { return findChild<QAction *>(QLatin1String(name)); };
+    connect(M_Extra, &QMenu::aboutToShow, this, &TFormVexa::M_ExtraClick);
+
+    QAction *placeOnRoads = action("M_Extra_PlaceOnRoads");
+    connect(placeOnRoads, &QAction::triggered, this, [this] {
+        M_Extra_PlaceOnRoadsClick(state_, services_);
+        pointList_->Refresh();
+    });
+    MarkBuilt(placeOnRoads);
+
+    QAction *findNames = action("M_Extra_FindNames");
+    connect(findNames, &QAction::triggered, this, [this] {
+        ToolsBusyNames names;
+        M_Extra_FindNamesClick(state_, services_, names);
+        pointList_->Refresh();
+    });
+    MarkBuilt(findNames);
+
+    // The marks follow the document's options line, which sets them anew.
+    connect(M_View, &QMenu::aboutToShow, this, [this, action] {
+        action("M_Extra_Home")->setChecked(state_.M_Extra_Home.Checked);
+        action("M_Extra_Work")->setChecked(state_.M_Extra_Work.Checked);
+    });
+    // The round trip's dialog and page are not built yet: the item stays
+    // disabled until they are.
+    connect(action("M_Extra_Routes"), &QAction::triggered, this,
+            [this] { M_Extra_RoutesClick(state_, services_, *housekeeping_); });
+
+    for (const char *name : {"M_Extra_Home", "M_Extra_Work"}) {
+        QAction *item = action(name);
+        const bool home = item->objectName() == QLatin1String("M_Extra_Home");
+        connect(item, &QAction::triggered, this, [this, home] { M_Extra_HomeWorkClick(home); });
+        item->setChecked(home ? state_.M_Extra_Home.Checked : state_.M_Extra_Work.Checked);
+        MarkBuilt(item);
+    }
+}
+
+void TFormVexa::M_ExtraClick()
+{
+    auto action = [this](const char *name) { return findChild<QAction *>(QLatin1String(name)); };
+    const ToolsMenuState s = M_ExtraState(state_, action("M_Extra_Options")->text());
+    auto set = [&](const char *name, bool visible, bool enabled) {
+        QAction *item = action(name);
+        item->setVisible(visible);
+        item->setEnabled(enabled && IsBuiltCommand(item));
+    };
+    set("M_Extra_iPhone", s.iPhoneVisible, s.iPhoneEnabled);
+    action("M_Extra_OptionsVXR")->setText(s.optionsVxrCaption);
+    set("M_Extra_OptionsVXR", s.optionsVxrVisible, s.optionsVxrEnabled);
+    action("M_Extra_PlaceOnRoads")->setText(s.placeOnRoadsCaption);
+    set("M_Extra_PlaceOnRoads", true, s.placeOnRoadsEnabled);
+    set("M_Extra_FindNames", true, s.findNamesEnabled);
+    set("M_Extra_GoogleAPIKey", true, s.googleApiKeyEnabled);
+    set("M_Extra_Optimize", true, s.optimizeEnabled);
+}
+
+void TFormVexa::M_Extra_HomeWorkClick(bool home)
+{
+    QAction *item =
+        findChild<QAction *>(home ? QStringLiteral("M_Extra_Home") : QStringLiteral("M_Extra_Work"));
+    StateControl &mark = home ? state_.M_Extra_Home : state_.M_Extra_Work;
+    // Qt turned the item's mark before it reported the click; the command
+    // decides from the mark the item had.
+    bool checked = mark.Checked;
+    ::M_Extra_HomeWorkClick(state_, services_, home, checked);
+    mark.Checked = checked;
+    item->setChecked(checked);
+}

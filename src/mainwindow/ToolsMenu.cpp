@@ -1,0 +1,291 @@
+#include "ToolsMenu.h"
+
+#include "FormVexaState.h"
+#include "PointLine.h"
+#include "Services.h"
+
+#include "AppGlobals.h"
+#include "Browser.h"
+#include "DataFolder.h"
+#include "Dialogs.h"
+#include "Housekeeping.h"
+#include "Language.h"
+#include "OsWrappers.h"
+#include "ProcessMessages.h"
+#include "Settings.h"
+#include "UndoActions.h"
+
+#include <QFileInfo>
+#include <QStorageInfo>
+
+namespace {
+
+// A document is open when the tab strip shows one.
+bool ToolsDocumentOpen(const FormVexaState &F)
+{
+    return F.PageControl1.Visible && F.CurrentFormMaps;
+}
+
+void ToolsMarkModified(FormVexaState &F, const TFormMaps &form)
+{
+    F.DataGewijzigd = 1;
+    F.PerTab[form.Tag].myDataGewijzigd = 1;
+}
+
+} // namespace
+
+ToolsMenuState M_ExtraState(const FormVexaState &F, const QString &optionsCaption)
+{
+    ToolsMenuState s;
+    const TFormMaps *form = F.CurrentFormMaps;
+    const bool open = ToolsDocumentOpen(F);
+    const bool poi = form && IsDocumentOfPOI(F, *form);
+
+    s.iPhoneVisible = !poi;
+    s.iPhoneEnabled = !poi && form;
+
+    s.optionsVxrCaption =
+        optionsCaption + QStringLiteral(" (") +
+        GetText(QStringLiteral("Strings"), QStringLiteral("S118"), QStringLiteral("Current route")) + u')';
+    s.optionsVxrVisible = form && TabExtName(F, *form).toLower() == QLatin1String(".vxr");
+    s.optionsVxrEnabled =
+        s.optionsVxrVisible && open && form->lblPreview.Tag != 1 && form->lblReadOnly.Tag != 1;
+
+    s.placeOnRoadsCaption = GetText(QStringLiteral("FormOptions"), QStringLiteral("CheckBox19"),
+                                    QStringLiteral("&Place waypoints exactly on roads"), false);
+    s.placeOnRoadsEnabled = open && !form->SpeedButton18.Down && !poi;
+    s.findNamesEnabled = open && !poi;
+    s.googleApiKeyEnabled = true;
+    s.optimizeEnabled = open;
+    return s;
+}
+
+bool M_Extra_PlaceOnRoadsClick(FormVexaState &F, Services &S)
+{
+    TFormMaps *form = F.CurrentFormMaps;
+    if (!form)
+        return false;
+    const int n = qMax(0, form->ListView1.Count() - 1);
+    if (n == 0)
+        return false;
+    S.Editing->MaakUndoPunt(UNDO_RENAME);
+    form->ProgressBarWP.Max = n;
+    form->ProgressBarWP.Position = 0;
+    if (form->ListView1.Count() > F.WP_GROUPMAX)
+        form->PanelProgressBar.Visible = true;
+    F.ListView1.setItemIndex(-1);
+    S.MainWindow->ShowHourglass(true);
+    S.MainWindow->EnableEnvironment(false, false);
+    ToolsMarkModified(F, *form);
+    S.MapPage->SetPageField(form, QStringLiteral("thisaction"), QStringLiteral("placeonroads"));
+    return true;
+}
+
+QString NameForPointLine(const QString &name)
+{
+    QString out = name;
+    out.replace(u'|', u'_');
+    for (QChar &c : out)
+        if (c == u'\r' || c == u'\n' || c == u'\t')
+            c = u' ';
+    return out;
+}
+
+bool M_Extra_FindNamesClick(FormVexaState &F, Services &S, NameLookup &names)
+{
+    TFormMaps *form = F.CurrentFormMaps;
+    if (!form || form->ListView1.Count() == 0)
+        return false;
+    S.Editing->MaakUndoPunt(UNDO_RENAME);
+    ToolsMarkModified(F, *form);
+    const int numbering = F.AutoNumbering.Tag;
+    F.AutoNumbering.Tag = 0;
+    S.Editing->DoAutoNumbering(true, false);
+
+    bool cancelled = false;
+    {
+        ProcessMessagesPause pause;
+        EnvironmentPause environment(S);
+        names.Range(form->ListView1.Count());
+        const QString defaultName =
+            GetText(QStringLiteral("Strings"), QStringLiteral("S32"), QStringLiteral("Waypoint"));
+        for (int i = 0; i < form->ListView1.Count(); ++i) {
+            if (names.Cancelled()) {
+                cancelled = true;
+                break;
+            }
+            const QString line = form->ListView1.Items(i).Caption;
+            const qsizetype bar1 = line.indexOf(u'|');
+            const qsizetype bar2 = bar1 < 0 ? -1 : line.indexOf(u'|', bar1 + 1);
+            if (bar2 < 0)
+                continue; // no point line: nothing to look up
+            const QString name = NameForPointLine(
+                names.GetName(line.mid(bar1 + 1, bar2 - bar1 - 1), line.left(bar1), defaultName));
+            form->ListView1.Items(i).Caption = line.left(bar2 + 1) + name + QStringLiteral("|0|");
+            if (i < form->ListView2.Count())
+                form->ListView2.Items(i).Caption = name;
+            if (i < F.ListView1.Count())
+                F.ListView1.Items(i).Caption = name;
+            names.Advance();
+        }
+        F.AutoNumbering.Tag = numbering;
+        S.Editing->DoAutoNumbering(true, false);
+        S.MapPage->RepaintMap(form, 2, form->lblCalc.Tag);
+        if (cancelled)
+            S.Editing->DoUndo();
+    }
+    return !cancelled;
+}
+
+void M_Extra_HomeWorkClick(FormVexaState &F, Services &S, bool home, bool &checked)
+{
+    const QString key = home ? QStringLiteral("Home") : QStringLiteral("Work");
+    checked = !checked;
+    WriteMyProfileString(QStringLiteral("Map"), key, checked ? QStringLiteral("1") : QStringLiteral("0"));
+    TFormMaps *form = F.CurrentFormMaps;
+    if (!form)
+        return;
+    const QString position =
+        GetMyProfileString(QStringLiteral("Map"), key + QStringLiteral("Pos"), QStringLiteral("0,0"));
+    const QString command = (home ? QStringLiteral("showhome_") : QStringLiteral("showwork_")) +
+                            (checked ? QStringLiteral("true|") : QStringLiteral("false|"));
+    S.MapPage->SetPageField(form, QStringLiteral("thisaction"), command + position);
+    for (TTabSheet &sheet : F.PageControl1.Pages)
+        if (sheet.Form)
+            sheet.Form->lblHomeWork.Tag = 1;
+    form->lblHomeWork.Tag = 0;
+}
+
+namespace {
+
+bool ToolsIsExecutable(const QString &path)
+{
+    const QFileInfo file(path);
+    return !path.isEmpty() && file.isFile() && file.isExecutable();
+}
+
+bool ToolsIsGoogleEarth(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName().toLower();
+    return name.contains(QLatin1String("google-earth-pro")) || name.contains(QLatin1String("googleearth"));
+}
+
+} // namespace
+
+void WaarIsGE(FormVexaState &F, bool force, const QString &programFolder)
+{
+    const QString section = QStringLiteral("Google"), key = QStringLiteral("Location");
+    F.PlekGoogle.Caption.clear();
+    const QString stored = GetMyProfileString(section, key, QString());
+    if (ToolsIsExecutable(stored)) {
+        F.PlekGoogle.Caption = stored;
+        return;
+    }
+    WriteMyProfileString(section, key, QString());
+
+    QString start = programFolder;
+    if (!start.isEmpty() && !start.endsWith(u'/'))
+        start += u'/';
+    if (!start.isEmpty() && QFileInfo(start + QStringLiteral("google")).isDir())
+        start += QStringLiteral("google/");
+    if (!start.isEmpty()) {
+        for (const char *mask : {"google-earth-pro", "googleearth"}) {
+            QStringList found;
+            FindFiles(&found, start, QLatin1String(mask));
+            for (const QString &file : std::as_const(found))
+                if (ToolsIsExecutable(file)) {
+                    F.PlekGoogle.Caption = file;
+                    break;
+                }
+            if (!F.PlekGoogle.Caption.isEmpty())
+                break;
+        }
+    }
+
+    if (F.PlekGoogle.Caption.isEmpty()) {
+        if (!force)
+            return;
+        myMessageBox(
+            GetText(QStringLiteral("Messages"), QStringLiteral("M31"),
+                    QStringLiteral("In the next Dialog Box, enter the location of Google Earth\r\n(full "
+                                   "path, including the program file).")),
+            MsgBox::IconInformation);
+        FileDialogRequest request;
+        request.caption =
+            GetText(QStringLiteral("Strings"), QStringLiteral("S5"), QStringLiteral("Find Google Earth"));
+        request.folder = programFolder;
+        request.filter =
+            GetText(QStringLiteral("Strings"), QStringLiteral("S4"), QStringLiteral("Applications|*"));
+        const FileDialogAnswer answer = ShowFileDialog(request);
+        if (answer.chosen() && ToolsIsGoogleEarth(answer.path()) && ToolsIsExecutable(answer.path()))
+            F.PlekGoogle.Caption = answer.path();
+    }
+    if (!F.PlekGoogle.Caption.isEmpty())
+        WriteMyProfileString(section, key, F.PlekGoogle.Caption);
+}
+
+void WaarIsGE(FormVexaState &F, bool force)
+{
+    WaarIsGE(F, force, SpecialDirectory(Csidl::ProgramFiles));
+}
+
+QStringList InstallToUsbDrives(const QList<UsbVolume> &volumes, const QString &dataVolumeRoot)
+{
+    QStringList lines;
+    for (const UsbVolume &v : volumes)
+        if (v.removable && v.hasMedium && v.mountPoint != dataVolumeRoot)
+            lines.append(v.mountPoint + QStringLiteral(" (") + v.label + u')');
+    return lines;
+}
+
+QList<UsbVolume> MountedUsbVolumes()
+{
+    QList<UsbVolume> volumes;
+    for (const QStorageInfo &s : QStorageInfo::mountedVolumes())
+        volumes.append(
+            {s.rootPath(), s.displayName(), IsRemovableBlockDevice(s.device()), s.isValid() && s.isReady()});
+    return volumes;
+}
+
+RoundTripStart M_Extra_RoutesClick(FormVexaState &F, Services &S, HousekeepingView &view, int waitMs)
+{
+    const QString page = PadDocCaption + (F.UseOSM == 1 ? QStringLiteral("Vexa_routes_OSM.html")
+                                                        : QStringLiteral("Vexa_routes_GOO.html"));
+    if (!QFileInfo(page).isFile())
+        return RoundTripStart::NoPage;
+    S.RouteFiles->M_File_NewClick(S.MainWindow->Component(QStringLiteral("M_File_New")));
+    TFormMaps *form = F.CurrentFormMaps;
+    if (!form)
+        return RoundTripStart::BrowserTimeout;
+    if (TabExtName(F, *form) == F.DefaultExt2)
+        S.RouteFiles->M_File_Convert1Click(S.MainWindow->Component(QStringLiteral("M_File_Convert1")));
+
+    QList<int> others;
+    for (const TTabSheet &sheet : F.PageControl1.Pages)
+        if (sheet.Tag != form->Tag)
+            others.append(sheet.Tag);
+    auto showOthers = [&](bool visible) {
+        for (int tab : std::as_const(others)) {
+            S.MainWindow->SetCloseGlyphVisible(tab, visible);
+            S.MainWindow->SetTabVisible(tab, visible);
+        }
+    };
+    showOthers(false);
+
+    bool ready;
+    {
+        ProcessMessagesPause pause;
+        ready = WaitUntil([form] { return form->Chromium1 && form->Chromium1->Tag > 0; }, waitMs);
+    }
+    if (!ready) {
+        showOthers(true);
+        S.MainWindow->RemoveTab(form->Tag);
+        S.MainWindow->EnableEnvironment(true, false);
+        return RoundTripStart::BrowserTimeout;
+    }
+    S.MainWindow->EnableEnvironment(false, true);
+    view.SetPageField(form, QStringLiteral("busyTouristicRoutes"), QStringLiteral("1"));
+    view.RestartTouristicSetUp();
+    F.CreatingTouristicRoute = 1;
+    return RoundTripStart::Started;
+}
