@@ -288,6 +288,7 @@ TFormVexa::TFormVexa(FormVexaState &state, Services &services, QWidget *parent)
     housekeeping_->ConnectTimers();
     CreateMenuPictures();
     ConnectUndoRedo();
+    ConnectWaypointCommands();
     ConnectViewMenuAndOtherCommands();
     // Found now, before document windows bring components of the same names.
     for (const MainWindowControl &entry : MainWindowControls())

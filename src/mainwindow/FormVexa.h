@@ -236,6 +236,7 @@ private:
     void CreateTimers();
     void CreateMenuPictures();
     void ConnectUndoRedo();
+    void ConnectWaypointCommands();
     void ConnectViewMenuAndOtherCommands();
     void CreateFileMenu();
     void CreateMainMenu2(QMenu *menu);

@@ -59,6 +59,11 @@ public:
     virtual void ShowFormXML() { record("ShowFormXML"); }
     // The modal hint about the icons of Garmin POI files (TFormGpiImage).
     virtual void ShowFormGpiImage() { record("ShowFormGpiImage"); }
+    // The modal editors of the selected point: its note (TFormWaypointNotes),
+    // its sound (TFormSounds) and its Garmin proximity sound (TFormGpiSound).
+    virtual void ShowFormWaypointNotes() { record("ShowFormWaypointNotes"); }
+    virtual void ShowFormSounds() { record("ShowFormSounds"); }
+    virtual void ShowFormGpiSound() { record("ShowFormGpiSound"); }
 
     // The POI installation window registers its controls when it opens and
     // nullptr when it closes; the main window reads them. Not recorded: the
