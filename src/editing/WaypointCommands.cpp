@@ -137,6 +137,39 @@ QHash<const FormVexaState *, qint64> &MoveLockTimes()
     return times;
 }
 
+// Removes the rows (ascending) from every list in one pass per list, as
+// removing them one by one from the last to the first would, so thousands of
+// rows go at once.
+void RemoveWaypointRows(FormVexaState &F, TFormMaps &form, const QList<int> &rows)
+{
+    if (rows.size() == 1) {
+        RemoveThisItem(F, rows.first());
+        return;
+    }
+    auto filter = [&rows](TListView &list) {
+        QList<TListItem> kept;
+        kept.reserve(list.Count());
+        int newFocus = -1;
+        qsizetype next = 0;
+        for (int i = 0; i < list.Count(); ++i) {
+            while (next < rows.size() && rows[next] < i)
+                ++next;
+            if (next < rows.size() && rows[next] == i)
+                continue;
+            if (i == list.ItemFocused())
+                newFocus = int(kept.size());
+            kept.append(std::move(list.Items(i)));
+        }
+        list.Clear();
+        for (TListItem &item : kept)
+            list.Add() = std::move(item);
+        list.setItemFocused(newFocus);
+    };
+    for (TListView *l :
+         {&F.ListView1, &form.ListView1, &form.ListView2, &form.ListViewNotes, &form.ListViewSounds})
+        filter(*l);
+}
+
 qint64 WaypointMonotonicMs()
 {
     static QElapsedTimer clock;
@@ -223,8 +256,7 @@ bool RemoveSelectedPoints(FormVexaState &F, Services &services, bool fromHouseke
         services.Editing->MaakUndoPunt(UNDO_DELETE);
 
     const int mode = NumberingBracketBegin(F, services);
-    for (int k = int(rows.size()) - 1; k >= 0; --k)
-        RemoveThisItem(F, rows[k]);
+    RemoveWaypointRows(F, *form, rows);
     F.ListView1.setItemIndex(-1);
     services.MainWindow->EnDisAble(false);
     MarkPointsChanged(F, *form);
@@ -332,9 +364,18 @@ bool MakeFirstPoint(FormVexaState &F, Services &services)
             QStringLiteral("This action will reorganize your itinerary: the selected waypoint will "
                            "be marked as the start of your route.____Do you want to continue?")))
         return false;
+    RotatePointsToFirst(F, services, rows.first());
+    return true;
+}
+
+void RotatePointsToFirst(FormVexaState &F, Services &services, int k)
+{
+    TFormMaps *form = F.CurrentFormMaps;
+    const int n = F.ListView1.Count();
+    if (!form || k < 0 || k >= n || !WaypointListsAligned(F, *form))
+        return;
     services.Editing->MaakUndoPunt(UNDO_RENAME);
     const int mode = NumberingBracketBegin(F, services);
-    const int k = rows.first();
     const bool sounds = WaypointSoundsInUse(*form);
     QList<TSavedWaypoint> saved;
     saved.reserve(n);
@@ -353,7 +394,6 @@ bool MakeFirstPoint(FormVexaState &F, Services &services)
         l->Items(0).Selected = true;
     MarkPointsChanged(F, *form);
     RepaintPoints(services, *form);
-    return true;
 }
 
 // --- Reverse ------------------------------------------------------------------
@@ -380,33 +420,47 @@ bool ReverseRoute(FormVexaState &F, Services &services)
     } else if (n < 2) {
         return false;
     }
+    ReversePoints(F, services);
+    return true;
+}
+
+void ReversePoints(FormVexaState &F, Services &services)
+{
+    TFormMaps *form = F.CurrentFormMaps;
+    const int n = F.ListView1.Count();
+    if (!form || n < 2 || !WaypointListsAligned(F, *form))
+        return;
     services.MainWindow->ShowHourglass(true);
     const int mode = NumberingBracketBegin(F, services);
     const bool sounds = WaypointSoundsInUse(*form);
 
-    // The flags of each leg: F(i) = 1000 toll + 100 highway + 5 skip.
+    // Each line read once; the flags of each leg: F(i) = 1000 toll + 100
+    // highway + 5 skip.
+    QList<TPointLine> points(n);
+    QList<bool> readable(n);
     QList<int> flags(n);
     for (int i = 0; i < n; ++i) {
-        const TWPType t = DecodeWPType(WaypointLineType(*form, i));
+        readable[i] = ReadPointLine(form->ListView1.Items(i).Caption, &points[i]);
+        const TWPType t = DecodeWPType(points[i].Type);
         flags[i] = (t.toll ? 1000 : 0) + (t.highway ? 100 : 0) + (t.skip ? 5 : 0);
     }
     services.Editing->MaakUndoPunt(UNDO_RENAME);
 
     QList<TSavedWaypoint> saved;
     saved.reserve(n);
-    for (int j = 0; j < n; ++j)
-        saved.append(SaveWaypointRow(*form, n - 1 - j));
     for (int j = 0; j < n; ++j) {
+        const int old = n - 1 - j;
+        saved.append(SaveWaypointRow(*form, old));
         // New row j starts the leg that old row n-2-j ended, with that leg's
         // flags; the new last point has no leg.
         const int g = j < n - 1 ? flags[n - 2 - j] : 0;
-        const int base = BasicWayPointType(WaypointLineType(*form, n - 1 - j));
-        int type = base + g;
+        int type = BasicWayPointType(points[old].Type) + g;
         if (j == n - 1)
             type = 2;
         else if (j == 0)
             type = g;
-        saved[j].line = RewriteWaypointType(saved[j].line, type);
+        if (readable[old])
+            saved[j].line = MakePointLine(points[old].Lon, points[old].Lat, points[old].Name, type);
     }
     EmptyWaypointLists(F, *form, sounds);
     for (const TSavedWaypoint &row : std::as_const(saved))
@@ -416,7 +470,6 @@ bool ReverseRoute(FormVexaState &F, Services &services)
     MarkPointsChanged(F, *form);
     services.MainWindow->ShowHourglass(false);
     RepaintPoints(services, *form);
-    return true;
 }
 
 // --- Leg toggles ----------------------------------------------------------------

@@ -55,12 +55,16 @@ void ReleaseMoveLock(FormVexaState &FormVexa);
 // to the end, the old row before it becomes the destination. Every re-added
 // row's icon follows its line's type. Asks first (Q27).
 bool MakeFirstPoint(FormVexaState &FormVexa, Services &services);
+// The same without the question, for row k.
+void RotatePointsToFirst(FormVexaState &FormVexa, Services &services, int k);
 
 // Reverses the route (asks first; a POI list is reversed without a
 // question). The skip and swap flags of each leg move to the point that
 // starts that leg in the new direction; notes and sounds stay with their
 // points.
 bool ReverseRoute(FormVexaState &FormVexa, Services &services);
+// The same without the questions (at least two rows).
+void ReversePoints(FormVexaState &FormVexa, Services &services);
 
 // Leg toggles of the selected point (exactly one selected row): kind 1 skip,
 // 2 avoid highways, 3 avoid toll roads. Takes the snapshot, rewrites the
