@@ -1,12 +1,14 @@
 #include "EditingServices.h"
 
 #include "DocumentRows.h"
+#include "FormEditWayPoint.h"
 #include "FormRename.h"
 #include "FormVexaState.h"
 #include "PoiIcon.h"
-#include "PointList.h"
 #include "PointLine.h"
+#include "PointList.h"
 #include "UndoRedo.h"
+#include "WaypointCommands.h"
 
 #include "Dialogs.h"
 #include "WaypointListServices.h"
@@ -99,4 +101,62 @@ void EditingServices::M_Waypoint_ImageClick(QObject *sender)
 {
     ::M_Waypoint_ImageClick(state_, services_,
                             sender && sender->objectName() == QLatin1String("M_Waypoint_Image"));
+}
+
+// The housekeeping timer empties the list of a touristic route without a
+// snapshot; every other caller takes one.
+void EditingServices::M_Waypoint_RemoveClick(QObject *sender)
+{
+    ::RemoveSelectedPoints(state_, services_, sender && sender->objectName() == QLatin1String("Timer1"));
+}
+
+void EditingServices::M_Waypoint_MoveupClick(QObject *)
+{
+    ::MoveSelectedPoints(state_, services_, false);
+}
+
+void EditingServices::M_Waypoint_MovedownClick(QObject *)
+{
+    ::MoveSelectedPoints(state_, services_, true);
+}
+
+void EditingServices::M_Waypoint_ClosePopUpClick(QObject *)
+{
+    ::ClosePopUp(state_, services_);
+}
+
+void EditingServices::M_Waypoint_FirstClick(QObject *)
+{
+    ::MakeFirstPoint(state_, services_);
+}
+
+void EditingServices::M_Waypoint_TurnClick(QObject *)
+{
+    ::ReverseRoute(state_, services_);
+}
+
+void EditingServices::M_Waypoint_SelectallClick(QObject *)
+{
+    ::SelectAllPoints(state_, services_);
+}
+
+void EditingServices::M_Waypoint_SoundClick(QObject *)
+{
+    if (!state_.CurrentFormMaps)
+        return;
+    ::PrepareSounds(state_);
+    services_.POIs->ShowFormSounds();
+}
+
+void EditingServices::ToggleLegFlag(int kind)
+{
+    ::ToggleLegFlag(state_, services_, kind);
+}
+
+void EditingServices::M_Waypoint_EditClick(QObject *)
+{
+    if (!state_.CurrentFormMaps || state_.ListView1.SelCount() != 1 || !state_.M_Waypoint_Edit.Enabled)
+        return;
+    TFormEditWayPoint dialog(state_, services_);
+    CurrentDialogSeam()->execModal(&dialog, dialog.objectName());
 }

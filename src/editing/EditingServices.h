@@ -22,12 +22,23 @@ public:
     void DoUndo() override;
     void DoRedo() override;
     QString NaamWijzigen(int row, const QString &name, int autoNum) override;
-    void ShowRenameDialog(const QString &label, const QString &name, const QString &phone, bool phoneRow) override;
+    void ShowRenameDialog(const QString &label, const QString &name, const QString &phone,
+                          bool phoneRow) override;
     void ListView1SelectItem(int row, bool selected) override;
     void Knoppen_Weergeven(int pointIndex) override;
     void TimerSelectTimer() override;
     void MM_SimpleTabsClick(QObject *sender) override;
     void M_Waypoint_ImageClick(QObject *sender) override;
+    void M_Waypoint_RemoveClick(QObject *sender) override;
+    void M_Waypoint_MoveupClick(QObject *sender) override;
+    void M_Waypoint_MovedownClick(QObject *sender) override;
+    void M_Waypoint_ClosePopUpClick(QObject *sender) override;
+    void M_Waypoint_FirstClick(QObject *sender) override;
+    void M_Waypoint_TurnClick(QObject *sender) override;
+    void M_Waypoint_SelectallClick(QObject *sender) override;
+    void M_Waypoint_SoundClick(QObject *sender) override;
+    void M_Waypoint_EditClick(QObject *sender) override;
+    void ToggleLegFlag(int kind) override;
 
 private:
     FormVexaState &state_;

@@ -9,10 +9,10 @@
 #include "FoundationLink.h"
 #include "MainWindowCommands.h"
 #include "MenuIcons.h"
-#include "PointListWindow.h"
 #include "HelpMenus.h"
 #include "StartUp.h"
 #include "OverlayMenus.h"
+#include "PointListWindow.h"
 #include "ProxyLogin.h"
 #include "RecentFiles.h"
 #include "Services.h"
@@ -298,6 +298,7 @@ TFormVexa::TFormVexa(FormVexaState &state, Services &services, QWidget *parent)
     housekeeping_->ConnectTimers();
     CreateMenuPictures();
     ConnectUndoRedo();
+    ConnectWaypointCommands();
     ConnectViewMenuAndOtherCommands();
     ConnectHelpAndDeviceMenus();
     ConnectToolsMenu();
@@ -434,6 +435,7 @@ void TFormVexa::CreateMenus()
     Item(mark, "M_Waypoint_Mark_B1", "&Destination");
     Item(M_Waypoint, "M_Waypoint_First", "&First waypoint");
     Item(M_Waypoint, "M_Waypoint_Sound", "Add so&und...");
+    Item(M_Waypoint, "M_Waypoint_SoundGPI", "Add so&und...")->setVisible(false);
     Item(M_Waypoint, "M_Waypoint_Image", "&Image...")->setVisible(false);
     Item(M_Waypoint, "M_Waypoint_ShowSelected", "Show &selected waypoint");
     Separator(M_Waypoint);
@@ -443,7 +445,10 @@ void TFormVexa::CreateMenus()
     QMenu *retrieve = SubMenu(M_Waypoint, "M_Waypoint_Retrieve", "Ret&rieve");
     Check(retrieve, "M_Waypoint_Retrieve_Activate", "&Activate");
     Check(retrieve, "M_Waypoint_Retrieve_Hold", "&Hold");
-    Item(M_Waypoint, "M_Waypoint_ClosePopUp", "Close pop-up")->setVisible(false);
+    Item(M_Waypoint, "M_Waypoint_ClosePopUp", "Close pop-up", QKeySequence(Qt::CTRL | Qt::Key_Q))
+        ->setVisible(false);
+    Item(M_Waypoint, "M_Waypoint_Selectall", "SELECT ALL", QKeySequence(Qt::CTRL | Qt::Key_A))
+        ->setVisible(false);
 
     M_TomTom = top("M_TomTom", "T&omTom");
     Item(M_TomTom, "M_TomTom_Copy", "&Copy to TomTom", {}, 28);

@@ -238,6 +238,7 @@ private:
     void CreateTimers();
     void CreateMenuPictures();
     void ConnectUndoRedo();
+    void ConnectWaypointCommands();
     void ConnectViewMenuAndOtherCommands();
     void ConnectHelpAndDeviceMenus();
     void ConnectToolsMenu();

@@ -97,7 +97,8 @@ bool TouristicRoundTrip(FormVexaState &F, Services &S, HousekeepingView &V, TFor
         const quint8 confirm = F.ConfirmDelete;
         F.ConfirmDelete = 0;
         const auto restore = qScopeGuard([&F, confirm] { F.ConfirmDelete = confirm; });
-        S.Editing->M_Waypoint_RemoveClick(V.component(QStringLiteral("M_Waypoint_Remove")));
+        // The housekeeping timer is the caller: no snapshot of the list it empties.
+        S.Editing->M_Waypoint_RemoveClick(V.component(QStringLiteral("Timer1")));
         V.SetPageField(&form, QStringLiteral("busyTouristicRoutes"), QStringLiteral("1"));
         V.RestartTouristicSetUp();
         F.CreatingTouristicRoute = 1;

@@ -72,6 +72,15 @@ public:
     virtual void M_Waypoint_MoveupClick(QObject *sender) { record("M_Waypoint_MoveupClick", sender); }
     virtual void M_Waypoint_MovedownClick(QObject *sender) { record("M_Waypoint_MovedownClick", sender); }
     virtual void M_Waypoint_ClosePopUpClick(QObject *sender) { record("M_Waypoint_ClosePopUpClick", sender); }
+    virtual void M_Waypoint_FirstClick(QObject *sender) { record("M_Waypoint_FirstClick", sender); }
+    virtual void M_Waypoint_TurnClick(QObject *sender) { record("M_Waypoint_TurnClick", sender); }
+    virtual void M_Waypoint_SelectallClick(QObject *sender) { record("M_Waypoint_SelectallClick", sender); }
+    virtual void M_Waypoint_SoundClick(QObject *sender) { record("M_Waypoint_SoundClick", sender); }
+    // The coordinate editor of the one selected point.
+    virtual void M_Waypoint_EditClick(QObject *sender) { record("M_Waypoint_EditClick", sender); }
+    // The leg toggles beside the point list: 1 skip, 2 avoid highways, 3
+    // avoid toll roads.
+    virtual void ToggleLegFlag(int kind) { record("ToggleLegFlag", kind); }
     virtual void M_Waypoint_SearchInListClick(QObject *sender)
     {
         record("M_Waypoint_SearchInListClick", sender);

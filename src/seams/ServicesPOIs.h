@@ -69,6 +69,11 @@ public:
     virtual void ShowFormGpiImage() { record("ShowFormGpiImage"); }
     // The hint that a Garmin POI file can hold more than a CSV file.
     virtual void ShowFormGpiPossible() { record("ShowFormGpiPossible"); }
+    // The modal editors of the selected point: its note (TFormWaypointNotes),
+    // its sound (TFormSounds) and its Garmin proximity sound (TFormGpiSound).
+    virtual void ShowFormWaypointNotes() { record("ShowFormWaypointNotes"); }
+    virtual void ShowFormSounds() { record("ShowFormSounds"); }
+    virtual void ShowFormGpiSound() { record("ShowFormGpiSound"); }
 
     // The POI installation window registers its controls when it opens and
     // nullptr when it closes; the main window reads them. Not recorded: the

@@ -13,6 +13,7 @@
 #include "AppGlobals.h"
 #include "Settings.h"
 
+#include "LoggingPage.h"
 #include "ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -20,35 +21,6 @@
 #include <memory>
 
 namespace {
-
-// The page as the point list sees it: every write logged as "field=text".
-class LoggingPage : public ServicesMapPage
-{
-public:
-    QStringList sent;
-    bool takes = true;
-
-    bool SetPageField(TFormMaps *, const QString &field, const QString &text) override
-    {
-        sent.append(field + u'=' + text);
-        return takes;
-    }
-    bool SetPageForm(TFormMaps *, const QString &form, const QString &text) override
-    {
-        sent.append(form + u'=' + text);
-        return takes;
-    }
-    bool MapPageLoaded(TFormMaps *) override { return true; }
-    QStringList Actions() const
-    {
-        QStringList actions;
-        for (const QString &s : sent) {
-            if (s.startsWith(u"thisaction="))
-                actions.append(s.mid(11));
-        }
-        return actions;
-    }
-};
 
 class PointList : public ::testing::Test
 {

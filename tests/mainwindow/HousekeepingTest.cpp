@@ -234,7 +234,7 @@ TEST_F(Housekeeping, RoundTripVerdicts)
     } cases[] = {
         {0, {"ExpandWaypoints(track, 25)"}, {}, 0},
         {1, {"EnableEnvironment(true, false)", "CloseDocument(object)"}, {}, 0},
-        {2, {}, {"M_Waypoint_RemoveClick(M_Waypoint_Remove)"}, 1},
+        {2, {}, {"M_Waypoint_RemoveClick(Timer1)"}, 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.verdict);

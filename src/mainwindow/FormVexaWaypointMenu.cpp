@@ -1,0 +1,129 @@
+// The Waypoint menu's list commands and the buttons beside the point list
+// that do the same, connected to the editing service (WaypointCommands.h).
+#include "FormVexa.h"
+
+#include "BuiltCommands.h"
+#include "FormVexaState.h"
+#include "PointListWindow.h"
+#include "Services.h"
+
+#include "AppGlobals.h"
+#include "WaypointListServices.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
+#include <QShortcut>
+
+#include <functional>
+
+void TFormVexa::ConnectWaypointCommands()
+{
+    ServicesEditing &editing = *services_.Editing;
+    const struct
+    {
+        const char *item, *button;
+        std::function<void(QObject *)> run;
+    } commands[] = {
+        {"M_Waypoint_Remove", "Button3_", [&editing](QObject *s) { editing.M_Waypoint_RemoveClick(s); }},
+        {"M_Waypoint_Moveup", "UpDown1_", [&editing](QObject *s) { editing.M_Waypoint_MoveupClick(s); }},
+        {"M_Waypoint_Movedown", "UpDown2_", [&editing](QObject *s) { editing.M_Waypoint_MovedownClick(s); }},
+        {"M_Waypoint_Edit", nullptr, [&editing](QObject *s) { editing.M_Waypoint_EditClick(s); }},
+        {"M_Waypoint_First", nullptr, [&editing](QObject *s) { editing.M_Waypoint_FirstClick(s); }},
+        {"M_Waypoint_Turn", "BitBtn1_", [&editing](QObject *s) { editing.M_Waypoint_TurnClick(s); }},
+        {"M_Waypoint_Sound", nullptr, [&editing](QObject *s) { editing.M_Waypoint_SoundClick(s); }},
+        {"M_Waypoint_ClosePopUp", nullptr, [&editing](QObject *s) { editing.M_Waypoint_ClosePopUpClick(s); }},
+        {"M_Waypoint_Selectall", nullptr, [&editing](QObject *s) { editing.M_Waypoint_SelectallClick(s); }},
+        {"M_Waypoint_Rename", "Button5_",
+         [this, &editing](QObject *s) {
+             // The marker pop-up closes, then the row's caption is edited in place.
+             if (state_.ListView1.SelCount() != 1 || !state_.Button5_.Enabled || !pointList_)
+                 return;
+             editing.M_Waypoint_ClosePopUpClick(s);
+             pointList_->StartRename();
+         }},
+        {"M_Waypoint_SearchOnMap", nullptr,
+         [this](QObject *) {
+             if (state_.CurrentFormMaps)
+                 services_.Planning->ShowFormSearch();
+         }},
+        {nullptr, "SpeedButtonMakeNotes",
+         [this](QObject *) {
+             if (state_.CurrentFormMaps)
+                 services_.POIs->ShowFormWaypointNotes();
+         }},
+        {"M_Waypoint_SoundGPI", nullptr,
+         [this](QObject *) {
+             if (state_.CurrentFormMaps)
+                 services_.POIs->ShowFormGpiSound();
+         }},
+        {nullptr, "SpeedButtonSkip", [&editing](QObject *) { editing.ToggleLegFlag(1); }},
+        {nullptr, "SpeedButtonHW", [&editing](QObject *) { editing.ToggleLegFlag(2); }},
+        {nullptr, "SpeedButtonTR", [&editing](QObject *) { editing.ToggleLegFlag(3); }},
+    };
+    for (const auto &command : commands) {
+        const auto run = command.run;
+        if (command.item) {
+            if (auto *item = findChild<QAction *>(QLatin1String(command.item))) {
+                connect(item, &QAction::triggered, this, [this, item, run] {
+                    run(item);
+                    ShowControlState();
+                });
+                MarkBuilt(item);
+            }
+        }
+        if (command.button) {
+            if (auto *button = findChild<QAbstractButton *>(QLatin1String(command.button))) {
+                connect(button, &QAbstractButton::clicked, this, [this, button, run] {
+                    run(button);
+                    ShowControlState();
+                });
+                MarkBuilt(button);
+            }
+        }
+    }
+
+    // The hidden items' keys (a hidden item's own shortcut does not fire).
+    // A text box that takes Ctrl+A itself keeps it.
+    const struct
+    {
+        const char *item;
+        QKeySequence keys;
+    } hiddenKeys[] = {{"M_Waypoint_ClosePopUp", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+                      {"M_Waypoint_Selectall", QKeySequence(Qt::CTRL | Qt::Key_A)}};
+    for (const auto &key : hiddenKeys) {
+        auto *item = findChild<QAction *>(QLatin1String(key.item));
+        if (!item)
+            continue;
+        item->setEnabled(true); // no control state rules it; the handler checks
+        auto *shortcut = new QShortcut(key.keys, this);
+        connect(shortcut, &QShortcut::activated, item, &QAction::trigger);
+    }
+
+    // Opening the Waypoint menu: the GPI sound item takes the sound item's
+    // caption and shows only for a Garmin POI file.
+    if (M_Waypoint) {
+        connect(M_Waypoint, &QMenu::aboutToShow, this, [this] {
+            auto *sound = findChild<QAction *>(QStringLiteral("M_Waypoint_Sound"));
+            auto *gpi = findChild<QAction *>(QStringLiteral("M_Waypoint_SoundGPI"));
+            if (sound && gpi) {
+                gpi->setEnabled(sound->isEnabled());
+                gpi->setText(sound->text());
+                gpi->setVisible(ExtNameCaption.toLower() == u".gpi");
+            }
+        });
+    }
+    // Opening the View menu: the Google Maps item follows the show-all item
+    // and is hidden for POI lists.
+    if (M_View) {
+        connect(M_View, &QMenu::aboutToShow, this, [this] {
+            auto *all = findChild<QAction *>(QStringLiteral("M_Waypoint_ShowAll"));
+            auto *google = findChild<QAction *>(QStringLiteral("M_Extra_GoogleSite"));
+            if (!google)
+                return;
+            if (all)
+                google->setText(all->text() + QStringLiteral(" (Google Maps)..."));
+            google->setVisible(!IsFileOfPOI(ExtNameCaption.right(4)));
+        });
+    }
+}
