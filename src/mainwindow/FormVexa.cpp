@@ -7,16 +7,16 @@
 #include "FormBusy.h"
 #include "FormVexaState.h"
 #include "FoundationLink.h"
+#include "HelpMenus.h"
 #include "MainWindowCommands.h"
 #include "MenuIcons.h"
-#include "HelpMenus.h"
-#include "StartUp.h"
 #include "OverlayMenus.h"
 #include "PointListWindow.h"
 #include "ProxyLogin.h"
 #include "RecentFiles.h"
 #include "Services.h"
 #include "ShutDown.h"
+#include "StartUp.h"
 #include "StreetView.h"
 #include "document/DocumentTabsWindow.h"
 #include "document/FormMapsWindow.h"
@@ -36,10 +36,10 @@
 #include "WindowPlacement.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
@@ -320,6 +320,7 @@ TFormVexa::TFormVexa(FormVexaState &state, Services &services, QWidget *parent)
 
 TFormVexa::~TFormVexa()
 {
+    delete viewMenuButtonEvents_;
     // The Ctrl+F4 key of the window is given up.
     if (applicationEvents_ && applicationEvents_->CtrlF4)
         applicationEvents_->CtrlF4->setKey(QKeySequence());

@@ -264,6 +264,10 @@ private:
     std::unique_ptr<DocumentTabsWindow> documentTabs_;
     std::unique_ptr<OverlayMenus> overlayMenus_;
     std::unique_ptr<MainWindowCommands> otherCommands_;
+    // Watches the mark and advertising buttons for the commands above; gone
+    // before the window's members, so no event of a closing button reaches
+    // commands that no longer exist.
+    QObject *viewMenuButtonEvents_ = nullptr;
     std::unique_ptr<HelpMenus> helpMenus_;
     std::unique_ptr<HousekeepingWindow> housekeeping_; // the tick's and the timers' view of the window
     bool simpleTabs_ = false;

@@ -161,7 +161,7 @@ void TFormVexa::ConnectViewMenuAndOtherCommands()
         if (otherCommands_->MarkB1Click(markB1))
             showMarks();
     });
-    new ViewMenuButtonEvents(*this, markW1, markB1, btnAdvertize);
+    viewMenuButtonEvents_ = new ViewMenuButtonEvents(*this, markW1, markB1, btnAdvertize);
 
     // --- The advertising button opens the library once that is built.
     connect(btnAdvertize, &QToolButton::clicked, this,

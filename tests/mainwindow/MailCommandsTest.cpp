@@ -120,15 +120,17 @@ public:
 class FakeFormats : public ServicesFormats
 {
 public:
-    void KMZFileMaken(bool start, const QString &file) override
+    bool KMZFileMaken(bool start, const QString &file) override
     {
         record("KMZFileMaken", start, file);
         WriteMailFile(file, "kmz");
+        return true;
     }
-    void SaveGPI(const QString &file, bool original, TListView *list) override
+    bool SaveGPI(const QString &file, bool original, TListView *list) override
     {
         record("SaveGPI", file, original, list);
         WriteMailFile(file, "gpi");
+        return true;
     }
 };
 
