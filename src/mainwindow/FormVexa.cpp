@@ -325,6 +325,10 @@ TFormVexa::~TFormVexa()
     if (applicationEvents_ && applicationEvents_->CtrlF4)
         applicationEvents_->CtrlF4->setKey(QKeySequence());
     services_.MainWindow.replace(std::make_unique<ServicesMainWindow>());
+    // The point list watches the list widgets; it goes before they do, so
+    // their last events never reach a half-destroyed list.
+    delete pointList_;
+    pointList_ = nullptr;
     documentTabs_.reset();
     if (pollingRegistered_)
         RegisterPollingTimers(nullptr);
