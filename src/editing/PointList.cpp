@@ -2,6 +2,7 @@
 
 #include "DocumentRows.h"
 #include "PointLine.h"
+#include "WaypointCommands.h"
 
 #include "FormVexaState.h"
 #include "Services.h"
@@ -101,21 +102,6 @@ void SelectOnly(FormVexaState &F, TFormMaps &form, const QList<int> &rows)
     for (TListView *l : {&F.ListView1, &form.ListView1, &form.ListView2, &form.ListViewNotes}) {
         for (int i = 0; i < l->Count(); ++i)
             l->Items(i).Selected = rows.contains(i);
-    }
-}
-
-// Marks the document modified and drops the texts derived from its points.
-void PointsChanged(FormVexaState &F, TFormMaps &form)
-{
-    SetModified(F, form);
-    F.GPXTracks.clear();
-    F.ElevationTracks.clear();
-    F.ElevationWaypoints.clear();
-    if (form.Tag >= 0 && form.Tag < F.PerTab.length()) {
-        TTabEntries &tab = F.PerTab[form.Tag];
-        tab.myGPXTracks.clear();
-        tab.myElevationTracks.clear();
-        tab.myElevationWaypoints.clear();
     }
 }
 
@@ -479,7 +465,7 @@ bool DropFavourites(FormVexaState &F, Services &services, const QList<int> &favo
     const int focus = std::min(at, F.ListView1.Count() - 1);
     SelectOnly(F, *form, {focus});
     F.ListView1.setItemFocused(focus);
-    PointsChanged(F, *form);
+    MarkPointsChanged(F, *form);
     F.GetOut = 0;
     services.MainWindow->MakePointVisible(focus);
 
@@ -563,7 +549,7 @@ bool MoveSelectedRows(FormVexaState &F, Services &services, int target)
     MirrorNames(F, *form);
     SelectOnly(F, *form, moved);
     list.setItemFocused(moved.last());
-    PointsChanged(F, *form);
+    MarkPointsChanged(F, *form);
     F.GetOut = 0;
     services.MainWindow->MakePointVisible(moved.last());
     FinishDrop(F, services, *form, rows.size() == 1 ? rows.first() : -1, moved.first());
