@@ -66,4 +66,11 @@ public:
     virtual void ShowFormDeviceSelect() { record("ShowFormDeviceSelect"); }
     virtual void ShowFormDeviceSelect2() { record("ShowFormDeviceSelect2"); }
     virtual void ShowFormSwitch() { record("ShowFormSwitch"); }
+    // The cloud-account dialog, shown modally. independent false lays it out
+    // inside a flow (its "More about this feature" button disabled); a
+    // confirmed account sets the state's LoginCheck to 1.
+    virtual void ShowFormNavCloud(bool independent) { record("ShowFormNavCloud", independent); }
+    // The cloud device explanation, shown modally; its OK sets the state's
+    // startUsingMyDrive to 1.
+    virtual void ShowFormDevice() { record("ShowFormDevice"); }
 };

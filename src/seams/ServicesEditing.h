@@ -98,4 +98,12 @@ public:
     // The icon of the current POI list: from the item M_Waypoint_Image it asks
     // for the bitmap, from any other sender it takes NaamOnthouden.
     virtual void M_Waypoint_ImageClick(QObject *sender) { record("M_Waypoint_ImageClick", sender); }
+    // Sorts the current POI list alphabetically (File menu "Sort").
+    virtual void SortPOIs() { record("SortPOIs"); }
+    // Asks up to how many points Expand may fill the route; the answer goes
+    // into the main window's MyMaxWayPoints (0: cancelled).
+    virtual void ShowFormMaxWaypoints() { record("ShowFormMaxWaypoints"); }
+    // Asks how many points Reduce keeps; the answer goes into the Tag of
+    // M_File_Reduce (0: cancelled or unchanged).
+    virtual void ShowFormReduceWaypoints() { record("ShowFormReduceWaypoints"); }
 };
