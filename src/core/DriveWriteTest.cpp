@@ -4,6 +4,7 @@
 #include "Language.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -76,10 +77,13 @@ bool ProbeerSchijf(const QString &path, const QString &alsoFile)
     if (alsoFile.trimmed().isEmpty())
         return true;
     // Opened for appending, so a file that is about to be replaced keeps its
-    // contents until the real write succeeds.
+    // contents until the real write succeeds. A file not there yet is not
+    // made: the folder took the test file, and a save that stops later must
+    // leave no empty file behind.
     const QString target = LocalPathOf(alsoFile.trimmed());
     QFile file(target);
-    if (target.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    if (target.isEmpty() ||
+        (QFileInfo::exists(target) && !file.open(QIODevice::WriteOnly | QIODevice::Append))) {
         myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M48"),
                              QStringLiteral("An error has occurred trying to save the file:"), true) +
                          QStringLiteral("\r\n") + alsoFile,

@@ -117,6 +117,11 @@ bool PortableDeviceServices::PDA_RetrieveFile(const QString &handheldPath, const
     return ::PDA_RetrieveFile(handheldPath, computerPath);
 }
 
+bool PortableDeviceServices::PDA_CopyFile(const QString &source, const QString &handheldPath)
+{
+    return ::PDA_CopyFile(source, handheldPath);
+}
+
 bool PortableDeviceServices::PDA_DirectoryExists(const QString &path)
 {
     return ::PDA_DirectoryExists(path);
@@ -130,4 +135,9 @@ QString PortableDeviceServices::PDA_ListFilesInDir(const QString &folder, const 
 bool PortableDeviceServices::NAV3_FileExists(const QString &name, bool useList)
 {
     return ::NAV3_FileExists(name, useList);
+}
+
+bool PortableDeviceServices::NAV3_CopyFilesTo(const QStringList &files, bool withExtras)
+{
+    return ::NAV3_CopyFilesTo(files, withExtras);
 }

@@ -62,9 +62,11 @@ public:
 
     bool PDA_FileExists(const QString &path) override;
     bool PDA_RetrieveFile(const QString &handheldPath, const QString &computerPath) override;
+    bool PDA_CopyFile(const QString &source, const QString &handheldPath) override;
     bool PDA_DirectoryExists(const QString &path) override;
     QString PDA_ListFilesInDir(const QString &folder, const QString &type) override;
     bool NAV3_FileExists(const QString &name, bool useList) override;
+    bool NAV3_CopyFilesTo(const QStringList &files, bool withExtras) override;
 
     bool CheckJava(bool showMessages) override;
     void SaveTTPW(const QString &password) override;

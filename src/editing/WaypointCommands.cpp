@@ -555,3 +555,13 @@ void PrepareSounds(FormVexaState &F)
         form->ListViewSounds.Add();
     form->ListViewSounds.Tag = 1;
 }
+
+bool SearchOnMap(FormVexaState &F, Services &services)
+{
+    const TFormMaps *form = F.CurrentFormMaps;
+    if (!form || !form->SpeedButtonSearch.Enabled)
+        return false;
+    // The search window opens once; an open one only comes to the front.
+    services.Planning->ShowFormSearch();
+    return true;
+}

@@ -82,3 +82,7 @@ bool SelectAllPoints(FormVexaState &FormVexa, Services &services);
 // Gives the document one empty sound row per point when it carries no
 // sounds yet (from then on it does).
 void PrepareSounds(FormVexaState &FormVexa);
+// Search on the map: with a document whose map search button is enabled,
+// brings the map search window to the front, or opens it. False when the
+// document has no map search.
+bool SearchOnMap(FormVexaState &FormVexa, Services &services);

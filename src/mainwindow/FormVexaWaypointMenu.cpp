@@ -8,12 +8,14 @@
 #include "Services.h"
 
 #include "AppGlobals.h"
+#include "WaypointCommands.h"
 #include "WaypointListServices.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QMenu>
 #include <QShortcut>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -33,7 +35,21 @@ void TFormVexa::ConnectWaypointCommands()
         {"M_Waypoint_Turn", "BitBtn1_", [&editing](QObject *s) { editing.M_Waypoint_TurnClick(s); }},
         {"M_Waypoint_Sound", nullptr, [&editing](QObject *s) { editing.M_Waypoint_SoundClick(s); }},
         {"M_Waypoint_ClosePopUp", nullptr, [&editing](QObject *s) { editing.M_Waypoint_ClosePopUpClick(s); }},
-        {"M_Waypoint_Selectall", nullptr, [&editing](QObject *s) { editing.M_Waypoint_SelectallClick(s); }},
+        {"M_Waypoint_Selectall", nullptr,
+         [this, &editing](QObject *s) {
+             // Over the favourites list Ctrl+A selects the favourites.
+             if (ListView2 && ListView2->hasFocus()) {
+                 QTreeWidgetItem *first = ListView2->topLevelItem(0);
+                 if (!first)
+                     return;
+                 ListView2->selectAll();
+                 ListView2->setCurrentItem(first, 0, QItemSelectionModel::NoUpdate);
+                 ListView2->scrollToItem(first);
+                 services_.Devices->ListView2SelectItem(0, true);
+                 return;
+             }
+             editing.M_Waypoint_SelectallClick(s);
+         }},
         {"M_Waypoint_Rename", "Button5_",
          [this, &editing](QObject *s) {
              // The marker pop-up closes, then the row's caption is edited in place.
@@ -42,11 +58,7 @@ void TFormVexa::ConnectWaypointCommands()
              editing.M_Waypoint_ClosePopUpClick(s);
              pointList_->StartRename();
          }},
-        {"M_Waypoint_SearchOnMap", nullptr,
-         [this](QObject *) {
-             if (state_.CurrentFormMaps)
-                 services_.Planning->ShowFormSearch();
-         }},
+        {"M_Waypoint_SearchOnMap", nullptr, [this](QObject *) { SearchOnMap(state_, services_); }},
         {nullptr, "SpeedButtonMakeNotes",
          [this](QObject *) {
              if (state_.CurrentFormMaps)
@@ -61,26 +73,44 @@ void TFormVexa::ConnectWaypointCommands()
         {nullptr, "SpeedButtonHW", [&editing](QObject *) { editing.ToggleLegFlag(2); }},
         {nullptr, "SpeedButtonTR", [&editing](QObject *) { editing.ToggleLegFlag(3); }},
     };
+    // After a command: the controls, and the list with its rows and the
+    // coordinate panels (their text and font).
+    const auto showResult = [this] {
+        ShowControlState();
+        if (pointList_)
+            pointList_->Refresh();
+    };
     for (const auto &command : commands) {
         const auto run = command.run;
         if (command.item) {
             if (auto *item = findChild<QAction *>(QLatin1String(command.item))) {
-                connect(item, &QAction::triggered, this, [this, item, run] {
+                connect(item, &QAction::triggered, this, [item, run, showResult] {
                     run(item);
-                    ShowControlState();
+                    showResult();
                 });
                 MarkBuilt(item);
             }
         }
         if (command.button) {
             if (auto *button = findChild<QAbstractButton *>(QLatin1String(command.button))) {
-                connect(button, &QAbstractButton::clicked, this, [this, button, run] {
+                connect(button, &QAbstractButton::clicked, this, [button, run, showResult] {
                     run(button);
-                    ShowControlState();
+                    showResult();
                 });
                 MarkBuilt(button);
             }
         }
+    }
+
+    // The move items' keys.
+    const struct
+    {
+        const char *item;
+        Qt::Key key;
+    } moveKeys[] = {{"M_Waypoint_Moveup", Qt::Key_F10}, {"M_Waypoint_Movedown", Qt::Key_F11}};
+    for (const auto &key : moveKeys) {
+        if (auto *item = findChild<QAction *>(QLatin1String(key.item)); item && item->shortcut().isEmpty())
+            item->setShortcut(QKeySequence(key.key));
     }
 
     // The hidden items' keys (a hidden item's own shortcut does not fire).

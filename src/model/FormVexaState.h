@@ -182,6 +182,8 @@ struct FormVexaState
     QString MijnTomTom, SelDezeTomTomGarmin, MyMapResult;
     QStringList myGarmins, myGarminNames;
     StateLabel lblDeviceNav34;
+    // The intercom navigator: Caption its drive, Tag 1 NDrive, 2 MobileNavigator, 0 none.
+    StateLabel lblInterphone;
     QString StorageCardITN, StorageCardPOI; // the handheld's itinerary and POI folders
     QString mySourceFile; // the last file copied from a portable device: its device id, a blank and its path
     quint8 UseTomTom = 0, UseGarmin = 0, UseInterphone = 0;

@@ -52,6 +52,8 @@ public:
         record("SelectFavouritesNamed", name);
         return -1;
     }
+    // The favourites list's selection handler, run for one row.
+    virtual void ListView2SelectItem(int row, bool selected) { record("ListView2SelectItem", row, selected); }
     virtual void SyncFavsNow(bool flag) { record("SyncFavsNow", flag); }
     virtual void ReadHomeAndWork() { record("ReadHomeAndWork"); }
     // Starts a drag of the favourites list.

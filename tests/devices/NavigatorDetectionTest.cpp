@@ -306,6 +306,7 @@ TEST_F(NavigatorDetectionTest, TheWriteTestOfDrivesAndFolders)
     EXPECT_TRUE(ProbeerSchijf("e:\\itn", "E:\\ITN\\trip.itn"));
     EXPECT_EQ(QFile(Root(u'E') + "/ITN/Trip.itn").size(), 4); // opened, not emptied
     EXPECT_TRUE(ProbeerSchijf(local.path(), local.path() + "/new.itn"));
+    EXPECT_FALSE(QFile::exists(local.path() + "/new.itn")) << "a file not there yet is not made";
     EXPECT_FALSE(drives.exists(u'E', "VexaTestFile.tx_"));
     EXPECT_FALSE(QFile::exists(local.path() + "/VexaTestFile.tx_"));
     // Silent failures: too short, a drive without medium or unknown.

@@ -252,4 +252,16 @@ TEST_F(ElevationWindow, SavingWritesTheShownProfile)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2) << "no half file";
 }
 
+// Not the profile, but the same document window: its map search button.
+TEST_F(ElevationWindow, TheSearchButtonIsYellowOnlyWhileTheMapSearchCanBeUsed)
+{
+    auto *search = Child<QFrame>("SpeedButtonSearch");
+    for (bool enabled : {false, true}) {
+        Doc().SpeedButtonSearch.Enabled = enabled;
+        window->ShowDocument();
+        EXPECT_EQ(search->isEnabled(), enabled);
+        EXPECT_EQ(search->styleSheet().contains("yellow"), enabled) << search->styleSheet().toStdString();
+    }
+}
+
 } // namespace

@@ -427,6 +427,9 @@ void SaveCommands::M_File_SaveAsClick(QObject *sender)
                                           vexaDefault ? 1 : (garmin ? 5 : 3));
     if (form->lblSaveDisabled.Tag == 1)
         request.folder.clear();
+    // An intercom navigator takes its routes as KML.
+    if (state_.lblInterphone.Tag >= 1 && !named && e0.toLower() != u".vxr")
+        request.filterIndex = 7;
     if (!p0) {
         // A point type whose last digit is above 5 is kept only by the own
         // route file.
@@ -521,6 +524,14 @@ void SaveCommands::M_File_SaveAsClick(QObject *sender)
     const int gpxFormat = form->lblGPXFormat.Tag;
     const StateMemo gpxContent = form->MemoGpxContent;
     const QString gpxPart = form->LabelGpxPartName.Caption, gpxFile = form->LabelGpxFileName.Caption;
+    const int tabIndex = state_.PageControl1.IndexOfTab(n);
+    const QString oldTabCaption = tabIndex < 0 ? QString() : state_.PageControl1.Pages[tabIndex].Caption;
+    const auto setTabCaption = [&](const QString &caption) {
+        if (tabIndex < 0)
+            return;
+        state_.PageControl1.Pages[tabIndex].Caption = caption;
+        services_.MainWindow->SetTabCaption(n, caption);
+    };
     if (ending == u".gpx") {
         // A new GPX file of its own: a POI list becomes its waypoint part, a
         // route or track part the whole file.
@@ -529,8 +540,10 @@ void SaveCommands::M_File_SaveAsClick(QObject *sender)
         if (p0)
             form->MemoGpxContent.Tag = 1;
         if (form->MemoGpxContent.Tag == 2 || form->MemoGpxContent.Tag == 3) {
+            // A route or track part becomes a file of its own, captioned so.
             form->MemoGpxContent.Tag = 0;
             form->LabelGpxFileName.Caption.clear();
+            setTabCaption(Tab_GPX_Titel(state_, name));
         }
         form->lblGPXFormat.Tag = 0;
     }
@@ -540,6 +553,8 @@ void SaveCommands::M_File_SaveAsClick(QObject *sender)
         form->MemoGpxContent = gpxContent;
         form->LabelGpxPartName.Caption = gpxPart;
         form->LabelGpxFileName.Caption = gpxFile;
+        if (tabIndex >= 0 && state_.PageControl1.Pages[tabIndex].Caption != oldTabCaption)
+            setTabCaption(oldTabCaption);
         if (ending == u".gpx" && state_.GPX_Opgeslagen == 0) {
             services_.MainWindow->EnableEnvironment(true, false);
             return;
@@ -590,11 +605,7 @@ void SaveCommands::M_File_SaveAsClick(QObject *sender)
         saveAs.setObjectName(QStringLiteral("M_File_SaveAs"));
         services_.RouteFiles->M_File_Convert1Click(&saveAs);
     }
-    const QString tabCaption = QString(base).replace(u'&', QStringLiteral("&&"));
-    if (const int index = state_.PageControl1.IndexOfTab(n); index >= 0) {
-        state_.PageControl1.Pages[index].Caption = tabCaption;
-        services_.MainWindow->SetTabCaption(n, tabCaption);
-    }
+    setTabCaption(QString(base).replace(u'&', QStringLiteral("&&")));
     state_.BestandsNaamCaption = SaveFolderOf(name) + u'/' + base;
     ExtNameCaption = e2;
     myBestandsNaamCaption[n] = state_.BestandsNaamCaption;

@@ -131,7 +131,8 @@ bool SearchDevices(FormVexaState &FormVexa, Services &services, const QString &N
         for (const QString &map : maps) {
             if (map.isEmpty())
                 continue;
-            const QString folder = FormVexa.StorageCardPOI + map + u'/';
+            // Handheld paths take a backslash between folders.
+            const QString folder = FormVexa.StorageCardPOI + map + u'\\';
             const QStringList names =
                 services.Navigator->PDA_ListFilesInDir(folder, QStringLiteral("ov2")).split(u';');
             if (!names.contains(name))
@@ -146,13 +147,32 @@ bool SearchDevices(FormVexaState &FormVexa, Services &services, const QString &N
             break;
         }
     }
-    if (!found && (ending == u".itn" || ending == u".ov2")) {
+    if (!found) {
+        // The phone search can take a while: the busy window shows, without
+        // its Cancel button, and goes on every way out.
+        struct PhoneSearchBusy
+        {
+            FormVexaState &FormVexa;
+            Services &services;
+            PhoneSearchBusy(FormVexaState &F, Services &s) : FormVexa(F), services(s)
+            {
+                FormVexa.HideCancelButton = 1;
+                services.MainWindow->ShowBusyMsg(true);
+            }
+            ~PhoneSearchBusy()
+            {
+                services.MainWindow->ShowBusyMsg(false);
+                FormVexa.HideCancelButton = 0;
+            }
+            PhoneSearchBusy(const PhoneSearchBusy &) = delete;
+            PhoneSearchBusy &operator=(const PhoneSearchBusy &) = delete;
+        } busy(FormVexa, services);
         if (FormVexa.lblDevIdCaption.isEmpty()) {
             const QStringList phones = services.Navigator->WPD_IsWPDattached(3);
             if (!phones.isEmpty())
                 FormVexa.lblDevIdCaption = phones.first();
         }
-        if (!FormVexa.lblDevIdCaption.isEmpty()) {
+        if (!FormVexa.lblDevIdCaption.isEmpty() && (ending == u".itn" || ending == u".ov2")) {
             const QStringList hits =
                 services.Navigator->WPD_FindAllFilesFullNames(FormVexa.lblDevIdCaption, name);
             if (!hits.isEmpty()) {

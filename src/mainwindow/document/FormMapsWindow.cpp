@@ -348,6 +348,12 @@ void TFormMapsWindow::ShowDocument()
     Show(PanelRuler, document_.PanelRuler);
     Show(SearchPanel, document_.SearchPanel);
     Show(SpeedButtonSearch, document_.SpeedButtonSearch);
+    // The search button is yellow while it can be used, button-coloured when
+    // the document has no map search.
+    const char *searchColour =
+        document_.SpeedButtonSearch.Enabled ? "background: yellow" : "background: palette(button)";
+    if (SpeedButtonSearch->styleSheet() != QLatin1String(searchColour))
+        SpeedButtonSearch->setStyleSheet(QLatin1String(searchColour));
     ShowMapToolBar();
     Show(lblClickOnMap, document_.lblClickOnMap);
     // The full-screen button shows the restore picture while the map fills

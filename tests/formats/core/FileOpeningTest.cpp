@@ -347,4 +347,68 @@ TEST_F(TempCopies, GarminOnADriveIsNotSearched)
     EXPECT_TRUE(origin.FileInTempFolder);
 }
 
+// A phone with the navigation app that holds the file; the busy window's
+// showing is recorded with whether its Cancel button was to be hidden.
+class PhoneNavigator : public ServicesNavigator
+{
+public:
+    QStringList hits;
+    QString ZoekTomTom(bool, bool, bool, bool, bool) override { return "AND"; }
+    QStringList WPD_IsWPDattached(int kind) override
+    {
+        record("WPD_IsWPDattached", kind);
+        return {"phone-1"};
+    }
+    QStringList WPD_FindAllFilesFullNames(const QString &deviceId, const QString &name) override
+    {
+        record("WPD_FindAllFilesFullNames", deviceId, name);
+        return hits;
+    }
+};
+
+class BusyWatch : public ServicesMainWindow
+{
+public:
+    explicit BusyWatch(FormVexaState &state) : state_(state) {}
+    QStringList shown;
+    void ShowBusyMsg(bool show) override
+    {
+        shown << QString("%1 hidden cancel %2").arg(show).arg(state_.HideCancelButton);
+    }
+
+private:
+    FormVexaState &state_;
+};
+
+TEST_F(TempCopies, ThePhoneSearchShowsTheBusyWindowWithoutCancel)
+{
+    auto phone = std::make_unique<PhoneNavigator>();
+    PhoneNavigator *p = phone.get();
+    services.Navigator.replace(std::move(phone));
+    auto watch = std::make_unique<BusyWatch>(state);
+    BusyWatch *busy = watch.get();
+    services.MainWindow.replace(std::move(watch));
+
+    p->hits = {"\\Internal\\itn\\r.itn"};
+    Lookup(temp + "r.itn");
+    EXPECT_EQ(origin.SetAND, "\\Internal\\itn\\r.itn");
+    EXPECT_FALSE(origin.FileInTempFolder);
+    EXPECT_EQ(state.lblDevIdCaption, "phone-1");
+    EXPECT_EQ(busy->shown, QStringList({"1 hidden cancel 1", "0 hidden cancel 1"}));
+    EXPECT_EQ(state.HideCancelButton, 0);
+
+    // Not on the phone, or an ending the phone is not searched for: the
+    // busy window still goes again.
+    for (const char *name : {"s.itn", "t.gpx"}) {
+        p->hits.clear();
+        busy->shown.clear();
+        Lookup(temp + name);
+        EXPECT_TRUE(origin.SetAND.isEmpty()) << name;
+        EXPECT_TRUE(origin.FileInTempFolder) << name;
+        EXPECT_EQ(busy->shown.size(), 2) << name;
+        EXPECT_EQ(state.HideCancelButton, 0) << name;
+    }
+    EXPECT_EQ(p->calls.filter("WPD_FindAllFilesFullNames").size(), 2) << "never for a GPX file";
+}
+
 } // namespace

@@ -38,6 +38,12 @@ public:
     }
     void M_File_Convert1Click(QObject *sender) override { converted << (sender ? sender->objectName() : "nil"); }
     void M_File_ReduceClick(QObject *sender) override { converted << "reduce " + sender->objectName(); }
+    void M_File_CloseFileClick(QObject *) override { converted << "close"; }
+    bool BestandOpenenInTab(const QString &path) override
+    {
+        converted << "open " + path;
+        return true;
+    }
 };
 
 // Further-format writers that write a marker file.
@@ -49,6 +55,12 @@ public:
         record("SaveNavigonRTE", file);
         QFile out(file.left(file.size() - 4) + ".rte");
         return out.open(QIODevice::WriteOnly) && out.write("rte") == 3;
+    }
+    bool SaveBMW(const QString &file, bool madeBySystem) override
+    {
+        record("SaveBMW", file, madeBySystem);
+        QFile out(file);
+        return out.open(QIODevice::WriteOnly) && out.write("tour") == 4;
     }
 };
 
@@ -443,6 +455,91 @@ TEST_F(SaveCommandsTest, FailedCloudUploadIsRetriedWithoutTheExistenceTest)
     Save();
     EXPECT_EQ(ReadBytes(nav->cloud + "/Route.itn"), ReadBytes(Path()));
     EXPECT_EQ(state.DataGewijzigd, 0);
+}
+
+TEST_F(SaveCommandsTest, FirstMotorcycleTourIsWrittenWithoutBlanksAndReopened)
+{
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(dir.filePath("My Tour.tar.gz"), 13);
+        SaveAs();
+    }
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("MyTour.tar.gz")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("My Tour.tar.gz")));
+    EXPECT_EQ(files->converted, QStringList({"close", "open " + dir.filePath("MyTour.tar.gz")}));
+    EXPECT_EQ(doc.ImageBMW.Tag, 1);
+    EXPECT_EQ(ExtNameCaption, ".tar.gz");
+
+    // Once written as a tour, the name stays as typed and nothing reopens.
+    files->converted.clear();
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(dir.filePath("Next Tour.tar.gz"), 13);
+        SaveAs();
+    }
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("Next Tour.tar.gz")));
+    EXPECT_TRUE(files->converted.isEmpty());
+    EXPECT_EQ(Path(), dir.filePath("Next Tour.tar.gz"));
+}
+
+TEST_F(SaveCommandsTest, AnIntercomNavigatorStartsAnUnnamedRouteOnKml)
+{
+    struct Case
+    {
+        const char *base, *ending;
+        int intercom, index;
+    } cases[] = {
+        {"", ".itn", 1, 7}, {"", ".itn", 2, 7},      {"", ".itn", 0, 1},
+        {"", ".vxr", 1, 1}, {"Named", ".itn", 1, 3},
+    };
+    for (const Case &c : cases) {
+        Document(c.base, c.ending, {"500000|5000000|A|0|"});
+        state.lblInterphone.Tag = c.intercom;
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(QString());
+        SaveAs();
+        ASSERT_EQ(dialogs.fileDialogsShown().size(), 1);
+        EXPECT_EQ(dialogs.fileDialogsShown()[0].filterIndex, c.index) << c.base << c.ending << c.intercom;
+    }
+    state.lblInterphone.Tag = 0;
+}
+
+TEST_F(SaveCommandsTest, ARoutePartOfAGpxFileBecomesAFileOfItsOwn)
+{
+    const auto part = [this] {
+        Document("Trip", ".gpx", {"500000|5000000|A|0|", "510000|5010000|B|2|"});
+        doc.MemoGpxContent = {2, "<gpx/>"};
+        doc.LabelGpxPartName.Caption = "Day 1";
+        doc.LabelGpxFileName.Caption = dir.filePath("Trip.gpx");
+        state.PageControl1.Pages[0].Caption = "Trip (Day 1)";
+    };
+    // The GPX version question cancelled: the part and its caption stay.
+    part();
+    doc.lblGPXFormat.Tag = 0;
+    WriteMyProfileString("Options", "GpxFormatAsk", "1");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(dir.filePath("Day1.gpx"), 5);
+        dialogs.expectModal("FormGPXFormat", [](QObject *) { return 0; });
+        SaveAs();
+    }
+    WriteMyProfileString("Options", "GpxFormatAsk", "0");
+    EXPECT_EQ(state.PageControl1.Pages[0].Caption, "Trip (Day 1)");
+    EXPECT_EQ(doc.MemoGpxContent.Tag, 2);
+    EXPECT_EQ(doc.LabelGpxPartName.Caption, "Day 1");
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("Day1.gpx")));
+
+    // Written: a whole GPX file of its own under its own name.
+    part();
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(dir.filePath("Day1.gpx"), 5);
+        SaveAs();
+    }
+    EXPECT_EQ(state.PageControl1.Pages[0].Caption, "Day1");
+    EXPECT_EQ(doc.MemoGpxContent.Tag, 0);
+    EXPECT_TRUE(doc.LabelGpxFileName.Caption.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("Day1.gpx")));
 }
 
 } // namespace
