@@ -327,4 +327,38 @@ TEST_F(Itinerary, GpsBabelReadsWhatWeWrite)
     EXPECT_EQ(ReadByGpsBabel(Path("out.itn"), Path("utf8.gpx")), expected);
 }
 
+TEST_F(Itinerary, WhatGpsBabelWritesOpensAndGoesBackUnchanged)
+{
+    if (QStandardPaths::findExecutable("gpsbabel").isEmpty())
+        GTEST_SKIP() << "gpsbabel is not installed";
+    WriteBytes(Path("in.gpx"),
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<gpx version=\"1.1\" creator=\"t\" xmlns=\"http://www.topografix.com/GPX/1/1\">"
+               "<rte><name>R</name>"
+               "<rtept lat=\"52.00000\" lon=\"5.00000\"><name>Home</name></rtept>"
+               "<rtept lat=\"45.12345\" lon=\"-1.23456\"><name>Caf\xC3\xA9 &amp; Bar</name></rtept>"
+               "<rtept lat=\"-33.45678\" lon=\"12.34567\"><name>End</name></rtept>"
+               "</rte></gpx>\n");
+    QProcess babel;
+    babel.start("gpsbabel",
+                {"-r", "-i", "gpx", "-f", Path("in.gpx"), "-o", "tomtom_itn", "-F", Path("babel.itn")});
+    ASSERT_TRUE(babel.waitForFinished(30000) && babel.exitCode() == 0) << babel.readAllStandardError().data();
+    // Windows-1252 with CR LF, as the navigator's own itineraries.
+    ASSERT_TRUE(ReadBytes(Path("babel.itn")).contains("|Caf\xE9 & Bar|0\r\n"));
+
+    ASSERT_TRUE(ImportITN(state, Path("babel.itn"), lines, names, nullptr, false));
+    EXPECT_EQ(names.Captions(), QStringList({"Home", "Caf\u00e9 & Bar", "End"}));
+    ASSERT_EQ(lines.Count(), 3);
+    EXPECT_EQ(lines.Items(1).Caption.section('|', 0, 1), "-123456|4512345");
+    EXPECT_EQ(lines.Items(2).Caption.section('|', 0, 1), "1234567|-3345678");
+
+    // Saved as an itinerary again, GPSBabel reads the same points.
+    for (int i = 0; i < lines.Count(); ++i)
+        doc.ListView1.Add().Caption = lines.Items(i).Caption;
+    Written(false, true);
+    const QStringList first = ReadByGpsBabel(Path("babel.itn"), Path("first.gpx"));
+    ASSERT_EQ(first.size(), 3) << first.join('\n').toStdString();
+    EXPECT_EQ(ReadByGpsBabel(Path("out.itn"), Path("back.gpx")), first);
+}
+
 } // namespace
