@@ -1,98 +1,33 @@
 // The Waypoint menu's items, the buttons beside the point list and their
 // keys on the real main window, offscreen: each reaches the editing service
 // and changes the document, the page or the panels.
-#include "FormVexa.h"
+#include "PointListWindowFixture.h"
 
-#include "EditingServices.h"
 #include "FormEditWayPoint.h"
 #include "WaypointCommands.h"
 
-#include "DocumentRows.h"
-#include "FormVexaState.h"
-#include "PointLine.h"
-#include "Services.h"
-
-#include "AppGlobals.h"
-#include "Browser.h"
-#include "Registry.h"
 #include "ScriptedDialogs.h"
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
-#include <QFile>
 #include <QLabel>
-#include <QTest>
-#include <QTreeWidget>
-#include <gtest/gtest.h>
-
-// The engine reads its settings before the application object exists.
-void TestApplicationSetup()
-{
-    CreateGlobalCEFApp();
-}
 
 namespace {
 
-// The page of the current document: every "thisaction" command it was sent.
-class WaypointMenuPage : public ServicesMapPage
-{
-public:
-    QStringList actions;
-    bool SetPageField(TFormMaps *, const QString &field, const QString &text) override
-    {
-        if (field == u"thisaction")
-            actions.append(text);
-        return true;
-    }
-    bool MapPageLoaded(TFormMaps *) override { return true; }
-};
-
-class WaypointMenuWindow : public ::testing::Test
+// The point list's window with its document open in a tab.
+class WaypointMenuWindow : public PointListWindowTest
 {
 protected:
-    FormVexaState state;
-    Services services;
-    WaypointMenuPage *page = nullptr;
-    TFormMaps doc{1};
-    std::unique_ptr<TFormVexa> window;
-
     void SetUp() override
     {
-        QFile::remove(platform::Registry::DefaultFilePath());
-        auto log = std::make_unique<WaypointMenuPage>();
-        page = log.get();
-        services.MapPage.replace(std::move(log));
-        services.Editing.replace(std::make_unique<EditingServices>(state, services));
-        window = std::make_unique<TFormVexa>(state, services);
-        state.growPerTabArrays(1);
-        state.PerTab[1].myExtNameCaption = ".itn";
-        ExtNameCaption = ".itn";
-        state.CurrentFormMaps = &doc;
+        PointListWindowTest::SetUp();
         state.PageControl1.Pages.append(TTabSheet(1, &doc));
-        for (int i = 0; i < 3; ++i) {
-            const QString name = QStringLiteral("P%1").arg(i);
-            ASSERT_TRUE(AddThisItem(
-                state, -1, name, MakePointLine(QString::number(430000 + i), "5210000", name, i == 2 ? 2 : 0),
-                false));
-        }
-        state.PageControl1.Visible = true; // a document is open
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        services.MainWindow->MakePointVisible(0);
-        ASSERT_EQ(List()->topLevelItemCount(), 3);
+        state.PageControl1.Visible = true;
     }
-    void TearDown() override
-    {
-        window.reset();
-        ExtNameCaption.clear();
-    }
-    QTreeWidget *List() const { return window->ListView1; }
     void Select(int row)
     {
         List()->setFocus();
-        const QPoint at = List()->visualItemRect(List()->topLevelItem(row)).center();
-        QTest::mouseClick(List()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        Click(row);
         window->Menu_Weergeven();
         window->ShowControlState();
     }

@@ -2,35 +2,19 @@
 // temporary folder is opened in a tab, found on the simulated handheld,
 // network navigator or Garmin, edited, and Save writes it back there through
 // the real navigator service. Only the navigator search's answer is fixed.
-#include "RouteFilesServices.h"
+#include "OpenInTabFixture.h"
 
 #include "FakeNavigator.h"
-#include "FakeTabsView.h"
 #include "SimulatedDevices.h"
 #include "SimulatedHandheld.h"
-#include "TabsMainWindow.h"
-#include "TestHttpServer.h"
 
-#include "FormVexaState.h"
 #include "PortableDeviceServices.h"
-#include "Services.h"
 
-#include "AppGlobals.h"
 #include "NavigatorBackend.h"
-#include "Registry.h"
 #include "ScriptedDialogs.h"
-#include "Settings.h"
-#include "TestFiles.h"
-#include "TestHome.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QtEndian>
-#include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 
@@ -62,44 +46,24 @@ QByteArray RoadPoi(qint32 lon, qint32 lat, const QByteArray &name)
 
 const QString kGarminId = QStringLiteral("usb#vid_091e&pid_0001&mtp#road1#");
 
-class WriteBackRoad : public ::testing::Test
+// The opening road with the simulated devices behind the real navigator
+// service.
+class WriteBackRoad : public OpenInTab
 {
 protected:
-    TestHttpServer probe;
-    QTemporaryDir dataFolder{TestHome() + "/data-XXXXXX"};
     SimulatedHandheld handheld;
     SimulatedMtpDevices mtp;
     FakeNavigator network;
-    FormVexaState state;
-    Services services;
-    FakeTabsView view;
-    DocumentTabs tabs{state, services, view};
-    RouteFilesServices *files = nullptr;
     RoadNavigator *navigator = nullptr;
     QString temp = TestHome() + "/tmp/";
-    QByteArray oldTemp = qgetenv("TMPDIR");
 
     void SetUp() override
     {
-        QFile::remove(platform::Registry::DefaultFilePath());
-        QDir().mkpath(temp);
-        qputenv("TMPDIR", QFile::encodeName(temp));
-        probe.route("/probe", TestHttpServer::Response::ok("up"));
-        qputenv("VEXA_PROBE_URL", probe.url("/probe").toUtf8());
+        OpenInTab::SetUp();
         SetNavigatorBackend(nullptr);
         network.use();
-        PadDocCaption = dataFolder.path() + "/";
-        myBestandsNaamCaption = {};
-        view.tabs = &tabs;
-        view.state = &state;
-        state.DefaultExt1 = ".itn";
-        state.DefaultExt2 = ".ov2";
         state.StorageCardITN = "\\Program Files\\Navigator\\ITN\\";
         state.StorageCardPOI = "\\Storage Card\\";
-        services.MainWindow.replace(std::make_unique<TabsMainWindow>(tabs));
-        auto own = std::make_unique<RouteFilesServices>(state, services);
-        files = own.get();
-        services.RouteFiles.replace(std::move(own));
         auto nav = std::make_unique<RoadNavigator>(state, services,
                                                    std::make_unique<FolderPortableBackend>(mtp.root()));
         navigator = nav.get();
@@ -108,12 +72,8 @@ protected:
     void TearDown() override
     {
         SetNavigatorBackend(nullptr);
-        qputenv("TMPDIR", oldTemp);
-        qunsetenv("VEXA_PROBE_URL");
-        PadDocCaption.clear();
-        ExtNameCaption.clear();
         lblGarminCaption.clear();
-        myBestandsNaamCaption = {};
+        OpenInTab::TearDown();
     }
 
     // Opens the temporary copy in a tab (no map page takes the points) and
