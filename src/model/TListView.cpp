@@ -45,6 +45,23 @@ void TListView::Delete(int index)
         --focused_;
 }
 
+void TListView::DeleteRows(const QList<bool> &marks)
+{
+    int kept = 0;
+    int focused = -1;
+    for (int i = 0; i < Count(); ++i) {
+        if (i < marks.size() && marks[i])
+            continue;
+        if (i == focused_)
+            focused = kept;
+        if (kept != i)
+            items_[kept] = std::move(items_[i]);
+        ++kept;
+    }
+    items_.resize(kept);
+    focused_ = focused;
+}
+
 void TListView::Clear()
 {
     items_.clear();
