@@ -47,18 +47,21 @@ void TListView::Delete(int index)
 
 void TListView::DeleteRows(const QList<bool> &marks)
 {
-    int kept = 0;
+    // The kept rows go into a new list: rows shared with an undo snapshot are
+    // not copied as a whole first, only the ones that stay.
+    QList<TListItem> kept;
+    kept.reserve(Count());
     int focused = -1;
+    const QList<TListItem> &rows = items_;
     for (int i = 0; i < Count(); ++i) {
         if (i < marks.size() && marks[i])
             continue;
         if (i == focused_)
-            focused = kept;
-        if (kept != i)
-            items_[kept] = std::move(items_[i]);
-        ++kept;
+            focused = int(kept.size());
+        kept.append(rows[i]);
     }
-    items_.resize(kept);
+    kept.squeeze();
+    items_ = std::move(kept);
     focused_ = focused;
 }
 
