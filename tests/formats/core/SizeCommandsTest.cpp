@@ -643,3 +643,23 @@ TEST_F(SizeCommandsTest, APartThatCannotBeWrittenKeepsTheDocument)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SizeCommandsTest, SaveAsReducesARouteOverTheLimitWhenAsked)
+{
+    Document("Tour", ".gpx", 300);
+    WriteMyProfileString("Options", "MaxWayPoints", "100");
+    ScriptedDialogs dialogs;
+    dialogs.expectFileDialog(dir.filePath("Tour.itn"), 3);
+    dialogs.answerAnyMessage(MsgBox::IdYes);
+    services.RouteFiles->M_File_SaveAsClick(&saveAs);
+    EXPECT_FALSE(dialogs.messagesShown().filter("too many waypoints").isEmpty());
+    EXPECT_EQ(doc.ListView1.Count(), 100);
+    EXPECT_TRUE(Asked(*editing, "MaakUndoPunt(3)"));
+    TListView l1, l2;
+    ASSERT_TRUE(files->BestandOpenen(dir.filePath("Tour.itn"), &l1, &l2, nullptr));
+    EXPECT_EQ(l1.Count(), 100);
+}
+
+} // namespace
