@@ -18,10 +18,10 @@
 
 namespace {
 
-const QString kShapingMark = QStringLiteral("*****");
-const QString kConverterMark = QStringLiteral("TT-");
+const QString kSizeShapingMark = QStringLiteral("*****");
+const QString kSizeConverterMark = QStringLiteral("TT-");
 // The converter never thins below this many points.
-constexpr int kConverterFloor = 48;
+constexpr int kSizeConverterFloor = 48;
 // The GPX limit when the setting is missing or below 1.
 constexpr int kSizeDefaultMaxWayPointsG = 250;
 
@@ -233,7 +233,7 @@ void SizeCommands::M_File_ReduceClick(QObject *sender)
     }
     // The converter never goes below its floor, so a smaller target is
     // always thinned here, from the dialog and from Save as alike.
-    if (T >= kConverterFloor && (extension != u".gpx" || mode == ReduceMode::SaveAs) &&
+    if (T >= kSizeConverterFloor && (extension != u".gpx" || mode == ReduceMode::SaveAs) &&
         QFileInfo(PadDocCaption + QStringLiteral("trailpress")).isFile()) {
         bool done = false;
         {
@@ -270,7 +270,7 @@ void SizeCommands::ThinInPlace(ReduceMode mode, int target)
     if (expand) {
         shaping.reserve(rows);
         for (int i = 0; i < rows; ++i)
-            shaping.append(form.ListView1.Items(i).Caption.contains(kShapingMark));
+            shaping.append(form.ListView1.Items(i).Caption.contains(kSizeShapingMark));
     }
     ExpandProgress *progress = expand ? state_.ExpandBusy : nullptr;
     if (progress) {
@@ -363,7 +363,7 @@ void SizeCommands::LookUpNames()
                     state_.findNames = 0;
                 }
                 const QString line = form.ListView1.Items(i).Caption;
-                if (line.contains(kShapingMark) || line.contains(kConverterMark)) {
+                if (line.contains(kSizeShapingMark) || line.contains(kSizeConverterMark)) {
                     TPointLine point;
                     QString name = defaultName;
                     if (state_.findNames == 1 && !skipped && ReadPointLine(line, &point))
@@ -376,7 +376,7 @@ void SizeCommands::LookUpNames()
             const QString defaultName =
                 GetText(QStringLiteral("Strings"), QStringLiteral("S32"), QStringLiteral("WayPoint"));
             for (int i = 0; i < rows; ++i) {
-                if (form.ListView1.Items(i).Caption.contains(kShapingMark))
+                if (form.ListView1.Items(i).Caption.contains(kSizeShapingMark))
                     rename(i, defaultName);
             }
         }
