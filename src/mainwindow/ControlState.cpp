@@ -165,6 +165,8 @@ const QList<MainWindowControl> &MainWindowControls()
         CONTROL(M_File_Size, Cmd | ShowsVisible),
         CONTROL(M_File_Sort, Cmd | ShowsVisible),
         CONTROL(M_File_Reduce, Cmd),
+        CONTROL(M_File_Split, Cmd),
+        CONTROL(M_File_Expand, Cmd),
         // Waypoint menu.
         CONTROL(M_Waypoint_Undo, Cmd),
         CONTROL(M_Waypoint_Redo, Cmd),

@@ -6,12 +6,15 @@
 
 #include "Coordinates.h"
 #include "ProcessMessages.h"
+#include "Settings.h"
+#include "ToolsMenu.h"
 #include "UndoActions.h"
 
 #include <QApplication>
 #include <QList>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScopeGuard>
 
 #include <optional>
 
@@ -195,6 +198,10 @@ ExpandResult ExpandWaypoints(FormVexaState &FormVexa, Services &services, const 
     pause.reset(); // the polling timers run again before the reduce
     progress.CancelOffered(false);
     FormVexa.MyMaxWayPoints = maxPoints;
+    // The reduce shows its stages and looks up names in the same busy window.
+    ExpandProgress *const before = FormVexa.ExpandBusy;
+    FormVexa.ExpandBusy = &progress;
+    const auto restore = qScopeGuard([&FormVexa, before] { FormVexa.ExpandBusy = before; });
     services.RouteFiles->M_File_ReduceClick(services.MainWindow->Component(QStringLiteral("M_File_Expand")));
     return ExpandResult::Expanded;
 }
@@ -206,10 +213,10 @@ namespace {
 class ExpandBusyWindow : public ExpandProgress
 {
 public:
-    ExpandBusyWindow()
+    explicit ExpandBusyWindow(bool lookUpNames)
     {
         const bool hide = HideCancelButton;
-        HideCancelButton = true; // no names page: the expansion asks for no names
+        HideCancelButton = !lookUpNames; // the names page only when names will be looked up
         window_ = new TFormBusy;
         HideCancelButton = hide;
         TFormBusy &w = *window_;
@@ -263,6 +270,33 @@ public:
         if (window_)
             window_->Button1->setEnabled(on);
     }
+    void SkipOffered(const QString &caption) override
+    {
+        if (!window_)
+            return;
+        TFormBusy &w = *window_;
+        w.Button1->Tag = 0;
+        w.Button1->setText(caption);
+        w.Button1->setGeometry(w.ProgressBar1->x(), w.Button1->y(), w.ProgressBar1->width(),
+                               w.Button1->height());
+        w.Button1->setEnabled(true);
+        w.Button1->show();
+    }
+    bool SkipPressed() override
+    {
+        QApplication::processEvents();
+        if (!window_ || window_->Button1->Tag != 1)
+            return false;
+        window_->Button1->Tag = 0;
+        window_->Button1->setEnabled(false);
+        return true;
+    }
+    QString GetName(const QString &lat, const QString &lon, const QString &defaultName, int) override
+    {
+        if (!window_)
+            return defaultName;
+        return NameForPointLine(window_->GetName(lat, lon, defaultName));
+    }
 
 private:
     QPointer<TFormBusy> window_;
@@ -273,6 +307,9 @@ private:
 void ExpandWaypointsWithBusyWindow(FormVexaState &FormVexa, Services &services, const QString &tracks,
                                    int maxPoints)
 {
-    ExpandBusyWindow busy;
+    const bool lookUpNames =
+        FormVexa.findNames == 1 &&
+        GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("MAutoRetrieve"), 1) == 1;
+    ExpandBusyWindow busy(lookUpNames);
     ExpandWaypoints(FormVexa, services, tracks, maxPoints, busy);
 }

@@ -3,24 +3,12 @@
 // vertex of each leg's track, then the reduce command thins the list to the
 // number of points the user allows.
 
+#include "ExpandProgress.h"
+
 #include <QString>
 
 struct FormVexaState;
 class Services;
-
-// What the expansion shows while it runs and how the user stops it. The main
-// window shows the busy window with its two bars; tests script it.
-class ExpandProgress
-{
-public:
-    virtual ~ExpandProgress() = default;
-    virtual void Phase(int) {}          // the phase bar (ProgressBar2)
-    virtual void Range(int) {}          // the row bar's maximum (ProgressBar1)
-    virtual void Position(int) {}       // the row bar's position
-    virtual void Advance() {}           // the row bar one step further
-    virtual bool Cancelled() = 0;       // handles pending events; true once Cancel was pressed
-    virtual void CancelOffered(bool) {} // Cancel enabled or not
-};
 
 enum class ExpandResult {
     Expanded,            // the lists were rebuilt and the reduce ran

@@ -115,10 +115,15 @@ void TFormVexa::CreateFileMenu()
     n9->setSeparator(true);
     M_File->addAction(n9);
     QMenu *size = SubMenu(M_File, "M_File_Size", "Si&ze");
-    FileCommand(Item(size, "M_File_Split", "Sp&lit...", {}, 10), &R::M_File_SplitClick, false);
-    FileCommand(Item(size, "M_File_Reduce", "&Reduce...", {}, 11), &R::M_File_ReduceClick, false);
-    FileCommand(Item(size, "M_File_Expand", "E&xpand...", {}, 12), &R::M_File_ExpandClick, false);
-    hidden(Item(M_File, "M_File_Sort", "Sort &Alphabetically..."));
+    FileCommand(Item(size, "M_File_Split", "Sp&lit...", {}, 10), &R::M_File_SplitClick, true);
+    FileCommand(Item(size, "M_File_Reduce", "&Reduce...", {}, 11), &R::M_File_ReduceClick, true);
+    FileCommand(Item(size, "M_File_Expand", "E&xpand...", {}, 12), &R::M_File_ExpandClick, true);
+    // Split and Expand follow the document each time the submenu opens.
+    connect(size, &QMenu::aboutToShow, this, [this, size] {
+        services_.RouteFiles->M_File_SizeClick(size);
+        ShowControlState();
+    });
+    FileCommand(hidden(Item(M_File, "M_File_Sort", "Sort &Alphabetically...")), &R::M_File_SortClick, true);
     N5 = Separator(M_File, "N5", false);
 
     struct HiddenItem

@@ -30,6 +30,8 @@
 
 #include <cassert>
 
+class ExpandProgress;
+
 // One point of the drawn elevation profile.
 struct TPointWithElev
 {
@@ -226,6 +228,16 @@ struct FormVexaState
     int ClipBoardMode = 0;
     quint8 findNames = 1;
     int MyMaxWayPoints = 0;
+    // The length of a touristic loop (km) as the route tools left it; the
+    // expand's reduce never keeps more points than that.
+    int CurrentDistance = 0;
+    // The busy window of an expansion while its reduce runs (progress, the
+    // skip button and the names page); nullptr otherwise.
+    ExpandProgress *ExpandBusy = nullptr;
+    // The split dialog's answer: one text of point lines a part and the point
+    // count of each part, in route order; empty when cancelled.
+    QStringList NieuweInhoud;
+    QList<int> NieuweInhoudAantalItems;
     quint8 CreatingTouristicRoute = 0, CreatingFixedRoutes = 0, CreatingFixedTrack = 0;
     // The track the round-trip dialog chose, and the point count its
     // expansion along the track aims at.
@@ -376,6 +388,8 @@ struct FormVexaState
     // File, View and Tools items that need a document.
     StateControl M_File_Properties, M_File_XML = HiddenControl(), M_File_Sort = HiddenControl(),
                                     M_File_Reduce;
+    // The Size submenu's Split and Expand, set each time the submenu opens.
+    StateControl M_File_Split, M_File_Expand;
     StateControl M_Extra_GoogleSite, M_Extra_Optimize;
     // The parts of the window that long operations disable as a whole: the
     // tool-button bar, the list panel, the splitters and the main menu's

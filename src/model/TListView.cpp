@@ -45,6 +45,26 @@ void TListView::Delete(int index)
         --focused_;
 }
 
+void TListView::DeleteRows(const QList<bool> &marks)
+{
+    // The kept rows go into a new list: rows shared with an undo snapshot are
+    // not copied as a whole first, only the ones that stay.
+    QList<TListItem> kept;
+    kept.reserve(Count());
+    int focused = -1;
+    const QList<TListItem> &rows = items_;
+    for (int i = 0; i < Count(); ++i) {
+        if (i < marks.size() && marks[i])
+            continue;
+        if (i == focused_)
+            focused = int(kept.size());
+        kept.append(rows[i]);
+    }
+    kept.squeeze();
+    items_ = std::move(kept);
+    focused_ = focused;
+}
+
 void TListView::Clear()
 {
     items_.clear();

@@ -36,6 +36,9 @@ public:
     TListItem &Add();
     TListItem &Insert(int index);
     void Delete(int index);
+    // Deletes every row whose mark is true in one pass (rows beyond the marks
+    // stay); the focused row follows its row or is lost with it.
+    void DeleteRows(const QList<bool> &marks);
     void Clear();
 
     // The first selected row, -1 when none is selected.

@@ -66,6 +66,15 @@ public:
         record("SaveTRP", file, newFile);
         return false;
     }
+    // The outside converter: writes the current document as GPX, thins it to
+    // count points with the converter program and reads the result back into
+    // the document (from a web link or an expansion it leaves the rest to
+    // its caller). False only when the program could not be started.
+    virtual bool TRAILPRESS(int count, bool fromWeb, bool expanding)
+    {
+        record("TRAILPRESS", count, fromWeb, expanding);
+        return false;
+    }
     // The current document's track text (GPXTracks) as GPX track points,
     // each on a line of its own after a CR LF (GoogleTracks false), or as
     // the coordinates of a KML line string (true); empty without a track.

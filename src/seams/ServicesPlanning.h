@@ -78,6 +78,10 @@ public:
     // Enables or disables the map search window.
     virtual void EnableFormSearch(bool on) { record("EnableFormSearch", on); }
     virtual void ShowFormRouteInfo() { record("ShowFormRouteInfo"); }
+    // The split dialog for the current route, modal: on OK it fills the main
+    // window's NieuweInhoud and NieuweInhoudAantalItems, on Cancel it leaves
+    // them empty.
+    virtual void ShowFormSplitRoute() { record("ShowFormSplitRoute"); }
     // The file properties dialog (TFormProperties) of the current document.
     virtual void ShowFormProperties() { record("ShowFormProperties"); }
 };

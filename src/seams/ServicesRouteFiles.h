@@ -136,6 +136,9 @@ public:
     virtual void M_File_SplitClick(QObject *sender) { record("M_File_SplitClick", sender); }
     virtual void M_File_ReduceClick(QObject *sender) { record("M_File_ReduceClick", sender); }
     virtual void M_File_ExpandClick(QObject *sender) { record("M_File_ExpandClick", sender); }
+    // The Size submenu opens: sets M_File_Split and M_File_Expand.
+    virtual void M_File_SizeClick(QObject *sender) { record("M_File_SizeClick", sender); }
+    virtual void M_File_SortClick(QObject *sender) { record("M_File_SortClick", sender); }
     virtual void M_File_LibraryClick(QObject *sender) { record("M_File_LibraryClick", sender); }
     virtual void M_File_MaximizeClick(QObject *sender) { record("M_File_MaximizeClick", sender); }
     virtual void M_File_PropertiesClick(QObject *sender) { record("M_File_PropertiesClick", sender); }

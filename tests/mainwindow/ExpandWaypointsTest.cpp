@@ -1,5 +1,7 @@
 #include "ExpandWaypoints.h"
 
+#include "RouteFilesServices.h"
+
 #include "FormVexaState.h"
 #include "ProcessMessages.h"
 #include "Services.h"
@@ -185,6 +187,32 @@ TEST_F(ExpandWaypointsTest, ReduceRunsWithThePollingTimersRunning)
     ScriptedProgress progress;
     ExpandWaypoints(state, services, kLegABCD, 3, progress);
     EXPECT_EQ(noted->depth, 0);
+}
+
+// The expansion and the real reduce: the reduce thins the shaping points in
+// the same busy window, which names them.
+class NamingProgress : public ScriptedProgress
+{
+public:
+    QString GetName(const QString &, const QString &, const QString &, int number) override
+    {
+        return "Road " + QString::number(number);
+    }
+};
+
+TEST_F(ExpandWaypointsTest, TheReduceThinsAndNamesInTheBusyWindow)
+{
+    Load(kTwo);
+    services.RouteFiles.replace(std::make_unique<RouteFilesServices>(state, services));
+    state.growPerTabArrays(1);
+    state.CurrentMaxWayPoints = 255;
+    NamingProgress progress;
+    const QString track = "(52.1, 4.1),(52.2, 4.2),(52.3, 4.3),(52.4, 4.4),(52.5, 4.5),(52.6, 4.6)_";
+    ASSERT_EQ(ExpandWaypoints(state, services, track, 4, progress), ExpandResult::Expanded);
+    EXPECT_EQ(form.ListView2.Captions(), QStringList({"Start", "Road 1", "Road 2", "End"}));
+    EXPECT_EQ(state.ListView1.Captions(), form.ListView2.Captions());
+    EXPECT_EQ(form.ListView1.Items(1).Caption.section('|', 2), "Road 1|0|");
+    EXPECT_EQ(state.ExpandBusy, nullptr) << "only while the reduce runs";
 }
 
 TEST_F(ExpandWaypointsTest, CancelWhileReadingChangesNothing)

@@ -63,6 +63,39 @@ protected:
     QTemporaryDir folder;
 };
 
+// The Size submenu as the route files set it when it opens.
+class SizeMenuFiles : public ServicesRouteFiles
+{
+public:
+    explicit SizeMenuFiles(FormVexaState &state) : state_(state) {}
+    void M_File_SizeClick(QObject *sender) override
+    {
+        ServicesRouteFiles::M_File_SizeClick(sender);
+        state_.M_File_Split.Enabled = true;
+        state_.M_File_Expand.Enabled = false;
+    }
+
+private:
+    FormVexaState &state_;
+};
+
+TEST_F(FormVexaTest, TheSizeSubmenuAsksForItsStateWhenItOpens)
+{
+    auto files = std::make_unique<SizeMenuFiles>(state);
+    SizeMenuFiles *recorded = files.get();
+    services.RouteFiles.replace(std::move(files));
+    auto *size = window.findChild<QMenu *>("M_File_Size");
+    ASSERT_NE(size, nullptr);
+    emit size->aboutToShow();
+    EXPECT_EQ(recorded->calls, QStringList{"M_File_SizeClick(M_File_Size)"});
+    EXPECT_TRUE(Item("M_File_Split")->isEnabled());
+    EXPECT_FALSE(Item("M_File_Expand")->isEnabled());
+    Item("M_File_Sort")->trigger();
+    Item("M_File_Reduce")->trigger();
+    EXPECT_EQ(recorded->calls.mid(1),
+              (QStringList{"M_File_SortClick(M_File_Sort)", "M_File_ReduceClick(M_File_Reduce)"}));
+}
+
 TEST_F(FormVexaTest, DocumentTabsLiveInTheTabStrip)
 {
     TestHttpServer server;

@@ -30,6 +30,22 @@ TEST(DocumentModel, RowsKeepTheirFocusAndSelectionThroughInsertionsAndRemovals)
     EXPECT_EQ(list.SelCount(), 0);
 }
 
+TEST(DocumentModel, MarkedRowsGoInOnePassAndTheFocusFollows)
+{
+    TListView list;
+    for (const char *caption : {"A", "B", "C", "D", "E"})
+        list.Add().Caption = caption;
+    list.Items(3).Selected = true;
+    list.setItemFocused(3);
+    list.DeleteRows({true, false, true}); // rows beyond the marks stay
+    EXPECT_EQ(list.Captions(), QStringList({"B", "D", "E"}));
+    EXPECT_EQ(list.ItemFocused(), 1) << "still D";
+    EXPECT_TRUE(list.Items(1).Selected);
+    list.DeleteRows({false, true});
+    EXPECT_EQ(list.Captions(), QStringList({"B", "E"}));
+    EXPECT_EQ(list.ItemFocused(), -1) << "lost with its row";
+}
+
 TEST(DocumentModel, AnIndexOutsideTheRowsIsAListIndexError)
 {
     TListView list;

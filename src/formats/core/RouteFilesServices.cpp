@@ -42,7 +42,8 @@ RouteFilesServices::RouteFilesServices(FormVexaState &state, Services &services)
     : state_(state), services_(services), gpxUi_(std::make_unique<QtGpxImportUi>(state, services)),
       gpxWriter_(state, services), fileMenu_(std::make_unique<FileMenu>(state, services)),
       containers_(std::make_unique<OwnContainers>(state, services, *gpxUi_)),
-      save_(std::make_unique<SaveCommands>(state, services))
+      save_(std::make_unique<SaveCommands>(state, services)),
+      size_(std::make_unique<SizeCommands>(state, services))
 {
 }
 
@@ -336,4 +337,29 @@ void RouteFilesServices::M_File_SaveClick(QObject *sender)
 void RouteFilesServices::M_File_SaveAsClick(QObject *sender)
 {
     save_->M_File_SaveAsClick(sender);
+}
+
+void RouteFilesServices::M_File_ReduceClick(QObject *sender)
+{
+    size_->M_File_ReduceClick(sender);
+}
+
+void RouteFilesServices::M_File_SizeClick(QObject *sender)
+{
+    size_->M_File_SizeClick(sender);
+}
+
+void RouteFilesServices::M_File_ExpandClick(QObject *sender)
+{
+    size_->M_File_ExpandClick(sender);
+}
+
+void RouteFilesServices::M_File_SortClick(QObject *sender)
+{
+    size_->M_File_SortClick(sender);
+}
+
+void RouteFilesServices::M_File_SplitClick(QObject *sender)
+{
+    size_->M_File_SplitClick(sender);
 }

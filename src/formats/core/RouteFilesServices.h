@@ -10,6 +10,7 @@
 #include "GpxWriter.h"
 #include "OwnContainers.h"
 #include "SaveCommands.h"
+#include "SizeCommands.h"
 #include "TempCopies.h"
 
 #include "ServicesRouteFiles.h"
@@ -97,6 +98,12 @@ public:
     void M_File_SaveAsClick(QObject *sender) override;
     void M_File_XMLClick(QObject *sender) override;
     void TimerUpdateOptionsTimer() override;
+    // The Size submenu and the POI sort (SizeCommands.h).
+    void M_File_ReduceClick(QObject *sender) override;
+    void M_File_SizeClick(QObject *sender) override;
+    void M_File_ExpandClick(QObject *sender) override;
+    void M_File_SortClick(QObject *sender) override;
+    void M_File_SplitClick(QObject *sender) override;
 
     // Reads a GPX file with the import windows (ImportDialogs.h).
     bool ImportGPX(const QString &Naam, TListView &L1, TListView &L2, TFormMaps *FormIndex, bool DoSelect);
@@ -114,4 +121,5 @@ private:
     std::unique_ptr<FileMenu> fileMenu_;
     std::unique_ptr<OwnContainers> containers_;
     std::unique_ptr<SaveCommands> save_;
+    std::unique_ptr<SizeCommands> size_;
 };
