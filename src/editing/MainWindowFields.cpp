@@ -13,6 +13,7 @@
 #include "Settings.h"
 
 #include <QCollator>
+#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
@@ -63,6 +64,70 @@ void FieldsSelectFound(FormVexaState &F, Services &services, int row)
     F.ListView1.setItemFocused(row);
     F.ListView1TopRow = row;
     ListView1SelectItem(F, services, row, true);
+}
+
+// The place of a character of a position text in the locale's order
+// (punctuation, then symbols, then digits, each with its own weight), 0
+// for any other character.
+int FieldsPositionWeight(QChar c)
+{
+    switch (c.unicode()) {
+    case u'-':
+        return 1;
+    case u'.':
+        return 2;
+    case u'|':
+        return 3;
+    default:
+        return c >= u'0' && c <= u'9' ? 4 + (c.unicode() - u'0') : 0;
+    }
+}
+
+// Compares two position parts ("lon|lat|") as the collator does; texts of
+// only digits, "-", "." and "|" are compared character by character, which
+// gives the collator's order for them without its cost.
+int FieldsComparePositions(const QCollator &collator, QStringView a, QStringView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const int wa = FieldsPositionWeight(a[i]), wb = FieldsPositionWeight(b[i]);
+        if (wa == 0 || wb == 0)
+            return collator.compare(a, b);
+        if (wa != wb)
+            return wa < wb ? -1 : 1;
+    }
+    for (QStringView rest : {a.mid(n), b.mid(n)}) {
+        for (QChar c : rest) {
+            if (FieldsPositionWeight(c) == 0)
+                return collator.compare(a, b);
+        }
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// Puts the list's rows in the order given (row k becomes the old row
+// order[k]), moving each row once.
+void FieldsApplyOrder(TListView &list, const QList<int> &order)
+{
+    const int n = list.Count();
+    QList<bool> done(n, false);
+    for (int start = 0; start < n; ++start) {
+        if (done[start])
+            continue;
+        TListItem first = std::move(list.Items(start));
+        int k = start;
+        while (true) {
+            done[k] = true;
+            const int from = order[k];
+            if (from == start) {
+                list.Items(k) = std::move(first);
+                break;
+            }
+            list.Items(k) = std::move(list.Items(from));
+            k = from;
+        }
+    }
+    list.setItemFocused(-1);
 }
 
 } // namespace
@@ -284,58 +349,81 @@ void SortPOIs(FormVexaState &F, Services &services)
     services.Editing->MaakUndoPunt(UNDO_RENAME);
     const int mode = NumberingBracketBegin(F, services);
 
-    // The key: name and type, then the position, then the note, compared
-    // in the user's locale through sort keys (one key a row, not one
-    // comparison of texts per step of the sort).
+    // The order: name and type, then the position, then the note, in the
+    // user's locale without regard to case, as a sorted list of the texts
+    // "name|type|*^*^*position*_*_*note" would have it. Each distinct name
+    // and type gets one sort key and, through them, a rank; rows compare by
+    // rank, and position and note are compared only within a rank.
     QCollator collator{QLocale()};
-    QList<QString> positions(n), rests(n);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    QList<qsizetype> cuts(n);
+    QList<int> ranks(n);
+    QHash<QStringView, int> distinct;
+    distinct.reserve(n);
     QList<QCollatorSortKey> keys;
-    keys.reserve(n);
     for (int i = 0; i < n; ++i) {
         const QString &line = form->ListView1.Items(i).Caption;
         const qsizetype first = line.indexOf(u'|');
         const qsizetype second = first < 0 ? -1 : line.indexOf(u'|', first + 1);
-        const qsizetype cut = second < 0 ? line.size() : second + 1;
-        positions[i] = line.left(cut);
-        rests[i] = line.mid(cut);
-        keys.append(collator.sortKey(rests[i] + QStringLiteral("*^*^*") + positions[i] + QStringLiteral("*_*_*") +
-                                     form->ListViewNotes.Items(i).Caption));
+        cuts[i] = second < 0 ? line.size() : second + 1;
+        const QStringView rest = QStringView(line).mid(cuts[i]);
+        const auto found = distinct.constFind(rest);
+        if (found != distinct.constEnd()) {
+            ranks[i] = found.value();
+        } else {
+            ranks[i] = int(keys.size());
+            distinct.insert(rest, ranks[i]);
+            keys.append(collator.sortKey(rest.toString()));
+        }
     }
+    QList<int> byKey(keys.size());
+    std::iota(byKey.begin(), byKey.end(), 0);
+    std::sort(byKey.begin(), byKey.end(), [&keys](int a, int b) { return keys[a].compare(keys[b]) < 0; });
+    QList<int> rankOfKey(keys.size());
+    for (int k = 0; k < byKey.size(); ++k)
+        rankOfKey[byKey[k]] = k;
+    for (int &rank : ranks)
+        rank = rankOfKey[rank];
     QList<int> order(n);
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) { return keys[a].compare(keys[b]) < 0; });
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        if (ranks[a] != ranks[b])
+            return ranks[a] < ranks[b];
+        const QString &lineA = form->ListView1.Items(a).Caption, &lineB = form->ListView1.Items(b).Caption;
+        if (const int c = FieldsComparePositions(collator, QStringView(lineA).left(cuts[a]),
+                                                 QStringView(lineB).left(cuts[b]));
+            c != 0)
+            return c < 0;
+        return collator.compare(form->ListViewNotes.Items(a).Caption, form->ListViewNotes.Items(b).Caption) < 0;
+    });
 
-    // Each point keeps its note and, in a document that carries sounds, its
-    // sound.
-    const bool sounds = form->ListViewSounds.Count() == n;
-    QStringList notes, soundTexts;
-    notes.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        notes.append(form->ListViewNotes.Items(i).Caption);
-        if (sounds)
-            soundTexts.append(form->ListViewSounds.Items(i).Caption);
-    }
-    for (TListView *list : {&form->ListView1, &form->ListView2, &form->ListViewNotes})
-        list->Clear();
-    if (sounds)
-        form->ListViewSounds.Clear();
+    // The rows move to their places (in place, one cycle of the order at a
+    // time): each point keeps its line, its note and, in a document that
+    // carries sounds, its sound. Its name is the line's name without the
+    // telephone number.
+    QList<TListView *> moved{&form->ListView1, &form->ListView2, &form->ListViewNotes};
+    if (form->ListViewSounds.Count() == n)
+        moved.append(&form->ListViewSounds);
+    QList<qsizetype> oldCuts = cuts;
+    for (int k = 0; k < n; ++k)
+        cuts[k] = oldCuts[order[k]];
+    for (TListView *list : std::as_const(moved))
+        FieldsApplyOrder(*list, order);
     for (int k = 0; k < n; ++k) {
-        const int i = order[k];
-        QString name = rests[i].left(std::max<qsizetype>(rests[i].indexOf(u'|'), 0));
-        const qsizetype phone = name.indexOf(u'>');
-        if (phone >= 0)
-            name.truncate(phone);
-        TListItem &lineRow = form->ListView1.Add();
-        lineRow.Caption = positions[i] + rests[i];
-        lineRow.ImageIndex = 0;
-        TListItem &nameRow = form->ListView2.Add();
-        nameRow.Caption = name;
-        nameRow.ImageIndex = 0;
-        TListItem &noteRow = form->ListViewNotes.Add();
-        noteRow.Caption = notes[i];
-        noteRow.ImageIndex = 0;
-        if (sounds)
-            form->ListViewSounds.Add().Caption = soundTexts[i];
+        const QStringView rest = QStringView(form->ListView1.Items(k).Caption).mid(cuts[k]);
+        qsizetype end = rest.indexOf(u'|');
+        if (end < 0)
+            end = 0;
+        if (const qsizetype phone = rest.left(end).indexOf(u'>'); phone >= 0)
+            end = phone;
+        TListItem &name = form->ListView2.Items(k);
+        if (name.Caption != rest.left(end))
+            name.Caption = rest.left(end).toString();
+        for (TListView *list : {&form->ListView1, &form->ListView2, &form->ListViewNotes}) {
+            TListItem &row = list->Items(k);
+            row.ImageIndex = 0;
+            row.Selected = false;
+        }
     }
     NumberingBracketEnd(F, services, mode);
 

@@ -17,6 +17,7 @@
 
 #include "LoggingPage.h"
 
+#include <QCollator>
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -371,6 +372,28 @@ TEST_F(MainWindowFields, SortingKeepsNotesAndSoundsWithTheirPointsAndOrdersEqual
     EXPECT_EQ(state.DataGewijzigd, 1);
     EXPECT_EQ(state.ListView1.ItemFocused(), 0);
     EXPECT_FALSE(page->calls.filter(QStringLiteral("RepaintMap(")).isEmpty());
+}
+
+TEST_F(MainWindowFields, EqualNamesFollowTheLocalesOrderOfTheirPositions)
+{
+    SetKind(".ov2");
+    const QStringList positions{"-5|1|", "5|1|", "12|1|", "-12|1|", "100|-3|", "100|3|", "1.5|2|", "7a|1|", "7|1|"};
+    Clear();
+    for (const QString &position : positions)
+        ASSERT_TRUE(AddThisItem(state, -1, "Bay", position + "Bay|0|", false));
+    SortPOIs(state, services);
+    // The order a collator gives the whole keys.
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    QStringList keys;
+    for (const QString &position : positions)
+        keys.append("Bay|0|*^*^*" + position + "*_*_*");
+    std::stable_sort(keys.begin(), keys.end(),
+                     [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+    QStringList sorted;
+    for (const QString &line : doc.ListView1.Captions())
+        sorted.append("Bay|0|*^*^*" + line.left(line.size() - QStringLiteral("Bay|0|").size()) + "*_*_*");
+    EXPECT_EQ(sorted, keys);
 }
 
 TEST_F(MainWindowFields, SortingFollowsTheUsersLocale)
