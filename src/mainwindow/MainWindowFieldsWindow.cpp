@@ -9,8 +9,6 @@
 #include "FormRename.h"
 #include "MainWindowFields.h"
 
-#include "Settings.h"
-
 #include <QAction>
 #include <QBoxLayout>
 #include <QFocusEvent>
@@ -51,7 +49,6 @@ MainWindowFieldsWindow::MainWindowFieldsWindow(FormVexaState &state, Services &s
 {
     edit1_ = qobject_cast<QLineEdit *>(window.component(QStringLiteral("Edit1")));
     edit2_ = qobject_cast<QLineEdit *>(window.component(QStringLiteral("Edit2")));
-    state_.SpeedButton22.Down = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("SearchFromLeft"), 0) == 1;
 
     // The search box: the edit, the previous/next arrows beside it, the
     // search-from-the-left toggle; the box starts closed.
@@ -62,6 +59,7 @@ MainWindowFieldsWindow::MainWindowFieldsWindow(FormVexaState &state, Services &s
             state_.Edit1.Caption = text;
             if (syncing_)
                 return;
+            Sync();
             ShowFound(SearchInList(state_, services_));
         });
     }
@@ -78,7 +76,10 @@ MainWindowFieldsWindow::MainWindowFieldsWindow(FormVexaState &state, Services &s
             arrow->setFocusPolicy(Qt::NoFocus);
             column->addWidget(arrow);
             connect(arrow, &QToolButton::clicked, this,
-                    [this, down] { ShowFound(SearchNextInList(state_, services_, down)); });
+                    [this, down] {
+                        Sync();
+                        ShowFound(SearchNextInList(state_, services_, down));
+                    });
         }
         row->insertWidget(row->indexOf(edit1_) + 1, arrows);
     }
@@ -158,7 +159,10 @@ void MainWindowFieldsWindow::Sync()
     FieldsShow(window_.SearchPanel, state_.SearchPanel.Visible);
     if (edit1_ && edit1_->text() != state_.Edit1.Caption)
         edit1_->setText(state_.Edit1.Caption);
-    FieldsCheck(window_.component(QStringLiteral("SpeedButton22")), state_.SpeedButton22.Down);
+    // The toggle itself holds the search-from-the-left choice: start-up and
+    // the Preferences set it.
+    if (auto *fromLeft = qobject_cast<QToolButton *>(window_.component(QStringLiteral("SpeedButton22"))))
+        state_.SpeedButton22.Down = fromLeft->isChecked();
     if (auto *button = qobject_cast<QToolButton *>(window_.component(QStringLiteral("SpeedButton23")))) {
         FieldsCheck(button, state_.SpeedButton23.Down);
         button->setEnabled(state_.PageControl1.Visible);

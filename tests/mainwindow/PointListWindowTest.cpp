@@ -174,6 +174,17 @@ TEST_F(PointListWindowTest, TheSearchBoxFindsAsTheUserTypesAndEnterClosesIt)
     EXPECT_EQ(state.ListView1.SelCount(), 0); // the empty search cleared it
     QTest::keyClicks(edit, "p2");
     EXPECT_EQ(state.ListView1.ItemIndex(), 2);
+    // From the left, "2" begins no name; anywhere, it is found in "P2".
+    auto *fromLeft = window->findChild<QToolButton *>("SpeedButton22");
+    fromLeft->click();
+    EXPECT_TRUE(state.SpeedButton22.Down);
+    EXPECT_EQ(GetMyProfileString("Options", "SearchFromLeft", ""), "1");
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, "2");
+    EXPECT_EQ(state.ListView1.SelCount(), 0);
+    fromLeft->click();
+    EXPECT_EQ(state.ListView1.ItemIndex(), 2);
     QTest::qWait(150);
     EXPECT_TRUE(List()->topLevelItem(2)->isSelected());
     QTest::keyClick(edit, Qt::Key_Return);
