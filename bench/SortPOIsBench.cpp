@@ -30,9 +30,9 @@ const bool kSortBenchSetUp = [] {
 // A German-looking name: three syllables from a fixed pseudo-random walk.
 QString SortBenchName(quint32 &seed)
 {
-    static const char16_t *const syllables[] = {u"Bä", u"ren", u"Müh", u"le", u"Ober", u"dorf", u"Straß",
-                                                u"Ärz", u"te", u"haus", u"Öl", u"berg", u"Schü", u"tzen",
-                                                u"Gast", u"hof", u"Kirch", u"platz", u"Zoll", u"brück"};
+    static const char16_t *const syllables[] = {
+        u"Bä", u"ren",  u"Müh",  u"le",   u"Ober", u"dorf", u"Straß", u"Ärz",   u"te",   u"haus",
+        u"Öl", u"berg", u"Schü", u"tzen", u"Gast", u"hof",  u"Kirch", u"platz", u"Zoll", u"brück"};
     QString name;
     for (int k = 0; k < 3; ++k) {
         seed = seed * 1664525u + 1013904223u;

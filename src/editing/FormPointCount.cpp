@@ -80,8 +80,8 @@ TFormMaxWaypoints::TFormMaxWaypoints(FormVexaState &state, QWidget *parent) : QD
     ComboBox1->setEditable(false);
     PlacePointCountWidget(ComboBox1, "ComboBox1", 48, 28, 120, 24);
     Label1->setBuddy(ComboBox1);
-    Button1 = new QPushButton(GetText(QStringLiteral("FormOptions"), QStringLiteral("Button1"), QStringLiteral("OK")),
-                              this);
+    Button1 = new QPushButton(
+        GetText(QStringLiteral("FormOptions"), QStringLiteral("Button1"), QStringLiteral("OK")), this);
     PlacePointCountWidget(Button1, "Button1", 126, 72, 75, 28);
     Button1->setDefault(true);
     Button2 = new QPushButton(
@@ -118,7 +118,8 @@ void TFormMaxWaypoints::Button1Click()
         return;
     }
     state_.MyMaxWayPoints = chosen;
-    WriteMyProfileString(QStringLiteral("Options"), QStringLiteral("MaxWayPoints_Entered"), QString::number(chosen));
+    WriteMyProfileString(QStringLiteral("Options"), QStringLiteral("MaxWayPoints_Entered"),
+                         QString::number(chosen));
     accept();
 }
 

@@ -295,8 +295,8 @@ bool NewPhoneNumber(FormVexaState &F, Services &services)
     if (fields.size() < 4)
         return false;
     const QString number = F.Edit2.Caption.trimmed();
-    const QString line = fields[0] + u'|' + fields[1] + u'|' + NameWithPhone(fields[2], number) + u'|' +
-                         fields[3] + u'|';
+    const QString line =
+        fields[0] + u'|' + fields[1] + u'|' + NameWithPhone(fields[2], number) + u'|' + fields[3] + u'|';
     if (line == old)
         return false;
     services.Editing->MaakUndoPunt(UNDO_RENAME);
@@ -394,7 +394,8 @@ void SortPOIs(FormVexaState &F, Services &services)
                                                  QStringView(lineB).left(cuts[b]));
             c != 0)
             return c < 0;
-        return collator.compare(form->ListViewNotes.Items(a).Caption, form->ListViewNotes.Items(b).Caption) < 0;
+        return collator.compare(form->ListViewNotes.Items(a).Caption, form->ListViewNotes.Items(b).Caption) <
+               0;
     });
 
     // The rows move to their places (in place, one cycle of the order at a

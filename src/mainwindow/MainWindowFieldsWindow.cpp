@@ -75,11 +75,10 @@ MainWindowFieldsWindow::MainWindowFieldsWindow(FormVexaState &state, Services &s
             arrow->setFixedSize(16, 11);
             arrow->setFocusPolicy(Qt::NoFocus);
             column->addWidget(arrow);
-            connect(arrow, &QToolButton::clicked, this,
-                    [this, down] {
-                        Sync();
-                        ShowFound(SearchNextInList(state_, services_, down));
-                    });
+            connect(arrow, &QToolButton::clicked, this, [this, down] {
+                Sync();
+                ShowFound(SearchNextInList(state_, services_, down));
+            });
         }
         row->insertWidget(row->indexOf(edit1_) + 1, arrows);
     }
@@ -167,7 +166,8 @@ void MainWindowFieldsWindow::Sync()
         FieldsCheck(button, state_.SpeedButton23.Down);
         button->setEnabled(state_.PageControl1.Visible);
     }
-    FieldsShow(qobject_cast<QWidget *>(window_.component(QStringLiteral("Label10a"))), state_.Label10a.Visible);
+    FieldsShow(qobject_cast<QWidget *>(window_.component(QStringLiteral("Label10a"))),
+               state_.Label10a.Visible);
     if (edit2_) {
         if (state_.Edit2.Visible && edit2_->text() != state_.Edit2.Caption)
             edit2_->setText(state_.Edit2.Caption);

@@ -47,17 +47,22 @@ TEST(MaxWaypointsChoices, CountsOfferedAndPreselected)
         {".gpx", 37, 48, 250, 125, 255, Range(40, 250, 10), 21}, // not a choice
         {".gpx", 0, 48, 255, 0, 255, Range(10, 250, 10), 24},
         {".gpx", 0, 48, 5, 0, 255, {}, -1},
-        {".gpx", 0, 48, 0, 0, 255, Range(10, 250, 10), 24},    // below 1 counts as 250
+        {".gpx", 0, 48, 0, 0, 255, Range(10, 250, 10), 24}, // below 1 counts as 250
         {".gpx", 0, 48, 2000000000, 0, 255, Range(10, kMaxGpxChoice, 10), kMaxGpxChoice / 10 - 1},
         {".itn", 30, 48, 250, 0, 255, Range(31, 48, 1), 17},
         {".itn", 30, 48, 250, 40, 255, Range(31, 48, 1), 9},
-        {".itn", 48, 48, 250, 0, 255, {}, -1},                   // M points or more
+        {".itn", 48, 48, 250, 0, 255, {}, -1},                         // M points or more
         {".itn", 30, 2000000000, 250, 0, 255, Range(31, 255, 1), 224}, // capped at the server's limit
-        {".itn", 30, 0, 250, 0, 60, Range(31, 60, 1), 29},       // below 1: the server's limit
-        {".itn", 30, 48, 250, 0, 0, Range(31, 48, 1), 17},       // no server limit read: 255
+        {".itn", 30, 0, 250, 0, 60, Range(31, 60, 1), 29},             // below 1: the server's limit
+        {".itn", 30, 48, 250, 0, 0, Range(31, 48, 1), 17},             // no server limit read: 255
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4").arg(c.ext).arg(c.count).arg(c.maxRoute).arg(c.maxGpx).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4")
+                         .arg(c.ext)
+                         .arg(c.count)
+                         .arg(c.maxRoute)
+                         .arg(c.maxGpx)
+                         .toStdString());
         const MaxWaypointChoices choices =
             MaxWaypointsChoices(c.ext, c.count, c.maxRoute, c.maxGpx, c.entered, c.server);
         EXPECT_EQ(choices.counts, c.counts);
@@ -166,9 +171,9 @@ TEST_F(PointCountDialogs, ReduceReturnsTheCountOnlyWhenItChanged)
         bool ok;
         int tag;
     } cases[] = {
-        {-1, nullptr, true, 0}, // left at the row count
+        {-1, nullptr, true, 0},                         // left at the row count
         {12, nullptr, true, 12}, {1, nullptr, true, 2}, // the smallest count
-        {99, nullptr, true, 0},                          // the largest is the row count
+        {99, nullptr, true, 0},                         // the largest is the row count
         {-1, "17", true, 17},    {12, nullptr, false, 0},
     };
     for (const auto &c : cases) {

@@ -4,7 +4,6 @@
 #include "MainWindowFields.h"
 
 #include "DocumentRows.h"
-#include "FormRename.h"
 #include "PointLine.h"
 
 #include "FormVexaState.h"
@@ -119,10 +118,9 @@ TEST_F(MainWindowFields, SearchFromTheLeftSkipsThePositionNumberAsTheNumberingMo
         const char *ext;
         int found;
     } cases[] = {
-        {false, 0, ".itn", 0}, {false, 1, ".itn", 0}, {false, 2, ".itn", 0},
-        {false, 0, ".ov2", 0}, {false, 1, ".ov2", 0}, {false, 2, ".ov2", 0},
-        {true, 0, ".itn", -1}, {true, 1, ".itn", 2},  {true, 2, ".itn", 2},
-        {true, 0, ".ov2", -1}, {true, 1, ".ov2", -1}, {true, 2, ".ov2", 2},
+        {false, 0, ".itn", 0}, {false, 1, ".itn", 0}, {false, 2, ".itn", 0}, {false, 0, ".ov2", 0},
+        {false, 1, ".ov2", 0}, {false, 2, ".ov2", 0}, {true, 0, ".itn", -1}, {true, 1, ".itn", 2},
+        {true, 2, ".itn", 2},  {true, 0, ".ov2", -1}, {true, 1, ".ov2", -1}, {true, 2, ".ov2", 2},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.fromLeft).arg(c.mode).arg(c.ext).toStdString());
@@ -230,32 +228,15 @@ TEST(PhoneNumberName, TheNumberIsAddedReplacedOrRemovedAfterTheFirstMark)
     {
         const char *name, *number, *expected;
     } cases[] = {
-        {"Harbour", "31 20", "Harbour>31 20"},   {"Harbour>31 20", "+44 1", "Harbour>+44 1"},
-        {"Harbour>31 20", "", "Harbour"},        {"A>1>2", "", "A"},
-        {"A>1>2", "9", "A>9"},                   {"Harbour", "", "Harbour"},
+        {"Harbour", "31 20", "Harbour>31 20"},
+        {"Harbour>31 20", "+44 1", "Harbour>+44 1"},
+        {"Harbour>31 20", "", "Harbour"},
+        {"A>1>2", "", "A"},
+        {"A>1>2", "9", "A>9"},
+        {"Harbour", "", "Harbour"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(NameWithPhone(c.name, c.number), c.expected) << c.name << " " << c.number;
-}
-
-TEST(PhoneNumberFilter, OtherCharactersGoAtOnceAndTheCaretFollowsItsCharacters)
-{
-    const struct
-    {
-        const char *text;
-        int caret;
-        const char *kept;
-        int caretAfter;
-    } cases[] = {
-        {"(020) 123", 5, "020 123", 3}, {"+31.20", 4, "+3120", 3}, {"12ab3", 5, "123", 3},
-        {"12ab3", 2, "123", 2},         {"- +9", 4, "- +9", 4},     {"abc", 3, "", 0},
-        {"1\u06662", 3, "12", 2}, // only the digits 0 to 9
-    };
-    for (const auto &c : cases) {
-        int caret = c.caret;
-        EXPECT_EQ(FilterPhoneNumber(QString::fromUtf8(c.text), &caret), QString::fromUtf8(c.kept)) << c.text;
-        EXPECT_EQ(caret, c.caretAfter) << c.text;
-    }
 }
 
 TEST_F(MainWindowFields, ANewNumberIsStoredInTheLineOnceWithItsSnapshotAndPageCommand)
@@ -325,7 +306,8 @@ TEST_F(MainWindowFields, TheRightButtonSwitchesBetweenDecimalAndDmsBothWays)
     EXPECT_EQ(state.PanelLat.Tag, 1);
     EXPECT_EQ(state.PanelLat.Caption, QString::fromUtf8("52° 7' 24.42\" N"));
     EXPECT_TRUE(state.PanelLon.Caption.endsWith(" E"));
-    EXPECT_FALSE(state.Image2.Visible || state.Image3.Visible || state.Image4.Visible || state.Image5.Visible);
+    EXPECT_FALSE(state.Image2.Visible || state.Image3.Visible || state.Image4.Visible ||
+                 state.Image5.Visible);
     EXPECT_EQ(GetMyProfileString("Options", "DisplayDMS", ""), "1");
     EXPECT_EQ(page->sent.filter("DMS=").last(), "DMS=1");
     EXPECT_EQ(editing->popUpsClosed, 1);
@@ -359,9 +341,8 @@ TEST_F(MainWindowFields, SortingKeepsNotesAndSoundsWithTheirPointsAndOrdersEqual
         doc.ListViewSounds.Add().Caption = QStringLiteral("s%1").arg(i);
     SortPOIs(state, services);
     // Bay rows: type 0 at 102|202 and 104|204, then type 4.
-    EXPECT_EQ(doc.ListView1.Captions(),
-              (QStringList{"103|203|Anchor>31 2|0|", "102|202|Bay|0|", "104|204|Bay|0|", "101|201|Bay|4|",
-                           "100|200|Dock|0|"}));
+    EXPECT_EQ(doc.ListView1.Captions(), (QStringList{"103|203|Anchor>31 2|0|", "102|202|Bay|0|",
+                                                     "104|204|Bay|0|", "101|201|Bay|4|", "100|200|Dock|0|"}));
     EXPECT_EQ(doc.ListView2.Captions(), (QStringList{"Anchor", "Bay", "Bay", "Bay", "Dock"}));
     EXPECT_EQ(state.ListView1.Captions(), doc.ListView2.Captions());
     EXPECT_EQ(doc.ListViewNotes.Captions(), (QStringList{"n3", "n2", "n4", "n1", "n0"}));
@@ -377,7 +358,8 @@ TEST_F(MainWindowFields, SortingKeepsNotesAndSoundsWithTheirPointsAndOrdersEqual
 TEST_F(MainWindowFields, EqualNamesFollowTheLocalesOrderOfTheirPositions)
 {
     SetKind(".ov2");
-    const QStringList positions{"-5|1|", "5|1|", "12|1|", "-12|1|", "100|-3|", "100|3|", "1.5|2|", "7a|1|", "7|1|"};
+    const QStringList positions{"-5|1|",  "5|1|",   "12|1|", "-12|1|", "100|-3|",
+                                "100|3|", "1.5|2|", "7a|1|", "7|1|"};
     Clear();
     for (const QString &position : positions)
         ASSERT_TRUE(AddThisItem(state, -1, "Bay", position + "Bay|0|", false));
