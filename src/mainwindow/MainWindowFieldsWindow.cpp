@@ -162,10 +162,8 @@ void MainWindowFieldsWindow::Sync()
     // the Preferences set it.
     if (auto *fromLeft = qobject_cast<QToolButton *>(window_.component(QStringLiteral("SpeedButton22"))))
         state_.SpeedButton22.Down = fromLeft->isChecked();
-    if (auto *button = qobject_cast<QToolButton *>(window_.component(QStringLiteral("SpeedButton23")))) {
-        FieldsCheck(button, state_.SpeedButton23.Down);
-        button->setEnabled(state_.PageControl1.Visible);
-    }
+    // Its enabled state is the housekeeping tick's (the tab strip shown).
+    FieldsCheck(window_.component(QStringLiteral("SpeedButton23")), state_.SpeedButton23.Down);
     FieldsShow(qobject_cast<QWidget *>(window_.component(QStringLiteral("Label10a"))),
                state_.Label10a.Visible);
     if (edit2_) {
