@@ -907,7 +907,10 @@
       return b;
     }
 
+    // The coordinates as the program shows them: decimal degrees, or
+    // degrees, minutes and seconds while its field "DMS" is "1".
     function coordinateText(p) {
+      if (Vexa.get('DMS') === '1') return VexaRoute.dms(p.lat, 0) + ', ' + VexaRoute.dms(p.lng, 1);
       return VexaRoute.deg(p.lat) + ', ' + VexaRoute.deg(p.lng);
     }
 
@@ -1674,7 +1677,16 @@
         var i = index(a);
         if (model.points[i]) { model.selected = i; view.openPopup('points', i, pointPopup(i, true)); }
       }],
-      ['renamephone_', function () {}],
+      // The telephone number is kept in the name after its first ">"; an
+      // empty number removes it.
+      ['renamephone_', function (a) {
+        var r = indexAndRest(a), p = model.points[r.i];
+        if (!p) return;
+        var k = p.name.indexOf('>');
+        var base = k < 0 ? p.name : p.name.substring(0, k);
+        p.name = r.rest ? base + '>' + r.rest : base;
+        drawPoints();
+      }],
       ['move_', function (a) {
         var r = indexAndRest(a);
         var j = index(r.rest);

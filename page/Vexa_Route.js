@@ -36,6 +36,20 @@
     return t === '-0.00000' ? '0.00000' : t;
   }
 
+  // Degrees, minutes and seconds as the program writes them: 52° 7' 24.42" N;
+  // kind 0 a latitude (N/S), any other a longitude (E/W). Computed from the
+  // position in hundred-thousandths of a degree, as the program does.
+  function dms(v, kind) {
+    var t = Math.round(Number(v) * 100000);
+    var a = Math.abs(t * 10) / 1000000;
+    var d = Math.trunc(a);
+    var m = Math.trunc((a - d) * 60);
+    var f = Math.trunc(((a - d) * 60 - m) * 100000);
+    var s = Math.round(f * 60 / 100000 * 100) / 100;
+    var side = kind === 0 ? (t >= 0 ? ' N' : ' S') : (t >= 0 ? ' E' : ' W');
+    return d + '\u00b0 ' + m + "' " + s + '"' + side;
+  }
+
   // A composite point type taken apart: base kind, skip flag and the two swaps.
   function decodeType(t) {
     t = parseInt(t, 10);
@@ -285,6 +299,7 @@
     distance: distance,
     bearing: bearing,
     deg: deg,
+    dms: dms,
     decodeType: decodeType,
     encodeType: encodeType,
     parseTrackPoints: parseTrackPoints,

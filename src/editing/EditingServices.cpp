@@ -2,8 +2,10 @@
 
 #include "DocumentRows.h"
 #include "FormEditWayPoint.h"
+#include "FormPointCount.h"
 #include "FormRename.h"
 #include "FormVexaState.h"
+#include "MainWindowFields.h"
 #include "PoiIcon.h"
 #include "PointLine.h"
 #include "PointList.h"
@@ -15,6 +17,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
+
+#include <algorithm>
 
 void EditingServices::AddThisItem(int position, const QString &displayName, const QString &pointLine,
                                   bool select)
@@ -158,5 +163,30 @@ void EditingServices::M_Waypoint_EditClick(QObject *)
     if (!state_.CurrentFormMaps || state_.ListView1.SelCount() != 1 || !state_.M_Waypoint_Edit.Enabled)
         return;
     TFormEditWayPoint dialog(state_, services_);
+    CurrentDialogSeam()->execModal(&dialog, dialog.objectName());
+}
+
+void EditingServices::M_Waypoint_SearchInListClick(QObject *)
+{
+    ::ToggleSearchBox(state_, services_);
+}
+
+void EditingServices::SortPOIs()
+{
+    ::SortPOIs(state_, services_);
+}
+
+void EditingServices::ShowFormMaxWaypoints()
+{
+    TFormMaxWaypoints dialog(state_);
+    CurrentDialogSeam()->execModal(&dialog, dialog.objectName());
+}
+
+void EditingServices::ShowFormReduceWaypoints()
+{
+    TFormReduceWaypoints dialog(state_);
+    const int rows = state_.ListView1.Count();
+    dialog.UpDown1->setMaximum(std::max(rows, dialog.UpDown1->minimum()));
+    dialog.UpDown1->setValue(rows);
     CurrentDialogSeam()->execModal(&dialog, dialog.objectName());
 }

@@ -39,6 +39,10 @@ public:
     void M_Waypoint_SoundClick(QObject *sender) override;
     void M_Waypoint_EditClick(QObject *sender) override;
     void ToggleLegFlag(int kind) override;
+    void M_Waypoint_SearchInListClick(QObject *sender) override;
+    void SortPOIs() override;
+    void ShowFormMaxWaypoints() override;
+    void ShowFormReduceWaypoints() override;
 
 private:
     FormVexaState &state_;

@@ -19,7 +19,7 @@ QString FilterPhoneNumber(const QString &text, int *caret)
     int moved = caret ? *caret : 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c.isDigit() || c == u' ' || c == u'+' || c == u'-') {
+        if ((c >= u'0' && c <= u'9') || c == u' ' || c == u'+' || c == u'-') {
             out.append(c);
         } else if (caret && i < *caret) {
             --moved;

@@ -13,7 +13,7 @@ class QLineEdit;
 class QPushButton;
 struct StateLabel;
 
-// The telephone field's filter: keeps digits, blanks, "+" and "-"; *caret
+// The telephone field's filter: keeps the digits 0 to 9, blanks, "+" and "-"; *caret
 // (a position in text) moves back one for each character removed before it.
 QString FilterPhoneNumber(const QString &text, int *caret);
 

@@ -11,6 +11,7 @@
 #include "MainWindowCommands.h"
 #include "MenuIcons.h"
 #include "OverlayMenus.h"
+#include "MainWindowFieldsWindow.h"
 #include "PointListWindow.h"
 #include "ProxyLogin.h"
 #include "RecentFiles.h"
@@ -314,6 +315,7 @@ TFormVexa::TFormVexa(FormVexaState &state, Services &services, QWidget *parent)
                                                          timer(QStringLiteral("TimerRemoveTab")));
     services_.MainWindow.replace(std::make_unique<MainWindowServices>(*this));
     pointList_ = new PointListWindow(state_, services_, *this);
+    fields_ = new MainWindowFieldsWindow(state_, services_, *this);
     RegisterMainWindowView(this);
     RegisterBrowserHost(this);
 }
@@ -327,6 +329,8 @@ TFormVexa::~TFormVexa()
     services_.MainWindow.replace(std::make_unique<ServicesMainWindow>());
     // The point list watches the list widgets; it goes before they do, so
     // their last events never reach a half-destroyed list.
+    delete fields_;
+    fields_ = nullptr;
     delete pointList_;
     pointList_ = nullptr;
     documentTabs_.reset();
@@ -580,6 +584,7 @@ void TFormVexa::CreatePanels()
                               {"SpeedButton16", "Cut", false},
                               {"SpeedButton17", "Copy", false},
                               {"SpeedButton18", "Paste", false},
+                              {"SpeedButton23", "Search in the list", true},
                               {"SpeedButton15", "Copy to TomTom", false},
                               {"SpeedButton14", "Send", false},
                               {"SpeedButton21", "Run Google Earth", false},
@@ -695,7 +700,6 @@ void TFormVexa::CreatePanels()
     search->setEnabled(false);
     SearchPanel->layout()->addWidget(search);
     Button(SearchPanel, "SpeedButton22", QStringLiteral("Search from the left"), true);
-    Button(SearchPanel, "SpeedButton23", QStringLiteral("Search"));
     rightColumn->addWidget(SearchPanel);
     PageControl1 = new QTabWidget(right);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

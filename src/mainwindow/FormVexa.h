@@ -43,6 +43,7 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class QTreeWidget;
+class MainWindowFieldsWindow;
 class PointListWindow;
 class Services;
 class ServicesRouteFiles;
@@ -276,6 +277,7 @@ private:
     QTimer *controlStateTimer_ = nullptr;
     ApplicationEvents *applicationEvents_ = nullptr;
     PointListWindow *pointList_ = nullptr; // the visible point list on screen
+    MainWindowFieldsWindow *fields_ = nullptr; // the search box, phone field and coordinate panels
     bool maximisedLayout_ = false;
     QList<int> splitterSizes_;     // Splitter1 before the map filled the window
     QAction *mmSaveKey_ = nullptr; // Ctrl+S of the second main menu

@@ -462,6 +462,7 @@ void PointListWindow::TypeToSearch(const QString &text)
     if (!edit)
         return;
     state_.SearchPanel.Visible = true;
+    state_.SpeedButton23.Down = true;
     window_.SearchPanel->show();
     edit->setEnabled(true);
     edit->setText(text);

@@ -145,6 +145,13 @@ struct FormVexaState
     QList<int> MyCloseButtons;
     StateControl lblDistance;                   // Caption: the route distance of the active document
     StateControl SearchPanel = HiddenControl(); // the search box above the point list
+    // The search box's edit (Caption its text; Tag 1 while the program
+    // changes it), its search-from-the-left toggle and the tool button that
+    // shows whether the box is open.
+    StateControl Edit1, SpeedButton22, SpeedButton23;
+    // The phone field's edit (Caption its text) and its "+" label, shown
+    // while the number is edited.
+    StateControl Edit2 = HiddenControl(), Label10a = HiddenControl();
     // The icons of a POI document's points: its icon four times, shown
     // instead of the route icons while ListView1POIIcons.
     QList<QImage> ImageList3;

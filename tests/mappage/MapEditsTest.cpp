@@ -455,6 +455,8 @@ TEST(RenameDialog, ThePhoneFilterMovesTheCaretBackForEachRemovedCharacter)
     } cases[] = {
         {"12a", 3, "12", 2},           {"(020) 555-12", 12, "020 555-12", 10}, {"a1", 0, "1", 0},
         {"+31 x20", 5, "+31 20", 4},   {"abc", 1, "", 0},                     {"+-1 2", 5, "+-1 2", 5},
+        {"1.2", 3, "12", 2}, // dots go too
+        {"1\u06662", 3, "12", 2}, // only the digits 0 to 9
     };
     for (const auto &c : cases) {
         int caret = c.caret;

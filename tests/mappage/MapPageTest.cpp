@@ -1,6 +1,7 @@
 // The page files in a browser engine, driven through the field channel as the
 // program drives them. The tab page runs in its stub mode (no map library, no
 // network) except where the map mode itself is tested.
+#include "Coordinates.h"
 #include "PageDriver.h"
 #include "PageFiles.h"
 #include "PageResources.h"
@@ -291,6 +292,33 @@ TEST_F(MapPage, CommandsRunInTheOrderWritten)
     ASSERT_TRUE(page.write("thisaction", "move_0_2"));
     EXPECT_TRUE(page.waitForField("moveInListDone", "1"));
     EXPECT_TRUE(state("s.points[2].name === 'Second_name' && s.points[0].name !== 'Second_name'"));
+}
+
+TEST_F(MapPage, ThePhoneNumberGoesIntoTheNameAndPopUpsFollowTheCoordinateForm)
+{
+    loadTab();
+    handOver();
+    ASSERT_TRUE(page.write("thisaction", "renamephone_0_+31 20"));
+    EXPECT_TRUE(state("s.points[0].name === 'Start>+31 20'"));
+    ASSERT_TRUE(page.write("thisaction", "renamephone_0_44"));
+    EXPECT_TRUE(state("s.points[0].name === 'Start>44'"));
+    ASSERT_TRUE(page.write("thisaction", "renamephone_0_"));
+    EXPECT_TRUE(state("s.points[0].name === 'Start'"));
+
+    // The pop-up shows the position as the program's panels do.
+    const struct
+    {
+        const char *dms;
+        QString shown;
+    } forms[] = {{"1", ConvertToDMS("52.30000", 0) + ", " + ConvertToDMS("4.50000", 1)},
+                 {"0", "52.30000, 4.50000"}};
+    for (const auto &f : forms) {
+        ASSERT_TRUE(page.write("DMS", f.dms));
+        ASSERT_TRUE(page.write("thisaction", "selectWP_2"));
+        EXPECT_TRUE(page.waitFor([&] { return page.eval("vexaTest.popupText()").toString().contains(f.shown); }))
+            << qPrintable(page.eval("vexaTest.popupText()").toString());
+        ASSERT_TRUE(page.write("thisaction", "CloseInfoWindow"));
+    }
 }
 
 TEST_F(MapPage, AClickThePageCannotServeAsksForABeep)
