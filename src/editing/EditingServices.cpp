@@ -1,10 +1,12 @@
 #include "EditingServices.h"
 
+#include "AddFromFile.h"
 #include "DocumentRows.h"
 #include "FormEditWayPoint.h"
 #include "FormRename.h"
 #include "FormVexaState.h"
 #include "PoiIcon.h"
+#include "PointClipboard.h"
 #include "PointLine.h"
 #include "PointList.h"
 #include "UndoRedo.h"
@@ -13,6 +15,7 @@
 #include "Dialogs.h"
 #include "WaypointListServices.h"
 
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -159,4 +162,44 @@ void EditingServices::M_Waypoint_EditClick(QObject *)
         return;
     TFormEditWayPoint dialog(state_, services_);
     CurrentDialogSeam()->execModal(&dialog, dialog.objectName());
+}
+
+// The Waypoint menu's clipboard items give their keys to a text box while it
+// edits, and take them back afterwards.
+void EditingServices::SetClipBoardMode(int mode)
+{
+    state_.ClipBoardMode = mode;
+    const struct
+    {
+        const char *item;
+        QKeyCombination keys;
+    } items[] = {{"M_Waypoint_Undo", Qt::CTRL | Qt::Key_Z},
+                 {"M_Waypoint_Redo", Qt::CTRL | Qt::Key_Y},
+                 {"M_Waypoint_Cut", Qt::CTRL | Qt::Key_X},
+                 {"M_Waypoint_Copy", Qt::CTRL | Qt::Key_C},
+                 {"M_Waypoint_Paste", Qt::CTRL | Qt::Key_V}};
+    for (const auto &i : items) {
+        if (QObject *item = services_.MainWindow->Component(QLatin1String(i.item)))
+            item->setProperty("shortcut", mode != 0 ? QKeySequence() : QKeySequence(i.keys));
+    }
+}
+
+void EditingServices::M_Waypoint_CutClick(QObject *)
+{
+    ::CutPoints(state_, services_);
+}
+
+void EditingServices::M_Waypoint_CopyClick(QObject *)
+{
+    ::CopyPoints(state_, services_);
+}
+
+void EditingServices::M_Waypoint_PasteClick(QObject *)
+{
+    ::PastePoints(state_, services_);
+}
+
+void EditingServices::M_Waypoint_Add_FromFileClick(QObject *)
+{
+    ::AddPointsFromFile(state_, services_);
 }

@@ -39,6 +39,11 @@ public:
     void M_Waypoint_SoundClick(QObject *sender) override;
     void M_Waypoint_EditClick(QObject *sender) override;
     void ToggleLegFlag(int kind) override;
+    void SetClipBoardMode(int mode) override;
+    void M_Waypoint_CutClick(QObject *sender) override;
+    void M_Waypoint_CopyClick(QObject *sender) override;
+    void M_Waypoint_PasteClick(QObject *sender) override;
+    void M_Waypoint_Add_FromFileClick(QObject *sender) override;
 
 private:
     FormVexaState &state_;

@@ -425,7 +425,14 @@ void TFormVexa::CreateMenus()
     Item(M_Waypoint, "M_Waypoint_Copy", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C), 17);
     Item(M_Waypoint, "M_Waypoint_Paste", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V), 18);
     Separator(M_Waypoint);
-    Item(M_Waypoint, "M_Waypoint_Add", "&Add...", {}, 19);
+    {
+        // The Add submenu hangs on its item, which the control state enables.
+        QAction *add = Item(M_Waypoint, "M_Waypoint_Add", "&Add", {}, 19);
+        auto *addMenu = new QMenu(this);
+        addMenu->setObjectName(QStringLiteral("M_Waypoint_AddMenu"));
+        add->setMenu(addMenu);
+        Item(addMenu, "M_Waypoint_Add_FromFile", "From &file...", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F));
+    }
     Item(M_Waypoint, "M_Waypoint_Add_FromPicture", "Add fr&om picture location...");
     Item(M_Waypoint, "M_Waypoint_Remove", "Re&move", {}, 20);
     Item(M_Waypoint, "M_Waypoint_Rename", "Re&name");

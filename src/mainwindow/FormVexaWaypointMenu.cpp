@@ -26,6 +26,11 @@ void TFormVexa::ConnectWaypointCommands()
         std::function<void(QObject *)> run;
     } commands[] = {
         {"M_Waypoint_Remove", "Button3_", [&editing](QObject *s) { editing.M_Waypoint_RemoveClick(s); }},
+        {"M_Waypoint_Cut", "SpeedButton16", [&editing](QObject *s) { editing.M_Waypoint_CutClick(s); }},
+        {"M_Waypoint_Copy", "SpeedButton17", [&editing](QObject *s) { editing.M_Waypoint_CopyClick(s); }},
+        {"M_Waypoint_Paste", "SpeedButton18", [&editing](QObject *s) { editing.M_Waypoint_PasteClick(s); }},
+        {"M_Waypoint_Add_FromFile", nullptr,
+         [&editing](QObject *s) { editing.M_Waypoint_Add_FromFileClick(s); }},
         {"M_Waypoint_Moveup", "UpDown1_", [&editing](QObject *s) { editing.M_Waypoint_MoveupClick(s); }},
         {"M_Waypoint_Movedown", "UpDown2_", [&editing](QObject *s) { editing.M_Waypoint_MovedownClick(s); }},
         {"M_Waypoint_Edit", nullptr, [&editing](QObject *s) { editing.M_Waypoint_EditClick(s); }},
@@ -82,6 +87,10 @@ void TFormVexa::ConnectWaypointCommands()
             }
         }
     }
+
+    // No control state rules the Add submenu's items; the handlers check.
+    if (auto *fromFile = findChild<QAction *>(QStringLiteral("M_Waypoint_Add_FromFile")))
+        fromFile->setEnabled(true);
 
     // The hidden items' keys (a hidden item's own shortcut does not fire).
     // A text box that takes Ctrl+A itself keeps it.
