@@ -7,6 +7,7 @@
 #include "FormVexaState.h"
 #include "PoiIcon.h"
 #include "PointClipboard.h"
+#include "PointFromPhoto.h"
 #include "PointLine.h"
 #include "PointList.h"
 #include "UndoRedo.h"
@@ -202,4 +203,9 @@ void EditingServices::M_Waypoint_PasteClick(QObject *)
 void EditingServices::M_Waypoint_Add_FromFileClick(QObject *)
 {
     ::AddPointsFromFile(state_, services_);
+}
+
+void EditingServices::M_Waypoint_Add_FromPictureClick(QObject *)
+{
+    ::AddPointFromPhoto(state_, services_);
 }

@@ -44,6 +44,7 @@ public:
     void M_Waypoint_CopyClick(QObject *sender) override;
     void M_Waypoint_PasteClick(QObject *sender) override;
     void M_Waypoint_Add_FromFileClick(QObject *sender) override;
+    void M_Waypoint_Add_FromPictureClick(QObject *sender) override;
 
 private:
     FormVexaState &state_;

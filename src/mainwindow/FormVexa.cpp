@@ -455,8 +455,9 @@ void TFormVexa::CreateMenus()
     Item(M_Waypoint, "M_Waypoint_SearchOnMap", "Searc&h on the map...", QKeySequence(Qt::CTRL | Qt::Key_F),
          26);
     QMenu *retrieve = SubMenu(M_Waypoint, "M_Waypoint_Retrieve", "Ret&rieve");
-    Check(retrieve, "M_Waypoint_Retrieve_Activate", "&Activate");
-    Check(retrieve, "M_Waypoint_Retrieve_Hold", "&Hold");
+    Check(retrieve, "M_Waypoint_Retrieve_Activate", "&Activate")
+        ->setShortcut(QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F1));
+    Check(retrieve, "M_Waypoint_Retrieve_Hold", "&Hold")->setShortcut(QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F2));
     Item(M_Waypoint, "M_Waypoint_ClosePopUp", "Close pop-up", QKeySequence(Qt::CTRL | Qt::Key_Q))
         ->setVisible(false);
     Item(M_Waypoint, "M_Waypoint_Selectall", "SELECT ALL", QKeySequence(Qt::CTRL | Qt::Key_A))

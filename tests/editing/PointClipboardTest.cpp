@@ -3,20 +3,12 @@
 // question, and the shortcuts handed to text boxes.
 #include "PointClipboard.h"
 
-#include "DocumentRows.h"
-#include "EditingServices.h"
 #include "FormLijstVraag.h"
+#include "PointDocumentFixture.h"
 #include "PointInsertion.h"
-#include "PointLine.h"
 
-#include "FormVexaState.h"
-#include "Services.h"
 #include "UndoActions.h"
 
-#include "AppGlobals.h"
-#include "Settings.h"
-
-#include "LoggingPage.h"
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
 
@@ -35,59 +27,26 @@
 
 namespace {
 
-// The main window as far as the clipboard mode reaches it: its five items.
-class ItemsWindow : public ServicesMainWindow
-{
-public:
-    QObject owner;
-    QObject *Component(const QString &name) override { return owner.findChild<QObject *>(name); }
-};
-
-class PointClipboard : public ::testing::Test
+class PointClipboard : public PointDocument
 {
 protected:
     QTemporaryDir dataFolder;
-    FormVexaState state;
-    Services services;
-    LoggingPage *page = nullptr;
-    SnapshotLog *editing = nullptr;
-    TFormMaps doc{1};
 
     void SetUp() override
     {
+        PointDocument::SetUp();
         ASSERT_TRUE(dataFolder.isValid());
         PadDocCaption = dataFolder.path() + u'/';
-        auto standIn = std::make_unique<LoggingPage>();
-        page = standIn.get();
-        services.MapPage.replace(std::move(standIn));
-        auto log = std::make_unique<SnapshotLog>(state, services);
-        editing = log.get();
-        services.Editing.replace(std::move(log));
-        state.growPerTabArrays(1);
-        SetKind(".itn");
-        state.PageControl1.Visible = true;
-        state.PageControl1.Pages.append(TTabSheet{1, &doc});
-        state.PageControl1.ActivePageIndex = 0;
-        state.CurrentFormMaps = &doc;
-        state.DefaultExt2 = ".vxp";
-        for (const auto &[key, value] :
-             {std::pair{"PasteMode", "0"}, std::pair{"AskList", "1"}, std::pair{"WhereToAdd", "2"},
-              std::pair{"AddAfterSelected", "1"}, std::pair{"WhereToAddNow", "2"},
-              std::pair{"AddAfterSelectedNow", "1"}, std::pair{"ReverseOrder", "1"}})
-            WriteMyProfileString("Options", key, value);
+        Options({{"PasteMode", "0"}, {"AskList", "1"}, {"WhereToAdd", "2"}, {"AddAfterSelected", "1"},
+                 {"WhereToAddNow", "2"}, {"AddAfterSelectedNow", "1"}, {"ReverseOrder", "1"}});
         QGuiApplication::clipboard()->clear();
     }
     void TearDown() override
     {
-        ExtNameCaption.clear();
+        PointDocument::TearDown();
         PadDocCaption.clear();
     }
 
-    void SetKind(const QString &ext)
-    {
-        state.PerTab[1].myExtNameCaption = ext;
-        ExtNameCaption = ext;
-    }
     // Points with the given names and types; the note of each is "n" and
     // its name.
     void Fill(const QStringList &names, const QList<int> &types)
@@ -101,34 +60,8 @@ protected:
         }
         Select({});
     }
-    void Clear()
-    {
-        for (TListView *l :
-             {&state.ListView1, &doc.ListView1, &doc.ListView2, &doc.ListViewNotes, &doc.ListViewSounds})
-            l->Clear();
-    }
-    void Select(const QList<int> &rows)
-    {
-        for (TListView *l : {&state.ListView1, &doc.ListView1, &doc.ListView2, &doc.ListViewNotes})
-            for (int i = 0; i < l->Count(); ++i)
-                l->Items(i).Selected = rows.contains(i);
-    }
-    int TypeOf(int row) const
-    {
-        TPointLine p;
-        EXPECT_TRUE(ReadPointLine(doc.ListView1.Items(row).Caption, &p));
-        return p.Type;
-    }
     QString Names() const { return state.ListView1.Captions().join(','); }
     QString Notes() const { return doc.ListViewNotes.Captions().join(','); }
-    QList<int> Selected() const
-    {
-        QList<int> rows;
-        for (int i = 0; i < state.ListView1.Count(); ++i)
-            if (state.ListView1.Items(i).Selected)
-                rows.append(i);
-        return rows;
-    }
     QString BlockFile() const
     {
         QFile file(ClipboardFilePath());
@@ -222,9 +155,7 @@ TEST_F(PointClipboard, NumberedPointsCopiedUnderModeOneArriveWithoutNumbersAndAr
     ASSERT_TRUE(CopyPoints(state, services));
     EXPECT_TRUE(BlockFile().contains("|Home|0|$^$^$nHome\r\n"));
 
-    WriteMyProfileString("Options", "PasteMode", "1");
-    WriteMyProfileString("Options", "AskList", "0");
-    WriteMyProfileString("Options", "WhereToAdd", "1");
+    Options({{"PasteMode", "1"}, {"AskList", "0"}, {"WhereToAdd", "1"}});
     ASSERT_TRUE(PastePoints(state, services));
     EXPECT_EQ(Names(), "1 Home,2 Work,3 Start,4 Home,5 Work,6 End");
     EXPECT_EQ(Notes(), "nHome,nWork,nStart,nHome,nWork,nEnd");
@@ -402,7 +333,7 @@ TEST_F(PointClipboard, CuttingSeveralRowsRepaints)
 
 TEST_F(PointClipboard, TextBoxesTakeTheClipboardShortcutsWhileTheyEdit)
 {
-    auto window = std::make_unique<ItemsWindow>();
+    auto window = std::make_unique<NamedItemsWindow>();
     const QStringList names{"M_Waypoint_Undo", "M_Waypoint_Redo", "M_Waypoint_Cut", "M_Waypoint_Copy",
                             "M_Waypoint_Paste"};
     const QStringList keys{"Ctrl+Z", "Ctrl+Y", "Ctrl+X", "Ctrl+C", "Ctrl+V"};

@@ -5,18 +5,10 @@
 #include "FormLijstVraag.h"
 #include "PointInsertion.h"
 
-#include "DocumentRows.h"
-#include "EditingServices.h"
-#include "PointLine.h"
+#include "PointDocumentFixture.h"
 
-#include "FormVexaState.h"
-#include "Services.h"
 #include "UndoActions.h"
 
-#include "AppGlobals.h"
-#include "Settings.h"
-
-#include "LoggingPage.h"
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
 #include "TestHttpServer.h"
@@ -58,42 +50,22 @@ public:
     }
 };
 
-class PointInsertion : public ::testing::Test
+class PointInsertion : public PointDocument
 {
 protected:
-    FormVexaState state;
-    Services services;
-    LoggingPage *page = nullptr;
-    SnapshotLog *editing = nullptr;
     FakeRouteFiles *files = nullptr;
-    TFormMaps doc{1};
 
     void SetUp() override
     {
-        auto standIn = std::make_unique<LoggingPage>();
-        page = standIn.get();
-        services.MapPage.replace(std::move(standIn));
-        auto log = std::make_unique<SnapshotLog>(state, services);
-        editing = log.get();
-        services.Editing.replace(std::move(log));
+        PointDocument::SetUp();
         auto routeFiles = std::make_unique<FakeRouteFiles>();
         files = routeFiles.get();
         services.RouteFiles.replace(std::move(routeFiles));
-        state.growPerTabArrays(1);
-        state.PerTab[1].myExtNameCaption = ExtNameCaption = ".itn";
-        state.PageControl1.Pages.append(TTabSheet{1, &doc});
-        state.PageControl1.ActivePageIndex = 0;
-        state.CurrentFormMaps = &doc;
-        state.DefaultExt2 = ".vxp";
-        for (const auto &[key, value] :
-             {std::pair{"InsertOrAdd", "0"}, std::pair{"AskList", "1"}, std::pair{"WhereToAdd", "2"},
-              std::pair{"AddAfterSelected", "1"}, std::pair{"WhereToAddNow", "2"},
-              std::pair{"AddAfterSelectedNow", "1"}, std::pair{"ReverseOrder", "1"},
-              std::pair{"VexaFileTypeDefault", "1"}})
-            WriteMyProfileString("Options", key, value);
+        Options({{"InsertOrAdd", "0"}, {"AskList", "1"}, {"WhereToAdd", "2"}, {"AddAfterSelected", "1"},
+                 {"WhereToAddNow", "2"}, {"AddAfterSelectedNow", "1"}, {"ReverseOrder", "1"},
+                 {"VexaFileTypeDefault", "1"}});
         WriteMyProfileString("Dialog", "IndexAdd", "");
     }
-    void TearDown() override { ExtNameCaption.clear(); }
 
     void Fill(const QList<int> &types)
     {
@@ -102,28 +74,6 @@ protected:
             ASSERT_TRUE(AddThisItem(state, -1, name, MakePointLine("1", "2", name, types[i]), false));
         }
         Select({});
-    }
-    void Select(const QList<int> &rows)
-    {
-        for (int i = 0; i < state.ListView1.Count(); ++i)
-            state.ListView1.Items(i).Selected = rows.contains(i);
-    }
-    int TypeOf(int row) const
-    {
-        TPointLine p;
-        EXPECT_TRUE(ReadPointLine(doc.ListView1.Items(row).Caption, &p));
-        return p.Type;
-    }
-    // "name:type:icon" a row.
-    QString Rows() const
-    {
-        QStringList rows;
-        for (int i = 0; i < doc.ListView1.Count(); ++i)
-            rows.append(QStringLiteral("%1:%2:%3")
-                            .arg(state.ListView1.Items(i).Caption)
-                            .arg(TypeOf(i))
-                            .arg(state.ListView1.Items(i).ImageIndex));
-        return rows.join(u' ');
     }
     void Transfer(const QList<std::pair<const char *, int>> &points)
     {
@@ -152,8 +102,7 @@ TEST_F(PointInsertion, ThePlaceFollowsTheSettings)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.insertOrAdd) + c.where + c.after);
-        for (TListView *l : {&state.ListView1, &doc.ListView1, &doc.ListView2, &doc.ListViewNotes})
-            l->Clear();
+        Clear();
         Fill({0, 0, 2});
         Select(c.selected);
         WriteMyProfileString("Options", "InsertOrAdd", c.insertOrAdd);
@@ -175,11 +124,7 @@ TEST_F(PointInsertion, AtTheEndTheOldLastPointBecomesAWaypointAndTheNewOneADesti
     // 1106: a skipped visited waypoint arrives as a destination with its swaps.
     EXPECT_EQ(Rows(), "A:0:0 B:1100:0 X:3:3 Y:1102:2");
     EXPECT_EQ(editing->snapshots, QList<int>{UNDO_ADD});
-    QList<int> selected;
-    for (int i = 0; i < state.ListView1.Count(); ++i)
-        if (state.ListView1.Items(i).Selected)
-            selected.append(i);
-    EXPECT_EQ(selected, QList<int>({2, 3}));
+    EXPECT_EQ(Selected(), QList<int>({2, 3}));
     EXPECT_EQ(state.ListView1.ItemFocused(), 3);
     EXPECT_EQ(page->sent, QStringList({"insertoradd=-1",
                                        "frmFromFile=52.10000|4.30000|X||_|_|_|_|52.10000|4.30000|Y|",
