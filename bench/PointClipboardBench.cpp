@@ -50,8 +50,11 @@ struct BulkRoute
         for (int i = 0; i < kBulkRoutePoints; ++i) {
             const QString name = QStringLiteral("%1 Point %1").arg(i + 1);
             TListItem &line = doc.ListView1.Add();
-            line.Caption = QStringLiteral("%1|%2|%3|%4|").arg(430000 + i).arg(5210000 - i).arg(name).arg(
-                i == kBulkRoutePoints - 1 ? 2 : 0);
+            line.Caption = QStringLiteral("%1|%2|%3|%4|")
+                               .arg(430000 + i)
+                               .arg(5210000 - i)
+                               .arg(name)
+                               .arg(i == kBulkRoutePoints - 1 ? 2 : 0);
             doc.ListView2.Add().Caption = name;
             doc.ListViewNotes.Add();
             state.ListView1.Add().Caption = name;
@@ -92,7 +95,11 @@ void BM_AddTenThousandFromItineraryAtTheTop(benchmark::State &bench)
         if (!file.open(QIODevice::WriteOnly))
             return;
         for (int i = 0; i < kBulkPoints; ++i)
-            file.write(QStringLiteral("%1|%2|%3 Stop %3|0|\r\n").arg(450000 + i).arg(5230000 + i).arg(i + 1).toUtf8());
+            file.write(QStringLiteral("%1|%2|%3 Stop %3|0|\r\n")
+                           .arg(450000 + i)
+                           .arg(5230000 + i)
+                           .arg(i + 1)
+                           .toUtf8());
     }
     for (auto _ : bench) {
         bench.PauseTiming();

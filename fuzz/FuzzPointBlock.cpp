@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Services services;
     TFormMaps doc{1};
     state.growPerTabArrays(1);
-    state.PerTab[1].myExtNameCaption = ExtNameCaption = size % 2 ? QStringLiteral(".vxp") : QStringLiteral(".itn");
+    state.PerTab[1].myExtNameCaption = ExtNameCaption =
+        size % 2 ? QStringLiteral(".vxp") : QStringLiteral(".itn");
     state.PageControl1.Pages.append(TTabSheet{1, &doc});
     state.PageControl1.ActivePageIndex = 0;
     state.CurrentFormMaps = &doc;
@@ -41,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     services.Editing.replace(std::make_unique<EditingServices>(state, services));
     for (int i = 0; i < 3; ++i) {
         const QString name = QStringLiteral("%1 P%1").arg(i + 1);
-        doc.ListView1.Add().Caption = QStringLiteral("%1|%1|%2|%3|").arg(i * 100000).arg(name).arg(i == 2 ? 2 : 0);
+        doc.ListView1.Add().Caption =
+            QStringLiteral("%1|%1|%2|%3|").arg(i * 100000).arg(name).arg(i == 2 ? 2 : 0);
         doc.ListView2.Add().Caption = name;
         doc.ListViewNotes.Add();
         state.ListView1.Add().Caption = name;
@@ -52,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     PastePointBlock(state, services, state.RichEdit1);
 
     const int count = doc.ListView1.Count();
-    if (doc.ListView2.Count() != count || doc.ListViewNotes.Count() != count || state.ListView1.Count() != count)
+    if (doc.ListView2.Count() != count || doc.ListViewNotes.Count() != count ||
+        state.ListView1.Count() != count)
         std::abort();
     for (int i = 0; i < count; ++i) {
         if (GetBasicWayPointType(doc.ListView1.Items(i).Caption) == NO_POINT_LINE)

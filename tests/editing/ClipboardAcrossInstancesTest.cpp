@@ -62,7 +62,8 @@ bool StartXvfb()
         char screen[] = "-screen";
         char zero[] = "0";
         char size[] = "640x480x24";
-        char *args[] = {xvfb, const_cast<char *>(name.constData()), noListen, tcp, screen, zero, size, nullptr};
+        char *args[] = {xvfb,   const_cast<char *>(name.constData()), noListen, tcp, screen, zero, size,
+                        nullptr};
         if (posix_spawnp(&g_xvfb, "Xvfb", nullptr, nullptr, args, environ) != 0)
             return false;
         const QDeadlineTimer deadline(10000);

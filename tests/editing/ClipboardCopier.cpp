@@ -38,7 +38,8 @@ int main(int argc, char **argv)
     const char *names[] = {"Köln Dom", "Mill>+49 221", "Spa"};
     for (int i = 0; i < 3; ++i)
         AddThisItem(state, -1, QString::fromUtf8(names[i]),
-                    MakePointLine(QString::number(695000 + i), QString::number(5094000 + i), QString::fromUtf8(names[i]), 0) +
+                    MakePointLine(QString::number(695000 + i), QString::number(5094000 + i),
+                                  QString::fromUtf8(names[i]), 0) +
                         QStringLiteral("$^$^$note<br>%1").arg(i),
                     i < 2);
     if (!CopyPoints(state, services))

@@ -37,8 +37,13 @@ protected:
         PointDocument::SetUp();
         ASSERT_TRUE(dataFolder.isValid());
         PadDocCaption = dataFolder.path() + u'/';
-        Options({{"PasteMode", "0"}, {"AskList", "1"}, {"WhereToAdd", "2"}, {"AddAfterSelected", "1"},
-                 {"WhereToAddNow", "2"}, {"AddAfterSelectedNow", "1"}, {"ReverseOrder", "1"}});
+        Options({{"PasteMode", "0"},
+                 {"AskList", "1"},
+                 {"WhereToAdd", "2"},
+                 {"AddAfterSelected", "1"},
+                 {"WhereToAddNow", "2"},
+                 {"AddAfterSelectedNow", "1"},
+                 {"ReverseOrder", "1"}});
         QGuiApplication::clipboard()->clear();
     }
     void TearDown() override
@@ -52,11 +57,11 @@ protected:
     void Fill(const QStringList &names, const QList<int> &types)
     {
         for (int i = 0; i < names.size(); ++i) {
-            ASSERT_TRUE(AddThisItem(state, -1, names[i],
-                                    MakePointLine(QString::number(100 + i), QString::number(200 + i), names[i],
-                                                  types[i]) +
-                                        QString::fromUtf16(kNoteSeparator) + u'n' + names[i],
-                                    false));
+            ASSERT_TRUE(AddThisItem(
+                state, -1, names[i],
+                MakePointLine(QString::number(100 + i), QString::number(200 + i), names[i], types[i]) +
+                    QString::fromUtf16(kNoteSeparator) + u'n' + names[i],
+                false));
         }
         Select({});
     }
@@ -91,8 +96,8 @@ TEST_F(PointClipboard, TheNumberPrefixIsRemovedByNumberingModeAndDocumentKind)
         {1, ".ov2", "1|2|Grand Hotel|0|", "1|2|Grand Hotel|0|"},
         {1, ".GPI", "1|2|Grand Hotel|0|", "1|2|Grand Hotel|0|"},
         {2, ".ov2", "1|2|3 Mill|0|", "1|2|Mill|0|"},
-        {1, ".itn", "1|2|Home|0|", "1|2|Home|0|"},         // no blank: whole
-        {1, ".itn", "1|2|Home|0 x|", "1|2|Home|0 x|"},     // a blank past the name does not count
+        {1, ".itn", "1|2|Home|0|", "1|2|Home|0|"},     // no blank: whole
+        {1, ".itn", "1|2|Home|0 x|", "1|2|Home|0 x|"}, // a blank past the name does not count
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.line);
@@ -102,8 +107,8 @@ TEST_F(PointClipboard, TheNumberPrefixIsRemovedByNumberingModeAndDocumentKind)
 
 TEST_F(PointClipboard, ABlockIsReadUpToItsFirstLineThatIsNoPointLine)
 {
-    const QString block = MakePointBlock({"1|2|A|0|$^$^$note a", "3|4|B>+31 20|2|$^$^$", "broken|line",
-                                          "5|6|C|0|$^$^$"});
+    const QString block =
+        MakePointBlock({"1|2|A|0|$^$^$note a", "3|4|B>+31 20|2|$^$^$", "broken|line", "5|6|C|0|$^$^$"});
     EXPECT_TRUE(block.startsWith("****KRUX-WayPoint****\r\n1|2|A|0|$^$^$note a\r\n"));
     EXPECT_TRUE(block.endsWith("5|6|C|0|$^$^$\r\n"));
     QStringList entries;

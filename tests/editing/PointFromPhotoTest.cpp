@@ -1,7 +1,7 @@
 // A point from a photo's position, and the Google Earth capture's switch and
 // track thinning.
-#include "EarthCapture.h"
 #include "PointFromPhoto.h"
+#include "EarthCapture.h"
 
 #include "PointDocumentFixture.h"
 
@@ -73,7 +73,9 @@ TEST_F(PointFromPhoto, ActivateAndHoldSwitchTheCapture)
         (new QObject(&window->owner))->setObjectName(name);
     QObject &owner = window->owner;
     services.MainWindow.replace(std::move(window));
-    auto checked = [&](const char *name) { return owner.findChild<QObject *>(name)->property("checked").toBool(); };
+    auto checked = [&](const char *name) {
+        return owner.findChild<QObject *>(name)->property("checked").toBool();
+    };
 
     state.Memo2 = QStringList{"<?xml version=\"1.0\"?>"};
     SetEarthCapture(state, services, false);

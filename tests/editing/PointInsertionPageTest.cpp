@@ -9,7 +9,8 @@ namespace {
 TEST_F(DocumentOnStubPage, ThreePointsFromAFileArriveOnThePageInTheirOrder)
 {
     for (const char *name : {"Inn", "Mill", "Spa"})
-        doc.ListBox3.append(MakePointLine(QString::number(450000 + doc.ListBox3.size() * 1000), "5100000", name, 0));
+        doc.ListBox3.append(
+            MakePointLine(QString::number(450000 + doc.ListBox3.size() * 1000), "5100000", name, 0));
     ASSERT_TRUE(InsertTransferList(state, services, true));
     ASSERT_TRUE(WaitUntil([&] { return PageState().value("points").toList().size() == 6; }, kPageWaitMs));
     QStringList names;

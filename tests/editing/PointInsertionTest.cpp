@@ -1,9 +1,9 @@
 // Adding points from a file and the shared insertion of the transfer list:
 // the place chosen by the settings or the list question, the types of the old
 // and new last points, the page text, and the list question itself.
+#include "PointInsertion.h"
 #include "AddFromFile.h"
 #include "FormLijstVraag.h"
-#include "PointInsertion.h"
 
 #include "PointDocumentFixture.h"
 
@@ -61,8 +61,13 @@ protected:
         auto routeFiles = std::make_unique<FakeRouteFiles>();
         files = routeFiles.get();
         services.RouteFiles.replace(std::move(routeFiles));
-        Options({{"InsertOrAdd", "0"}, {"AskList", "1"}, {"WhereToAdd", "2"}, {"AddAfterSelected", "1"},
-                 {"WhereToAddNow", "2"}, {"AddAfterSelectedNow", "1"}, {"ReverseOrder", "1"},
+        Options({{"InsertOrAdd", "0"},
+                 {"AskList", "1"},
+                 {"WhereToAdd", "2"},
+                 {"AddAfterSelected", "1"},
+                 {"WhereToAddNow", "2"},
+                 {"AddAfterSelectedNow", "1"},
+                 {"ReverseOrder", "1"},
                  {"VexaFileTypeDefault", "1"}});
         WriteMyProfileString("Dialog", "IndexAdd", "");
     }
@@ -94,7 +99,7 @@ TEST_F(PointInsertion, ThePlaceFollowsTheSettings)
         const char *rows;
     } cases[] = {
         {"0", "1", "1", {1}, "A:0:0 B:0:0 C:0:0 X:0:0 Y:1102:2"}, // InsertOrAdd 0 appends
-        {"1", "3", "1", {}, "X:0:0 Y:1105:0 A:0:0 B:0:0 C:2:2"},   // below nothing selected: the top
+        {"1", "3", "1", {}, "X:0:0 Y:1105:0 A:0:0 B:0:0 C:2:2"},  // below nothing selected: the top
         {"1", "1", "1", {2}, "X:0:0 Y:1105:0 A:0:0 B:0:0 C:2:2"},
         {"1", "3", "1", {0, 1}, "A:0:0 B:0:0 X:0:0 Y:1105:0 C:2:2"},
         {"1", "3", "0", {0, 1}, "A:0:0 X:0:0 Y:1105:0 B:0:0 C:2:2"},
@@ -126,9 +131,9 @@ TEST_F(PointInsertion, AtTheEndTheOldLastPointBecomesAWaypointAndTheNewOneADesti
     EXPECT_EQ(editing->snapshots, QList<int>{UNDO_ADD});
     EXPECT_EQ(Selected(), QList<int>({2, 3}));
     EXPECT_EQ(state.ListView1.ItemFocused(), 3);
-    EXPECT_EQ(page->sent, QStringList({"insertoradd=-1",
-                                       "frmFromFile=52.10000|4.30000|X||_|_|_|_|52.10000|4.30000|Y|",
-                                       "thisaction=fromfile"}));
+    EXPECT_EQ(page->sent,
+              QStringList({"insertoradd=-1", "frmFromFile=52.10000|4.30000|X||_|_|_|_|52.10000|4.30000|Y|",
+                           "thisaction=fromfile"}));
     EXPECT_EQ(state.DataGewijzigd, 1);
 }
 
@@ -206,12 +211,9 @@ TEST_F(PointInsertion, ARowNumberPrefixGoesOnlyWhenItIsTheRowsPosition)
         int row;
         const char *expected;
     } cases[] = {
-        {"1|2|3 Name|0|", 2, "1|2|Name|0|"},
-        {"1|2|3 Name|0|", 3, "1|2|3 Name|0|"},
-        {"1|2|3Name|0|", 2, "1|2|3Name|0|"},
-        {"1|2|13 Name|0|", 2, "1|2|13 Name|0|"},
-        {"1|2|1 |0|", 0, "1|2||0|"},
-        {"no line", 0, "no line"},
+        {"1|2|3 Name|0|", 2, "1|2|Name|0|"}, {"1|2|3 Name|0|", 3, "1|2|3 Name|0|"},
+        {"1|2|3Name|0|", 2, "1|2|3Name|0|"}, {"1|2|13 Name|0|", 2, "1|2|13 Name|0|"},
+        {"1|2|1 |0|", 0, "1|2||0|"},         {"no line", 0, "no line"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.line);

@@ -133,4 +133,3 @@ inline QByteArray Jpeg(const QByteArray &tiff)
     app1 += payload;
     return plain.left(2) + app1 + plain.mid(2);
 }
-
