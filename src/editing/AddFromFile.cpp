@@ -47,7 +47,8 @@ QString LineWithoutRowNumber(const QString &line, int row)
     return line.left(second + 1) + line.mid(second + 1 + prefix.size());
 }
 
-TFormAddFromFile::TFormAddFromFile(QStringList &transfer, QWidget *parent) : QDialog(parent), transfer_(transfer)
+TFormAddFromFile::TFormAddFromFile(QStringList &transfer, QWidget *parent)
+    : QDialog(parent), transfer_(transfer)
 {
     setObjectName(QStringLiteral("FormAddFromFile"));
     setWindowTitle(QStringLiteral("Add from file"));
@@ -115,10 +116,11 @@ bool AddPointsFromFile(FormVexaState &F, Services &services)
     request.filter = GetText(QStringLiteral("Strings"), QStringLiteral("S28_+"), QString(), false);
     if (request.filter.isEmpty())
         request.filter = AddFromFileFilter();
-    request.caption =
-        Text2Garmin(GetText(QStringLiteral("Strings"), QStringLiteral("S7"), QStringLiteral("Open File")), false);
+    request.caption = Text2Garmin(
+        GetText(QStringLiteral("Strings"), QStringLiteral("S7"), QStringLiteral("Open File")), false);
     request.folder = MyDialogPath.isEmpty() ? F.VexaDocLocatie : MyDialogPath;
-    const QString stored = GetMyProfileString(QStringLiteral("Dialog"), QStringLiteral("IndexAdd"), QString());
+    const QString stored =
+        GetMyProfileString(QStringLiteral("Dialog"), QStringLiteral("IndexAdd"), QString());
     bool isNumber = false;
     request.filterIndex = stored.trimmed().toInt(&isNumber);
     if (!isNumber) {
@@ -144,7 +146,8 @@ bool AddPointsFromFile(FormVexaState &F, Services &services)
         return false;
     }
     window.ShowHourglass(false);
-    WriteMyProfileString(QStringLiteral("Dialog"), QStringLiteral("IndexAdd"), QString::number(answer.filterIndex));
+    WriteMyProfileString(QStringLiteral("Dialog"), QStringLiteral("IndexAdd"),
+                         QString::number(answer.filterIndex));
 
     {
         TFormAddFromFile dialog(form->ListBox3);

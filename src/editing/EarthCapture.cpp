@@ -7,8 +7,8 @@
 
 void SetEarthCapture(FormVexaState &F, Services &services, bool on)
 {
-    for (const auto &[item, checked] : {std::pair{"M_Waypoint_Retrieve_Activate", on},
-                                        std::pair{"M_Waypoint_Retrieve_Hold", !on}}) {
+    for (const auto &[item, checked] :
+         {std::pair{"M_Waypoint_Retrieve_Activate", on}, std::pair{"M_Waypoint_Retrieve_Hold", !on}}) {
         if (QObject *action = services.MainWindow->Component(QLatin1String(item)))
             action->setProperty("checked", checked);
     }

@@ -40,9 +40,10 @@ TFormLijstVraag::TFormLijstVraag(StateLabel &answer, bool poiWording, QWidget *p
     place(RadioButton5, "RadioButton5", 20, 90, 360, 20);
     RadioButton6 = new QRadioButton(QStringLiteral("Be&low the currently selected waypoint"), GroupBox1);
     place(RadioButton6, "RadioButton6", 20, 112, 360, 20);
-    Label14 = new QLabel(QStringLiteral("If more than one waypoint is selected in the route list, where should the "
-                                        "new waypoints be added?"),
-                         GroupBox1);
+    Label14 =
+        new QLabel(QStringLiteral("If more than one waypoint is selected in the route list, where should the "
+                                  "new waypoints be added?"),
+                   GroupBox1);
     Label14->setWordWrap(true);
     place(Label14, "Label14", 36, 136, 350, 34);
     Panel1 = new QWidget(GroupBox1);
@@ -60,7 +61,8 @@ TFormLijstVraag::TFormLijstVraag(StateLabel &answer, bool poiWording, QWidget *p
     FormInTaal(this, false);
     if (poiWording) {
         const QString section = QStringLiteral("FormLijstVraag1");
-        setWindowTitle(GetText(QStringLiteral("Forms"), section, QStringLiteral("Import Points Of Interest")));
+        setWindowTitle(
+            GetText(QStringLiteral("Forms"), section, QStringLiteral("Import Points Of Interest")));
         const struct
         {
             QWidget *widget;
@@ -70,8 +72,9 @@ TFormLijstVraag::TFormLijstVraag(StateLabel &answer, bool poiWording, QWidget *p
             {CheckBox1, "CheckBox1", "&Add the list of POI's in reverse order"},
             {Label10, "Label10", "How to add POI's from Google Earth to your list:"},
             {RadioButton6, "RadioButton6", "Be&low the currently selected POI"},
-            {Label14, "Label14", "If more than one POI is selected in the list, where should the new POI's be "
-                                 "added?"},
+            {Label14, "Label14",
+             "If more than one POI is selected in the list, where should the new POI's be "
+             "added?"},
             {RadioButton7, "RadioButton7", "Below the f&irst selected POI"},
             {RadioButton8, "RadioButton8", "Below the &last selected POI"},
         };
@@ -130,7 +133,8 @@ void TFormLijstVraag::Button1Click()
 {
     const QString options = QStringLiteral("Options");
     const bool reverse = CheckBox1->isChecked();
-    WriteMyProfileString(options, QStringLiteral("ReverseOrder"), reverse ? QStringLiteral("1") : QStringLiteral("0"));
+    WriteMyProfileString(options, QStringLiteral("ReverseOrder"),
+                         reverse ? QStringLiteral("1") : QStringLiteral("0"));
     answer_.Tag = reverse ? 2 : 1;
     const QString where = RadioButton4->isChecked()   ? QStringLiteral("1")
                           : RadioButton6->isChecked() ? QStringLiteral("3")

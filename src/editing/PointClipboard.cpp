@@ -32,7 +32,7 @@ QString ClipboardType(const FormVexaState &F)
 QClipboard *PointClipboard()
 {
     return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::clipboard()
-                                                                          : nullptr;
+                                                                         : nullptr;
 }
 
 // A line break inside a line or note would end its block line early; a note
@@ -57,11 +57,11 @@ QString SelectedRowsBlock(const FormVexaState &F, const TFormMaps &form)
     for (int i = 0; i < count; ++i) {
         if (!F.ListView1.Items(i).Selected)
             continue;
-        lines.append(OneBlockLine(LineForPointBlock(form.ListView1.Items(i).Caption, F.AutoNumbering.Tag,
-                                                    extension),
-                                  QStringLiteral(" ")) +
-                     QString::fromUtf16(kNoteSeparator) +
-                     OneBlockLine(form.ListViewNotes.Items(i).Caption, QStringLiteral("<br>")));
+        lines.append(
+            OneBlockLine(LineForPointBlock(form.ListView1.Items(i).Caption, F.AutoNumbering.Tag, extension),
+                         QStringLiteral(" ")) +
+            QString::fromUtf16(kNoteSeparator) +
+            OneBlockLine(form.ListViewNotes.Items(i).Caption, QStringLiteral("<br>")));
     }
     return lines.isEmpty() ? QString() : MakePointBlock(lines);
 }

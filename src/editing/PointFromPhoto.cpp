@@ -16,10 +16,11 @@ namespace {
 
 void PhotoWithoutPosition()
 {
-    myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M22"),
-                         QStringLiteral("This file does not have a valid format____or it does not contain any "
-                                        "useful data!")),
-                 MsgBox::IconInformation);
+    myMessageBox(
+        GetText(QStringLiteral("Messages"), QStringLiteral("M22"),
+                QStringLiteral("This file does not have a valid format____or it does not contain any "
+                               "useful data!")),
+        MsgBox::IconInformation);
 }
 
 } // namespace
@@ -33,7 +34,8 @@ bool AddPointFromPhoto(FormVexaState &F, Services &services)
     request.kind = FileDialogRequest::Open;
     request.filter = GetText(QStringLiteral("Strings"), QStringLiteral("S44_"),
                              QStringLiteral("Pictures|*.jpg;*.jpeg;*.tif;*.tiff"));
-    request.caption = GetText(QStringLiteral("Strings"), QStringLiteral("S45_"), QStringLiteral("Open picture"));
+    request.caption =
+        GetText(QStringLiteral("Strings"), QStringLiteral("S45_"), QStringLiteral("Open picture"));
     request.folder = GetMyProfileString(QStringLiteral("Dialog"), QStringLiteral("AddLocFromPic"), QString());
     if (request.folder.isEmpty())
         request.folder = SpecialDirectory(Csidl::MyPictures);
@@ -51,7 +53,9 @@ bool AddPointFromPhoto(FormVexaState &F, Services &services)
         PhotoWithoutPosition();
         return false;
     }
-    WriteMyProfileString(QStringLiteral("Dialog"), QStringLiteral("AddLocFromPic"), QFileInfo(path).absolutePath());
-    services.MapPage->SetPageField(form, QStringLiteral("thisaction"), QStringLiteral("addFromPic_") + position);
+    WriteMyProfileString(QStringLiteral("Dialog"), QStringLiteral("AddLocFromPic"),
+                         QFileInfo(path).absolutePath());
+    services.MapPage->SetPageField(form, QStringLiteral("thisaction"),
+                                   QStringLiteral("addFromPic_") + position);
     return true;
 }

@@ -125,8 +125,8 @@ bool AskListQuestion(FormVexaState &F, int tag)
 {
     F.LijstImporteren.Tag = tag;
     const QString extension = F.CurrentFormMaps ? TabExtName(F, *F.CurrentFormMaps) : ExtNameCaption;
-    const bool poi = !F.DefaultExt2.isEmpty() &&
-                     extension.trimmed().toLower() == F.DefaultExt2.trimmed().toLower();
+    const bool poi =
+        !F.DefaultExt2.isEmpty() && extension.trimmed().toLower() == F.DefaultExt2.trimmed().toLower();
     TFormLijstVraag dialog(F.LijstImporteren, poi);
     CurrentDialogSeam()->execModal(&dialog, dialog.objectName());
     return F.LijstImporteren.Tag != tag;
@@ -177,7 +177,8 @@ bool InsertTransferList(FormVexaState &F, Services &services, bool iconFromLine)
                 rest = 0;
             for (TListView *l : {&F.ListView1, &form->ListView1, &form->ListView2, &form->ListViewNotes})
                 l->Items(last).ImageIndex = rest;
-            form->ListView1.Items(last).Caption = MakePointLine(point.Lon, point.Lat, point.Name, rest + flags);
+            form->ListView1.Items(last).Caption =
+                MakePointLine(point.Lon, point.Lat, point.Name, rest + flags);
         }
     }
     F.ListView1.setItemIndex(-1);
@@ -201,7 +202,8 @@ bool InsertTransferList(FormVexaState &F, Services &services, bool iconFromLine)
             icon = 2;
         }
         rows.append(TNewPointRow{point.Name, line, QString(), icon});
-        pageEntries.append(TomTom2Google(point.Lat) + u'|' + TomTom2Google(point.Lon) + u'|' + point.Name + u'|');
+        pageEntries.append(TomTom2Google(point.Lat) + u'|' + TomTom2Google(point.Lon) + u'|' + point.Name +
+                           u'|');
     }
     const int at = place == -1 ? count : place;
     const bool added = !rows.isEmpty() && InsertPointRows(F, *form, at, rows, true);

@@ -431,7 +431,8 @@ void TFormVexa::CreateMenus()
         auto *addMenu = new QMenu(this);
         addMenu->setObjectName(QStringLiteral("M_Waypoint_AddMenu"));
         add->setMenu(addMenu);
-        Item(addMenu, "M_Waypoint_Add_FromFile", "From &file...", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F));
+        Item(addMenu, "M_Waypoint_Add_FromFile", "From &file...",
+             QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F));
     }
     Item(M_Waypoint, "M_Waypoint_Add_FromPicture", "Add fr&om picture location...");
     Item(M_Waypoint, "M_Waypoint_Remove", "Re&move", {}, 20);
@@ -457,7 +458,8 @@ void TFormVexa::CreateMenus()
     QMenu *retrieve = SubMenu(M_Waypoint, "M_Waypoint_Retrieve", "Ret&rieve");
     Check(retrieve, "M_Waypoint_Retrieve_Activate", "&Activate")
         ->setShortcut(QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F1));
-    Check(retrieve, "M_Waypoint_Retrieve_Hold", "&Hold")->setShortcut(QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F2));
+    Check(retrieve, "M_Waypoint_Retrieve_Hold", "&Hold")
+        ->setShortcut(QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F2));
     Item(M_Waypoint, "M_Waypoint_ClosePopUp", "Close pop-up", QKeySequence(Qt::CTRL | Qt::Key_Q))
         ->setVisible(false);
     Item(M_Waypoint, "M_Waypoint_Selectall", "SELECT ALL", QKeySequence(Qt::CTRL | Qt::Key_A))

@@ -34,8 +34,10 @@ void TFormVexa::ConnectWaypointCommands()
          [&editing](QObject *s) { editing.M_Waypoint_Add_FromFileClick(s); }},
         {"M_Waypoint_Add_FromPicture", "ButtonAddFromPic",
          [&editing](QObject *s) { editing.M_Waypoint_Add_FromPictureClick(s); }},
-        {"M_Waypoint_Retrieve_Activate", nullptr, [this](QObject *) { SetEarthCapture(state_, services_, true); }},
-        {"M_Waypoint_Retrieve_Hold", nullptr, [this](QObject *) { SetEarthCapture(state_, services_, false); }},
+        {"M_Waypoint_Retrieve_Activate", nullptr,
+         [this](QObject *) { SetEarthCapture(state_, services_, true); }},
+        {"M_Waypoint_Retrieve_Hold", nullptr,
+         [this](QObject *) { SetEarthCapture(state_, services_, false); }},
         {"M_Waypoint_Moveup", "UpDown1_", [&editing](QObject *s) { editing.M_Waypoint_MoveupClick(s); }},
         {"M_Waypoint_Movedown", "UpDown2_", [&editing](QObject *s) { editing.M_Waypoint_MovedownClick(s); }},
         {"M_Waypoint_Edit", nullptr, [&editing](QObject *s) { editing.M_Waypoint_EditClick(s); }},
@@ -95,7 +97,8 @@ void TFormVexa::ConnectWaypointCommands()
 
     // No control state rules the items of the Add and Retrieve submenus; the
     // handlers check.
-    for (const char *name : {"M_Waypoint_Add_FromFile", "M_Waypoint_Retrieve_Activate", "M_Waypoint_Retrieve_Hold"}) {
+    for (const char *name :
+         {"M_Waypoint_Add_FromFile", "M_Waypoint_Retrieve_Activate", "M_Waypoint_Retrieve_Hold"}) {
         if (auto *item = findChild<QAction *>(QLatin1String(name)))
             item->setEnabled(true);
     }
