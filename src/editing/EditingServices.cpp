@@ -1,5 +1,6 @@
 #include "EditingServices.h"
 
+#include "AddFromFile.h"
 #include "DocumentRows.h"
 #include "FormEditWayPoint.h"
 #include "FormPointCount.h"
@@ -7,6 +8,8 @@
 #include "FormVexaState.h"
 #include "MainWindowFields.h"
 #include "PoiIcon.h"
+#include "PointClipboard.h"
+#include "PointFromPhoto.h"
 #include "PointLine.h"
 #include "PointList.h"
 #include "UndoRedo.h"
@@ -15,6 +18,7 @@
 #include "Dialogs.h"
 #include "WaypointListServices.h"
 
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -189,4 +193,49 @@ void EditingServices::ShowFormReduceWaypoints()
     dialog.UpDown1->setMaximum(std::max(rows, dialog.UpDown1->minimum()));
     dialog.UpDown1->setValue(rows);
     CurrentDialogSeam()->execModal(&dialog, dialog.objectName());
+}
+
+// The Waypoint menu's clipboard items give their keys to a text box while it
+// edits, and take them back afterwards.
+void EditingServices::SetClipBoardMode(int mode)
+{
+    state_.ClipBoardMode = mode;
+    const struct
+    {
+        const char *item;
+        QKeyCombination keys;
+    } items[] = {{"M_Waypoint_Undo", Qt::CTRL | Qt::Key_Z},
+                 {"M_Waypoint_Redo", Qt::CTRL | Qt::Key_Y},
+                 {"M_Waypoint_Cut", Qt::CTRL | Qt::Key_X},
+                 {"M_Waypoint_Copy", Qt::CTRL | Qt::Key_C},
+                 {"M_Waypoint_Paste", Qt::CTRL | Qt::Key_V}};
+    for (const auto &i : items) {
+        if (QObject *item = services_.MainWindow->Component(QLatin1String(i.item)))
+            item->setProperty("shortcut", mode != 0 ? QKeySequence() : QKeySequence(i.keys));
+    }
+}
+
+void EditingServices::M_Waypoint_CutClick(QObject *)
+{
+    ::CutPoints(state_, services_);
+}
+
+void EditingServices::M_Waypoint_CopyClick(QObject *)
+{
+    ::CopyPoints(state_, services_);
+}
+
+void EditingServices::M_Waypoint_PasteClick(QObject *)
+{
+    ::PastePoints(state_, services_);
+}
+
+void EditingServices::M_Waypoint_Add_FromFileClick(QObject *)
+{
+    ::AddPointsFromFile(state_, services_);
+}
+
+void EditingServices::M_Waypoint_Add_FromPictureClick(QObject *)
+{
+    ::AddPointFromPhoto(state_, services_);
 }

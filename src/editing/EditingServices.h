@@ -43,6 +43,12 @@ public:
     void SortPOIs() override;
     void ShowFormMaxWaypoints() override;
     void ShowFormReduceWaypoints() override;
+    void SetClipBoardMode(int mode) override;
+    void M_Waypoint_CutClick(QObject *sender) override;
+    void M_Waypoint_CopyClick(QObject *sender) override;
+    void M_Waypoint_PasteClick(QObject *sender) override;
+    void M_Waypoint_Add_FromFileClick(QObject *sender) override;
+    void M_Waypoint_Add_FromPictureClick(QObject *sender) override;
 
 private:
     FormVexaState &state_;

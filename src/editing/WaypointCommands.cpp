@@ -224,14 +224,14 @@ void CheckRouteSize(Services &services)
 
 // --- Remove -----------------------------------------------------------------
 
-bool RemoveSelectedPoints(FormVexaState &F, Services &services, bool fromHousekeeping)
+bool RemoveSelectedPoints(FormVexaState &F, Services &services, bool fromHousekeeping, bool ask)
 {
     TFormMaps *form = F.CurrentFormMaps;
     const QList<int> rows = SelectedWaypointRows(F);
     if (!form || rows.isEmpty() || !WaypointListsAligned(F, *form))
         return false;
     const int highest = rows.last();
-    if (F.ConfirmDelete == 1) {
+    if (ask && F.ConfirmDelete == 1) {
         const bool poi = IsDocumentOfPOI(F, *form);
         const bool one = rows.size() == 1;
         const bool yes =

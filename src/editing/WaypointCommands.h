@@ -35,7 +35,9 @@ void CheckRouteSize(Services &services);
 // taken. A new last point that is a (visited) waypoint becomes a (visited)
 // destination, its skip kept and its swaps dropped. One row: "delete_" +
 // its old index; several: a repaint. Returns whether anything was removed.
-bool RemoveSelectedPoints(FormVexaState &FormVexa, Services &services, bool fromHousekeeping);
+// ask false: no question whatever ConfirmDelete says (cut).
+bool RemoveSelectedPoints(FormVexaState &FormVexa, Services &services, bool fromHousekeeping,
+                          bool ask = true);
 
 // How long the move lock waits for the page's "moveInListDone" before it
 // frees itself.

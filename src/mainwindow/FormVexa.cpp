@@ -429,7 +429,15 @@ void TFormVexa::CreateMenus()
     Item(M_Waypoint, "M_Waypoint_Copy", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C), 17);
     Item(M_Waypoint, "M_Waypoint_Paste", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V), 18);
     Separator(M_Waypoint);
-    Item(M_Waypoint, "M_Waypoint_Add", "&Add...", {}, 19);
+    {
+        // The Add submenu hangs on its item, which the control state enables.
+        QAction *add = Item(M_Waypoint, "M_Waypoint_Add", "&Add", {}, 19);
+        auto *addMenu = new QMenu(this);
+        addMenu->setObjectName(QStringLiteral("M_Waypoint_AddMenu"));
+        add->setMenu(addMenu);
+        Item(addMenu, "M_Waypoint_Add_FromFile", "From &file...",
+             QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F));
+    }
     Item(M_Waypoint, "M_Waypoint_Add_FromPicture", "Add fr&om picture location...");
     Item(M_Waypoint, "M_Waypoint_Remove", "Re&move", {}, 20);
     Item(M_Waypoint, "M_Waypoint_Rename", "Re&name");
@@ -452,8 +460,10 @@ void TFormVexa::CreateMenus()
     Item(M_Waypoint, "M_Waypoint_SearchOnMap", "Searc&h on the map...", QKeySequence(Qt::CTRL | Qt::Key_F),
          26);
     QMenu *retrieve = SubMenu(M_Waypoint, "M_Waypoint_Retrieve", "Ret&rieve");
-    Check(retrieve, "M_Waypoint_Retrieve_Activate", "&Activate");
-    Check(retrieve, "M_Waypoint_Retrieve_Hold", "&Hold");
+    Check(retrieve, "M_Waypoint_Retrieve_Activate", "&Activate")
+        ->setShortcut(QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F1));
+    Check(retrieve, "M_Waypoint_Retrieve_Hold", "&Hold")
+        ->setShortcut(QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F2));
     Item(M_Waypoint, "M_Waypoint_ClosePopUp", "Close pop-up", QKeySequence(Qt::CTRL | Qt::Key_Q))
         ->setVisible(false);
     Item(M_Waypoint, "M_Waypoint_Selectall", "SELECT ALL", QKeySequence(Qt::CTRL | Qt::Key_A))

@@ -3,6 +3,7 @@
 #include "FormVexa.h"
 
 #include "BuiltCommands.h"
+#include "EarthCapture.h"
 #include "FormVexaState.h"
 #include "PointListWindow.h"
 #include "Services.h"
@@ -28,6 +29,17 @@ void TFormVexa::ConnectWaypointCommands()
         std::function<void(QObject *)> run;
     } commands[] = {
         {"M_Waypoint_Remove", "Button3_", [&editing](QObject *s) { editing.M_Waypoint_RemoveClick(s); }},
+        {"M_Waypoint_Cut", "SpeedButton16", [&editing](QObject *s) { editing.M_Waypoint_CutClick(s); }},
+        {"M_Waypoint_Copy", "SpeedButton17", [&editing](QObject *s) { editing.M_Waypoint_CopyClick(s); }},
+        {"M_Waypoint_Paste", "SpeedButton18", [&editing](QObject *s) { editing.M_Waypoint_PasteClick(s); }},
+        {"M_Waypoint_Add_FromFile", nullptr,
+         [&editing](QObject *s) { editing.M_Waypoint_Add_FromFileClick(s); }},
+        {"M_Waypoint_Add_FromPicture", "ButtonAddFromPic",
+         [&editing](QObject *s) { editing.M_Waypoint_Add_FromPictureClick(s); }},
+        {"M_Waypoint_Retrieve_Activate", nullptr,
+         [this](QObject *) { SetEarthCapture(state_, services_, true); }},
+        {"M_Waypoint_Retrieve_Hold", nullptr,
+         [this](QObject *) { SetEarthCapture(state_, services_, false); }},
         {"M_Waypoint_Moveup", "UpDown1_", [&editing](QObject *s) { editing.M_Waypoint_MoveupClick(s); }},
         {"M_Waypoint_Movedown", "UpDown2_", [&editing](QObject *s) { editing.M_Waypoint_MovedownClick(s); }},
         {"M_Waypoint_Edit", nullptr, [&editing](QObject *s) { editing.M_Waypoint_EditClick(s); }},
@@ -111,6 +123,14 @@ void TFormVexa::ConnectWaypointCommands()
     for (const auto &key : moveKeys) {
         if (auto *item = findChild<QAction *>(QLatin1String(key.item)); item && item->shortcut().isEmpty())
             item->setShortcut(QKeySequence(key.key));
+    }
+
+    // No control state rules the items of the Add and Retrieve submenus; the
+    // handlers check.
+    for (const char *name :
+         {"M_Waypoint_Add_FromFile", "M_Waypoint_Retrieve_Activate", "M_Waypoint_Retrieve_Hold"}) {
+        if (auto *item = findChild<QAction *>(QLatin1String(name)))
+            item->setEnabled(true);
     }
 
     // The hidden items' keys (a hidden item's own shortcut does not fire).

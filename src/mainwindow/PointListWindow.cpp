@@ -11,6 +11,7 @@
 
 #include "AppGlobals.h"
 #include "ListWidths.h"
+#include "RouteIcons.h"
 #include "Settings.h"
 
 #include <QAction>
@@ -23,7 +24,6 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QToolButton>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -34,29 +34,6 @@ namespace {
 const char *const kNameDetailItems[] = {
     "MM_Names_StreetName", "MM_Names_StreetNameAndHouseNumber_StreetNameFirst",
     "MM_Names_StreetNameAndHouseNumber_HouseNumberFirst", "MM_Names_CityName"};
-
-// The route icons by base kind: waypoint, visited waypoint, destination,
-// visited destination, and the plain waypoint of kind 4.
-QIcon RouteIcon(int kind)
-{
-    static QList<QIcon> icons;
-    if (icons.isEmpty()) {
-        const QColor colours[] = {QColor(0x2a, 0x7a, 0xd5), QColor(0x90, 0x90, 0x90),
-                                  QColor(0xd5, 0x2a, 0x2a), QColor(0x90, 0x60, 0x60),
-                                  QColor(0x2a, 0x7a, 0xd5)};
-        for (const QColor &colour : colours) {
-            QPixmap picture(16, 16);
-            picture.fill(Qt::transparent);
-            QPainter painter(&picture);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setBrush(colour);
-            painter.setPen(colour.darker());
-            painter.drawEllipse(3, 3, 10, 10);
-            icons.append(QIcon(picture));
-        }
-    }
-    return kind >= 0 && kind < icons.size() ? icons[kind] : QIcon();
-}
 
 // True while an in-place editor of the list is open.
 bool ListEditorOpen(const QTreeWidget *list)

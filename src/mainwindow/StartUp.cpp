@@ -7,6 +7,7 @@
 #include "FormVexaState.h"
 #include "HandOver.h"
 #include "MenuIcons.h"
+#include "PointClipboard.h"
 #include "ProgramStart.h"
 #include "ServerConfig.h"
 #include "ToolsMenu.h"
@@ -52,7 +53,7 @@
 namespace {
 
 // The private clipboard type of copied points.
-const QString kClipboardType = QStringLiteral("application/x-vexa");
+const QString kClipboardType = QString::fromLatin1(kPointClipboardType);
 const QString kLanguageEditorMark = QStringLiteral("TFormLangEdit");
 
 QString ExeFolder(const StartUpEnvironment &environment)

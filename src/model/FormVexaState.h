@@ -177,6 +177,13 @@ struct FormVexaState
     QStringList myCFGLines;
     QStringList myNewTrackList;
     QString CF_VEXA;       // start-up: the private clipboard type "Vexa"
+    // The point clipboard: the point block as text (RichEdit1), the paste
+    // list (ListBox4, one "line$^$^$note*^*^*name" a point) and the answer
+    // of the list question (LijstImporteren Tag: the caller's sentinel 10,
+    // 1 keep the order, 2 reverse it).
+    QString RichEdit1;
+    QStringList ListBox4;
+    StateLabel LijstImporteren;
     QString KlemBordTekst; // start-up: the clipboard text, later the last one seen
 
     // --- Devices

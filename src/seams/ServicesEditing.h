@@ -56,6 +56,15 @@ public:
     virtual void Knoppen_Weergeven(int pointIndex) { record("Knoppen_Weergeven", pointIndex); }
     // Non-zero while a text box edits: the editing shortcuts go to the box.
     virtual void SetClipBoardMode(int mode) { record("SetClipBoardMode", mode); }
+    // The point clipboard: cut, copy and paste of the selected points.
+    virtual void M_Waypoint_CutClick(QObject *sender) { record("M_Waypoint_CutClick", sender); }
+    virtual void M_Waypoint_CopyClick(QObject *sender) { record("M_Waypoint_CopyClick", sender); }
+    virtual void M_Waypoint_PasteClick(QObject *sender) { record("M_Waypoint_PasteClick", sender); }
+    // Adds points picked from another route or POI file.
+    virtual void M_Waypoint_Add_FromFileClick(QObject *sender)
+    {
+        record("M_Waypoint_Add_FromFileClick", sender);
+    }
     // Adds the placemarks Google Earth copied to the clipboard.
     virtual void LeesDezeIn() { record("LeesDezeIn"); }
     // Starts a drag of the main point list.

@@ -165,6 +165,40 @@ TEST_F(FormVexaTest, UndoAndRedoRunFromTheMenuTheKeysAndTheButtons)
     EXPECT_EQ(services.Editing->calls, QStringList({"DoUndo()", "DoUndo()", "DoRedo()", "DoRedo()"}));
 }
 
+TEST_F(FormVexaTest, ClipboardAddAndCaptureItemsReachTheirHandlers)
+{
+    state.SpeedButton16.Enabled = state.SpeedButton17.Enabled = true;
+    state.M_Waypoint_Cut.Enabled = state.M_Waypoint_Copy.Enabled = true;
+    window.ShowControlState();
+    // Paste follows the clipboard in the housekeeping tick.
+    Item("M_Waypoint_Paste")->setEnabled(true);
+    window.findChild<QToolButton *>("SpeedButton18")->setEnabled(true);
+    for (const char *name : {"M_Waypoint_Cut", "M_Waypoint_Copy", "M_Waypoint_Paste"})
+        Item(name)->trigger();
+    for (const char *name : {"SpeedButton16", "SpeedButton17", "SpeedButton18"})
+        window.findChild<QToolButton *>(name)->click();
+    QAction *fromFile = Item("M_Waypoint_Add_FromFile");
+    ASSERT_NE(fromFile, nullptr);
+    EXPECT_EQ(fromFile->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F));
+    EXPECT_EQ(Item("M_Waypoint_Add")->menu()->actions().first(), fromFile);
+    fromFile->trigger();
+    EXPECT_EQ(services.Editing->calls,
+              QStringList({"M_Waypoint_CutClick(M_Waypoint_Cut)", "M_Waypoint_CopyClick(M_Waypoint_Copy)",
+                           "M_Waypoint_PasteClick(M_Waypoint_Paste)", "M_Waypoint_CutClick(SpeedButton16)",
+                           "M_Waypoint_CopyClick(SpeedButton17)", "M_Waypoint_PasteClick(SpeedButton18)",
+                           "M_Waypoint_Add_FromFileClick(M_Waypoint_Add_FromFile)"}));
+
+    Item("M_Waypoint_Retrieve_Hold")->trigger();
+    EXPECT_EQ(state.lblGetDataFromEarth.Caption, "0");
+    EXPECT_FALSE(Item("M_Waypoint_Retrieve_Activate")->isChecked());
+    EXPECT_TRUE(Item("M_Waypoint_Retrieve_Hold")->isChecked());
+    Item("M_Waypoint_Retrieve_Activate")->trigger();
+    EXPECT_EQ(state.lblGetDataFromEarth.Caption, "1");
+    EXPECT_TRUE(Item("M_Waypoint_Retrieve_Activate")->isChecked());
+    EXPECT_FALSE(Item("M_Waypoint_Retrieve_Hold")->isChecked());
+    EXPECT_EQ(Item("M_Waypoint_Retrieve_Hold")->shortcut(), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F2));
+}
+
 TEST_F(FormVexaTest, WidgetsShowTheControlState)
 {
     auto button = [this](const char *name) { return window.findChild<QToolButton *>(name); };
