@@ -57,6 +57,16 @@ bool PortableDeviceServices::CheckJava(bool showMessages)
     return ::CheckJava(showMessages, services_);
 }
 
+bool PortableDeviceServices::IsJavaInstalled()
+{
+    return ::IsJavaInstalled();
+}
+
+bool PortableDeviceServices::IsJavaInPath()
+{
+    return ::IsJavaInPath();
+}
+
 void PortableDeviceServices::SaveTTPW(const QString &password)
 {
     ::SaveTTPW(password);
@@ -130,4 +140,9 @@ QString PortableDeviceServices::PDA_ListFilesInDir(const QString &folder, const 
 bool PortableDeviceServices::NAV3_FileExists(const QString &name, bool useList)
 {
     return ::NAV3_FileExists(name, useList);
+}
+
+bool PortableDeviceServices::NAV3_CopyFileFrom(const QString &name, const QString &localPath)
+{
+    return ::NAV3_CopyFileFrom(name, localPath);
 }
