@@ -108,12 +108,12 @@ public:
         record("ImportPOI2", file, names, lines, window);
         return false;
     }
-    // Reads a GPX file into display names and point lines, row-aligned; with
+    // Reads a GPX file into point lines and display names, row-aligned; with
     // doSelect the user may be asked which of its parts to take.
-    virtual bool ImportGPX(const QString &file, TListView &names, TListView &lines, TFormMaps *window,
+    virtual bool ImportGPX(const QString &file, TListView &lines, TListView &names, TFormMaps *window,
                            bool doSelect)
     {
-        record("ImportGPX", file, &names, &lines, window, doSelect);
+        record("ImportGPX", file, &lines, &names, window, doSelect);
         return false;
     }
     // Writes the target as one route of the source's route points.

@@ -66,7 +66,10 @@ QStringList &DeviceFavourites::GetNav3Favorites(bool emptyOK)
     if (services_.Navigator->NAV3_FileExists(source, false) &&
         services_.Navigator->NAV3_CopyFileFrom(source, local)) {
         QStringList names, lines;
-        const bool read = services_.RouteFiles->ImportPOI2(local, &names, &lines, nullptr);
+        // A file without a single record holds no favourites; the POI reader
+        // would take it for a broken file.
+        const bool read = QFileInfo(local).size() == 0 ||
+                          services_.RouteFiles->ImportPOI2(local, &names, &lines, nullptr);
         if (read && (emptyOK || !lines.isEmpty())) {
             out.append(kFrame);
             for (const QString &line : lines)
@@ -147,9 +150,9 @@ QStringList &DeviceFavourites::GetGarminFavorites()
     if (!found)
         return out;
 
-    TListView names, lines;
+    TListView lines, names;
     state_.GettingGarminGeneralFavsNow = 1;
-    services_.RouteFiles->ImportGPX(local, names, lines, nullptr, false);
+    services_.RouteFiles->ImportGPX(local, lines, names, nullptr, false);
     state_.GettingGarminGeneralFavsNow = 0;
     out.append(kFrame);
     for (int i = 0; i < lines.Count(); ++i) {
