@@ -65,7 +65,9 @@ QString AccountSiteBase()
 
 QString AccountCreationPage(const QString &base, const QString &languageCode)
 {
+    // The language layer reads "_" as a blank, so "en_gb" may come as "en gb".
     QString code = languageCode.trimmed();
+    code.replace(u' ', u'_');
     const qsizetype dash = code.indexOf(u'-');
     if (dash >= 0)
         code[dash] = u'_';
