@@ -52,39 +52,34 @@ QString FavouritesStore::Folder() const
     return folder;
 }
 
-bool FavouritesStore::WriteWorkingList(const QString &text)
+bool FavouritesStore::WriteFile(const QString &path, const QByteArray &bytes)
 {
-    if (SaveFileInProperFormat(WorkingList(), text, 1))
+    QString error;
+    if (platform::WriteFileAtomically(path, bytes, &error))
         return true;
-    FavReportWriteFailure(WorkingList());
+    FavReportWriteFailure(path);
     return false;
 }
 
-bool FavouritesStore::CopyFile(const QString &from, const QString &to)
+bool FavouritesStore::WriteWorkingList(const QString &text)
 {
-    QByteArray bytes;
-    QString error;
-    if (platform::ReadWholeFile(from, &bytes) == platform::ReadResult::Read &&
-        platform::WriteFileAtomically(to, bytes, &error))
-        return true;
-    FavReportWriteFailure(to);
-    return false;
+    return WriteFile(WorkingList(), EncodeFile(text));
 }
 
 bool FavouritesStore::WriteFavourites(const QStringList &lines)
 {
-    if (!WriteWorkingList(FileText(lines)))
+    const QByteArray bytes = EncodeFile(FileText(lines));
+    if (!WriteFile(WorkingList(), bytes))
         return false;
-    return state_.mySetOfFav.isEmpty() || CopyFile(WorkingList(), state_.mySetOfFav);
+    return state_.mySetOfFav.isEmpty() || WriteFile(state_.mySetOfFav, bytes);
 }
 
 QStringList FavouritesStore::ReadFavourites() const
 {
-    try {
-        return FavouriteLines(OpenFileForLines(WorkingList()));
-    } catch (const FileError &) {
+    QByteArray bytes;
+    if (platform::ReadWholeFile(WorkingList(), &bytes) != platform::ReadResult::Read)
         return {};
-    }
+    return FavouriteLines(DecodeLines(bytes));
 }
 
 bool FavouritesStore::NumberingApplies() const
@@ -127,14 +122,18 @@ QString FavouritesStore::Add2FavFile(const QString &pointLine, const QString &no
     for (const QString &line : lines)
         taken.insert(Folded(NameOf(line)));
     const QString stored = UniqueName(name, taken);
-    lines.append(lat + u'|' + lon + u'|' + stored + u'|' + remark + u'|');
-    SortLines(lines, SortKey::Name);
+    InsertSorted(lines, lat + u'|' + lon + u'|' + stored + u'|' + remark + u'|', SortKey::Name);
     if (!WriteFavourites(lines))
         return {};
     return stored;
 }
 
 void FavouritesStore::SortMyFavs()
+{
+    SortAndClean();
+}
+
+QStringList FavouritesStore::SortAndClean()
 {
     QStringList lines = ReadFavourites();
     // The mirror of the cloud account is written as the account holds it: a
@@ -143,6 +142,7 @@ void FavouritesStore::SortMyFavs()
         RenameDuplicates(lines);
     SortLines(lines, SortKey::NameAndNote);
     WriteFavourites(lines);
+    return lines;
 }
 
 void FavouritesStore::FavorietenBestand()
@@ -157,8 +157,11 @@ bool FavouritesStore::LoadOnce(bool mayRepair)
         WriteWorkingList(kEmptySet);
     const QString folder = Folder();
     const QString defaultSet = folder + QStringLiteral("Default.vxl");
-    if (!QFileInfo::exists(defaultSet))
-        CopyFile(WorkingList(), defaultSet);
+    if (!QFileInfo::exists(defaultSet)) {
+        QByteArray working;
+        platform::ReadWholeFile(WorkingList(), &working);
+        WriteFile(defaultSet, working);
+    }
 
     const QString setName = GetMyProfileString(QStringLiteral("Options"), QStringLiteral("MFavSet"),
                                                QStringLiteral("Default"));
@@ -173,55 +176,41 @@ bool FavouritesStore::LoadOnce(bool mayRepair)
                              QStringLiteral("This favorites set is not a text file and was not loaded:")) +
                          kCrLf + setFile,
                      MsgBox::IconInformation);
-        if (setFile == defaultSet) {
+        bytes.clear();
+        if (setFile != defaultSet) {
+            setFile = defaultSet;
+            platform::ReadWholeFile(setFile, &bytes);
+        }
+        if (setFile == defaultSet && !LooksLikeText(bytes)) {
             // Nothing to show, and nothing written over the file.
             state_.mySetOfFav.clear();
             ShowList({}, setFile);
             return true;
         }
-        setFile = defaultSet;
-        bytes.clear();
-        platform::ReadWholeFile(setFile, &bytes);
-        if (!LooksLikeText(bytes)) {
-            state_.mySetOfFav.clear();
-            ShowList({}, setFile);
-            return true;
-        }
     }
 
-    CopyFile(setFile, WorkingList());
-    QStringList setLines;
-    try {
-        setLines = OpenFileForLines(setFile);
-    } catch (const FileError &) {
-    }
-    if (setLines.isEmpty()) {
-        if (SaveFileInProperFormat(setFile, kEmptySet, 1))
-            CopyFile(setFile, WorkingList());
-        else
-            FavReportWriteFailure(setFile);
+    WriteFile(WorkingList(), bytes);
+    if (DecodeLines(bytes).isEmpty()) {
+        const QByteArray empty = EncodeFile(kEmptySet);
+        if (WriteFile(setFile, empty))
+            WriteFile(WorkingList(), empty);
     }
     state_.mySetOfFav = setFile;
-    SortMyFavs();
+    const QStringList lines = SortAndClean();
 
-    try {
-        setLines = OpenFileForLines(setFile);
-    } catch (const FileError &) {
-        setLines.clear();
-    }
     if (mayRepair) {
         QStringList repaired;
-        for (const QString &line : setLines) {
+        for (const QString &line : lines) {
             if (!IsByteOrderMarkLine(line))
                 repaired.append(line);
         }
-        if (repaired.size() != setLines.size()) {
+        if (repaired.size() != lines.size()) {
             // Once per load: a set that cannot be written is shown as it is.
-            WriteFavourites(FavouriteLines(repaired));
+            WriteFavourites(repaired);
             return false;
         }
     }
-    ShowList(setLines, setFile);
+    ShowList(lines, setFile);
     return true;
 }
 

@@ -47,7 +47,9 @@ private:
     // The working list's favourite lines; empty when it cannot be read.
     QStringList ReadFavourites() const;
     bool WriteWorkingList(const QString &text);
-    bool CopyFile(const QString &from, const QString &to);
+    bool WriteFile(const QString &path, const QByteArray &bytes);
+    // The sort-and-clean pass; the lines it wrote.
+    QStringList SortAndClean();
     // Loads the set once; false when a line holding only the byte-order mark
     // was taken out and the load has to run again.
     bool LoadOnce(bool mayRepair);

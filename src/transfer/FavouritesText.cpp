@@ -1,9 +1,11 @@
 #include "FavouritesText.h"
 
+#include "Ansi.h"
 #include "TextFiles.h"
 
 #include <QCollator>
 #include <QLocale>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <vector>
@@ -23,7 +25,21 @@ QStringList FavouriteLines(const QStringList &fileLines)
 
 QString FileText(const QStringList &lines)
 {
-    return kFrame + kCrLf + lines.join(kCrLf) + kCrLf + kFrame;
+    qsizetype size = 2 * (kFrame.size() + kCrLf.size());
+    for (const QString &line : lines)
+        size += line.size() + kCrLf.size();
+    QString text;
+    text.reserve(size);
+    text += kFrame;
+    text += kCrLf;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += kCrLf;
+        text += lines[i];
+    }
+    text += kCrLf;
+    text += kFrame;
+    return text;
 }
 
 int FieldCount(const QString &line)
@@ -33,9 +49,12 @@ int FieldCount(const QString &line)
 
 QString NameOf(const QString &line)
 {
-    if (FieldCount(line) < 3)
+    const qsizetype first = line.indexOf(u'|');
+    const qsizetype second = first < 0 ? -1 : line.indexOf(u'|', first + 1);
+    const qsizetype third = second < 0 ? -1 : line.indexOf(u'|', second + 1);
+    if (third < 0)
         return {};
-    return line.section(u'|', 2, 2);
+    return line.mid(second + 1, third - second - 1);
 }
 
 QString WithName(const QString &line, const QString &name)
@@ -69,7 +88,16 @@ QString CleanNote(const QString &note)
 
 QString Folded(const QString &name)
 {
-    return name.toCaseFolded();
+    // Most names are plain ASCII: folding them is lower-casing A to Z.
+    QString out = name;
+    for (QChar &c : out) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            return name.toCaseFolded();
+        if (u >= u'A' && u <= u'Z')
+            c = QChar(char16_t(u + 32));
+    }
+    return out;
 }
 
 QString UniqueName(const QString &base, const QSet<QString> &takenFolded)
@@ -85,22 +113,26 @@ QString UniqueName(const QString &base, const QSet<QString> &takenFolded)
 
 bool RenameDuplicates(QStringList &lines)
 {
+    QStringList folds;
+    folds.reserve(lines.size());
     QSet<QString> taken;
     taken.reserve(lines.size());
     for (const QString &line : lines) {
+        folds.append(Folded(NameOf(line)));
         if (FieldCount(line) >= 3)
-            taken.insert(Folded(NameOf(line)));
+            taken.insert(folds.last());
     }
     // The first line of each name keeps it; later ones get the first free
     // " (n)" form, which is then taken as well.
     QSet<QString> seen;
     seen.reserve(lines.size());
     bool renamed = false;
-    for (QString &line : lines) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString &line = lines[i];
         if (FieldCount(line) < 3)
             continue;
+        const QString &folded = folds[i];
         const QString name = NameOf(line);
-        const QString folded = Folded(name);
         if (!seen.contains(folded)) {
             seen.insert(folded);
             continue;
@@ -154,6 +186,30 @@ void SortLines(QStringList &lines, SortKey key)
     lines.swap(sorted);
 }
 
+void InsertSorted(QStringList &lines, const QString &line, SortKey key)
+{
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    QStringList texts;
+    texts.reserve(lines.size());
+    for (const QString &l : lines)
+        texts.append(Folded(FavSortText(l, key)));
+    for (qsizetype i = 1; i < texts.size(); ++i) {
+        if (collator.compare(texts[i - 1], texts[i]) > 0) {
+            lines.append(line);
+            SortLines(lines, key);
+            return;
+        }
+    }
+    // In order already: the new line goes after every line it does not
+    // precede, so equal names keep their order.
+    const QString text = Folded(FavSortText(line, key));
+    const auto at = std::upper_bound(texts.cbegin(), texts.cend(), text, [&](const QString &a, const QString &b) {
+        return collator.compare(a, b) < 0;
+    });
+    lines.insert(at - texts.cbegin(), line);
+}
+
 QList<Shown> ShownFavourites(const QStringList &fileLines)
 {
     QList<Shown> shown;
@@ -163,6 +219,27 @@ QList<Shown> ShownFavourites(const QStringList &fileLines)
         shown.append({NameOf(line), line});
     }
     return shown;
+}
+
+QStringList DecodeLines(const QByteArray &bytes)
+{
+    QString text;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        text = QString::fromUtf8(QByteArrayView(bytes).sliced(3));
+    else if (bytes.startsWith("\xFF\xFE"))
+        text = QStringDecoder(QStringConverter::Utf16LE)(QByteArrayView(bytes).sliced(2));
+    else if (bytes.startsWith("\xFE\xFF"))
+        text = QStringDecoder(QStringConverter::Utf16BE)(QByteArrayView(bytes).sliced(2));
+    else if (IsUTF8Memory(bytes.constData(), bytes.size()))
+        text = QString::fromUtf8(bytes);
+    else
+        text = AnsiToString(bytes);
+    return SplitLines(text);
+}
+
+QByteArray EncodeFile(const QString &text)
+{
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
 bool IsByteOrderMarkLine(const QString &line)

@@ -51,6 +51,10 @@ bool RenameDuplicates(QStringList &lines);
 enum class SortKey { Name, NameAndNote };
 void SortLines(QStringList &lines, SortKey key);
 
+// Adds the line in that order: one sorted insert when the lines are in order
+// already, else a sort of them all.
+void InsertSorted(QStringList &lines, const QString &line, SortKey key);
+
 // One favourite as the lists show it.
 struct Shown
 {
@@ -60,6 +64,14 @@ struct Shown
 // The favourites a loaded set shows, in file order: non-empty lines that do
 // not begin with "_" and have at least three fields.
 QList<Shown> ShownFavourites(const QStringList &fileLines);
+
+// The lines of a favourites file: UTF-8 or UTF-16 by its byte-order mark,
+// else UTF-8 when its bytes are UTF-8, else the ANSI code page; lines end at
+// CR LF, CR or LF.
+QStringList DecodeLines(const QByteArray &bytes);
+// The text as this system writes favourites files: UTF-8 with byte-order
+// mark.
+QByteArray EncodeFile(const QString &text);
 
 // True for a line that is nothing but the byte-order mark (as UTF-8 or as it
 // reads in the ANSI code page).
