@@ -147,6 +147,9 @@ QStringList FavouritesStore::SortAndClean()
 
 void FavouritesStore::FavorietenBestand()
 {
+    // Without a data folder there is no working list to load.
+    if (PadDocCaption.isEmpty())
+        return;
     if (!LoadOnce(true))
         LoadOnce(false);
 }

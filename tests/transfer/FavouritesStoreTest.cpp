@@ -100,6 +100,16 @@ TEST_F(FavouritesStoreTest, NumberingIsLeftAloneForAPoiListWhenOnlyRoutesAreNumb
     EXPECT_EQ(store.Add2FavFile("100|300|4 Tower|0|", ""), "Tower");
 }
 
+TEST_F(FavouritesStoreTest, AddToAnUnorderedListOrdersItAll)
+{
+    // The map page appends favourites at the end of the working list.
+    StartWith({});
+    WriteBytes(Working(), FavFile({"1.00000|1.00000|Zebra||", "1.00000|1.00000|apple||"}));
+    EXPECT_EQ(store.Add2FavFile("100000|100000|Mill|0|", ""), "Mill");
+    EXPECT_THAT(Lines(Working()),
+                ElementsAre("1.00000|1.00000|apple||", "1.00000|1.00000|Mill||", "1.00000|1.00000|Zebra||"));
+}
+
 TEST_F(FavouritesStoreTest, MissingSetLoadsTheDefaultSetAndKeepsTheSetting)
 {
     WriteMyProfileString("Options", "MFavSet", "Gone");
