@@ -168,8 +168,9 @@ bool FavouritesStore::LoadOnce(bool mayRepair)
 
     const QString setName = GetMyProfileString(QStringLiteral("Options"), QStringLiteral("MFavSet"),
                                                QStringLiteral("Default"));
+    // The set names a file in the favourites folder, never one elsewhere.
     QString setFile = folder + setName + QStringLiteral(".vxl");
-    if (!QFileInfo::exists(setFile))
+    if (MakeValidFileName(setName) != setName || !QFileInfo::exists(setFile))
         setFile = defaultSet;
 
     QByteArray bytes;
@@ -179,12 +180,14 @@ bool FavouritesStore::LoadOnce(bool mayRepair)
                              QStringLiteral("This favorites set is not a text file and was not loaded:")) +
                          kCrLf + setFile,
                      MsgBox::IconInformation);
-        bytes.clear();
+        bool usable = false;
         if (setFile != defaultSet) {
             setFile = defaultSet;
+            bytes.clear();
             platform::ReadWholeFile(setFile, &bytes);
+            usable = LooksLikeText(bytes);
         }
-        if (setFile == defaultSet && !LooksLikeText(bytes)) {
+        if (!usable) {
             // Nothing to show, and nothing written over the file.
             state_.mySetOfFav.clear();
             ShowList({}, setFile);

@@ -189,6 +189,18 @@ TEST_F(FavouritesStoreTest, SetThatIsNoTextIsNotLoadedAndLeftUntouched)
     EXPECT_EQ(state.mySetOfFav, Set("Default"));
 }
 
+TEST_F(FavouritesStoreTest, DefaultSetThatIsNoTextShowsNothingAndStaysAsItIs)
+{
+    const QByteArray binary("\x00\x01", 2);
+    WriteBytes(Set("Default"), binary);
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage("Default.vxl", MsgBox::IdOk);
+    store.FavorietenBestand();
+    EXPECT_TRUE(window->rows().isEmpty());
+    EXPECT_EQ(ReadBytes(Set("Default")), binary);
+    EXPECT_TRUE(state.mySetOfFav.isEmpty());
+}
+
 TEST_F(FavouritesStoreTest, ByteOrderMarkLineIsRemovedOnce)
 {
     // A set written in the ANSI code page with a stray byte-order mark line.
