@@ -410,6 +410,18 @@ QString CloudAccount::Nav4_FAV_GetList(bool namesOnly)
     return CompanionReply::FavouritesList(run({QStringLiteral("retrieve-favs")}), namesOnly);
 }
 
+bool CloudAccount::Nav4_FAV_ReadList(QString *list)
+{
+    list->clear();
+    if (!Nav4_IsConnected(false))
+        return false;
+    const QString reply = run({QStringLiteral("retrieve-favs")});
+    if (!reply.contains(CompanionReply::kFavourites))
+        return false;
+    *list = CompanionReply::FavouritesList(reply, false);
+    return true;
+}
+
 bool CloudAccount::Nav4_FAV_Exists(const QString &name)
 {
     return Listed(Nav4_FAV_GetList(false), name);

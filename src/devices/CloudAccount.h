@@ -63,6 +63,10 @@ public:
     bool Nav4_FAV_Upload(const QString &name, const QString &lat, const QString &lon, bool doLogin);
     bool Nav4_FAV_Delete(const QString &favName);
     QString Nav4_FAV_GetList(bool namesOnly);
+    // The list with names-only off in *list; false when the account could
+    // not be asked or its reply holds no favourites list at all, so a failed
+    // request is never taken for an account without favourites.
+    bool Nav4_FAV_ReadList(QString *list);
     bool Nav4_FAV_Exists(const QString &name);
     QString Nav4_FAV_getHOME();
     QString Nav4_FAV_getWORK();

@@ -57,6 +57,16 @@ bool PortableDeviceServices::CheckJava(bool showMessages)
     return ::CheckJava(showMessages, services_);
 }
 
+bool PortableDeviceServices::IsJavaInstalled()
+{
+    return ::IsJavaInstalled();
+}
+
+bool PortableDeviceServices::IsJavaInPath()
+{
+    return ::IsJavaInPath();
+}
+
 void PortableDeviceServices::SaveTTPW(const QString &password)
 {
     ::SaveTTPW(password);
@@ -140,4 +150,9 @@ bool PortableDeviceServices::NAV3_FileExists(const QString &name, bool useList)
 bool PortableDeviceServices::NAV3_CopyFilesTo(const QStringList &files, bool withExtras)
 {
     return ::NAV3_CopyFilesTo(files, withExtras);
+}
+
+bool PortableDeviceServices::NAV3_CopyFileFrom(const QString &name, const QString &localPath)
+{
+    return ::NAV3_CopyFileFrom(name, localPath);
 }

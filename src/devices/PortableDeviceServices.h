@@ -67,8 +67,11 @@ public:
     QString PDA_ListFilesInDir(const QString &folder, const QString &type) override;
     bool NAV3_FileExists(const QString &name, bool useList) override;
     bool NAV3_CopyFilesTo(const QStringList &files, bool withExtras) override;
+    bool NAV3_CopyFileFrom(const QString &name, const QString &localPath) override;
 
     bool CheckJava(bool showMessages) override;
+    bool IsJavaInstalled() override;
+    bool IsJavaInPath() override;
     void SaveTTPW(const QString &password) override;
     QString GetTTPW() override;
     bool Nav4_IsConnected(bool showMessages) override { return cloud_.Nav4_IsConnected(showMessages); }
@@ -88,6 +91,7 @@ public:
     bool Nav4_FAV_Delete(const QString &favName) override { return cloud_.Nav4_FAV_Delete(favName); }
     QString Nav4_FAV_GetList(bool namesOnly) override { return cloud_.Nav4_FAV_GetList(namesOnly); }
     bool Nav4_FAV_Exists(const QString &name) override { return cloud_.Nav4_FAV_Exists(name); }
+    bool Nav4_FAV_ReadList(QString *list) override { return cloud_.Nav4_FAV_ReadList(list); }
     QString Nav4_FAV_getHOME() override { return cloud_.Nav4_FAV_getHOME(); }
     QString Nav4_FAV_getWORK() override { return cloud_.Nav4_FAV_getWORK(); }
     bool Nav4_FAV_setHOME(const QString &name, const QString &lat, const QString &lon) override

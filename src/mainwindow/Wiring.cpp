@@ -11,6 +11,7 @@
 #include "MapRequests.h"
 #include "PortableDeviceServices.h"
 #include "RouteFilesServices.h"
+#include "TransferServices.h"
 
 #include <memory>
 
@@ -23,4 +24,5 @@ void RegisterSubsystems(FormVexaState &state, Services &services)
     services.RouteFiles.replace(std::make_unique<RouteFilesServices>(state, services));
     services.Formats.replace(std::make_unique<FormatsServices>(state, services));
     services.Navigator.replace(std::make_unique<PortableDeviceServices>(state, services));
+    services.Devices.replace(std::make_unique<TransferServices>(state, services));
 }

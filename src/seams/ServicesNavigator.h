@@ -186,6 +186,13 @@ public:
         record("NAV3_FileExists", name, useList);
         return false;
     }
+    // Copies a file of the network navigator's personal POI store to the PC
+    // (only a complete copy replaces the local file).
+    virtual bool NAV3_CopyFileFrom(const QString &name, const QString &localPath)
+    {
+        record("NAV3_CopyFileFrom", name, localPath);
+        return false;
+    }
     // A POI set, track or route of that name in the cloud account.
     virtual bool Nav4_FileExists(const QString &name)
     {
@@ -240,6 +247,18 @@ public:
         record("CheckJava", showMessages);
         return false;
     }
+    // A Java command is found and is recent enough; the search path leads to
+    // a Java runtime.
+    virtual bool IsJavaInstalled()
+    {
+        record("IsJavaInstalled");
+        return false;
+    }
+    virtual bool IsJavaInPath()
+    {
+        record("IsJavaInPath");
+        return false;
+    }
     // The account's password: kept on the user's keyring (or in a private
     // file), never in the settings.
     virtual void SaveTTPW(const QString & /*password*/) { record("SaveTTPW"); }
@@ -290,6 +309,16 @@ public:
     {
         record("Nav4_FAV_GetList", namesOnly);
         return {};
+    }
+    // The favourites list as Nav4_FAV_GetList (names-only off) gives it, in
+    // *list: false when the account could not be asked or gave no list, true
+    // (and possibly an empty list) when it answered.
+    virtual bool Nav4_FAV_ReadList(QString *list)
+    {
+        record("Nav4_FAV_ReadList");
+        if (list)
+            list->clear();
+        return false;
     }
     virtual bool Nav4_FAV_Exists(const QString &name)
     {

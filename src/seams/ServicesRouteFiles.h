@@ -108,6 +108,14 @@ public:
         record("ImportPOI2", file, names, lines, window);
         return false;
     }
+    // Reads a GPX file into point lines and display names, row-aligned; with
+    // doSelect the user may be asked which of its parts to take.
+    virtual bool ImportGPX(const QString &file, TListView &lines, TListView &names, TFormMaps *window,
+                           bool doSelect)
+    {
+        record("ImportGPX", file, &lines, &names, window, doSelect);
+        return false;
+    }
     // Writes the target as one route of the source's route points.
     virtual bool ImportGPXHD(const QString &sourcePath, const QString &targetPath)
     {

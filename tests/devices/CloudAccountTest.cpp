@@ -340,6 +340,23 @@ TEST_F(CloudAccountTest, Favourites)
     EXPECT_THAT(companion.actions(), ElementsAre("retrieve-favs"));
 }
 
+TEST_F(CloudAccountTest, AFailedFavouritesRequestIsNoEmptyAccount)
+{
+    QString list = "old";
+    companion.reply("retrieve-favs", "{\"success\":true,\"favorites\":[]}");
+    EXPECT_TRUE(account.Nav4_FAV_ReadList(&list));
+    EXPECT_TRUE(list.isEmpty());
+    companion.reply("retrieve-favs", "{\"success\":true,\"favorites\":[{id=f1}{name=A}{lat=1}{lon=2}]}");
+    EXPECT_TRUE(account.Nav4_FAV_ReadList(&list));
+    EXPECT_EQ(list, ":::A***f1***0.00000***0.00000:::");
+    companion.reply("retrieve-favs", "NavCloudConnectionException: no route to host");
+    EXPECT_FALSE(account.Nav4_FAV_ReadList(&list));
+    EXPECT_TRUE(list.isEmpty());
+    state.TestConnectionNow = 1;
+    companion.reply("retrieve-favs", "CredentialException");
+    EXPECT_FALSE(account.Nav4_FAV_ReadList(&list));
+}
+
 TEST_F(CloudAccountTest, HomeAndWork)
 {
     companion.reply("retrieve-home", "{\"success\":true,\"favorites\":[]}");

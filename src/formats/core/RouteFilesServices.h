@@ -106,7 +106,8 @@ public:
     void M_File_SplitClick(QObject *sender) override;
 
     // Reads a GPX file with the import windows (ImportDialogs.h).
-    bool ImportGPX(const QString &Naam, TListView &L1, TListView &L2, TFormMaps *FormIndex, bool DoSelect);
+    bool ImportGPX(const QString &Naam, TListView &L1, TListView &L2, TFormMaps *FormIndex,
+                   bool DoSelect) override;
 
 private:
     // Reads the file with the reader of its ending; the ending is known to be
