@@ -31,7 +31,9 @@ MapChoice MapChoiceFromList(const QStringList &mapLines, bool useOSM, const QStr
 
 // The tool bars' state when the document window is made: zoom bar geometry,
 // map list (read from the data folder's "Vexa_ShowMap.vxa" into MemoMaps),
-// date buttons, travel mode and the other-routes button. The map choice's
+// date buttons, travel mode and the other-routes button. With OpenStreetMap
+// the top panel (PanelButtonsOnTop.Width) narrows to end 12 pixels right of
+// the print-map button (SpeedButton10.Left and Width, set by the window). The map choice's
 // items and selection come back for the window to show.
 MapChoice MapToolBarInitialState(FormVexaState &F, TFormMaps &doc);
 
@@ -65,7 +67,8 @@ public:
     void SpeedButton9Click();  // print the road book
     void SpeedButton10Click(); // print the map
     // The print map button's right mouse button: entering, leaving and a
-    // release of the right button over it.
+    // release of the right button over it. While the pointer is on the
+    // enabled button the top bar has no pop-up menu (Panel1TabMenu).
     void SpeedButton10MouseEnter();
     void SpeedButton10MouseLeave();
     void SpeedButton10MouseUp(bool rightButton);
