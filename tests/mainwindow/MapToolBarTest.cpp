@@ -413,6 +413,35 @@ TEST_F(MapBar, InitialStateFollowsTheSettings)
     EXPECT_EQ(doc.PanelButtonsOnTop.Width, 237) << "ends 12 pixels right of print map";
 }
 
+struct PreferencesCase
+{
+    const char *ext;
+    bool preview, readOnly;
+    DocumentPreferences opens;
+    int routePage;
+};
+
+TEST_F(MapBar, PreferencesButtonOpensTheDocumentsPreferences)
+{
+    const PreferencesCase cases[] = {
+        {".vxr", false, false, DocumentPreferences::Route, 0},
+        {".vxr", false, true, DocumentPreferences::General, 0},
+        {".vxr", true, false, DocumentPreferences::General, 0},
+        {".ov2", false, false, DocumentPreferences::General, 0},
+        {".ITN", false, false, DocumentPreferences::General, 1},
+    };
+    for (const PreferencesCase &c : cases) {
+        state.PerTab[1].myExtNameCaption = c.ext;
+        ExtNameCaption = c.ext;
+        doc.lblPreview.Tag = c.preview ? 1 : 0;
+        doc.lblReadOnly.Tag = c.readOnly ? 1 : 0;
+        state.SelectRoutePrefs = 0;
+        EXPECT_EQ(bar.SpeedButton25Click(), c.opens) << c.ext << c.preview << c.readOnly;
+        EXPECT_EQ(state.SelectRoutePrefs, c.routePage) << c.ext;
+    }
+    ExtNameCaption.clear();
+}
+
 TEST_F(MapBar, PrintMapButtonTakesTheRightButtonFromTheTopBar)
 {
     // Disabled, the button leaves the bar its tab menu and prints nothing.

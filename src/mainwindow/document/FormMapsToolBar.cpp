@@ -205,6 +205,14 @@ void TFormMapsWindow::CreateMapToolBar()
     connect(w.SpeedButtonOtherRoutes, &QToolButton::clicked, this,
             [&bar](bool down) { bar.SpeedButtonOtherRoutesClick(down); });
     connect(SpeedButton19, &QToolButton::clicked, this, [&bar] { bar.SpeedButton19Click(); });
+    // The main window's Preferences commands for this document.
+    connect(w.SpeedButton25, &QToolButton::clicked, this, [this, &bar] {
+        const QString item = bar.SpeedButton25Click() == DocumentPreferences::Route
+                                 ? QStringLiteral("M_Extra_OptionsVXR")
+                                 : QStringLiteral("M_Extra_Options");
+        if (auto *command = qobject_cast<QAction *>(services_.MainWindow->Component(item)))
+            command->trigger();
+    });
     MarkBuilt(SpeedButton19);
 
     // --- The top tool panel: calculation, travel mode, results, dates.

@@ -194,6 +194,17 @@ void MapToolBar::SpeedButtonOtherRoutesClick(bool down)
     Action(down ? QStringLiteral("hideOtherTracks") : QStringLiteral("displayOtherTracks"));
 }
 
+DocumentPreferences MapToolBar::SpeedButton25Click()
+{
+    if (doc_.lblPreview.Tag == 1 || doc_.lblReadOnly.Tag == 1 || IsDocumentOfPOI(F, doc_))
+        return DocumentPreferences::General;
+    if (TabExtName(F, doc_).toLower() != u".vxr") {
+        F.SelectRoutePrefs = 1;
+        return DocumentPreferences::General;
+    }
+    return DocumentPreferences::Route;
+}
+
 // --- The top tool panel
 
 void MapToolBar::SpeedButton4Click()

@@ -41,6 +41,12 @@ MapChoice MapToolBarInitialState(FormVexaState &F, TFormMaps &doc);
 // 3 cycle.
 int TravelModeFromSettings();
 
+// The Preferences a document's own Preferences button opens.
+enum class DocumentPreferences {
+    General, // the general dialog (on its route page when SelectRoutePrefs is 1)
+    Route,   // the own route's Preferences
+};
+
 class MapToolBar
 {
 public:
@@ -52,6 +58,11 @@ public:
     void SpeedButton18Click(bool down); // off road (asks first)
     void SpeedButton19Click();          // centre on the selected point
     void SpeedButtonOtherRoutesClick(bool down);
+    // The document's Preferences: an own route's for a ".vxr" document that
+    // is neither read-only nor a tourist-information preview; else the
+    // general dialog, on its route page (SelectRoutePrefs 1) for a route
+    // document of another format.
+    DocumentPreferences SpeedButton25Click();
 
     // The top tool panel.
     void SpeedButton4Click(); // calculate
