@@ -341,7 +341,12 @@ TEST_F(TabPages, TheToolBarsZoomBarAndMapChoiceDriveThePage)
         return RunScript(page, "JSON.stringify(window.vexaTest.state()." + part + ")").toString();
     };
 
-    ASSERT_LT(view("center.lat").toDouble(), 52) << "the page has not fitted its points yet";
+    // The page fits the points it is handed; once it has them, the view goes
+    // elsewhere so that Display all has something to do.
+    ASSERT_TRUE(WaitUntil([&] { return view("points.length").toInt() == 2 && view("busy") == "false"; },
+                          kPageWaitMs));
+    RunScript(page, "window.vexaTest.setView(0, 0, 2)");
+    ASSERT_LT(view("center.lat").toDouble(), 52);
     window->findChild<QToolButton *>("SpeedButton3")->click();
     EXPECT_TRUE(WaitUntil([&] { return view("center.lat").toDouble() > 52; }, kPageWaitMs)) << "displayall";
 
