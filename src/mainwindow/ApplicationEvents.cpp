@@ -329,6 +329,22 @@ void ApplicationEvents::WriteSetFocusOnMap()
 
 // --- Tool tips --------------------------------------------------------------
 
+void CopyShowHint(const QWidget *from, QWidget *to)
+{
+    if (!from || !to)
+        return;
+    for (const QObject *at = from; at; at = at->parent()) {
+        const QVariant showHint = at->property(kShowHint);
+        if (showHint.isValid()) {
+            to->setProperty(kShowHint, showHint);
+            return;
+        }
+        if (at->isWidgetType() && static_cast<const QWidget *>(at)->isWindow())
+            break;
+    }
+    to->setProperty(kShowHint, QVariant());
+}
+
 void ApplicationEvents::HintsChange()
 {
     const bool on = state_.Hints == QLatin1String("1");

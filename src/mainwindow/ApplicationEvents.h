@@ -77,3 +77,6 @@ private:
 QString GetCurrentUserName();
 // A user name as the program shows it: every "_" a blank.
 QString UserNameWithBlanks(const QString &name);
+// Gives a control the tool-tip switch of another (the switch it was given,
+// else the one it follows from its parents); nothing for a missing control.
+void CopyShowHint(const QWidget *from, QWidget *to);

@@ -19,6 +19,7 @@
 #include "ShutDown.h"
 #include "StartUp.h"
 #include "StreetView.h"
+#include "ToolsMenu.h"
 #include "document/DocumentTabsWindow.h"
 #include "document/FormMapsWindow.h"
 #include "document/OpenDocumentsBackup.h"
@@ -1136,7 +1137,9 @@ bool TFormVexa::PageControl1Visible() const
 
 void TFormVexa::M_Extra_TIMClick(QObject *)
 {
-    // The Tourist Information Manager command comes with the Tools menu.
+    ::M_Extra_TIMClick(state_, services_);
+    if (pointList_)
+        pointList_->Refresh();
 }
 
 // --- MainWindowView -------------------------------------------------------

@@ -11,11 +11,15 @@
 #include "PointListWindow.h"
 #include "ToolsMenu.h"
 
+#include "InetFile.h"
+
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
+#include <QSplitter>
 
 namespace {
 
@@ -66,6 +70,29 @@ private:
     QPointer<TFormBusy> window_;
 };
 
+// The favourites panel below the points, for the Preferences' aftermath.
+class ToolsOptionsWindow : public OptionsWindow
+{
+public:
+    ToolsOptionsWindow(QWidget *favourites, QSplitter *splitter)
+        : favourites_(favourites), splitter_(splitter)
+    {
+    }
+    bool FavouritesVisible() const override { return !favourites_->isHidden(); }
+    void ShowFavourites(bool show) override
+    {
+        favourites_->setVisible(show);
+        if (show) {
+            const int height = splitter_->height();
+            splitter_->setSizes({height / 3 * 2, height - height / 3 * 2});
+        }
+    }
+
+private:
+    QWidget *favourites_;
+    QSplitter *splitter_;
+};
+
 } // namespace
 
 void TFormVexa::ConnectToolsMenu()
@@ -97,6 +124,43 @@ void TFormVexa::ConnectToolsMenu()
     // disabled until they are.
     connect(action("M_Extra_Routes"), &QAction::triggered, this,
             [this] { M_Extra_RoutesClick(state_, services_, *housekeeping_); });
+
+    // The commands whose dialogs or subsystems are not built yet go through
+    // the services' stand-ins and stay disabled until those land.
+    connect(action("M_Extra_Options"), &QAction::triggered, this, [this] {
+        ToolsOptionsWindow window(PanelFav, Splitter2);
+        M_Extra_OptionsClick(state_, services_, window);
+    });
+    connect(action("M_Extra_OptionsVXR"), &QAction::triggered, this, [this] {
+        ToolsOptionsWindow window(PanelFav, Splitter2);
+        M_Extra_OptionsVXRClick(state_, services_, window);
+    });
+    connect(action("M_Extra_GoogleAPIKey"), &QAction::triggered, this,
+            [this] { M_Extra_GoogleAPIKeyClick(services_); });
+    connect(action("M_Extra_Optimize"), &QAction::triggered, this, [this] {
+        M_Extra_OptimizeClick(state_, services_, IsInternetConnected, this,
+                              [this](bool open) { housekeeping_->ShowHiddenBrowsers(open); });
+    });
+    connect(action("M_Extra_TIM"), &QAction::triggered, this,
+            [this, action] { M_Extra_TIMClick(action("M_Extra_TIM")); });
+    for (const char *name : {"M_TomTom_DeviceSelect", "M_Interphone_DeviceSelect"})
+        connect(action(name), &QAction::triggered, this,
+                [this] { M_TomTom_DeviceSelectClick(state_, services_); });
+    connect(action("M_Extra_Download"), &QAction::triggered, this,
+            [this, action] { M_Extra_DownloadClick(services_, action("M_Extra_Download")); });
+    connect(action("M_Extra_GoogleSite"), &QAction::triggered, this,
+            [this] { M_Extra_GoogleSiteClick(state_, services_); });
+    connect(action("M_Extra_Google"), &QAction::triggered, this,
+            [this] { M_Extra_GoogleClick(state_, services_); });
+    connect(action("M_Extra_USB"), &QAction::triggered, this,
+            [this] { M_Extra_USBClick(services_, MountedUsbVolumes()); });
+    // The tool bar's buttons of the same commands.
+    for (const auto &[button, item] : {std::pair{"SpeedButton21", "M_Extra_Google"},
+                                       {"SpeedButton24", "M_Extra_Routes"},
+                                       {"SpeedButton27", "M_TomTom_DeviceSelect"}}) {
+        if (auto *widget = PanelButtons->findChild<QAbstractButton *>(QLatin1String(button)))
+            connect(widget, &QAbstractButton::clicked, action(item), &QAction::trigger);
+    }
 
     for (const char *name : {"M_Extra_Home", "M_Extra_Work"}) {
         QAction *item = action(name);

@@ -15,6 +15,10 @@
 #include "Settings.h"
 #include "UndoActions.h"
 
+#include "TextFiles.h"
+
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 
@@ -288,4 +292,293 @@ RoundTripStart M_Extra_RoutesClick(FormVexaState &F, Services &S, HousekeepingVi
     view.RestartTouristicSetUp();
     F.CreatingTouristicRoute = 1;
     return RoundTripStart::Started;
+}
+
+// --- Preferences
+
+namespace {
+
+QString ToolsOption(const char *key, const char *defaultValue)
+{
+    return GetMyProfileString(QStringLiteral("Options"), QLatin1String(key), QLatin1String(defaultValue));
+}
+
+int ToolsOptionInt(const char *key, int defaultValue)
+{
+    return GetMyProfileInt(QStringLiteral("Options"), QLatin1String(key), defaultValue);
+}
+
+// The icon set the settings ask for, 0 when its archive is missing from the
+// data folder (or the set is unknown).
+int ToolsWaypointIconSet()
+{
+    const int set = ToolsOptionInt("MWaypoints", 0);
+    if (set < 1 || set > 3)
+        return 0;
+    const QString archive = PadDocCaption + QStringLiteral("Vexa_wp_%1.vxa").arg(set + 1);
+    return QFileInfo(archive).isFile() ? set : 0;
+}
+
+} // namespace
+
+void M_Extra_OptionsClick(FormVexaState &F, Services &S, OptionsWindow &window, int pauseMs)
+{
+    F.OldZoom = ToolsOptionInt("MapSize", 2);
+    const QString largeFile = ToolsOption("LargeFile", "2");
+    F.lblOptionsChanged.Tag = 0;
+    F.FavButton3.Tag = 0;
+    S.Preferences->ShowFormOptions();
+
+    if (F.lblRunRouteOptions.Tag == 1) {
+        MySleep(pauseMs);
+        F.lblRunRouteOptions.Tag = 2;
+        M_Extra_OptionsVXRClick(F, S, window, pauseMs);
+        return;
+    }
+
+    const int focused = F.ListView1.ItemFocused();
+    F.lblGetDataFromEarth.Tag = GetMyProfileInt(QStringLiteral("Main"), QStringLiteral("RecMin"), 0);
+    const int displayFavourites = ToolsOptionInt("MDisplayFav", 1);
+    if (displayFavourites == 0 && window.FavouritesVisible()) {
+        window.ShowFavourites(false);
+        S.MainWindow->FormResize();
+    } else if (displayFavourites == 1 && !window.FavouritesVisible()) {
+        window.ShowFavourites(true);
+        S.MainWindow->FormResize();
+    }
+    if (F.FavButton3.Tag == 1) {
+        S.Devices->FavorietenBestand();
+        S.Devices->FavorietenOpnieuwInlezen();
+    }
+    if (F.lblOptionsChanged.Tag == 0)
+        return;
+
+    if (F.ListView1.SelCount() == 1)
+        S.Editing->Knoppen_Weergeven(F.ListView1.ItemIndex());
+    const bool applyNow = ToolsOptionInt("ApplyNewOptionsAtOnce", 1) == 1;
+    S.MapPage->CreateArrows();
+    S.MapPage->UnzipWaypointsImages(ToolsWaypointIconSet());
+
+    const int dms = ToolsOptionInt("DisplayDMS", 0);
+    if (F.CurrentFormMaps)
+        S.MapPage->SetPageField(F.CurrentFormMaps, QStringLiteral("DMS"), QString::number(dms));
+    F.PanelLat.Tag = dms;
+    F.Hints = QString::number(ToolsOptionInt("ShowHints", 1));
+    const QString creator = GetMyProfileString(QStringLiteral("Names"), F.CurrentUser.Caption, QString());
+    if (!F.CurrentUser.Caption.isEmpty() && !creator.isEmpty())
+        F.CurrentCreator.Caption = creator;
+    F.NaamErbij.Tag = ToolsOptionInt("AddName", 1) != 0 ? 1 : 0;
+
+    const int numbering = ToolsOptionInt("AutoNumber", 0);
+    if (numbering >= 0 && numbering <= 2) {
+        if (F.AutoNumbering.Tag == numbering) {
+            S.Editing->DoAutoNumbering(false, false);
+        } else {
+            F.AutoNumbering.Tag = numbering;
+            S.Editing->AutoNumberingToAll();
+        }
+    }
+
+    F.DefaultMode = ToolsOptionInt("DefaultMode", 0);
+    if (F.DefaultMode != 0 && F.DefaultMode != 1)
+        F.DefaultMode = 0;
+    if (ToolsOptionInt("VexaFileTypeDefault", 1) == 1) {
+        F.DefaultExt1 = QStringLiteral(".vxr");
+        F.DefaultExt2 = QStringLiteral(".vxp");
+    } else if (F.DefaultMode == 1) {
+        F.DefaultExt1 = QStringLiteral(".gpx");
+        F.DefaultExt2 = QStringLiteral(".gpi");
+    } else {
+        F.DefaultExt1 = QStringLiteral(".itn");
+        F.DefaultExt2 = QStringLiteral(".ov2");
+    }
+
+    const bool open = ToolsDocumentOpen(F);
+    if (!open)
+        S.MainWindow->ZetOmgevingOpNul(true);
+    S.MainWindow->FormResize();
+    if (focused >= 0)
+        S.MainWindow->MakePointVisible(focused);
+    F.NewZoom = ToolsOptionInt("MapSize", 2);
+
+    if (applyNow) {
+        for (TTabSheet &sheet : F.PageControl1.Pages)
+            if (sheet.Form)
+                sheet.Form->lblNewOptions.Tag = 1;
+        if (open)
+            S.MapPage->ApplyNewOptionsNow();
+    }
+    if (ToolsOption("LargeFile", "2") != largeFile && open && !S.MainWindow->BestandsGrootteOK(false))
+        S.MainWindow->ActieBijTeGrootBestand(false);
+    S.Online->IsNewMessageAvailable();
+}
+
+void M_Extra_OptionsVXRClick(FormVexaState &F, Services &S, OptionsWindow &window, int pauseMs)
+{
+    F.Button2Tag = 0;
+    F.VexaFileOpts = 1;
+    S.Preferences->ShowFormOptions();
+    F.VexaFileOpts = 0;
+    if (F.Button2Tag == 1) {
+        F.Button2Tag = 0;
+        if (TFormMaps *form = F.CurrentFormMaps) {
+            S.MapPage->OpenMap(form, -1);
+            ToolsMarkModified(F, *form);
+        }
+    }
+    if (F.lblRunRouteOptions.Tag == 2) {
+        MySleep(pauseMs);
+        F.lblRunRouteOptions.Tag = 0;
+        M_Extra_OptionsClick(F, S, window, pauseMs);
+    }
+}
+
+// --- Map key, optimisation, tourist information
+
+void M_Extra_GoogleAPIKeyClick(Services &S)
+{
+    S.Preferences->ShowFormGoogleAPI();
+}
+
+bool M_Extra_OptimizeClick(FormVexaState &F, Services &S, const std::function<bool()> &online,
+                           QWidget *mainWindow, const std::function<void(bool)> &jobWindow)
+{
+    TFormMaps *form = F.CurrentFormMaps;
+    if (!form)
+        return false;
+    if (!online || !online()) {
+        myMessageBox(GetText(QStringLiteral("Strings"), QStringLiteral("S127"),
+                             QStringLiteral("Cannot find the Vexa server. Is your internet connection OK?")),
+                     MsgBox::IconInformation);
+        return false;
+    }
+    if (jobWindow)
+        jobWindow(true);
+    S.Planning->PrepareOptimize(mainWindow, &form->ListView1);
+    if (jobWindow)
+        jobWindow(false);
+    return true;
+}
+
+void M_Extra_TIMClick(FormVexaState &F, Services &S)
+{
+    F.lblTIM.Tag = 0;
+    S.POIs->ShowFormTIM();
+    if (F.lblTIM.Tag != 2) {
+        F.lblTIM.Tag = 0;
+        return;
+    }
+    const QStringList files = S.POIs->TIMBestanden();
+    // One preview at a time: the previous one closes.
+    for (TTabSheet &sheet : F.PageControl1.Pages) {
+        if (sheet.Form && sheet.Form->Tag == sheet.Tag && sheet.Form->lblPreview.Tag == 1) {
+            S.MainWindow->CloseDocument(sheet.Form);
+            break;
+        }
+    }
+    if (files.isEmpty()) {
+        F.lblTIM.Tag = 0;
+        return;
+    }
+
+    S.MainWindow->ShowHourglass(true);
+    F.lblTIM.Caption = files.last().chopped(qMin<qsizetype>(4, files.last().size())) + QStringLiteral(".tim");
+    const QString folder = PadDocCaption + QStringLiteral("DPPois/TIM/");
+    QDir().mkpath(folder);
+    const QString list = folder + QStringLiteral("DPPois.vxa");
+    QFile::remove(list);
+    QString lines;
+    QString route;
+    for (const QString &file : files) {
+        const QString ending = file.right(4).toLower();
+        if (ending == u".ov2") {
+            S.POIs->ReadMyPOIS(file, nullptr, nullptr, false, true);
+            lines += QFileInfo(file).fileName().chopped(4) + QStringLiteral("\r\n");
+        } else if (ending == u".itn") {
+            route = file;
+        }
+    }
+    if (!lines.isEmpty())
+        SaveFileInProperFormat(list, lines, 0);
+    S.MainWindow->ShowHourglass(false);
+    // A set without a route shows its POIs only.
+    if (!route.isEmpty() && S.RouteFiles->BestandOpenenInTab(route) && F.CurrentFormMaps) {
+        F.CurrentFormMaps->lblPreview.Tag = 1;
+        S.MapPage->EnableMapEnvironment(false, false);
+    }
+    F.lblTIM.Tag = 0;
+}
+
+// --- Device selection
+
+bool LearnedDeviceListsHaveEntry()
+{
+    const struct
+    {
+        const char *section, *key;
+    } lists[] = {{"TomTomDefinitions", "myTomTom0"},
+                 {"TomTomDefinitions", "noTomTom0"},
+                 {"GarminDefinitions", "myGarmin0"},
+                 {"GarminDefinitions", "noGarmin0"}};
+    for (const auto &list : lists)
+        if (!GetMyProfileString(QLatin1String(list.section), QLatin1String(list.key), QString()).isEmpty())
+            return true;
+    return false;
+}
+
+void M_TomTom_DeviceSelectClick(FormVexaState &F, Services &S)
+{
+    // The wizard itself opens on the brand page the item's Tag asks for.
+    F.ShowNextDevWin = 0;
+    S.Devices->ShowFormDeviceSelect();
+    if (F.ShowNextDevWin != 1)
+        return;
+    F.ShowNextDevWin = LearnedDeviceListsHaveEntry() ? 1 : 0;
+    if (F.ShowNextDevWin == 1)
+        S.Devices->ShowFormDeviceSelect2();
+}
+
+// --- Library, web map, Google Earth, portable installation
+
+void M_Extra_DownloadClick(Services &S, QObject *sender)
+{
+    S.RouteFiles->M_File_LibraryClick(sender);
+}
+
+void M_Extra_GoogleSiteClick(FormVexaState &F, Services &S)
+{
+    if (ToolsDocumentOpen(F))
+        S.Online->GoToGoogleSite(&F.CurrentFormMaps->ListView1);
+}
+
+void M_Extra_GoogleClick(FormVexaState &F, Services &S, const QString &programFolder)
+{
+    if (F.PlekGoogle.Caption.isEmpty())
+        WaarIsGE(F, true, programFolder);
+    if (!F.PlekGoogle.Caption.isEmpty()) {
+        if (F.ListView1.Count() > 0)
+            S.Formats->KMLFileMaken(true, QString());
+        else
+            S.Formats->RunGoogleEarth(F.PlekGoogle.Caption);
+        return;
+    }
+    const int answer = myMessageBox(
+        GetText(QStringLiteral("Questions"), QStringLiteral("Q1"),
+                QStringLiteral("Google Earth has not been installed yet or the installation has been "
+                               "damaged.____Fortunately, in most cases a damaged installation can be "
+                               "repaired.____Do you want to do this now?")),
+        MsgBox::YesNo | MsgBox::IconQuestion);
+    if (answer == MsgBox::IdYes)
+        S.Preferences->Button3Click(nullptr);
+}
+
+void M_Extra_GoogleClick(FormVexaState &F, Services &S)
+{
+    M_Extra_GoogleClick(F, S, SpecialDirectory(Csidl::ProgramFiles));
+}
+
+void M_Extra_USBClick(Services &S, const QList<UsbVolume> &volumes)
+{
+    // The data folder's own volume cannot take the installation.
+    S.Preferences->ShowFormInstall2USB(InstallToUsbDrives(volumes, QStorageInfo(PadDocCaption).rootPath()));
 }

@@ -4,9 +4,15 @@
 // names, and the home and work markers of the View menu. Plain logic on the
 // main window's state; the window connects the items to it.
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 struct FormVexaState;
+class QObject;
+class QWidget;
 class Services;
 
 // What the Tools menu shows when it drops down.
@@ -106,3 +112,73 @@ enum class RoundTripStart {
 // stays usable.
 RoundTripStart M_Extra_RoutesClick(FormVexaState &FormVexa, Services &services, HousekeepingView &view,
                                    int waitMs = kRoundTripBrowserWaitMs);
+
+// --- The commands that hand the work to a dialog or another subsystem
+
+// What the Preferences' aftermath asks of the main window: its favourites
+// panel.
+class OptionsWindow
+{
+public:
+    virtual ~OptionsWindow() = default;
+    virtual bool FavouritesVisible() const = 0;
+    // Hides the favourites panel and its splitter, the points filling the
+    // list column, or shows them with the points in the upper two thirds.
+    virtual void ShowFavourites(bool show) = 0;
+};
+
+// How long the Preferences wait between the general and the per-route
+// dialog, handling events meanwhile.
+inline constexpr int kOptionsSwitchPauseMs = 1000;
+
+// Tools > Preferences: shows the dialog, then applies what it changed to
+// the window, the lists and the open maps. When the dialog asked for the
+// current route's Preferences instead, those follow after the pause.
+void M_Extra_OptionsClick(FormVexaState &FormVexa, Services &services, OptionsWindow &window,
+                          int pauseMs = kOptionsSwitchPauseMs);
+// Tools > Preferences (Current route): the dialog on the open own route's
+// options line; confirmed, the map is written and loaded again and the
+// document is modified. Reached from the general dialog, that opens again
+// after the pause.
+void M_Extra_OptionsVXRClick(FormVexaState &FormVexa, Services &services, OptionsWindow &window,
+                             int pauseMs = kOptionsSwitchPauseMs);
+
+// Tools > Google Maps Key.
+void M_Extra_GoogleAPIKeyClick(Services &services);
+
+// Tools > Optimize: with a document and the server reachable (online is
+// asked only then), the order optimiser gets the document's points while
+// the hidden job window stands by (jobWindow(true), then jobWindow(false));
+// else S127. false when nothing was handed over.
+bool M_Extra_OptimizeClick(FormVexaState &FormVexa, Services &services, const std::function<bool()> &online,
+                           QWidget *mainWindow, const std::function<void(bool)> &jobWindow = {});
+
+// Tools > Tourist Information Manager: the dialog; when it chose a set to
+// preview, the previous preview closes, the set's POI files are shown on
+// the maps (listed in the data folder's "DPPois/TIM/DPPois.vxa") and its
+// route opens as a preview document.
+void M_Extra_TIMClick(FormVexaState &FormVexa, Services &services);
+
+// Whether any learned device list has an entry.
+bool LearnedDeviceListsHaveEntry();
+// Select my Navigation Device: the wizard (on the brand page the item's Tag
+// asks for); when it asks for them and any list has an entry, the learned
+// device lists follow.
+void M_TomTom_DeviceSelectClick(FormVexaState &FormVexa, Services &services);
+
+// Tools > Download routes: the route library, as File > Library.
+void M_Extra_DownloadClick(Services &services, QObject *sender);
+// View > Show route: the public web map with the document's points.
+void M_Extra_GoogleSiteClick(FormVexaState &FormVexa, Services &services);
+
+// View > Run Google Earth: finds the program (asking for it when need be);
+// with points the route goes to it as a KML hand-over file, else the
+// program starts alone. Not found: Q1, whose Yes runs the Preferences'
+// repair.
+void M_Extra_GoogleClick(FormVexaState &FormVexa, Services &services);
+// The same, searching programFolder.
+void M_Extra_GoogleClick(FormVexaState &FormVexa, Services &services, const QString &programFolder);
+
+// Tools > Install to USB: the portable installation with the removable
+// volumes that may take it.
+void M_Extra_USBClick(Services &services, const QList<UsbVolume> &volumes);

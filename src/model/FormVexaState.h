@@ -209,6 +209,7 @@ struct FormVexaState
     StateLabel lblSaveInFormat; // Tag: a route to the motorcycle navigator as 1 track, 2 route file, 3 both
     QString TTNav3Personal, TTNav3PersonalPoi; // start-up: paths under the network navigator's address
     quint8 startUsingMyDrive = 0, LoginCheck = 0, SelectUseOfApp = 0;
+    quint8 ShowNextDevWin = 0; // the device wizard stored a choice: the learned lists may follow
 
     // --- Busy and modal state
     quint8 ModalWindowActive = 0;
@@ -229,6 +230,12 @@ struct FormVexaState
     quint8 WaitForUpdatingOptions = 0;
     // The map size setting before and after the Preferences dialog.
     int OldZoom = 0, NewZoom = 0;
+    // The Preferences dialog's other answers: lblRunRouteOptions Tag 1 when it
+    // asked for the per-route Preferences next, 2 while those were reached
+    // from it (it opens again afterwards); FavButton3 Tag 1 when the
+    // favourites set changed; Button2Tag 1 after its OK.
+    StateLabel lblRunRouteOptions, FavButton3;
+    quint8 Button2Tag = 0;
     quint8 CheckAfterStartUp = 0;
     // The moment (milliseconds since the epoch) after which the device wait
     // gives up; its guard timer TimerUSB compares against it.

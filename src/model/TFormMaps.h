@@ -80,6 +80,9 @@ public:
 
     // --- Controls the logic sets
     StateControl Panel1;            // the top bar
+    // The top bar pops up the main window's tab menu; not while the pointer
+    // rests on the enabled print-map button, whose right click prints.
+    bool Panel1TabMenu = true;
     StateControl SpeedButton1;      // close
     StateControl SpeedButton2;      // full screen; Tag 1 while the map fills the main window
     StateControl SpeedButton5;      // calculate selected

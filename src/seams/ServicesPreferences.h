@@ -26,7 +26,9 @@ public:
     virtual void ShowFormSelectMap() { record("ShowFormSelectMap"); }
     // The language-file editor window, shown without waiting.
     virtual void ShowFormLangEdit() { record("ShowFormLangEdit"); }
-    virtual void ShowFormInstall2USB() { record("ShowFormInstall2USB"); }
+    // The portable installation, shown modally with its drive list (lines
+    // "<mount point> (<label>)"); with lines, the first is selected.
+    virtual void ShowFormInstall2USB(const QStringList &drives) { record("ShowFormInstall2USB", drives); }
     // Copies the settings into the target folder's "Vexa.ini".
     virtual void TransferAllVexaRegKeys(const QString &targetFolder)
     {

@@ -28,8 +28,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
@@ -161,6 +165,117 @@ TEST_F(TabPages, ANewTabsWindowSpeaksTheLanguageAndNamesTheSearchKey)
     myLanguageContent.clear();
 }
 
+void ClickWidget(QWidget *widget, bool twice = false);
+
+// The main window's parts that the search panel and the top bar borrow.
+class BorrowedPartsWindow : public ServicesMainWindow
+{
+public:
+    explicit BorrowedPartsWindow(QWidget *main) : remove(new QPushButton(main)), tabs(new QMenu(main))
+    {
+        remove->setObjectName("Button3_");
+        remove->setToolTip("Remove the selection");
+        tabs->setObjectName("PopupMenuTabs");
+        tabs->addAction("Simple tabs");
+    }
+    QObject *Component(const QString &name) override
+    {
+        return name == "Button3_"        ? static_cast<QObject *>(remove)
+               : name == "PopupMenuTabs" ? static_cast<QObject *>(tabs)
+                                         : nullptr;
+    }
+    QPushButton *remove;
+    QMenu *tabs;
+};
+
+void SendEnter(QWidget *widget)
+{
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(widget, &enter);
+}
+
+TEST_F(TabPages, TheSearchPanelSpeaksAsTheSearchWindowAndYieldsToTheListSearch)
+{
+    QFile language(PadDocCaption + "Testing.kxl");
+    ASSERT_TRUE(language.open(QIODevice::WriteOnly));
+    language.write("[FormSearch]\r\nButton1=&Chercher\r\nButton2=&Fermer\r\n");
+    language.close();
+    TaalBestand = "Testing";
+    ActivateLanguage(TaalBestand);
+    auto *mainWindow = new BorrowedPartsWindow(&main);
+    services.MainWindow.replace(std::unique_ptr<ServicesMainWindow>(mainWindow));
+    auto *listSearch = new QToolButton(&main);
+    listSearch->setObjectName("SpeedButton23");
+    listSearch->setCheckable(true);
+    listSearch->setChecked(true);
+    main.activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return main.isActiveWindow(); }, kPageWaitMs));
+
+    strip->Tabs().AddTab(false);
+    TFormMapsWindow *window = strip->Window(1);
+    TFormMaps &doc = window->Document();
+    auto *button = window->findChild<QFrame *>("SpeedButtonSearch");
+    auto *panel = window->findChild<QFrame *>("SearchPanel");
+    auto *timer = window->findChild<QTimer *>("SearchTimer");
+    auto *ok = window->findChild<QPushButton *>("SearchButtonOK");
+    auto *cancel = window->findChild<QPushButton *>("SearchButtonCancel");
+    ASSERT_TRUE(button && panel && timer && ok && cancel);
+
+    // The list search has the user: hovering opens nothing.
+    SendEnter(button);
+    EXPECT_FALSE(timer->isActive());
+    listSearch->setChecked(false);
+    const int cancelLeft = cancel->x();
+    SendEnter(button);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(ok->x(), cancelLeft) << "OK takes Cancel's place";
+    EXPECT_GT(cancel->x(), panel->width()) << "Cancel is out of sight";
+    EXPECT_EQ(cancel->focusPolicy(), Qt::NoFocus);
+
+    ClickWidget(button);
+    EXPECT_FALSE(timer->isActive());
+    ASSERT_FALSE(panel->isHidden());
+    EXPECT_EQ(ok->text(), "&Chercher");
+    EXPECT_EQ(cancel->text(), "&Fermer");
+    EXPECT_EQ(window->findChild<QToolButton *>("SpeedButton15")->toolTip(),
+              window->findChild<QToolButton *>("SpeedButton1")->toolTip());
+    EXPECT_EQ(window->findChild<QLabel *>("Image12")->toolTip(), "Remove the selection");
+    EXPECT_EQ(window->findChild<QLabel *>("lblSearch")->text(), button->toolTip());
+
+    // Escape cancels although Cancel is out of sight; the point list gets
+    // the keyboard.
+    auto *combo = window->findChild<QComboBox *>("SearchCombo");
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(combo->lineEdit(), &escape);
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_EQ(doc.SearchPanel.Tag, 1);
+    EXPECT_TRUE(mainWindow->calls.contains("FocusPointList()"));
+
+    // The top bar's right button shows the tab menu, but not over the
+    // enabled print-map button.
+    auto *printMap = window->findChild<QToolButton *>("SpeedButton10");
+    const auto rightClick = [&](QWidget *on) {
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(3, 3), on->mapToGlobal(QPoint(3, 3)));
+        QApplication::sendEvent(on, &menu);
+    };
+    doc.SpeedButton10.Enabled = true;
+    window->ShowDocument();
+    rightClick(printMap);
+    EXPECT_TRUE(mainWindow->tabs->isVisible()) << "the bar's menu until the pointer is on the button";
+    mainWindow->tabs->hide();
+    SendEnter(printMap);
+    rightClick(printMap);
+    EXPECT_FALSE(mainWindow->tabs->isVisible());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(printMap, &leave);
+    rightClick(window->findChild<QToolButton *>("SpeedButton1"));
+    EXPECT_TRUE(mainWindow->tabs->isVisible());
+    mainWindow->tabs->hide();
+
+    TaalBestand.clear();
+    myLanguageContent.clear();
+}
+
 TEST_F(TabPages, OfflineATabShowsTheNoticeAndGetsItsMapOnceOnline)
 {
     Online(false);
@@ -189,7 +304,7 @@ TEST_F(TabPages, OfflineATabShowsTheNoticeAndGetsItsMapOnceOnline)
 }
 
 // Sends a left click (or double click) to a widget of the window.
-void ClickWidget(QWidget *widget, bool twice = false)
+void ClickWidget(QWidget *widget, bool twice)
 {
     const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
     const QPointF global = widget->mapToGlobal(at);

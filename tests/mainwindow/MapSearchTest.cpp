@@ -121,6 +121,7 @@ TEST_F(Search, SearchWritesTheHistoryAndTheVerifiedPage)
     EXPECT_EQ(FileBytes(HistoryFile()), written);
     EXPECT_FALSE(doc.SearchPanel.Visible);
     EXPECT_EQ(doc.SearchPanel.Tag, 1);
+    EXPECT_EQ(services.MainWindow->calls.last(), "FocusPointList()") << "the point list takes the keyboard";
 
     // An empty search still goes to the page but leaves the history alone.
     pages.log.clear();

@@ -390,7 +390,11 @@ TEST_F(MapBar, InitialStateFollowsTheSettings)
     WriteMyProfileString("Options", "MWalk", "2");
     WriteMyProfileString("Options", "OtherRoutesOnMap", "0");
     WriteMyProfileString("Options", "MIgnoreRoadWorks2", "1");
+    doc.SpeedButton10.Left = 200;
+    doc.SpeedButton10.Width = 25;
+    doc.PanelButtonsOnTop.Width = 320;
     MapToolBarInitialState(state, doc);
+    EXPECT_EQ(doc.PanelButtonsOnTop.Width, 320) << "Google keeps the date buttons";
     EXPECT_EQ(doc.ImgRide.Tag, 3);
     EXPECT_EQ(doc.ImgRide.Glyph, "Image6");
     EXPECT_EQ(doc.ImgRide.Cursor, crDefault);
@@ -406,6 +410,58 @@ TEST_F(MapBar, InitialStateFollowsTheSettings)
     EXPECT_EQ(doc.ImgRide.Tag, 0) << "DriveBy outside 0..1 counts as 0";
     EXPECT_FALSE(doc.PanelDate.Visible);
     EXPECT_FALSE(doc.SpeedButton26.Down);
+    EXPECT_EQ(doc.PanelButtonsOnTop.Width, 237) << "ends 12 pixels right of print map";
+}
+
+struct PreferencesCase
+{
+    const char *ext;
+    bool preview, readOnly;
+    DocumentPreferences opens;
+    int routePage;
+};
+
+TEST_F(MapBar, PreferencesButtonOpensTheDocumentsPreferences)
+{
+    const PreferencesCase cases[] = {
+        {".vxr", false, false, DocumentPreferences::Route, 0},
+        {".vxr", false, true, DocumentPreferences::General, 0},
+        {".vxr", true, false, DocumentPreferences::General, 0},
+        {".ov2", false, false, DocumentPreferences::General, 0},
+        {".ITN", false, false, DocumentPreferences::General, 1},
+    };
+    for (const PreferencesCase &c : cases) {
+        state.PerTab[1].myExtNameCaption = c.ext;
+        ExtNameCaption = c.ext;
+        doc.lblPreview.Tag = c.preview ? 1 : 0;
+        doc.lblReadOnly.Tag = c.readOnly ? 1 : 0;
+        state.SelectRoutePrefs = 0;
+        EXPECT_EQ(bar.SpeedButton25Click(), c.opens) << c.ext << c.preview << c.readOnly;
+        EXPECT_EQ(state.SelectRoutePrefs, c.routePage) << c.ext;
+    }
+    ExtNameCaption.clear();
+}
+
+TEST_F(MapBar, PrintMapButtonTakesTheRightButtonFromTheTopBar)
+{
+    // Disabled, the button leaves the bar its tab menu and prints nothing.
+    bar.SpeedButton10MouseEnter();
+    EXPECT_TRUE(doc.Panel1TabMenu);
+    bar.SpeedButton10MouseLeave();
+    EXPECT_EQ(doc.SpeedButton10.Tag, 0);
+
+    doc.SpeedButton10.Enabled = true;
+    bar.SpeedButton10MouseEnter();
+    EXPECT_FALSE(doc.Panel1TabMenu);
+    EXPECT_EQ(doc.SpeedButton10.Tag, 1);
+    bar.SpeedButton10MouseUp(false);
+    EXPECT_TRUE(pages.log.isEmpty()) << "the left button is a plain click";
+    bar.SpeedButton10MouseUp(true);
+    EXPECT_EQ(doc.SpeedButton10.Tag, 2) << "the next printed map goes without markers";
+    EXPECT_EQ(pages.log, QStringList{"1:thisaction=btn_printmap"});
+    bar.SpeedButton10MouseLeave();
+    EXPECT_TRUE(doc.Panel1TabMenu);
+    EXPECT_EQ(doc.SpeedButton10.Tag, 2) << "leaving keeps the mark for the page event";
 }
 
 } // namespace

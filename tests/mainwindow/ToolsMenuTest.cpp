@@ -6,16 +6,27 @@
 #include "Services.h"
 
 #include "AppGlobals.h"
+#include "Browser.h"
 #include "ScriptedDialogs.h"
 #include "Settings.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStorageInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+
+// The map browser of the round trip needs the engine, which reads its
+// settings before the application object exists.
+void TestApplicationSetup()
+{
+    CreateGlobalCEFApp();
+}
 
 namespace {
 
@@ -288,6 +299,395 @@ TEST_F(ToolsMenuTest, RoundTripGivesUpWhenTheMapNeverGetsReady)
     EXPECT_EQ(calls.last(), "EnableEnvironment(true, false)");
     EXPECT_EQ(state.CreatingTouristicRoute, 0);
     EXPECT_TRUE(view.log.isEmpty()) << view.log.join('\n').toStdString();
+    PadDocCaption = saved;
+}
+
+// The general Preferences' aftermath: the dialog is scripted, the window's
+// favourites panel is a flag.
+class ScriptedPreferences : public ServicesPreferences
+{
+public:
+    std::function<void()> onOptions;
+    void ShowFormOptions() override
+    {
+        ServicesPreferences::ShowFormOptions();
+        if (onOptions)
+            onOptions();
+    }
+};
+
+class FlagOptionsWindow : public OptionsWindow
+{
+public:
+    bool shown = true;
+    bool FavouritesVisible() const override { return shown; }
+    void ShowFavourites(bool show) override { shown = show; }
+};
+
+// A main window whose current document is over its size limit.
+class OversizedMainWindow : public ServicesMainWindow
+{
+public:
+    bool BestandsGrootteOK(bool forceProperFormat) override
+    {
+        record("BestandsGrootteOK", forceProperFormat);
+        return false;
+    }
+};
+
+class ToolsPreferences : public ToolsMenuTest
+{
+protected:
+    void SetUp() override
+    {
+        ToolsMenuTest::SetUp();
+        services.Editing.replace(std::make_unique<ServicesEditing>());
+        auto owned = std::make_unique<ScriptedPreferences>();
+        dialog = owned.get();
+        services.Preferences.replace(std::move(owned));
+        saved = PadDocCaption;
+        PadDocCaption = data.path() + "/";
+        for (const char *key : {"MWaypoints", "DefaultMode", "VexaFileTypeDefault", "LargeFile",
+                                "MDisplayFav", "AutoNumber", "ApplyNewOptionsAtOnce"})
+            WriteMyProfileString("Options", key, "");
+    }
+    void TearDown() override
+    {
+        PadDocCaption = saved;
+        ToolsMenuTest::TearDown();
+    }
+    // The dialog changes these settings and says it changed something.
+    void Changes(const QList<std::pair<const char *, const char *>> &settings)
+    {
+        dialog->onOptions = [this, settings] {
+            for (const auto &[key, value] : settings)
+                WriteMyProfileString("Options", key, value);
+            state.lblOptionsChanged.Tag = 1;
+        };
+    }
+
+    QTemporaryDir data;
+    QString saved;
+    ScriptedPreferences *dialog = nullptr;
+    FlagOptionsWindow window;
+};
+
+TEST_F(ToolsPreferences, IconSetWithoutItsArchiveFallsBackToTheFirst)
+{
+    Changes({{"MWaypoints", "2"}});
+    M_Extra_OptionsClick(state, services, window, 0);
+    EXPECT_TRUE(services.MapPage->calls.contains("UnzipWaypointsImages(0)"));
+
+    QFile(PadDocCaption + "Vexa_wp_3.vxa").open(QIODevice::WriteOnly);
+    services.MapPage->calls.clear();
+    M_Extra_OptionsClick(state, services, window, 0);
+    EXPECT_TRUE(services.MapPage->calls.contains("UnzipWaypointsImages(2)"));
+    EXPECT_TRUE(services.MapPage->calls.contains("CreateArrows()"));
+}
+
+struct FamilyCase
+{
+    const char *mode, *ownTypes;
+    int defaultMode;
+    QString route, poi;
+};
+
+TEST_F(ToolsPreferences, DeviceFamilyDecidesTheDefaultExtensions)
+{
+    const FamilyCase cases[] = {
+        {"5", "0", 0, ".itn", ".ov2"}, {"1", "0", 1, ".gpx", ".gpi"}, {"5", "1", 0, ".vxr", ".vxp"}};
+    for (const FamilyCase &c : cases) {
+        Changes({{"DefaultMode", c.mode}, {"VexaFileTypeDefault", c.ownTypes}});
+        M_Extra_OptionsClick(state, services, window, 0);
+        EXPECT_EQ(state.DefaultMode, c.defaultMode) << c.mode;
+        EXPECT_EQ(state.DefaultExt1, c.route) << c.mode << c.ownTypes;
+        EXPECT_EQ(state.DefaultExt2, c.poi) << c.mode << c.ownTypes;
+    }
+}
+
+TEST_F(ToolsPreferences, NothingChangedStopsAfterTheFavourites)
+{
+    WriteMyProfileString("Options", "MDisplayFav", "0");
+    dialog->onOptions = [this] { state.FavButton3.Tag = 1; };
+    M_Extra_OptionsClick(state, services, window, 0);
+    EXPECT_FALSE(window.shown);
+    EXPECT_EQ(services.MainWindow->calls, QStringList{"FormResize()"});
+    EXPECT_EQ(services.Devices->calls, QStringList({"FavorietenBestand()", "FavorietenOpnieuwInlezen()"}));
+    EXPECT_TRUE(services.MapPage->calls.isEmpty()) << services.MapPage->calls.join('\n').toStdString();
+    EXPECT_TRUE(services.Editing->calls.isEmpty());
+}
+
+TEST_F(ToolsPreferences, ChangedOptionsReachTheOpenMapsAndTheSizeCheck)
+{
+    Open(".itn");
+    services.MainWindow.replace(std::make_unique<OversizedMainWindow>());
+    WriteMyProfileString("Options", "LargeFile", "2");
+    WriteMyProfileString("Options", "DisplayDMS", "1");
+    WriteMyProfileString("Options", "AutoNumber", "2");
+    Changes({{"LargeFile", "0"}});
+    M_Extra_OptionsClick(state, services, window, 0);
+    EXPECT_EQ(doc.lblNewOptions.Tag, 1);
+    EXPECT_EQ(other.lblNewOptions.Tag, 1);
+    EXPECT_TRUE(services.MapPage->calls.contains("ApplyNewOptionsNow()"));
+    EXPECT_TRUE(services.MapPage->calls.contains("SetPageField(object, DMS, 1)"));
+    EXPECT_EQ(state.PanelLat.Tag, 1);
+    EXPECT_EQ(state.AutoNumbering.Tag, 2);
+    EXPECT_TRUE(services.Editing->calls.contains("AutoNumberingToAll()"));
+    EXPECT_TRUE(services.MainWindow->calls.contains("ActieBijTeGrootBestand(false)"));
+    EXPECT_FALSE(services.MainWindow->calls.contains("ZetOmgevingOpNul(true)")) << "a document is open";
+    EXPECT_TRUE(services.Online->calls.contains("IsNewMessageAvailable()"));
+
+    // The same size setting again: the size check stays out.
+    services.MainWindow->calls.clear();
+    M_Extra_OptionsClick(state, services, window, 0);
+    EXPECT_FALSE(services.MainWindow->calls.contains("ActieBijTeGrootBestand(false)"));
+    EXPECT_TRUE(services.Editing->calls.contains("DoAutoNumbering(false, false)")) << "same numbering mode";
+}
+
+TEST_F(ToolsPreferences, RouteOptionsInBetweenThenTheGeneralDialogAgain)
+{
+    Open(".vxr");
+    QList<int> modes;
+    dialog->onOptions = [this, &modes] {
+        modes.append(state.VexaFileOpts);
+        if (modes.size() == 1)
+            state.lblRunRouteOptions.Tag = 1; // the per-route panel was clicked
+        else if (modes.size() == 2)
+            state.Button2Tag = 1; // OK on the route's options
+    };
+    M_Extra_OptionsClick(state, services, window, 0);
+    EXPECT_EQ(modes, QList<int>({0, 1, 0}));
+    EXPECT_EQ(state.lblRunRouteOptions.Tag, 0);
+    EXPECT_EQ(state.Button2Tag, 0);
+    EXPECT_TRUE(services.MapPage->calls.contains("OpenMap(object, -1)"));
+    EXPECT_EQ(state.DataGewijzigd, 1);
+    EXPECT_EQ(state.PerTab[1].myDataGewijzigd, 1);
+}
+
+// The device wizard answers through the state: a choice was stored.
+class WizardDevices : public ServicesDevices
+{
+public:
+    explicit WizardDevices(FormVexaState &state) : state_(state) {}
+    void ShowFormDeviceSelect() override
+    {
+        record("ShowFormDeviceSelect");
+        state_.ShowNextDevWin = 1;
+    }
+
+private:
+    FormVexaState &state_;
+};
+
+TEST_F(ToolsMenuTest, DeviceListsFollowTheWizardOnlyWithAnEntry)
+{
+    for (const char *key : {"myTomTom0", "noTomTom0"})
+        WriteMyProfileString("TomTomDefinitions", key, "");
+    for (const char *key : {"myGarmin0", "noGarmin0"})
+        WriteMyProfileString("GarminDefinitions", key, "");
+    state.ShowNextDevWin = 1;
+    M_TomTom_DeviceSelectClick(state, services);
+    EXPECT_EQ(services.Devices->calls, QStringList{"ShowFormDeviceSelect()"});
+    EXPECT_EQ(state.ShowNextDevWin, 0) << "cleared before the wizard, which stored nothing";
+
+    services.Devices.replace(std::make_unique<WizardDevices>(state));
+    M_TomTom_DeviceSelectClick(state, services);
+    EXPECT_EQ(services.Devices->calls, QStringList{"ShowFormDeviceSelect()"});
+    EXPECT_EQ(state.ShowNextDevWin, 0) << "no learned list has an entry";
+
+    WriteMyProfileString("GarminDefinitions", "noGarmin0", "Zumo 396");
+    services.Devices->calls.clear();
+    M_TomTom_DeviceSelectClick(state, services);
+    EXPECT_EQ(services.Devices->calls, QStringList({"ShowFormDeviceSelect()", "ShowFormDeviceSelect2()"}));
+    EXPECT_EQ(state.ShowNextDevWin, 1);
+    WriteMyProfileString("GarminDefinitions", "noGarmin0", "");
+}
+
+// The tourist-information dialog chose a set to preview; opening its route
+// makes a new tab.
+class PreviewPOIs : public ServicesPOIs
+{
+public:
+    PreviewPOIs(FormVexaState &state, QStringList files) : state_(state), files_(std::move(files)) {}
+    void ShowFormTIM() override
+    {
+        record("ShowFormTIM");
+        state_.lblTIM.Tag = 2;
+    }
+    QStringList TIMBestanden() override { return files_; }
+
+private:
+    FormVexaState &state_;
+    QStringList files_;
+};
+
+class OpenInTabRouteFiles : public ServicesRouteFiles
+{
+public:
+    OpenInTabRouteFiles(FormVexaState &state, TFormMaps &form) : state_(state), form_(form) {}
+    bool BestandOpenenInTab(const QString &path) override
+    {
+        record("BestandOpenenInTab", path);
+        state_.CurrentFormMaps = &form_;
+        return true;
+    }
+
+private:
+    FormVexaState &state_;
+    TFormMaps &form_;
+};
+
+TEST_F(ToolsMenuTest, TouristInformationPreviewReplacesThePreviousOne)
+{
+    QTemporaryDir data;
+    const QString saved = PadDocCaption;
+    PadDocCaption = data.path() + "/";
+    Open(".itn");
+    other.lblPreview.Tag = 1;
+    TFormMaps preview{3};
+    services.POIs.replace(std::make_unique<PreviewPOIs>(
+        state, QStringList{"/sets/castles.ov2", "/sets/Route.ITN", "/sets/inns.OV2", "/sets/Tour.itn"}));
+    services.RouteFiles.replace(std::make_unique<OpenInTabRouteFiles>(state, preview));
+
+    M_Extra_TIMClick(state, services);
+    EXPECT_TRUE(services.MainWindow->calls.contains("CloseDocument(object)"));
+    EXPECT_EQ(state.lblTIM.Caption, "/sets/Tour.tim");
+    EXPECT_EQ(state.lblTIM.Tag, 0);
+    EXPECT_EQ(services.POIs->calls,
+              QStringList({"ShowFormTIM()", "ReadMyPOIS(/sets/castles.ov2, nil, nil, false, true)",
+                           "ReadMyPOIS(/sets/inns.OV2, nil, nil, false, true)"}));
+    QFile list(PadDocCaption + "DPPois/TIM/DPPois.vxa");
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(list.readAll()).endsWith("castles\r\ninns\r\n"));
+    EXPECT_EQ(services.RouteFiles->calls, QStringList{"BestandOpenenInTab(/sets/Tour.itn)"});
+    EXPECT_EQ(preview.lblPreview.Tag, 1);
+    EXPECT_TRUE(services.MapPage->calls.contains("EnableMapEnvironment(false, false)"));
+    PadDocCaption = saved;
+}
+
+TEST_F(ToolsMenuTest, TouristInformationClosedWithoutAPreviewDoesNothingMore)
+{
+    M_Extra_TIMClick(state, services);
+    EXPECT_EQ(services.POIs->calls, QStringList{"ShowFormTIM()"});
+    EXPECT_TRUE(services.MainWindow->calls.isEmpty());
+    EXPECT_TRUE(services.RouteFiles->calls.isEmpty());
+}
+
+TEST_F(ToolsMenuTest, GoogleEarthGetsTheRouteOrStartsAloneOrOffersTheRepair)
+{
+    QTemporaryDir programs;
+    WriteMyProfileString("Google", "Location", "");
+    const QString earth = MakeProgram(programs.path() + "/google/googleearth");
+    M_Extra_GoogleClick(state, services, programs.path());
+    EXPECT_EQ(services.Formats->calls, QStringList{"RunGoogleEarth(" + earth + ")"});
+
+    Load({"1|2|A|0|"});
+    services.Formats->calls.clear();
+    M_Extra_GoogleClick(state, services, programs.path());
+    EXPECT_EQ(services.Formats->calls, QStringList{"KMLFileMaken(true, )"});
+
+    // Uninstalled since: the user is asked for it, then offered the repair.
+    QFile::remove(earth);
+    state.PlekGoogle.Caption.clear();
+    for (const int answer : {MsgBox::IdNo, MsgBox::IdYes}) {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("location of Google Earth", MsgBox::IdOk)
+            .expectFileDialog(QString())
+            .expectMessage("Do you want to do this now?", answer);
+        services.Preferences->calls.clear();
+        services.Formats->calls.clear();
+        M_Extra_GoogleClick(state, services, programs.path() + "/google");
+        EXPECT_TRUE(services.Formats->calls.isEmpty());
+        EXPECT_EQ(services.Preferences->calls.contains("Button3Click(nil)"), answer == MsgBox::IdYes);
+    }
+}
+
+TEST_F(ToolsMenuTest, OptimizeNeedsADocumentAndTheServer)
+{
+    int asked = 0;
+    QStringList job;
+    const auto online = [&asked](bool up) {
+        return [&asked, up] {
+            ++asked;
+            return up;
+        };
+    };
+    const auto jobWindow = [&job](bool open) { job.append(open ? "open" : "close"); };
+    EXPECT_FALSE(M_Extra_OptimizeClick(state, services, online(true), nullptr, jobWindow));
+    EXPECT_EQ(asked, 0) << "no document: the server is not even asked";
+
+    Open(".itn");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("Is your internet connection OK?", MsgBox::IdOk);
+        EXPECT_FALSE(M_Extra_OptimizeClick(state, services, online(false), nullptr, jobWindow));
+    }
+    EXPECT_TRUE(services.Planning->calls.isEmpty());
+    EXPECT_TRUE(M_Extra_OptimizeClick(state, services, online(true), nullptr, jobWindow));
+    EXPECT_EQ(services.Planning->calls, QStringList{"PrepareOptimize(nil, object)"});
+    EXPECT_EQ(job, QStringList({"open", "close"}));
+}
+
+TEST_F(ToolsMenuTest, CommandsHandedToOtherSubsystems)
+{
+    M_Extra_GoogleSiteClick(state, services);
+    EXPECT_TRUE(services.Online->calls.isEmpty()) << "no document";
+    Open(".itn");
+    M_Extra_GoogleSiteClick(state, services);
+    EXPECT_EQ(services.Online->calls, QStringList{"GoToGoogleSite(object)"});
+    M_Extra_DownloadClick(services, nullptr);
+    EXPECT_EQ(services.RouteFiles->calls, QStringList{"M_File_LibraryClick(nil)"});
+    M_Extra_GoogleAPIKeyClick(services);
+    EXPECT_EQ(services.Preferences->calls, QStringList{"ShowFormGoogleAPI()"});
+
+    const QString dataVolume = QStorageInfo(PadDocCaption).rootPath();
+    M_Extra_USBClick(services, {{dataVolume, "DATA", true, true}, {"/media/stick", "STICK", true, true}});
+    EXPECT_EQ(services.Preferences->calls.last(), "ShowFormInstall2USB(/media/stick (STICK))");
+}
+
+// A route document whose map browser gets ready a little later.
+class LateBrowserRouteFiles : public NewTabRouteFiles
+{
+public:
+    LateBrowserRouteFiles(FormVexaState &state, TFormMaps &form, ChromiumBrowser &browser)
+        : NewTabRouteFiles(state, form), form_(form), browser_(browser)
+    {
+    }
+    void M_File_NewClick(QObject *sender) override
+    {
+        NewTabRouteFiles::M_File_NewClick(sender);
+        form_.Chromium1 = &browser_;
+        QTimer::singleShot(50, &browser_, [this] { browser_.Tag = 1; });
+    }
+
+private:
+    TFormMaps &form_;
+    ChromiumBrowser &browser_;
+};
+
+TEST_F(ToolsMenuTest, RoundTripStartsOnceTheNewMapIsReady)
+{
+    QTemporaryDir data;
+    const QString saved = PadDocCaption;
+    PadDocCaption = data.path() + "/";
+    state.UseOSM = 1;
+    QFile(PadDocCaption + "Vexa_routes_OSM.html").open(QIODevice::WriteOnly);
+    Open(".itn");
+    TFormMaps fresh{3};
+    ChromiumBrowser browser;
+    services.RouteFiles.replace(std::make_unique<LateBrowserRouteFiles>(state, fresh, browser));
+    FakeHousekeepingView view;
+
+    EXPECT_EQ(M_Extra_RoutesClick(state, services, view, 10000), RoundTripStart::Started);
+    EXPECT_EQ(state.CreatingTouristicRoute, 1);
+    const QStringList &calls = services.MainWindow->calls;
+    for (int tab : {1, 2}) {
+        EXPECT_TRUE(calls.contains(QString("SetTabVisible(%1, false)").arg(tab))) << tab;
+        EXPECT_FALSE(calls.contains(QString("SetTabVisible(%1, true)").arg(tab))) << "only the new tab shows";
+    }
+    EXPECT_EQ(calls.last(), "EnableEnvironment(false, true)");
+    EXPECT_FALSE(calls.contains("RemoveTab(3)"));
+    EXPECT_EQ(view.log, QStringList({"busyTouristicRoutes=1", "restart set-up"}));
     PadDocCaption = saved;
 }
 

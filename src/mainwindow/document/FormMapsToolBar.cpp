@@ -12,8 +12,10 @@
 #include "FormVexaState.h"
 #include "Services.h"
 
+#include "ApplicationEvents.h"
 #include "ControlTag.h"
 #include "InputState.h"
+#include "Language.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <QCursor>
 #include <QDateEdit>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -105,6 +108,21 @@ QToolButton *MapBarButton(QWidget *parent, const char *name, const QString &hint
     return button;
 }
 
+// The main window's list search is on: its search button (not the date
+// panel's button of the same name in a document window) is down.
+bool MapBarListSearchDown(const QWidget *mainWindow)
+{
+    for (const QAbstractButton *button :
+         mainWindow->findChildren<QAbstractButton *>(QStringLiteral("SpeedButton23"))) {
+        bool inDocument = false;
+        for (const QObject *at = button->parent(); at && !inDocument; at = at->parent())
+            inDocument = qobject_cast<const TFormMapsWindow *>(at) != nullptr;
+        if (!inDocument)
+            return button->isDown() || (button->isCheckable() && button->isChecked());
+    }
+    return false;
+}
+
 void MapBarSync(QToolButton *button, const StateControl &control)
 {
     button->setEnabled(control.Enabled);
@@ -187,6 +205,14 @@ void TFormMapsWindow::CreateMapToolBar()
     connect(w.SpeedButtonOtherRoutes, &QToolButton::clicked, this,
             [&bar](bool down) { bar.SpeedButtonOtherRoutesClick(down); });
     connect(SpeedButton19, &QToolButton::clicked, this, [&bar] { bar.SpeedButton19Click(); });
+    // The main window's Preferences commands for this document.
+    connect(w.SpeedButton25, &QToolButton::clicked, this, [this, &bar] {
+        const QString item = bar.SpeedButton25Click() == DocumentPreferences::Route
+                                 ? QStringLiteral("M_Extra_OptionsVXR")
+                                 : QStringLiteral("M_Extra_Options");
+        if (auto *command = qobject_cast<QAction *>(services_.MainWindow->Component(item)))
+            command->trigger();
+    });
     MarkBuilt(SpeedButton19);
 
     // --- The top tool panel: calculation, travel mode, results, dates.
@@ -241,8 +267,17 @@ void TFormMapsWindow::CreateMapToolBar()
             else if (event->type() == QEvent::MouseButtonRelease && printMap->isEnabled())
                 bar.SpeedButton10MouseUp(static_cast<QMouseEvent *>(event)->button() == Qt::RightButton);
         }));
-        printMap->setContextMenuPolicy(Qt::PreventContextMenu);
     }
+    // The top bar pops up the main window's tab menu, except over the enabled
+    // print-map button, whose right click prints.
+    Panel1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Panel1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        if (!document_.Panel1TabMenu)
+            return;
+        if (auto *menu =
+                qobject_cast<QMenu *>(services_.MainWindow->Component(QStringLiteral("PopupMenuTabs"))))
+            menu->popup(Panel1->mapToGlobal(at));
+    });
 
     w.PanelDate = Panel(PanelButtonsOnTop, "PanelDate");
     w.PanelDate->setGeometry(x + 4, (PanelButtonsOnTop->height() - 23) / 2, 3 * 23, 23);
@@ -264,6 +299,12 @@ void TFormMapsWindow::CreateMapToolBar()
     document_.PanelDate.Left = PanelButtonsOnTop->x() + w.PanelDate->x();
     document_.PanelDate.Top = PanelButtonsOnTop->y() + w.PanelDate->y();
     PanelButtonsOnTop->resize(w.PanelDate->x() + w.PanelDate->width() + 4, PanelButtonsOnTop->height());
+    document_.PanelButtonsOnTop.Left = PanelButtonsOnTop->x();
+    document_.PanelButtonsOnTop.Width = PanelButtonsOnTop->width();
+    if (printMap) {
+        document_.SpeedButton10.Left = printMap->x();
+        document_.SpeedButton10.Width = printMap->width();
+    }
     connect(w.SpeedButton22, &QToolButton::clicked, this,
             [&bar](bool down) { bar.SpeedButton22Click(down); });
     connect(w.SpeedButton26, &QToolButton::clicked, this,
@@ -365,10 +406,25 @@ void TFormMapsWindow::CreateMapToolBar()
     w.SearchTimer->setSingleShot(true);
     w.SearchTimer->setInterval(500);
 
-    const auto openPanel = [this, &w, &search] {
+    SpeedButtonSearch->setToolTip(lblSearch->text());
+    const auto openPanel = [this, &w, &search, lblSearch, clear, closeSearch, ok, cancel] {
         w.SearchTimer->stop();
         if (!search.OpenSearchPanel())
             return;
+        // The close button speaks as the window's own close button; OK and
+        // Cancel as the search window's; the title is the search button's
+        // hint; the images show hints as the full-screen button does.
+        closeSearch->setToolTip(SpeedButton1->toolTip());
+        CopyShowHint(SpeedButton1, closeSearch);
+        ok->setText(GetText(QStringLiteral("FormSearch"), QStringLiteral("Button1"), ok->text()));
+        cancel->setText(GetText(QStringLiteral("FormSearch"), QStringLiteral("Button2"), cancel->text()));
+        lblSearch->setText(SpeedButtonSearch->toolTip());
+        lblSearch->move((SearchPanel->width() - lblSearch->width()) / 2, lblSearch->y());
+        CopyShowHint(SpeedButton2, Image5);
+        CopyShowHint(SpeedButton2, clear);
+        if (auto *remove =
+                qobject_cast<QWidget *>(services_.MainWindow->Component(QStringLiteral("Button3_"))))
+            clear->setToolTip(remove->toolTip());
         w.SearchCombo->clear();
         w.SearchCombo->addItems(document_.SearchComboItems);
         w.SearchCombo->setEditText(document_.SearchComboText);
@@ -380,11 +436,19 @@ void TFormMapsWindow::CreateMapToolBar()
     connect(w.SearchTimer, &QTimer::timeout, this, openPanel);
     SpeedButtonSearch->setCursor(Qt::PointingHandCursor);
     SpeedButtonSearch->installEventFilter(
-        new MapBarEventHook(SpeedButtonSearch, [this, &w, &search, openPanel](QEvent *event) {
+        new MapBarEventHook(SpeedButtonSearch, [this, &w, &search, openPanel, ok, cancel](QEvent *event) {
             const QEvent::Type type = event->type();
             if (type == QEvent::Enter) {
-                if (search.MayOpenOnHover(window()->isActiveWindow(), false))
-                    w.SearchTimer->start();
+                if (!search.MayOpenOnHover(window()->isActiveWindow(), MapBarListSearchDown(window())))
+                    return;
+                // Opened by hovering the panel shows OK alone, in Cancel's
+                // place; Escape still cancels.
+                if (cancel->x() < SearchPanel->width()) {
+                    ok->move(cancel->x(), ok->y());
+                    cancel->move(SearchPanel->width() + 1000, cancel->y());
+                    cancel->setFocusPolicy(Qt::NoFocus);
+                }
+                w.SearchTimer->start();
             } else if (type == QEvent::Leave) {
                 w.SearchTimer->stop();
             } else if (type == QEvent::MouseButtonRelease) {
@@ -421,6 +485,10 @@ void TFormMapsWindow::CreateMapToolBar()
                 closePanel();
             });
     }
+    SearchPanel->installEventFilter(new MapBarEventHook(SearchPanel, [cancel](QEvent *event) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            cancel->click();
+    }));
     clear->installEventFilter(new MapBarEventHook(clear, [&w, &search](QEvent *event) {
         if (event->type() == QEvent::MouseButtonRelease) {
             search.Image12Click();
@@ -510,6 +578,7 @@ void TFormMapsWindow::CreateMapToolBar()
 
     // --- Start state.
     const MapChoice choice = MapToolBarInitialState(state_, document_);
+    PanelButtonsOnTop->resize(document_.PanelButtonsOnTop.Width, PanelButtonsOnTop->height());
     if (w.ComboBoxMap) {
         w.ComboBoxMap->clear();
         w.ComboBoxMap->addItems(choice.Items);

@@ -168,6 +168,8 @@ void MapSearch::SearchButtonCancelClick()
     doc_.SearchPanel.Tag = 1;
     doc_.SearchPanel.Visible = false;
     doc_.SearchCombo.Tag = 0;
+    // The keyboard goes back to the point list when it can take it.
+    S.MainWindow->FocusPointList();
 }
 
 void MapSearch::SearchComboEnter()

@@ -61,7 +61,9 @@ public:
     // OK: writes the history (a non-empty text only), sends the search to a
     // verified page, and closes the panel.
     void SearchButtonOKClick();
-    // Cancel and the close button.
+    // Cancel and the close button: the panel hides and does not open by
+    // hovering again until the housekeeping tick allows it (Tag 1); the
+    // main window's point list gets the keyboard when it can take it.
     void SearchButtonCancelClick();
     // The combo box gets / loses the keyboard: the Waypoint menu's editing
     // keys act on the typed text meanwhile.

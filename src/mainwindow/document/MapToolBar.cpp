@@ -107,6 +107,8 @@ MapChoice MapToolBarInitialState(FormVexaState &F, TFormMaps &doc)
         doc.PanelDate.Visible = false;
         doc.SpeedButton22.Down = false;
         doc.SpeedButton26.Down = false;
+        // Without the date buttons the panel ends just after print map.
+        doc.PanelButtonsOnTop.Width = doc.SpeedButton10.Left + doc.SpeedButton10.Width + 12;
     } else {
         doc.SpeedButton26.Down = MapBarOption("MIgnoreRoadWorks2", 0) == 1;
         doc.SpeedButton22.Down = MapBarOption("MIgnoreDate", 1) == 1;
@@ -190,6 +192,17 @@ void MapToolBar::SpeedButtonOtherRoutesClick(bool down)
     doc_.SpeedButtonOtherRoutes.Down = down;
     doc_.SpeedButtonOtherRoutes.Glyph = down ? QStringLiteral("ImageOR_Down") : QStringLiteral("ImageOR_Up");
     Action(down ? QStringLiteral("hideOtherTracks") : QStringLiteral("displayOtherTracks"));
+}
+
+DocumentPreferences MapToolBar::SpeedButton25Click()
+{
+    if (doc_.lblPreview.Tag == 1 || doc_.lblReadOnly.Tag == 1 || IsDocumentOfPOI(F, doc_))
+        return DocumentPreferences::General;
+    if (TabExtName(F, doc_).toLower() != u".vxr") {
+        F.SelectRoutePrefs = 1;
+        return DocumentPreferences::General;
+    }
+    return DocumentPreferences::Route;
 }
 
 // --- The top tool panel
@@ -277,10 +290,15 @@ void MapToolBar::SpeedButton10Click()
 void MapToolBar::SpeedButton10MouseEnter()
 {
     doc_.SpeedButton10.Tag = 1;
+    // The right button prints here: the top bar's tab menu must not pop up
+    // over it. A disabled button leaves the bar its menu.
+    if (doc_.SpeedButton10.Enabled)
+        doc_.Panel1TabMenu = false;
 }
 
 void MapToolBar::SpeedButton10MouseLeave()
 {
+    doc_.Panel1TabMenu = true;
     if (doc_.SpeedButton10.Tag == 1)
         doc_.SpeedButton10.Tag = 0;
 }

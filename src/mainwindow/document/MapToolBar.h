@@ -31,13 +31,21 @@ MapChoice MapChoiceFromList(const QStringList &mapLines, bool useOSM, const QStr
 
 // The tool bars' state when the document window is made: zoom bar geometry,
 // map list (read from the data folder's "Vexa_ShowMap.vxa" into MemoMaps),
-// date buttons, travel mode and the other-routes button. The map choice's
+// date buttons, travel mode and the other-routes button. With OpenStreetMap
+// the top panel (PanelButtonsOnTop.Width) narrows to end 12 pixels right of
+// the print-map button (SpeedButton10.Left and Width, set by the window). The map choice's
 // items and selection come back for the window to show.
 MapChoice MapToolBarInitialState(FormVexaState &F, TFormMaps &doc);
 
 // The travel mode that the settings give: 0 motorbike, 1 car, 2 walk,
 // 3 cycle.
 int TravelModeFromSettings();
+
+// The Preferences a document's own Preferences button opens.
+enum class DocumentPreferences {
+    General, // the general dialog (on its route page when SelectRoutePrefs is 1)
+    Route,   // the own route's Preferences
+};
 
 class MapToolBar
 {
@@ -50,6 +58,11 @@ public:
     void SpeedButton18Click(bool down); // off road (asks first)
     void SpeedButton19Click();          // centre on the selected point
     void SpeedButtonOtherRoutesClick(bool down);
+    // The document's Preferences: an own route's for a ".vxr" document that
+    // is neither read-only nor a tourist-information preview; else the
+    // general dialog, on its route page (SelectRoutePrefs 1) for a route
+    // document of another format.
+    DocumentPreferences SpeedButton25Click();
 
     // The top tool panel.
     void SpeedButton4Click(); // calculate
@@ -65,7 +78,8 @@ public:
     void SpeedButton9Click();  // print the road book
     void SpeedButton10Click(); // print the map
     // The print map button's right mouse button: entering, leaving and a
-    // release of the right button over it.
+    // release of the right button over it. While the pointer is on the
+    // enabled button the top bar has no pop-up menu (Panel1TabMenu).
     void SpeedButton10MouseEnter();
     void SpeedButton10MouseLeave();
     void SpeedButton10MouseUp(bool rightButton);
