@@ -4,6 +4,7 @@
 #include "FormVexaState.h"
 #include "Services.h"
 
+#include "DeviceDialogServices.h"
 #include "EditingServices.h"
 #include "FormatsServices.h"
 #include "MapEdits.h"
@@ -23,4 +24,5 @@ void RegisterSubsystems(FormVexaState &state, Services &services)
     services.RouteFiles.replace(std::make_unique<RouteFilesServices>(state, services));
     services.Formats.replace(std::make_unique<FormatsServices>(state, services));
     services.Navigator.replace(std::make_unique<PortableDeviceServices>(state, services));
+    services.Devices.replace(std::make_unique<DeviceDialogServices>(state, services));
 }

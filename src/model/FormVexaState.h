@@ -182,6 +182,10 @@ struct FormVexaState
     QString MijnTomTom, SelDezeTomTomGarmin, MyMapResult;
     QStringList myGarmins, myGarminNames;
     StateLabel lblDeviceNav34;
+    // Tag 1 while a motorcycle navigator's arrival is handled.
+    StateLabel lblRider400;
+    // An intercom navigator: Caption its drive, Tag 1 NDrive, 2 MobileNavigator, 0 none.
+    StateLabel lblInterphone;
     QString StorageCardITN, StorageCardPOI; // the handheld's itinerary and POI folders
     QString mySourceFile; // the last file copied from a portable device: its device id, a blank and its path
     quint8 UseTomTom = 0, UseGarmin = 0, UseInterphone = 0;
@@ -191,6 +195,7 @@ struct FormVexaState
     StateLabel lblSaveInFormat; // Tag: a route to the motorcycle navigator as 1 track, 2 route file, 3 both
     QString TTNav3Personal, TTNav3PersonalPoi; // start-up: paths under the network navigator's address
     quint8 startUsingMyDrive = 0, LoginCheck = 0, SelectUseOfApp = 0;
+    quint8 ShowNextDevWin = 0; // the device wizard stored a choice: the learned lists may follow
 
     // --- Busy and modal state
     quint8 ModalWindowActive = 0;
