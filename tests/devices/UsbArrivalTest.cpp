@@ -37,7 +37,7 @@ namespace {
 
 QString UdevFixture(const QString &path)
 {
-    return qEnvironmentVariable("VEXA_SOURCE_DIR") + QStringLiteral("/tests/devices/udev/") + path;
+    return QStringLiteral(VEXA_UDEV_FIXTURES "/") + path;
 }
 
 // --- Texts from sysfs
@@ -78,7 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // Unreadable numbers give no identifier; control characters and
                       // invalid bytes never reach the texts; only the first line counts.
                       SysfsCase{"broken/2-1", "Navigator", "", "", "", ""},
-                      SysfsCase{"missing/9-9", "", "", "", "", ""}));
+                      SysfsCase{"missing/9-9", "", "", "", "", ""}),
+    [](const ::testing::TestParamInfo<SysfsCase> &info) {
+        return QString::fromLatin1(info.param.folder).section(u'/', 0, 0).toStdString();
+    });
 
 TEST(UsbWatcher, RemovalCarriesTheTextsOfItsArrival)
 {
