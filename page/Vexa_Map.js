@@ -1845,6 +1845,7 @@
             busy: Vexa.busy() || !!calculation || !!placing
           };
         },
+        setView: function (lat, lng, zoom) { view.setView(lat, lng, zoom); },
         dblclick: function (lat, lng) { handlers.dblclick(lat, lng); },
         drag: function (i, lat, lng) { actions.drag(i, lat, lng); },
         insert: function (i, lat, lng) { actions.insert(i, lat, lng); },

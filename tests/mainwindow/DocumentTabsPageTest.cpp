@@ -226,7 +226,9 @@ TEST_F(TabPages, TheToolBarsZoomBarAndMapChoiceDriveThePage)
         return RunScript(page, "JSON.stringify(window.vexaTest.state()." + part + ")").toString();
     };
 
-    ASSERT_LT(view("center.lat").toDouble(), 52) << "the page has not fitted its points yet";
+    // Away from the points first: the page may already have fitted them.
+    RunScript(page, "window.vexaTest.setView(0, 0, 2)");
+    ASSERT_LT(view("center.lat").toDouble(), 52);
     window->findChild<QToolButton *>("SpeedButton3")->click();
     EXPECT_TRUE(WaitUntil([&] { return view("center.lat").toDouble() > 52; }, kPageWaitMs)) << "displayall";
 
