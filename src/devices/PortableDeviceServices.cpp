@@ -5,8 +5,10 @@
 #include "DriveTable.h"
 #include "Handheld.h"
 #include "NetworkNavigator.h"
+#include "UsbWatcher.h"
 
 #include "FormVexaState.h"
+#include "Services.h"
 
 #include "DriveWriteTest.h"
 
@@ -16,10 +18,31 @@
 PortableDeviceServices::PortableDeviceServices(FormVexaState &state, Services &services,
                                                std::unique_ptr<PortableBackend> backend)
     : state_(state), services_(services),
-      wpd_(state, services, backend ? std::move(backend) : CreatePortableBackend()), cloud_(state, services, &wpd_),
-      detection_(state, services, &wpd_)
+      wpd_(state, services, backend ? std::move(backend) : CreatePortableBackend()),
+      cloud_(state, services, &wpd_), detection_(state, services, &wpd_), usb_(state, services)
 {
     InstallDrivePathHooks();
+}
+
+PortableDeviceServices::~PortableDeviceServices() = default;
+
+void PortableDeviceServices::StartUsbWatcher()
+{
+    if (watcher_)
+        return;
+    watcher_ = std::make_unique<TUsbClass>();
+    // Through the registry, so that a test's own navigator service hears them too.
+    watcher_->OnUsbInsertion = [this](TUsbClass *, const UsbDeviceTexts &t) {
+        services_.Navigator->UsbIN(t.devType, t.driverName, t.friendlyName, t.devId1, t.devId2);
+    };
+    watcher_->OnUsbRemoval = [this](TUsbClass *, const UsbDeviceTexts &t) {
+        services_.Navigator->UsbOUT(t.devType, t.driverName, t.friendlyName, t.devId1, t.devId2);
+    };
+}
+
+void PortableDeviceServices::FreeUsbWatcher()
+{
+    watcher_.reset();
 }
 
 bool PortableDeviceServices::DiskInDrive(QChar driveLetter)

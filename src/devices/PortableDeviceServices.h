@@ -9,8 +9,11 @@
 #include "NavigatorDetection.h"
 #include "PortableDevices.h"
 #include "ServicesNavigator.h"
+#include "UsbArrival.h"
 
 #include <memory>
+
+class TUsbClass;
 
 class PortableDeviceServices : public ServicesNavigator
 {
@@ -22,6 +25,24 @@ public:
     PortableDevices &Wpd() { return wpd_; }
     CloudAccount &Cloud() { return cloud_; }
     NavigatorDetection &Detection() { return detection_; }
+    UsbArrival &Usb() { return usb_; }
+    ~PortableDeviceServices() override;
+
+    // --- USB arrival and removal
+    void StartUsbWatcher() override;
+    void FreeUsbWatcher() override;
+    void UsbIN(const QString &type, const QString &driver, const QString &friendlyName, const QString &id1,
+               const QString &id2) override
+    {
+        usb_.UsbIN(type, driver, friendlyName, id1, id2);
+    }
+    void UsbOUT(const QString &type, const QString &driver, const QString &friendlyName, const QString &id1,
+                const QString &id2) override
+    {
+        usb_.UsbOUT(type, driver, friendlyName, id1, id2);
+    }
+    void DeviceAttached(const QString &id1, const QString &id2) override { usb_.DeviceAttached(id1, id2); }
+    void Timer_WPD_ErrTimer() override { usb_.Timer_WPD_ErrTimer(); }
 
     // --- The navigator search, TomTom markers, Garmin and the family
     QString ZoekTomTom(bool allowPDA, bool raiseMessage, bool findSDCard, bool showBusy, bool doNav4Only) override
@@ -117,4 +138,6 @@ private:
     PortableDevices wpd_;
     CloudAccount cloud_;
     NavigatorDetection detection_;
+    UsbArrival usb_;
+    std::unique_ptr<TUsbClass> watcher_; // FUsb
 };

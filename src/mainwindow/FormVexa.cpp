@@ -490,6 +490,11 @@ void TFormVexa::CreateMenus()
 
     M_Interphone = top("M_Interphone", "&Interphone");
     M_Interphone->menuAction()->setVisible(false);
+    // The hidden intercom mark: the USB handling sets its Tag, the
+    // translation reads it.
+    auto *interphoneMark = new QLabel(this);
+    interphoneMark->setObjectName(QStringLiteral("lblInterphone"));
+    interphoneMark->hide();
     Item(M_Interphone, "M_Interphone_DeviceSelect", "&Select my Navigation Device...", {}, 40);
     Item(M_Interphone, "M_Interphone_Open", "&Open...");
     Item(M_Interphone, "M_Interphone_Delete", "&Delete...");

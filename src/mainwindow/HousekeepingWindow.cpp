@@ -66,6 +66,7 @@ void HousekeepingWindow::ConnectTimers()
     bind("TimerCheckNavCloud", [this, &F, &S] { TimerCheckNavCloudTimer(F, S, *this); });
     bind("TimerErrorCount", [&S] { TimerErrorCountTimer(S); });
     bind("TimerUSB", [&F, &S] { TimerUSBTimer(F, S); });
+    bind("Timer_WPD_Err", [&S] { S.Navigator->Timer_WPD_ErrTimer(); });
     bind("TimerAdvertize", [this, &S] { TimerAdvertizeTimer(S, *this); });
     bind("TimerGeluidAfspelen", [&F, &S] { TimerGeluidAfspelenTimer(F, S); });
     bind("TimerOpenFile", [&S] { TimerOpenFileTimer(S); });

@@ -144,6 +144,7 @@ private:
         state.lblYear.Caption = QString::number(environment.year);
         state.BusyOpeningApp = 1;
         state.IgnoreMyDevicesOnOpening = 0;
+        services.Navigator->StartUsbWatcher(); // FUsb: its events wait for BusyOpeningApp to end
         window.prepareHiddenBrowsers();
         server.SetBuiltInMapDefaults(state);
 

@@ -1,5 +1,6 @@
 #include "ToolsMenu.h"
 
+#include "DeviceDialogServices.h"
 #include "FormVexaState.h"
 #include "PointLine.h"
 #include "Services.h"
@@ -511,21 +512,6 @@ void M_Extra_TIMClick(FormVexaState &F, Services &S)
 
 // --- Device selection
 
-bool LearnedDeviceListsHaveEntry()
-{
-    const struct
-    {
-        const char *section, *key;
-    } lists[] = {{"TomTomDefinitions", "myTomTom0"},
-                 {"TomTomDefinitions", "noTomTom0"},
-                 {"GarminDefinitions", "myGarmin0"},
-                 {"GarminDefinitions", "noGarmin0"}};
-    for (const auto &list : lists)
-        if (!GetMyProfileString(QLatin1String(list.section), QLatin1String(list.key), QString()).isEmpty())
-            return true;
-    return false;
-}
-
 void M_TomTom_DeviceSelectClick(FormVexaState &F, Services &S)
 {
     // The wizard itself opens on the brand page the item's Tag asks for.
@@ -533,7 +519,7 @@ void M_TomTom_DeviceSelectClick(FormVexaState &F, Services &S)
     S.Devices->ShowFormDeviceSelect();
     if (F.ShowNextDevWin != 1)
         return;
-    F.ShowNextDevWin = LearnedDeviceListsHaveEntry() ? 1 : 0;
+    F.ShowNextDevWin = AnyLearnedDeviceList() ? 1 : 0;
     if (F.ShowNextDevWin == 1)
         S.Devices->ShowFormDeviceSelect2();
 }

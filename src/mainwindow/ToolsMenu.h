@@ -159,8 +159,6 @@ bool M_Extra_OptimizeClick(FormVexaState &FormVexa, Services &services, const st
 // route opens as a preview document.
 void M_Extra_TIMClick(FormVexaState &FormVexa, Services &services);
 
-// Whether any learned device list has an entry.
-bool LearnedDeviceListsHaveEntry();
 // Select my Navigation Device: the wizard (on the brand page the item's Tag
 // asks for); when it asks for them and any list has an entry, the learned
 // device lists follow.

@@ -4,6 +4,7 @@
 #include "FormVexaState.h"
 #include "Services.h"
 
+#include "DeviceDialogServices.h"
 #include "EditingServices.h"
 #include "FormatsServices.h"
 #include "MapEdits.h"
@@ -15,6 +16,30 @@
 
 #include <memory>
 
+namespace {
+
+// One devices service: the favourites and the account dialogs of the
+// transfer side, the wizard, the learned lists and the family switch of the
+// device side.
+class DevicesService final : public TransferServices
+{
+public:
+    DevicesService(FormVexaState &state, Services &services)
+        : TransferServices(state, services), state_(state), services_(services)
+    {
+    }
+
+    void ShowFormDeviceSelect() override { ShowDeviceWizard(state_, services_); }
+    void ShowFormDeviceSelect2() override { ShowLearnedDeviceLists(state_, services_); }
+    void ShowFormSwitch() override { ShowDeviceFamilySwitch(state_, services_); }
+
+private:
+    FormVexaState &state_;
+    Services &services_;
+};
+
+} // namespace
+
 void RegisterSubsystems(FormVexaState &state, Services &services)
 {
     services.Preferences.replace(std::make_unique<DefaultAnswersPreferences>());
@@ -24,5 +49,5 @@ void RegisterSubsystems(FormVexaState &state, Services &services)
     services.RouteFiles.replace(std::make_unique<RouteFilesServices>(state, services));
     services.Formats.replace(std::make_unique<FormatsServices>(state, services));
     services.Navigator.replace(std::make_unique<PortableDeviceServices>(state, services));
-    services.Devices.replace(std::make_unique<TransferServices>(state, services));
+    services.Devices.replace(std::make_unique<DevicesService>(state, services));
 }

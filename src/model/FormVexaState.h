@@ -198,7 +198,9 @@ struct FormVexaState
     QString MijnTomTom, SelDezeTomTomGarmin, MyMapResult;
     QStringList myGarmins, myGarminNames;
     StateLabel lblDeviceNav34;
-    // The intercom navigator: Caption its drive, Tag 1 NDrive, 2 MobileNavigator, 0 none.
+    // Tag 1 while a motorcycle navigator's arrival is handled.
+    StateLabel lblRider400;
+    // An intercom navigator: Caption its drive, Tag 1 NDrive, 2 MobileNavigator, 0 none.
     StateLabel lblInterphone;
     QString StorageCardITN, StorageCardPOI; // the handheld's itinerary and POI folders
     QString mySourceFile; // the last file copied from a portable device: its device id, a blank and its path

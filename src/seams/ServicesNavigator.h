@@ -66,6 +66,8 @@ public:
     {
         record("UsbOUT", type, driver, friendlyName, id1, id2);
     }
+    // Starts watching for navigators being plugged in or out (at the start).
+    virtual void StartUsbWatcher() { record("StartUsbWatcher"); }
     // Stops watching for navigators being plugged in or out (at the close).
     virtual void FreeUsbWatcher() { record("FreeUsbWatcher"); }
     virtual void Timer_WPD_ErrTimer() { record("Timer_WPD_ErrTimer"); }

@@ -18,6 +18,13 @@ public:
         record("GetInetFile", address, localFile, checkFirst);
         return false;
     }
+    // The language chosen in the open Preferences dialog's language list (its
+    // shown name); empty when the dialog is not open.
+    virtual QString ChosenLanguage()
+    {
+        record("ChosenLanguage");
+        return {};
+    }
     // Repairs the Google Earth file association.
     virtual void Button3Click(QObject *sender) { record("Button3Click", sender); }
     virtual void ShowFormBackup() { record("ShowFormBackup"); }

@@ -173,10 +173,12 @@ TEST_F(VexaProcessTest, NothingOfTheProgramOutlivesTheFirstStartsRestart)
 
 TEST_F(VexaProcessTest, AFileHandedOverOpensInANewTabWhileATabIsOpen)
 {
-    // The provider was chosen and the Preferences confirmed on an earlier
-    // start, so no first-run welcome waits for an answer.
+    // The provider was chosen, the Preferences confirmed and the device
+    // chosen on an earlier start, so no first-run welcome or device wizard
+    // waits for an answer.
     WriteMyProfileString("Google", "UseGMaps", "0");
     WriteMyProfileString("Main", "OptionsDone", "1");
+    WriteMyProfileString("Device", "Selected", "1");
     const QString route1 = folder.filePath("Alpha.itn");
     const QString route2 = folder.filePath("Beta.itn");
     WriteBytes(route1, "500000|5200000|Start|4|\r\n510000|5210000|Finish|2|\r\n");
