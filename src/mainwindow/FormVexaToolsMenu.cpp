@@ -143,9 +143,11 @@ void TFormVexa::ConnectToolsMenu()
     });
     connect(action("M_Extra_TIM"), &QAction::triggered, this,
             [this, action] { M_Extra_TIMClick(action("M_Extra_TIM")); });
-    for (const char *name : {"M_TomTom_DeviceSelect", "M_Interphone_DeviceSelect"})
+    for (const char *name : {"M_TomTom_DeviceSelect", "M_Interphone_DeviceSelect"}) {
         connect(action(name), &QAction::triggered, this,
                 [this] { M_TomTom_DeviceSelectClick(state_, services_); });
+        MarkBuilt(action(name));
+    }
     connect(action("M_Extra_Download"), &QAction::triggered, this,
             [this, action] { M_Extra_DownloadClick(services_, action("M_Extra_Download")); });
     connect(action("M_Extra_GoogleSite"), &QAction::triggered, this,
@@ -158,8 +160,11 @@ void TFormVexa::ConnectToolsMenu()
     for (const auto &[button, item] : {std::pair{"SpeedButton21", "M_Extra_Google"},
                                        {"SpeedButton24", "M_Extra_Routes"},
                                        {"SpeedButton27", "M_TomTom_DeviceSelect"}}) {
-        if (auto *widget = PanelButtons->findChild<QAbstractButton *>(QLatin1String(button)))
+        if (auto *widget = PanelButtons->findChild<QAbstractButton *>(QLatin1String(button))) {
             connect(widget, &QAbstractButton::clicked, action(item), &QAction::trigger);
+            if (IsBuiltCommand(action(item)))
+                MarkBuilt(widget);
+        }
     }
 
     for (const char *name : {"M_Extra_Home", "M_Extra_Work"}) {
