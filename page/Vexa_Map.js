@@ -669,6 +669,14 @@
     };
     var repairedZoom = -1;
 
+    // The tiles still to add, in map mode; how long after the page's load
+    // they wait at most for the first hand-over.
+    var tilesLater = null;
+    var TILES_WAIT_MS = 1000;
+    function addTilesAfterPaint() {
+      if (tilesLater) setTimeout(function () { if (tilesLater) tilesLater(); }, 0);
+    }
+
     var view;
     if (stub) {
       view = StubView(handlers, maxZoom);
@@ -677,15 +685,23 @@
       // The page's map, for its own scripts and the program's tests.
       Vexa.leafletMap = view.map;
       Vexa.dotsDrawn = view.dotsDrawn;
-      // The tiles load once the page has: a tile server that does not answer
-      // (a network that is down) holds up neither the page's load nor the
-      // points handed over after it.
+      // The tiles load once the first hand-over's points are on the screen
+      // (or a moment after the page's load when none comes): a tile server
+      // that does not answer (a network that is down) holds up neither the
+      // page's load nor the points, the program's questions before the
+      // hand-over find the page idle, and no tiles are fetched for the world
+      // view that the hand-over replaces at once.
       var tilesView = view;
-      var addTiles = function () {
+      tilesLater = function () {
+        if (!tilesLater) return;
+        tilesLater = null;
         tilesView.setTiles(Vexa.variable('strTile1', ''), Vexa.variable('strTile2', ''));
       };
-      if (document.readyState === 'complete') addTiles();
-      else window.addEventListener('load', addTiles);
+      var tilesAfterLoad = function () {
+        setTimeout(function () { if (tilesLater) tilesLater(); }, TILES_WAIT_MS);
+      };
+      if (document.readyState === 'complete') tilesAfterLoad();
+      else window.addEventListener('load', tilesAfterLoad);
     } else {
       // No map library: the page still answers its fields, but has no map.
       view = StubView(handlers, maxZoom);
@@ -1232,7 +1248,10 @@
       Vexa.set('panelWait', '1');
       Vexa.stage('drawn ' + model.points.length + ' points');
       // The canvas and the markers show at the next frame.
-      window.requestAnimationFrame(function () { Vexa.stage('painted'); });
+      window.requestAnimationFrame(function () {
+        Vexa.stage('painted');
+        addTilesAfterPaint();
+      });
     }
 
     // -- actions: map events and the pop-up buttons (the stub's test hook calls them too)
@@ -1560,7 +1579,7 @@
       noCtrl: function () {},
       setFocusOnMap: function () { view.focus(); },
       changeSizes: function () { view.resize(); },
-      switchmap: function (f) { view.setTiles(f.tile1, f.tile2); },
+      switchmap: function (f) { tilesLater = null; view.setTiles(f.tile1, f.tile2); },
       readyReadingList: function () {},
       reload: function (f) { model.favourites = parseFavourites(f.frmContent_Fav); drawFavourites(); },
       hideOtherTracks: function () { model.otherShown = false; drawOtherTracks(); },

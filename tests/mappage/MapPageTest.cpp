@@ -621,6 +621,16 @@ TEST_F(MapPage, MapModeLoadsWhileTheTileServerIsSilent)
         [&] { return page.eval("document.querySelectorAll('.leaflet-marker-icon').length").toInt() >= 3; }));
 }
 
+// The tiles wait for the first hand-over's points, but not for ever: a tab
+// that is handed nothing still asks for its tiles.
+TEST_F(MapPage, MapModeAsksForTilesWithoutAHandOver)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    loadTab(QString("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(silent.serverPort()));
+    EXPECT_TRUE(page.waitFor([&] { return silent.hasPendingConnections(); })) << "the tiles were asked for";
+}
+
 // Offline, the map says so on the map instead of leaving it blank.
 TEST_F(MapPage, MapModeNoticesTilesThatCannotLoad)
 {
