@@ -260,7 +260,9 @@ TEST_F(NetworkNavigator, SilentNavigatorEndsWithinTheBounds)
 
 TEST_F(NetworkNavigator, LargeUploadGetsMoreTime)
 {
-    CurrentNavigatorTimeouts() = {.connectMs = 5000, .requestMs = 300, .uploadPerMbMs = 700};
+    // 3 MB give the upload 6.3 s, well above the 1.5 s answer even on a slow,
+    // sanitized build; a plain request still has only 300 ms.
+    CurrentNavigatorTimeouts() = {.connectMs = 5000, .requestMs = 300, .uploadPerMbMs = 2000};
     const QString file = pcFile("big.ov2", QByteArray(3 << 20, 'b'));
     // The answer comes after the plain request bound, within the upload's.
     nav.server.route("/personal/pois", [](const TestHttpServer::Request &) {

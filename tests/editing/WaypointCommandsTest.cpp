@@ -17,6 +17,7 @@
 #include "LoggingPage.h"
 #include "ScriptedDialogs.h"
 
+#include <vector>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -190,7 +191,9 @@ TEST_F(WaypointCommands, RemoveAsksWhenConfirmDeleteIsOnAndANoChangesNothing)
             EXPECT_EQ(RemoveSelectedPoints(state, services, false), c.removed);
         }
         EXPECT_EQ(state.ListView1.Count(), c.removed ? 4 - int(c.rows.size()) : 4);
-        EXPECT_EQ(editing->snapshots, c.removed ? QList<int>{UNDO_DELETE} : QList<int>{});
+        // Compared as a std::vector: Qt's == on two empty QList<int> hands memcmp a null pointer.
+        EXPECT_EQ(std::vector<int>(editing->snapshots.begin(), editing->snapshots.end()),
+                  c.removed ? std::vector<int>{UNDO_DELETE} : std::vector<int>{});
     }
 }
 
