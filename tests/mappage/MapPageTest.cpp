@@ -600,6 +600,8 @@ TEST_F(MapPage, MapModeHoldsAHundredThousandPointsAndPans)
                             .arg(4.0 + (i / 400) * 0.005))
                   .toDouble(),
               7.0);
+    EXPECT_TRUE(page.waitFor([&] { return page.eval("!!document.querySelector('.leaflet-popup')").toBool(); }))
+        << "the clicked dot's point shows its pop-up";
 
     const QString before = page.read("curlng");
     page.eval("void Vexa.leafletMap.panBy([300, 0], { animate: false })");
