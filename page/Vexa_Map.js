@@ -302,6 +302,12 @@
         self.items[key] = items;
         state.layers[key] = plain(items);
       },
+      // The stub keeps an item a dot, as its tests look at every item.
+      drawDots: function (key, dots) {
+        var items = new Array(dots.points.length);
+        for (var i = 0; i < items.length; i++) items[i] = dots.item(i);
+        self.drawLayer(key, items);
+      },
       openPopup: function (key, index, element) {
         state.popup = { layer: key, index: index, text: element ? element.textContent : '' };
         self.popupElement = element || null;
@@ -349,11 +355,14 @@
     // drawn once (the selected point always, on top).
     var DOT_CELL = 4, DOT_PAD = 0.25, DOT_HIT = 7;
     var DotLayer = L.Layer.extend({
-      initialize: function (items) {
-        this.items = items;
+      // dots: { points (each with lat and lng), looks ({ colour, opacity }),
+      // look (a look's index a point), selected (an index or -1), item(i)
+      // (the item of point i, made when asked for) }.
+      initialize: function (dots) {
+        this.dots = dots;
         this.drawn = 0;
         this._cells = null;
-        this._at = new Float64Array(items.length * 2);
+        this._at = new Float64Array(dots.points.length * 2);
       },
       onAdd: function () {
         this._canvas = L.DomUtil.create('canvas', 'vexa-dots leaflet-zoom-hide');
@@ -390,31 +399,31 @@
         var columns = Math.ceil(width / DOT_CELL) + 1, rows = Math.ceil(height / DOT_CELL) + 1;
         // The dot drawn in each cell (-1: none yet).
         var cells = new Int32Array(columns * rows).fill(-1);
-        var at = this._at, items = this.items;
-        // One path a look of dot (colour and opacity), filled and outlined at once.
-        var looks = new Map(), selected = -1, drawn = 0;
-        for (var i = 0; i < items.length; i++) {
-          var it = items[i];
-          if (it.lat < south || it.lat > north) continue;
-          var lng = it.lng;
+        var at = this._at, dots = this.dots, points = dots.points, look = dots.look;
+        var selected = dots.selected, selectedShown = false, drawn = 0;
+        // One path a look, filled and outlined at once.
+        var paths = new Array(dots.looks.length);
+        for (var i = 0; i < points.length; i++) {
+          var p = points[i], lat = p.lat;
+          if (lat < south || lat > north) continue;
+          var lng = p.lng;
           // The view may reach past 180 degrees: the point's copy in view counts.
           if (lng < west) lng += 360;
           else if (lng > east) lng -= 360;
           if (lng < west || lng > east) continue;
-          var sin = Math.sin(Math.max(Math.min(limit, it.lat), -limit) * rad);
+          var sin = Math.sin(Math.max(Math.min(limit, lat), -limit) * rad);
           var x = scale * (lng / 360 + 0.5) - left;
           var y = scale * (0.5 - 0.25 * Math.log((1 + sin) / (1 - sin)) / Math.PI) - top;
           if (x < 0 || y < 0 || x >= width || y >= height) continue;
           var cell = Math.floor(y / DOT_CELL) * columns + Math.floor(x / DOT_CELL);
           at[2 * i] = x;
           at[2 * i + 1] = y;
-          if (it.selected) { selected = i; cells[cell] = i; continue; }
+          if (i === selected) { cells[cell] = i; selectedShown = true; continue; }
           if (cells[cell] >= 0) continue;
           cells[cell] = i;
-          var path = looks.get(it.colour + ' ' + it.opacity);
-          if (!path) looks.set(it.colour + ' ' + it.opacity, path = { colour: it.colour, opacity: it.opacity, path: new Path2D() });
-          path.path.moveTo(x + 4, y);
-          path.path.arc(x, y, 4, 0, 2 * Math.PI);
+          var path = paths[look[i]] || (paths[look[i]] = new Path2D());
+          path.moveTo(x + 4, y);
+          path.arc(x, y, 4, 0, 2 * Math.PI);
           drawn++;
         }
         var ctx = c.getContext('2d');
@@ -422,18 +431,19 @@
         ctx.clearRect(0, 0, width, height);
         ctx.lineWidth = 1;
         ctx.strokeStyle = '#ffffff';
-        function paint(look) {
-          ctx.globalAlpha = look.opacity === undefined ? 0.9 : look.opacity;
-          ctx.fillStyle = look.colour || '#1565c0';
-          ctx.fill(look.path);
+        function paint(look, path) {
+          ctx.globalAlpha = look.opacity;
+          ctx.fillStyle = look.colour;
+          ctx.fill(path);
           ctx.globalAlpha = 1;
-          ctx.stroke(look.path);
+          ctx.stroke(path);
         }
-        looks.forEach(paint);
-        if (selected >= 0) {
-          var s = items[selected], one = new Path2D();
+        for (var k = 0; k < paths.length; k++)
+          if (paths[k]) paint(dots.looks[k], paths[k]);
+        if (selectedShown) {
+          var one = new Path2D();
           one.arc(at[2 * selected], at[2 * selected + 1], 6, 0, 2 * Math.PI);
-          paint({ colour: s.colour, opacity: s.opacity, path: one });
+          paint(dots.looks[look[selected]], one);
           drawn++;
         }
         this._cells = cells;
@@ -450,16 +460,16 @@
         var min = map.getPixelBounds().min;
         var x = containerPoint.x + min.x - this._left, y = containerPoint.y + min.y - this._top;
         var cx = Math.floor(x / DOT_CELL), cy = Math.floor(y / DOT_CELL);
-        var reach = Math.ceil(DOT_HIT / DOT_CELL), best = null, bestDistance = DOT_HIT * DOT_HIT;
+        var reach = Math.ceil(DOT_HIT / DOT_CELL), best = -1, bestDistance = DOT_HIT * DOT_HIT;
         for (var r = Math.max(0, cy - reach); r <= cy + reach && r < this._rows; r++) {
           for (var q = Math.max(0, cx - reach); q <= cx + reach && q < this._columns; q++) {
             var i = this._cells[r * this._columns + q];
             if (i < 0) continue;
             var dx = this._at[2 * i] - x, dy = this._at[2 * i + 1] - y, d = dx * dx + dy * dy;
-            if (d <= bestDistance) { bestDistance = d; best = this.items[i]; }
+            if (d <= bestDistance) { bestDistance = d; best = i; }
           }
         }
-        return best;
+        return best < 0 ? null : this.dots.item(best);
       }
     });
 
@@ -525,12 +535,7 @@
         });
       },
       drawLayer: function (key, items) {
-        if (groups[key]) map.removeLayer(groups[key].group || groups[key].dots);
-        delete groups[key];
-        if (items.length && items[0].kind === 'dot') {
-          groups[key] = { dots: new DotLayer(items).addTo(map), items: items };
-          return;
-        }
+        self.removeLayer(key);
         var group = L.layerGroup();
         var layers = items.map(function (it) {
           var layer;
@@ -555,10 +560,21 @@
         group.addTo(map);
         groups[key] = { group: group, layers: layers, items: items };
       },
+      // Many points as dots on a canvas of their own (see DotLayer).
+      drawDots: function (key, dots) {
+        self.removeLayer(key);
+        groups[key] = { dots: new DotLayer(dots).addTo(map) };
+      },
+      removeLayer: function (key) {
+        if (groups[key]) map.removeLayer(groups[key].group || groups[key].dots);
+        delete groups[key];
+      },
       openPopup: function (key, index, element) {
         var g = groups[key];
-        if (!g || !g.items[index]) return;
-        var it = g.items[index];
+        var it = null;
+        if (g && g.dots) it = index >= 0 && index < g.dots.dots.points.length ? g.dots.dots.item(index) : null;
+        else if (g) it = g.items[index];
+        if (!it) return;
         var at = it.kind === 'line' ? it.points[0] : { lat: it.lat, lng: it.lng };
         L.popup({ offset: [0, it.kind === 'marker' ? -30 : 0], maxWidth: 320 })
           .setLatLng([at.lat, at.lng]).setContent(element).openOn(map);
@@ -669,6 +685,14 @@
     };
     var repairedZoom = -1;
 
+    // The tiles still to add, in map mode; how long after the page's load
+    // they wait at most for the first hand-over.
+    var tilesLater = null;
+    var TILES_WAIT_MS = 1000;
+    function addTilesAfterPaint() {
+      if (tilesLater) setTimeout(function () { if (tilesLater) tilesLater(); }, 0);
+    }
+
     var view;
     if (stub) {
       view = StubView(handlers, maxZoom);
@@ -677,15 +701,23 @@
       // The page's map, for its own scripts and the program's tests.
       Vexa.leafletMap = view.map;
       Vexa.dotsDrawn = view.dotsDrawn;
-      // The tiles load once the page has: a tile server that does not answer
-      // (a network that is down) holds up neither the page's load nor the
-      // points handed over after it.
+      // The tiles load once the first hand-over's points are on the screen
+      // (or a moment after the page's load when none comes): a tile server
+      // that does not answer (a network that is down) holds up neither the
+      // page's load nor the points, the program's questions before the
+      // hand-over find the page idle, and no tiles are fetched for the world
+      // view that the hand-over replaces at once.
       var tilesView = view;
-      var addTiles = function () {
+      tilesLater = function () {
+        if (!tilesLater) return;
+        tilesLater = null;
         tilesView.setTiles(Vexa.variable('strTile1', ''), Vexa.variable('strTile2', ''));
       };
-      if (document.readyState === 'complete') addTiles();
-      else window.addEventListener('load', addTiles);
+      var tilesAfterLoad = function () {
+        setTimeout(function () { if (tilesLater) tilesLater(); }, TILES_WAIT_MS);
+      };
+      if (document.readyState === 'complete') tilesAfterLoad();
+      else window.addEventListener('load', tilesAfterLoad);
     } else {
       // No map library: the page still answers its fields, but has no map.
       view = StubView(handlers, maxZoom);
@@ -714,13 +746,6 @@
       return base;
     }
 
-    function dotColour(i, base) {
-      if (poiDocument()) return '#e65100';
-      if (i === 0) return '#2e7d32';
-      if (i === model.points.length - 1) return '#c62828';
-      return base === 2 || base === 3 ? '#c62828' : '#1565c0';
-    }
-
     // The base kind of a point type, as VexaRoute.decodeType gives it, with
     // no object made (a list may hold 100,000 points).
     function typeBase(type) {
@@ -732,17 +757,34 @@
       return t > 4 ? t - 5 : t;
     }
 
+    // The points as dots, read straight from the model's points: a look
+    // (colour and opacity) a point in one small array, and an item only for
+    // a point clicked or asked for (a list may hold 100,000 points).
+    var DOT_LOOKS = [
+      { colour: '#1565c0', opacity: 0.9 }, { colour: '#1565c0', opacity: 0.5 },
+      { colour: '#c62828', opacity: 0.9 }, { colour: '#c62828', opacity: 0.5 },
+      { colour: '#2e7d32', opacity: 0.9 }, { colour: '#2e7d32', opacity: 0.5 },
+      { colour: '#e65100', opacity: 0.9 }, { colour: '#e65100', opacity: 0.5 }
+    ];
     function drawDotPoints() {
-      var items = new Array(model.points.length);
-      for (var i = 0; i < items.length; i++)
-        items[i] = new DotItem(model.points[i], i);
-      view.drawLayer('points', items);
+      // A copy of the list, so that the dots and their looks always agree.
+      var points = model.points.slice(), n = points.length;
+      var look = new Uint8Array(n);
+      var poi = poiDocument();
+      for (var i = 0; i < n; i++) {
+        var base = typeBase(points[i].type);
+        var colour = poi ? 6 : i === 0 ? 4 : i === n - 1 ? 2 : base === 2 || base === 3 ? 2 : 0;
+        look[i] = colour + (base === 1 || base === 3 ? 1 : 0);
+      }
+      view.drawDots('points', {
+        points: points, looks: DOT_LOOKS, look: look, selected: model.selected,
+        item: function (k) { return new DotItem(points[k], k, DOT_LOOKS[look[k]]); }
+      });
     }
 
-    // A point drawn as a dot. Its handlers are shared by all dots (a list of
-    // 100,000 points makes no function a point).
-    function DotItem(p, i) {
-      var base = typeBase(p.type);
+    // A point drawn as a dot, made when a dot is clicked (or for the stub's
+    // tests). Its handlers are shared by all dots.
+    function DotItem(p, i, look) {
       this.kind = 'dot';
       this.lat = p.lat;
       this.lng = p.lng;
@@ -750,8 +792,8 @@
       this.type = p.type;
       this.index = i;
       this.selected = i === model.selected;
-      this.colour = dotColour(i, base);
-      this.opacity = (base === 1 || base === 3) ? 0.5 : 0.9;
+      this.colour = look.colour;
+      this.opacity = look.opacity;
     }
     DotItem.prototype.onClick = function () { actions.click(this.index); };
     DotItem.prototype.popup = function () { return pointPopup(this.index); };
@@ -1235,7 +1277,10 @@
       Vexa.set('panelWait', '1');
       Vexa.stage('drawn ' + model.points.length + ' points');
       // The canvas and the markers show at the next frame.
-      window.requestAnimationFrame(function () { Vexa.stage('painted'); });
+      window.requestAnimationFrame(function () {
+        Vexa.stage('painted');
+        addTilesAfterPaint();
+      });
     }
 
     // -- actions: map events and the pop-up buttons (the stub's test hook calls them too)
@@ -1563,7 +1608,7 @@
       noCtrl: function () {},
       setFocusOnMap: function () { view.focus(); },
       changeSizes: function () { view.resize(); },
-      switchmap: function (f) { view.setTiles(f.tile1, f.tile2); },
+      switchmap: function (f) { tilesLater = null; view.setTiles(f.tile1, f.tile2); },
       readyReadingList: function () {},
       reload: function (f) { model.favourites = parseFavourites(f.frmContent_Fav); drawFavourites(); },
       hideOtherTracks: function () { model.otherShown = false; drawOtherTracks(); },

@@ -628,6 +628,8 @@ TEST_F(MapPage, MapModeHoldsAHundredThousandPointsAndPans)
                             .arg(4.0 + (i / 400) * 0.005))
                   .toDouble(),
               7.0);
+    EXPECT_TRUE(page.waitFor([&] { return page.eval("!!document.querySelector('.leaflet-popup')").toBool(); }))
+        << "the clicked dot's point shows its pop-up";
 
     const QString before = page.read("curlng");
     page.eval("void Vexa.leafletMap.panBy([300, 0], { animate: false })");
@@ -647,6 +649,16 @@ TEST_F(MapPage, MapModeLoadsWhileTheTileServerIsSilent)
     EXPECT_EQ(page.read("numberofwaypoints"), "3");
     EXPECT_TRUE(page.waitFor(
         [&] { return page.eval("document.querySelectorAll('.leaflet-marker-icon').length").toInt() >= 3; }));
+}
+
+// The tiles wait for the first hand-over's points, but not for ever: a tab
+// that is handed nothing still asks for its tiles.
+TEST_F(MapPage, MapModeAsksForTilesWithoutAHandOver)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    loadTab(QString("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(silent.serverPort()));
+    EXPECT_TRUE(page.waitFor([&] { return silent.hasPendingConnections(); })) << "the tiles were asked for";
 }
 
 // Offline, the map says so on the map instead of leaving it blank.
