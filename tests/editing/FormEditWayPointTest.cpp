@@ -11,7 +11,7 @@
 
 #include "AppGlobals.h"
 
-#include "LoggingPage.h"
+#include "PointDocumentFixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -24,49 +24,20 @@
 
 namespace {
 
-class FormEditWayPoint : public ::testing::Test
+class FormEditWayPoint : public PointDocumentWith<SnapshotLog>
 {
 protected:
-    FormVexaState state;
-    Services services;
-    LoggingPage *page = nullptr;
-    SnapshotLog *editing = nullptr;
-    TFormMaps doc{1};
-
     void SetUp() override
     {
-        auto standIn = std::make_unique<LoggingPage>();
-        page = standIn.get();
-        services.MapPage.replace(std::move(standIn));
-        auto log = std::make_unique<SnapshotLog>(state, services);
-        editing = log.get();
-        services.Editing.replace(std::move(log));
-        state.growPerTabArrays(1);
-        SetKind(".itn");
-        state.PageControl1.Pages.append(TTabSheet{1, &doc});
-        state.PageControl1.ActivePageIndex = 0;
-        state.CurrentFormMaps = &doc;
-    }
-    void TearDown() override { ExtNameCaption.clear(); }
-
-    void SetKind(const QString &ext)
-    {
-        state.PerTab[1].myExtNameCaption = ext;
-        ExtNameCaption = ext;
-    }
-    void Clear()
-    {
-        for (TListView *l : {&state.ListView1, &doc.ListView1, &doc.ListView2, &doc.ListViewNotes})
-            l->Clear();
+        PointDocumentWith::SetUp();
+        state.PageControl1.Visible = false;
     }
     // A first point at 0,0 and the edited point (selected) in row 1.
     void Point(const QString &line)
     {
         ASSERT_TRUE(AddThisItem(state, -1, "Start", "0|0|Start|0|", false));
         ASSERT_TRUE(AddThisItem(state, -1, "P", line, false));
-        for (TListView *l : {&state.ListView1, &doc.ListView1, &doc.ListView2, &doc.ListViewNotes})
-            for (int i = 0; i < l->Count(); ++i)
-                l->Items(i).Selected = i == 1;
+        Select({1});
     }
     // Sets the wheel that shows the given digit.
     static void SetDigit(TFormEditWayPoint &editor, int tag, int digit)

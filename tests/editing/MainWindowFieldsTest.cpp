@@ -14,7 +14,7 @@
 #include "Coordinates.h"
 #include "Settings.h"
 
-#include "LoggingPage.h"
+#include "PointDocumentFixture.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -38,43 +38,9 @@ public:
     void M_Waypoint_EditClick(QObject *) override { ++editorsOpened; }
 };
 
-class MainWindowFields : public ::testing::Test
+class MainWindowFields : public PointDocumentWith<FieldsEditing>
 {
 protected:
-    FormVexaState state;
-    Services services;
-    LoggingPage *page = nullptr;
-    FieldsEditing *editing = nullptr;
-    TFormMaps doc{1};
-
-    void SetUp() override
-    {
-        auto standIn = std::make_unique<LoggingPage>();
-        page = standIn.get();
-        services.MapPage.replace(std::move(standIn));
-        auto log = std::make_unique<FieldsEditing>(state, services);
-        editing = log.get();
-        services.Editing.replace(std::move(log));
-        state.growPerTabArrays(1);
-        SetKind(".itn");
-        state.PageControl1.Visible = true;
-        state.PageControl1.Pages.append(TTabSheet{1, &doc});
-        state.PageControl1.ActivePageIndex = 0;
-        state.CurrentFormMaps = &doc;
-    }
-    void TearDown() override { ExtNameCaption.clear(); }
-
-    void SetKind(const QString &ext)
-    {
-        state.PerTab[1].myExtNameCaption = ext;
-        ExtNameCaption = ext;
-    }
-    void Clear()
-    {
-        for (TListView *l :
-             {&state.ListView1, &doc.ListView1, &doc.ListView2, &doc.ListViewNotes, &doc.ListViewSounds})
-            l->Clear();
-    }
     // One row a line "name|type" (longitude and latitude from the row);
     // captions as given, notes "n" + row.
     void Fill(const QStringList &names, const QList<int> &types = {})
@@ -89,20 +55,6 @@ protected:
                                     false));
         }
         Select({});
-    }
-    void Select(const QList<int> &rows)
-    {
-        for (TListView *l : {&state.ListView1, &doc.ListView1, &doc.ListView2, &doc.ListViewNotes})
-            for (int i = 0; i < l->Count(); ++i)
-                l->Items(i).Selected = rows.contains(i);
-    }
-    QList<int> Selected() const
-    {
-        QList<int> rows;
-        for (int i = 0; i < state.ListView1.Count(); ++i)
-            if (state.ListView1.Items(i).Selected)
-                rows.append(i);
-        return rows;
     }
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // One route document in the current tab, with the map page logged
 // (LoggingPage) and the editing service's snapshots logged instead of taken:
-// the fixture of the tests that add points in bulk.
+// the fixture of the editing tests on the document model.
 #include "DocumentRows.h"
 #include "EditingServices.h"
 #include "LoggingPage.h"
@@ -28,13 +28,16 @@ public:
     QObject *Component(const QString &name) override { return owner.findChild<QObject *>(name); }
 };
 
-class PointDocument : public ::testing::Test
+// Editing: the editing service the test installs (SnapshotLog or a class
+// derived from it that logs more).
+template <class Editing>
+class PointDocumentWith : public ::testing::Test
 {
 protected:
     FormVexaState state;
     Services services;
     LoggingPage *page = nullptr;
-    SnapshotLog *editing = nullptr;
+    Editing *editing = nullptr;
     TFormMaps doc{1};
 
     void SetUp() override
@@ -42,7 +45,7 @@ protected:
         auto standIn = std::make_unique<LoggingPage>();
         page = standIn.get();
         services.MapPage.replace(std::move(standIn));
-        auto log = std::make_unique<SnapshotLog>(state, services);
+        auto log = std::make_unique<Editing>(state, services);
         editing = log.get();
         services.Editing.replace(std::move(log));
         state.growPerTabArrays(1);
@@ -51,7 +54,6 @@ protected:
         state.PageControl1.Pages.append(TTabSheet{1, &doc});
         state.PageControl1.ActivePageIndex = 0;
         state.CurrentFormMaps = &doc;
-        state.DefaultExt2 = ".vxp";
     }
     void TearDown() override { ExtNameCaption.clear(); }
 
@@ -101,5 +103,16 @@ protected:
                             .arg(TypeOf(i))
                             .arg(state.ListView1.Items(i).ImageIndex));
         return rows.join(u' ');
+    }
+};
+
+// The fixture of the tests that add points in bulk: POI documents save as ".vxp".
+class PointDocument : public PointDocumentWith<SnapshotLog>
+{
+protected:
+    void SetUp() override
+    {
+        PointDocumentWith::SetUp();
+        state.DefaultExt2 = ".vxp";
     }
 };

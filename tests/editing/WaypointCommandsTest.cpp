@@ -14,7 +14,7 @@
 #include "AppGlobals.h"
 #include "Dialogs.h"
 
-#include "LoggingPage.h"
+#include "PointDocumentFixture.h"
 #include "ScriptedDialogs.h"
 
 #include <vector>
@@ -24,37 +24,9 @@
 
 namespace {
 
-class WaypointCommands : public ::testing::Test
+class WaypointCommands : public PointDocumentWith<SnapshotLog>
 {
 protected:
-    FormVexaState state;
-    Services services;
-    LoggingPage *page = nullptr;
-    SnapshotLog *editing = nullptr;
-    TFormMaps doc{1};
-
-    void SetUp() override
-    {
-        auto standIn = std::make_unique<LoggingPage>();
-        page = standIn.get();
-        services.MapPage.replace(std::move(standIn));
-        auto log = std::make_unique<SnapshotLog>(state, services);
-        editing = log.get();
-        services.Editing.replace(std::move(log));
-        state.growPerTabArrays(1);
-        SetKind(".itn");
-        state.PageControl1.Visible = true;
-        state.PageControl1.Pages.append(TTabSheet{1, &doc});
-        state.PageControl1.ActivePageIndex = 0;
-        state.CurrentFormMaps = &doc;
-    }
-    void TearDown() override { ExtNameCaption.clear(); }
-
-    void SetKind(const QString &ext)
-    {
-        state.PerTab[1].myExtNameCaption = ext;
-        ExtNameCaption = ext;
-    }
     // Points named A, B, … with the given types; each has the note "nA", …
     // and, with sounds, the sound "sA", ….
     void Fill(const QList<int> &types, bool sounds = false)
@@ -74,35 +46,6 @@ protected:
             for (TListView *l : {&state.ListView1, &doc.ListView2, &doc.ListView1})
                 l->Items(i).ImageIndex = BasicWayPointType(types[i]);
         Select({});
-    }
-    void Clear()
-    {
-        for (TListView *l :
-             {&state.ListView1, &doc.ListView1, &doc.ListView2, &doc.ListViewNotes, &doc.ListViewSounds})
-            l->Clear();
-    }
-    void Select(const QList<int> &rows)
-    {
-        for (TListView *l : {&state.ListView1, &doc.ListView1, &doc.ListView2, &doc.ListViewNotes})
-            for (int i = 0; i < l->Count(); ++i)
-                l->Items(i).Selected = rows.contains(i);
-    }
-    int TypeOf(int row) const
-    {
-        TPointLine p;
-        EXPECT_TRUE(ReadPointLine(doc.ListView1.Items(row).Caption, &p));
-        return p.Type;
-    }
-    // "name:type:icon" per row, the icon as the visible list shows it.
-    QString Rows() const
-    {
-        QStringList rows;
-        for (int i = 0; i < doc.ListView1.Count(); ++i)
-            rows.append(QStringLiteral("%1:%2:%3")
-                            .arg(state.ListView1.Items(i).Caption)
-                            .arg(TypeOf(i))
-                            .arg(state.ListView1.Items(i).ImageIndex));
-        return rows.join(u' ');
     }
     QString Notes() const { return doc.ListViewNotes.Captions().join(','); }
     QString Sounds() const { return doc.ListViewSounds.Captions().join(','); }
