@@ -2,6 +2,7 @@
 
 #include "Ansi.h"
 #include "AppGlobals.h"
+#include "Extra.h"
 #include "IniFiles.h"
 #include "IniText.h"
 #include "SafeFile.h"
@@ -110,4 +111,26 @@ QList<LanguageChoice> AvailableLanguages()
 bool AddToLanguageList(const QString &fileName, const QString &displayName)
 {
     return WriteMyPrivateProfileStringANSI("Language", fileName, displayName, PadDocCaption + kLanguageList);
+}
+
+void LanguagePreview::Begin(bool preferencesOpen, const QString &chosen)
+{
+    if (active_ || !preferencesOpen || chosen.isEmpty())
+        return;
+    active_ = true;
+    taal_ = Taal;
+    taalBestand_ = TaalBestand;
+    Taal = chosen;
+    TaalBestand = StringZonderAccenten(chosen, false);
+    ActivateLanguage(TaalBestand);
+}
+
+void LanguagePreview::End()
+{
+    if (!active_)
+        return;
+    active_ = false;
+    Taal = taal_;
+    TaalBestand = taalBestand_;
+    ActivateLanguage(TaalBestand);
 }

@@ -46,3 +46,25 @@ QList<LanguageChoice> AvailableLanguages();
 
 // Adds the line fileName=displayName to [Language] of "Languages.vxa".
 bool AddToLanguageList(const QString &fileName, const QString &displayName);
+
+// A dialog opened while the Preferences dialog is open speaks the language
+// chosen there; the language that was active comes back at End (or when the
+// preview is destroyed).
+class LanguagePreview
+{
+public:
+    LanguagePreview() = default;
+    ~LanguagePreview() { End(); }
+    LanguagePreview(const LanguagePreview &) = delete;
+    LanguagePreview &operator=(const LanguagePreview &) = delete;
+
+    // chosen: the language picked in the Preferences (its shown name); nothing
+    // happens without the Preferences open or without a choice.
+    void Begin(bool preferencesOpen, const QString &chosen);
+    void End();
+    bool active() const { return active_; }
+
+private:
+    bool active_ = false;
+    QString taal_, taalBestand_;
+};

@@ -4,22 +4,13 @@
 // language that was active comes back when it closes. Made before the dialog
 // translates itself and kept for the dialog's life.
 
-#include <QString>
+#include "Language.h"
 
 struct FormVexaState;
 class Services;
 
-class DeviceDialogLanguage
+class DeviceDialogLanguage : public LanguagePreview
 {
 public:
     DeviceDialogLanguage(FormVexaState &state, Services &services);
-    ~DeviceDialogLanguage();
-    DeviceDialogLanguage(const DeviceDialogLanguage &) = delete;
-    DeviceDialogLanguage &operator=(const DeviceDialogLanguage &) = delete;
-
-    bool active() const { return active_; }
-
-private:
-    bool active_ = false;
-    QString taal_, taalBestand_;
 };

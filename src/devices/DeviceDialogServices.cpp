@@ -14,8 +14,6 @@
 #include <QRadioButton>
 #include <QWidget>
 
-namespace {
-
 QWidget *DeviceDialogOwner()
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
@@ -26,8 +24,6 @@ QWidget *DeviceDialogOwner()
     }
     return nullptr;
 }
-
-} // namespace
 
 void ShowDeviceWizard(FormVexaState &state, Services &services)
 {

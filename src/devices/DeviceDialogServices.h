@@ -7,6 +7,10 @@
 
 struct FormVexaState;
 class Services;
+class QWidget;
+
+// The main window ("FormVexa"), owner of the device dialogs; null without one.
+QWidget *DeviceDialogOwner();
 
 // The wizard, shown modally. When the main window's item
 // "M_TomTom_DeviceSelect" carries Tag 1 or 2 (the Preferences dialog's "..."

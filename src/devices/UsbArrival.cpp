@@ -1,5 +1,6 @@
 #include "UsbArrival.h"
 
+#include "DeviceDialogServices.h"
 #include "DriveTable.h"
 #include "NavigatorDetection.h"
 #include "NetworkNavigator.h"
@@ -40,20 +41,9 @@ bool UsbIgnoreAll()
     return GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("IgnoreAllUsbDevicesInOut"), 0) == 1;
 }
 
-QWidget *UsbMainWindow()
-{
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == u"FormVexa")
-            return w;
-    }
-    return nullptr;
-}
-
 void UsbShowInterphoneMenu(bool interphone, const QString &copyHint, int tag)
 {
-    QWidget *main = UsbMainWindow();
+    QWidget *main = DeviceDialogOwner();
     if (!main)
         return;
     if (auto *menu = main->findChild<QMenu *>(QStringLiteral("M_Interphone")))

@@ -232,38 +232,3 @@ void CloudAccountFlow::OpenAccountCreation(const std::function<bool(const QStrin
         address = AccountCreationGeneralPage(base);
     services_.MainWindow->OpenWebAddress(address);
 }
-
-void LanguagePreview::Begin(bool preferencesOpen, const QString &chosen)
-{
-    if (!preferencesOpen || chosen.isEmpty())
-        return;
-    active_ = true;
-    taal_ = Taal;
-    taalBestand_ = TaalBestand;
-    Taal = chosen;
-    TaalBestand = StringZonderAccenten(chosen, false);
-    ActivateLanguage(TaalBestand);
-}
-
-void LanguagePreview::End()
-{
-    if (!active_)
-        return;
-    active_ = false;
-    Taal = taal_;
-    TaalBestand = taalBestand_;
-    ActivateLanguage(TaalBestand);
-}
-
-QString PreferencesLanguageChoice()
-{
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return {};
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->objectName() != u"FormOptions")
-            continue;
-        if (auto *box = window->findChild<QComboBox *>(QStringLiteral("ComboBox1")))
-            return box->currentText();
-    }
-    return {};
-}

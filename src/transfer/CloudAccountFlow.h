@@ -76,21 +76,3 @@ private:
     FavouritesStore &store_;
     DeviceFavourites &device_;
 };
-
-// While the Preferences dialog is open, a device dialog speaks the language
-// chosen there and gives the previous one back when it closes.
-class LanguagePreview
-{
-public:
-    // chosen: the language picked in the Preferences (its shown name).
-    void Begin(bool preferencesOpen, const QString &chosen);
-    void End();
-
-private:
-    bool active_ = false;
-    QString taal_, taalBestand_;
-};
-
-// The language chosen in the open Preferences dialog ("FormOptions",
-// "ComboBox1"); empty when there is none.
-QString PreferencesLanguageChoice();

@@ -3,9 +3,10 @@
 #include "ui/CloudAccountDialogs.h"
 
 #include "FormVexaState.h"
+#include "Services.h"
 
 TransferServices::TransferServices(FormVexaState &state, Services &services)
-    : state_(state), store_(state, services), device_(state, services, store_),
+    : state_(state), services_(services), store_(state, services), device_(state, services, store_),
       flow_(state, services, store_, device_)
 {
 }
@@ -17,5 +18,7 @@ void TransferServices::ShowFormNavCloud(bool independent)
 
 void TransferServices::ShowFormDevice()
 {
-    ::ShowFormDevice(flow_, state_.BezigMetVoorkeuren == 1);
+    const bool preferencesOpen = state_.BezigMetVoorkeuren == 1;
+    ::ShowFormDevice(flow_, preferencesOpen,
+                     preferencesOpen ? services_.Preferences->ChosenLanguage() : QString());
 }

@@ -29,6 +29,7 @@ public:
 
 private:
     FormVexaState &state_;
+    Services &services_;
     FavouritesStore store_;
     DeviceFavourites device_;
     CloudAccountFlow flow_;

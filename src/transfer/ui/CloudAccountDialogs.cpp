@@ -304,9 +304,8 @@ void ShowFormNavCloud(CloudAccountFlow &flow, bool independent)
     CurrentDialogSeam()->execModal(&dialog, dialog.objectName());
 }
 
-void ShowFormDevice(CloudAccountFlow &flow, bool preferencesOpen)
+void ShowFormDevice(CloudAccountFlow &flow, bool preferencesOpen, const QString &preferencesLanguage)
 {
-    TFormDevice dialog(flow, preferencesOpen, preferencesOpen ? PreferencesLanguageChoice() : QString(),
-                       QApplication::activeWindow());
+    TFormDevice dialog(flow, preferencesOpen, preferencesLanguage, QApplication::activeWindow());
     CurrentDialogSeam()->execModal(&dialog, dialog.objectName());
 }

@@ -5,6 +5,8 @@
 
 #include "CloudAccountFlow.h"
 
+#include "Language.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -69,4 +71,4 @@ private:
 
 // Shows the dialogs modally through the dialog seam.
 void ShowFormNavCloud(CloudAccountFlow &flow, bool independent);
-void ShowFormDevice(CloudAccountFlow &flow, bool preferencesOpen);
+void ShowFormDevice(CloudAccountFlow &flow, bool preferencesOpen, const QString &preferencesLanguage);
