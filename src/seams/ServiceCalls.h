@@ -7,6 +7,11 @@
 #include <QString>
 #include <QStringList>
 
+// Tells the user that a feature is not available in this version yet (an
+// information box) and answers false: what the do-nothing implementation of
+// a command answers when the user would otherwise see nothing happen.
+bool ReportFeatureNotAvailable(const QString &feature);
+
 class ServiceCalls
 {
 public:

@@ -11,6 +11,13 @@ bool ReportFormatNotAvailable(const QString &ending)
     return false;
 }
 
+bool ReportFeatureNotAvailable(const QString &feature)
+{
+    myMessageBox(QStringLiteral("\"%1\" is not available in this version.").arg(feature),
+                 MsgBox::IconInformation);
+    return false;
+}
+
 // The destructors anchor each service's virtual table in this one file.
 ServiceCalls::~ServiceCalls() = default;
 ServicesMainWindow::~ServicesMainWindow() = default;

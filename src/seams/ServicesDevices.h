@@ -38,6 +38,15 @@ public:
     // Removes the favourites selected in the favourites list, with its own
     // confirmation.
     virtual void FavButton2Click() { record("FavButton2Click"); }
+    // Backs up every favourites set into one archive, with its own questions.
+    virtual void FavButton5Click() { record("FavButton5Click"); }
+    // The favourite sets dialog (TFormSelFavSet), shown modally; true when the
+    // active set changed.
+    virtual bool ShowFormSelFavSet()
+    {
+        record("ShowFormSelFavSet");
+        return false;
+    }
     // The main window's favourites list, with its own selection handler kept
     // quiet: selects the one row (false when there is no such row), or every
     // row of that caption, scrolled into view (the index of the last one, -1
@@ -64,6 +73,9 @@ public:
     virtual void M_TomTom_CopyClick(QObject *sender) { record("M_TomTom_CopyClick", sender); }
     virtual void M_TomTom_POI_InstallClick(QObject *sender) { record("M_TomTom_POI_InstallClick", sender); }
     virtual void M_TomTom_Tracks_ColorClick(QObject *sender) { record("M_TomTom_Tracks_ColorClick", sender); }
+    // The Garmin app question (Options/UseGarminDrive), with the command that
+    // asks as sender.
+    virtual void M_TomTom_GarminDriveClick(QObject *sender) { record("M_TomTom_GarminDriveClick", sender); }
     // The device dialogs, shown modally; they answer through the state.
     virtual void ShowFormDeviceSelect() { record("ShowFormDeviceSelect"); }
     virtual void ShowFormDeviceSelect2() { record("ShowFormDeviceSelect2"); }

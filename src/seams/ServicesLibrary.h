@@ -15,4 +15,11 @@ public:
     virtual void ShowFormDragDrop() { record("ShowFormDragDrop"); }
     virtual void HideFormDragDrop() { record("HideFormDragDrop"); }
     virtual void CloseFormDragDrop() { record("CloseFormDragDrop"); }
+    // The device file picker (TFormOpenTomTom), shown modally: opens the
+    // chosen file of the current device in a tab, with its device origin.
+    virtual void ShowFormOpenTomTom()
+    {
+        record("ShowFormOpenTomTom");
+        ReportFeatureNotAvailable(QStringLiteral("Open from navigator"));
+    }
 };

@@ -20,6 +20,13 @@ public:
     virtual void CloseFormDownload() { record("CloseFormDownload"); }
     // Looks for a newer version; quiet about "no update" for the update timer.
     virtual void CheckForUpdates(QObject *sender) { record("CheckForUpdates", sender); }
+    // Mails the file to the address the Garmin phone app reads
+    // (Email/TO_Address); true when the mail went out.
+    virtual bool CopyFile2GarminDrive(const QString &file)
+    {
+        record("CopyFile2GarminDrive", file);
+        return ReportFeatureNotAvailable(QStringLiteral("Send to the Garmin app"));
+    }
     virtual bool GetMyInetFile(const QString &address, const QString &localFile)
     {
         record("GetMyInetFile", address, localFile);

@@ -45,6 +45,54 @@ public:
     // Releases the sound output for good (at the close).
     virtual void ReleaseAudio() { record("ReleaseAudio"); }
     virtual void POIsInstalleren() { record("POIsInstalleren"); }
+    // The POI installation window (TFormInstallPOI) for the target text the
+    // caller put in the main window's LabelTomTom; brought to the front when
+    // it is open already.
+    virtual void ShowFormInstallPOI(const QString &target)
+    {
+        record("ShowFormInstallPOI", target);
+        ReportFeatureNotAvailable(QStringLiteral("Install POIs"));
+    }
+    virtual bool FormInstallPOIShown() { return false; }
+    // Asks where POI files go when no navigator was found (TFormSavePOIsTo):
+    // 0 cancelled, 1 a folder (stored in InstallPOI/Path), 2 the HOME download
+    // folder; folder is set for 1 and 2.
+    virtual int ShowFormSavePOIsTo(QString &folder)
+    {
+        record("ShowFormSavePOIsTo");
+        folder.clear();
+        ReportFeatureNotAvailable(QStringLiteral("Install POIs"));
+        return 0;
+    }
+    // Copies a POI file with its icons into map folders of the current TomTom
+    // that the user chooses (TFormCopyPOI); handheld for the handheld, else a
+    // drive. True when it copied (the main window's POICopy Tag 1).
+    virtual bool ShowFormCopyPOI(const QString &poiFile, bool handheld)
+    {
+        record("ShowFormCopyPOI", poiFile, handheld);
+        return ReportFeatureNotAvailable(QStringLiteral("Copy POIs to TomTom"));
+    }
+    // Removes the POI sets a trip set's ".dud" file names on the navigator
+    // ("COM" a drive, "PDA" the handheld), their warnings and the trip's own
+    // route copy, then the ".dud" file itself.
+    virtual void DeleteAdditionalFiles(const QString &kind, const QString &dudFile)
+    {
+        record("DeleteAdditionalFiles", kind, dudFile);
+    }
+    // The folder (ending in a separator) from which TomTom HOME takes
+    // downloaded packages; empty when there is none.
+    virtual QString GetHOMEDownLoadLocatie()
+    {
+        record("GetHOMEDownLoadLocatie");
+        return {};
+    }
+    // Starts TomTom HOME with the argument; false when it cannot be found or
+    // started (the caller shows M50).
+    virtual bool RunTTHOME(const QString &argument)
+    {
+        record("RunTTHOME", argument);
+        return false;
+    }
     // Copies the point sounds of an own route file beside the itinerary
     // written from it (source) to where that itinerary went (target) on
     // the device kind ("PDA", "COM").

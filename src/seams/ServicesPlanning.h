@@ -23,6 +23,13 @@ public:
 
     // Downloads the tip kinds and overlays from the data server.
     virtual void DownloadOverlayFiles() { record("DownloadOverlayFiles"); }
+    // Makes the current route the cloud account's active route (M76 when it
+    // has too many points); true when the account took it.
+    virtual bool SendActiveRoute()
+    {
+        record("SendActiveRoute");
+        return ReportFeatureNotAvailable(QStringLiteral("Copy as active route"));
+    }
     // The overlay set-up at start and its two halves.
     virtual void DisplayOverlays() { record("DisplayOverlays"); }
     virtual void ExtraTankStations() { record("ExtraTankStations"); }
