@@ -9,6 +9,7 @@
 #include "NavigatorDetection.h"
 #include "PortableDevices.h"
 #include "ServicesNavigator.h"
+#include "TomTomMarkers.h"
 #include "UsbArrival.h"
 
 #include <memory>
@@ -58,6 +59,11 @@ public:
     QString GetTTDriveLabel(const QString &device) override { return detection_.GetTTDriveLabel(device); }
     bool ProbeerSchijf(const QString &path, const QString &alsoFile) override;
     QString DriveLocalPath(const QString &drivePath) override;
+    QString GetTomProfileString(const QString &section, const QString &key, const QString &defaultValue,
+                                const QString &file) override
+    {
+        return ::GetTomProfileString(section, key, defaultValue, file);
+    }
     QString GetTomTomMUID(const QString &drive) override { return detection_.GetTomTomMUID(drive); }
     QString GetTomTomMap(const QString &device) override { return detection_.GetTomTomMap(device); }
     QString GetCurrentTTMap(const QString &device) override { return detection_.GetCurrentTTMap(device); }

@@ -1,14 +1,20 @@
 // The window's side of the Help menu and of the TomTom and Interphone menus'
-// drop-down state (HelpMenus.h).
+// drop-down state (HelpMenus.h), and the TomTom menu's HOME and splash screen
+// commands.
 
 #include "FormVexa.h"
 
 #include "BuiltCommands.h"
 #include "HelpMenus.h"
+#include "HomePackage.h"
+#include "ui/FormSplashScreen.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QToolButton>
+
+#include <functional>
+#include <utility>
 
 void TFormVexa::ConnectHelpAndDeviceMenus()
 {
@@ -37,4 +43,16 @@ void TFormVexa::ConnectHelpAndDeviceMenus()
     });
     MarkBuilt(reset);
     reset->setEnabled(true);
+
+    // The TomTom HOME package and the splash screen.
+    const std::pair<const char *, std::function<void()>> tomTom[] = {
+        {"M_TomTom_CopyHOME", [this] { M_TomTom_CopyHOMEClick(state_, services_); }},
+        {"M_TomTom_RunHOME", [this] { M_TomTom_RunHOMEClick(services_); }},
+        {"M_TomTom_SplashScreen", [this] { M_TomTom_SplashScreenClick(state_, services_); }},
+    };
+    for (const auto &[name, run] : tomTom) {
+        auto *item = findChild<QAction *>(QLatin1String(name));
+        connect(item, &QAction::triggered, this, run);
+        MarkBuilt(item);
+    }
 }

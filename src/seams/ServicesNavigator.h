@@ -136,6 +136,14 @@ public:
         record("DriveLocalPath", drivePath);
         return {};
     }
+    // A value of a TomTom marker file ("ttgo.bif", "ttnavigator.bif") at a
+    // local path; defaultValue when the file, section or key is missing.
+    virtual QString GetTomProfileString(const QString &section, const QString &key, const QString &defaultValue,
+                                        const QString &file)
+    {
+        record("GetTomProfileString", section, key, defaultValue, file);
+        return defaultValue;
+    }
     // The serial number of the TomTom on a drive; empty when none.
     virtual QString GetTomTomMUID(const QString &drive)
     {

@@ -1,0 +1,229 @@
+#include "HomePackage.h"
+
+#include "FormVexaState.h"
+#include "PointLine.h"
+#include "Services.h"
+#include "TFormMaps.h"
+
+#include "BusyCursor.h"
+
+#include "AppGlobals.h"
+#include "Dialogs.h"
+#include "Extra.h"
+#include "Language.h"
+#include "SafeFile.h"
+#include "Settings.h"
+#include "ZipArchive.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace {
+
+QString HomeMessage(const char *key, const char *english)
+{
+    return GetText(QStringLiteral("Messages"), QLatin1String(key), QLatin1String(english));
+}
+
+QString HomeXmlEscaped(const QString &text)
+{
+    QString out = text.toHtmlEscaped(); // & < > "
+    out.replace(u'\'', QLatin1String("&apos;"));
+    return out;
+}
+
+// An icon of the package: the file beside the document when there is one,
+// else the document's POI picture as a bitmap.
+QByteArray HomeIconBytes(const QString &besideDocument, const QImage &picture)
+{
+    if (!besideDocument.isEmpty() && QFileInfo(besideDocument).isFile()) {
+        QByteArray bytes;
+        if (platform::ReadWholeFile(besideDocument, &bytes) == platform::ReadResult::Read)
+            return bytes;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (picture.isNull() || !picture.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP"))
+        return {};
+    return bytes;
+}
+
+} // namespace
+
+QString HomeStagedName(bool poi, const QString &documentPath, const QString &extension, const QString &tabCaption)
+{
+    const QString unnamed = MakeValidFileName(tabCaption.trimmed().isEmpty() ? QStringLiteral("Vexa") : tabCaption);
+    if (poi)
+        return documentPath.isEmpty() ? unnamed + QStringLiteral(".ov2")
+                                      : QFileInfo(documentPath + QStringLiteral(".ov2")).fileName();
+    if (documentPath.isEmpty())
+        return unnamed + QStringLiteral(".itn");
+    const QString name = QFileInfo(documentPath + extension).fileName();
+    if (name.endsWith(QLatin1String(".itn"), Qt::CaseInsensitive))
+        return name;
+    return ExtractFileNameWithoutExt(name) + QStringLiteral(".itn");
+}
+
+QString HomeArchiveName(const QString &stagedName)
+{
+    QString name = stagedName;
+    name.replace(u' ', u'_');
+    return name.left(name.size() - 4) + QStringLiteral(".zip");
+}
+
+QByteArray HomeTableOfContents(bool poi, const QString &id, const QString &archiveCopy, qint64 size)
+{
+    const QString kind = poi ? QStringLiteral("Poi") : QStringLiteral("Itinerary");
+    const QString escapedId = HomeXmlEscaped(id);
+    const QString location = HomeXmlEscaped(QUrl::fromLocalFile(archiveCopy).toString(QUrl::FullyEncoded));
+    const QStringList rows = {
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><TomTomToc version='1.0'>"),
+        QStringLiteral("\t<") + kind + u'>',
+        QStringLiteral("\t\t<Id>") + escapedId + QStringLiteral("</Id>"),
+        QStringLiteral("\t\t<Version>1</Version>"),
+        QStringLiteral("\t\t<Name language=''>") + escapedId + QStringLiteral("</Name>"),
+        QStringLiteral("\t\t<targetdevice models=\"all\"/>"),
+        QStringLiteral("\t\t<Location>") + location + QStringLiteral("</Location>"),
+        QStringLiteral("\t\t<Size>") + QString::number(size) + QStringLiteral("</Size>"),
+        QStringLiteral("\t</") + kind + u'>',
+        QStringLiteral("</TomTomToc>"),
+    };
+    return (rows.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}
+
+bool CopyFileReplacing(const QString &source, const QString &target)
+{
+    QByteArray bytes;
+    if (platform::ReadWholeFile(source, &bytes) != platform::ReadResult::Read)
+        return false;
+    return platform::WriteFileAtomically(target, bytes);
+}
+
+void M_TomTom_CopyHOMEClick(FormVexaState &state, Services &services)
+{
+    TFormMaps *form = state.CurrentFormMaps;
+    if (!form)
+        return;
+    const QString staging = PadDocCaption + QStringLiteral("TomTom/");
+    QDir().mkpath(staging);
+    if (state.ListView1.Count() == 0) {
+        myMessageBox(HomeMessage("M51", "You cannot copy an empty file to your TomTom HOME!"), MsgBox::IconError);
+        return;
+    }
+    const bool poi = IsDocumentOfPOI(state, *form);
+    const bool unnamed = state.BestandsNaamCaption.isEmpty();
+    const TTabSheet *sheet = state.PageControl1.ActivePage();
+    const QString stagedName =
+        HomeStagedName(poi, state.BestandsNaamCaption, ExtNameCaption, sheet ? sheet->Caption : QString());
+    const QString staged = staging + stagedName;
+    const QString copyFailed =
+        HomeMessage("M52", "An error occurred copying the file to your TomTom HOME!__"
+                           "The file could not be copied to your TomTom HOME.");
+
+    // A staged file left from an earlier run must not pass for this one.
+    QFile::remove(staged);
+    if (poi)
+        services.RouteFiles->SavePOI(staged, true);
+    else
+        services.RouteFiles->SaveITN(staged, unnamed, false);
+    if (!QFileInfo(staged).isFile()) {
+        myMessageBox(copyFailed, MsgBox::IconError);
+        return;
+    }
+
+    QString download = services.POIs->GetHOMEDownLoadLocatie();
+    if (download.isEmpty() || !QFileInfo(download).isDir()) {
+        myMessageBox(HomeMessage("M50", "An error has occurred trying to run TomTom HOME!"), MsgBox::IconError);
+        return;
+    }
+    if (!download.endsWith(u'/'))
+        download += u'/';
+
+    BusyCursor cursor;
+    const QString archiveName = HomeArchiveName(stagedName);
+    const QString archive = PadDocCaption + archiveName;
+    const QString toc = archive.left(archive.size() - 4) + QStringLiteral(".toc");
+    // The archive and the table of contents in the data folder go on every
+    // way out.
+    struct HomeCleanUp
+    {
+        QStringList files;
+        ~HomeCleanUp()
+        {
+            for (const QString &file : files)
+                QFile::remove(file);
+        }
+    } cleanUp;
+    cleanUp.files << archive << toc;
+
+    QList<QPair<QString, QByteArray>> entries;
+    QByteArray stagedBytes;
+    if (platform::ReadWholeFile(staged, &stagedBytes) != platform::ReadResult::Read) {
+        cursor.restore();
+        myMessageBox(copyFailed, MsgBox::IconError);
+        return;
+    }
+    entries.append({stagedName, stagedBytes});
+    if (poi) {
+        const QString base = ExtractFileNameWithoutExt(stagedName);
+        for (const QString &suffix : {QStringLiteral(".bmp"), QStringLiteral("_x2.bmp")}) {
+            // Icons beside the staged file (the POI writer may have made
+            // them) leave the staging folder with the package.
+            cleanUp.files << staging + base + suffix;
+            const QString beside = unnamed ? QString() : state.BestandsNaamCaption + suffix;
+            const QByteArray icon = HomeIconBytes(beside, form->ImagePOI.Picture);
+            if (!icon.isEmpty())
+                entries.append({base + suffix, icon});
+        }
+    }
+    const QString packageFolder = download + QStringLiteral("Vexa/") + archiveName.left(archiveName.size() - 4) + u'/';
+    const QString archiveCopy = packageFolder + archiveName;
+    if (!WriteZipArchive(archive, entries) || !QDir().mkpath(packageFolder) ||
+        !platform::WriteFileAtomically(toc, HomeTableOfContents(poi, stagedName.left(stagedName.size() - 4),
+                                                                archiveCopy, stagedBytes.size()))) {
+        cursor.restore();
+        myMessageBox(copyFailed, MsgBox::IconError);
+        return;
+    }
+
+    const bool replacing = QFileInfo::exists(archiveCopy);
+    if (replacing) {
+        cursor.restore();
+        if (myMessageBox(GetText(QStringLiteral("Questions"), QStringLiteral("Q25"),
+                                 QStringLiteral("This file name already exists on your TomTom HOME.__"
+                                                "Do you want to replace the file?")),
+                         MsgBox::YesNo | MsgBox::IconQuestion) != MsgBox::IdYes)
+            return;
+    }
+    const bool copied = CopyFileReplacing(archive, archiveCopy) &&
+                        CopyFileReplacing(toc, packageFolder + QFileInfo(toc).fileName());
+    cursor.restore();
+    if (!copied) {
+        // A new archive without its table of contents is no package.
+        if (!replacing)
+            QFile::remove(archiveCopy);
+        myMessageBox(copyFailed, MsgBox::IconError);
+        return;
+    }
+    if (!replacing)
+        WriteMyProfileString(QStringLiteral("TTHOME"), QStringLiteral("Added"), QStringLiteral("1"));
+    myMessageBox(HomeMessage("M53", "The file has been copied to your TomTom HOME!"), MsgBox::IconInformation);
+}
+
+void M_TomTom_RunHOMEClick(Services &services)
+{
+    // TTHOME/Reload asks to close a running HOME before the import start;
+    // other programs' windows cannot be found here, so there is never one to
+    // close and the start is the same.
+    const bool added = GetMyProfileInt(QStringLiteral("TTHOME"), QStringLiteral("Added"), 0) == 1;
+    if (!services.POIs->RunTTHOME(added ? QStringLiteral("-i") : QString())) {
+        // The package waits for the next start that works.
+        myMessageBox(HomeMessage("M50", "An error has occurred trying to run TomTom HOME!"), MsgBox::IconError);
+        return;
+    }
+    WriteMyProfileString(QStringLiteral("TTHOME"), QStringLiteral("Added"), QStringLiteral("0"));
+}
