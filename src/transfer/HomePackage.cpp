@@ -2,10 +2,9 @@
 
 #include "FormVexaState.h"
 #include "PointLine.h"
+#include "BusyScope.h"
 #include "Services.h"
 #include "TFormMaps.h"
-
-#include "BusyCursor.h"
 
 #include "AppGlobals.h"
 #include "Dialogs.h"
@@ -20,6 +19,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+
+#include <optional>
 
 namespace {
 
@@ -143,7 +144,8 @@ void M_TomTom_CopyHOMEClick(FormVexaState &state, Services &services)
     if (!download.endsWith(u'/'))
         download += u'/';
 
-    BusyCursor cursor;
+    // The hourglass, off again before any message and on every way out.
+    std::optional<BusyScope> cursor(std::in_place, *services.MainWindow);
     const QString archiveName = HomeArchiveName(stagedName);
     const QString archive = PadDocCaption + archiveName;
     const QString toc = archive.left(archive.size() - 4) + QStringLiteral(".toc");
@@ -163,7 +165,7 @@ void M_TomTom_CopyHOMEClick(FormVexaState &state, Services &services)
     QList<QPair<QString, QByteArray>> entries;
     QByteArray stagedBytes;
     if (platform::ReadWholeFile(staged, &stagedBytes) != platform::ReadResult::Read) {
-        cursor.restore();
+        cursor.reset();
         myMessageBox(copyFailed, MsgBox::IconError);
         return;
     }
@@ -185,14 +187,14 @@ void M_TomTom_CopyHOMEClick(FormVexaState &state, Services &services)
     if (!WriteZipArchive(archive, entries) || !QDir().mkpath(packageFolder) ||
         !platform::WriteFileAtomically(toc, HomeTableOfContents(poi, stagedName.left(stagedName.size() - 4),
                                                                 archiveCopy, stagedBytes.size()))) {
-        cursor.restore();
+        cursor.reset();
         myMessageBox(copyFailed, MsgBox::IconError);
         return;
     }
 
     const bool replacing = QFileInfo::exists(archiveCopy);
     if (replacing) {
-        cursor.restore();
+        cursor.reset();
         if (myMessageBox(GetText(QStringLiteral("Questions"), QStringLiteral("Q25"),
                                  QStringLiteral("This file name already exists on your TomTom HOME.__"
                                                 "Do you want to replace the file?")),
@@ -201,7 +203,7 @@ void M_TomTom_CopyHOMEClick(FormVexaState &state, Services &services)
     }
     const bool copied = CopyFileReplacing(archive, archiveCopy) &&
                         CopyFileReplacing(toc, packageFolder + QFileInfo(toc).fileName());
-    cursor.restore();
+    cursor.reset();
     if (!copied) {
         // A new archive without its table of contents is no package.
         if (!replacing)

@@ -1,9 +1,8 @@
 #include "SplashScreen.h"
 
 #include "FormVexaState.h"
+#include "BusyScope.h"
 #include "Services.h"
-
-#include "BusyCursor.h"
 
 #include "AppGlobals.h"
 #include "Dialogs.h"
@@ -15,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -131,7 +131,8 @@ bool SplashInstaller::GaOphalen(const QString &fileName)
     const QString drive = DriveOfNavigator(true);
     if (drive.isEmpty())
         return false;
-    BusyCursor cursor;
+    // The hourglass, off again before any message and on every way out.
+    std::optional<BusyScope> cursor(std::in_place, *services_.MainWindow);
     const QString local = PadDocCaption + fileName;
     // The local copy goes on every way out.
     struct SplashLocalCopy
@@ -149,7 +150,7 @@ bool SplashInstaller::GaOphalen(const QString &fileName)
     }
     QByteArray bytes;
     if (!loaded || platform::ReadWholeFile(local, &bytes) != platform::ReadResult::Read || !IsSplashBitmap(bytes)) {
-        cursor.restore();
+        cursor.reset();
         SplashFailed();
         return false;
     }
@@ -181,11 +182,11 @@ bool SplashInstaller::GaOphalen(const QString &fileName)
     }
     if (!installed) {
         replacement.Discard();
-        cursor.restore();
+        cursor.reset();
         SplashFailed();
         return false;
     }
-    cursor.restore();
+    cursor.reset();
     myMessageBox(SplashMessage("M41", "The splash screen has been installed onto your TomTom!"),
                  MsgBox::IconInformation);
     return true;

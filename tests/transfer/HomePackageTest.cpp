@@ -182,6 +182,8 @@ TEST_F(HomePackageTest, RouteWithABlankBecomesAPackageInItsOwnFolder)
     EXPECT_EQ(entry, itn);
     EXPECT_EQ(DataLeft(), QStringList());
     EXPECT_EQ(Added(), "1");
+    const QStringList hourglass = services.MainWindow->calls.filter("ShowHourglass");
+    EXPECT_EQ(hourglass, QStringList({"ShowHourglass(true)", "ShowHourglass(false)"}));
 }
 
 // Names that are markup, quotes and letters outside ASCII: the table of
@@ -297,6 +299,7 @@ TEST_F(HomePackageTest, FailuresAreShownAndChangeNothing)
                           MsgBox::IdOk);
     M_TomTom_CopyHOMEClick(state, services);
     EXPECT_FALSE(QFileInfo::exists(download + "Vexa/Trip/Trip.zip"));
+    EXPECT_EQ(services.MainWindow->calls.filter("ShowHourglass").last(), "ShowHourglass(false)");
     EXPECT_EQ(Added(), "0");
     EXPECT_EQ(DataLeft(), QStringList());
 
