@@ -12,7 +12,10 @@
 
 #include "ScriptedDialogs.h"
 
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMap>
+#include <QScreen>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -328,6 +331,29 @@ TEST_F(FavouritesPanelTest, CancelledNotesChangeNothing)
     });
     panel.FavButton0Click();
     EXPECT_EQ(ReadBytes(Working()), before);
+}
+
+TEST(FormFavoriteNotesTest, CtrlSAcceptsEscCancelsAndTheDialogStaysOnScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int result;
+    } keys[] = {{Qt::Key_S, Qt::ControlModifier, QDialog::Accepted}, {Qt::Key_Escape, Qt::NoModifier, QDialog::Rejected}};
+    for (const auto &k : keys) {
+        TFormFavoriteNotes dialog("Work", "one\ntwo", QPoint(screen.left() + 5, screen.bottom() - 3));
+        EXPECT_LE(dialog.geometry().bottom(), screen.bottom());
+        EXPECT_EQ(dialog.x(), screen.left() + 5);
+        EXPECT_EQ(dialog.Memo1->textCursor().position(), 7) << "caret at the end";
+        int finished = -1;
+        QObject::connect(&dialog, &QDialog::finished, [&finished](int result) { finished = result; });
+        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers);
+        QCoreApplication::sendEvent(dialog.Memo1, &press);
+        EXPECT_EQ(finished, k.result);
+        EXPECT_EQ(dialog.NoteText(), "one\ntwo");
+    }
 }
 
 // --- Remove --------------------------------------------------------------------
