@@ -4,6 +4,7 @@
 #include "ApplicationEvents.h"
 #include "BuiltCommands.h"
 #include "ExpandWaypoints.h"
+#include "FavouritesPanelWindow.h"
 #include "FormBusy.h"
 #include "FormVexaState.h"
 #include "FoundationLink.h"
@@ -184,6 +185,14 @@ public:
     }
     void EnDisAble(bool on) override { window_.EnDisAble(on); }
     void ShowBusyMsg(bool show) override { ::ShowBusyMsg(show); }
+    void SetBusyProgress(int position, int maximum) override
+    {
+        if (!busyForm)
+            return;
+        busyForm->ProgressBar1->setRange(0, qMax(1, maximum));
+        busyForm->ProgressBar1->setValue(qBound(0, position, qMax(1, maximum)));
+        busyForm->ProgressBar1->show();
+    }
     void Menu_Weergeven() override { window_.Menu_Weergeven(); }
     void EnableEnvironment(bool on, bool exceptMap) override { window_.EnableEnvironment(on, exceptMap); }
     void ZetOmgevingOpNul(bool clearLists) override { window_.ZetOmgevingOpNul(clearLists); }
@@ -316,6 +325,7 @@ TFormVexa::TFormVexa(FormVexaState &state, Services &services, QWidget *parent)
                                                          timer(QStringLiteral("TimerRemoveTab")));
     services_.MainWindow.replace(std::make_unique<MainWindowServices>(*this));
     pointList_ = new PointListWindow(state_, services_, *this);
+    favourites_ = new FavouritesPanelWindow(state_, services_, *this);
     fields_ = new MainWindowFieldsWindow(state_, services_, *this);
     RegisterMainWindowView(this);
     RegisterBrowserHost(this);
@@ -332,6 +342,8 @@ TFormVexa::~TFormVexa()
     // their last events never reach a half-destroyed list.
     delete fields_;
     fields_ = nullptr;
+    delete favourites_;
+    favourites_ = nullptr;
     delete pointList_;
     pointList_ = nullptr;
     documentTabs_.reset();
@@ -704,8 +716,12 @@ void TFormVexa::CreatePanels()
     auto *favButtons = Panel(PanelFav, "PanelFavButtons");
     Row(favButtons);
     favourites->addWidget(favButtons);
-    for (const char *name : {"FavButton0", "FavButton1", "FavButton2", "FavButton3", "FavButton4"})
-        Button(favButtons, name, QString());
+    // In the panel's order: rename, notes, remove, open, copy, backup.
+    for (const auto &[name, hint] : {std::pair{"FavButton1", "Rename"},
+                                     std::pair{"FavButton0", "Make notes with the selected favorite"},
+                                     std::pair{"FavButton2", "Remove"}, std::pair{"FavButton3", "Open"},
+                                     std::pair{"FavButton4", "Copy to TomTom"}, std::pair{"FavButton5", "Backup"}})
+        Button(favButtons, name, QLatin1String(hint))->setText(QLatin1String(hint));
 
     auto *right = Panel(Splitter1, "PanelRight");
     auto *rightColumn = Column(right);

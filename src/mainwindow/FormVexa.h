@@ -25,6 +25,7 @@
 #include <memory>
 
 class ApplicationEvents;
+class FavouritesPanelWindow;
 class MainWindowCommands;
 class OverlayMenus;
 class HelpMenus;
@@ -45,6 +46,7 @@ class QToolButton;
 class QTreeWidget;
 class MainWindowFieldsWindow;
 class PointListWindow;
+class FavouritesPanelWindow;
 class Services;
 class ServicesRouteFiles;
 struct FormVexaState;
@@ -277,6 +279,7 @@ private:
     QTimer *controlStateTimer_ = nullptr;
     ApplicationEvents *applicationEvents_ = nullptr;
     PointListWindow *pointList_ = nullptr; // the visible point list on screen
+    FavouritesPanelWindow *favourites_ = nullptr; // the favourites panel on screen
     MainWindowFieldsWindow *fields_ = nullptr; // the search box, phone field and coordinate panels
     bool maximisedLayout_ = false;
     QList<int> splitterSizes_;     // Splitter1 before the map filled the window

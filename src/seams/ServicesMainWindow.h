@@ -54,6 +54,8 @@ public:
     // Opens (true) the busy window without Cancel and progress bar, or
     // closes it (false).
     virtual void ShowBusyMsg(bool show) { record("ShowBusyMsg", show); }
+    // Shows the busy window's progress bar at position of maximum.
+    virtual void SetBusyProgress(int position, int maximum) { record("SetBusyProgress", position, maximum); }
     // Enables or disables the whole window around a long operation; with
     // exceptMap the tab strip and the point list stay enabled.
     virtual void EnableEnvironment(bool on, bool exceptMap) { record("EnableEnvironment", on, exceptMap); }

@@ -1,5 +1,7 @@
 #include "TransferServices.h"
 
+#include "FavouritesBackup.h"
+#include "FavouritesPanel.h"
 #include "ui/CloudAccountDialogs.h"
 
 #include "FormVexaState.h"
@@ -21,4 +23,29 @@ void TransferServices::ShowFormDevice()
     const bool preferencesOpen = state_.BezigMetVoorkeuren == 1;
     ::ShowFormDevice(flow_, preferencesOpen,
                      preferencesOpen ? services_.Preferences->ChosenLanguage() : QString());
+}
+
+void TransferServices::FavButton2Click()
+{
+    FavouritesPanel(state_, services_).FavButton2Click();
+}
+
+void TransferServices::FavButton5Click()
+{
+    BackupFavourites(state_, services_);
+}
+
+bool TransferServices::SelectFavouriteRow(int row)
+{
+    return FavouritesPanel(state_, services_).SelectFavouriteRow(row);
+}
+
+int TransferServices::SelectFavouritesNamed(const QString &name)
+{
+    return FavouritesPanel(state_, services_).SelectFavouritesNamed(name);
+}
+
+void TransferServices::ListView2SelectItem(int, bool)
+{
+    FavouritesPanel(state_, services_).ListView2SelectItem();
 }

@@ -25,6 +25,13 @@ public:
     void SyncFavsNow(bool onOpening) override { device_.SyncFavsNow(onOpening); }
     void ReadHomeAndWork() override { device_.ReadHomeAndWork(); }
     void ShowFormNavCloud(bool independent) override;
+    // The favourites panel's removal and selection, and the backup of every
+    // set (also the sets dialog's backup button).
+    void FavButton2Click() override;
+    void FavButton5Click() override;
+    bool SelectFavouriteRow(int row) override;
+    int SelectFavouritesNamed(const QString &name) override;
+    void ListView2SelectItem(int row, bool selected) override;
     void ShowFormDevice() override;
 
 private:
