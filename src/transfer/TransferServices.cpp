@@ -1,13 +1,14 @@
 #include "TransferServices.h"
 
 #include "ui/CloudAccountDialogs.h"
+#include "ui/FavouriteSetsDialog.h"
 
 #include "FormVexaState.h"
 #include "Services.h"
 
 TransferServices::TransferServices(FormVexaState &state, Services &services)
     : state_(state), services_(services), store_(state, services), device_(state, services, store_),
-      flow_(state, services, store_, device_)
+      sets_(state, services, store_, device_), flow_(state, services, store_, device_)
 {
 }
 
@@ -21,4 +22,9 @@ void TransferServices::ShowFormDevice()
     const bool preferencesOpen = state_.BezigMetVoorkeuren == 1;
     ::ShowFormDevice(flow_, preferencesOpen,
                      preferencesOpen ? services_.Preferences->ChosenLanguage() : QString());
+}
+
+bool TransferServices::ShowFormSelFavSet()
+{
+    return ::ShowFormSelFavSet(sets_, state_, services_);
 }
