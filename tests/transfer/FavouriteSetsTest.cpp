@@ -16,6 +16,7 @@
 
 #include "Dialogs.h"
 #include "Language.h"
+#include "NavigatorServices.h"
 #include "ScriptedDialogs.h"
 #include "ZipArchive.h"
 
@@ -54,6 +55,8 @@ public:
         return !mapFavourites.isEmpty();
     }
     QStringList ReadMapSettingsCFG() override { return mapFavourites; }
+    QString DriveLocalPath(const QString &path) override { return drive + QString(path.mid(2)).replace('\\', '/'); }
+    QString drive;
     bool Nav4_FAV_ReadList(QString *list) override
     {
         *list = cloudList;
@@ -79,6 +82,7 @@ protected:
         TaalBestand.clear();
         myLanguageContent.clear();
         TTOnly = 0;
+        lblGarminCaption.clear();
         WriteMyProfileString("Options", "FavoritesPath", QString());
     }
     void Sets(const QStringList &names)
@@ -272,6 +276,45 @@ TEST_F(FavouriteSetsTest, ATomTomsFavouritesBecomeTheNextFreeTomTomSetWithoutBec
     EXPECT_EQ(SelectedRow(), "TomTom 2");
     EXPECT_EQ(Active(), "Default");
     EXPECT_FALSE(sets.activeChanged);
+}
+
+TEST_F(FavouriteSetsTest, AGarminsFavouritesBecomeTheNextFreeSetOfItsFamilyName)
+{
+    nav->garmin = 1;
+    nav->drive = dir.path() + "/drive";
+    state.GarminGPXFolder = "\\Garmin\\GPX\\";
+    WriteBytes(nav->drive + "/Garmin/GPX/Current.gpx",
+               R"(<gpx version="1.1"><wpt lat="52.1" lon="4.2"><name>Mill</name></wpt></gpx>)");
+    state.lblGarmin.Caption = lblGarminCaption = "E:";
+    state.lblGarmin.Tag = 1;
+    Sets({"Garmin"});
+    sets.Open();
+    sets.ImportDevice();
+    EXPECT_THAT(SetLines("Garmin 1"), ElementsAre("52.10000|4.20000|Mill|"));
+    EXPECT_EQ(SelectedRow(), "Garmin 1");
+    EXPECT_THAT(window->calls, ::testing::IsSupersetOf({"ShowHourglass(true)", "ShowHourglass(false)"}));
+    EXPECT_EQ(window->calls.filter("ShowHourglass").last(), "ShowHourglass(false)");
+
+    TTOnly = 1;
+    sets.ImportDevice();
+    EXPECT_EQ(SelectedRow(), "Device") << "the single-family wording names the set after the device";
+}
+
+TEST_F(FavouriteSetsTest, AFailedCopyIsReportedWithItsPathAndLeavesTheOldFile)
+{
+    WriteBytes(Set("Alps"), FavFile({"46.50000|9.25000|Pass||"}));
+    const QString target = state.VexaDocLocatie + "taken.vxl";
+    QDir().mkpath(target + "/inside");
+    Select("Alps");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(target, 1);
+        dialogs.expectMessage(target, MsgBox::IdOk);
+        sets.SaveSetAs();
+        EXPECT_THAT(dialogs.messagesShown().value(0).toStdString(),
+                    ::testing::StartsWith("An error has occurred trying to save the file:"));
+    }
+    EXPECT_TRUE(QFileInfo::exists(target + "/inside"));
 }
 
 TEST_F(FavouriteSetsTest, TheCloudAccountsFavouritesLoseTheirTypeField)
