@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <cstdio>
 #include <optional>
 
 using namespace Favourites;
@@ -69,7 +70,7 @@ void SetsReportWriteFailure(const QString &path)
     SetsInfo(SetsText("Messages", "M48", "An error has occurred trying to save the file:") + kCrLf + path);
 }
 
-QString WithSlash(const QString &folder)
+QString SetsWithSlash(const QString &folder)
 {
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
@@ -599,11 +600,20 @@ void FavouriteSets::SaveSetAs()
         if (QFileInfo::exists(target) && !SetsAskYes(SetsReplaceQuestion() + kCrLf + kCrLf + target))
             return;
     }
-    if (!CopySetFile(SetFile(selected), target))
+    if (!target.endsWith(QLatin1String(".gpx"), Qt::CaseInsensitive)) {
+        CopySetFile(SetFile(selected), target);
         return;
-    if (target.endsWith(QLatin1String(".gpx"), Qt::CaseInsensitive) &&
-        !services_.RouteFiles->SaveFAVsInGPX(target))
+    }
+    // The GPX form is made in a copy beside the target, which replaces the
+    // target only once it is complete.
+    const QString part = target + QStringLiteral(".part");
+    if (!CopySetFile(SetFile(selected), part))
+        return;
+    if (!services_.RouteFiles->SaveFAVsInGPX(part) ||
+        std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(part);
         SetsReportWriteFailure(target);
+    }
 }
 
 void FavouriteSets::ChangeFolder()
@@ -611,7 +621,7 @@ void FavouriteSets::ChangeFolder()
     QString folder = CurrentDialogSeam()->existingFolder(QString(), Folder());
     if (folder.isEmpty())
         return;
-    folder = WithSlash(folder);
+    folder = SetsWithSlash(folder);
     const QString old = Folder();
     if (QDir::cleanPath(folder) == QDir::cleanPath(old))
         return;
@@ -644,7 +654,7 @@ void FavouriteSets::Restore()
         QString());
     if (folder.isEmpty())
         return;
-    const QString archivePath = WithSlash(folder) + QStringLiteral("VexaFavorites.zip");
+    const QString archivePath = SetsWithSlash(folder) + QStringLiteral("VexaFavorites.zip");
     if (!QFileInfo::exists(archivePath)) {
         SetsInfo(SetsText("Strings", "S144", "Cannot find your backup file!"));
         return;

@@ -55,7 +55,10 @@ public:
         return !mapFavourites.isEmpty();
     }
     QStringList ReadMapSettingsCFG() override { return mapFavourites; }
-    QString DriveLocalPath(const QString &path) override { return drive + QString(path.mid(2)).replace('\\', '/'); }
+    QString DriveLocalPath(const QString &path) override
+    {
+        return drive + QString(path.mid(2)).replace('\\', '/');
+    }
     QString drive;
     bool Nav4_FAV_ReadList(QString *list) override
     {
@@ -300,21 +303,24 @@ TEST_F(FavouriteSetsTest, AGarminsFavouritesBecomeTheNextFreeSetOfItsFamilyName)
     EXPECT_EQ(SelectedRow(), "Device") << "the single-family wording names the set after the device";
 }
 
-TEST_F(FavouriteSetsTest, AFailedCopyIsReportedWithItsPathAndLeavesTheOldFile)
+TEST_F(FavouriteSetsTest, AFailedSaveIsReportedWithItsPathAndLeavesWhatWasThere)
 {
     WriteBytes(Set("Alps"), FavFile({"46.50000|9.25000|Pass||"}));
-    const QString target = state.VexaDocLocatie + "taken.vxl";
-    QDir().mkpath(target + "/inside");
     Select("Alps");
-    {
+    // A folder where the file should go cannot be replaced.
+    for (const auto &[name, filter] : {std::pair{"taken.vxl", 1}, std::pair{"taken.gpx", 2}}) {
+        const QString target = state.VexaDocLocatie + name;
+        QDir().mkpath(target + "/inside");
         ScriptedDialogs dialogs;
-        dialogs.expectFileDialog(target, 1);
+        dialogs.expectFileDialog(target, filter);
         dialogs.expectMessage(target, MsgBox::IdOk);
         sets.SaveSetAs();
         EXPECT_THAT(dialogs.messagesShown().value(0).toStdString(),
                     ::testing::StartsWith("An error has occurred trying to save the file:"));
+        EXPECT_TRUE(QFileInfo::exists(target + "/inside")) << name;
     }
-    EXPECT_TRUE(QFileInfo::exists(target + "/inside"));
+    EXPECT_THAT(QDir(state.VexaDocLocatie).entryList(QDir::Files), ElementsAre())
+        << "no half-made copy stays";
 }
 
 TEST_F(FavouriteSetsTest, TheCloudAccountsFavouritesLoseTheirTypeField)
@@ -482,6 +488,8 @@ TEST_F(FavouriteSetsTest, ASetSavedWithTheGpxFilterIsGpxUnlessTheNameSaysVxl)
         sets.SaveSetAs();
     }
     EXPECT_EQ(ReadBytes(state.VexaDocLocatie + "trip.vxl"), ReadBytes(Set("Alps")));
+    EXPECT_THAT(QDir(state.VexaDocLocatie).entryList(QDir::Files),
+                UnorderedElementsAre("trip.gpx", "trip.vxl"));
 }
 
 TEST_F(FavouriteSetsTest, AGpxWrittenByGpsBabelOpensWithItsNamesAndNotes)
