@@ -4,6 +4,7 @@
 #include "FavouritesStore.h"
 #include "FavouritesText.h"
 
+#include "BusyScope.h"
 #include "FormVexaState.h"
 #include "Services.h"
 
@@ -74,22 +75,6 @@ QString SetsWithSlash(const QString &folder)
 {
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
-
-// The hourglass for as long as a command works, taken back on every way out.
-class SetsHourglass
-{
-public:
-    explicit SetsHourglass(Services &services) : services_(services)
-    {
-        services_.MainWindow->ShowHourglass(true);
-    }
-    ~SetsHourglass() { services_.MainWindow->ShowHourglass(false); }
-    SetsHourglass(const SetsHourglass &) = delete;
-    SetsHourglass &operator=(const SetsHourglass &) = delete;
-
-private:
-    Services &services_;
-};
 
 // The name of the file in folder that equals name without regard to case,
 // else name: a set chosen as "default.vxl" replaces "Default.vxl", as on the
@@ -469,7 +454,7 @@ void FavouriteSets::ImportDevice()
     ServicesNavigator &nav = *services_.Navigator;
     QStringList lines;
     QString file;
-    std::optional<SetsHourglass> hourglass;
+    std::optional<BusyScope> hourglass;
     if (nav.CurrentGarminMode() != 0) {
         if (state_.DefaultMode == 1 || state_.lblGarmin.Tag != 1) {
             if (!nav.IsDriveGarmin(state_.lblGarmin.Caption, true) && !nav.IsGarminAttached()) {
@@ -483,7 +468,7 @@ void FavouriteSets::ImportDevice()
         }
         if (state_.lblGarmin.Caption.isEmpty())
             return;
-        hourglass.emplace(services_);
+        hourglass.emplace(*services_.MainWindow);
         lines = device_.GetGarminFavorites();
         if (lines.isEmpty()) {
             hourglass.reset();
@@ -629,7 +614,7 @@ void FavouriteSets::ChangeFolder()
         return;
     WriteMyProfileString(QStringLiteral("Options"), QStringLiteral("FavoritesPath"), folder);
     {
-        SetsHourglass hourglass(services_);
+        BusyScope hourglass(*services_.MainWindow);
         const QStringList files = QDir(old).entryList(QStringList{QStringLiteral("*.vxl")},
                                                       QDir::Files | QDir::CaseSensitive, QDir::Name);
         for (const QString &file : files) {
@@ -661,7 +646,7 @@ void FavouriteSets::Restore()
     }
     QString active = QStringLiteral("Default");
     {
-        SetsHourglass hourglass(services_);
+        BusyScope hourglass(*services_.MainWindow);
         ZipArchive archive;
         if (!archive.open(archivePath)) {
             SetsInfo(
