@@ -3,13 +3,14 @@
 #include "FavouritesBackup.h"
 #include "FavouritesPanel.h"
 #include "ui/CloudAccountDialogs.h"
+#include "ui/FavouriteSetsDialog.h"
 
 #include "FormVexaState.h"
 #include "Services.h"
 
 TransferServices::TransferServices(FormVexaState &state, Services &services)
     : state_(state), services_(services), store_(state, services), device_(state, services, store_),
-      flow_(state, services, store_, device_)
+      sets_(state, services, store_, device_), flow_(state, services, store_, device_)
 {
 }
 
@@ -48,4 +49,9 @@ int TransferServices::SelectFavouritesNamed(const QString &name)
 void TransferServices::ListView2SelectItem(int, bool)
 {
     FavouritesPanel(state_, services_).ListView2SelectItem();
+}
+
+bool TransferServices::ShowFormSelFavSet()
+{
+    return ::ShowFormSelFavSet(sets_, state_, services_);
 }

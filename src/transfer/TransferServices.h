@@ -5,6 +5,7 @@
 
 #include "CloudAccountFlow.h"
 #include "DeviceFavourites.h"
+#include "FavouriteSets.h"
 #include "FavouritesStore.h"
 #include "ServicesDevices.h"
 
@@ -15,6 +16,7 @@ public:
 
     FavouritesStore &Store() { return store_; }
     DeviceFavourites &Device() { return device_; }
+    FavouriteSets &Sets() { return sets_; }
     CloudAccountFlow &Flow() { return flow_; }
 
     void FavorietenBestand() override { store_.FavorietenBestand(); }
@@ -33,11 +35,13 @@ public:
     int SelectFavouritesNamed(const QString &name) override;
     void ListView2SelectItem(int row, bool selected) override;
     void ShowFormDevice() override;
+    bool ShowFormSelFavSet() override;
 
 private:
     FormVexaState &state_;
     Services &services_;
     FavouritesStore store_;
     DeviceFavourites device_;
+    FavouriteSets sets_;
     CloudAccountFlow flow_;
 };
