@@ -1,11 +1,12 @@
 #pragma once
-// The devices service's favourites, device favourites and cloud account
-// dialogs; its other operations keep their recording defaults until their
-// parts are built.
+// The devices service's favourites, device favourites, cloud account
+// dialogs and route-track trail; its other operations keep their recording
+// defaults until their parts are built.
 
 #include "CloudAccountFlow.h"
 #include "DeviceFavourites.h"
 #include "FavouritesStore.h"
+#include "PoiTrailCommand.h"
 #include "ServicesDevices.h"
 
 class TransferServices : public ServicesDevices
@@ -26,6 +27,8 @@ public:
     void ReadHomeAndWork() override { device_.ReadHomeAndWork(); }
     void ShowFormNavCloud(bool independent) override;
     void ShowFormDevice() override;
+    void M_TomTom_Tracks_CopyClick(QObject *sender) override { trail_.M_TomTom_Tracks_CopyClick(sender); }
+    void M_TomTom_Tracks_ColorClick(QObject *sender) override { trail_.M_TomTom_Tracks_ColorClick(sender); }
 
 private:
     FormVexaState &state_;
@@ -33,4 +36,5 @@ private:
     FavouritesStore store_;
     DeviceFavourites device_;
     CloudAccountFlow flow_;
+    PoiTrailCommand trail_;
 };
