@@ -89,7 +89,8 @@ QList<TrailPoint> FillTrail(const QList<TrailPoint> &points)
     do {
         const TrailPoint &next = pending.isEmpty() ? points[j] : pending.back();
         const TrailPoint mid = TrailMidpoint(out.back(), next);
-        if (TrailDistance(out.back(), next) <= kTrailFillMetres || mid == out.back()) {
+        if (TrailDistance(out.back(), next) <= kTrailFillMetres || mid == out.back() ||
+            out.size() + pending.size() + (n - j) >= kTrailMaxPoints) {
             out.append(next);
             if (pending.isEmpty())
                 ++j;

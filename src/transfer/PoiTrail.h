@@ -25,6 +25,9 @@ struct TrailPoint
 // apart they may lie before the filling halves the gap (metres).
 inline constexpr int kTrailThinMetres = 50;
 inline constexpr int kTrailFillMetres = 100;
+// The filling stops adding entries at this many: a track that jumps across
+// the globe would otherwise ask for millions of them.
+inline constexpr qsizetype kTrailMaxPoints = 1000000;
 
 // The points of a track text "(lat, lon),(lat, lon)…" whose legs may be
 // joined by "_"; a piece that is not two decimal coordinates is passed over.
@@ -52,8 +55,9 @@ QList<TrailPoint> ThinTrail(const QList<TrailPoint> &points);
 // until each piece is at most 100 m. The walk stops on reaching the entry
 // before the last, so the last gap stays as it is, unless the list holds
 // only two entries (then the walk stops on reaching the piece that ends in
-// the last entry). Lists of fewer than two entries come back unchanged.
-// One pass into a new list.
+// the last entry). Lists of fewer than two entries come back unchanged; once
+// the list holds kTrailMaxPoints entries no gap is filled any more. One pass
+// into a new list.
 QList<TrailPoint> FillTrail(const QList<TrailPoint> &points);
 
 // One type-2 record of a TomTom POI file for the entry with the name given

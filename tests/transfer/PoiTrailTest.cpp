@@ -100,6 +100,14 @@ TEST(PoiTrail, FillingHalvesGapsOverAHundredMetresButNotTheLast)
     const QList<TrailPoint> points = AlongTheLine({0, 101, 150, 250});
     EXPECT_EQ(FillTrail(points)[1], TrailMidpoint(points[0], points[1]));
     EXPECT_LE(TrailDistance(points[0], FillTrail(points)[1]), 100);
+
+    // A track that jumps across the globe and back stops growing at the limit.
+    QList<TrailPoint> jumps;
+    for (int i = 0; i < 10; ++i)
+        jumps.append(i % 2 ? TrailPoint{-8999999, -17999999} : TrailPoint{8999999, 17999999});
+    const QList<TrailPoint> capped = FillTrail(jumps);
+    EXPECT_EQ(capped.size(), kTrailMaxPoints);
+    EXPECT_EQ(capped.back(), jumps.back());
 }
 
 TEST(PoiTrail, MidpointHalvesTowardZero)
