@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QList<TrailPoint> thinned = ThinTrail(points);
     const QList<TrailPoint> trail = FillTrail(thinned);
     if (!points.isEmpty() &&
-        (thinned.front() != points.front() || thinned.back() != points.back() || trail.front() != points.front() ||
-         trail.back() != points.back() || trail.size() < thinned.size()))
+        (thinned.front() != points.front() || thinned.back() != points.back() ||
+         trail.front() != points.front() || trail.back() != points.back() || trail.size() < thinned.size()))
         std::abort();
     for (qsizetype i = 0; trail.size() < kTrailMaxPoints && i + 2 < trail.size(); ++i)
         if (TrailDistance(trail[i], trail[i + 1]) > kTrailFillMetres)
