@@ -419,6 +419,23 @@ TEST_F(PoiTrailCommandTest, AnUnnamedDocumentIsNamedForTheRunOnly)
     }
 }
 
+TEST_F(PoiTrailCommandTest, AStagingFileThatCannotBeWrittenEndsTheRunCleanly)
+{
+    Attach(Device::Drive);
+    OffRoad(5);
+    myBestandsNaamCaption[1].clear();
+    services.Editing.replace(std::make_unique<AnsweringRename>(state, U("Trip")));
+    // A file where the staging folder belongs.
+    WriteBytes(PadDocCaption + "TomTom", "not a folder");
+    EXPECT_THROW(Copy(), std::runtime_error);
+    EXPECT_EQ(state.ForceMyTracks, 0);
+    EXPECT_EQ(services.MainWindow->calls.filter("ShowBusyMsg"),
+              QStringList({U("ShowBusyMsg(true)"), U("ShowBusyMsg(false)")}));
+    EXPECT_EQ(myBestandsNaamCaption[1], QString());
+    EXPECT_TRUE(timers.running);
+    EXPECT_EQ(Arrived(Device::Drive).size(), 0u);
+}
+
 TEST_F(PoiTrailCommandTest, AnExistingTrailIsReplacedOnlyWhenTheUserSaysSo)
 {
     Attach(Device::Drive);
