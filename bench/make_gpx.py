@@ -6,6 +6,10 @@
     make_gpx.py waypoints COUNT PATH  named waypoints with a description
     make_gpx.py route COUNT PATH      a GPX 1.1 route whose points carry
                                       Garmin shaping points (gpxx:rpt)
+    make_gpx.py tracktext COUNT PATH  the points of "track" as the map page
+                                      gives a route's track: "(lat, lon)" joined by ","
+    A STRIDE after the path keeps one position in STRIDE of a longer log
+    ("track" and "tracktext"), as a routing service's sparser track would.
 """
 import math
 import random
@@ -30,12 +34,18 @@ def positions(count):
 
 def main():
     kind, count, path = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+    stride = int(sys.argv[4]) if len(sys.argv) > 4 else 1
+
+    def track_positions():
+        for i, lat, lon in positions(count * stride):
+            if i % stride == 0:
+                yield i // stride, lat, lon
     with open(path, "w") as f:
         if kind == "track":
             f.write('<?xml version="1.0" encoding="UTF-8"?>\n'
                     '<gpx version="1.1" creator="bench" xmlns="http://www.topografix.com/GPX/1/1">\n')
             f.write('<trk><name>bench</name><trkseg>\n')
-            for i, lat, lon in positions(count):
+            for i, lat, lon in track_positions():
                 f.write('<trkpt lat="%.6f" lon="%.6f"><ele>%.1f</ele>'
                         '<time>2024-06-01T%02d:%02d:%02dZ</time></trkpt>\n'
                         % (lat, lon, 10 + 5 * math.sin(i / 500), i // 3600 % 24, i // 60 % 60, i % 60))
@@ -57,6 +67,8 @@ def main():
                             % (lat, lon, i // 20, '<trp:ViaPoint/>' if i % 200 == 0 else '',
                                lat + 0.0005, lon + 0.0005))
             f.write('</rte>\n</gpx>\n')
+        elif kind == "tracktext":
+            f.write(",".join("(%.6f, %.6f)" % (lat, lon) for _, lat, lon in track_positions()))
         else:
             sys.exit("unknown kind " + kind)
 

@@ -70,8 +70,12 @@ std::int64_t TenThousandths(QStringView text)
 
 double GetDistanceBetweenExact(const TLocation &a, const TLocation &b)
 {
-    const std::int64_t latA = TenThousandths(a.lat), lngA = TenThousandths(a.lng);
-    const std::int64_t latB = TenThousandths(b.lat), lngB = TenThousandths(b.lng);
+    return DistanceOfTenThousandths(TenThousandths(a.lat), TenThousandths(a.lng), TenThousandths(b.lat),
+                                    TenThousandths(b.lng));
+}
+
+double DistanceOfTenThousandths(qint64 latA, qint64 lngA, qint64 latB, qint64 lngB)
+{
     const double dLat = double(latB - latA) * kPi / 1800000;
     const double dLng = double(lngB - lngA) * kPi / 1800000;
     const double radLatA = double(latA) * kPi / 1800000;

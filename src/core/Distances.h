@@ -28,6 +28,11 @@ qint32 GetDistanceBetween(const TLocation &a, const TLocation &b);
 // The same distance in metres, not rounded.
 double GetDistanceBetweenExact(const TLocation &a, const TLocation &b);
 
+// The same distance in metres, not rounded, of two points given in whole
+// 1/10000 degree (what the texts count): for long point lists that keep
+// their coordinates as integers.
+double DistanceOfTenThousandths(qint64 latA, qint64 lngA, qint64 latB, qint64 lngB);
+
 // The sum of the rounded legs between neighbours in array order; 0 for fewer
 // than two locations.
 qint32 CountDistances(const TLocationsArray &locations);

@@ -257,6 +257,14 @@ public:
     bool AltPressed() override { return ALT_Pressed(&window_); }
     void MakePointVisible(int row) override { window_.pointList_->MakePointVisible(row); }
     void Beep() override { QApplication::beep(); }
+    void PaintTrackColour(const QString &colour) override
+    {
+        for (QLabel *image : window_.PanelMenuImages->findChildren<QLabel *>())
+            if (TagOf(image) == kTrackColourImage) {
+                image->setPixmap(QPixmap::fromImage(FilledPicture(image->size(), MenuTrackColour(colour))));
+                window_.ReplaceMenuImage(kTrackColourImage, image->pixmap());
+            }
+    }
     void SetTabVisible(int tabNumber, bool visible) override
     {
         window_.documentTabs_->SetTabVisible(tabNumber, visible);

@@ -55,4 +55,20 @@ void TFormVexa::ConnectHelpAndDeviceMenus()
         connect(item, &QAction::triggered, this, run);
         MarkBuilt(item);
     }
+
+    // The route-track trail and its colour, with the item as sender.
+    for (const char *name : {"M_TomTom_Tracks_Copy", "M_TomTom_Tracks_Color"}) {
+        auto *item = findChild<QAction *>(QLatin1String(name));
+        const bool copy = QLatin1String(name) == QLatin1String("M_TomTom_Tracks_Copy");
+        connect(item, &QAction::triggered, this, [this, item, copy] {
+            if (copy)
+                services_.Devices->M_TomTom_Tracks_CopyClick(item);
+            else
+                services_.Devices->M_TomTom_Tracks_ColorClick(item);
+        });
+        MarkBuilt(item);
+        // The copy follows the document's state; the colour is always there.
+        if (!copy)
+            item->setEnabled(true);
+    }
 }

@@ -73,6 +73,9 @@ public:
     virtual void M_TomTom_CopyClick(QObject *sender) { record("M_TomTom_CopyClick", sender); }
     virtual void M_TomTom_POI_InstallClick(QObject *sender) { record("M_TomTom_POI_InstallClick", sender); }
     virtual void M_TomTom_Tracks_ColorClick(QObject *sender) { record("M_TomTom_Tracks_ColorClick", sender); }
+    // The route's track as a POI trail on the TomTom; the copy command hands
+    // a route for a network navigator over to it with its own sender.
+    virtual void M_TomTom_Tracks_CopyClick(QObject *sender) { record("M_TomTom_Tracks_CopyClick", sender); }
     // The Garmin app question (Options/UseGarminDrive), with the command that
     // asks as sender.
     virtual void M_TomTom_GarminDriveClick(QObject *sender) { record("M_TomTom_GarminDriveClick", sender); }

@@ -162,6 +162,9 @@ public:
     {
         record("ExpandWaypoints", track, maxPoints);
     }
+    // Paints the menu picture of the track colour (Menu37) in the colour, a
+    // web colour text, and gives its menu item the new icon.
+    virtual void PaintTrackColour(const QString &colour) { record("PaintTrackColour", colour); }
     // The system's default beep.
     virtual void Beep() { record("Beep"); }
 

@@ -1,12 +1,13 @@
 #pragma once
-// The devices service's favourites, device favourites and cloud account
-// dialogs; its other operations keep their recording defaults until their
-// parts are built.
+// The devices service's favourites, device favourites, cloud account
+// dialogs and route-track trail; its other operations keep their recording
+// defaults until their parts are built.
 
 #include "CloudAccountFlow.h"
 #include "DeviceFavourites.h"
 #include "FavouriteSets.h"
 #include "FavouritesStore.h"
+#include "PoiTrailCommand.h"
 #include "ServicesDevices.h"
 
 class TransferServices : public ServicesDevices
@@ -36,6 +37,8 @@ public:
     void ListView2SelectItem(int row, bool selected) override;
     void ShowFormDevice() override;
     bool ShowFormSelFavSet() override;
+    void M_TomTom_Tracks_CopyClick(QObject *sender) override { trail_.M_TomTom_Tracks_CopyClick(sender); }
+    void M_TomTom_Tracks_ColorClick(QObject *sender) override { trail_.M_TomTom_Tracks_ColorClick(sender); }
 
 private:
     FormVexaState &state_;
@@ -44,4 +47,5 @@ private:
     DeviceFavourites device_;
     FavouriteSets sets_;
     CloudAccountFlow flow_;
+    PoiTrailCommand trail_;
 };

@@ -23,6 +23,7 @@
 #include <QAuthenticator>
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -127,14 +128,15 @@ TEST_F(FormVexaTest, CommandsArePresentAndOnlyBuiltOnesAreEnabled)
 {
     EXPECT_EQ(FormVexa, &window);
     for (const char *name :
-         {"M_File_Save", "M_File_Print", "M_Waypoint_Undo", "M_Waypoint_SearchInList",
-          "M_TomTom_Tracks_Color", "M_Extra_USB", "M_Extra_Overlays_Gas_All", "M_View_Tips_Find",
-          "M_Help_About", "MM_SimpleTabs", "MM_Names_CityName", "MM_Garmin_Copy_Waypoints", "MM_File_Save"}) {
+         {"M_File_Save", "M_File_Print", "M_Waypoint_Undo", "M_Waypoint_SearchInList", "M_Extra_GoogleAPIKey",
+          "M_Extra_USB", "M_Extra_Overlays_Gas_All", "M_View_Tips_Find", "M_Help_About", "MM_SimpleTabs",
+          "MM_Names_CityName", "MM_Garmin_Copy_Waypoints", "MM_File_Save"}) {
         const QAction *item = Item(name);
         ASSERT_NE(item, nullptr) << name;
         EXPECT_FALSE(item->isEnabled()) << name;
     }
     EXPECT_TRUE(window.M_File_Exit->isEnabled());
+    EXPECT_TRUE(Item("M_TomTom_Tracks_Color")->isEnabled()) << "the trail colour is always there";
     for (const char *name : {"PageControl1",     "PanelList",    "PanelLocations", "PanelFav",
                              "Splitter1",        "Splitter2",    "PanelLogo",      "ImageLogo",
                              "SearchPanel",      "btnAdvertize", "SpeedButton22",  "SpeedButton26",
@@ -343,6 +345,13 @@ TEST_F(FormVexaTest, MenuIconsShowTheTrackColourAndGreyWhenDisabled)
     red.fill(Qt::red);
     window.ReplaceMenuImage(kTrackColourImage, red);
     EXPECT_EQ(QColor(Centre(Item("M_TomTom_Tracks_Color")->icon(), QIcon::Normal)), QColor(Qt::red));
+
+    // A new trail colour paints the hidden picture and the item's icon.
+    services.MainWindow->PaintTrackColour("#204060");
+    EXPECT_EQ(QColor(Centre(Item("M_TomTom_Tracks_Color")->icon(), QIcon::Normal)), QColor(0x20, 0x40, 0x60));
+    const auto *menu37 = qobject_cast<QLabel *>(window.component("Menu37"));
+    ASSERT_NE(menu37, nullptr);
+    EXPECT_EQ(QColor(menu37->pixmap().toImage().pixel(0, 0)), QColor(0x20, 0x40, 0x60));
 }
 
 bool HasVisiblePixels(const QImage &picture)

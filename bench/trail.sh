@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Times the POI trail of a generated 200,000-point track (a vehicle's 1 Hz
+# log): our thinning and filling must take under 100 ms, and the whole run
+# (reading the track, thinning, filling, writing the five trail files) must
+# beat GPSBabel's pipeline that a user would otherwise run:
+#   gpsbabel -t -i gpx -f track.gpx -x position,distance=50m
+#            -x interpolate,distance=0.1k -x transform,wpt=trk -o tomtom -F trail.ov2
+#
+#   bench/trail.sh [path/to/vexa_bench_trail]
+#
+# Needs: a built vexa_bench_trail (scripts/build), gpsbabel, python3, GNU time.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+driver="${1:-${VEXA_BUILD_DIR:-$root/build}/bench/vexa_bench_trail}"
+[ -x "$driver" ] || { echo "no vexa_bench_trail at $driver (run scripts/build)" >&2; exit 1; }
+command -v gpsbabel >/dev/null || { echo "gpsbabel is not installed" >&2; exit 1; }
+[ -x /usr/bin/time ] || { echo "GNU time (/usr/bin/time) is not installed" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+. "$root/bench/measure.sh"
+
+count=200000
+python3 "$root/bench/make_gpx.py" track "$count" "$work/track.gpx" 8
+python3 "$root/bench/make_gpx.py" tracktext "$count" "$work/track.txt" 8
+mkdir "$work/ours"
+
+read -r points thinned trail ms < <("$driver" "$work/track.txt" "$work/ours")
+[ "$points" -eq "$count" ] || { echo "the driver read $points of $count points" >&2; exit 1; }
+read -r ours_s ours_mb < <(measure "$driver" "$work/track.txt" "$work/ours")
+read -r babel_s babel_mb < <(measure gpsbabel -t -i gpx -f "$work/track.gpx" -x position,distance=50m \
+  -x interpolate,distance=0.1k -x transform,wpt=trk -o tomtom -F "$work/trail.ov2")
+babel_points=$(gpsbabel -i tomtom -f "$work/trail.ov2" -o unicsv -F - | tail -n +2 | wc -l)
+
+printf '%-8s | %-28s | %10s %10s | %10s %10s\n' points "trail points (ours, gpsbabel)" "ours s" "peak MiB" "gpsbabel s" "peak MiB"
+printf '%-8s | %-28s | %10s %10s | %10s %10s\n' "$count" "$trail, $babel_points" "$ours_s" "$ours_mb" "$babel_s" "$babel_mb"
+echo "thinning $points to $thinned points and filling to $trail: $ms ms"
+
+awk -v ms="$ms" 'BEGIN { exit !(ms < 100) }' || { echo "thinning and filling took $ms ms, not under 100 ms" >&2; exit 1; }
+awk -v a="$ours_s" -v b="$babel_s" 'BEGIN { exit !(a < b) }' || { echo "ours ($ours_s s) did not beat gpsbabel ($babel_s s)" >&2; exit 1; }
+echo "ok"

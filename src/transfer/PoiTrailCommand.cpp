@@ -1,0 +1,314 @@
+#include "PoiTrailCommand.h"
+
+#include "DeviceFileName.h"
+#include "PoiTrail.h"
+#include "ui/TrailColourDialog.h"
+
+#include "FormVexaState.h"
+#include "Services.h"
+
+#include "AppGlobals.h"
+#include "DeviceWording.h"
+#include "Dialogs.h"
+#include "Language.h"
+#include "NumberText.h"
+#include "ProcessMessages.h"
+#include "SafeFile.h"
+#include "Settings.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+namespace {
+
+const QString kTrailColourDefault = QStringLiteral("#0000ff");
+
+QString TrailMessageText(const char *key, const char *englishDefault)
+{
+    return GetText(QStringLiteral("Messages"), QLatin1String(key), QLatin1String(englishDefault), true);
+}
+
+void TrailCopyFailed()
+{
+    myMessageBox(Text2Garmin(TrailMessageText("M26", "An error occurred copying the file to your TomTom!\r\n"
+                                                     "The file could not be copied to your TomTom."),
+                             false),
+                 MsgBox::IconInformation);
+}
+
+// A drive token names a mounted volume ("E:"); every other token is a kind
+// of navigator and never part of a path.
+bool IsTrailDriveToken(const QString &token)
+{
+    return token.size() == 2 && token[0].isLetter() && token[1] == u':';
+}
+
+// The map folder from GetTomTomMap's "<token>_<map>" (or "NAV_NAV3"); a
+// marker file's current map is a folder name as it stands, which may hold
+// "_" itself.
+QString TrailMapFolder(const QString &token, const QString &map)
+{
+    const QString prefix = token + u'_';
+    return map.startsWith(prefix) ? map.mid(prefix.size()) : map;
+}
+
+void WriteTrailStagingFile(const QString &path, const QByteArray &bytes)
+{
+    QString error;
+    if (!platform::WriteFileAtomically(path, bytes, &error))
+        throw std::runtime_error(QStringLiteral("The file %1 could not be written: %2")
+                                     .arg(QDir::toNativeSeparators(path), error)
+                                     .toStdString());
+}
+
+QByteArray TrailBitmap(const QImage &picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP");
+    return bytes;
+}
+
+// The end of every run once a document is open: no forced tracks, no
+// staging files, no busy window, and the document without the name the run
+// gave it.
+class TrailRunEnd
+{
+public:
+    TrailRunEnd(FormVexaState &state, Services &services) : state_(state), services_(services) {}
+    ~TrailRunEnd()
+    {
+        state_.ForceMyTracks = 0;
+        if (!stagingFolder.isEmpty())
+            for (const QString &file : TrailStagingNames(name))
+                QFile::remove(stagingFolder + file);
+        if (busyShown) {
+            services_.MainWindow->ShowBusyMsg(false);
+            if (!state_.ModalWindowActive)
+                services_.MainWindow->EnableEnvironment(true, false);
+            state_.HideCancelButton = 0;
+        }
+        if (namedTab > 0) {
+            myBestandsNaamCaption[namedTab].clear();
+            state_.BestandsNaamCaption.clear();
+        }
+    }
+    TrailRunEnd(const TrailRunEnd &) = delete;
+    TrailRunEnd &operator=(const TrailRunEnd &) = delete;
+
+    QString stagingFolder, name;
+    bool busyShown = false;
+    int namedTab = 0;
+
+private:
+    FormVexaState &state_;
+    Services &services_;
+};
+
+} // namespace
+
+PoiTrailCommand::PoiTrailCommand(FormVexaState &state, Services &services)
+    : state_(state), services_(services)
+{
+}
+
+void PoiTrailCommand::M_TomTom_Tracks_CopyClick(QObject *sender)
+{
+    TFormMaps *document = state_.CurrentFormMaps;
+    if (!document)
+        return;
+    TrailRunEnd end(state_, services_);
+    if (state_.ListView1.Count() < 2) {
+        myMessageBox(
+            Text2Garmin(TrailMessageText("M23", "You cannot copy an empty file to your TomTom!"), false),
+            MsgBox::IconInformation);
+        return;
+    }
+    state_.ForceMyTracks = 1;
+    const QString staging = PadDocCaption + QStringLiteral("TomTom/");
+    QDir().mkpath(staging);
+
+    QString token;
+    {
+        EnvironmentPause pause(services_);
+        token = services_.Navigator->ZoekTomTom(true, true, true, false, true);
+    }
+    if (token.isEmpty())
+        return;
+
+    QString map = services_.Navigator->GetCurrentTTMap(token);
+    if (map.isEmpty())
+        map = services_.Navigator->GetTomTomMap(token);
+    if (map.isEmpty()) {
+        TrailCopyFailed();
+        return;
+    }
+    const QString mapFolder = TrailMapFolder(token, map);
+
+    const int tab = document->Tag;
+    if (QFileInfo(myBestandsNaamCaption[tab]).fileName().isEmpty()) {
+        const TTabSheet *sheet = state_.PageControl1.ActivePage();
+        const QString given = AskDeviceFileName(state_, services_, sheet ? sheet->Caption : QString());
+        if (given.isEmpty())
+            return;
+        myBestandsNaamCaption[tab] = given;
+        state_.BestandsNaamCaption = given;
+        end.namedTab = tab;
+    }
+    const QString name = QFileInfo(myBestandsNaamCaption[tab]).fileName();
+    end.stagingFolder = staging;
+    end.name = name;
+
+    state_.HideCancelButton = 1;
+    services_.MainWindow->ShowBusyMsg(true);
+    if (!state_.ModalWindowActive)
+        services_.MainWindow->EnableEnvironment(false, false);
+    end.busyShown = true;
+
+    const QString startAndEnd = name + QStringLiteral("-VexaRoute-.ov2");
+    const QString onMap = mapFolder + u'\\';
+    bool exists = false;
+    if (token == u"NAV") {
+        exists = services_.Navigator->NAV3_FileExists(startAndEnd, false);
+    } else if (token == u"PDA") {
+        exists = services_.Navigator->PDA_FileExists(state_.StorageCardPOI + onMap + startAndEnd);
+    } else if (token == u"AND" || token == u"NA4") {
+        exists = services_.Navigator->Nav4_FileExists(name + state_.PerTab[tab].myExtNameCaption);
+    } else if (token == u"N4A") {
+        services_.Devices->M_TomTom_CopyClick(sender);
+        return;
+    } else if (IsTrailDriveToken(token)) {
+        const QString local = services_.Navigator->DriveLocalPath(token + u'\\' + onMap + startAndEnd);
+        exists = !local.isEmpty() && QFileInfo::exists(local);
+    } else {
+        TrailCopyFailed();
+        return;
+    }
+    if (exists && myMessageBox(GetText(QStringLiteral("Questions"), QStringLiteral("Q10"),
+                                       QStringLiteral("This file name already exists on your TomTom.\r\n"
+                                                      "Do you want to replace the file?"),
+                                       true),
+                               MsgBox::YesNo | MsgBox::IconQuestion) != MsgBox::IdYes)
+        return;
+
+    // The cloud account and the phone app take the route itself, with its
+    // track, from the route copy.
+    if (token == u"NA4" || token == u"AND") {
+        services_.Devices->M_TomTom_CopyClick(sender);
+        return;
+    }
+
+    QColor colour(
+        GetMyProfileString(QStringLiteral("Options"), QStringLiteral("TrackTTColor"), kTrailColourDefault));
+    if (!colour.isValid())
+        colour = QColor(kTrailColourDefault);
+
+    QList<TrailPoint> points;
+    if (document->SpeedButton18.Down) {
+        for (int row = 0; row < document->ListView1.Count(); ++row) {
+            const QStringList fields = document->ListView1.Items(row).Caption.split(u'|');
+            TrailPoint point;
+            if (ReadInt32Text(fields.value(1), &point.lat) && ReadInt32Text(fields.value(0), &point.lon))
+                points.append(point);
+        }
+    } else {
+        const QString track = services_.MapPage->getMyTracks(document->ListView1, true);
+        state_.CancelCreatingTracks = 0;
+        points = TrackTextPoints(track);
+        if (points.size() < 2) {
+            TrailCopyFailed();
+            return;
+        }
+    }
+
+    {
+        ProcessMessagesPause timersOff;
+        if (points.size() < 5) {
+            TrailCopyFailed();
+            return;
+        }
+        points = FillTrail(ThinTrail(points));
+    }
+
+    const QString waypoint =
+        GetText(QStringLiteral("Strings"), QStringLiteral("S32"), QStringLiteral("WayPoint"), true);
+    const QString stem = staging + name + QStringLiteral("-VexaRoute-");
+    for (int n = 1; n <= 5; ++n) {
+        WriteTrailStagingFile(stem + QString::number(n) + QStringLiteral(".bmp"),
+                              TrailBitmap(RecolouredTrailIcon(TrailIcon(n), colour)));
+        WriteTrailStagingFile(stem + QString::number(n) + QStringLiteral(".ov2"),
+                              TrailFileRecords(points, n, waypoint));
+    }
+    const TListView &route = document->ListView1;
+    QByteArray ends;
+    for (const int row : {0, route.Count() - 1}) {
+        const QStringList fields = route.Items(row).Caption.split(u'|');
+        TrailPoint point;
+        ReadInt32Text(fields.value(1), &point.lat);
+        ReadInt32Text(fields.value(0), &point.lon);
+        ends += TrailPoiRecord(point, fields.value(2));
+    }
+    WriteTrailStagingFile(stem + QStringLiteral(".ov2"), ends);
+    WriteTrailStagingFile(stem + QStringLiteral(".bmp"), TrailBitmap(TrailIcon(0)));
+    if (!services_.RouteFiles->SavePOI(stem + QStringLiteral("0.bmp"), false))
+        throw std::runtime_error(QStringLiteral("The file %1 could not be written.")
+                                     .arg(QDir::toNativeSeparators(stem + QStringLiteral("0.bmp")))
+                                     .toStdString());
+
+    bool failed = false;
+    if (token == u"NAV") {
+        QStringList files;
+        for (const QString &file : TrailStagingNames(name))
+            files << staging + file;
+        failed = !services_.Navigator->NAV3_CopyFilesTo(files, true);
+    } else {
+        for (const QString &file : TrailCopyOrder(name)) {
+            if (token == u"PDA") {
+                failed |=
+                    !services_.Navigator->PDA_CopyFile(staging + file, state_.StorageCardPOI + onMap + file);
+                continue;
+            }
+            const QString target = services_.Navigator->DriveLocalPath(token + u'\\' + onMap + file);
+            QByteArray bytes;
+            failed |= target.isEmpty() ||
+                      platform::ReadWholeFile(staging + file, &bytes) != platform::ReadResult::Read ||
+                      !platform::WriteFileAtomically(target, bytes);
+        }
+    }
+    if (failed)
+        TrailCopyFailed();
+    else
+        myMessageBox(Text2Garmin(TrailMessageText("M25", "The file has been copied to your TomTom!"), false),
+                     MsgBox::IconInformation);
+}
+
+void PoiTrailCommand::M_TomTom_Tracks_ColorClick(QObject *)
+{
+    const QString token = services_.Navigator->ZoekTomTom(true, false, false, false, true);
+    if (token == u"NA4" || token == u"N4A") {
+        {
+            ProcessMessagesPause timersOff;
+            // The modal windows of the detection close first; a window that
+            // stays up does not hold the message back for ever.
+            WaitUntil([this] { return state_.ModalWindowActive == 0; }, 30000);
+        }
+        myMessageBox(TrailMessageText("M65", "This function is not supported by your TomTom."),
+                     MsgBox::IconInformation);
+        return;
+    }
+    QColor preset(
+        GetMyProfileString(QStringLiteral("Options"), QStringLiteral("TrackTTColor"), kTrailColourDefault));
+    if (!preset.isValid())
+        preset = QColor(kTrailColourDefault);
+    const std::optional<QColor> chosen = AskTrailColour(preset);
+    if (!chosen)
+        return;
+    const QString text = TrailColourText(*chosen);
+    services_.MainWindow->PaintTrackColour(text);
+    WriteMyProfileString(QStringLiteral("Options"), QStringLiteral("TrackTTColor"), text);
+}
