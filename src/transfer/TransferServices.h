@@ -5,6 +5,7 @@
 
 #include "CloudAccountFlow.h"
 #include "DeviceFavourites.h"
+#include "DeviceFiles.h"
 #include "FavouritesStore.h"
 #include "ServicesDevices.h"
 
@@ -16,6 +17,7 @@ public:
     FavouritesStore &Store() { return store_; }
     DeviceFavourites &Device() { return device_; }
     CloudAccountFlow &Flow() { return flow_; }
+    DeviceFiles &Files() { return files_; }
 
     void FavorietenBestand() override { store_.FavorietenBestand(); }
     void FavorietenOpnieuwInlezen() override { store_.FavorietenOpnieuwInlezen(); }
@@ -27,10 +29,23 @@ public:
     void ShowFormNavCloud(bool independent) override;
     void ShowFormDevice() override;
 
+    void M_TomTom_OpenClick(QObject *sender) override { files_.M_TomTom_OpenClick(sender); }
+    void M_TomTom_OpenFavClick(QObject *sender) override { files_.M_TomTom_OpenFavClick(sender); }
+    void M_TomTom_RouteActive_OpenClick(QObject *sender) override { files_.M_TomTom_RouteActive_OpenClick(sender); }
+    void M_TomTom_RouteActive_DeleteClick(QObject *sender) override
+    {
+        files_.M_TomTom_RouteActive_DeleteClick(sender);
+    }
+    void M_TomTom_POI_InstallClick(QObject *sender) override { files_.M_TomTom_POI_InstallClick(sender); }
+    void M_TomTom_POI_UpdateClick(QObject *sender) override { files_.M_TomTom_POI_UpdateClick(sender); }
+    void M_TomTom_GarminSelectClick(QObject *sender) override { files_.M_TomTom_GarminSelectClick(sender); }
+    void M_TomTom_NavCloudClick(QObject *sender) override { files_.M_TomTom_NavCloudClick(sender); }
+
 private:
     FormVexaState &state_;
     Services &services_;
     FavouritesStore store_;
     DeviceFavourites device_;
     CloudAccountFlow flow_;
+    DeviceFiles files_;
 };
