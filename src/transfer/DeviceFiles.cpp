@@ -6,6 +6,7 @@
 #include "FormVexaState.h"
 #include "Services.h"
 
+#include "AppGlobals.h"
 #include "ControlTag.h"
 #include "Coordinates.h"
 #include "DeviceWording.h"
@@ -105,6 +106,19 @@ qint32 DfCoordinate(const QString &degrees)
     bool ok = false;
     const qint32 value = Google2TomTom(degrees.trimmed()).toInt(&ok);
     return ok ? value : 0;
+}
+
+// The document that opening the file left current. The open answers false
+// also when the document is there but its page did not take the points yet;
+// the current document is then the file's when its tab carries its name.
+TFormMaps *DfOpenedDocument(FormVexaState &state, bool opened, const QString &file)
+{
+    TFormMaps *form = state.CurrentFormMaps;
+    if (!form || opened)
+        return form;
+    const int n = form->Tag;
+    const QString shown = QFileInfo(myBestandsNaamCaption[n] + state.PerTab[n].myExtNameCaption).fileName();
+    return shown.compare(QFileInfo(file).fileName(), Qt::CaseInsensitive) == 0 ? form : nullptr;
 }
 
 bool DfHasFavourite(const QStringList &favourites)
@@ -313,11 +327,12 @@ void DeviceFiles::OpenNetworkNavigatorFavourites()
         DfInform(DfNoFavourites());
         return;
     }
-    if (!services_.RouteFiles->BestandOpenenInTab(local) || !state_.CurrentFormMaps)
+    TFormMaps *opened = DfOpenedDocument(state_, services_.RouteFiles->BestandOpenenInTab(local), local);
+    if (!opened)
         return;
     // Saving the document uploads it back as the navigator's favourites;
     // copying it to the navigator as well would make no sense.
-    TFormMaps &form = *state_.CurrentFormMaps;
+    TFormMaps &form = *opened;
     form.OpenFromNAV.Caption = kDfFavourites;
     form.OpenFromNAV.Tag = 1;
     state_.SpeedButton15.Enabled = false;
@@ -353,11 +368,11 @@ void DeviceFiles::OpenFavouritesDocument(const QStringList &favourites, bool gar
         !platform::WriteFileAtomically(file.left(file.size() - 4) + QStringLiteral(".bmp"), icon))
         qWarning("The favourites icon beside %s cannot be written", qPrintable(file));
 
-    if (services_.RouteFiles->BestandOpenenInTab(file) && state_.CurrentFormMaps) {
+    if (TFormMaps *form = DfOpenedDocument(state_, services_.RouteFiles->BestandOpenenInTab(file), file)) {
         // A document that exists only in the temporary folder: closing it
         // asks to save it.
         state_.DataGewijzigd = 1;
-        state_.PerTab[state_.CurrentFormMaps->Tag].myDataGewijzigd = 1;
+        state_.PerTab[form->Tag].myDataGewijzigd = 1;
     }
 }
 
@@ -370,10 +385,9 @@ void DeviceFiles::M_TomTom_RouteActive_OpenClick(QObject *)
     const QString work = PadDocCaption + kDfWorkFile;
     if (!FetchActiveRoute(token, work) || !QFileInfo(work).isFile())
         return;
-    const bool opened = services_.RouteFiles->BestandOpenenInTab(work);
+    TFormMaps *form = DfOpenedDocument(state_, services_.RouteFiles->BestandOpenenInTab(work), work);
     QFile::remove(work);
-    TFormMaps *form = state_.CurrentFormMaps;
-    if (!opened || !form)
+    if (!form)
         return;
     // The document is a copy: saving it must not write to any device file
     // nor upload it to the account.

@@ -88,9 +88,13 @@ public:
     QByteArray content;
     std::unique_ptr<TFormMaps> form;
 
+    bool fails = false; // the file cannot be opened: the current document stays
+
     bool BestandOpenenInTab(const QString &path) override
     {
         ServicesRouteFiles::BestandOpenenInTab(path);
+        if (fails)
+            return false;
         opened = path;
         content = ReadBytes(path);
         form = std::make_unique<TFormMaps>(3);
@@ -322,6 +326,26 @@ TEST_F(DeviceFilesTest, CloudActiveRouteOpensAsACopyCaptionedAsTheActiveRoute)
         EXPECT_EQ(origin->Tag, 0);
     EXPECT_TRUE(state.BestandsNaamCaption.isEmpty());
     EXPECT_EQ(window->calls.filter("SetTabCaption").value(0), "SetTabCaption(3, / Active Route \\)");
+}
+
+TEST_F(DeviceFilesTest, AnActiveRouteThatCannotBeOpenedLeavesTheCurrentDocumentAlone)
+{
+    TFormMaps other(2);
+    state.growPerTabArrays(2);
+    myBestandsNaamCaption[2] = dir.path() + "/Trip";
+    state.PerTab[2].myExtNameCaption = ".itn";
+    other.OpenFromPDA.Tag = 1;
+    state.CurrentFormMaps = &other;
+    state.BestandsNaamCaption = myBestandsNaamCaption[2];
+    routes->fails = true;
+    nav->token = "N4A";
+    nav->activeRoute = "52.1,4.2;";
+    files().M_TomTom_RouteActive_OpenClick(nullptr);
+    EXPECT_EQ(other.OpenFromPDA.Tag, 1);
+    EXPECT_EQ(state.BestandsNaamCaption, dir.path() + "/Trip");
+    EXPECT_TRUE(window->calls.filter("SetTabCaption").isEmpty());
+    EXPECT_FALSE(QFile::exists(PadDocCaption + "TomTom [temporary].itn"));
+    myBestandsNaamCaption[2].clear();
 }
 
 struct MissingRoute
