@@ -121,13 +121,16 @@ TFormMaps *DfOpenedDocument(FormVexaState &state, bool opened, const QString &fi
     return shown.compare(QFileInfo(file).fileName(), Qt::CaseInsensitive) == 0 ? form : nullptr;
 }
 
-bool DfHasFavourite(const QStringList &favourites)
+// The fields of each favourite line (latitude, longitude, name, …); frame
+// lines and other lines without "|" are no favourites.
+QList<QStringList> DfFavouriteFields(const QStringList &favourites)
 {
+    QList<QStringList> out;
     for (const QString &line : favourites) {
         if (line.contains(u'|'))
-            return true;
+            out.append(line.split(u'|'));
     }
-    return false;
+    return out;
 }
 
 } // namespace
@@ -147,10 +150,7 @@ QString DeviceFiles::FavouritesFolder()
 QByteArray DeviceFiles::FavouritesPoiFile(const QStringList &favourites)
 {
     QByteArray bytes;
-    for (const QString &line : favourites) {
-        if (!line.contains(u'|'))
-            continue;
-        const QStringList fields = line.split(u'|');
+    for (const QStringList &fields : DfFavouriteFields(favourites)) {
         bytes += DeviceFavourites::PoiRecord(DfCoordinate(fields.value(1)), DfCoordinate(fields.value(0)),
                                              ConvertToTTNaming(fields.value(2)));
     }
@@ -160,10 +160,7 @@ QByteArray DeviceFiles::FavouritesPoiFile(const QStringList &favourites)
 QString DeviceFiles::FavouritesCsvText(const QStringList &favourites)
 {
     QString text;
-    for (const QString &line : favourites) {
-        if (!line.contains(u'|'))
-            continue;
-        const QStringList fields = line.split(u'|');
+    for (const QStringList &fields : DfFavouriteFields(favourites)) {
         // A quotation mark inside the name is doubled, as CSV readers expect.
         QString name = fields.value(2);
         name.replace(u'"', QStringLiteral("\"\""));
@@ -259,7 +256,7 @@ void DeviceFiles::M_TomTom_OpenFavClick(QObject *)
     const QStringList favourites = ReadDeviceFavourites(&done);
     if (done)
         return;
-    if (!DfHasFavourite(favourites)) {
+    if (DfFavouriteFields(favourites).isEmpty()) {
         DfInform(Text2Garmin(DfNoFavourites(), false));
         return;
     }

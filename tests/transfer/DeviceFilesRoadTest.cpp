@@ -75,6 +75,26 @@ TEST_F(DeviceFilesRoad, NetworkNavigatorFavouritesSaveBackToTheNavigator)
     EXPECT_TRUE(network.uploads[0].contains("Added"));
 }
 
+TEST_F(DeviceFilesRoad, ASilentNetworkNavigatorLosesNothing)
+{
+    const NavigatorTimeouts kept = CurrentNavigatorTimeouts();
+    CurrentNavigatorTimeouts() = {.connectMs = 300, .requestMs = 300, .uploadPerMbMs = 300};
+    navigator->map = "NAV_NAV3";
+    network.files["Favorites.ov2"] = DeviceFavourites::PoiRecord(420000, 5210000, "Mill");
+    network.mode = FakeNavigator::Mode::Silent;
+    const QString earlier = PadDocCaption + "TomTom/Favorites.ov2";
+    QDir().mkpath(PadDocCaption + "TomTom");
+    WriteBytes(earlier, "fetched before");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("The favorites on your TomTom cannot be found!", MsgBox::IdOk);
+        files().M_TomTom_OpenFavClick(nullptr);
+    }
+    EXPECT_EQ(state.CurrentFormMaps, nullptr);
+    EXPECT_EQ(ReadBytes(earlier), "fetched before");
+    CurrentNavigatorTimeouts() = kept;
+}
+
 TEST_F(DeviceFilesRoad, CloudActiveRouteOpensAsTwoPointsNamedWayPoint)
 {
     navigator->token = "NA4";
