@@ -3,6 +3,7 @@
 #include "DeviceFavourites.h"
 #include "FavouritesText.h"
 
+#include "BusyScope.h"
 #include "FormVexaState.h"
 #include "Services.h"
 
@@ -345,12 +346,7 @@ void DeviceFiles::OpenFavouritesDocument(const QStringList &favourites, bool gar
         throw FileError(file, QStringLiteral("The private folder cannot be made"));
     bool written = false;
     if (garmin) {
-        services_.MainWindow->ShowHourglass(true);
-        struct NormalCursor
-        {
-            Services &services;
-            ~NormalCursor() { services.MainWindow->ShowHourglass(false); }
-        } cursor{services_};
+        BusyScope hourglass(*services_.MainWindow);
         written = SaveFileInProperFormat(file, FavouritesCsvText(favourites), 1);
     } else {
         written = platform::WriteFileAtomically(file, FavouritesPoiFile(favourites));
