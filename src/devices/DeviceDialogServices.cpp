@@ -9,8 +9,10 @@
 
 #include "ControlTag.h"
 #include "Dialogs.h"
+#include "Language.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
 
@@ -51,6 +53,14 @@ void ShowDeviceFamilySwitch(FormVexaState &state, Services &)
     TFormSwitch dialog(state, owner && owner->isMinimized(),
                        owner && !owner->isMinimized() ? owner : nullptr);
     CurrentDialogSeam()->execModal(&dialog, dialog.objectName());
+}
+
+void ShowGarminAppOption(FormVexaState &state, Services &services, QObject *sender)
+{
+    TFormGarminDrive app(state, services, DeviceDialogOwner());
+    if (sender && sender == services.MainWindow->Component(QStringLiteral("M_TomTom_GarminDrive")))
+        app.Button1->setText(GetText(QStringLiteral("FormOptions"), QStringLiteral("Button1"), QStringLiteral("OK")));
+    CurrentDialogSeam()->execModal(&app, app.objectName());
 }
 
 bool AnyLearnedDeviceList()

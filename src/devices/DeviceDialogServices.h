@@ -19,5 +19,9 @@ QWidget *DeviceDialogOwner();
 void ShowDeviceWizard(FormVexaState &state, Services &services);
 void ShowLearnedDeviceLists(FormVexaState &state, Services &services);
 void ShowDeviceFamilySwitch(FormVexaState &state, Services &services);
+// The Garmin app option, shown modally. Run from the main window's item
+// "M_TomTom_GarminDrive" its first button reads FormOptions/Button1 ("OK");
+// other senders keep the button's own caption.
+void ShowGarminAppOption(FormVexaState &state, Services &services, QObject *sender);
 // Whether any of the four learned device lists has an entry.
 bool AnyLearnedDeviceList();

@@ -321,6 +321,7 @@ TFormVexa::TFormVexa(FormVexaState &state, Services &services, QWidget *parent)
     ConnectViewMenuAndOtherCommands();
     ConnectHelpAndDeviceMenus();
     ConnectToolsMenu();
+    ConnectDeviceFileCommands();
     // Found now, before document windows bring components of the same names.
     for (const MainWindowControl &entry : MainWindowControls())
         controlObjects_.append(findChild<QObject *>(QLatin1String(entry.name)));
@@ -491,8 +492,10 @@ void TFormVexa::CreateMenus()
         ->setVisible(false);
 
     M_TomTom = top("M_TomTom", "T&omTom");
+    Item(M_TomTom, "M_TomTom_Open", "&Open from TomTom...", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O));
     Item(M_TomTom, "M_TomTom_Copy", "&Copy to TomTom", {}, 28);
     Item(M_TomTom, "M_TomTom_RouteActive_Save", "Copy to T&omTom as active route");
+    Item(M_TomTom, "M_TomTom_RouteActive_Open", "Open active route from &TomTom");
     Item(M_TomTom, "M_TomTom_RouteActive_Delete", "&Delete active route");
     Item(M_TomTom, "M_TomTom_OpenFav", "Op&en TomTom favorites...");
     QMenu *tracks = SubMenu(M_TomTom, "M_TomTom_Tracks", "&Route tracks");
@@ -500,9 +503,13 @@ void TFormVexa::CreateMenus()
     Item(tracks, "M_TomTom_Tracks_Color", "C&olour...", {}, kTrackColourImage);
     Item(M_TomTom, "M_TomTom_CopyHOME", "Copy to TomTom &HOME");
     Item(M_TomTom, "M_TomTom_RunHOME", "&Run TomTom HOME");
-    Item(M_TomTom, "M_TomTom_NavCloud", "&TomTom Account...");
-    Item(M_TomTom, "M_TomTom_POI_Install", "&Install POIs...");
-    Item(M_TomTom, "M_TomTom_GarminDrive", "Garmin &Drive...");
+    Item(M_TomTom, "M_TomTom_NavCloud", "&TomTom Account...", QKeySequence(Qt::CTRL | Qt::Key_M));
+    QMenu *pois = SubMenu(M_TomTom, "M_TomTom_POI", "&POI Management");
+    Item(pois, "M_TomTom_POI_Install", "&Install onto TomTom...", QKeySequence(Qt::Key_F7));
+    Item(pois, "M_TomTom_POI_Update", "&Update current POI files", QKeySequence(Qt::Key_F8));
+    Item(M_TomTom, "M_TomTom_POI_POIManagement", "&POI Management")->setVisible(false);
+    Item(M_TomTom, "M_TomTom_GarminDrive", "Garmin &Drive...", QKeySequence(Qt::CTRL | Qt::Key_D))
+        ->setVisible(false);
     Item(M_TomTom, "M_TomTom_SplashScreen", "Spl&ash screen...");
     Separator(M_TomTom);
     Item(M_TomTom, "M_TomTom_DeviceSelect", "&Select my Navigation Device...", {}, 40);
@@ -622,6 +629,7 @@ void TFormVexa::CreatePanels()
                               {"SpeedButton18", "Paste", false},
                               {"SpeedButton23", "Search in the list", true},
                               {"SpeedButton15", "Copy to TomTom", false},
+                              {"SpeedButtonPOIs", "POIs", false},
                               {"SpeedButton14", "Send", false},
                               {"SpeedButton21", "Run Google Earth", false},
                               {"SpeedButton24", "Create a touristic winding route", false},

@@ -245,6 +245,7 @@ private:
     void ConnectViewMenuAndOtherCommands();
     void ConnectHelpAndDeviceMenus();
     void ConnectToolsMenu();
+    void ConnectDeviceFileCommands();
     void M_ExtraClick();
     void M_Extra_HomeWorkClick(bool home);
     void CreateFileMenu();

@@ -18,9 +18,9 @@
 
 namespace {
 
-// One devices service: the favourites and the account dialogs of the
-// transfer side, the wizard, the learned lists and the family switch of the
-// device side.
+// One devices service: the favourites, the account dialogs and the device
+// files of the transfer side, the wizard, the learned lists, the family
+// switch and the Garmin app option of the device side.
 class DevicesService final : public TransferServices
 {
 public:
@@ -32,6 +32,7 @@ public:
     void ShowFormDeviceSelect() override { ShowDeviceWizard(state_, services_); }
     void ShowFormDeviceSelect2() override { ShowLearnedDeviceLists(state_, services_); }
     void ShowFormSwitch() override { ShowDeviceFamilySwitch(state_, services_); }
+    void M_TomTom_GarminDriveClick(QObject *sender) override { ShowGarminAppOption(state_, services_, sender); }
 
 private:
     FormVexaState &state_;

@@ -79,6 +79,23 @@ public:
     // The Garmin app question (Options/UseGarminDrive), with the command that
     // asks as sender.
     virtual void M_TomTom_GarminDriveClick(QObject *sender) { record("M_TomTom_GarminDriveClick", sender); }
+    // The navigator menu's device files and small commands, with the command
+    // that runs them as sender: open a file of the navigator, its favourites,
+    // its active route, clear the cloud account's active route, update the
+    // installed POI sets, choose the Garmin, the cloud account dialog.
+    virtual void M_TomTom_OpenClick(QObject *sender) { record("M_TomTom_OpenClick", sender); }
+    virtual void M_TomTom_OpenFavClick(QObject *sender) { record("M_TomTom_OpenFavClick", sender); }
+    virtual void M_TomTom_RouteActive_OpenClick(QObject *sender)
+    {
+        record("M_TomTom_RouteActive_OpenClick", sender);
+    }
+    virtual void M_TomTom_RouteActive_DeleteClick(QObject *sender)
+    {
+        record("M_TomTom_RouteActive_DeleteClick", sender);
+    }
+    virtual void M_TomTom_POI_UpdateClick(QObject *sender) { record("M_TomTom_POI_UpdateClick", sender); }
+    virtual void M_TomTom_GarminSelectClick(QObject *sender) { record("M_TomTom_GarminSelectClick", sender); }
+    virtual void M_TomTom_NavCloudClick(QObject *sender) { record("M_TomTom_NavCloudClick", sender); }
     // The device dialogs, shown modally; they answer through the state.
     virtual void ShowFormDeviceSelect() { record("ShowFormDeviceSelect"); }
     virtual void ShowFormDeviceSelect2() { record("ShowFormDeviceSelect2"); }

@@ -6,6 +6,7 @@
 #include "CloudAccountFlow.h"
 #include "DeviceFavourites.h"
 #include "FavouriteSets.h"
+#include "DeviceFiles.h"
 #include "FavouritesStore.h"
 #include "PoiTrailCommand.h"
 #include "ServicesDevices.h"
@@ -19,6 +20,7 @@ public:
     DeviceFavourites &Device() { return device_; }
     FavouriteSets &Sets() { return sets_; }
     CloudAccountFlow &Flow() { return flow_; }
+    DeviceFiles &Files() { return files_; }
 
     void FavorietenBestand() override { store_.FavorietenBestand(); }
     void FavorietenOpnieuwInlezen() override { store_.FavorietenOpnieuwInlezen(); }
@@ -40,6 +42,18 @@ public:
     void M_TomTom_Tracks_CopyClick(QObject *sender) override { trail_.M_TomTom_Tracks_CopyClick(sender); }
     void M_TomTom_Tracks_ColorClick(QObject *sender) override { trail_.M_TomTom_Tracks_ColorClick(sender); }
 
+    void M_TomTom_OpenClick(QObject *sender) override { files_.M_TomTom_OpenClick(sender); }
+    void M_TomTom_OpenFavClick(QObject *sender) override { files_.M_TomTom_OpenFavClick(sender); }
+    void M_TomTom_RouteActive_OpenClick(QObject *sender) override { files_.M_TomTom_RouteActive_OpenClick(sender); }
+    void M_TomTom_RouteActive_DeleteClick(QObject *sender) override
+    {
+        files_.M_TomTom_RouteActive_DeleteClick(sender);
+    }
+    void M_TomTom_POI_InstallClick(QObject *sender) override { files_.M_TomTom_POI_InstallClick(sender); }
+    void M_TomTom_POI_UpdateClick(QObject *sender) override { files_.M_TomTom_POI_UpdateClick(sender); }
+    void M_TomTom_GarminSelectClick(QObject *sender) override { files_.M_TomTom_GarminSelectClick(sender); }
+    void M_TomTom_NavCloudClick(QObject *sender) override { files_.M_TomTom_NavCloudClick(sender); }
+
 private:
     FormVexaState &state_;
     Services &services_;
@@ -48,4 +62,5 @@ private:
     FavouriteSets sets_;
     CloudAccountFlow flow_;
     PoiTrailCommand trail_;
+    DeviceFiles files_;
 };

@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 QStringList Texts(QListWidget *list)
@@ -231,6 +233,34 @@ TEST_F(DeviceDialogsTest, GarminAppDialog)
         EXPECT_EQ(GetMyProfileString("Email", "TO_Address", ""), "rider@mail.example");
         app.Button3->click();
         EXPECT_TRUE(services.Online->calls.contains("ShowFormMailSettings()"));
+    }
+}
+
+// The menu's own item gives the first button "OK"; another sender (the copy
+// command) keeps "&Continue".
+TEST_F(DeviceDialogsTest, GarminAppOptionButtonFollowsTheSender)
+{
+    class MenuWindow : public ServicesMainWindow
+    {
+    public:
+        QAction item;
+        QObject *Component(const QString &name) override
+        {
+            return name == u"M_TomTom_GarminDrive" ? &item : nullptr;
+        }
+    };
+    auto window = std::make_unique<MenuWindow>();
+    QAction *menuItem = &window->item;
+    services.MainWindow.replace(std::move(window));
+    QObject copyCommand;
+    for (const auto &[sender, caption] : {std::pair<QObject *, QString>{menuItem, "OK"}, {&copyCommand, "&Continue"}}) {
+        QString shown;
+        dialogs.expectModal("FormGarminDrive", [&shown](QObject *o) {
+            shown = static_cast<TFormGarminDrive *>(o)->Button1->text();
+            return 0;
+        });
+        ShowGarminAppOption(state, services, sender);
+        EXPECT_EQ(shown, caption);
     }
 }
 

@@ -621,6 +621,58 @@ TEST_F(FormVexaTest, FileCommandsReachTheirHandlersFromItemsButtonsAndKeys)
     EXPECT_EQ(services.RouteFiles->calls, QStringList{"M_File_NextFileClick(M_File_NextFile2)"});
 }
 
+TEST_F(FormVexaTest, DeviceFileCommandsReachTheDevicesServiceFromItemsButtonAndKeys)
+{
+    const struct
+    {
+        const char *item;
+        const char *call;
+    } items[] = {{"M_TomTom_Open", "M_TomTom_OpenClick"},
+                 {"M_Interphone_Open", "M_TomTom_OpenClick"},
+                 {"M_TomTom_OpenFav", "M_TomTom_OpenFavClick"},
+                 {"M_TomTom_RouteActive_Open", "M_TomTom_RouteActive_OpenClick"},
+                 {"M_TomTom_RouteActive_Delete", "M_TomTom_RouteActive_DeleteClick"},
+                 {"M_TomTom_POI_Install", "M_TomTom_POI_InstallClick"},
+                 {"M_TomTom_POI_POIManagement", "M_TomTom_POI_InstallClick"},
+                 {"M_TomTom_POI_Update", "M_TomTom_POI_UpdateClick"},
+                 {"M_TomTom_GarminDrive", "M_TomTom_GarminDriveClick"},
+                 {"M_TomTom_GarminSelect", "M_TomTom_GarminSelectClick"},
+                 {"M_TomTom_NavCloud", "M_TomTom_NavCloudClick"}};
+    for (const auto &entry : items) {
+        services.Devices->calls.clear();
+        ASSERT_NE(Item(entry.item), nullptr) << entry.item;
+        Item(entry.item)->trigger();
+        EXPECT_EQ(services.Devices->calls, QStringList{QString("%1(%2)").arg(entry.call, entry.item)});
+    }
+    services.Devices->calls.clear();
+    window.findChild<QToolButton *>("SpeedButtonPOIs")->click();
+    EXPECT_EQ(services.Devices->calls, QStringList{"M_TomTom_POI_InstallClick(SpeedButtonPOIs)"});
+
+    // The keys work while their items are hidden (the Garmin app item shows
+    // only in Garmin mode), and not while a long operation disables the menus.
+    const struct
+    {
+        const char *item, *keys;
+    } keys[] = {{"M_TomTom_Open", "Ctrl+Alt+O"},
+                {"M_TomTom_POI_Install", "F7"},
+                {"M_TomTom_POI_Update", "F8"},
+                {"M_TomTom_GarminDrive", "Ctrl+D"},
+                {"M_TomTom_NavCloud", "Ctrl+M"}};
+    for (const auto &entry : keys) {
+        auto *key = window.findChild<QAction *>(QString(entry.item) + "_Key");
+        ASSERT_NE(key, nullptr) << entry.item;
+        EXPECT_EQ(key->shortcut().toString(QKeySequence::PortableText), entry.keys);
+        EXPECT_EQ(Item(entry.item)->shortcutContext(), Qt::WidgetShortcut) << "one binding a key";
+    }
+    EXPECT_FALSE(Item("M_TomTom_GarminDrive")->isVisible());
+    services.Devices->calls.clear();
+    window.findChild<QAction *>("M_TomTom_GarminDrive_Key")->trigger();
+    EXPECT_EQ(services.Devices->calls, QStringList{"M_TomTom_GarminDriveClick(M_TomTom_GarminDrive)"});
+    state.M_TomTom.Enabled = false;
+    window.findChild<QAction *>("M_TomTom_POI_Install_Key")->trigger();
+    EXPECT_EQ(services.Devices->calls.size(), 1);
+}
+
 TEST_F(FormVexaTest, TheMaximisedLayoutHidesTheBarsAndGivesThemBack)
 {
     window.show();

@@ -1,0 +1,118 @@
+// The device documents on the whole road: the real opening in a tab, the
+// real navigator service before a fake network navigator, and Save. Only the
+// navigator search's answers are fixed.
+#include "DeviceFiles.h"
+#include "OpenInTabFixture.h"
+#include "TransferServices.h"
+
+#include "FakeNavigator.h"
+#include "NavigatorBackend.h"
+#include "PortableDeviceServices.h"
+#include "SimulatedDevices.h"
+
+#include "ScriptedDialogs.h"
+
+namespace {
+
+class DfRoadNavigator : public PortableDeviceServices
+{
+public:
+    using PortableDeviceServices::PortableDeviceServices;
+    QString token, map, activeRoute;
+    QString ZoekTomTom(bool, bool, bool, bool, bool) override { return token; }
+    QString GetTomTomMap(const QString &) override { return map; }
+    QString Nav4_GetActiveRoute() override { return activeRoute; }
+    int CurrentGarminMode() override { return 0; }
+};
+
+class DeviceFilesRoad : public OpenInTab
+{
+protected:
+    SimulatedMtpDevices mtp;
+    FakeNavigator network;
+    DfRoadNavigator *navigator = nullptr;
+    std::unique_ptr<TransferServices> transfer;
+
+    void SetUp() override
+    {
+        OpenInTab::SetUp();
+        SetNavigatorBackend(nullptr);
+        network.use();
+        auto nav = std::make_unique<DfRoadNavigator>(state, services,
+                                                     std::make_unique<FolderPortableBackend>(mtp.root()));
+        navigator = nav.get();
+        services.Navigator.replace(std::move(nav));
+        transfer = std::make_unique<TransferServices>(state, services);
+    }
+    void TearDown() override
+    {
+        SetNavigatorBackend(nullptr);
+        OpenInTab::TearDown();
+    }
+    DeviceFiles &files() { return transfer->Files(); }
+};
+
+TEST_F(DeviceFilesRoad, NetworkNavigatorFavouritesSaveBackToTheNavigator)
+{
+    navigator->map = "NAV_NAV3";
+    network.files["Favorites.ov2"] = DeviceFavourites::PoiRecord(420000, 5210000, "Mill");
+    files().M_TomTom_OpenFavClick(nullptr);
+    TFormMaps *doc = state.CurrentFormMaps;
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->ListView2.Items(0).Caption, "Mill");
+
+    doc->ListView1.Add().Caption = "520000|5200000|Added|2|";
+    doc->ListView2.Add().Caption = "Added";
+    state.ListView1.Add().Caption = "Added";
+    state.DataGewijzigd = state.PerTab[doc->Tag].myDataGewijzigd = 1;
+    {
+        ScriptedDialogs dialogs; // no question, no box
+        services.RouteFiles->M_File_SaveClick(nullptr);
+    }
+    EXPECT_EQ(state.DataGewijzigd, 0);
+    ASSERT_EQ(network.uploads.size(), 1);
+    EXPECT_TRUE(network.uploads[0].contains("filename=\"Favorites.ov2\""));
+    EXPECT_TRUE(network.uploads[0].contains("Added"));
+}
+
+TEST_F(DeviceFilesRoad, ASilentNetworkNavigatorLosesNothing)
+{
+    const NavigatorTimeouts kept = CurrentNavigatorTimeouts();
+    CurrentNavigatorTimeouts() = {.connectMs = 300, .requestMs = 300, .uploadPerMbMs = 300};
+    navigator->map = "NAV_NAV3";
+    network.files["Favorites.ov2"] = DeviceFavourites::PoiRecord(420000, 5210000, "Mill");
+    network.mode = FakeNavigator::Mode::Silent;
+    const QString earlier = PadDocCaption + "TomTom/Favorites.ov2";
+    QDir().mkpath(PadDocCaption + "TomTom");
+    WriteBytes(earlier, "fetched before");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("The favorites on your TomTom cannot be found!", MsgBox::IdOk);
+        files().M_TomTom_OpenFavClick(nullptr);
+    }
+    EXPECT_EQ(state.CurrentFormMaps, nullptr);
+    EXPECT_EQ(ReadBytes(earlier), "fetched before");
+    CurrentNavigatorTimeouts() = kept;
+}
+
+TEST_F(DeviceFilesRoad, CloudActiveRouteOpensAsTwoPointsNamedWayPoint)
+{
+    navigator->token = "NA4";
+    navigator->activeRoute = "52.1,4.2;52.1,4.2;51.5,-0.12;";
+    files().M_TomTom_RouteActive_OpenClick(nullptr);
+    TFormMaps *doc = state.CurrentFormMaps;
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->ListView1.Count(), 2);
+    EXPECT_EQ(doc->ListView2.Items(0).Caption, "WayPoint");
+    EXPECT_EQ(doc->ListView2.Items(1).Caption, "WayPoint");
+    EXPECT_TRUE(doc->ListView1.Items(0).Caption.endsWith("|0|"));
+    EXPECT_TRUE(doc->ListView1.Items(1).Caption.endsWith("|2|"));
+    const QString caption = Sheet(doc->Tag).Caption;
+    EXPECT_TRUE(caption.startsWith('/') && caption.endsWith('\\')) << caption.toStdString();
+    for (const StateLabel *origin :
+         {&doc->OpenFromPDA, &doc->OpenFromWPD, &doc->OpenFromAND, &doc->OpenFromNAV, &doc->OpenFromNA4})
+        EXPECT_EQ(origin->Tag, 0);
+    EXPECT_FALSE(QFile::exists(PadDocCaption + "TomTom [temporary].itn"));
+}
+
+} // namespace
