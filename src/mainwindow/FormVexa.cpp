@@ -472,6 +472,7 @@ void TFormVexa::CreateMenus()
 
     M_TomTom = top("M_TomTom", "T&omTom");
     Item(M_TomTom, "M_TomTom_Copy", "&Copy to TomTom", {}, 28);
+    Item(M_TomTom, "M_TomTom_Delete", "&Delete from TomTom...");
     Item(M_TomTom, "M_TomTom_RouteActive_Save", "Copy to T&omTom as active route");
     Item(M_TomTom, "M_TomTom_RouteActive_Delete", "&Delete active route");
     Item(M_TomTom, "M_TomTom_OpenFav", "Op&en TomTom favorites...");
@@ -482,6 +483,7 @@ void TFormVexa::CreateMenus()
     Item(M_TomTom, "M_TomTom_RunHOME", "&Run TomTom HOME");
     Item(M_TomTom, "M_TomTom_NavCloud", "&TomTom Account...");
     Item(M_TomTom, "M_TomTom_POI_Install", "&Install POIs...");
+    Item(M_TomTom, "M_TomTom_POI_Delete", "&Delete from TomTom...");
     Item(M_TomTom, "M_TomTom_GarminDrive", "Garmin &Drive...");
     Item(M_TomTom, "M_TomTom_SplashScreen", "Spl&ash screen...");
     Separator(M_TomTom);

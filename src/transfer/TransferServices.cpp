@@ -1,6 +1,7 @@
 #include "TransferServices.h"
 
 #include "ui/CloudAccountDialogs.h"
+#include "ui/FormDelete.h"
 
 #include "FormVexaState.h"
 #include "Services.h"
@@ -21,4 +22,9 @@ void TransferServices::ShowFormDevice()
     const bool preferencesOpen = state_.BezigMetVoorkeuren == 1;
     ::ShowFormDevice(flow_, preferencesOpen,
                      preferencesOpen ? services_.Preferences->ChosenLanguage() : QString());
+}
+
+void TransferServices::M_TomTom_DeleteClick(QObject *sender)
+{
+    ::M_TomTom_DeleteClick(state_, services_, sender ? sender->objectName() : QString());
 }

@@ -26,6 +26,7 @@ public:
     void ReadHomeAndWork() override { device_.ReadHomeAndWork(); }
     void ShowFormNavCloud(bool independent) override;
     void ShowFormDevice() override;
+    void M_TomTom_DeleteClick(QObject *sender) override;
 
 private:
     FormVexaState &state_;
