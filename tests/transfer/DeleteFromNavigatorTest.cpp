@@ -23,6 +23,7 @@
 #include "Settings.h"
 #include "TestFiles.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QListWidget>
 #include <QLocale>
@@ -328,22 +329,40 @@ TEST_F(DeleteTest, PhoneAppAndMissingGarminAreTold)
 
 TEST_F(DeleteTest, RouteTrailGoesWithAllItsFiles)
 {
-    UseTomTomDrive();
     QStringList trail = {"Trip-VexaRoute-.ov2", "Trip-VexaRoute-.bmp", "Trip-VexaRoute-0.bmp"};
     for (int n = 1; n <= 5; ++n)
         trail << QString("Trip-VexaRoute-%1.ov2").arg(n) << QString("Trip-VexaRoute-%1.bmp").arg(n);
-    for (const QString &f : trail + QStringList{"Other.ov2", "Other.bmp"})
-        drives.file('E', "Europe/" + f);
-    DeleteFromNavigator del(state, services);
-    ASSERT_TRUE(del.Prepare(Origin::Navigator));
-    ASSERT_EQ(del.pages[1].entries.size(), 2);
+    // A drive's map folder and the handheld's POI folder.
+    struct Case
+    {
+        const char *token;
+        std::function<void(const QString &)> place;
+        std::function<bool(const QString &)> exists;
+        const char *left;
+    } cases[] = {
+        {"E:", [&](const QString &f) { drives.file('E', "Europe/" + f); },
+         [&](const QString &f) { return drives.exists('E', "Europe/" + f); },
+         " | Other~(E:\\Europe) | - | -"},
+        {"PDA", [&](const QString &f) { handheld.addFile("\\Storage Card\\Europe\\" + f); },
+         [&](const QString &f) { return QFileInfo::exists(handheld.local("\\Storage Card\\Europe\\" + f)); },
+         " | Other~(\\Storage Card\\Europe\\) | - | -"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.token);
+        nav->token = c.token;
+        for (const QString &f : trail + QStringList{"Other.ov2", "Other.bmp"})
+            c.place(f);
+        DeleteFromNavigator del(state, services);
+        ASSERT_TRUE(del.Prepare(Origin::Navigator));
+        ASSERT_EQ(del.pages[1].entries.size(), 2);
 
-    EXPECT_EQ(DeleteNamed(del, 1, {"Trip-VexaRoute-"}), Outcome::Deleted);
-    for (const QString &f : trail)
-        EXPECT_FALSE(drives.exists('E', "Europe/" + f)) << f.toStdString();
-    EXPECT_TRUE(drives.exists('E', "Europe/Other.ov2"));
-    EXPECT_TRUE(drives.exists('E', "Europe/Other.bmp"));
-    EXPECT_EQ(Pages(del), " | Other~(E:\\Europe) | - | -");
+        EXPECT_EQ(DeleteNamed(del, 1, {"Trip-VexaRoute-"}), Outcome::Deleted);
+        for (const QString &f : trail)
+            EXPECT_FALSE(c.exists(f)) << f.toStdString();
+        EXPECT_TRUE(c.exists("Other.ov2"));
+        EXPECT_TRUE(c.exists("Other.bmp"));
+        EXPECT_EQ(Pages(del), c.left);
+    }
 }
 
 TEST_F(DeleteTest, TripSetHandsItsDudFileOver)
