@@ -1,5 +1,6 @@
 #include "DeleteFromNavigator.h"
 
+#include "BusyScope.h"
 #include "FormVexaState.h"
 #include "Services.h"
 
@@ -237,29 +238,21 @@ bool DeleteFromNavigator::Prepare(Origin origin)
     if (!FindDevice(origin))
         return false;
     ServicesMainWindow &window = *services_.MainWindow;
-    window.ShowHourglass(true);
+    // The hourglass and the window come back on every way out.
+    BusyScope busy(window, state_.ModalWindowActive != 1 ? BusyScope::WindowOff : BusyScope::KeepWindow);
     SetTexts();
-
     state_.HideCancelButton = 1;
     window.ShowBusyMsg(true);
-    const bool disable = state_.ModalWindowActive != 1;
-    if (disable)
-        window.EnableEnvironment(false, false);
-    // The window comes back on every way out.
-    struct Restore
+    struct CloseBusyWindow
     {
         FormVexaState &state;
         ServicesMainWindow &window;
-        bool enable;
-        ~Restore()
+        ~CloseBusyWindow()
         {
             window.ShowBusyMsg(false);
             state.HideCancelButton = 0;
-            if (enable)
-                window.EnableEnvironment(true, false);
-            window.ShowHourglass(false);
         }
-    } restore{state_, window, disable};
+    } closeBusyWindow{state_, window};
 
     if (kind == Device::Cloud) {
         activeRouteShown = true;
@@ -512,12 +505,7 @@ DeleteFromNavigator::Outcome DeleteFromNavigator::Delete(int page, const QList<i
         return Outcome::Declined;
 
     ServicesMainWindow &window = *services_.MainWindow;
-    window.ShowHourglass(true);
-    struct Hourglass
-    {
-        ServicesMainWindow &window;
-        ~Hourglass() { window.ShowHourglass(false); }
-    } hourglass{window};
+    BusyScope busy(window);
 
     QList<DeleteEntry> &entries = pages[page].entries;
     const QList<DeleteEntry> snapshot = entries;
