@@ -179,3 +179,33 @@ bool PortableDeviceServices::NAV3_CopyFileFrom(const QString &name, const QStrin
 {
     return ::NAV3_CopyFileFrom(name, localPath);
 }
+
+bool PortableDeviceServices::PDA_DeleteFile(const QString &path)
+{
+    return ::PDA_DeleteFile(path);
+}
+
+bool PortableDeviceServices::WPD_DeleteFile(const QString &deviceId, const QString &path)
+{
+    return wpd_.WPD_DeleteFile(deviceId, path);
+}
+
+QStringList PortableDeviceServices::WPD_FindAllFilesWithExt(const QString &deviceId, const QString &extension)
+{
+    return wpd_.WPD_FindAllFilesWithExt(deviceId, extension);
+}
+
+bool PortableDeviceServices::NAV3_IsConnected()
+{
+    return ::NAV3_IsConnected();
+}
+
+QStringList PortableDeviceServices::NAV3_FindAllPOIFiles()
+{
+    return ::NAV3_FindAllPOIFiles();
+}
+
+bool PortableDeviceServices::NAV3_DeleteFile(const QString &name)
+{
+    return ::NAV3_DeleteFile(name);
+}

@@ -95,6 +95,12 @@ public:
     bool NAV3_FileExists(const QString &name, bool useList) override;
     bool NAV3_CopyFilesTo(const QStringList &files, bool withExtras) override;
     bool NAV3_CopyFileFrom(const QString &name, const QString &localPath) override;
+    bool PDA_DeleteFile(const QString &path) override;
+    bool WPD_DeleteFile(const QString &deviceId, const QString &path) override;
+    QStringList WPD_FindAllFilesWithExt(const QString &deviceId, const QString &extension) override;
+    bool NAV3_IsConnected() override;
+    QStringList NAV3_FindAllPOIFiles() override;
+    bool NAV3_DeleteFile(const QString &name) override;
 
     bool CheckJava(bool showMessages) override;
     bool IsJavaInstalled() override;

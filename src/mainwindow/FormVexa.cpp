@@ -494,6 +494,7 @@ void TFormVexa::CreateMenus()
     M_TomTom = top("M_TomTom", "T&omTom");
     Item(M_TomTom, "M_TomTom_Open", "&Open from TomTom...", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O));
     Item(M_TomTom, "M_TomTom_Copy", "&Copy to TomTom", {}, 28);
+    Item(M_TomTom, "M_TomTom_Delete", "&Delete from TomTom...");
     Item(M_TomTom, "M_TomTom_RouteActive_Save", "Copy to T&omTom as active route");
     Item(M_TomTom, "M_TomTom_RouteActive_Open", "Open active route from &TomTom");
     Item(M_TomTom, "M_TomTom_RouteActive_Delete", "&Delete active route");
@@ -507,6 +508,7 @@ void TFormVexa::CreateMenus()
     QMenu *pois = SubMenu(M_TomTom, "M_TomTom_POI", "&POI Management");
     Item(pois, "M_TomTom_POI_Install", "&Install onto TomTom...", QKeySequence(Qt::Key_F7));
     Item(pois, "M_TomTom_POI_Update", "&Update current POI files", QKeySequence(Qt::Key_F8));
+    Item(pois, "M_TomTom_POI_Delete", "&Delete from TomTom...");
     Item(M_TomTom, "M_TomTom_POI_POIManagement", "&POI Management")->setVisible(false);
     Item(M_TomTom, "M_TomTom_GarminDrive", "Garmin &Drive...", QKeySequence(Qt::CTRL | Qt::Key_D))
         ->setVisible(false);

@@ -143,6 +143,11 @@ void TFormVexa::ConnectToolsMenu()
     });
     connect(action("M_Extra_TIM"), &QAction::triggered, this,
             [this, action] { M_Extra_TIMClick(action("M_Extra_TIM")); });
+    for (const char *name : {"M_TomTom_Delete", "M_TomTom_POI_Delete", "M_Interphone_Delete"}) {
+        QAction *item = action(name);
+        connect(item, &QAction::triggered, this, [this, item] { services_.Devices->M_TomTom_DeleteClick(item); });
+        MarkBuilt(item);
+    }
     for (const char *name : {"M_TomTom_DeviceSelect", "M_Interphone_DeviceSelect"}) {
         connect(action(name), &QAction::triggered, this,
                 [this] { M_TomTom_DeviceSelectClick(state_, services_); });

@@ -71,6 +71,8 @@ public:
         record("ListView2MouseMove", sender, int(shift), x, y);
     }
     virtual void M_TomTom_CopyClick(QObject *sender) { record("M_TomTom_CopyClick", sender); }
+    // Delete from the navigator (its three menu items are the senders).
+    virtual void M_TomTom_DeleteClick(QObject *sender) { record("M_TomTom_DeleteClick", sender); }
     virtual void M_TomTom_POI_InstallClick(QObject *sender) { record("M_TomTom_POI_InstallClick", sender); }
     virtual void M_TomTom_Tracks_ColorClick(QObject *sender) { record("M_TomTom_Tracks_ColorClick", sender); }
     // The route's track as a POI trail on the TomTom; the copy command hands

@@ -383,4 +383,43 @@ public:
         record("Nav4_DeleteActiveRoute");
         return false;
     }
+    // --- Deleting files on a navigator: true when the file is gone.
+    // A handheld path, such as \Storage Card\x.ov2.
+    virtual bool PDA_DeleteFile(const QString &path)
+    {
+        record("PDA_DeleteFile", path);
+        return false;
+    }
+    // A device path of a portable device.
+    virtual bool WPD_DeleteFile(const QString &deviceId, const QString &path)
+    {
+        record("WPD_DeleteFile", deviceId, path);
+        return false;
+    }
+    // The device paths of every file of the portable device with that
+    // extension ("gpx", no dot), in all folders.
+    virtual QStringList WPD_FindAllFilesWithExt(const QString &deviceId, const QString &extension)
+    {
+        record("WPD_FindAllFilesWithExt", deviceId, extension);
+        return {};
+    }
+    // Whether the network navigator answers for its personal POI store.
+    virtual bool NAV3_IsConnected()
+    {
+        record("NAV3_IsConnected");
+        return false;
+    }
+    // The names of the ".ov2" files of the network navigator's POI store.
+    virtual QStringList NAV3_FindAllPOIFiles()
+    {
+        record("NAV3_FindAllPOIFiles");
+        return {};
+    }
+    // Deletes a file of the network navigator's POI store with its icon and
+    // sound.
+    virtual bool NAV3_DeleteFile(const QString &name)
+    {
+        record("NAV3_DeleteFile", name);
+        return false;
+    }
 };

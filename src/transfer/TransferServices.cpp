@@ -4,6 +4,7 @@
 #include "FavouritesPanel.h"
 #include "ui/CloudAccountDialogs.h"
 #include "ui/FavouriteSetsDialog.h"
+#include "ui/FormDelete.h"
 
 #include "FormVexaState.h"
 #include "Services.h"
@@ -55,4 +56,9 @@ void TransferServices::ListView2SelectItem(int, bool)
 bool TransferServices::ShowFormSelFavSet()
 {
     return ::ShowFormSelFavSet(sets_, state_, services_);
+}
+
+void TransferServices::M_TomTom_DeleteClick(QObject *sender)
+{
+    ::M_TomTom_DeleteClick(state_, services_, sender ? sender->objectName() : QString());
 }

@@ -53,6 +53,7 @@ public:
     void M_TomTom_POI_UpdateClick(QObject *sender) override { files_.M_TomTom_POI_UpdateClick(sender); }
     void M_TomTom_GarminSelectClick(QObject *sender) override { files_.M_TomTom_GarminSelectClick(sender); }
     void M_TomTom_NavCloudClick(QObject *sender) override { files_.M_TomTom_NavCloudClick(sender); }
+    void M_TomTom_DeleteClick(QObject *sender) override;
 
 private:
     FormVexaState &state_;

@@ -1,4 +1,5 @@
 // The main window's components, its recent-files items and its menu icons.
+#include "BuiltCommands.h"
 #include "FormVexa.h"
 
 #include "FormVexaState.h"
@@ -199,6 +200,19 @@ TEST_F(FormVexaTest, ClipboardAddAndCaptureItemsReachTheirHandlers)
     EXPECT_TRUE(Item("M_Waypoint_Retrieve_Activate")->isChecked());
     EXPECT_FALSE(Item("M_Waypoint_Retrieve_Hold")->isChecked());
     EXPECT_EQ(Item("M_Waypoint_Retrieve_Hold")->shortcut(), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F2));
+}
+
+TEST_F(FormVexaTest, TheThreeDeleteItemsRunTheDeleteCommandWithThemselvesAsSender)
+{
+    for (const char *name : {"M_TomTom_Delete", "M_TomTom_POI_Delete", "M_Interphone_Delete"}) {
+        ASSERT_NE(Item(name), nullptr) << name;
+        EXPECT_TRUE(IsBuiltCommand(Item(name))) << name;
+        Item(name)->setEnabled(true); // as the menus' state enables it
+        Item(name)->trigger();
+    }
+    EXPECT_EQ(services.Devices->calls,
+              QStringList({"M_TomTom_DeleteClick(M_TomTom_Delete)", "M_TomTom_DeleteClick(M_TomTom_POI_Delete)",
+                           "M_TomTom_DeleteClick(M_Interphone_Delete)"}));
 }
 
 TEST_F(FormVexaTest, WidgetsShowTheControlState)

@@ -1,0 +1,233 @@
+#include "FormDelete.h"
+
+#include "Dialogs.h"
+#include "FormInTaal.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextOption>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kDelIconSize = 16;
+constexpr int kDelTextFlags = Qt::TextWordWrap;
+
+// The flags of an entry's text in the list's reading order.
+int DelAlignment(Qt::LayoutDirection direction)
+{
+    return kDelTextFlags | Qt::AlignTop | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+}
+
+const char *const kDelListNames[] = {"ListBox1", "ListBox2", "ListBox4", "ListBox7"};
+const char *const kDelLabelNames[4][4] = {{"Label1", "Label2", "Label3", "Label4"},
+                                          {"Label5", "Label6", "Label7", "Label8"},
+                                          {"Label9", "Label10", "Label11", "Label12"},
+                                          {"Label1__", "Label14", "Label15", "Label16"}};
+
+} // namespace
+
+const QColor DeleteListDelegate::kSelected(107, 166, 231);
+const QColor DeleteListDelegate::kSelectedFocused(11, 80, 196);
+
+QPixmap DeleteListIcon(int which)
+{
+    QPixmap pixmap(kDelIconSize, kDelIconSize);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (which == 0) { // itinerary: a flag on its pole
+        p.setPen(QPen(QColor(60, 60, 60), 1.5));
+        p.drawLine(QPointF(3.5, 1), QPointF(3.5, 15));
+        p.fillRect(QRectF(4, 2, 10, 7), QColor(0, 140, 60));
+    } else if (which == 1) { // POI set: a pin
+        QPainterPath pin;
+        pin.moveTo(8, 15);
+        pin.cubicTo(2, 8, 2, 1, 8, 1);
+        pin.cubicTo(14, 1, 14, 8, 8, 15);
+        p.fillPath(pin, QColor(200, 40, 40));
+        p.setBrush(Qt::white);
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QPointF(8, 6), 2.2, 2.2);
+    } else { // favourite: a star
+        QPolygonF star;
+        for (int i = 0; i < 10; ++i) {
+            const double radius = i % 2 ? 3.0 : 7.5;
+            const double angle = -M_PI / 2 + i * M_PI / 5;
+            star << QPointF(8 + radius * std::cos(angle), 8.5 + radius * std::sin(angle));
+        }
+        p.setPen(QPen(QColor(150, 110, 0), 1));
+        p.setBrush(QColor(250, 200, 30));
+        p.drawPolygon(star);
+    }
+    return pixmap;
+}
+
+DeleteListDelegate::DeleteListDelegate(const QPixmap &icon, QObject *parent)
+    : QStyledItemDelegate(parent), icon_(icon)
+{
+}
+
+void DeleteListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                               const QModelIndex &index) const
+{
+    const QRect rect = option.rect;
+    const bool rtl = option.direction == Qt::RightToLeft;
+    const bool selected = option.state & QStyle::State_Selected;
+    const bool focused = option.state & QStyle::State_HasFocus;
+    painter->save();
+    QColor text = option.palette.color(QPalette::Text);
+    if (selected) {
+        painter->fillRect(rect, focused ? kSelectedFocused : kSelected);
+        text = Qt::white;
+    } else {
+        painter->fillRect(rect, option.palette.color(QPalette::Base));
+    }
+    const int reserve = icon_.width() + 4;
+    const QRect textRect = rtl ? rect.adjusted(0, 0, -reserve, 0) : rect.adjusted(reserve, 0, 0, 0);
+    painter->setFont(option.font);
+    painter->setPen(text);
+    painter->setLayoutDirection(option.direction);
+    painter->drawText(textRect, DelAlignment(option.direction), index.data(Qt::DisplayRole).toString());
+    const int x = rtl ? rect.right() + 1 - icon_.width() - 2 : rect.left() + 2;
+    painter->drawPixmap(x, rect.top() + 1, icon_);
+    painter->restore();
+}
+
+QSize DeleteListDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+    const int width = view ? view->viewport()->width() : option.rect.width();
+    const int textWidth = qMax(1, width - (icon_.width() + 4));
+    const QRect bounds =
+        option.fontMetrics.boundingRect(QRect(0, 0, textWidth, 1 << 20), DelAlignment(option.direction),
+                                        index.data(Qt::DisplayRole).toString());
+    return QSize(width, qMax(bounds.height() + 4, icon_.height() + 2));
+}
+
+TFormDelete::TFormDelete(DeleteFromNavigator &logic, QWidget *parent) : QDialog(parent), logic_(logic)
+{
+    setObjectName(QStringLiteral("FormDelete"));
+    setWindowTitle(QStringLiteral("Delete from TomTom"));
+    auto *layout = new QVBoxLayout(this);
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    layout->addWidget(PageControl1);
+    const bool garmin = logic.kind == DeleteFromNavigator::Device::GarminDrive ||
+                        logic.kind == DeleteFromNavigator::Device::GarminMtp;
+    for (int page = 0; page < DeleteFromNavigator::kPages; ++page) {
+        auto *sheet = new QWidget(PageControl1);
+        sheet->setObjectName(QStringLiteral("TabSheet%1").arg(page + 1));
+        auto *column = new QVBoxLayout(sheet);
+        for (int line = 0; line < 4; ++line) {
+            auto *label = new QLabel(sheet);
+            label->setObjectName(QLatin1String(kDelLabelNames[page][line]));
+            label->setWordWrap(true);
+            labels_[page][line] = label;
+            column->addWidget(label);
+        }
+        auto *list = new QListWidget(sheet);
+        list->setObjectName(QLatin1String(kDelListNames[page]));
+        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        list->setWordWrap(true);
+        list->setUniformItemSizes(false);
+        list->setResizeMode(QListView::Adjust);
+        const int icon = page == 3 ? 2 : (page == 2 || (page == 1 && !garmin)) ? 1 : 0;
+        list->setItemDelegate(new DeleteListDelegate(DeleteListIcon(icon), list));
+        labels_[page][0]->setBuddy(list);
+        lists_[page] = list;
+        column->addWidget(list, 1);
+        PageControl1->addTab(sheet, QString());
+    }
+    auto *buttons = new QHBoxLayout;
+    Button3 = new QPushButton(QStringLiteral("Delete &active route"), this);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button1 = new QPushButton(QStringLiteral("&Delete"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = new QPushButton(QStringLiteral("&Close"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    buttons->addWidget(Button3);
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    layout->addLayout(buttons);
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    setFixedSize(460, 380);
+
+    FormInTaal(this, false);
+    // The texts the command chose for this device replace the translated ones.
+    setWindowTitle(logic.caption);
+    for (int page = 0; page < DeleteFromNavigator::kPages; ++page) {
+        const DeletePage &shown = logic.pages[page];
+        PageControl1->setTabText(page, shown.caption);
+        for (int line = 0; line < 4; ++line)
+            labels_[page][line]->setText(shown.help[line]);
+        PageControl1->setTabVisible(page, shown.visible);
+        Refill(page);
+    }
+    Button3->setVisible(logic.activeRouteShown);
+    Button3->setEnabled(logic.activeRouteShown && logic.activeRouteEnabled);
+    ShowPage(logic.FirstPage());
+}
+
+int TFormDelete::CurrentPage() const
+{
+    return PageControl1->currentIndex();
+}
+
+void TFormDelete::ShowPage(int page)
+{
+    PageControl1->setCurrentIndex(page);
+}
+
+void TFormDelete::Refill(int page)
+{
+    QListWidget *list = lists_[page];
+    list->clear();
+    // Row i shows entry i: the entry, not its text, says what is deleted.
+    for (const DeleteEntry &entry : logic_.pages[page].entries)
+        list->addItem(entry.text);
+}
+
+void TFormDelete::Button1Click()
+{
+    const int page = CurrentPage();
+    QList<int> rows;
+    for (const QModelIndex &index : lists_[page]->selectionModel()->selectedIndexes())
+        rows.append(index.row());
+    const DeleteFromNavigator::Outcome outcome = logic_.Delete(page, rows);
+    if (outcome == DeleteFromNavigator::Outcome::NothingSelected)
+        lists_[page]->setFocus();
+    else if (outcome != DeleteFromNavigator::Outcome::Declined)
+        Refill(page);
+}
+
+void TFormDelete::Button2Click()
+{
+    reject();
+}
+
+void TFormDelete::Button3Click()
+{
+    logic_.DeleteActiveRoute();
+    Button3->setEnabled(false);
+}
+
+void M_TomTom_DeleteClick(FormVexaState &state, Services &services, const QString &senderName)
+{
+    DeleteFromNavigator logic(state, services);
+    if (!logic.Prepare(DeleteFromNavigator::OriginOf(senderName)))
+        return;
+    TFormDelete dialog(logic, QApplication::activeWindow());
+    CurrentDialogSeam()->execModal(&dialog, dialog.objectName());
+}
