@@ -71,6 +71,8 @@ public:
         record("ListView2MouseMove", sender, int(shift), x, y);
     }
     virtual void M_TomTom_CopyClick(QObject *sender) { record("M_TomTom_CopyClick", sender); }
+    // The route track as a POI trail (the network navigator's copy).
+    virtual void M_TomTom_Tracks_CopyClick(QObject *sender) { record("M_TomTom_Tracks_CopyClick", sender); }
     virtual void M_TomTom_POI_InstallClick(QObject *sender) { record("M_TomTom_POI_InstallClick", sender); }
     virtual void M_TomTom_Tracks_ColorClick(QObject *sender) { record("M_TomTom_Tracks_ColorClick", sender); }
     // The Garmin app question (Options/UseGarminDrive), with the command that

@@ -7,7 +7,7 @@
 
 TransferServices::TransferServices(FormVexaState &state, Services &services)
     : state_(state), services_(services), store_(state, services), device_(state, services, store_),
-      flow_(state, services, store_, device_)
+      flow_(state, services, store_, device_), copy_(state, services)
 {
 }
 

@@ -4,6 +4,7 @@
 // parts are built.
 
 #include "CloudAccountFlow.h"
+#include "CopyToNavigator.h"
 #include "DeviceFavourites.h"
 #include "FavouritesStore.h"
 #include "ServicesDevices.h"
@@ -16,6 +17,7 @@ public:
     FavouritesStore &Store() { return store_; }
     DeviceFavourites &Device() { return device_; }
     CloudAccountFlow &Flow() { return flow_; }
+    CopyToNavigator &Copy() { return copy_; }
 
     void FavorietenBestand() override { store_.FavorietenBestand(); }
     void FavorietenOpnieuwInlezen() override { store_.FavorietenOpnieuwInlezen(); }
@@ -24,6 +26,7 @@ public:
     int DeleteHomeOrWork(const QString &which) override { return device_.DeleteHomeOrWork(which); }
     void SyncFavsNow(bool onOpening) override { device_.SyncFavsNow(onOpening); }
     void ReadHomeAndWork() override { device_.ReadHomeAndWork(); }
+    void M_TomTom_CopyClick(QObject *sender) override { copy_.M_TomTom_CopyClick(sender); }
     void ShowFormNavCloud(bool independent) override;
     void ShowFormDevice() override;
 
@@ -33,4 +36,5 @@ private:
     FavouritesStore store_;
     DeviceFavourites device_;
     CloudAccountFlow flow_;
+    CopyToNavigator copy_;
 };
