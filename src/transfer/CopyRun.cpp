@@ -41,6 +41,17 @@ QString CopyNameWithExt(const QString &name, const QString &ext)
     return ExtractFileNameWithoutExt(name) + ext;
 }
 
+bool CopyRun::Write(const std::function<void()> &writer)
+{
+    try {
+        writer();
+        return true;
+    } catch (const std::exception &error) {
+        qWarning("The copy's file could not be written: %s", error.what());
+        return false;
+    }
+}
+
 QString CopyRun::StagingFolder()
 {
     return PadDocCaption + QStringLiteral("TomTom/");

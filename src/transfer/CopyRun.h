@@ -40,6 +40,9 @@ struct CopyRun
     bool removeStaging = false;
     QString staging; // the staging file once named
 
+    // Runs a writer; false when it threw (its file is then left out).
+    static bool Write(const std::function<void()> &writer);
+
     static QString StagingFolder();
     static QString WorkFile(); // the active-route work file
     // The document's file name: tab path and extension, folders removed.

@@ -231,16 +231,17 @@ void CopyToNavigator::routePath(CopyRun &run, bool mail)
     const bool activeTab = run.ActiveRouteTab();
     const QString source = activeTab ? CopyRun::WorkFile() : run.staging;
     QFile::remove(source);
-    if (activeTab) {
-        S.RouteFiles->SaveITN(CopyRun::WorkFile(), true, false);
-    } else if (run.garmin) {
-        S.RouteFiles->SaveGPX(run.staging, false, false);
-        if (F.CancelCreatingTracks == 1) {
-            F.CancelCreatingTracks = 0;
-            return;
-        }
-    } else {
-        S.RouteFiles->SaveITN(run.staging, false, false);
+    const bool written = CopyRun::Write([&] {
+        if (activeTab)
+            S.RouteFiles->SaveITN(CopyRun::WorkFile(), true, false);
+        else if (run.garmin)
+            S.RouteFiles->SaveGPX(run.staging, false, false);
+        else
+            S.RouteFiles->SaveITN(run.staging, false, false);
+    });
+    if (written && run.garmin && !activeTab && F.CancelCreatingTracks == 1) {
+        F.CancelCreatingTracks = 0;
+        return;
     }
     if (!QFileInfo(source).isFile()) {
         run.ReportCopy(DeviceCopyResult::Failed, CopyWording::Garmin, run.staging);

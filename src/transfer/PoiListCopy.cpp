@@ -49,7 +49,8 @@ void PoiListCopy::BmwTour()
     run_.removeStaging = true;
     QFile::remove(run_.staging);
     DeviceCopyResult result = DeviceCopyResult::Failed;
-    if (run_.S.Formats->SaveBMW(run_.staging, true) && QFileInfo(run_.staging).isFile()) {
+    if (CopyRun::Write([&] { run_.S.Formats->SaveBMW(run_.staging, true); }) &&
+        QFileInfo(run_.staging).isFile()) {
         result = run_.CopyToDrive(run_.staging, first + name);
         if (result == DeviceCopyResult::Copied)
             result = run_.CopyToDrive(run_.staging, second + name);
@@ -79,7 +80,8 @@ void PoiListCopy::IntercomRoute()
     run_.removeStaging = true;
     QFile::remove(run_.staging);
     DeviceCopyResult result = DeviceCopyResult::Failed;
-    if (run_.S.Formats->KMLFileMaken(false, run_.staging) && QFileInfo(run_.staging).isFile())
+    if (CopyRun::Write([&] { run_.S.Formats->KMLFileMaken(false, run_.staging); }) &&
+        QFileInfo(run_.staging).isFile())
         result = run_.CopyToDrive(run_.staging, folder + name);
     run_.ReportCopy(result, CopyWording::Interphone, run_.staging);
 }
@@ -100,15 +102,17 @@ void PoiListCopy::PoiList()
     // A writer that fails leaves no file, so nothing old is sent in its place.
     QFile::remove(run_.staging);
     S.MainWindow->ShowHourglass(true);
-    if (gpx) {
-        S.RouteFiles->SaveGPX(run_.staging, true, false);
-    } else if (run_.garmin) {
-        S.Formats->SaveGPI(run_.staging, true, &run_.form->ListView1);
-    } else {
-        F.lblSavePOIimage.Tag = 1;
-        S.RouteFiles->SavePOI(run_.staging, true);
-        F.lblSavePOIimage.Tag = 0;
-    }
+    CopyRun::Write([&] {
+        if (gpx) {
+            S.RouteFiles->SaveGPX(run_.staging, true, false);
+        } else if (run_.garmin) {
+            S.Formats->SaveGPI(run_.staging, true, &run_.form->ListView1);
+        } else {
+            F.lblSavePOIimage.Tag = 1;
+            S.RouteFiles->SavePOI(run_.staging, true);
+        }
+    });
+    F.lblSavePOIimage.Tag = 0;
     S.MainWindow->ShowHourglass(false);
     const CopyWording garminWording = CopyWording::Garmin;
     if (!QFileInfo(run_.staging).isFile()) {

@@ -262,9 +262,15 @@ public:
         ExtNameCaption = ext;
         state.ListView1.Clear();
         form.ListView1.Clear();
-        for (const char *name : {"Start", "End"}) {
-            state.ListView1.Add().Caption = name;
-            form.ListView1.Add().Caption = QString("5.00000|52.00000|") + name + "|";
+        const struct
+        {
+            const char *name, *line;
+        } points[] = {{"Start", "512345|5212345|Start|2|"}, {"End", "498765|5198765|End|2|"}};
+        for (const auto &point : points) {
+            state.ListView1.Add().Caption = point.name;
+            form.ListView1.Add().Caption = point.line;
+            form.ListView2.Add().Caption = point.name;
+            form.ListViewNotes.Add();
         }
     }
 
