@@ -30,15 +30,16 @@ struct CopyRun
     QString sender; // object name of the command's sender
     TFormMaps *form = nullptr;
     int tab = 0;
-    QString caption;         // the tab's caption
-    QString path;            // the tab's path without extension (the prompted name of an unnamed one)
-    QString ext;             // the tab's extension
-    bool hasOwnPath = false; // the document was saved under a name before the command
-    bool garmin = false;     // CurrentGarminMode
-    QString token;           // the TomTom device token
-    QString device;          // drive, portable-device identifier or intercom drive
-    bool removeStaging = false;
-    QString staging; // the staging file once named
+    QString caption;              // the tab's caption
+    QString path;                 // the tab's path without extension (the prompted name of an unnamed one)
+    QString ext;                  // the tab's extension
+    bool hasOwnPath = false;      // the document was saved under a name before the command
+    bool garmin = false;          // CurrentGarminMode
+    QString token;                // the TomTom device token
+    QString device;               // drive, portable-device identifier or intercom drive
+    bool removeStaging = false;   // the staging file goes at the end
+    bool workFileWritten = false; // so does the active-route work file
+    QString staging;              // the staging file once named
 
     // Runs a writer; false when it threw (its file is then left out).
     static bool Write(const std::function<void()> &writer);

@@ -38,6 +38,9 @@ public:
         FormVexaState &F = run_.F;
         if (run_.removeStaging && !run_.staging.isEmpty())
             QFile::remove(run_.staging);
+        // The work file of the active route never outlives the run that wrote it.
+        if (run_.workFileWritten)
+            QFile::remove(CopyRun::WorkFile());
         F.CopyingToDevice = 0;
         F.forceNewFormatGPX = 0;
         run_.S.MainWindow->ShowBusyMsg(false);
@@ -169,8 +172,12 @@ void CopyToNavigator::dispatch(CopyRun &run, bool mail, bool bmw)
         routePath(run, true);
         return;
     }
+    // The network navigator and the cloud take a GPX file's waypoint part as
+    // a route too; only the POI formats are no routes for them.
+    const QString lower = run.ext.toLower();
+    const bool routeFormat = lower != u".ov2" && lower != u".gpi" && lower != u".vxp" && lower != u".csv";
     const bool route = !run.PoiList();
-    if (route && run.token == u"NAV") {
+    if (routeFormat && run.token == u"NAV") {
         if (run.ActiveRouteSender()) {
             run.Tell(QStringLiteral("Messages"), QStringLiteral("M65"),
                      QStringLiteral("This function is not supported by your TomTom."), CopyWording::None,
@@ -183,7 +190,7 @@ void CopyToNavigator::dispatch(CopyRun &run, bool mail, bool bmw)
         }
         return;
     }
-    if (route && (run.token == u"NA4" || run.token == u"AND")) {
+    if (routeFormat && (run.token == u"NA4" || run.token == u"AND")) {
         toCloud(run);
         return;
     }
@@ -231,6 +238,7 @@ void CopyToNavigator::routePath(CopyRun &run, bool mail)
     const bool activeTab = run.ActiveRouteTab();
     const QString source = activeTab ? CopyRun::WorkFile() : run.staging;
     QFile::remove(source);
+    run.workFileWritten = activeTab;
     const bool written = CopyRun::Write([&] {
         if (activeTab)
             S.RouteFiles->SaveITN(CopyRun::WorkFile(), true, false);
@@ -259,6 +267,8 @@ void CopyToNavigator::routePath(CopyRun &run, bool mail)
         S.MainWindow->ShowHourglass(false);
         run.ReportCopy(uploaded ? DeviceCopyResult::Copied : DeviceCopyResult::Failed, CopyWording::None,
                        run.staging);
+        QFile::remove(CopyRun::WorkFile());
+        run.removeStaging = true;
     } else if (run.token == u"PDA") {
         toHandheld(run, source);
     } else {
