@@ -45,8 +45,11 @@ void TFormVexa::ConnectCopyCommands()
             [=] { toggle(tracks, waypoints, true, ToggleGarminCopyItem); });
     connect(waypoints, &QAction::triggered, this,
             [=] { toggle(tracks, waypoints, false, ToggleGarminCopyItem); });
-    for (QAction *item : {copy, active, tracks, waypoints})
+    // The pop-ups' items follow no control rule: they are always available.
+    for (QAction *item : {copy, active, tracks, waypoints}) {
         MarkBuilt(item);
+        item->setEnabled(true);
+    }
 
     auto *button = findChild<QToolButton *>(QStringLiteral("SpeedButton15"));
     auto *copyItem = findChild<QAction *>(QStringLiteral("M_TomTom_Copy"));
