@@ -136,6 +136,17 @@ void CopyRun::ReportCopy(DeviceCopyResult result, CopyWording wording, const QSt
     myMessageBox(text, MsgBox::IconInformation);
 }
 
+bool CopyRun::ReplaceOrNumber(bool taken, QString &name, const QString &newExt, CopyWording wording,
+                              const std::function<bool(const QString &)> &exists) const
+{
+    if (!taken)
+        return true;
+    if (hasOwnPath)
+        return ReplaceExisting(wording, name);
+    name = NumberedName(newExt, exists);
+    return true;
+}
+
 QString CopyRun::NumberedName(const QString &newExt, const std::function<bool(const QString &)> &exists) const
 {
     for (int n = 1;; ++n) {
@@ -147,6 +158,10 @@ QString CopyRun::NumberedName(const QString &newExt, const std::function<bool(co
 
 QString CopyRun::Local(const QString &drivePath)
 {
+    // Only a drive path ("E:\…") names a place on a drive; anything else (a
+    // portable device's identifier) must not become a path on this computer.
+    if (drivePath.size() < 3 || !drivePath.at(0).isLetter() || drivePath.at(1) != u':')
+        return {};
     return LocalPathOf(drivePath);
 }
 

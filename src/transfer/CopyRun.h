@@ -63,6 +63,10 @@ struct CopyRun
     // M25 for a copy made, else M26 with the cause when one is known.
     void ReportCopy(DeviceCopyResult result, CopyWording wording, const QString &file) const;
 
+    // When taken: Q10 for a document with a path of its own (false on No),
+    // else name becomes the numbered name (NumberedName).
+    bool ReplaceOrNumber(bool taken, QString &name, const QString &ext, CopyWording wording,
+                         const std::function<bool(const QString &)> &exists) const;
     // The tab's caption, "_", n and ext, n the smallest number from 1 for
     // which exists() is false.
     QString NumberedName(const QString &ext, const std::function<bool(const QString &)> &exists) const;

@@ -317,14 +317,10 @@ void CopyToNavigator::toDriveOrPortable(CopyRun &run, const QString &source)
                             : CopyRun::DriveFileExists(root + folder + name);
         };
         QString name = QFileInfo(run.staging).fileName();
-        if (exists(name)) {
-            if (run.hasOwnPath) {
-                if (!run.ReplaceExisting(CopyWording::Garmin, run.staging))
-                    return;
-            } else {
-                name = run.NumberedName(run.garmin ? QStringLiteral(".gpx") : QStringLiteral(".itn"), exists);
-            }
-        }
+        if (!run.ReplaceOrNumber(exists(name), name,
+                                 run.garmin ? QStringLiteral(".gpx") : QStringLiteral(".itn"),
+                                 CopyWording::Garmin, exists))
+            return;
         target = root + folder + name;
     }
 
@@ -357,15 +353,11 @@ void CopyToNavigator::toHandheld(CopyRun &run, const QString &source)
     } else {
         QString name = QFileInfo(run.staging).fileName();
         const auto exists = [&](const QString &n) { return S.Navigator->PDA_FileExists(folder + n); };
-        if (exists(name)) {
+        const bool taken = exists(name);
+        if (taken)
             S.MainWindow->ShowHourglass(false);
-            if (run.hasOwnPath) {
-                if (!run.ReplaceExisting(CopyWording::None, run.staging))
-                    return;
-            } else {
-                name = run.NumberedName(QStringLiteral(".itn"), exists);
-            }
-        }
+        if (!run.ReplaceOrNumber(taken, name, QStringLiteral(".itn"), CopyWording::None, exists))
+            return;
         target = folder + name;
     }
     const bool copied = S.Navigator->PDA_CopyFile(source, target);

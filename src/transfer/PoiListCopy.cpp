@@ -36,15 +36,11 @@ void PoiListCopy::BmwTour()
         name = ExtractFileNameWithoutExt(name) + QStringLiteral(".tar.gz");
     const QString first = run_.device + QStringLiteral("\\BMWData\\Nav\\");
     const QString second = run_.device + QStringLiteral("\\BMWData\\Navigation\\Routes\\");
-    if (CopyRun::DriveFileExists(first + name) || CopyRun::DriveFileExists(second + name)) {
-        if (run_.hasOwnPath) {
-            if (!run_.ReplaceExisting(CopyWording::BMW, name))
-                return;
-        } else {
-            name = run_.NumberedName(QStringLiteral(".tar.gz"),
-                                     [&](const QString &n) { return CopyRun::DriveFileExists(first + n); });
-        }
-    }
+    if (!run_.ReplaceOrNumber(CopyRun::DriveFileExists(first + name) ||
+                                  CopyRun::DriveFileExists(second + name),
+                              name, QStringLiteral(".tar.gz"), CopyWording::BMW,
+                              [&](const QString &n) { return CopyRun::DriveFileExists(first + n); }))
+        return;
     run_.staging = CopyRun::StagingFolder() + name;
     run_.removeStaging = true;
     QFile::remove(run_.staging);
@@ -67,15 +63,9 @@ void PoiListCopy::IntercomRoute()
                            ? QStringLiteral("\\NDrive\\itineraries\\")
                            : QStringLiteral("\\MobileNavigator\\content\\userdata\\route\\"));
     QString name = CopyNameWithExt(run_.FileName(), QStringLiteral(".kml"));
-    if (CopyRun::DriveFileExists(folder + name)) {
-        if (run_.hasOwnPath) {
-            if (!run_.ReplaceExisting(CopyWording::Interphone, name))
-                return;
-        } else {
-            name = run_.NumberedName(QStringLiteral(".kml"),
-                                     [&](const QString &n) { return CopyRun::DriveFileExists(folder + n); });
-        }
-    }
+    const auto exists = [&](const QString &n) { return CopyRun::DriveFileExists(folder + n); };
+    if (!run_.ReplaceOrNumber(exists(name), name, QStringLiteral(".kml"), CopyWording::Interphone, exists))
+        return;
     run_.staging = CopyRun::StagingFolder() + name;
     run_.removeStaging = true;
     QFile::remove(run_.staging);
