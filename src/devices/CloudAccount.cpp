@@ -142,6 +142,14 @@ bool CloudAccount::Nav4_Upload(const QString &fileName, bool oldWay)
     return EndsWith(fileName, ".ov2") ? Nav4_POI_Upload(fileName) : Nav4_ITN_Upload(fileName, oldWay);
 }
 
+bool CloudAccount::Nav4_UploadGpxFile(const QString &gpxFile)
+{
+    const QFileInfo file(gpxFile);
+    if (!file.isFile() || !Nav4_IsConnected(false))
+        return false;
+    return runForSuccess({QStringLiteral("upload-track"), Quoted(file.absoluteFilePath())});
+}
+
 bool CloudAccount::Nav4_Download(const QString &name, const QString &targetFile)
 {
     return EndsWith(name, ".ov2") ? Nav4_POI_Download(name, targetFile) : Nav4_ITN_Download(name, targetFile);

@@ -37,6 +37,8 @@ public:
     bool Nav4_IsConnected(bool raiseMessage);
 
     bool Nav4_Upload(const QString &fileName, bool oldWay);
+    // Uploads a route GPX file as it stands.
+    bool Nav4_UploadGpxFile(const QString &gpxFile);
     bool Nav4_Download(const QString &name, const QString &targetFile);
     bool Nav4_Delete(const QString &name);
     bool Nav4_FileExists(const QString &name);

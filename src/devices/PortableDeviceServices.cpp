@@ -110,6 +110,18 @@ bool PortableDeviceServices::WPD_FileExists(const QString &deviceId, const QStri
     return wpd_.WPD_FileExists(deviceId, path);
 }
 
+int PortableDeviceServices::WPD_LastFailure()
+{
+    switch (wpd_.WPD_LastError()) {
+    case WpdError::DeviceGone:
+        return 1;
+    case WpdError::NoSpace:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
 bool PortableDeviceServices::WPD_CopyFile(const QString &deviceId, const QString &source,
                                           const QString &target)
 {

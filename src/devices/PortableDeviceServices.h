@@ -82,6 +82,7 @@ public:
     bool WPD_IsConnected(const QString &deviceId) override;
     bool WPD_FileExists(const QString &deviceId, const QString &path) override;
     bool WPD_CopyFile(const QString &deviceId, const QString &source, const QString &target) override;
+    int WPD_LastFailure() override;
     QStringList WPD_IsWPDattached(int kind) override;
     QStringList WPD_FindAllFilesFullNames(const QString &deviceId, const QString &fileName) override;
     bool IsFileOnWPD(const QString &path) override;
@@ -110,6 +111,7 @@ public:
     bool Nav4_IsConnected(bool showMessages) override { return cloud_.Nav4_IsConnected(showMessages); }
     bool Nav4_FileExists(const QString &name) override { return cloud_.Nav4_FileExists(name); }
     bool Nav4_Upload(const QString &fileName, bool oldWay) override { return cloud_.Nav4_Upload(fileName, oldWay); }
+    bool Nav4_UploadGpxFile(const QString &gpxFile) override { return cloud_.Nav4_UploadGpxFile(gpxFile); }
     bool Nav4_Download(const QString &name, const QString &targetFile) override
     {
         return cloud_.Nav4_Download(name, targetFile);

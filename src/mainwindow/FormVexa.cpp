@@ -322,6 +322,7 @@ TFormVexa::TFormVexa(FormVexaState &state, Services &services, QWidget *parent)
     ConnectHelpAndDeviceMenus();
     ConnectToolsMenu();
     ConnectDeviceFileCommands();
+    ConnectCopyCommands();
     // Found now, before document windows bring components of the same names.
     for (const MainWindowControl &entry : MainWindowControls())
         controlObjects_.append(findChild<QObject *>(QLatin1String(entry.name)));
@@ -601,11 +602,12 @@ void TFormVexa::CreateMenus()
     Check(PopupMenuNameDetails, "MM_Names_StreetNameAndHouseNumber_StreetNameFirst", "S&treet name first");
     Check(PopupMenuNameDetails, "MM_Names_StreetNameAndHouseNumber_HouseNumberFirst", "H&ouse number first");
     Check(PopupMenuNameDetails, "MM_Names_CityName", "&City or village name");
-    PopupMenuCopyMode = popup("PopupMenuCopyMode");
-    Check(PopupMenuCopyMode, "MM_TomTom_Copy", "&Copy to TomTom");
-    Check(PopupMenuCopyMode, "MM_TomTom_RouteActive_Save", "Copy to T&omTom as active route");
-    Check(PopupMenuCopyMode, "MM_Garmin_Copy_Tracks", "Use route tra&cks");
-    Check(PopupMenuCopyMode, "MM_Garmin_Copy_Waypoints", "Waypoints");
+    PopupMenuCopyRoute = popup("PopupMenuCopyRoute");
+    Check(PopupMenuCopyRoute, "MM_TomTom_Copy", "&Copy to TomTom");
+    Check(PopupMenuCopyRoute, "MM_TomTom_RouteActive_Save", "Copy to T&omTom as active route");
+    PopupMenuCopyRouteGarmin = popup("PopupMenuCopyRouteGarmin");
+    Check(PopupMenuCopyRouteGarmin, "MM_Garmin_Copy_Waypoints", "&Waypoints");
+    Check(PopupMenuCopyRouteGarmin, "MM_Garmin_Copy_Tracks", "&Route tracks");
     CreateMainMenu2(popup("MainMenu2"));
 }
 
@@ -639,7 +641,6 @@ void TFormVexa::CreatePanels()
                               {"SpeedButton26", "Drag and drop window", true},
                               {"SpeedButton10", "Help", false},
                           });
-    findChild<QToolButton *>("SpeedButton15")->setMenu(PopupMenuCopyMode);
     Panel8 = Panel(PanelButtons, "Panel8");
     PanelButtons->layout()->addWidget(Panel8);
     btnAdvertize = Button(PanelButtons, "btnAdvertize", QString());

@@ -110,7 +110,7 @@ public:
     QMenuBar *MainMenu1;
     QMenu *M_File, *M_Waypoint, *M_TomTom, *M_Interphone, *M_View, *M_Extra, *M_Help;
     QAction *N1, *N5, *M_File_Exit, *M_File_Print, *M_File_Document;
-    QMenu *PopupMenuTabs, *PopupMenuNameDetails, *PopupMenuCopyMode, *MainMenu2;
+    QMenu *PopupMenuTabs, *PopupMenuNameDetails, *PopupMenuCopyRoute, *PopupMenuCopyRouteGarmin, *MainMenu2;
     QWidget *PanelButtons, *PanelList, *PanelLocations, *PanelFav, *PanelLogo, *SearchPanel, *Panel7, *Panel8;
     QWidget *PanelMenuImages, *PanelAds;
     QSplitter *Splitter1, *Splitter2;
@@ -246,6 +246,7 @@ private:
     void ConnectHelpAndDeviceMenus();
     void ConnectToolsMenu();
     void ConnectDeviceFileCommands();
+    void ConnectCopyCommands();
     void M_ExtraClick();
     void M_Extra_HomeWorkClick(bool home);
     void CreateFileMenu();

@@ -3,6 +3,7 @@
 #include "BuiltCommands.h"
 #include "FormVexa.h"
 #include "FormVexaState.h"
+#include "Services.h"
 #include "StartUp.h"
 
 #include "FormBrowsers.h"

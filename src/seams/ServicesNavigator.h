@@ -102,6 +102,14 @@ public:
         record("WPD_CopyFile", deviceId, source, target);
         return false;
     }
+    // Why the last portable-device operation failed: 0 for any other cause
+    // (or none), 1 the device was disconnected, 2 its storage lacked the
+    // free space.
+    virtual int WPD_LastFailure()
+    {
+        record("WPD_LastFailure");
+        return 0;
+    }
     // Copies a file of the computer to the handheld (replacing it there).
     virtual bool PDA_CopyFile(const QString &source, const QString &handheldPath)
     {
@@ -283,6 +291,13 @@ public:
     virtual bool Nav4_Upload(const QString &fileName, bool oldWay)
     {
         record("Nav4_Upload", fileName, oldWay);
+        return false;
+    }
+    // Uploads a route GPX file to the cloud account as it stands (the
+    // route's earlier version put back after a failed replacement).
+    virtual bool Nav4_UploadGpxFile(const QString &gpxFile)
+    {
+        record("Nav4_UploadGpxFile", gpxFile);
         return false;
     }
     virtual bool Nav4_Download(const QString &name, const QString &targetFile)

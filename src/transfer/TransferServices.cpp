@@ -12,7 +12,7 @@
 TransferServices::TransferServices(FormVexaState &state, Services &services)
     : state_(state), services_(services), store_(state, services), device_(state, services, store_),
       sets_(state, services, store_, device_), flow_(state, services, store_, device_), trail_(state, services),
-      files_(state, services, device_)
+      files_(state, services, device_), copy_(state, services)
 {
 }
 

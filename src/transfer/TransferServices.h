@@ -4,6 +4,7 @@
 // defaults until their parts are built.
 
 #include "CloudAccountFlow.h"
+#include "CopyToNavigator.h"
 #include "DeviceFavourites.h"
 #include "FavouriteSets.h"
 #include "DeviceFiles.h"
@@ -21,6 +22,7 @@ public:
     FavouriteSets &Sets() { return sets_; }
     CloudAccountFlow &Flow() { return flow_; }
     DeviceFiles &Files() { return files_; }
+    CopyToNavigator &Copy() { return copy_; }
 
     void FavorietenBestand() override { store_.FavorietenBestand(); }
     void FavorietenOpnieuwInlezen() override { store_.FavorietenOpnieuwInlezen(); }
@@ -29,6 +31,7 @@ public:
     int DeleteHomeOrWork(const QString &which) override { return device_.DeleteHomeOrWork(which); }
     void SyncFavsNow(bool onOpening) override { device_.SyncFavsNow(onOpening); }
     void ReadHomeAndWork() override { device_.ReadHomeAndWork(); }
+    void M_TomTom_CopyClick(QObject *sender) override { copy_.M_TomTom_CopyClick(sender); }
     void ShowFormNavCloud(bool independent) override;
     // The favourites panel's removal and selection, and the backup of every
     // set (also the sets dialog's backup button).
@@ -64,4 +67,5 @@ private:
     CloudAccountFlow flow_;
     PoiTrailCommand trail_;
     DeviceFiles files_;
+    CopyToNavigator copy_;
 };

@@ -131,7 +131,7 @@ TEST_F(FormVexaTest, CommandsArePresentAndOnlyBuiltOnesAreEnabled)
     for (const char *name :
          {"M_File_Save", "M_File_Print", "M_Waypoint_Undo", "M_Waypoint_SearchInList", "M_Extra_GoogleAPIKey",
           "M_Extra_USB", "M_Extra_Overlays_Gas_All", "M_View_Tips_Find", "M_Help_About", "MM_SimpleTabs",
-          "MM_Names_CityName", "MM_Garmin_Copy_Waypoints", "MM_File_Save"}) {
+          "MM_Names_CityName", "MM_Names_Cut", "MM_File_Save"}) {
         const QAction *item = Item(name);
         ASSERT_NE(item, nullptr) << name;
         EXPECT_FALSE(item->isEnabled()) << name;
@@ -703,3 +703,44 @@ TEST_F(FormVexaTest, TheMaximisedLayoutHidesTheBarsAndGivesThemBack)
     EXPECT_EQ(window.Splitter1->sizes(), sizes);
     EXPECT_FALSE(window.findChild<QAction *>("MM_File_Save_Key")->isEnabled());
 }
+
+namespace {
+
+TEST_F(FormVexaTest, CopyItemsAndTheCopyButtonRunTheCopyCommandAndItsPopUpsNeverEndClear)
+{
+    ExtNameCaption = ".itn";
+    for (const char *name : {"M_TomTom_Copy", "M_TomTom_RouteActive_Save", "M_Interphone_Copy"}) {
+        Item(name)->setEnabled(true);
+        Item(name)->trigger();
+    }
+    Item("MM_TomTom_Copy")->setChecked(true);
+    Item("MM_TomTom_RouteActive_Save")->setChecked(true);
+    auto *button = window.findChild<QToolButton *>("SpeedButton15");
+    button->setEnabled(true);
+    button->click();
+    EXPECT_EQ(services.Devices->calls,
+              QStringList({"M_TomTom_CopyClick(M_TomTom_Copy)", "M_TomTom_CopyClick(M_TomTom_RouteActive_Save)",
+                           "M_TomTom_CopyClick(M_Interphone_Copy)", "M_TomTom_CopyClick(M_TomTom_Copy)",
+                           "M_TomTom_CopyClick(MM_TomTom_RouteActive_Save)"}));
+
+    const QStringList route = {"MM_TomTom_Copy", "MM_TomTom_RouteActive_Save"};
+    const QStringList garmin = {"MM_Garmin_Copy_Waypoints", "MM_Garmin_Copy_Tracks"};
+    for (const QStringList &menu : {route, garmin}) {
+        QStringList shown;
+        for (const QAction *item : window.findChild<QMenu *>(menu == route ? "PopupMenuCopyRoute"
+                                                                            : "PopupMenuCopyRouteGarmin")
+                                       ->actions())
+            shown << item->objectName();
+        EXPECT_EQ(shown, menu);
+        Item(qPrintable(menu[0]))->setChecked(true);
+        Item(qPrintable(menu[1]))->setChecked(false);
+        Item(qPrintable(menu[0]))->trigger(); // would leave both clear
+        EXPECT_FALSE(Item(qPrintable(menu[0]))->isChecked());
+        EXPECT_TRUE(Item(qPrintable(menu[1]))->isChecked());
+    }
+    EXPECT_EQ(GetMyProfileInt("Options", "CopyMode", -1), 1);
+    EXPECT_EQ(GetMyProfileInt("Options", "CopyModeGarmin", -1), 1);
+    EXPECT_EQ(GetMyProfileInt("Options", "CopyModeGarminWP", -1), 0);
+}
+
+} // namespace

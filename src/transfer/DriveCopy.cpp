@@ -1,0 +1,105 @@
+#include "DriveCopy.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qint64 kDriveCopyBlock = 64 * 1024;
+
+qint64 VolumeFreeSpace(const QString &folder)
+{
+    const QStorageInfo storage(folder);
+    return storage.isValid() && storage.isReady() ? storage.bytesAvailable() : -1;
+}
+
+bool WriteAll(int fd, const char *data, qint64 size, int *error)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size_t(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            *error = errno;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+// Errors by which a vanished medium shows itself.
+bool IsDeviceGoneError(int error)
+{
+    return error == EIO || error == ENODEV || error == ENXIO || error == ENOENT || error == ESTALE;
+}
+
+} // namespace
+
+DeviceCopyResult DriveCopier::copy(const QString &source, const QString &target) const
+{
+    QFile input(source);
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!input.open(QIODevice::ReadOnly) || !QFileInfo(folder).isDir())
+        return DeviceCopyResult::Failed;
+    const qint64 total = input.size();
+    const qint64 free = freeSpace ? freeSpace(folder) : VolumeFreeSpace(folder);
+    if (free >= 0 && total > free)
+        return DeviceCopyResult::NoSpace;
+
+    const QString part = PartName(target);
+    const QByteArray partPath = QFile::encodeName(part);
+    int error = 0;
+    const int fd = ::open(partPath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    bool ok = fd >= 0;
+    if (!ok)
+        error = errno;
+    qint64 done = 0;
+    while (ok) {
+        const QByteArray block = input.read(kDriveCopyBlock);
+        if (block.isEmpty()) {
+            ok = !input.atEnd() ? false : true;
+            break;
+        }
+        ok = WriteAll(fd, block.constData(), block.size(), &error);
+        done += block.size();
+        if (ok && progress)
+            progress(done, total);
+    }
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (fd >= 0 && ::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && ::rename(partPath.constData(), QFile::encodeName(target).constData()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (ok) {
+        // The rename itself reaches the medium before the copy counts as done.
+        const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+        return DeviceCopyResult::Copied;
+    }
+    const bool gone = !QFileInfo(folder).isDir();
+    if (!gone)
+        ::unlink(partPath.constData());
+    if (gone || IsDeviceGoneError(error))
+        return DeviceCopyResult::Disconnected;
+    if (error == ENOSPC)
+        return DeviceCopyResult::NoSpace;
+    return DeviceCopyResult::Failed;
+}

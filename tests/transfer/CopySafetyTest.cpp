@@ -1,0 +1,135 @@
+// A copy to a navigator never loses the file already on it: a write cut off
+// half-way, a pulled cable, a full drive or a failing upload leave the old
+// file (or the old cloud route) as it was.
+#include "CopyToNavigatorKit.h"
+
+#include "Dialogs.h"
+#include "PortableDeviceServices.h"
+#include "SimulatedDevices.h"
+
+#include <QProcess>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CopySafetyTest : public ::testing::Test, public CopyFixture
+{
+protected:
+    void SetUp() override
+    {
+        nav->token = "E:";
+        drives.file('E', "itn/Tour.itn", "the navigator's own route");
+    }
+};
+
+TEST_F(CopySafetyTest, WriteCutOffHalfWayKeepsTheOldFile)
+{
+    const QString source = dir.path() + "/big.itn";
+    WriteBytes(source, QByteArray(300000, 'x'));
+    const QString target = drive + "/itn/Tour.itn";
+    DeviceCopyResult result;
+    {
+        FileSizeLimit full(100000);
+        result = DriveCopier().copy(source, target);
+    }
+    EXPECT_NE(result, DeviceCopyResult::Copied);
+    EXPECT_EQ(ReadBytes(target), "the navigator's own route");
+    EXPECT_EQ(FolderEntries(drive + "/itn"), QStringList{"Tour.itn"});
+}
+
+TEST_F(CopySafetyTest, UnpluggedDriveOrFullDriveKeepsTheOldFileAndSaysWhy)
+{
+    const QString aside = dir.path() + "/pulled";
+    const struct
+    {
+        bool unplug;
+        const char *says;
+    } cases[] = {
+        {true, "The device was disconnected during the copy. The file on the device was not changed."},
+        {false, "There is not enough free space on the device."}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.says);
+        copy.Drives().progress = [&](qint64, qint64) {
+            if (c.unplug)
+                QDir().rename(drive, aside);
+        };
+        copy.Drives().freeSpace = [&](const QString &) -> qint64 { return c.unplug ? -1 : 10; };
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("already exists", MsgBox::IdYes);
+        dialogs.expectMessage(c.says, MsgBox::IdOk);
+        Copy();
+        if (c.unplug) {
+            QDir().rename(aside, drive); // plugged in again
+            QFile::remove(drive + "/itn/Tour.itn.vexa-part");
+        }
+        EXPECT_EQ(ReadBytes(drive + "/itn/Tour.itn"), "the navigator's own route");
+        if (!c.unplug)
+            EXPECT_EQ(FolderEntries(drive + "/itn"), QStringList{"Tour.itn"});
+        EXPECT_TRUE(FolderEntries(Staging()).isEmpty());
+    }
+}
+
+// The Garmin as a portable device whose cable is pulled or whose storage is
+// full during the copy.
+class MtpGarmin : public PortableDeviceServices
+{
+public:
+    using PortableDeviceServices::PortableDeviceServices;
+    int CurrentGarminMode() override { return 1; }
+    bool IsDriveGarmin(const QString &, bool) override { return true; }
+};
+
+TEST_F(CopySafetyTest, PortableGarminUnpluggedOrFullKeepsItsFile)
+{
+    const QString id = "usb#vid_091e&pid_0003&mtp#garmin#";
+    SimulatedMtpDevices devices;
+    const QString garmin = devices.addDevice("garmin", id, "Garmin Zumo", {"Internal Storage"});
+    devices.addFile(garmin, "Internal Storage/Garmin/GPX/Tour.gpx", "the Garmin's own route");
+    auto backend = std::make_unique<FaultyFolderBackend>(devices.root());
+    FaultyFolderBackend *faults = backend.get();
+    auto mtp = std::make_unique<MtpGarmin>(state, services, std::move(backend));
+    RegisterNavigatorServices(mtp.get());
+    services.Navigator.replace(std::move(mtp));
+    WriteMyProfileString("WPD_SD", id, "0");
+    WriteMyProfileString("Options", "UseGarminDrive", "0");
+    lblGarminCaption = id;
+    state.GarminGPXFolder = "\\Internal Storage\\Garmin\\GPX\\";
+
+    const struct
+    {
+        bool unplug;
+        const char *says;
+    } cases[] = {{true, "disconnected during the copy"}, {false, "not enough free space"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.says);
+        faults->failAfterBytes = c.unplug ? 4 : -1;
+        faults->unplugOnFailure = c.unplug;
+        if (!c.unplug)
+            devices.setFreeSpace(garmin, "Internal Storage", 3);
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("already exists", MsgBox::IdYes);
+        dialogs.expectMessage(c.says, MsgBox::IdOk);
+        Copy();
+        faults->replug();
+        EXPECT_EQ(devices.fileBytes(garmin, "Internal Storage/Garmin/GPX/Tour.gpx"),
+                  "the Garmin's own route");
+    }
+    RegisterNavigatorServices(nullptr);
+}
+
+TEST_F(CopySafetyTest, CloudRouteIsPutBackWhenItsReplacementFailsToUpload)
+{
+    nav->token = "NA4";
+    nav->uploadFails = true;
+    WriteBytes(nav->cloud + "/Tour.gpx", "old route");
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage("already exists", MsgBox::IdYes);
+    dialogs.expectMessage("The earlier version was put back.", MsgBox::IdOk);
+    Copy();
+    EXPECT_EQ(ReadBytes(nav->cloud + "/Tour.gpx"), "old route");
+    EXPECT_TRUE(nav->calls.contains("Nav4_Delete(Tour.gpx)"));
+}
+
+} // namespace
