@@ -72,7 +72,8 @@ QString TypedLocationResult(const QString &entry, const std::function<QString(co
     return line.isEmpty() ? kNotFound : line;
 }
 
-TFormAddManually::TFormAddManually(QStringList &transfer, QWidget *parent) : QDialog(parent), transfer_(transfer)
+TFormAddManually::TFormAddManually(QStringList &transfer, QWidget *parent)
+    : QDialog(parent), transfer_(transfer)
 {
     setObjectName(QStringLiteral("FormAddManually"));
     setWindowTitle(QStringLiteral("Add manually"));
@@ -80,9 +81,10 @@ TFormAddManually::TFormAddManually(QStringList &transfer, QWidget *parent) : QDi
         w->setObjectName(QLatin1String(name));
         w->setGeometry(x, y, width, height);
     };
-    Label1 = new QLabel(QStringLiteral("Enter on each line a location that you want to add (any address, post "
-                                       "code or coordinates):"),
-                        this);
+    Label1 =
+        new QLabel(QStringLiteral("Enter on each line a location that you want to add (any address, post "
+                                  "code or coordinates):"),
+                   this);
     Label1->setWordWrap(true);
     place(Label1, "Label1", 8, 8, 404, 34);
 
@@ -208,8 +210,8 @@ void TFormAddManually::Button1Click()
 
     for (int i = 0; i < CheckListBox1->count(); ++i) {
         QListWidgetItem *item = CheckListBox1->item(i);
-        const QString result =
-            TypedLocationResult(item->text(), [this, i](const QString &query) { return GetLocation(query, i); });
+        const QString result = TypedLocationResult(
+            item->text(), [this, i](const QString &query) { return GetLocation(query, i); });
         if (result == kNotFound) {
             item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
         } else {
@@ -235,9 +237,9 @@ QString TFormAddManually::GetLocation(const QString &query, int)
 {
     if (!Chromium1)
         return kNotFound;
-    Chromium1->mySetFieldValue(QStringLiteral("namedetails"),
-                               QString::number(GetMyProfileInt(QStringLiteral("Options"),
-                                                               QStringLiteral("NameDetails"), 0)));
+    Chromium1->mySetFieldValue(
+        QStringLiteral("namedetails"),
+        QString::number(GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("NameDetails"), 0)));
     Chromium1->mySetFieldValue(QStringLiteral("thiscontent"), QString());
     Chromium1->mySetFieldValue(QStringLiteral("thisaction2"), query);
     MijnLocatie = kAwaitingLocation;

@@ -285,7 +285,8 @@ QStringList CapturedPlacemarkLines(const QString &kml)
         const qsizetype point = block.indexOf(QLatin1String("<point"), 0, Qt::CaseInsensitive);
         if (point < 0)
             continue;
-        const qsizetype coordinates = block.indexOf(QLatin1String("<coordinates"), point, Qt::CaseInsensitive);
+        const qsizetype coordinates =
+            block.indexOf(QLatin1String("<coordinates"), point, Qt::CaseInsensitive);
         if (coordinates < 0)
             continue;
         const qsizetype start = block.indexOf(u'>', coordinates);
@@ -316,7 +317,8 @@ QStringList CapturedTrackLines(const QString &trackText)
 {
     QStringList candidates;
     QList<TLocation> positions;
-    const QString name = GetText(QStringLiteral("Strings"), QStringLiteral("S32"), QStringLiteral("WayPoint"));
+    const QString name =
+        GetText(QStringLiteral("Strings"), QStringLiteral("S32"), QStringLiteral("WayPoint"));
     for (const QString &point : TrackTextPoints(trackText)) {
         const qsizetype comma = point.indexOf(u',');
         if (comma < 0)
@@ -368,7 +370,8 @@ bool LeesAllesIn(FormVexaState &F, Services &services, bool useTracks)
     ClearVisibleSelection(F);
 
     const QString kml = F.Memo2.join(QStringLiteral("\r\n"));
-    const QStringList lines = useTracks ? CapturedTrackLines(GPXTracksVanKML(kml)) : CapturedPlacemarkLines(kml);
+    const QStringList lines =
+        useTracks ? CapturedTrackLines(GPXTracksVanKML(kml)) : CapturedPlacemarkLines(kml);
     int k = 0;
     for (const QString &line : lines) {
         int at = -1;
@@ -460,7 +463,8 @@ void LeesDezeIn(FormVexaState &F, Services &services)
         return;
     TFormMaps *form = F.CurrentFormMaps;
     services.Editing->MaakUndoPunt(UNDO_ADD);
-    const int afterSelected = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("AddAfterSelected"), 1);
+    const int afterSelected =
+        GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("AddAfterSelected"), 1);
     const int place = FirstOrLastSelected(F, afterSelected == 1) + 1;
     ClearVisibleSelection(F);
     const int mode = NumberingBracketBegin(F, services);

@@ -2,8 +2,8 @@
 
 #include "AddFromFile.h"
 #include "AddManually.h"
-#include "EarthCapture.h"
 #include "DocumentRows.h"
+#include "EarthCapture.h"
 #include "FormEditWayPoint.h"
 #include "FormPointCount.h"
 #include "FormRename.h"

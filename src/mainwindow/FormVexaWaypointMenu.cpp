@@ -129,9 +129,8 @@ void TFormVexa::ConnectWaypointCommands()
 
     // No control state rules the items of the Add and Retrieve submenus; the
     // handlers check.
-    for (const char *name :
-         {"M_Waypoint_Add_FromFile", "M_Waypoint_Add_Manually", "M_Waypoint_Retrieve_Activate",
-          "M_Waypoint_Retrieve_Hold"}) {
+    for (const char *name : {"M_Waypoint_Add_FromFile", "M_Waypoint_Add_Manually",
+                             "M_Waypoint_Retrieve_Activate", "M_Waypoint_Retrieve_Hold"}) {
         if (auto *item = findChild<QAction *>(QLatin1String(name)))
             item->setEnabled(true);
     }

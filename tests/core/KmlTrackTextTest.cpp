@@ -35,7 +35,8 @@ TEST(KmlTrackText, LineStringsBecomeTrackText)
     {
         const char *kml, *track;
     } cases[] = {
-        {"<Placemark id=\"r\"><LineString><coordinates>4.1,52.1,0 4.2,52.2,0</coordinates></LineString></Placemark>",
+        {"<Placemark id=\"r\"><LineString><coordinates>4.1,52.1,0 "
+         "4.2,52.2,0</coordinates></LineString></Placemark>",
          "(52.1,4.1),(52.2,4.2)"},
         // Points after the line string do not matter.
         {"<Placemark><LineString><coordinates>4.1,52.1</coordinates></LineString></Placemark>"

@@ -38,7 +38,10 @@ struct FakeNamesPage : NamesPage
             content = answers.contains(text) ? answers.at(text) : QStringLiteral("LEEG");
         return true;
     }
-    QString myGetFieldValue(const QString &field) override { return field == u"thiscontent" ? content : QString(); }
+    QString myGetFieldValue(const QString &field) override
+    {
+        return field == u"thiscontent" ? content : QString();
+    }
 };
 
 TEST(TypedLocation, EachLineBecomesItsResultLine)
@@ -147,8 +150,8 @@ TEST_F(AddManuallyCommand, TheTickedLocationsAreAddedWithIconZero)
         d->Button1->click();
         // The blank line is skipped; the line of blanks is an empty entry,
         // sent to the page like the others.
-        EXPECT_EQ(Entries(d), QStringList({"Dam 1, Amsterdam [x]", "Nowhere (off)", " (off)",
-                                           "31U 447301 5412346 [x]"}));
+        EXPECT_EQ(Entries(d),
+                  QStringList({"Dam 1, Amsterdam [x]", "Nowhere (off)", " (off)", "31U 447301 5412346 [x]"}));
         EXPECT_EQ(pageLog.filter("thisaction2="),
                   QStringList({"thisaction2=Dam 1, Amsterdam", "thisaction2=Nowhere", "thisaction2="}));
         EXPECT_TRUE(pageLog.contains("namedetails=2"));

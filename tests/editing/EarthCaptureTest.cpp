@@ -38,7 +38,8 @@ TEST(CapturedPlacemark, EachPlacemarkBecomesAPointLine)
          "-010000|5150000|Bed & Breakfast <3>|0|"},
         {"<name>Two\r\nlines</name><coordinates>4.5,52.1</coordinates>", "450000|5210000|Two lines|0|"},
         {"<coordinates>4.5,52.1,0</coordinates>", "450000|5210000|WayPoint|0|"},
-        {"<LookAt><longitude>4.3</longitude><latitude>52.2</latitude></LookAt>", "430000|5220000|WayPoint|0|"},
+        {"<LookAt><longitude>4.3</longitude><latitude>52.2</latitude></LookAt>",
+         "430000|5220000|WayPoint|0|"},
         // Coordinates that are not numbers are no point (not one at 0,0).
         {"<name>X</name><coordinates>abc,def,0</coordinates>", ""},
         {"<name>X</name><coordinates>4.5,95.0</coordinates>", ""},
@@ -54,15 +55,16 @@ TEST(CapturedPlacemark, EachPlacemarkBecomesAPointLine)
 
 TEST(CapturedPlacemark, AListKeepsThePointPlacemarksInOrder)
 {
-    const QString kml = "<?xml version=\"1.0\"?><kml><Document>"
-                        "<Placemark><name>A</name><Point><coordinates>4.1,52.1,0</coordinates></Point></Placemark>"
-                        "<Placemark><name>Line</name><LineString><coordinates>4,52 5,53</coordinates>"
-                        "</LineString></Placemark>"
-                        "<Placemark id=\"b\"><name>B</name><Point><coordinates>x,y</coordinates></Point></Placemark>"
-                        "<Placemark><Point><coordinates>4.3,52.3</coordinates></Point></Placemark>"
-                        "<Placemark><name>Stop</name><Point><coordinates>4.4</coordinates></Point></Placemark>"
-                        "<Placemark><name>After</name><Point><coordinates>4.5,52.5</coordinates></Point>"
-                        "</Placemark></Document></kml>";
+    const QString kml =
+        "<?xml version=\"1.0\"?><kml><Document>"
+        "<Placemark><name>A</name><Point><coordinates>4.1,52.1,0</coordinates></Point></Placemark>"
+        "<Placemark><name>Line</name><LineString><coordinates>4,52 5,53</coordinates>"
+        "</LineString></Placemark>"
+        "<Placemark id=\"b\"><name>B</name><Point><coordinates>x,y</coordinates></Point></Placemark>"
+        "<Placemark><Point><coordinates>4.3,52.3</coordinates></Point></Placemark>"
+        "<Placemark><name>Stop</name><Point><coordinates>4.4</coordinates></Point></Placemark>"
+        "<Placemark><name>After</name><Point><coordinates>4.5,52.5</coordinates></Point>"
+        "</Placemark></Document></kml>";
     EXPECT_EQ(CapturedPlacemarkLines(kml),
               QStringList({"410000|5210000|A|0|", "430000|5230000|WayPoint|0|"}));
 }
@@ -73,14 +75,15 @@ TEST(CapturedPlacemark, GpsBabelReadsTheSameNamesAndPositions)
     const QString gpsbabel = QStandardPaths::findExecutable("gpsbabel");
     if (gpsbabel.isEmpty())
         GTEST_SKIP() << "gpsbabel is not installed";
-    const QString kml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                        "<kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document>\n"
-                        "<Placemark><name>Mill &amp; Bakery</name><Point><coordinates>4.12345,52.54321,0"
-                        "</coordinates></Point></Placemark>\n"
-                        "<Placemark id=\"c\"><name>Church</name><Point><coordinates>-0.5,51.25,10</coordinates>"
-                        "</Point></Placemark>\n"
-                        "<Placemark><name>Beach</name><Point><coordinates>\n\t-9.1,38.7\n</coordinates></Point>"
-                        "</Placemark>\n</Document></kml>\n";
+    const QString kml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document>\n"
+        "<Placemark><name>Mill &amp; Bakery</name><Point><coordinates>4.12345,52.54321,0"
+        "</coordinates></Point></Placemark>\n"
+        "<Placemark id=\"c\"><name>Church</name><Point><coordinates>-0.5,51.25,10</coordinates>"
+        "</Point></Placemark>\n"
+        "<Placemark><name>Beach</name><Point><coordinates>\n\t-9.1,38.7\n</coordinates></Point>"
+        "</Placemark>\n</Document></kml>\n";
     QTemporaryDir folder;
     QFile file(folder.filePath("places.kml"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -96,12 +99,16 @@ TEST(CapturedPlacemark, GpsBabelReadsTheSameNamesAndPositions)
         ASSERT_GE(f.size(), 4) << qPrintable(row);
         QString name = f[3];
         name.remove('"');
-        theirs.append(QString("%1|%2|%3").arg(f[2].toDouble(), 0, 'f', 5).arg(f[1].toDouble(), 0, 'f', 5).arg(name));
+        theirs.append(
+            QString("%1|%2|%3").arg(f[2].toDouble(), 0, 'f', 5).arg(f[1].toDouble(), 0, 'f', 5).arg(name));
     }
     QStringList ours;
     for (const QString &line : CapturedPlacemarkLines(kml)) {
         const QStringList f = line.split('|');
-        ours.append(QString("%1|%2|%3").arg(f[0].toInt() / 1e5, 0, 'f', 5).arg(f[1].toInt() / 1e5, 0, 'f', 5).arg(f[2]));
+        ours.append(QString("%1|%2|%3")
+                        .arg(f[0].toInt() / 1e5, 0, 'f', 5)
+                        .arg(f[1].toInt() / 1e5, 0, 'f', 5)
+                        .arg(f[2]));
     }
     EXPECT_EQ(ours, theirs);
     EXPECT_EQ(ours.size(), 3);
@@ -125,7 +132,8 @@ TEST(CapturedTrack, AThirteenPointTrackOfTwelveKilometresKeepsEveryOtherPoint)
     QStringList lats;
     for (const QString &line : lines)
         lats.append(line.section(u'|', 1, 1));
-    EXPECT_EQ(lats, QStringList({"5200000", "5201900", "5203800", "5205700", "5207600", "5209500", "5211400"}));
+    EXPECT_EQ(lats,
+              QStringList({"5200000", "5201900", "5203800", "5205700", "5207600", "5209500", "5211400"}));
     EXPECT_EQ(lines.first(), "430000|5200000|WayPoint|0|");
     // Ten points over 25 km are all kept.
     EXPECT_EQ(CapturedTrackLines(GPXTracksVanKML(TrackKml(10, 0.025))).size(), 10);
@@ -157,8 +165,9 @@ struct ChoosingRouteFiles : ServicesRouteFiles
     }
 };
 
-const QString OnePlacemark = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml><Placemark>\n<name>Mill</name>\n"
-                             "<Point><coordinates>4.5,52.1,0</coordinates></Point>\n</Placemark></kml>\n";
+const QString OnePlacemark =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml><Placemark>\n<name>Mill</name>\n"
+    "<Point><coordinates>4.5,52.1,0</coordinates></Point>\n</Placemark></kml>\n";
 
 class Capture : public PointDocument
 {
@@ -213,7 +222,7 @@ TEST_F(Capture, TheSamePlacemarkCopiedTwiceIsAddedOnce)
     EXPECT_EQ(doc.ListView1.Items(1).Caption, "450000|5210000|Mill|0|");
     EXPECT_TRUE(desktop.clipboard.isEmpty());
     EXPECT_EQ(editing->snapshots, QList<int>{UNDO_ADD});
-    Step(); // the clipboard is empty
+    Step();                           // the clipboard is empty
     desktop.clipboard = OnePlacemark; // copied again
     Step();
     EXPECT_EQ(Names(), "A Mill");
@@ -230,7 +239,8 @@ TEST_F(Capture, TextThatIsNoPlacemarkIsOnlyRemembered)
     } cases[] = {
         {"no KML", "Dam 1, Amsterdam"},
         {"no coordinates", "<?xml version=\"1.0\"?><kml><Placemark><name>X</name></Placemark></kml>"},
-        {"not numbers", "<?xml version=\"1.0\"?><kml><Placemark><coordinates>a,b</coordinates></Placemark></kml>"},
+        {"not numbers",
+         "<?xml version=\"1.0\"?><kml><Placemark><coordinates>a,b</coordinates></Placemark></kml>"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.why);
@@ -276,7 +286,8 @@ TEST_F(Capture, APlacemarkWithATrackOffersTheImportChoiceFirst)
 {
     // One placemark holding a point and a line string.
     QString kml = TrackKml(13, 0.0095);
-    kml.replace("<LineString>", "<MultiGeometry><Point><coordinates>4.5,52.1,0</coordinates></Point><LineString>")
+    kml.replace("<LineString>",
+                "<MultiGeometry><Point><coordinates>4.5,52.1,0</coordinates></Point><LineString>")
         .replace("</LineString>", "</LineString></MultiGeometry>");
     const struct
     {
@@ -303,11 +314,12 @@ TEST_F(Capture, APlacemarkWithATrackOffersTheImportChoiceFirst)
 
 TEST_F(Capture, AListGoesReversedBelowTheSelectionOrAtTheTop)
 {
-    const QString kml = "<?xml version=\"1.0\"?><kml>"
-                        "<Placemark><name>X</name><Point><coordinates>4.1,52.1</coordinates></Point></Placemark>"
-                        "<Placemark><name>Y</name><Point><coordinates>4.2,52.2</coordinates></Point></Placemark>"
-                        "<Placemark><name>Z</name><Point><coordinates>4.3,52.3</coordinates></Point></Placemark>"
-                        "</kml>";
+    const QString kml =
+        "<?xml version=\"1.0\"?><kml>"
+        "<Placemark><name>X</name><Point><coordinates>4.1,52.1</coordinates></Point></Placemark>"
+        "<Placemark><name>Y</name><Point><coordinates>4.2,52.2</coordinates></Point></Placemark>"
+        "<Placemark><name>Z</name><Point><coordinates>4.3,52.3</coordinates></Point></Placemark>"
+        "</kml>";
     const struct
     {
         QList<int> selected;

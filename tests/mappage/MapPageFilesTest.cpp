@@ -152,12 +152,14 @@ TEST_F(MapPageFiles, TheGeocoderAddressIsCheckedAndQuoted)
         {"http://127.0.0.1:8080/search", "var geocoderAddress = 'http://127.0.0.1:8080/search';"},
         {"http://geo.example/search", "var geocoderAddress = '';"},
         {"ftp://geo.example/", "var geocoderAddress = '';"},
-        {"https://geo.example/s?q=';alert(1);//", "var geocoderAddress = 'https://geo.example/s?q=\\u0027;alert(1);//';"},
+        {"https://geo.example/s?q=';alert(1);//",
+         "var geocoderAddress = 'https://geo.example/s?q=\\u0027;alert(1);//';"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.setting);
         Set("Options", "GeocoderAddress", c.setting);
-        EXPECT_TRUE(PageVariableBlock(state, 9).endsWith(c.variable)) << qPrintable(PageVariableBlock(state, 9));
+        EXPECT_TRUE(PageVariableBlock(state, 9).endsWith(c.variable))
+            << qPrintable(PageVariableBlock(state, 9));
     }
     Set("Options", "GeocoderAddress", "");
 }

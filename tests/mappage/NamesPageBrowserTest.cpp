@@ -99,9 +99,9 @@ TEST_F(NamesPageInBrowser, PositionsAndAddressesAreAnswered)
     } cases[] = {
         {"52.1, 4.3", "(52.10000, 4.30000)", false},
         {"Dam 1, Amsterdam", "(52.37310, 4.89320)", true},
-        {"31U 447301", "LEEG", true},   // a malformed UTM reference the service does not know
-        {"Odd", "LEEG", true},          // an answer that is no number
-        {"", "LEEG", false},            // a line of blanks
+        {"31U 447301", "LEEG", true}, // a malformed UTM reference the service does not know
+        {"Odd", "LEEG", true},        // an answer that is no number
+        {"", "LEEG", false},          // a line of blanks
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.query);

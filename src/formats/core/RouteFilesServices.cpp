@@ -17,8 +17,8 @@
 #include "TextFiles.h"
 #include "WaypointListServices.h"
 
-#include <QFile>
 #include <QCheckBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QRadioButton>
 
