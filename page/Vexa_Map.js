@@ -1239,6 +1239,9 @@
 
     var keepView = false;
 
+    // The part of the latest hand-over still to be done (null: none).
+    var handOverTurn = 0, restOfHandOver = null;
+
     function handOver(fields) {
       model.opts = str(fields.myOpts).split('|');
       model.optsStamp = Date.now();
@@ -1260,27 +1263,40 @@
       keepView = false;
       pendingView = null;
       drawPoints();
-      model.favourites = parseFavourites(fields.frmContent_Fav);
-      model.permanent = parsePermanent(fields.frmContent_PRF);
-      model.routeColours = parseRouteColours(fields.frmContent_RouteColors);
-      var home = opt(43, '0') === '1' ? parsePosition(opt(45, '')) : null;
-      var work = opt(46, '0') === '1' ? parsePosition(opt(48, '')) : null;
-      model.home = home && (home.lat || home.lng) ? home : null;
-      model.work = work && (work.lat || work.lng) ? work : null;
-      drawFavourites();
-      drawPois();
-      drawPermanent();
-      drawOtherTracks();
-      drawHomeWork();
-      recalculate();
-      viewChanged();
-      Vexa.set('panelWait', '1');
       Vexa.stage('drawn ' + model.points.length + ' points');
-      // The canvas and the markers show at the next frame.
-      window.requestAnimationFrame(function () {
-        Vexa.stage('painted');
+      // The rest of the hand-over (favourites, POI sets, overlay routes, home
+      // and work, the route) follows once the points are on the screen; a
+      // newer hand-over takes its place.
+      var turn = ++handOverTurn;
+      restOfHandOver = function () {
+        if (turn !== handOverTurn || !restOfHandOver) return;
+        restOfHandOver = null;
+        model.favourites = parseFavourites(fields.frmContent_Fav);
+        model.permanent = parsePermanent(fields.frmContent_PRF);
+        model.routeColours = parseRouteColours(fields.frmContent_RouteColors);
+        var home = opt(43, '0') === '1' ? parsePosition(opt(45, '')) : null;
+        var work = opt(46, '0') === '1' ? parsePosition(opt(48, '')) : null;
+        model.home = home && (home.lat || home.lng) ? home : null;
+        model.work = work && (work.lat || work.lng) ? work : null;
+        drawFavourites();
+        drawPois();
+        drawPermanent();
+        drawOtherTracks();
+        drawHomeWork();
+        recalculate();
+        viewChanged();
+        Vexa.set('panelWait', '1');
+        Vexa.stage('completed');
         addTilesAfterPaint();
+      };
+      // At the next frame, when the points show; an idle offscreen page
+      // may have no frames, so a timer stands in for it.
+      var rest = function () { if (restOfHandOver) setTimeout(restOfHandOver, 0); };
+      window.requestAnimationFrame(function () {
+        if (turn === handOverTurn) Vexa.stage('painted');
+        rest();
       });
+      setTimeout(rest, 50);
     }
 
     // -- actions: map events and the pop-up buttons (the stub's test hook calls them too)
@@ -1835,6 +1851,8 @@
 
     function run(cmd, fields) {
       if (!cmd) return;
+      // A command of the program sees the whole of the last hand-over.
+      if (restOfHandOver && cmd !== 'opt_str_wpt') restOfHandOver();
       if (commands.hasOwnProperty(cmd)) return commands[cmd](fields);
       for (var k = 0; k < prefixed.length; k++)
         if (cmd.indexOf(prefixed[k][0]) === 0) return prefixed[k][1](arg(cmd, prefixed[k][0]), fields);
@@ -1899,7 +1917,7 @@
             center: view.state.center, zoom: view.state.zoom, tiles: view.state.tiles,
             popup: view.state.popup, layers: view.state.layers,
             home: model.home, work: model.work, otherShown: model.otherShown, offRoad: model.offRoad,
-            busy: Vexa.busy() || !!calculation || !!placing
+            busy: Vexa.busy() || !!calculation || !!placing || !!restOfHandOver
           };
         },
         setView: function (lat, lng, zoom) { view.setView(lat, lng, zoom); },
