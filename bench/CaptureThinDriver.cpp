@@ -1,18 +1,30 @@
 // The thinning of a track that the Google Earth capture took from the
 // clipboard, timed on a KML file (bench/capture_thin.sh): the line strings
 // read as a track text, the candidate points and their thinning to one a
-// whole kilometre. Prints the best of five runs in milliseconds and the
-// number of points kept.
+// whole kilometre. Prints the best of five runs in milliseconds of the
+// thread's processor time (so that other work on the machine does not count)
+// and the number of points kept.
 //   build/bench/vexa_bench_capture_thin track.kml
 #include "EarthCapture.h"
 
 #include "KmlTrackText.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <cstdio>
+#include <ctime>
+
+namespace {
+
+qint64 ThreadNanoseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -30,10 +42,9 @@ int main(int argc, char **argv)
     qint64 best = -1;
     qsizetype kept = 0;
     for (int run = 0; run < 5; ++run) {
-        QElapsedTimer timer;
-        timer.start();
+        const qint64 start = ThreadNanoseconds();
         kept = CapturedTrackLines(GPXTracksVanKML(kml)).size();
-        const qint64 ns = timer.nsecsElapsed();
+        const qint64 ns = ThreadNanoseconds() - start;
         if (best < 0 || ns < best)
             best = ns;
     }

@@ -66,39 +66,37 @@ QString GPXTracksVanKML(const QString &kml)
             !KmlBetween(line, QLatin1String("<coordinates>"), QLatin1String("</coordinates>"), &coordinates))
             return result;
 
-        // White space: line breaks become blanks, tabs go, runs of blanks
-        // become one; every tuple then ends with a blank.
-        QString tuples;
-        tuples.reserve(coordinates.size() + 1);
+        // The tuples are separated by blanks and line breaks (runs count as
+        // one); tabs are dropped wherever they stand.
+        QString token;
+        const auto takeToken = [&result, &token] {
+            if (token.isEmpty())
+                return;
+            const QStringView t(token);
+            const qsizetype first = t.indexOf(u',');
+            QStringView lon, lat;
+            if (first < 0) {
+                lat = t;
+            } else {
+                lon = t.left(first);
+                const qsizetype second = t.indexOf(u',', first + 1);
+                lat = second < 0 ? t.mid(first + 1) : t.mid(first + 1, second - first - 1);
+            }
+            if (!result.isEmpty())
+                result.append(u',');
+            result.append(u'(').append(lat).append(u',').append(lon).append(u')');
+            token.clear();
+        };
+        result.reserve(result.size() + coordinates.size() + coordinates.size() / 8);
         for (const QChar c : coordinates) {
             if (c == u'\t')
                 continue;
-            const QChar d = (c == u'\r' || c == u'\n') ? QChar(u' ') : c;
-            if (d == u' ' && tuples.endsWith(u' '))
-                continue;
-            tuples.append(d);
+            if (c == u' ' || c == u'\r' || c == u'\n')
+                takeToken();
+            else
+                token.append(c);
         }
-        tuples = tuples.trimmed() + u' ';
-        qsizetype at = 0;
-        for (;;) {
-            const qsizetype end = tuples.indexOf(u' ', at);
-            if (end < 0 || end == at)
-                break;
-            const QStringView token = QStringView(tuples).mid(at, end - at);
-            at = end + 1;
-            const qsizetype first = token.indexOf(u',');
-            QStringView lon, lat;
-            if (first < 0) {
-                lat = token;
-            } else {
-                lon = token.left(first);
-                const qsizetype second = token.indexOf(u',', first + 1);
-                lat = second < 0 ? token.mid(first + 1) : token.mid(first + 1, second - first - 1);
-            }
-            if (!result.isEmpty())
-                result += u',';
-            result += u'(' + lat.toString() + u',' + lon.toString() + u')';
-        }
+        takeToken();
         from = close + 12;
         if (text.indexOf(QLatin1String("<placemark"), from) < 0)
             return result;

@@ -315,30 +315,51 @@ QStringList CapturedPlacemarkLines(const QString &kml)
 
 QStringList CapturedTrackLines(const QString &trackText)
 {
-    QStringList candidates;
-    QList<TLocation> positions;
-    const QString name =
-        GetText(QStringLiteral("Strings"), QStringLiteral("S32"), QStringLiteral("WayPoint"));
-    for (const QString &point : TrackTextPoints(trackText)) {
+    // The points are cut out of the text as TrackTextPoints does; each is
+    // kept as two views into the text (its texts are read in place, never
+    // copied), and only the points kept become point lines.
+    struct TrackPosition
+    {
+        QStringView lat, lng;
+    };
+    QList<TrackPosition> positions;
+    const QStringView text(trackText);
+    const auto location = [](const TrackPosition &p) {
+        TLocation l;
+        l.lat = QString::fromRawData(p.lat.data(), p.lat.size());
+        l.lng = QString::fromRawData(p.lng.data(), p.lng.size());
+        return l;
+    };
+    qint64 metres = 0;
+    TLocation previous;
+    qsizetype from = 1; // after the first "("
+    while (from < text.size()) {
+        qsizetype end = text.indexOf(u')', from);
+        if (end < 0)
+            end = text.size();
+        const QStringView point = text.mid(from, end - from);
+        from = end + 3; // past "),(" or ")_("
         const qsizetype comma = point.indexOf(u',');
         if (comma < 0)
             continue;
-        TLocation location;
-        location.lat = point.left(comma).trimmed();
-        location.lng = point.mid(comma + 1).trimmed();
-        QString line;
-        if (!EarthPointLine(location.lng, location.lat, name, &line))
+        const TrackPosition position{point.left(comma).trimmed(), point.mid(comma + 1).trimmed()};
+        TLocation here = location(position);
+        if (!IsDecimalLatLon(here.lat, here.lng))
             continue;
-        candidates.append(line);
-        positions.append(location);
+        if (!positions.isEmpty())
+            metres += GetDistanceBetween(previous, here);
+        previous = std::move(here);
+        positions.append(position);
     }
-    qint64 metres = 0;
-    for (qsizetype i = 1; i < positions.size(); ++i)
-        metres += GetDistanceBetween(positions[i - 1], positions[i]);
     const int target = int(qMin<qint64>(metres / 1000, 1000));
+    const QString name =
+        GetText(QStringLiteral("Strings"), QStringLiteral("S32"), QStringLiteral("WayPoint"));
     QStringList kept;
-    for (const int i : ThinTrackCandidates(int(candidates.size()), target))
-        kept.append(candidates[i]);
+    for (const int i : ThinTrackCandidates(int(positions.size()), target)) {
+        QString line;
+        if (EarthPointLine(positions[i].lng.toString(), positions[i].lat.toString(), name, &line))
+            kept.append(line);
+    }
     return kept;
 }
 
