@@ -4,6 +4,7 @@
 // of the document's own lists (counter "times_document", to stay below 2).
 #include "UndoRedo.h"
 
+#include "BenchDocument.h"
 #include "FormVexaState.h"
 #include "LatLonZoom.h"
 #include "Services.h"
@@ -19,38 +20,9 @@ namespace {
 
 constexpr int kPoints = 10000;
 
-// No settings of the user's are read.
-const bool kTestMode = [] {
-    QStandardPaths::setTestModeEnabled(true);
-    return true;
-}();
-
-struct Document
+struct Document : BenchDocument
 {
-    FormVexaState state;
-    Services services;
-    TFormMaps doc{1};
-
-    Document()
-    {
-        state.growPerTabArrays(1);
-        state.PerTab[1].myExtNameCaption = ExtNameCaption = QStringLiteral(".itn");
-        state.PageControl1.Pages.append(TTabSheet{1, &doc});
-        state.PageControl1.ActivePageIndex = 0;
-        state.CurrentFormMaps = &doc;
-        doc.ListViewSounds.Tag = 1;
-        for (int i = 0; i < kPoints; ++i) {
-            const QString name = QStringLiteral("Point number %1").arg(i);
-            TListItem &line = doc.ListView1.Add();
-            line.Caption = QStringLiteral("%1|%2|%3|0|").arg(430000 + i).arg(5210000 - i).arg(name);
-            line.ImageIndex = 0;
-            doc.ListView2.Add() = line;
-            doc.ListView2.Items(i).Caption = name;
-            doc.ListViewNotes.Add().Caption = QStringLiteral("A note<br>on point %1").arg(i);
-            doc.ListViewSounds.Add().Caption = QStringLiteral("sound%1.wav").arg(i % 50);
-            state.ListView1.Add() = doc.ListView2.Items(i);
-        }
-    }
+    Document() : BenchDocument(kPoints) {}
 };
 
 // The heap bytes of a text (its characters and the header of its data).

@@ -3,6 +3,7 @@
 // removal of 5,000 selected rows.
 #include "WaypointCommands.h"
 
+#include "BenchDocument.h"
 #include "FormVexaState.h"
 #include "Services.h"
 
@@ -16,38 +17,12 @@ namespace {
 
 constexpr int kWaypointBenchPoints = 10000;
 
-const bool kWaypointBenchTestMode = [] {
-    QStandardPaths::setTestModeEnabled(true);
-    return true;
-}();
-
-struct Route
+struct Route : BenchDocument
 {
-    FormVexaState state;
-    Services services;
-    TFormMaps doc{1};
-
     Route()
+        : BenchDocument(kWaypointBenchPoints,
+                        [](int i) { return i == kWaypointBenchPoints - 1 ? 2 : (i % 7 == 0 ? 1105 : 0); })
     {
-        state.growPerTabArrays(1);
-        state.PerTab[1].myExtNameCaption = ExtNameCaption = QStringLiteral(".itn");
-        state.PageControl1.Pages.append(TTabSheet{1, &doc});
-        state.PageControl1.ActivePageIndex = 0;
-        state.CurrentFormMaps = &doc;
-        doc.ListViewSounds.Tag = 1;
-        for (int i = 0; i < kWaypointBenchPoints; ++i) {
-            const QString name = QStringLiteral("Point number %1").arg(i);
-            const int type = i == kWaypointBenchPoints - 1 ? 2 : (i % 7 == 0 ? 1105 : 0);
-            TListItem &line = doc.ListView1.Add();
-            line.Caption =
-                QStringLiteral("%1|%2|%3|%4|").arg(430000 + i).arg(5210000 - i).arg(name).arg(type);
-            line.ImageIndex = type == 2 ? 2 : 0;
-            doc.ListView2.Add() = line;
-            doc.ListView2.Items(i).Caption = name;
-            doc.ListViewNotes.Add().Caption = QStringLiteral("A note<br>on point %1").arg(i);
-            doc.ListViewSounds.Add().Caption = QStringLiteral("sound%1.wav").arg(i % 50);
-            state.ListView1.Add() = doc.ListView2.Items(i);
-        }
     }
 };
 

@@ -80,6 +80,8 @@ public:
     // How many times the program's tab page reported "mapLoaded" on its
     // console: a wait for it wakes at once instead of at its next poll.
     int mapLoadedReports() const { return mapLoadedReports_; }
+    // The count of those reports when the program last handed its data over.
+    int mapLoadedHandedOver = 0;
     // The window parent the browser was created in.
     BrowserWindowParent *windowParent() const { return parent_; }
 

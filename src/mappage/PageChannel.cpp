@@ -129,6 +129,17 @@ int PageMapLoadedReports(ChromiumBrowser *browser)
     return StandIn ? 0 : browser->mapLoadedReports();
 }
 
+bool PageReportedMapLoadedSinceHandOver(ChromiumBrowser *browser)
+{
+    return browser && !StandIn && browser->mapLoadedReports() > browser->mapLoadedHandedOver;
+}
+
+void MarkPageHandedOver(ChromiumBrowser *browser, int reports)
+{
+    if (browser && !StandIn)
+        browser->mapLoadedHandedOver = reports;
+}
+
 PageChannelStandIn *InstallPageChannelStandIn(PageChannelStandIn *standIn)
 {
     return std::exchange(StandIn, standIn);

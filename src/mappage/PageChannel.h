@@ -77,6 +77,10 @@ bool IsPageVerified(ChromiumBrowser *browser);
 // How often the browser's page reported "mapLoaded" on its console; -1
 // without a browser, 0 with a stand-in installed (its pages are no browsers).
 int PageMapLoadedReports(ChromiumBrowser *browser);
+// True when the page reported "mapLoaded" after the reports counted at the
+// last hand-over (MarkPageHandedOver): its field is set without asking it.
+bool PageReportedMapLoadedSinceHandOver(ChromiumBrowser *browser);
+void MarkPageHandedOver(ChromiumBrowser *browser, int reports);
 
 // A text as the inside of a script string literal in either quote: the
 // backslash, both quotes, "<", ">", "&", control characters and the two line

@@ -219,13 +219,17 @@ bool RouteEnDataWeergevenOpDeKaart(FormVexaState &FormVexa, TFormMaps &form)
         MySleep(kPagePollMs);
     }
     clock.restart();
+    int reports = 0;
     for (;;) {
         ChromiumBrowser *browser = page();
         if (!browser)
             return false;
         // Taken before the read: a report that comes while it runs is not missed.
-        const int reports = PageMapLoadedReports(browser);
-        if (!myGetFieldValue(browser, QStringLiteral("mapLoaded")).isEmpty()) {
+        reports = PageMapLoadedReports(browser);
+        // A report the last hand-over has not answered means the field is
+        // set; otherwise the page is asked.
+        if (PageReportedMapLoadedSinceHandOver(browser) ||
+            !myGetFieldValue(browser, QStringLiteral("mapLoaded")).isEmpty()) {
             StageLog(QStringLiteral("tab %1 mapLoaded").arg(n));
             break;
         }
@@ -251,6 +255,7 @@ bool RouteEnDataWeergevenOpDeKaart(FormVexaState &FormVexa, TFormMaps &form)
         {QStringLiteral("frmContent_RouteColors"), 1, RouteColors()},
         {QStringLiteral("thisaction"), 0, QStringLiteral("opt_str_wpt")},
     };
+    MarkPageHandedOver(page(), reports);
     const bool handed = mySetValues(page(), writes);
     StageLog(QStringLiteral("tab %1 handed over").arg(n));
     return handed;

@@ -3,6 +3,7 @@
 // document's kind.
 #include "FileMenu.h"
 
+#include "BusyScope.h"
 #include "FormVexaState.h"
 #include "PointLine.h"
 #include "Services.h"
@@ -21,28 +22,6 @@ namespace {
 
 const QString kTimerUpdateOptions = QStringLiteral("TimerUpdateOptions");
 const QString kRouteMark = QStringLiteral("-vexaroute-");
-
-// The hourglass of a conversion and the window switched on again, on every
-// way out.
-class ConversionScope
-{
-public:
-    explicit ConversionScope(ServicesMainWindow &window) : window_(window) { window_.ShowHourglass(true); }
-    ~ConversionScope()
-    {
-        try {
-            window_.EnableEnvironment(true, false);
-            window_.ShowHourglass(false);
-        } catch (...) {
-            // The watchdog timer switches the window on when this could not.
-        }
-    }
-    ConversionScope(const ConversionScope &) = delete;
-    ConversionScope &operator=(const ConversionScope &) = delete;
-
-private:
-    ServicesMainWindow &window_;
-};
 
 void SetImage(TListView &list, int row, int image)
 {
@@ -99,7 +78,7 @@ void FileMenu::M_File_Convert1Click(QObject *sender)
                          MsgBox::YesNo | MsgBox::IconQuestion) != MsgBox::IdYes)
             return;
     }
-    ConversionScope scope(window);
+    BusyScope scope(window, BusyScope::WindowOnAtEnd);
     // The undo of a change of kind gives the document its former ending and
     // the state that goes with it, not the point lists.
     if (state_.ConvertVexaRouteTracks != 1)

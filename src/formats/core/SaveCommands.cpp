@@ -1,5 +1,6 @@
 #include "SaveCommands.h"
 
+#include "BusyScope.h"
 #include "ItineraryFile.h"
 
 #include "FormVexaState.h"
@@ -49,26 +50,6 @@ void SaveShowFailure(const QString &place)
                      QStringLiteral("\r\n") + place,
                  MsgBox::IconInformation);
 }
-
-// The hourglass while a save runs, off again on every way out.
-class SaveHourglass
-{
-public:
-    explicit SaveHourglass(Services &services) : services_(services) { services_.MainWindow->ShowHourglass(true); }
-    ~SaveHourglass()
-    {
-        try {
-            services_.MainWindow->ShowHourglass(false);
-        } catch (...) {
-            // The cursor comes back with the next command.
-        }
-    }
-    SaveHourglass(const SaveHourglass &) = delete;
-    SaveHourglass &operator=(const SaveHourglass &) = delete;
-
-private:
-    Services &services_;
-};
 
 // A copy of a file over another, replaced only by a complete copy.
 bool SaveCopyOver(const QString &source, const QString &target)
@@ -362,7 +343,7 @@ void SaveCommands::M_File_SaveClick(QObject *sender)
         return;
     }
 
-    SaveHourglass hourglass(services_);
+    BusyScope hourglass(*services_.MainWindow);
     const QString extension = ExtNameCaption.toLower();
     const bool gpxAsked = extension == u".gpx" && form->MemoGpxContent.Text.isEmpty();
     const bool written = WriteByEnding(*form, name, extension, false, sender, backup);
@@ -478,7 +459,7 @@ void SaveCommands::M_File_SaveAsClick(QObject *sender)
     // complete new one.
     if (!ProbeerSchijf(SaveFolderOf(name), name))
         return;
-    SaveHourglass hourglass(services_);
+    BusyScope hourglass(*services_.MainWindow);
 
     const QString e1 = name.right(4).toLower();
     int most = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("MaxWayPoints"), state_.CurrentMaxWayPoints);

@@ -1,5 +1,6 @@
 #include "SizeCommands.h"
 
+#include "BusyScope.h"
 #include "ExpandProgress.h"
 #include "FormVexaState.h"
 #include "PointLine.h"
@@ -77,35 +78,6 @@ void SizePut(TListView &list, const QList<TListItem> &rows, qsizetype from = 0, 
     for (qsizetype i = from; i < end; ++i)
         list.Add() = rows.at(i);
 }
-
-// The hourglass and the window switched off around a command, both back on
-// every way out.
-class SizeBusyScope
-{
-public:
-    SizeBusyScope(ServicesMainWindow &window, bool windowOff) : window_(window), windowOff_(windowOff)
-    {
-        window_.ShowHourglass(true);
-        if (windowOff_)
-            window_.EnableEnvironment(false, false);
-    }
-    ~SizeBusyScope()
-    {
-        try {
-            if (windowOff_)
-                window_.EnableEnvironment(true, false);
-            window_.ShowHourglass(false);
-        } catch (...) {
-            // The watchdog timer switches the window on when this could not.
-        }
-    }
-    SizeBusyScope(const SizeBusyScope &) = delete;
-    SizeBusyScope &operator=(const SizeBusyScope &) = delete;
-
-private:
-    ServicesMainWindow &window_;
-    bool windowOff_;
-};
 
 // Without a busy window: no bars, no button, and every name the default.
 class SizeNoBusyWindow : public ExpandProgress
@@ -237,7 +209,7 @@ void SizeCommands::M_File_ReduceClick(QObject *sender)
         QFileInfo(PadDocCaption + QStringLiteral("trailpress")).isFile()) {
         bool done = false;
         {
-            SizeBusyScope busy(*services_.MainWindow, false);
+            BusyScope busy(*services_.MainWindow);
             done = services_.Formats->TRAILPRESS(T, false, false);
         }
         if (done)
@@ -252,7 +224,7 @@ void SizeCommands::ThinInPlace(ReduceMode mode, int target)
     const int n = form.Tag;
     state_.growPerTabArrays(n);
     const bool expand = mode == ReduceMode::Expand;
-    SizeBusyScope busy(*services_.MainWindow, false);
+    BusyScope busy(*services_.MainWindow);
 
     const int numbering = state_.AutoNumbering.Tag;
     state_.AutoNumbering.Tag = 0;
@@ -339,7 +311,7 @@ void SizeCommands::LookUpNames()
     const int rows = form.ListView1.Count();
     {
         ProcessMessagesPause pause;
-        SizeBusyScope window(*services_.MainWindow, true);
+        BusyScope window(*services_.MainWindow, BusyScope::WindowOff);
         busy.Range(rows);
         busy.SkipOffered(GetText(QStringLiteral("Strings"), QStringLiteral("S129"),
                                  QStringLiteral("Skip finding waypoint names")));
@@ -415,7 +387,7 @@ void SizeCommands::M_File_ExpandClick(QObject *)
     services_.Editing->ShowFormMaxWaypoints();
     if (state_.MyMaxWayPoints == 0)
         return;
-    SizeBusyScope busy(*services_.MainWindow, true);
+    BusyScope busy(*services_.MainWindow, BusyScope::WindowOff);
     state_.findNames = SizeOption("MAutoRetrieve2", 1) == 1 ? 1 : 0;
     services_.MainWindow->ExpandWaypoints(tracks, state_.MyMaxWayPoints);
 }

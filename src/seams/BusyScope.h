@@ -1,0 +1,38 @@
+#pragma once
+// The hourglass around a command, and the main window switched off while it
+// runs when asked: both back on every way out, an exception included.
+
+#include "ServicesMainWindow.h"
+
+class BusyScope
+{
+public:
+    enum WindowUse {
+        KeepWindow,    // the window as it is
+        WindowOff,     // off now, on again at the end
+        WindowOnAtEnd, // on again at the end (the command switched it off)
+    };
+
+    explicit BusyScope(ServicesMainWindow &window, WindowUse use = KeepWindow) : window_(window), use_(use)
+    {
+        window_.ShowHourglass(true);
+        if (use_ == WindowOff)
+            window_.EnableEnvironment(false, false);
+    }
+    ~BusyScope()
+    {
+        try {
+            if (use_ != KeepWindow)
+                window_.EnableEnvironment(true, false);
+            window_.ShowHourglass(false);
+        } catch (...) {
+            // The watchdog timer switches the window on when this could not.
+        }
+    }
+    BusyScope(const BusyScope &) = delete;
+    BusyScope &operator=(const BusyScope &) = delete;
+
+private:
+    ServicesMainWindow &window_;
+    WindowUse use_;
+};
