@@ -1,7 +1,9 @@
 #include "EditingServices.h"
 
 #include "AddFromFile.h"
+#include "AddManually.h"
 #include "DocumentRows.h"
+#include "EarthCapture.h"
 #include "FormEditWayPoint.h"
 #include "FormPointCount.h"
 #include "FormRename.h"
@@ -238,4 +240,17 @@ void EditingServices::M_Waypoint_Add_FromFileClick(QObject *)
 void EditingServices::M_Waypoint_Add_FromPictureClick(QObject *)
 {
     ::AddPointFromPhoto(state_, services_);
+}
+
+void EditingServices::M_Waypoint_Add_ManuallyClick(QObject *sender)
+{
+    // Run by the file opening (no sender, or the main window) the dialog
+    // starts with the text of the file.
+    const bool fromFile = !sender || sender == services_.MainWindow->Component(QStringLiteral("FormVexa"));
+    ::AddManually(state_, services_, fromFile);
+}
+
+void EditingServices::LeesDezeIn()
+{
+    ::LeesDezeIn(state_, services_);
 }

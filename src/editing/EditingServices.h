@@ -49,6 +49,8 @@ public:
     void M_Waypoint_PasteClick(QObject *sender) override;
     void M_Waypoint_Add_FromFileClick(QObject *sender) override;
     void M_Waypoint_Add_FromPictureClick(QObject *sender) override;
+    void M_Waypoint_Add_ManuallyClick(QObject *sender) override;
+    void LeesDezeIn() override;
 
 private:
     FormVexaState &state_;

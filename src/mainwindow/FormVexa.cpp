@@ -460,6 +460,8 @@ void TFormVexa::CreateMenus()
         add->setMenu(addMenu);
         Item(addMenu, "M_Waypoint_Add_FromFile", "From &file...",
              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F));
+        Item(addMenu, "M_Waypoint_Add_Manually", "&Manually...",
+             QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M));
     }
     Item(M_Waypoint, "M_Waypoint_Add_FromPicture", "Add fr&om picture location...");
     Item(M_Waypoint, "M_Waypoint_Remove", "Re&move", {}, 20);

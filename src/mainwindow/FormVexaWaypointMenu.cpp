@@ -34,6 +34,8 @@ void TFormVexa::ConnectWaypointCommands()
         {"M_Waypoint_Paste", "SpeedButton18", [&editing](QObject *s) { editing.M_Waypoint_PasteClick(s); }},
         {"M_Waypoint_Add_FromFile", nullptr,
          [&editing](QObject *s) { editing.M_Waypoint_Add_FromFileClick(s); }},
+        {"M_Waypoint_Add_Manually", nullptr,
+         [&editing](QObject *s) { editing.M_Waypoint_Add_ManuallyClick(s); }},
         {"M_Waypoint_Add_FromPicture", "ButtonAddFromPic",
          [&editing](QObject *s) { editing.M_Waypoint_Add_FromPictureClick(s); }},
         {"M_Waypoint_Retrieve_Activate", nullptr,
@@ -127,8 +129,8 @@ void TFormVexa::ConnectWaypointCommands()
 
     // No control state rules the items of the Add and Retrieve submenus; the
     // handlers check.
-    for (const char *name :
-         {"M_Waypoint_Add_FromFile", "M_Waypoint_Retrieve_Activate", "M_Waypoint_Retrieve_Hold"}) {
+    for (const char *name : {"M_Waypoint_Add_FromFile", "M_Waypoint_Add_Manually",
+                             "M_Waypoint_Retrieve_Activate", "M_Waypoint_Retrieve_Hold"}) {
         if (auto *item = findChild<QAction *>(QLatin1String(name)))
             item->setEnabled(true);
     }

@@ -10,6 +10,7 @@
 #include "MapEdits.h"
 #include "MapPageServices.h"
 #include "MapRequests.h"
+#include "NamesPageBrowser.h"
 #include "PortableDeviceServices.h"
 #include "RouteFilesServices.h"
 #include "TransferServices.h"
@@ -45,6 +46,7 @@ void RegisterSubsystems(FormVexaState &state, Services &services)
 {
     services.Preferences.replace(std::make_unique<DefaultAnswersPreferences>());
     services.MapPage.replace(std::make_unique<MapPageServices>(state, services));
+    RegisterNamesPageFactory(BrowserNamesPageFactory(state));
     services.Editing.replace(std::make_unique<EditingServices>(state, services));
     services.MapEvents.replace(std::make_unique<MapRequestEvents>(state, services));
     services.RouteFiles.replace(std::make_unique<RouteFilesServices>(state, services));

@@ -58,6 +58,18 @@ bool ReplaceFirst(QString *text, QLatin1String oldText, const QString &newText)
     return true;
 }
 
+// The address search service of the names page (Options/GeocoderAddress):
+// https, or http on the loopback; empty when none is set or it is refused.
+QString GeocoderAddress()
+{
+    const QString address =
+        GetMyProfileString(QStringLiteral("Options"), QStringLiteral("GeocoderAddress"), QString()).trimmed();
+    const QUrl url(address, QUrl::StrictMode);
+    if (address.isEmpty() || !url.isValid() || url.host().isEmpty() || !IsAcceptableConfiguredAddress(url))
+        return QString();
+    return url.toString(QUrl::FullyEncoded);
+}
+
 // A value as a single-quoted script string literal.
 QString Literal(const QString &text)
 {
@@ -286,7 +298,8 @@ QString PageVariableBlock(const FormVexaState &FormVexa, int groupMax)
            QString::number(groupMax) + QStringLiteral(";var myAPI = ") + Literal(key) +
            (FormVexa.UseOSM == 1 ? QStringLiteral(";var useOSM = true;")
                                  : QStringLiteral(";var useOSM = false;")) +
-           QStringLiteral("var zoomRepair = false;");
+           QStringLiteral("var zoomRepair = false;var geocoderAddress = ") + Literal(GeocoderAddress()) +
+           u';';
 }
 
 QString TabPageFile(int tabNumber)

@@ -10,6 +10,11 @@ class ServicesRouteFiles : public ServiceCalls
 public:
     ~ServicesRouteFiles() override;
 
+    // The import choice for a KML text the Google Earth capture took
+    // (lblImportGPX.Tag 1): it offers what CanImportRoutePoints and
+    // CanImportTrackPoints say and leaves the answer in ImportRoutePoints
+    // and ImportTrackPoints. The default chooses nothing.
+    virtual void ShowFormImportGPXForCapture() { record("ShowFormImportGPXForCapture"); }
     // Opens the file in a tab (reusing the tab that shows it); false when it
     // failed, the failure already reported.
     virtual bool BestandOpenenInTab(const QString &path)

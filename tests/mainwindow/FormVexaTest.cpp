@@ -190,6 +190,12 @@ TEST_F(FormVexaTest, ClipboardAddAndCaptureItemsReachTheirHandlers)
                            "M_Waypoint_PasteClick(M_Waypoint_Paste)", "M_Waypoint_CutClick(SpeedButton16)",
                            "M_Waypoint_CopyClick(SpeedButton17)", "M_Waypoint_PasteClick(SpeedButton18)",
                            "M_Waypoint_Add_FromFileClick(M_Waypoint_Add_FromFile)"}));
+    QAction *manually = Item("M_Waypoint_Add_Manually");
+    ASSERT_NE(manually, nullptr);
+    EXPECT_EQ(manually->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M));
+    EXPECT_TRUE(Item("M_Waypoint_Add")->menu()->actions().contains(manually));
+    manually->trigger();
+    EXPECT_EQ(services.Editing->calls.last(), "M_Waypoint_Add_ManuallyClick(M_Waypoint_Add_Manually)");
 
     Item("M_Waypoint_Retrieve_Hold")->trigger();
     EXPECT_EQ(state.lblGetDataFromEarth.Caption, "0");

@@ -81,7 +81,8 @@ TEST_F(MapPageFiles, TheTabPageHasItsVariablesProviderMapTypeAndBackground)
         QStringList({"<html><head>", "<script type=\"text/javascript\">",
                      "var strTile1 = 'https://tiles/{z}/{x}/{y}.png';var strTile2 = '(c) tiles';"
                      "var strMyRoute = 'https://route/?key=R';var myMaxZoom = 18;var strLang = 'en';"
-                     "var WPGroupMAX = 25;var myAPI = 'AB\\u0026C';var useOSM = false;var zoomRepair = false;",
+                     "var WPGroupMAX = 25;var myAPI = 'AB\\u0026C';var useOSM = false;var zoomRepair = false;"
+                     "var geocoderAddress = '';",
                      "</script>",
                      "<script type=\"text/vexa-provider\" data-src=\"https://maps.googleapis.com/maps/api/js?"
                      "sensor=false&key=AB%26C&v=3.8&language=en&libraries=places\"></script>"
@@ -138,6 +139,31 @@ TEST_F(MapPageFiles, TheProviderScriptOnlyInItsModeAndAFreshNonceInEveryPage)
     qunsetenv("VEXA_MAP_PROVIDER");
 }
 
+// The address search service reaches the page only as https, or as http on
+// the loopback, and always as a closed string literal.
+TEST_F(MapPageFiles, TheGeocoderAddressIsCheckedAndQuoted)
+{
+    const struct
+    {
+        const char *setting, *variable;
+    } cases[] = {
+        {"", "var geocoderAddress = '';"},
+        {"https://geo.example/search", "var geocoderAddress = 'https://geo.example/search';"},
+        {"http://127.0.0.1:8080/search", "var geocoderAddress = 'http://127.0.0.1:8080/search';"},
+        {"http://geo.example/search", "var geocoderAddress = '';"},
+        {"ftp://geo.example/", "var geocoderAddress = '';"},
+        {"https://geo.example/s?q=';alert(1);//",
+         "var geocoderAddress = 'https://geo.example/s?q=\\u0027;alert(1);//';"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.setting);
+        Set("Options", "GeocoderAddress", c.setting);
+        EXPECT_TRUE(PageVariableBlock(state, 9).endsWith(c.variable))
+            << qPrintable(PageVariableBlock(state, 9));
+    }
+    Set("Options", "GeocoderAddress", "");
+}
+
 TEST_F(MapPageFiles, WithoutAKeyOrMapInfoTheDefaultsStand)
 {
     Set("Map", "MapInfo", "My map|-|17|-|");
@@ -146,7 +172,7 @@ TEST_F(MapPageFiles, WithoutAKeyOrMapInfoTheDefaultsStand)
         PageVariableBlock(state, 9),
         "var strTile1 = 'https://tiles/{z}/{x}/{y}.png';var strTile2 = '(c) tiles';"
         "var strMyRoute = 'https://route/?key=R';var myMaxZoom = 17;var strLang = 'en';var WPGroupMAX = 9;"
-        "var myAPI = '';var useOSM = false;var zoomRepair = false;");
+        "var myAPI = '';var useOSM = false;var zoomRepair = false;var geocoderAddress = '';");
     Set("Map", "MapInfo", "Other|https://a/{z}|x|https://b/{z}|");
     const QString block = PageVariableBlock(state, 9);
     EXPECT_TRUE(block.contains("var strTile1 = 'https://a/{z}';var strTile2 = 'https://b/{z}';"));

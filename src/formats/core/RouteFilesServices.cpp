@@ -17,8 +17,10 @@
 #include "TextFiles.h"
 #include "WaypointListServices.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QRadioButton>
 
 namespace {
 
@@ -362,4 +364,24 @@ void RouteFilesServices::M_File_SortClick(QObject *sender)
 void RouteFilesServices::M_File_SplitClick(QObject *sender)
 {
     size_->M_File_SplitClick(sender);
+}
+
+void RouteFilesServices::ShowFormImportGPXForCapture()
+{
+    // A KML text from the clipboard: no favourites; waypoints when it has
+    // placemarks, track points when it has a track.
+    TFormImportGPX dialog(state_);
+    const bool placemarks = state_.CanImportRoutePoints == 1;
+    const bool track = state_.CanImportTrackPoints == 1;
+    dialog.RadioButton1->setEnabled(false);
+    dialog.RadioButton2->setEnabled(placemarks);
+    dialog.RadioButton4->setEnabled(track);
+    dialog.CheckBox2->setEnabled(state_.CanImportFavorites == 1 || placemarks);
+    if (placemarks) {
+        dialog.RadioButton3->setChecked(true);
+        dialog.RadioButton2->setChecked(true);
+    }
+    if (track)
+        dialog.RadioButton4->setChecked(!dialog.RadioButton3->isChecked());
+    CurrentDialogSeam()->execModal(&dialog, dialog.objectName());
 }

@@ -26,6 +26,8 @@ public:
     RouteFilesServices(FormVexaState &state, Services &services);
     ~RouteFilesServices() override;
 
+    void ShowFormImportGPXForCapture() override;
+
     // --- What the file being opened is; each keeps its value until the next
     // open, so the commands that run while its tab is set up can read it.
     // The point count is checked against the route limit once the tab shows.
