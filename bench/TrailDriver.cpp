@@ -22,7 +22,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot read %s\n", argv[1]);
         return 1;
     }
-    const QList<TrailPoint> points = TrackTextPoints(QString::fromUtf8(in.readAll()));
+    const QList<TrailPoint> points = TrailTrackPoints(QString::fromUtf8(in.readAll()));
 
     QElapsedTimer clock;
     clock.start();

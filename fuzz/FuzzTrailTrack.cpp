@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString track = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
-    const QList<TrailPoint> points = TrackTextPoints(track);
+    const QList<TrailPoint> points = TrailTrackPoints(track);
     const QList<TrailPoint> thinned = ThinTrail(points);
     const QList<TrailPoint> trail = FillTrail(thinned);
     if (!points.isEmpty() &&

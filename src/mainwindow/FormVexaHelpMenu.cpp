@@ -7,6 +7,7 @@
 #include "BuiltCommands.h"
 #include "HelpMenus.h"
 #include "HomePackage.h"
+#include "Services.h"
 #include "ui/FormSplashScreen.h"
 
 #include <QAction>

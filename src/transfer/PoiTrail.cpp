@@ -19,7 +19,7 @@ TrailPoint TrailPointOf(const QString &lat, const QString &lon)
     return point;
 }
 
-QList<TrailPoint> TrackTextPoints(const QString &track)
+QList<TrailPoint> TrailTrackPoints(const QString &track)
 {
     QString text = track;
     text.replace(u'_', u',');

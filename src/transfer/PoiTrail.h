@@ -31,7 +31,7 @@ inline constexpr qsizetype kTrailMaxPoints = 1000000;
 
 // The points of a track text "(lat, lon),(lat, lon)…" whose legs may be
 // joined by "_"; a piece that is not two decimal coordinates is passed over.
-QList<TrailPoint> TrackTextPoints(const QString &track);
+QList<TrailPoint> TrailTrackPoints(const QString &track);
 
 // The entry of a decimal-degree latitude and longitude (decimals beyond the
 // fifth cut off, as the POI files hold them).

@@ -219,7 +219,7 @@ void PoiTrailCommand::M_TomTom_Tracks_CopyClick(QObject *sender)
     } else {
         const QString track = services_.MapPage->getMyTracks(document->ListView1, true);
         state_.CancelCreatingTracks = 0;
-        points = TrackTextPoints(track);
+        points = TrailTrackPoints(track);
         if (points.size() < 2) {
             TrailCopyFailed();
             return;

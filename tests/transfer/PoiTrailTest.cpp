@@ -208,7 +208,7 @@ TEST(PoiTrail, TrackTextGivesItsPoints)
         {QString(), {}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(TrackTextPoints(c.track), c.points) << c.track.toStdString();
+        EXPECT_EQ(TrailTrackPoints(c.track), c.points) << c.track.toStdString();
 }
 
 TEST(PoiTrail, RecordsAreTomTomTypeTwoRecords)
