@@ -34,8 +34,8 @@ PY
 }
 
 printf '%-8s %-8s | %12s %8s | %12s\n' points target "thinning ms" kept "gpsbabel ms"
-for spec in "12 12500" "1000 1000500"; do
-  read -r target length <<<"$spec"
+for case_ in "12 12500" "1000 1000500"; do
+  read -r target length <<<"$case_"
   kml="$work/track-$target.kml"
   make_kml 100000 "$length" "$kml"
   read -r ms kept < <("$driver" "$kml")
