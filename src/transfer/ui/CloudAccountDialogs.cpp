@@ -5,6 +5,8 @@
 #include "Language.h"
 #include "Settings.h"
 
+#include "PlaceChild.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
@@ -15,18 +17,10 @@
 
 namespace {
 
-template <typename W> W *CloudPlace(QWidget *parent, const char *name, int left, int top, int width, int height)
-{
-    auto *w = new W(parent);
-    w->setObjectName(QLatin1String(name));
-    w->setGeometry(left, top, width, height);
-    return w;
-}
-
 QLabel *CloudLabel(QWidget *parent, const char *name, const QString &text, int left, int top, int width,
                    int height = 17)
 {
-    auto *label = CloudPlace<QLabel>(parent, name, left, top, width, height);
+    auto *label = PlaceChild<QLabel>(parent, name, left, top, width, height);
     label->setText(text);
     label->setWordWrap(height > 17);
     return label;
@@ -34,14 +28,14 @@ QLabel *CloudLabel(QWidget *parent, const char *name, const QString &text, int l
 
 QCheckBox *CloudBox(QWidget *parent, const char *name, const QString &text, int left, int top, int width)
 {
-    auto *box = CloudPlace<QCheckBox>(parent, name, left, top, width, 17);
+    auto *box = PlaceChild<QCheckBox>(parent, name, left, top, width, 17);
     box->setText(text);
     return box;
 }
 
 QPushButton *CloudButton(QWidget *parent, const char *name, const QString &text, int left, int top, int width)
 {
-    auto *button = CloudPlace<QPushButton>(parent, name, left, top, width, 25);
+    auto *button = PlaceChild<QPushButton>(parent, name, left, top, width, 25);
     button->setText(text);
     return button;
 }
@@ -71,13 +65,13 @@ TFormNavCloud::TFormNavCloud(CloudAccountFlow &flow, QWidget *parent) : QDialog(
                         QStringLiteral("Make sure your TomTom device is connected to the same account."), 12, 123,
                         389, 34);
     Label5 = CloudLabel(this, "Label5", QStringLiteral("&Email address of your TomTom account:"), 12, 172, 389);
-    Edit1 = CloudPlace<QLineEdit>(this, "Edit1", 12, 192, 389, 21);
+    Edit1 = PlaceChild<QLineEdit>(this, "Edit1", 12, 192, 389, 21);
     Label5->setBuddy(Edit1);
     Label6 = CloudLabel(this, "Label6", QStringLiteral("&Password:"), 12, 224, 389);
-    Edit2 = CloudPlace<QLineEdit>(this, "Edit2", 12, 243, 356, 21);
+    Edit2 = PlaceChild<QLineEdit>(this, "Edit2", 12, 243, 356, 21);
     Edit2->setEchoMode(QLineEdit::Password);
     Label6->setBuddy(Edit2);
-    BitBtn1 = CloudPlace<QToolButton>(this, "BitBtn1", 372, 243, 25, 23);
+    BitBtn1 = PlaceChild<QToolButton>(this, "BitBtn1", 372, 243, 25, 23);
     BitBtn1->setIcon(QIcon::fromTheme(QStringLiteral("view-reveal-symbolic")));
     if (BitBtn1->icon().isNull())
         BitBtn1->setText(QStringLiteral("\u25C9"));
@@ -225,10 +219,10 @@ TFormDevice::TFormDevice(CloudAccountFlow &flow, bool preferencesOpen, const QSt
                               "phone, you cannot make this choice. In that case you have to copy routes to your "
                               "device via MyDrive."),
                12, 208, 744, 40);
-    auto *screen = CloudPlace<QFrame>(this, "Image1", 467, 8, 296, 197);
+    auto *screen = PlaceChild<QFrame>(this, "Image1", 467, 8, 296, 197);
     screen->setFrameShape(QFrame::StyledPanel);
     for (int top : {251, 357, 448}) {
-        auto *bevel = CloudPlace<QFrame>(this, "Bevel", 8, top, 752, 2);
+        auto *bevel = PlaceChild<QFrame>(this, "Bevel", 8, top, 752, 2);
         bevel->setObjectName(QString());
         bevel->setFrameShape(QFrame::HLine);
     }

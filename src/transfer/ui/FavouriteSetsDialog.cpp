@@ -6,6 +6,8 @@
 #include "Dialogs.h"
 #include "FormInTaal.h"
 
+#include "PlaceChild.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
@@ -16,18 +18,9 @@
 
 namespace {
 
-template <typename W>
-W *SetsPlace(QWidget *parent, const char *name, int left, int top, int width, int height)
-{
-    auto *w = new W(parent);
-    w->setObjectName(QLatin1String(name));
-    w->setGeometry(left, top, width, height);
-    return w;
-}
-
 QLabel *SetsLabel(QWidget *parent, const char *name, const QString &text, int top, int height)
 {
-    auto *label = SetsPlace<QLabel>(parent, name, 12, top, 396, height);
+    auto *label = PlaceChild<QLabel>(parent, name, 12, top, 396, height);
     label->setText(text);
     label->setWordWrap(height > 17);
     return label;
@@ -35,7 +28,7 @@ QLabel *SetsLabel(QWidget *parent, const char *name, const QString &text, int to
 
 QPushButton *SetsButton(QWidget *parent, const char *name, const QString &text, int left, int top)
 {
-    auto *button = SetsPlace<QPushButton>(parent, name, left, top, 100, 25);
+    auto *button = PlaceChild<QPushButton>(parent, name, left, top, 100, 25);
     button->setText(text);
     return button;
 }
@@ -43,7 +36,7 @@ QPushButton *SetsButton(QWidget *parent, const char *name, const QString &text, 
 QToolButton *SetsSpeedButton(QWidget *parent, const char *name, const QString &text,
                              QStyle::StandardPixmap icon, const QString &hint, int left, int top)
 {
-    auto *button = SetsPlace<QToolButton>(parent, name, left, top, 25, 25);
+    auto *button = PlaceChild<QToolButton>(parent, name, left, top, 25, 25);
     button->setText(text);
     if (text.isEmpty())
         button->setIcon(parent->style()->standardIcon(icon));
@@ -80,7 +73,7 @@ TFormSelFavSet::TFormSelFavSet(FavouriteSets &sets, FormVexaState &state, Servic
                        "locations to it from the main list."),
         62, 32);
     Label4 = SetsLabel(this, "Label4", QStringLiteral("&Sets of favorites:"), 100, 17);
-    ListBox1 = SetsPlace<QListWidget>(this, "ListBox1", 12, 120, 280, 222);
+    ListBox1 = PlaceChild<QListWidget>(this, "ListBox1", 12, 120, 280, 222);
     Label4->setBuddy(ListBox1);
     Button3 = SetsButton(this, "Button3", QStringLiteral("&Create..."), 308, 120);
     Button4 = SetsButton(this, "Button4", QStringLiteral("&Remove"), 308, 150);

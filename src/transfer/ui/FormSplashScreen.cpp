@@ -7,6 +7,8 @@
 #include "Language.h"
 #include "ProcessMessages.h"
 
+#include "PlaceChild.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QGroupBox>
@@ -17,18 +19,10 @@
 
 namespace {
 
-template <typename W> W *SplashPlace(QWidget *parent, const char *name, int left, int top, int width, int height)
-{
-    auto *w = new W(parent);
-    w->setObjectName(QLatin1String(name));
-    w->setGeometry(left, top, width, height);
-    return w;
-}
-
 QLabel *SplashLabel(QWidget *parent, const char *name, const QString &text, int left, int top, int width,
                     int height)
 {
-    auto *label = SplashPlace<QLabel>(parent, name, left, top, width, height);
+    auto *label = PlaceChild<QLabel>(parent, name, left, top, width, height);
     label->setText(text);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -37,7 +31,7 @@ QLabel *SplashLabel(QWidget *parent, const char *name, const QString &text, int 
 
 QPushButton *SplashButton(QWidget *parent, const char *name, const QString &text, int left, int top, int width)
 {
-    auto *button = SplashPlace<QPushButton>(parent, name, left, top, width, 25);
+    auto *button = PlaceChild<QPushButton>(parent, name, left, top, width, 25);
     button->setText(text);
     return button;
 }
@@ -86,19 +80,19 @@ TFormSplashScreen::TFormSplashScreen(FormVexaState &state, Services &services, Q
     Button3 = SplashButton(this, "Button3", QStringLiteral("&I don't want to do this. Close the window!"), 12, 232,
                            340);
 
-    Panel1 = SplashPlace<QWidget>(this, "Panel1", 364, 12, 184, 180);
-    Image1 = SplashPlace<QLabel>(Panel1, "Image1", 0, 8, 160, 120);
+    Panel1 = PlaceChild<QWidget>(this, "Panel1", 364, 12, 184, 180);
+    Image1 = PlaceChild<QLabel>(Panel1, "Image1", 0, 8, 160, 120);
     Image1->setPixmap(SplashPreview());
     Label4 = SplashLabel(Panel1, "Label4", QStringLiteral("The Vexa logo on your TomTom"), 0, 136, 184, 36);
     Label4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     // One group a logo size; they lie outside the visible area and serve
     // only as operations.
-    GroupBox1 = SplashPlace<QGroupBox>(this, "GroupBox1", 600, 12, 200, 120);
+    GroupBox1 = PlaceChild<QGroupBox>(this, "GroupBox1", 600, 12, 200, 120);
     GroupBox1->setTitle(QStringLiteral("Image Size: 320 x 240"));
     SplashLabel(GroupBox1, "Label5", QStringLiteral("TomTom ONE, RIDER, GO 300, GO 500"), 8, 20, 184, 40);
     Button1 = SplashButton(GroupBox1, "Button1", QStringLiteral("&Download and install..."), 8, 80, 184);
-    GroupBox2 = SplashPlace<QGroupBox>(this, "GroupBox2", 600, 140, 200, 120);
+    GroupBox2 = PlaceChild<QGroupBox>(this, "GroupBox2", 600, 140, 200, 120);
     GroupBox2->setTitle(QStringLiteral("Image Size: 480 x 272"));
     SplashLabel(GroupBox2, "Label6", QStringLiteral("TomTom ONE XL, GO and newer RIDER"), 8, 20, 184, 40);
     Button2 = SplashButton(GroupBox2, "Button2", QStringLiteral("&Download and install..."), 8, 80, 184);
