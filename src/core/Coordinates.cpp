@@ -181,33 +181,49 @@ bool IsThisAValidPoint(const QString &lat, const QString &lon)
     return WithinBound(latWhole, latDecimals, 90) && WithinBound(lonWhole, lonDecimals, 180);
 }
 
-namespace {
-bool IsPlainDecimal(const QString &text, double limit)
+bool ReadPlainDecimal(QStringView text, int limit, qint64 *tenThousandths)
 {
     qsizetype i = 0;
+    bool negative = false;
     if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
-        ++i;
-    int digits = 0, dots = 0;
+        negative = text[i++] == u'-';
+    qint64 whole = 0;
+    int digits = 0, decimals = 0, fraction = 0;
+    bool dot = false, beyond = false; // beyond: a non-zero decimal after the fourth
     for (; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c >= u'0' && c <= u'9')
-            ++digits;
-        else if (c == u'.' && dots == 0)
-            ++dots;
-        else
+        const char16_t c = text[i].unicode();
+        if (c == u'.' && !dot) {
+            dot = true;
+            continue;
+        }
+        if (c < u'0' || c > u'9')
             return false;
+        ++digits;
+        if (!dot) {
+            whole = whole * 10 + (c - u'0');
+            if (whole > limit)
+                return false;
+        } else if (decimals < 4) {
+            fraction = fraction * 10 + (c - u'0');
+            ++decimals;
+        } else if (c != u'0') {
+            beyond = true;
+        }
     }
-    if (digits == 0)
+    if (digits == 0 || (whole == limit && (fraction > 0 || beyond)))
         return false;
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok && value >= -limit && value <= limit;
+    for (; decimals < 4; ++decimals)
+        fraction *= 10;
+    if (tenThousandths) {
+        const qint64 v = whole * 10000 + fraction;
+        *tenThousandths = negative ? -v : v;
+    }
+    return true;
 }
-} // namespace
 
 bool IsDecimalLatLon(const QString &lat, const QString &lon)
 {
-    return IsPlainDecimal(lat, 90) && IsPlainDecimal(lon, 180);
+    return ReadPlainDecimal(lat, 90, nullptr) && ReadPlainDecimal(lon, 180, nullptr);
 }
 
 QString ConvertToDMS(const QString &text, int kind)

@@ -40,6 +40,11 @@ bool IsThisAValidPoint(const QString &lat, const QString &lon);
 // a file as they stand.
 bool IsDecimalLatLon(const QString &lat, const QString &lon);
 
+// One such plain decimal number within -limit..limit, read as whole 1/10000
+// degree (further decimals cut off toward zero, as the distances count them)
+// in one pass over the text, for long point lists. False for any other text.
+bool ReadPlainDecimal(QStringView text, int limit, qint64 *tenThousandths);
+
 // Degrees, minutes and seconds of a decimal-form text: 52° 7' 24.42" N.
 // kind 0 writes N/S, any other kind E/W.
 QString ConvertToDMS(const QString &text, int kind);

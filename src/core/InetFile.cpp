@@ -1,5 +1,8 @@
 #include "InetFile.h"
 
+#include "Dialogs.h"
+#include "Language.h"
+
 #include "MyProxy.h"
 #include "ProcessMessages.h"
 #include "SafeFile.h"
@@ -255,6 +258,20 @@ QString IsUrlValid2(const QString &url, int stallLimitMs)
 bool IsInternetConnected()
 {
     return IsUrlValid(InternetProbeAddress());
+}
+
+QString NoConnectionText()
+{
+    return GetText(QStringLiteral("Strings"), QStringLiteral("S127"),
+                   QStringLiteral("Cannot find the Vexa server. Is your internet connection OK?"));
+}
+
+bool CheckInternetConnection()
+{
+    if (IsInternetConnected())
+        return true;
+    myMessageBox(NoConnectionText(), MsgBox::IconInformation);
+    return false;
 }
 
 QString InternetProbeAddress()

@@ -74,6 +74,13 @@ QString IsUrlValid2(const QString &url, int stallLimitMs = DefaultStallLimitMs);
 // IsUrlValid of the probe address.
 bool IsInternetConnected();
 
+// Strings/S127, the message for a server that cannot be reached.
+QString NoConnectionText();
+
+// IsInternetConnected; without a connection the S127 message is shown in an
+// information box first.
+bool CheckInternetConnection();
+
 // The probe address: the environment's VEXA_PROBE_URL, else VEXA_SERVER, else
 // the setting Options/InternetProbeAddress, else a public search engine's
 // home page; the first that IsAcceptableConfiguredAddress accepts.

@@ -103,12 +103,8 @@ bool AddPointsFromFile(FormVexaState &F, Services &services)
     TFormMaps *form = F.CurrentFormMaps;
     if (!form)
         return false;
-    if (!IsInternetConnected()) {
-        myMessageBox(GetText(QStringLiteral("Strings"), QStringLiteral("S127"),
-                             QStringLiteral("Cannot find the Vexa server. Is your internet connection OK?")),
-                     MsgBox::IconInformation);
+    if (!CheckInternetConnection())
         return false;
-    }
     ServicesMainWindow &window = *services.MainWindow;
     window.ShowHourglass(true);
     FileDialogRequest request;

@@ -294,12 +294,8 @@ bool AddManually(FormVexaState &F, Services &services, bool withFileContent)
     TFormMaps *form = F.CurrentFormMaps;
     if (!form)
         return false;
-    if (!IsInternetConnected()) {
-        myMessageBox(GetText(QStringLiteral("Strings"), QStringLiteral("S127"),
-                             QStringLiteral("Cannot find the Vexa server. Is your internet connection OK?")),
-                     MsgBox::IconInformation);
+    if (!CheckInternetConnection())
         return false;
-    }
     form->ListBox3.clear();
     {
         TFormAddManually dialog(form->ListBox3);

@@ -29,6 +29,9 @@
 
 #include <unistd.h>
 
+#include <cmath>
+#include <vector>
+
 void SetEarthCapture(FormVexaState &F, Services &services, bool on)
 {
     for (const auto &[item, checked] :
@@ -315,23 +318,17 @@ QStringList CapturedPlacemarkLines(const QString &kml)
 
 QStringList CapturedTrackLines(const QString &trackText)
 {
-    // The points are cut out of the text as TrackTextPoints does; each is
-    // kept as two views into the text (its texts are read in place, never
-    // copied), and only the points kept become point lines.
+    // The points are cut out of the text as TrackTextPoints does. Each is
+    // read once, in place, into whole 1/10000 degree (what the distances
+    // count); only the points kept become point lines.
     struct TrackPosition
     {
         QStringView lat, lng;
     };
-    QList<TrackPosition> positions;
+    std::vector<TrackPosition> positions;
+    positions.reserve(size_t(trackText.size() / 16));
     const QStringView text(trackText);
-    const auto location = [](const TrackPosition &p) {
-        TLocation l;
-        l.lat = QString::fromRawData(p.lat.data(), p.lat.size());
-        l.lng = QString::fromRawData(p.lng.data(), p.lng.size());
-        return l;
-    };
-    qint64 metres = 0;
-    TLocation previous;
+    qint64 metres = 0, previousLat = 0, previousLng = 0;
     qsizetype from = 1; // after the first "("
     while (from < text.size()) {
         qsizetype end = text.indexOf(u')', from);
@@ -343,13 +340,16 @@ QStringList CapturedTrackLines(const QString &trackText)
         if (comma < 0)
             continue;
         const TrackPosition position{point.left(comma).trimmed(), point.mid(comma + 1).trimmed()};
-        TLocation here = location(position);
-        if (!IsDecimalLatLon(here.lat, here.lng))
+        qint64 lat = 0, lng = 0;
+        if (!ReadPlainDecimal(position.lat, 90, &lat) || !ReadPlainDecimal(position.lng, 180, &lng))
             continue;
-        if (!positions.isEmpty())
-            metres += GetDistanceBetween(previous, here);
-        previous = std::move(here);
-        positions.append(position);
+        // Points of a dense track often fall on the same 1/10000 degree; a
+        // leg between them is 0 m without the trigonometry.
+        if (!positions.empty() && (lat != previousLat || lng != previousLng))
+            metres += qint32(std::nearbyint(DistanceOfTenThousandths(previousLat, previousLng, lat, lng)));
+        previousLat = lat;
+        previousLng = lng;
+        positions.push_back(position);
     }
     const int target = int(qMin<qint64>(metres / 1000, 1000));
     const QString name =
@@ -357,7 +357,8 @@ QStringList CapturedTrackLines(const QString &trackText)
     QStringList kept;
     for (const int i : ThinTrackCandidates(int(positions.size()), target)) {
         QString line;
-        if (EarthPointLine(positions[i].lng.toString(), positions[i].lat.toString(), name, &line))
+        if (EarthPointLine(positions[size_t(i)].lng.toString(), positions[size_t(i)].lat.toString(), name,
+                           &line))
             kept.append(line);
     }
     return kept;
@@ -373,6 +374,8 @@ bool LeesAllesIn(FormVexaState &F, Services &services, bool useTracks)
     F.LijstImporteren.Tag = 1;
     int where = 0, afterSelected = 0;
     if (ask) {
+        // Google Earth has the foreground; the question comes up over our window.
+        services.MainWindow->BringToFront(0);
         if (!AskListQuestion(F, 0))
             return false;
         where = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("WhereToAddNow"), 2);
@@ -414,6 +417,7 @@ bool LeesAllesIn(FormVexaState &F, Services &services, bool useTracks)
     services.MainWindow->ShowHourglass(false);
     EarthEnvironment().clearClipboard();
     services.Editing->DoAutoNumbering(false, false);
+    services.MainWindow->FocusPointList();
     RepaintPoints(services, *form);
     CheckRouteSize(services);
     return true;
@@ -497,6 +501,7 @@ void LeesDezeIn(FormVexaState &F, Services &services)
     services.Editing->DoAutoNumbering(false, false);
     if (added)
         services.MainWindow->MakePointVisible(at < 0 ? F.ListView1.Count() - 1 : at);
+    services.MainWindow->FocusPointList();
     RepaintPoints(services, *form);
     CheckRouteSize(services);
 }

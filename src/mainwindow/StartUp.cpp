@@ -248,10 +248,7 @@ private:
         TaalBestand = StringZonderAccenten(Taal, false);
         ActivateLanguage(TaalBestand);
         window.translate();
-        if (!IsInternetConnected())
-            myMessageBox(
-                GetText("Strings", "S127", "Cannot find the Vexa server. Is your internet connection OK?"),
-                MsgBox::IconInformation);
+        CheckInternetConnection();
         state.lblBetaCaption.clear();
         state.lblBetaTag = 0;
         state.VersionHtmlFile = QStringLiteral("version0_x64.html");

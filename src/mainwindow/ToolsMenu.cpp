@@ -10,6 +10,7 @@
 #include "DataFolder.h"
 #include "Dialogs.h"
 #include "Housekeeping.h"
+#include "InetFile.h"
 #include "Language.h"
 #include "OsWrappers.h"
 #include "ProcessMessages.h"
@@ -448,9 +449,7 @@ bool M_Extra_OptimizeClick(FormVexaState &F, Services &S, const std::function<bo
     if (!form)
         return false;
     if (!online || !online()) {
-        myMessageBox(GetText(QStringLiteral("Strings"), QStringLiteral("S127"),
-                             QStringLiteral("Cannot find the Vexa server. Is your internet connection OK?")),
-                     MsgBox::IconInformation);
+        myMessageBox(NoConnectionText(), MsgBox::IconInformation);
         return false;
     }
     if (jobWindow)

@@ -26,11 +26,6 @@ namespace {
 
 const char kFavListTag[] = "Tag";
 
-QString FavPanelText(const char *section, const char *key, const char *englishDefault)
-{
-    return GetText(QLatin1String(section), QLatin1String(key), QLatin1String(englishDefault));
-}
-
 bool FavPanelIsCloud(const QString &token)
 {
     return token == u"NA4" || token == u"N4A";
@@ -570,11 +565,7 @@ void FavouritesPanel::M_Waypoint_AddToFavoritesClick()
                                              TomTom2Google(fields.value(0)), false);
         window.EnableEnvironment(true, false);
         window.ShowHourglass(false);
-    } else if (IsInternetConnected()) {
+    } else if (CheckInternetConnection()) {
         SendToPage(QStringLiteral("add2ttfav_") + QString::number(row));
-    } else {
-        myMessageBox(
-            FavPanelText("Strings", "S127", "Cannot find the Vexa server. Is your internet connection OK?"),
-            MsgBox::IconInformation);
     }
 }

@@ -147,6 +147,47 @@ TEST_P(Coordinates, ProperDMS)
         EXPECT_EQ(ProperDMS(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
 
+TEST_P(Coordinates, PlainDecimalsAreReadWithinTheirLimit)
+{
+    const struct
+    {
+        const char *text;
+        int limit;
+        bool ok;
+        qint64 tenThousandths;
+    } cases[] = {
+        {"52.12345", 90, true, 521234}, // further decimals cut off
+        {"-4.5", 180, true, -45000},
+        {"+1.", 90, true, 10000},
+        {".5", 90, true, 5000},
+        {"-0.00009", 90, true, 0},
+        {"90", 90, true, 900000},
+        {"-90.0000000", 90, true, -900000},
+        {"0090", 90, true, 900000},
+        {"90.00001", 90, false, 0}, // past the limit only in the fifth decimal
+        {"-180.5", 180, false, 0},
+        {"180.5", 90, false, 0},
+        {"123456789012345678901234567890", 180, false, 0},
+        {".", 90, false, 0},
+        {"", 90, false, 0},
+        {"-", 90, false, 0},
+        {"1e1", 90, false, 0},
+        {" 1", 90, false, 0},
+        {"1.2.3", 90, false, 0},
+        {"4,5", 90, false, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        qint64 value = 0;
+        EXPECT_EQ(ReadPlainDecimal(QString::fromLatin1(c.text), c.limit, &value), c.ok);
+        if (c.ok)
+            EXPECT_EQ(value, c.tenThousandths);
+    }
+    EXPECT_TRUE(IsDecimalLatLon("-90", "180.0"));
+    EXPECT_FALSE(IsDecimalLatLon("180", "90"));
+    EXPECT_FALSE(IsDecimalLatLon("52.1", "4.1 "));
+}
+
 INSTANTIATE_TEST_SUITE_P(Locales, Coordinates, VEXA_LOCALES);
 
 } // namespace

@@ -56,6 +56,10 @@ TEST(KmlTrackText, LineStringsBecomeTrackText)
         {"<Placemark><LineString></LineString></Placemark>", ""},
         {"<Placemark><Point><coordinates>5,53</coordinates></Point></Placemark>", ""},
         {"<Placemark><LineString><coordinates>4,52</coordinates></LineString>", ""},
+        // Tags in any case; other text in tags and between tuples is passed over.
+        {"<kml><PlaceMark><name>a<b</name><lineString><COORDINATES> 4.1,52.1 \t 4.2,52.2 "
+         "</Coordinates></lineString></placemark>",
+         "(52.1,4.1),(52.2,4.2)"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.kml);

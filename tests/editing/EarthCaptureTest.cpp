@@ -217,9 +217,13 @@ TEST_F(Capture, TheSamePlacemarkCopiedTwiceIsAddedOnce)
 {
     Fill({"A"});
     desktop.clipboard = OnePlacemark;
+    services.MainWindow->calls.clear();
     Step();
     EXPECT_EQ(Names(), "A Mill");
     EXPECT_EQ(doc.ListView1.Items(1).Caption, "450000|5210000|Mill|0|");
+    // The new row is shown and the list has the focus.
+    EXPECT_TRUE(services.MainWindow->calls.contains("MakePointVisible(1)"));
+    EXPECT_TRUE(services.MainWindow->calls.contains("FocusPointList()"));
     EXPECT_TRUE(desktop.clipboard.isEmpty());
     EXPECT_EQ(editing->snapshots, QList<int>{UNDO_ADD});
     Step();                           // the clipboard is empty
@@ -337,8 +341,11 @@ TEST_F(Capture, AListGoesReversedBelowTheSelectionOrAtTheTop)
         Select(c.selected);
         state.Memo2.clear();
         desktop.clipboard = kml;
+        services.MainWindow->calls.clear();
         ScriptedDialogs dialogs;
         dialogs.expectModal("FormLijstVraag", [&](QObject *d) {
+            // Google Earth had the foreground; the question comes up over our window.
+            EXPECT_TRUE(services.MainWindow->calls.contains("BringToFront(0)"));
             auto *dialog = static_cast<TFormLijstVraag *>(d);
             EXPECT_TRUE(dialog->CheckBox1->isVisibleTo(dialog));
             dialog->CheckBox1->setChecked(c.reverse);
@@ -349,6 +356,7 @@ TEST_F(Capture, AListGoesReversedBelowTheSelectionOrAtTheTop)
         Step();
         EXPECT_EQ(Names(), c.names);
         EXPECT_TRUE(desktop.clipboard.isEmpty());
+        EXPECT_EQ(services.MainWindow->calls.filter("FocusPointList").size(), 1);
     }
 
     // Cancel adds nothing and takes no snapshot.

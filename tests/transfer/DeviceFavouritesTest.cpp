@@ -94,14 +94,11 @@ class DeviceFavouritesTest : public ::testing::Test, public TransferFixture
 protected:
     void SetUp() override
     {
-        auto n = std::make_unique<FolderNavigator>();
-        nav = n.get();
+        nav = UseNavigator<FolderNavigator, RouteFilesServices>();
         nav->poiStore = dir.path() + "/nav/personal/pois";
         nav->drive = dir.path() + "/drive";
         nav->mtp = dir.path() + "/mtp";
         QDir().mkpath(nav->poiStore);
-        services.Navigator.replace(std::move(n));
-        services.RouteFiles.replace(std::make_unique<RouteFilesServices>(state, services));
         WriteBytes(Set("Default"), FavFile({"1.00000|1.00000|Mine||"}));
         store.FavorietenBestand();
     }

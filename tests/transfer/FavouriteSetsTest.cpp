@@ -72,10 +72,7 @@ class FavouriteSetsTest : public ::testing::Test, public TransferFixture
 protected:
     void SetUp() override
     {
-        auto n = std::make_unique<SetsNavigator>();
-        nav = n.get();
-        services.Navigator.replace(std::move(n));
-        services.RouteFiles.replace(std::make_unique<RouteFilesServices>(state, services));
+        nav = UseNavigator<SetsNavigator, RouteFilesServices>();
         state.VexaDocLocatie = dir.path() + "/routes/";
         QDir().mkpath(state.VexaDocLocatie);
         WriteBytes(Set("Default"), FavFile({"1.00000|2.00000|Mine||"}));

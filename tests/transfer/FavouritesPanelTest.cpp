@@ -95,12 +95,9 @@ class FavouritesPanelTest : public ::testing::Test, public TransferFixture
 protected:
     void SetUp() override
     {
-        auto n = std::make_unique<PanelNavigator>();
-        nav = n.get();
+        nav = UseNavigator<PanelNavigator, RouteFilesServices>();
         nav->poiStore = dir.path() + "/nav";
         QDir().mkpath(nav->poiStore);
-        services.Navigator.replace(std::move(n));
-        services.RouteFiles.replace(std::make_unique<RouteFilesServices>(state, services));
         state.ConfirmDelete = 1;
         state.PageControl1.Visible = true;
         form = std::make_unique<TFormMaps>(1);

@@ -79,6 +79,16 @@ public:
         ExtNameCaption = ".itn";
         UTF8PreAmbule = QStringLiteral("\u00EF\u00BB\u00BF");
     }
+    // Installs a navigator stand-in and the route-file services (the real
+    // ones, for tests that read and write favourites through them).
+    template <typename Navigator, typename RouteFiles> Navigator *UseNavigator()
+    {
+        auto n = std::make_unique<Navigator>();
+        Navigator *navigator = n.get();
+        services.Navigator.replace(std::move(n));
+        services.RouteFiles.replace(std::make_unique<RouteFiles>(state, services));
+        return navigator;
+    }
     QString Working() const { return PadDocCaption + "favorites.txt"; }
     QString Set(const QString &name) const { return state.FavoritesPath + name + ".vxl"; }
 

@@ -7,6 +7,7 @@
 #include "PageChannel.h"
 
 #include "AppGlobals.h"
+#include "InetFile.h"
 #include "Language.h"
 #include "Settings.h"
 #include "TextFiles.h"
@@ -100,9 +101,7 @@ int ProgressBarMaximum(int rows)
 
 QString NoServerPageText()
 {
-    const QString notice =
-        GetText(QStringLiteral("Strings"), QStringLiteral("S127"),
-                QStringLiteral("Cannot find the Vexa server. Is your internet connection OK?"));
+    const QString notice = NoConnectionText();
     // The text comes from a language file: shown as text, never as markup.
     return QStringLiteral("<html><head><title>Vexa</title></head><body>") + notice.toHtmlEscaped() +
            QStringLiteral(R"(<form id="frmDoAction" name="frmDoAction" width="300" height="300" )"

@@ -18,21 +18,6 @@
 
 namespace {
 
-QLabel *SetsLabel(QWidget *parent, const char *name, const QString &text, int top, int height)
-{
-    auto *label = PlaceChild<QLabel>(parent, name, 12, top, 396, height);
-    label->setText(text);
-    label->setWordWrap(height > 17);
-    return label;
-}
-
-QPushButton *SetsButton(QWidget *parent, const char *name, const QString &text, int left, int top)
-{
-    auto *button = PlaceChild<QPushButton>(parent, name, left, top, 100, 25);
-    button->setText(text);
-    return button;
-}
-
 QToolButton *SetsSpeedButton(QWidget *parent, const char *name, const QString &text,
                              QStyle::StandardPixmap icon, const QString &hint, int left, int top)
 {
@@ -62,34 +47,35 @@ TFormSelFavSet::TFormSelFavSet(FavouriteSets &sets, FormVexaState &state, Servic
     setObjectName(QStringLiteral("FormSelFavSet"));
     setWindowTitle(QStringLiteral("Select set of Favorites"));
     setFixedSize(420, 392);
-    Label1 = SetsLabel(this, "Label1", QStringLiteral("You can use different sets of favorites."), 8, 17);
-    Label2 = SetsLabel(this, "Label2",
-                       QStringLiteral("Select the one you want to use or click 'Create' to add a new set of "
-                                      "favorites."),
-                       28, 32);
-    Label3 = SetsLabel(
+    Label1 =
+        PlaceLabel(this, "Label1", QStringLiteral("You can use different sets of favorites."), 12, 8, 396);
+    Label2 = PlaceLabel(this, "Label2",
+                        QStringLiteral("Select the one you want to use or click 'Create' to add a new set of "
+                                       "favorites."),
+                        12, 28, 396, 32);
+    Label3 = PlaceLabel(
         this, "Label3",
         QStringLiteral("If you create a new set, the new set will be empty. You can add new favorite "
                        "locations to it from the main list."),
-        62, 32);
-    Label4 = SetsLabel(this, "Label4", QStringLiteral("&Sets of favorites:"), 100, 17);
+        12, 62, 396, 32);
+    Label4 = PlaceLabel(this, "Label4", QStringLiteral("&Sets of favorites:"), 12, 100, 396);
     ListBox1 = PlaceChild<QListWidget>(this, "ListBox1", 12, 120, 280, 222);
     Label4->setBuddy(ListBox1);
-    Button3 = SetsButton(this, "Button3", QStringLiteral("&Create..."), 308, 120);
-    Button4 = SetsButton(this, "Button4", QStringLiteral("&Remove"), 308, 150);
-    Button5 = SetsButton(this, "Button5", QStringLiteral("Re&name..."), 308, 180);
-    Button6 = SetsButton(this, "Button6", QStringLiteral("&TomTom..."), 308, 220);
-    Button7 = SetsButton(this, "Button7", QStringLiteral("&Open..."), 308, 250);
-    Button8 = SetsButton(this, "Button8", QStringLiteral("Save &as..."), 308, 280);
+    Button3 = PlaceCaptioned<QPushButton>(this, "Button3", QStringLiteral("&Create..."), 308, 120, 100, 25);
+    Button4 = PlaceCaptioned<QPushButton>(this, "Button4", QStringLiteral("&Remove"), 308, 150, 100, 25);
+    Button5 = PlaceCaptioned<QPushButton>(this, "Button5", QStringLiteral("Re&name..."), 308, 180, 100, 25);
+    Button6 = PlaceCaptioned<QPushButton>(this, "Button6", QStringLiteral("&TomTom..."), 308, 220, 100, 25);
+    Button7 = PlaceCaptioned<QPushButton>(this, "Button7", QStringLiteral("&Open..."), 308, 250, 100, 25);
+    Button8 = PlaceCaptioned<QPushButton>(this, "Button8", QStringLiteral("Save &as..."), 308, 280, 100, 25);
     SpeedButton1 = SetsSpeedButton(this, "SpeedButton1", QStringLiteral("..."), QStyle::SP_DirOpenIcon,
                                    QStringLiteral("Use another path for your sets of favorites"), 308, 317);
     SpeedButton2 = SetsSpeedButton(this, "SpeedButton2", QString(), QStyle::SP_DialogSaveButton,
                                    QStringLiteral("Backup"), 345, 317);
     SpeedButton3 = SetsSpeedButton(this, "SpeedButton3", QString(), QStyle::SP_BrowserReload,
                                    QStringLiteral("Restore"), 383, 317);
-    Button1 = SetsButton(this, "Button1", QStringLiteral("OK"), 204, 356);
+    Button1 = PlaceCaptioned<QPushButton>(this, "Button1", QStringLiteral("OK"), 204, 356, 100, 25);
     Button1->setDefault(true);
-    Button2 = SetsButton(this, "Button2", QStringLiteral("Cancel"), 308, 356);
+    Button2 = PlaceCaptioned<QPushButton>(this, "Button2", QStringLiteral("Cancel"), 308, 356, 100, 25);
 
     FormInTaal(this, false);
     sets_.Open();

@@ -22,18 +22,10 @@ namespace {
 QLabel *SplashLabel(QWidget *parent, const char *name, const QString &text, int left, int top, int width,
                     int height)
 {
-    auto *label = PlaceChild<QLabel>(parent, name, left, top, width, height);
-    label->setText(text);
+    auto *label = PlaceLabel(parent, name, text, left, top, width, height);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
-}
-
-QPushButton *SplashButton(QWidget *parent, const char *name, const QString &text, int left, int top, int width)
-{
-    auto *button = PlaceChild<QPushButton>(parent, name, left, top, width, 25);
-    button->setText(text);
-    return button;
 }
 
 // The preview: the logo as the navigator shows it, drawn small.
@@ -60,25 +52,29 @@ TFormSplashScreen::TFormSplashScreen(FormVexaState &state, Services &services, Q
     setWindowTitle(QStringLiteral("Splash Screen"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFixedSize(560, 300);
-    Label1 = SplashLabel(this, "Label1",
-                         QStringLiteral("Your TomTom shows a picture while it starts. Vexa can replace that picture "
-                                        "with the Vexa logo. The picture that was on your TomTom is kept beside "
-                                        "it under a numbered name."),
-                         12, 12, 340, 64);
-    Label2 = SplashLabel(this, "Label2",
-                         QStringLiteral("You do this at your own risk: Vexa cannot be held responsible for any "
-                                        "harm to your TomTom."),
-                         12, 84, 340, 40);
-    Label3 = SplashLabel(this, "Label3",
-                         QStringLiteral("Attach your TomTom to your computer properly before trying to download "
-                                        "and install the Vexa logo!"),
-                         12, 132, 340, 48);
+    Label1 = SplashLabel(
+        this, "Label1",
+        QStringLiteral("Your TomTom shows a picture while it starts. Vexa can replace that picture "
+                       "with the Vexa logo. The picture that was on your TomTom is kept beside "
+                       "it under a numbered name."),
+        12, 12, 340, 64);
+    Label2 =
+        SplashLabel(this, "Label2",
+                    QStringLiteral("You do this at your own risk: Vexa cannot be held responsible for any "
+                                   "harm to your TomTom."),
+                    12, 84, 340, 40);
+    Label3 =
+        SplashLabel(this, "Label3",
+                    QStringLiteral("Attach your TomTom to your computer properly before trying to download "
+                                   "and install the Vexa logo!"),
+                    12, 132, 340, 48);
     QFont bold = Label3->font();
     bold.setBold(true);
     Label3->setFont(bold);
-    Button4 = SplashButton(this, "Button4", QStringLiteral("&Download and install..."), 12, 196, 340);
-    Button3 = SplashButton(this, "Button3", QStringLiteral("&I don't want to do this. Close the window!"), 12, 232,
-                           340);
+    Button4 = PlaceCaptioned<QPushButton>(this, "Button4", QStringLiteral("&Download and install..."), 12,
+                                          196, 340, 25);
+    Button3 = PlaceCaptioned<QPushButton>(
+        this, "Button3", QStringLiteral("&I don't want to do this. Close the window!"), 12, 232, 340, 25);
 
     Panel1 = PlaceChild<QWidget>(this, "Panel1", 364, 12, 184, 180);
     Image1 = PlaceChild<QLabel>(Panel1, "Image1", 0, 8, 160, 120);
@@ -91,11 +87,13 @@ TFormSplashScreen::TFormSplashScreen(FormVexaState &state, Services &services, Q
     GroupBox1 = PlaceChild<QGroupBox>(this, "GroupBox1", 600, 12, 200, 120);
     GroupBox1->setTitle(QStringLiteral("Image Size: 320 x 240"));
     SplashLabel(GroupBox1, "Label5", QStringLiteral("TomTom ONE, RIDER, GO 300, GO 500"), 8, 20, 184, 40);
-    Button1 = SplashButton(GroupBox1, "Button1", QStringLiteral("&Download and install..."), 8, 80, 184);
+    Button1 = PlaceCaptioned<QPushButton>(GroupBox1, "Button1", QStringLiteral("&Download and install..."), 8,
+                                          80, 184, 25);
     GroupBox2 = PlaceChild<QGroupBox>(this, "GroupBox2", 600, 140, 200, 120);
     GroupBox2->setTitle(QStringLiteral("Image Size: 480 x 272"));
     SplashLabel(GroupBox2, "Label6", QStringLiteral("TomTom ONE XL, GO and newer RIDER"), 8, 20, 184, 40);
-    Button2 = SplashButton(GroupBox2, "Button2", QStringLiteral("&Download and install..."), 8, 80, 184);
+    Button2 = PlaceCaptioned<QPushButton>(GroupBox2, "Button2", QStringLiteral("&Download and install..."), 8,
+                                          80, 184, 25);
 
     FormInTaal(this, false);
     Button4->setText(Button1->text());
@@ -124,11 +122,20 @@ void TFormSplashScreen::Button4Click()
     }
 }
 
-void TFormSplashScreen::Button1Click() { Install(SplashFileName(1)); }
+void TFormSplashScreen::Button1Click()
+{
+    Install(SplashFileName(1));
+}
 
-void TFormSplashScreen::Button2Click(QObject *sender) { Install(SplashFileName(sender == this ? 3 : 2)); }
+void TFormSplashScreen::Button2Click(QObject *sender)
+{
+    Install(SplashFileName(sender == this ? 3 : 2));
+}
 
-void TFormSplashScreen::Button3Click() { reject(); }
+void TFormSplashScreen::Button3Click()
+{
+    reject();
+}
 
 void TFormSplashScreen::Install(const QString &fileName)
 {
