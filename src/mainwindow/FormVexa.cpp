@@ -316,6 +316,7 @@ TFormVexa::TFormVexa(FormVexaState &state, Services &services, QWidget *parent)
     housekeeping_ = std::make_unique<HousekeepingWindow>(*this);
     housekeeping_->ConnectTimers();
     CreateMenuPictures();
+    CreateButtonPictures();
     ConnectUndoRedo();
     ConnectWaypointCommands();
     ConnectViewMenuAndOtherCommands();
@@ -884,6 +885,25 @@ void TFormVexa::CreateMenuPictures()
         image->setPixmap(picture);
         SetTag(image, i);
     }
+}
+
+void TFormVexa::CreateButtonPictures()
+{
+    auto *hidden = findChild<QWidget *>(QStringLiteral("PanelHidden"));
+    for (const QString &name : ButtonPictureComponents()) {
+        if (name.startsWith(QLatin1String("imgButton")))
+            Label(hidden, name, QString())->setPixmap(ButtonPicture(name));
+        else if (auto *button = findChild<QToolButton *>(name))
+            button->setIcon(ButtonPicture(name));
+    }
+    // The copy button shows the TomTom picture until the device wording
+    // switches it.
+    findChild<QToolButton *>(QStringLiteral("SpeedButton15"))
+        ->setIcon(ButtonPicture(QStringLiteral("imgButtonTomTom")));
+    findChild<QToolButton *>(QStringLiteral("SpeedButtonPOIs"))->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // Avoiding highways and toll roads have no picture of their own.
+    findChild<QToolButton *>(QStringLiteral("SpeedButtonHW"))->setText(QStringLiteral("HW"));
+    findChild<QToolButton *>(QStringLiteral("SpeedButtonTR"))->setText(QStringLiteral("TR"));
 }
 
 QObject *TFormVexa::component(const QString &name)

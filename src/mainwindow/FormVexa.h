@@ -240,6 +240,7 @@ private:
     void CreatePanels();
     void CreateTimers();
     void CreateMenuPictures();
+    void CreateButtonPictures();
     void ConnectUndoRedo();
     void ConnectWaypointCommands();
     void ConnectViewMenuAndOtherCommands();

@@ -70,6 +70,54 @@ const PictureSpec kPictures[kMenuImageCount] = {
     {"printer", kDocument},                // 43 print
 };
 
+// The pictures of the main window's buttons, by component name. The copy
+// button's two pictures lie in hidden images: the device wording puts one of
+// them on the button.
+struct ButtonPictureSpec
+{
+    const char *name;
+    QRgb colour;
+    const char *component;
+};
+
+const ButtonPictureSpec kButtonPictures[] = {
+    // The button row.
+    {"document-new", kDocument, "SpeedButton6"},
+    {"document-open", kDocument, "SpeedButton5"},
+    {"document-save", kDocument, "SpeedButton3"},
+    {"folder", kDocument, "SpeedButton13"},
+    {"edit-undo", kEdit, "SpeedButton9"},
+    {"edit-redo", kEdit, "SpeedButton4"},
+    {"edit-cut", kEdit, "SpeedButton16"},
+    {"edit-copy", kEdit, "SpeedButton17"},
+    {"edit-paste", kEdit, "SpeedButton18"},
+    {"edit-find", kEdit, "SpeedButton23"},
+    {"drive-removable-media", kDevice, "imgButtonTomTom"},
+    {"pda", kDevice, "imgButtonGarmin"},
+    {"find-location", kMap, "SpeedButtonPOIs"},
+    {"mail-send", kDevice, "SpeedButton14"},
+    {"web-browser", kMap, "SpeedButton21"},
+    {"go-jump", kMap, "SpeedButton24"},
+    {"multimedia-player", kDevice, "SpeedButton27"},
+    {"window-new", kDocument, "SpeedButton26"},
+    {"help-browser", kHelp, "SpeedButton10"},
+    // The column beside the point list.
+    {"go-up", kEdit, "UpDown1_"},
+    {"go-down", kEdit, "UpDown2_"},
+    {"document-edit", kEdit, "Button5_"},
+    {"accessories-text-editor", kEdit, "SpeedButtonMakeNotes"},
+    {"list-remove", kEdit, "Button3_"},
+    {"starred", kEdit, "ButtonAddFav"},
+    {"object-flip-vertical", kEdit, "BitBtn1_"},
+    {"audio-speakers", kEdit, "SpeedButtonSound"},
+    {"go-next", kMap, "MarkW1"},
+    {"mark-location", kMap, "MarkB1"},
+    {"media-skip-forward", kMap, "SpeedButtonSkip"},
+    {"camera-photo", kEdit, "ButtonAddFromPic"},
+    // The search panel.
+    {"system-search", kMap, "SpeedButton22"},
+};
+
 // A single-colour picture drawn in another colour, its shape kept.
 QPixmap Tinted(const QImage &shape, QRgb colour)
 {
@@ -91,23 +139,50 @@ QString MenuPictureName(int index)
     return QLatin1String(kPictures[index].name);
 }
 
-QPixmap MenuPicture(int index)
+namespace {
+
+// The desktop theme's picture of that name, else the bundled one drawn in
+// the colour; a transparent square when neither exists.
+QPixmap ThemedPicture(const QString &name, QRgb colour)
 {
     QPixmap picture;
-    const QString name = MenuPictureName(index);
     if (!name.isEmpty() && QIcon::hasThemeIcon(name))
         picture = QIcon::fromTheme(name).pixmap(16, 16);
     if (picture.isNull() && !name.isEmpty()) {
         const QImage bundled(QStringLiteral(":/menuicons/") + name + QStringLiteral(".png"));
         if (!bundled.isNull())
-            picture = Tinted(bundled.scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation),
-                             kPictures[index].colour);
+            picture = Tinted(bundled.scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation), colour);
     }
     if (picture.isNull()) {
         picture = QPixmap(16, 16);
         picture.fill(Qt::transparent);
     }
     return picture;
+}
+
+} // namespace
+
+QPixmap MenuPicture(int index)
+{
+    const QString name = MenuPictureName(index);
+    return ThemedPicture(name, name.isEmpty() ? 0 : kPictures[index].colour);
+}
+
+QPixmap ButtonPicture(const QString &component)
+{
+    for (const ButtonPictureSpec &spec : kButtonPictures) {
+        if (component == QLatin1String(spec.component))
+            return ThemedPicture(QLatin1String(spec.name), spec.colour);
+    }
+    return {};
+}
+
+QStringList ButtonPictureComponents()
+{
+    QStringList names;
+    for (const ButtonPictureSpec &spec : kButtonPictures)
+        names.append(QLatin1String(spec.component));
+    return names;
 }
 
 QString MenuTrackColourText(const QString &setting)

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 // The number of hidden menu pictures, and the one of the track colour.
 inline constexpr int kMenuImageCount = 44;
@@ -35,6 +36,15 @@ QImage Desaturated(const QImage &picture);
 // else the one bundled with the program (drawn in the picture's colour). The
 // track colour's number gives an empty picture: the start-up fills it.
 QPixmap MenuPicture(int index);
+
+// The picture of a main-window button (or of the hidden images
+// "imgButtonTomTom" and "imgButtonGarmin", the copy button's two pictures)
+// by its component name, found as MenuPicture finds its own; an empty
+// picture for a name that has none.
+QPixmap ButtonPicture(const QString &component);
+
+// The component names that have a button picture.
+QStringList ButtonPictureComponents();
 
 // The freedesktop icon name of each picture number, empty for none.
 QString MenuPictureName(int index);

@@ -1,6 +1,6 @@
 // The main window's components, its recent-files items and its menu icons.
-#include "BuiltCommands.h"
 #include "FormVexa.h"
+#include "BuiltCommands.h"
 
 #include "FormVexaState.h"
 #include "MenuIcons.h"
@@ -80,6 +80,46 @@ public:
 private:
     FormVexaState &state_;
 };
+
+// Some pixel of the picture can be seen.
+bool Visible(const QImage &picture)
+{
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAlpha(picture.pixel(x, y)) > 0)
+                return true;
+    return false;
+}
+
+TEST_F(FormVexaTest, EveryButtonShowsAPictureOrACaption)
+{
+    for (const char *panel : {"PanelButtons", "PanelListButtons", "SearchPanel", "PanelFavButtons"}) {
+        auto *parent = window.findChild<QWidget *>(panel);
+        ASSERT_NE(parent, nullptr) << panel;
+        for (const QToolButton *button : parent->findChildren<QToolButton *>()) {
+            if (button->objectName().isEmpty())
+                continue; // a part of another control (a scroll arrow)
+            SCOPED_TRACE(button->objectName().toStdString());
+            EXPECT_TRUE(
+                !button->text().isEmpty() ||
+                Visible(button->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32)));
+        }
+    }
+    // The copy button's two pictures lie in hidden images for the device
+    // wording; it starts with the TomTom one.
+    const auto *tomTom = window.findChild<QLabel *>("imgButtonTomTom");
+    const auto *garmin = window.findChild<QLabel *>("imgButtonGarmin");
+    ASSERT_TRUE(tomTom && garmin);
+    const QImage tomTomPicture = tomTom->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_TRUE(Visible(tomTomPicture));
+    EXPECT_NE(tomTomPicture, garmin->pixmap().toImage().convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(window.findChild<QToolButton *>("SpeedButton15")
+                  ->icon()
+                  .pixmap(16, 16)
+                  .toImage()
+                  .convertToFormat(QImage::Format_ARGB32),
+              tomTomPicture);
+}
 
 TEST_F(FormVexaTest, TheSizeSubmenuAsksForItsStateWhenItOpens)
 {
@@ -216,9 +256,9 @@ TEST_F(FormVexaTest, TheThreeDeleteItemsRunTheDeleteCommandWithThemselvesAsSende
         Item(name)->setEnabled(true); // as the menus' state enables it
         Item(name)->trigger();
     }
-    EXPECT_EQ(services.Devices->calls,
-              QStringList({"M_TomTom_DeleteClick(M_TomTom_Delete)", "M_TomTom_DeleteClick(M_TomTom_POI_Delete)",
-                           "M_TomTom_DeleteClick(M_Interphone_Delete)"}));
+    EXPECT_EQ(services.Devices->calls, QStringList({"M_TomTom_DeleteClick(M_TomTom_Delete)",
+                                                    "M_TomTom_DeleteClick(M_TomTom_POI_Delete)",
+                                                    "M_TomTom_DeleteClick(M_Interphone_Delete)"}));
 }
 
 TEST_F(FormVexaTest, WidgetsShowTheControlState)
@@ -724,18 +764,19 @@ TEST_F(FormVexaTest, CopyItemsAndTheCopyButtonRunTheCopyCommandAndItsPopUpsNever
     auto *button = window.findChild<QToolButton *>("SpeedButton15");
     button->setEnabled(true);
     button->click();
-    EXPECT_EQ(services.Devices->calls,
-              QStringList({"M_TomTom_CopyClick(M_TomTom_Copy)", "M_TomTom_CopyClick(M_TomTom_RouteActive_Save)",
-                           "M_TomTom_CopyClick(M_Interphone_Copy)", "M_TomTom_CopyClick(M_TomTom_Copy)",
-                           "M_TomTom_CopyClick(MM_TomTom_RouteActive_Save)"}));
+    EXPECT_EQ(
+        services.Devices->calls,
+        QStringList({"M_TomTom_CopyClick(M_TomTom_Copy)", "M_TomTom_CopyClick(M_TomTom_RouteActive_Save)",
+                     "M_TomTom_CopyClick(M_Interphone_Copy)", "M_TomTom_CopyClick(M_TomTom_Copy)",
+                     "M_TomTom_CopyClick(MM_TomTom_RouteActive_Save)"}));
 
     const QStringList route = {"MM_TomTom_Copy", "MM_TomTom_RouteActive_Save"};
     const QStringList garmin = {"MM_Garmin_Copy_Waypoints", "MM_Garmin_Copy_Tracks"};
     for (const QStringList &menu : {route, garmin}) {
         QStringList shown;
-        for (const QAction *item : window.findChild<QMenu *>(menu == route ? "PopupMenuCopyRoute"
-                                                                            : "PopupMenuCopyRouteGarmin")
-                                       ->actions())
+        for (const QAction *item :
+             window.findChild<QMenu *>(menu == route ? "PopupMenuCopyRoute" : "PopupMenuCopyRouteGarmin")
+                 ->actions())
             shown << item->objectName();
         EXPECT_EQ(shown, menu);
         Item(qPrintable(menu[0]))->setChecked(true);
