@@ -906,13 +906,42 @@ void TFormVexa::CreateButtonPictures()
     findChild<QToolButton *>(QStringLiteral("SpeedButtonTR"))->setText(QStringLiteral("TR"));
 }
 
+namespace {
+
+// The first object of that name below parent, the document windows' own
+// controls (below the tab strip) left out: several of them carry the names
+// of main-window controls.
+QObject *OwnComponent(const QObject *parent, const QString &name, const QObject *documents)
+{
+    for (QObject *child : parent->children()) {
+        if (child->objectName() == name)
+            return child;
+    }
+    for (QObject *child : parent->children()) {
+        if (child == documents)
+            continue;
+        if (QObject *found = OwnComponent(child, name, documents))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 QObject *TFormVexa::component(const QString &name)
 {
     if (name.isEmpty())
         return nullptr;
     if (objectName() == name)
         return this;
-    return findChild<QObject *>(name);
+    // Remembered once found; a control that was deleted is looked up again.
+    const QPointer<QObject> known = components_.value(name);
+    if (known)
+        return known.data();
+    QObject *found = OwnComponent(this, name, PageControl1);
+    if (found)
+        components_.insert(name, found);
+    return found;
 }
 
 TTimer *TFormVexa::timer(const QString &name) const

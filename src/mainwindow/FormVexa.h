@@ -17,6 +17,7 @@
 #include "StartUp.h"
 #include "TTimer.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
@@ -115,7 +116,7 @@ public:
     QWidget *PanelMenuImages, *PanelAds;
     QSplitter *Splitter1, *Splitter2;
     QTreeWidget *ListView1, *ListView2;
-    QTabWidget *PageControl1;
+    QTabWidget *PageControl1 = nullptr;
     QLabel *ImageLogo;
     QToolButton *btnAdvertize;
     BrowserWindowParent *CEFWindowParentVexaMain, *CEFWindowParentAds, *CEFWindowParent1;
@@ -281,14 +282,15 @@ private:
     bool startUpDone_ = false; // the start-up enabled the polling timers
     QTimer *controlStateTimer_ = nullptr;
     ApplicationEvents *applicationEvents_ = nullptr;
-    PointListWindow *pointList_ = nullptr; // the visible point list on screen
+    PointListWindow *pointList_ = nullptr;        // the visible point list on screen
     FavouritesPanelWindow *favourites_ = nullptr; // the favourites panel on screen
-    MainWindowFieldsWindow *fields_ = nullptr; // the search box, phone field and coordinate panels
+    MainWindowFieldsWindow *fields_ = nullptr;    // the search box, phone field and coordinate panels
     bool maximisedLayout_ = false;
     QList<int> splitterSizes_;     // Splitter1 before the map filled the window
     QAction *mmSaveKey_ = nullptr; // Ctrl+S of the second main menu
     // The components of MainWindowControls(), in its order.
     QList<QPointer<QObject>> controlObjects_;
+    QHash<QString, QPointer<QObject>> components_; // component(): found by name
 };
 
 // The one main window, set before its start-up runs.

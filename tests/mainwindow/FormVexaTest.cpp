@@ -121,6 +121,29 @@ TEST_F(FormVexaTest, EveryButtonShowsAPictureOrACaption)
               tomTomPicture);
 }
 
+TEST_F(FormVexaTest, ComponentsAreTheMainWindowsOwnNotADocumentsOfTheSameName)
+{
+    // A document window below the tab strip with a control of a main-window name.
+    auto *document = new QWidget;
+    auto *documentButton = new QToolButton(document);
+    documentButton->setObjectName("btnCancel");
+    window.PageControl1->addTab(document, "Route");
+    QObject *button = window.Component("btnCancel");
+    ASSERT_NE(button, nullptr);
+    EXPECT_NE(button, documentButton);
+    EXPECT_EQ(button, window.findChild<QWidget *>("Panel7")->findChild<QToolButton *>("btnCancel"));
+
+    // A control deleted and made again (a recent-files item) is found anew.
+    auto *item = window.M_File->addAction("one");
+    item->setObjectName("MM_Test");
+    EXPECT_EQ(window.Component("MM_Test"), item);
+    delete item;
+    auto *again = window.M_File->addAction("two");
+    again->setObjectName("MM_Test");
+    EXPECT_EQ(window.Component("MM_Test"), again);
+    EXPECT_EQ(window.Component("NoSuchControl"), nullptr);
+}
+
 TEST_F(FormVexaTest, TheSizeSubmenuAsksForItsStateWhenItOpens)
 {
     auto files = std::make_unique<SizeMenuFiles>(state);
