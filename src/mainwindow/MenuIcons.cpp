@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include <cstddef>
 #include <stdexcept>
 
 namespace {
@@ -118,6 +119,39 @@ const ButtonPictureSpec kButtonPictures[] = {
     {"system-search", kMap, "SpeedButton22"},
 };
 
+// The pictures of a document window's buttons, by component name (several
+// of them share names with main-window buttons).
+const ButtonPictureSpec kMapBarPictures[] = {
+    // The left tool bar.
+    {"zoom-fit-best", kMap, "SpeedButton3"},
+    {"view-reveal", kMap, "SpeedButton17"},
+    {"view-dual", kMap, "SpeedButtonOtherRoutes"},
+    {"location-services-active", kMap, "SpeedButton16"},
+    {"go-jump", kMap, "SpeedButton18"},
+    {"dialog-information", kHelp, "SpeedButton20"},
+    {"preferences-system", kHelp, "SpeedButton25"},
+    // The top tool panel: calculation, results, ride-along, dates.
+    {"system-run", kMap, "SpeedButton4"},
+    {"process-stop", kMap, "SpeedButton6"},
+    {"edit-select", kMap, "SpeedButton5"},
+    {"x-office-document", kDocument, "SpeedButton7"},
+    {"media-playback-start", kMap, "SpeedButton8"},
+    {"printer", kDocument, "SpeedButton9"},
+    {"document-print-preview", kDocument, "SpeedButton10"},
+    {"media-playback-pause", kMap, "SpeedButton11"},
+    {"media-playback-stop", kMap, "SpeedButton12"},
+    {"media-seek-backward", kMap, "SpeedButton13"},
+    {"media-seek-forward", kMap, "SpeedButton14"},
+    {"weather-snow", kMap, "SpeedButton22"},
+    {"x-office-calendar", kMap, "SpeedButton24"},
+    {"dialog-warning", kMap, "SpeedButton26"},
+    {"emblem-ok", kMap, "SpeedButton23"},
+    {"window-close", kHelp, "SpeedButton27"},
+    // Closing the search panel and the document.
+    {"window-close", kHelp, "SpeedButton15"},
+    {"window-close", kHelp, "SpeedButton1"},
+};
+
 // A single-colour picture drawn in another colour, its shape kept.
 QPixmap Tinted(const QImage &shape, QRgb colour)
 {
@@ -168,21 +202,45 @@ QPixmap MenuPicture(int index)
     return ThemedPicture(name, name.isEmpty() ? 0 : kPictures[index].colour);
 }
 
-QPixmap ButtonPicture(const QString &component)
+namespace {
+
+template <std::size_t N> QPixmap PictureOf(const ButtonPictureSpec (&table)[N], const QString &component)
 {
-    for (const ButtonPictureSpec &spec : kButtonPictures) {
+    for (const ButtonPictureSpec &spec : table) {
         if (component == QLatin1String(spec.component))
             return ThemedPicture(QLatin1String(spec.name), spec.colour);
     }
     return {};
 }
 
-QStringList ButtonPictureComponents()
+template <std::size_t N> QStringList ComponentsOf(const ButtonPictureSpec (&table)[N])
 {
     QStringList names;
-    for (const ButtonPictureSpec &spec : kButtonPictures)
+    for (const ButtonPictureSpec &spec : table)
         names.append(QLatin1String(spec.component));
     return names;
+}
+
+} // namespace
+
+QPixmap ButtonPicture(const QString &component)
+{
+    return PictureOf(kButtonPictures, component);
+}
+
+QStringList ButtonPictureComponents()
+{
+    return ComponentsOf(kButtonPictures);
+}
+
+QPixmap MapBarPicture(const QString &component)
+{
+    return PictureOf(kMapBarPictures, component);
+}
+
+QStringList MapBarPictureComponents()
+{
+    return ComponentsOf(kMapBarPictures);
 }
 
 QString MenuTrackColourText(const QString &setting)

@@ -46,6 +46,10 @@ QPixmap ButtonPicture(const QString &component);
 // The component names that have a button picture.
 QStringList ButtonPictureComponents();
 
+// The same for the buttons of a document window.
+QPixmap MapBarPicture(const QString &component);
+QStringList MapBarPictureComponents();
+
 // The freedesktop icon name of each picture number, empty for none.
 QString MenuPictureName(int index);
 

@@ -17,11 +17,13 @@
 #include "PageResources.h"
 #include "PageScheme.h"
 
+#include "Pictures.h"
 #include "TestHome.h"
 #include "TestHttpServer.h"
 
 #include "AppGlobals.h"
 #include "Language.h"
+#include "MenuIcons.h"
 #include "ProcessMessages.h"
 #include "Registry.h"
 #include "Settings.h"
@@ -160,6 +162,13 @@ TEST_F(TabPages, ANewTabsWindowSpeaksTheLanguageAndNamesTheSearchKey)
         EXPECT_EQ(window->findChild<QPushButton *>(cancel)->text(), "&Annuler") << cancel;
     EXPECT_EQ(window->findChild<QLabel *>("Image5")->toolTip(), "Ctrl+F");
     EXPECT_TRUE(mainWindow->calls.contains("HintsChange()"));
+    // The tool buttons show their pictures.
+    for (const QString &name : MapBarPictureComponents()) {
+        const QList<QToolButton *> buttons = window->findChildren<QToolButton *>(name);
+        EXPECT_FALSE(buttons.isEmpty()) << name.toStdString();
+        for (const QToolButton *button : buttons)
+            EXPECT_TRUE(ShowsSomething(button->icon())) << name.toStdString();
+    }
 
     TaalBestand.clear();
     myLanguageContent.clear();

@@ -13,6 +13,7 @@
 #include "AppGlobals.h"
 #include "Browser.h"
 #include "ControlTag.h"
+#include "Pictures.h"
 #include "ProcessMessages.h"
 #include "Registry.h"
 #include "ScriptedDialogs.h"
@@ -81,16 +82,6 @@ private:
     FormVexaState &state_;
 };
 
-// Some pixel of the picture can be seen.
-bool Visible(const QImage &picture)
-{
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if (qAlpha(picture.pixel(x, y)) > 0)
-                return true;
-    return false;
-}
-
 TEST_F(FormVexaTest, EveryButtonShowsAPictureOrACaption)
 {
     for (const char *panel : {"PanelButtons", "PanelListButtons", "SearchPanel", "PanelFavButtons"}) {
@@ -100,9 +91,7 @@ TEST_F(FormVexaTest, EveryButtonShowsAPictureOrACaption)
             if (button->objectName().isEmpty())
                 continue; // a part of another control (a scroll arrow)
             SCOPED_TRACE(button->objectName().toStdString());
-            EXPECT_TRUE(
-                !button->text().isEmpty() ||
-                Visible(button->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32)));
+            EXPECT_TRUE(!button->text().isEmpty() || ShowsSomething(button->icon()));
         }
     }
     // The copy button's two pictures lie in hidden images for the device
@@ -111,7 +100,7 @@ TEST_F(FormVexaTest, EveryButtonShowsAPictureOrACaption)
     const auto *garmin = window.findChild<QLabel *>("imgButtonGarmin");
     ASSERT_TRUE(tomTom && garmin);
     const QImage tomTomPicture = tomTom->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
-    EXPECT_TRUE(Visible(tomTomPicture));
+    EXPECT_TRUE(ShowsSomething(tomTomPicture));
     EXPECT_NE(tomTomPicture, garmin->pixmap().toImage().convertToFormat(QImage::Format_ARGB32));
     EXPECT_EQ(window.findChild<QToolButton *>("SpeedButton15")
                   ->icon()

@@ -110,7 +110,7 @@ void TFormMapsWindow::FormCreate()
     {
         const char *name;
         const char *hint;
-    } results[] = {{"SpeedButton7", "Road book"}, {"SpeedButton8", ""},  {"SpeedButton9", "Print"},
+    } results[] = {{"SpeedButton7", "Road book"},  {"SpeedButton8", ""},  {"SpeedButton9", "Print"},
                    {"SpeedButton10", "Print map"}, {"SpeedButton11", ""}, {"SpeedButton12", ""},
                    {"SpeedButton13", ""},          {"SpeedButton14", ""}};
     int x = 2;
@@ -264,6 +264,10 @@ void TFormMapsWindow::FormCreate()
     PrepareDocumentWindow(state_, document_);
     ElevationStartState(document_, state_.UseOSM == 1);
     CreateMapToolBar();
+    for (const QString &name : MapBarPictureComponents()) {
+        for (QToolButton *button : findChildren<QToolButton *>(name))
+            button->setIcon(MapBarPicture(name));
+    }
     Translate();
     Image5->setToolTip(services_.MainWindow->MenuShortCutText(QStringLiteral("M_Waypoint_SearchOnMap")));
     services_.MainWindow->HintsChange();
@@ -374,8 +378,9 @@ void TFormMapsWindow::ShowDocument()
                             ? document_.lblClickOnMap.Left
                             : PanelButtonsOnTop->x() + PanelButtonsOnTop->width() + 2,
                         (kBarSize - lblClickOnMap->height()) / 2);
-    const StateControl *results[] = {&document_.SpeedButton7,  &document_.SpeedButton8,  &document_.SpeedButton9,
-                                     &document_.SpeedButton10, &document_.SpeedButton11, &document_.SpeedButton12,
+    const StateControl *results[] = {&document_.SpeedButton7,  &document_.SpeedButton8,
+                                     &document_.SpeedButton9,  &document_.SpeedButton10,
+                                     &document_.SpeedButton11, &document_.SpeedButton12,
                                      &document_.SpeedButton13, &document_.SpeedButton14};
     for (qsizetype i = 0; i < ResultButtons.size(); ++i)
         Show(ResultButtons[i], *results[i]);
