@@ -366,9 +366,10 @@ TEST_F(FormVexaTest, ARouteFileNamedByAPageIsDownloadedIntoStagingAndOpened)
         EXPECT_TRUE(services.RouteFiles->calls.isEmpty()) << "not while the page's handler runs";
         const bool opened = WaitUntil([&] { return !services.RouteFiles->calls.isEmpty(); }, 5000);
         EXPECT_EQ(opened, !c.staged.isEmpty());
-        if (opened)
+        if (opened) {
             EXPECT_EQ(services.RouteFiles->calls,
                       QStringList{"BestandOpenenInTab(" + PadDocCaption + c.staged + ")"});
+        }
     }
     EXPECT_EQ(ReadBytes(PadDocCaption + "TomTom/Alps.itn"), "4.1|52.1|Start|4|\r\n");
     PadDocCaption.clear();
@@ -562,8 +563,6 @@ TEST(ProxyLoginTest, TheWindowLoadsThePageOnceAndClosesWhenItIsThere)
     EXPECT_EQ(server.requestsFor("/").size(), 1);
 }
 
-} // namespace
-
 // The File menu as designed: order, names, captions, keys, visibility and the
 // picture numbers that are the items' Tags too.
 TEST_F(FormVexaTest, TheFileMenuFollowsItsTable)
@@ -619,10 +618,11 @@ TEST_F(FormVexaTest, TheFileMenuFollowsItsTable)
         const auto &row = table[i];
         SCOPED_TRACE(row.name);
         EXPECT_EQ(item->objectName(), row.name);
-        if (QString(row.caption) == "-")
+        if (QString(row.caption) == "-") {
             EXPECT_TRUE(item->isSeparator());
-        else
+        } else {
             EXPECT_EQ(item->text(), row.caption);
+        }
         EXPECT_EQ(item->shortcut().toString(QKeySequence::PortableText), row.keys);
         EXPECT_EQ(item->isVisible(), row.visible);
         EXPECT_EQ(TagOf(item), row.tag);
@@ -761,8 +761,6 @@ TEST_F(FormVexaTest, TheMaximisedLayoutHidesTheBarsAndGivesThemBack)
     EXPECT_EQ(window.Splitter1->sizes(), sizes);
     EXPECT_FALSE(window.findChild<QAction *>("MM_File_Save_Key")->isEnabled());
 }
-
-namespace {
 
 TEST_F(FormVexaTest, CopyItemsAndTheCopyButtonRunTheCopyCommandAndItsPopUpsNeverEndClear)
 {

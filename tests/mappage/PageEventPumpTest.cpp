@@ -454,10 +454,12 @@ TEST_F(PageEventPump, SimpleRowsDoTheirPart)
         state.UpDown1_.Tag = state.UpDown2_.Tag = 1;
         Once(c.field, c.value);
         Tick();
-        if (c.write)
+        if (c.write) {
             EXPECT_TRUE(pages.log.contains(QString("1:") + c.write)) << c.field;
-        if (c.windowCall)
+        }
+        if (c.windowCall) {
             EXPECT_TRUE(window->calls.contains(c.windowCall)) << c.field;
+        }
         EXPECT_EQ(WasRead("savedata"), !c.ends) << c.field;
     }
     EXPECT_EQ(state.UpDown1_.Tag + state.UpDown2_.Tag, 0) << "the move reached the page";
@@ -665,8 +667,6 @@ TEST_F(PageEventPump, MalformedAndOutOfRangeValuesAreDroppedAndTheNextTickRuns)
     }
 }
 
-} // namespace
-
 // A link the user clicked on the map reaches the web browser through the
 // page's "openlink" field, and only a web or mail address does.
 TEST_F(PageEventPump, AClickedLinkOpensInTheWebBrowser)
@@ -691,3 +691,5 @@ TEST_F(PageEventPump, AClickedLinkOpensInTheWebBrowser)
         EXPECT_EQ(host.calls, c.calls);
     }
 }
+
+} // namespace

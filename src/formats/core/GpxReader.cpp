@@ -791,7 +791,7 @@ bool GpxReader::Points(const Text &text, const QString &RouteString, TListView &
         if (s.CreatingFixedRoutes == 1 && trackPoints) {
             s.CreatingFixedTrack = 1;
         } else {
-            if (read.size() > maximum)
+            if (qsizetype(read.size()) > maximum)
                 kept = GpxThinning(int(read.size()), maximum);
             // The last point read is where the route ends.
             read.back().type = 2;

@@ -34,8 +34,6 @@
 
 #include <functional>
 
-namespace {
-
 // A label that reports its mouse presses, moves, releases, clicks and
 // double clicks (the zoom bar's images and track, the travel-mode image).
 class MapBarMouseLabel : public QLabel
@@ -94,6 +92,8 @@ protected:
 private:
     std::function<void(QEvent *)> onEvent_;
 };
+
+namespace {
 
 QToolButton *MapBarButton(QWidget *parent, const char *name, const QString &hint, const QString &text,
                           bool toggle = false)
