@@ -74,14 +74,14 @@ const PictureSpec kPictures[kMenuImageCount] = {
 // The pictures of the main window's buttons, by component name. The copy
 // button's two pictures lie in hidden images: the device wording puts one of
 // them on the button.
-struct ButtonPictureSpec
+struct ButtonPictureEntry
 {
     const char *name;
     QRgb colour;
     const char *component;
 };
 
-const ButtonPictureSpec kButtonPictures[] = {
+const ButtonPictureEntry kButtonPictures[] = {
     // The button row.
     {"document-new", kDocument, "SpeedButton6"},
     {"document-open", kDocument, "SpeedButton5"},
@@ -121,7 +121,7 @@ const ButtonPictureSpec kButtonPictures[] = {
 
 // The pictures of a document window's buttons, by component name (several
 // of them share names with main-window buttons).
-const ButtonPictureSpec kMapBarPictures[] = {
+const ButtonPictureEntry kMapBarPictures[] = {
     // The left tool bar.
     {"zoom-fit-best", kMap, "SpeedButton3"},
     {"view-reveal", kMap, "SpeedButton17"},
@@ -204,20 +204,20 @@ QPixmap MenuPicture(int index)
 
 namespace {
 
-template <std::size_t N> QPixmap PictureOf(const ButtonPictureSpec (&table)[N], const QString &component)
+template <std::size_t N> QPixmap PictureOf(const ButtonPictureEntry (&table)[N], const QString &component)
 {
-    for (const ButtonPictureSpec &spec : table) {
-        if (component == QLatin1String(spec.component))
-            return ThemedPicture(QLatin1String(spec.name), spec.colour);
+    for (const ButtonPictureEntry &entry : table) {
+        if (component == QLatin1String(entry.component))
+            return ThemedPicture(QLatin1String(entry.name), entry.colour);
     }
     return {};
 }
 
-template <std::size_t N> QStringList ComponentsOf(const ButtonPictureSpec (&table)[N])
+template <std::size_t N> QStringList ComponentsOf(const ButtonPictureEntry (&table)[N])
 {
     QStringList names;
-    for (const ButtonPictureSpec &spec : table)
-        names.append(QLatin1String(spec.component));
+    for (const ButtonPictureEntry &entry : table)
+        names.append(QLatin1String(entry.component));
     return names;
 }
 

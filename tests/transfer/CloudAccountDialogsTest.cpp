@@ -189,8 +189,9 @@ TEST_F(CloudDialogsTest, FailedChecksClearTheAccountAndStay)
         EXPECT_EQ(Main("TomTomAccount"), "missing");
         EXPECT_EQ(nav->stored, "");
         EXPECT_EQ(state.LoginCheck, 0);
-        if (!javaFails)
+        if (!javaFails) {
             EXPECT_EQ(state.TestConnectionNow, 1);
+        }
     }
 }
 

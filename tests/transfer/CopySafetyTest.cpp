@@ -65,8 +65,9 @@ TEST_F(CopySafetyTest, UnpluggedDriveOrFullDriveKeepsTheOldFileAndSaysWhy)
             QFile::remove(drive + "/itn/Tour.itn.vexa-part");
         }
         EXPECT_EQ(ReadBytes(drive + "/itn/Tour.itn"), "the navigator's own route");
-        if (!c.unplug)
+        if (!c.unplug) {
             EXPECT_EQ(FolderEntries(drive + "/itn"), QStringList{"Tour.itn"});
+        }
         EXPECT_TRUE(FolderEntries(Staging()).isEmpty());
     }
 }

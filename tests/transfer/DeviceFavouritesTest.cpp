@@ -12,7 +12,6 @@
 #include "ScriptedDialogs.h"
 #include "TestHttpServer.h"
 
-#include <QProcess>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -197,10 +196,7 @@ TEST_F(DeviceFavouritesTest, AppendWritesTheRecordsAndGpsBabelReadsThem)
 
     const QString file = dir.path() + "/check.ov2";
     WriteBytes(file, nav->uploaded);
-    QProcess babel;
-    babel.start("gpsbabel", {"-i", "tomtom", "-f", file, "-o", "unicsv", "-F", "-"});
-    ASSERT_TRUE(babel.waitForFinished(30000));
-    EXPECT_EQ(QString::fromUtf8(babel.readAllStandardOutput()).remove('\r').split('\n', Qt::SkipEmptyParts),
+    EXPECT_EQ(BabelLines("tomtom", file),
               QStringList({"No,Latitude,Longitude,Name", "1,52.100000,4.200000,\"Old mill\"",
                            "2,-51.000000,-3.500000,\"South\""}));
 }

@@ -11,7 +11,6 @@
 #include "SafeFile.h"
 #include "ScriptedDialogs.h"
 
-#include <QProcess>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -196,10 +195,7 @@ TEST(DeviceFilesPoiFile, RecordOfAnAccentedNameIsWindows1252AndGpsBabelReadsIt)
     QTemporaryDir dir;
     const QString ov2 = dir.path() + "/fav.ov2";
     ASSERT_TRUE(platform::WriteFileAtomically(ov2, bytes));
-    QProcess babel;
-    babel.start("gpsbabel", {"-i", "tomtom", "-f", ov2, "-o", "unicsv", "-F", "-"});
-    ASSERT_TRUE(babel.waitForFinished(30000));
-    EXPECT_EQ(QString::fromUtf8(babel.readAllStandardOutput()).remove('\r').split('\n', Qt::SkipEmptyParts),
+    EXPECT_EQ(BabelLines("tomtom", ov2),
               QStringList({"No,Latitude,Longitude,Name", "1,52.370220,4.895170,\"Café\"",
                            "2,-33.867850,151.207320,\"Opera\""}));
 }

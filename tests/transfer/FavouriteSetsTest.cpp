@@ -450,21 +450,6 @@ TEST_F(FavouriteSetsTest, ASetFileOpensAsASetAndADefaultSetIsReplacedOnlyAfterTh
     EXPECT_FALSE(QFile::exists(Set("default")));
 }
 
-// GPSBabel's reading of a GPX file: its header line, then one line a
-// waypoint ("number,latitude,longitude,name,description").
-QStringList BabelWaypoints(const QString &gpx)
-{
-    QProcess babel;
-    babel.start("gpsbabel", {"-i", "gpx", "-f", gpx, "-o", "unicsv", "-F", "-"});
-    if (!babel.waitForFinished(30000) || babel.exitCode() != 0)
-        return {"gpsbabel failed: " + QString::fromUtf8(babel.readAllStandardError())};
-    QStringList out;
-    for (const QString &line :
-         QString::fromUtf8(babel.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
-        out << line.trimmed();
-    return out;
-}
-
 TEST_F(FavouriteSetsTest, ASetSavedWithTheGpxFilterIsGpxUnlessTheNameSaysVxl)
 {
     WriteBytes(Set("Alps"), FavFile({"46.50000|9.25000|Pass||", "47.00000|10.00000|Lake|cold|"}));
@@ -474,7 +459,7 @@ TEST_F(FavouriteSetsTest, ASetSavedWithTheGpxFilterIsGpxUnlessTheNameSaysVxl)
         dialogs.expectFileDialog(state.VexaDocLocatie + "trip", 2);
         sets.SaveSetAs();
     }
-    EXPECT_THAT(BabelWaypoints(state.VexaDocLocatie + "trip.gpx"),
+    EXPECT_THAT(BabelLines("gpx", state.VexaDocLocatie + "trip.gpx"),
                 ElementsAre("No,Latitude,Longitude,Name,Description",
                             "1,46.500000,9.250000,\"Pass\",\"Pass\"",
                             "2,47.000000,10.000000,\"Lake\",\"cold\""))

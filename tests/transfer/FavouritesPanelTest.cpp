@@ -17,7 +17,6 @@
 #include <QMap>
 #include <QScreen>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <gmock/gmock.h>
@@ -437,10 +436,7 @@ TEST_F(FavouritesPanelTest, CopyToTheNetworkNavigatorTakesOneFavourite)
                                  DeviceFavourites::PoiRecord(-350000, -5100000, "South"));
     const QString file = dir.path() + "/check.ov2";
     WriteBytes(file, nav->uploaded);
-    QProcess babel;
-    babel.start("gpsbabel", {"-i", "tomtom", "-f", file, "-o", "unicsv", "-F", "-"});
-    ASSERT_TRUE(babel.waitForFinished(30000));
-    EXPECT_EQ(QString::fromUtf8(babel.readAllStandardOutput()).remove('\r').split('\n', Qt::SkipEmptyParts),
+    EXPECT_EQ(BabelLines("tomtom", file),
               QStringList({"No,Latitude,Longitude,Name", "1,2.000000,1.000000,\"Old\"",
                            "2,-51.000000,-3.500000,\"South\""}));
 }

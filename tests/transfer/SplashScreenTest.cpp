@@ -273,8 +273,9 @@ TEST_F(SplashScreenTest, MenuOpensTheDialogOnlyForADriveOrNoNavigator)
             dialogs.expectMessage("This function is not supported by your TomTom.", MsgBox::IdOk);
         M_TomTom_SplashScreenClick(state, services);
         EXPECT_EQ(navigator->calls, QStringList{"ZoekTomTom(true, false, false, true, true)"});
-        if (c.dialog)
+        if (c.dialog) {
             EXPECT_EQ(button4, "&Download and install...");
+        }
     }
 }
 
