@@ -53,12 +53,6 @@ bool WaypointSoundsInUse(const TFormMaps &form)
     return form.ListViewSounds.Tag == 1 || form.ListViewSounds.Count() > 0;
 }
 
-int WaypointLineType(const TFormMaps &form, int row)
-{
-    TPointLine point;
-    return ReadPointLine(form.ListView1.Items(row).Caption, &point) ? point.Type : 0;
-}
-
 // The type without its swaps (the first of 1100, 1000, 100 that fits).
 int WaypointTypeWithoutSwaps(int type)
 {

@@ -180,8 +180,9 @@ TEST_P(Coordinates, PlainDecimalsAreReadWithinTheirLimit)
         SCOPED_TRACE(c.text);
         qint64 value = 0;
         EXPECT_EQ(ReadPlainDecimal(QString::fromLatin1(c.text), c.limit, &value), c.ok);
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(value, c.tenThousandths);
+        }
     }
     EXPECT_TRUE(IsDecimalLatLon("-90", "180.0"));
     EXPECT_FALSE(IsDecimalLatLon("180", "90"));

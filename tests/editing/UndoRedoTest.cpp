@@ -314,8 +314,9 @@ TEST_F(Undo, UndoingAConversionRestoresTheKindButNotTheLines)
         EXPECT_EQ(doc.PanelButtonsOnTop.Visible, !poi);
         EXPECT_FALSE(doc.PanelElevation.Visible) << "Options/useElevationData is 0";
         EXPECT_EQ(doc.lblClickOnMap.Left, poi ? 5 : 0);
-        if (poi)
+        if (poi) {
             EXPECT_EQ(state.ImageList3.size(), 4);
+        }
     }
 }
 

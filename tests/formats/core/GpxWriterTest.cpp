@@ -258,7 +258,6 @@ QString StoredText(const char *version = "1.1")
         .arg(QLatin1String(version));
 }
 
-} // namespace
 
 // --- Golden layouts
 
@@ -958,3 +957,5 @@ TEST_F(GpxWrite, AFailedWriteIsReportedAndChangesNothing)
     EXPECT_EQ(ReadBytes(good), "good");
     EXPECT_EQ(FolderEntries(locked), QStringList{"good.gpx"});
 }
+
+} // namespace

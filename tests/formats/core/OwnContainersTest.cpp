@@ -356,8 +356,9 @@ TEST_F(OwnContainersTest, TheTrackIsTakenWhenChosen)
         const QStringList lines = back.ListView1.Captions();
         EXPECT_EQ(lines.first(), c.track ? "450000|5050000|WayPoint|0|" : "100000|5000000|A|0|");
         EXPECT_EQ(lines.size(), c.track ? 3 : 2);
-        if (c.window)
+        if (c.window) {
             EXPECT_EQ(back.Auteur.Caption, c.track ? "Ann" : "");
+        }
     }
 }
 

@@ -358,9 +358,10 @@ TEST_F(SizeCommandsTest, EachModeAsksTheConverterOnlyWhereItMay)
         const QString what =
             QString(c.ending) + " " + c.sender->objectName() + " " + QString::number(c.dialog);
         EXPECT_EQ(Asked(*formats, "TRAILPRESS"), c.converterAsked) << what.toStdString();
-        if (c.converterAsked)
+        if (c.converterAsked) {
             EXPECT_TRUE(Asked(*formats,
                               QString("TRAILPRESS(%1, false, false)").arg(c.dialog ? c.dialog : c.setting)));
+        }
         EXPECT_EQ(doc.ListView1.Count(), c.rows) << what.toStdString();
         EXPECT_EQ(Asked(*editing, "MaakUndoPunt(3)"), c.snapshot) << what.toStdString();
     }

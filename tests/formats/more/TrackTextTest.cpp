@@ -45,7 +45,6 @@ QString Track(int points)
     return text;
 }
 
-} // namespace
 
 TEST_F(TrackTextTest, TimesAreUtc)
 {
@@ -110,3 +109,5 @@ TEST_F(TrackTextTest, TheServiceConvertsTheDocumentsTrack)
     EXPECT_EQ(formats.ConvertTracks(false), Point("52.10000", "4.30000"));
     EXPECT_EQ(formats.ConvertTracks(true), "4.30000,52.10000,0 ");
 }
+
+} // namespace
