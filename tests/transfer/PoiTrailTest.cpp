@@ -125,16 +125,20 @@ TEST(PoiTrail, MidpointHalvesTowardZero)
         EXPECT_EQ(TrailMidpoint(c.a, c.b), c.mid) << c.a.lat << "," << c.a.lon;
 }
 
+// The metres from point i of a list of "lat,lon" texts to the next.
+qint32 LegMetres(const QStringList &list, int i)
+{
+    TLocation a, b;
+    a.lat = list[i].section(u',', 0, 0), a.lng = list[i].section(u',', 1, 1);
+    b.lat = list[i + 1].section(u',', 0, 0), b.lng = list[i + 1].section(u',', 1, 1);
+    return GetDistanceBetween(a, b);
+}
+
 // The passes as the steps describe them, inserting into and removing from
 // the middle of a list of decimal-degree texts.
 QStringList ModelThin(QStringList list)
 {
-    auto d = [&](int i) {
-        TLocation a, b;
-        a.lat = list[i].section(u',', 0, 0), a.lng = list[i].section(u',', 1, 1);
-        b.lat = list[i + 1].section(u',', 0, 0), b.lng = list[i + 1].section(u',', 1, 1);
-        return GetDistanceBetween(a, b);
-    };
+    auto d = [&](int i) { return LegMetres(list, i); };
     int i = 0;
     do {
         if (d(i) >= 50)
@@ -147,12 +151,7 @@ QStringList ModelThin(QStringList list)
 
 QStringList ModelFill(QStringList list)
 {
-    auto d = [&](int i) {
-        TLocation a, b;
-        a.lat = list[i].section(u',', 0, 0), a.lng = list[i].section(u',', 1, 1);
-        b.lat = list[i + 1].section(u',', 0, 0), b.lng = list[i + 1].section(u',', 1, 1);
-        return GetDistanceBetween(a, b);
-    };
+    auto d = [&](int i) { return LegMetres(list, i); };
     int i = 0;
     do {
         if (d(i) <= 100) {
