@@ -12,6 +12,7 @@
 #include "FormInTaal.h"
 #include "InetFile.h"
 #include "Language.h"
+#include "PlaceChild.h"
 #include "ListWidths.h"
 #include "RouteIcons.h"
 #include "Settings.h"
@@ -53,18 +54,14 @@ TFormAddFromFile::TFormAddFromFile(QStringList &transfer, QWidget *parent)
     setObjectName(QStringLiteral("FormAddFromFile"));
     setWindowTitle(QStringLiteral("Add from file"));
     resize(420, 420);
-    auto place = [](QWidget *w, const char *name, int x, int y, int width, int height) {
-        w->setObjectName(QLatin1String(name));
-        w->setGeometry(x, y, width, height);
-    };
     Label1 = new QLabel(QStringLiteral("&Select the location(s) you want to add to the list."), this);
-    place(Label1, "Label1", 8, 8, 404, 18);
+    PlaceAt(Label1, "Label1", 8, 8, 404, 18);
     Label2 = new QLabel(QStringLiteral("- Keep Ctrl pressed to select multiple files."), this);
-    place(Label2, "Label2", 8, 28, 404, 18);
+    PlaceAt(Label2, "Label2", 8, 28, 404, 18);
     Label3 = new QLabel(QStringLiteral("- Keep Shift pressed to select multiple concatenated files."), this);
-    place(Label3, "Label3", 8, 46, 404, 18);
+    PlaceAt(Label3, "Label3", 8, 46, 404, 18);
     ListView1 = new QTreeWidget(this);
-    place(ListView1, "ListView1", 8, 70, 404, 302);
+    PlaceAt(ListView1, "ListView1", 8, 70, 404, 302);
     ListView1->setHeaderHidden(true);
     ListView1->setColumnCount(1);
     ListView1->setRootIsDecorated(false);
@@ -72,10 +69,10 @@ TFormAddFromFile::TFormAddFromFile(QStringList &transfer, QWidget *parent)
     ListView1->setIconSize(QSize(16, 16));
     Label1->setBuddy(ListView1);
     Button1 = new QPushButton(QStringLiteral("OK"), this);
-    place(Button1, "Button1", 256, 382, 75, 28);
+    PlaceAt(Button1, "Button1", 256, 382, 75, 28);
     Button1->setDefault(true);
     Button2 = new QPushButton(QStringLiteral("Cancel"), this);
-    place(Button2, "Button2", 337, 382, 75, 28);
+    PlaceAt(Button2, "Button2", 337, 382, 75, 28);
     connect(Button1, &QPushButton::clicked, this, &TFormAddFromFile::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     FormInTaal(this, false);

@@ -11,6 +11,7 @@
 #include "FormInTaal.h"
 #include "InetFile.h"
 #include "Language.h"
+#include "PlaceChild.h"
 #include "ListWidths.h"
 #include "ProcessMessages.h"
 #include "Settings.h"
@@ -77,56 +78,52 @@ TFormAddManually::TFormAddManually(QStringList &transfer, QWidget *parent)
 {
     setObjectName(QStringLiteral("FormAddManually"));
     setWindowTitle(QStringLiteral("Add manually"));
-    auto place = [](QWidget *w, const char *name, int x, int y, int width, int height) {
-        w->setObjectName(QLatin1String(name));
-        w->setGeometry(x, y, width, height);
-    };
     Label1 =
         new QLabel(QStringLiteral("Enter on each line a location that you want to add (any address, post "
                                   "code or coordinates):"),
                    this);
     Label1->setWordWrap(true);
-    place(Label1, "Label1", 8, 8, 404, 34);
+    PlaceAt(Label1, "Label1", 8, 8, 404, 34);
 
     Panel1 = new QWidget(this);
-    place(Panel1, "Panel1", 8, 46, 404, 330);
+    PlaceAt(Panel1, "Panel1", 8, 46, 404, 330);
     Label2 = new QLabel(QStringLiteral("&Locations:"), Panel1);
-    place(Label2, "Label2", 0, 0, 404, 18);
+    PlaceAt(Label2, "Label2", 0, 0, 404, 18);
     Memo1 = new QPlainTextEdit(Panel1);
-    place(Memo1, "Memo1", 0, 20, 404, 270);
+    PlaceAt(Memo1, "Memo1", 0, 20, 404, 270);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Label2->setBuddy(Memo1);
     Button1 = new QPushButton(QStringLiteral("&Search..."), Panel1);
-    place(Button1, "Button1", 248, 300, 75, 28);
+    PlaceAt(Button1, "Button1", 248, 300, 75, 28);
     Button1->setEnabled(false);
     Button2 = new QPushButton(QStringLiteral("Cancel"), Panel1);
-    place(Button2, "Button2", 329, 300, 75, 28);
+    PlaceAt(Button2, "Button2", 329, 300, 75, 28);
 
     // The results view lies where the text view is; one of them shows.
     Panel2 = new QWidget(this);
-    place(Panel2, "Panel2", 8, 46, 404, 330);
+    PlaceAt(Panel2, "Panel2", 8, 46, 404, 330);
     Label3 = new QLabel(QStringLiteral("&Locations:"), Panel2);
-    place(Label3, "Label3", 0, 0, 404, 18);
+    PlaceAt(Label3, "Label3", 0, 0, 404, 18);
     CheckListBox1 = new QListWidget(Panel2);
-    place(CheckListBox1, "CheckListBox1", 0, 20, 404, 270);
+    PlaceAt(CheckListBox1, "CheckListBox1", 0, 20, 404, 270);
     Label3->setBuddy(CheckListBox1);
     Button5 = new QPushButton(QStringLiteral("&Edit..."), Panel2);
-    place(Button5, "Button5", 0, 300, 75, 28);
+    PlaceAt(Button5, "Button5", 0, 300, 75, 28);
     Button3 = new QPushButton(QStringLiteral("OK"), Panel2);
-    place(Button3, "Button3", 248, 300, 75, 28);
+    PlaceAt(Button3, "Button3", 248, 300, 75, 28);
     Button4 = new QPushButton(QStringLiteral("Cancel"), Panel2);
-    place(Button4, "Button4", 329, 300, 75, 28);
+    PlaceAt(Button4, "Button4", 329, 300, 75, 28);
     Panel2->hide();
 
     // The progress bar lies where Label1 is.
     ProgressBar1 = new QProgressBar(this);
-    place(ProgressBar1, "ProgressBar1", 8, 16, 404, 17);
+    PlaceAt(ProgressBar1, "ProgressBar1", 8, 16, 404, 17);
     ProgressBar1->setTextVisible(false);
     ProgressBar1->hide();
 
     // The names page's browser lies outside the visible client area.
     CEFWindowParent1 = new QWidget(this);
-    place(CEFWindowParent1, "CEFWindowParent1", -2000, -2000, 400, 300);
+    PlaceAt(CEFWindowParent1, "CEFWindowParent1", -2000, -2000, 400, 300);
 
     TimerData = new QTimer(this);
     TimerData->setObjectName(QStringLiteral("TimerData"));

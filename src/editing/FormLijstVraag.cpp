@@ -4,6 +4,7 @@
 
 #include "FormInTaal.h"
 #include "Language.h"
+#include "PlaceChild.h"
 #include "Settings.h"
 #include "WindowPlacement.h"
 
@@ -20,43 +21,39 @@ TFormLijstVraag::TFormLijstVraag(StateLabel &answer, bool poiWording, QWidget *p
     setWindowTitle(QStringLiteral("Import list of waypoints"));
     resize(420, 330);
 
-    auto place = [](QWidget *w, const char *name, int x, int y, int width, int height) {
-        w->setObjectName(QLatin1String(name));
-        w->setGeometry(x, y, width, height);
-    };
     Label1 = new QLabel(QStringLiteral("You are about to add a list of waypoints to your route."), this);
-    place(Label1, "Label1", 12, 10, 396, 18);
+    PlaceAt(Label1, "Label1", 12, 10, 396, 18);
     Label2 = new QLabel(QStringLiteral("Do you wish to continue?"), this);
-    place(Label2, "Label2", 12, 30, 396, 18);
+    PlaceAt(Label2, "Label2", 12, 30, 396, 18);
     GroupBox1 = new QGroupBox(QStringLiteral(" Options "), this);
-    place(GroupBox1, "GroupBox1", 12, 54, 396, 226);
+    PlaceAt(GroupBox1, "GroupBox1", 12, 54, 396, 226);
     CheckBox1 = new QCheckBox(QStringLiteral("&Add the list of waypoints in reverse order"), GroupBox1);
-    place(CheckBox1, "CheckBox1", 10, 20, 376, 20);
+    PlaceAt(CheckBox1, "CheckBox1", 10, 20, 376, 20);
     Label10 = new QLabel(QStringLiteral("How to add waypoints from Google Earth to your route:"), GroupBox1);
-    place(Label10, "Label10", 10, 48, 376, 18);
+    PlaceAt(Label10, "Label10", 10, 48, 376, 18);
     RadioButton4 = new QRadioButton(QStringLiteral("On to&p of the list"), GroupBox1);
-    place(RadioButton4, "RadioButton4", 20, 68, 360, 20);
+    PlaceAt(RadioButton4, "RadioButton4", 20, 68, 360, 20);
     RadioButton5 = new QRadioButton(QStringLiteral("At the end o&f the list"), GroupBox1);
-    place(RadioButton5, "RadioButton5", 20, 90, 360, 20);
+    PlaceAt(RadioButton5, "RadioButton5", 20, 90, 360, 20);
     RadioButton6 = new QRadioButton(QStringLiteral("Be&low the currently selected waypoint"), GroupBox1);
-    place(RadioButton6, "RadioButton6", 20, 112, 360, 20);
+    PlaceAt(RadioButton6, "RadioButton6", 20, 112, 360, 20);
     Label14 =
         new QLabel(QStringLiteral("If more than one waypoint is selected in the route list, where should the "
                                   "new waypoints be added?"),
                    GroupBox1);
     Label14->setWordWrap(true);
-    place(Label14, "Label14", 36, 136, 350, 34);
+    PlaceAt(Label14, "Label14", 36, 136, 350, 34);
     Panel1 = new QWidget(GroupBox1);
-    place(Panel1, "Panel1", 36, 172, 350, 46);
+    PlaceAt(Panel1, "Panel1", 36, 172, 350, 46);
     RadioButton7 = new QRadioButton(QStringLiteral("Below the f&irst selected waypoint"), Panel1);
-    place(RadioButton7, "RadioButton7", 0, 0, 350, 20);
+    PlaceAt(RadioButton7, "RadioButton7", 0, 0, 350, 20);
     RadioButton8 = new QRadioButton(QStringLiteral("Below the &last selected waypoint"), Panel1);
-    place(RadioButton8, "RadioButton8", 0, 22, 350, 20);
+    PlaceAt(RadioButton8, "RadioButton8", 0, 22, 350, 20);
     Button1 = new QPushButton(QStringLiteral("OK"), this);
-    place(Button1, "Button1", 252, 292, 75, 28);
+    PlaceAt(Button1, "Button1", 252, 292, 75, 28);
     Button1->setDefault(true);
     Button2 = new QPushButton(QStringLiteral("Cancel"), this);
-    place(Button2, "Button2", 333, 292, 75, 28);
+    PlaceAt(Button2, "Button2", 333, 292, 75, 28);
 
     FormInTaal(this, false);
     if (poiWording) {

@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "FormInTaal.h"
 #include "Language.h"
+#include "PlaceChild.h"
 #include "WindowPlacement.h"
 
 #include <QLabel>
@@ -37,29 +38,25 @@ TFormRename::TFormRename(StateLabel &answer, QWidget *parent) : QDialog(parent),
     setWindowTitle(QStringLiteral("Rename"));
     resize(330, 150);
 
-    auto place = [this](QWidget *w, const char *name, int x, int y, int width, int height) {
-        w->setObjectName(QLatin1String(name));
-        w->setGeometry(x, y, width, height);
-    };
     Label1 = new QLabel(QStringLiteral("&Enter the new name for"), this);
-    place(Label1, "Label1", 8, 8, 314, 16);
+    PlaceAt(Label1, "Label1", 8, 8, 314, 16);
     Label2 = new QLabel(this);
-    place(Label2, "Label2", 8, 26, 314, 16);
+    PlaceAt(Label2, "Label2", 8, 26, 314, 16);
     Edit1 = new QLineEdit(this);
-    place(Edit1, "Edit1", 8, 46, 314, 24);
+    PlaceAt(Edit1, "Edit1", 8, 46, 314, 24);
     Label1->setBuddy(Edit1);
     Image1 = new QLabel(this);
-    place(Image1, "Image1", 8, 78, 24, 24);
+    PlaceAt(Image1, "Image1", 8, 78, 24, 24);
     Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(20, 20));
     Label3 = new QLabel(QStringLiteral("+"), this);
-    place(Label3, "Label3", 36, 82, 12, 16);
+    PlaceAt(Label3, "Label3", 36, 82, 12, 16);
     Edit2 = new QLineEdit(this);
-    place(Edit2, "Edit2", 50, 78, 272, 24);
+    PlaceAt(Edit2, "Edit2", 50, 78, 272, 24);
     Button1 = new QPushButton(QStringLiteral("OK"), this);
-    place(Button1, "Button1", 166, 112, 75, 28);
+    PlaceAt(Button1, "Button1", 166, 112, 75, 28);
     Button1->setDefault(true);
     Button2 = new QPushButton(QStringLiteral("Cancel"), this);
-    place(Button2, "Button2", 247, 112, 75, 28);
+    PlaceAt(Button2, "Button2", 247, 112, 75, 28);
 
     connect(Button1, &QPushButton::clicked, this, &TFormRename::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);

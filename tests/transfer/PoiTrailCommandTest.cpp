@@ -2,6 +2,7 @@
 // and a fake network navigator; the hand-over to the route copy; the colour.
 
 #include "PoiTrailCommand.h"
+#include "GpsBabel.h"
 #include "PoiTrail.h"
 
 #include "FormVexaState.h"
@@ -24,7 +25,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -118,15 +118,6 @@ QList<std::pair<QString, QByteArray>> UploadedFiles(const QByteArray &body)
         at = end;
     }
     return files;
-}
-
-QString Babel(const QStringList &arguments)
-{
-    QProcess babel;
-    babel.start(QStringLiteral("gpsbabel"), arguments);
-    if (!babel.waitForFinished(30000))
-        return QStringLiteral("gpsbabel did not finish");
-    return QString::fromUtf8(babel.readAllStandardOutput()) + QString::fromUtf8(babel.readAllStandardError());
 }
 
 enum class Device { Drive, Handheld, Network };

@@ -7,6 +7,7 @@
 #include "Services.h"
 
 #include "AppGlobals.h"
+#include "GpsBabel.h"
 #include "Settings.h"
 #include "TestFiles.h"
 #include "TextFiles.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -52,21 +52,6 @@ public:
         return out;
     }
 };
-
-// GPSBabel's reading of a file in its format as "unicsv" lines: the header
-// line, then one line a point; one line naming the failure when it fails.
-inline QStringList BabelLines(const QString &format, const QString &file)
-{
-    QProcess babel;
-    babel.start(QStringLiteral("gpsbabel"), {"-i", format, "-f", file, "-o", "unicsv", "-F", "-"});
-    if (!babel.waitForFinished(30000) || babel.exitCode() != 0)
-        return {"gpsbabel failed: " + QString::fromUtf8(babel.readAllStandardError())};
-    QStringList out;
-    for (const QString &line :
-         QString::fromUtf8(babel.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
-        out << line.trimmed();
-    return out;
-}
 
 // A favourites file as this system writes it: UTF-8 with byte-order mark.
 inline QByteArray FavFile(const QStringList &lines)

@@ -4,6 +4,7 @@
 // copies, the small writers, round trips through our reader and GPSBabel,
 // hostile input, encodings and failed writes.
 #include "GpxWriter.h"
+#include "GpsBabel.h"
 #include "GpxElements.h"
 #include "GpxReader.h"
 #include "GpxText.h"
@@ -87,16 +88,6 @@ QString XmlLint(const QString &path)
         return QString::fromUtf8(lint.readAllStandardError()) +
                QStringLiteral(" (exit %1)").arg(lint.exitCode());
     return QString();
-}
-
-// GPSBabel's output of the file.
-QString Babel(const QStringList &arguments)
-{
-    QProcess babel;
-    babel.start(QStringLiteral("gpsbabel"), arguments);
-    if (!babel.waitForFinished(30000))
-        return QStringLiteral("gpsbabel did not finish");
-    return QString::fromUtf8(babel.readAllStandardOutput()) + QString::fromUtf8(babel.readAllStandardError());
 }
 
 int Count(const QString &text, const QString &what)

@@ -1,6 +1,7 @@
 // TomTom POI files: records read from byte fixtures, the bytes written, the
 // icon beside the file, and GPSBabel as a peer both ways.
 #include "PoiFile.h"
+#include "GpsBabel.h"
 
 #include "FormVexaState.h"
 
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -290,15 +290,6 @@ TEST_F(PoiFileTest, AFailedWriteLeavesTheOldFile)
 }
 
 // --- GPSBabel as a peer
-
-QString Babel(const QStringList &arguments)
-{
-    QProcess babel;
-    babel.start(QStringLiteral("gpsbabel"), arguments);
-    if (!babel.waitForFinished(30000))
-        return QStringLiteral("gpsbabel did not finish");
-    return QString::fromUtf8(babel.readAllStandardOutput()) + QString::fromUtf8(babel.readAllStandardError());
-}
 
 TEST_F(PoiFileTest, GpsBabelReadsOurFile)
 {

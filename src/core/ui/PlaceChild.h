@@ -7,12 +7,18 @@
 #include <QString>
 #include <QWidget>
 
+// Gives a widget its component name and its place.
+inline void PlaceAt(QWidget *w, const char *name, int left, int top, int width, int height)
+{
+    w->setObjectName(QLatin1String(name));
+    w->setGeometry(left, top, width, height);
+}
+
 template <typename W>
 W *PlaceChild(QWidget *parent, const char *name, int left, int top, int width, int height)
 {
     auto *w = new W(parent);
-    w->setObjectName(QLatin1String(name));
-    w->setGeometry(left, top, width, height);
+    PlaceAt(w, name, left, top, width, height);
     return w;
 }
 
