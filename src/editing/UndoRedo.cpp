@@ -107,6 +107,15 @@ void Finish(FormVexaState &FormVexa, Services &services, TFormMaps &form, const 
     DoAutoNumbering(FormVexa, services, false, false);
     FormVexa.PerTab[form.Tag].myUndoActions = record;
     FormVexa.UndoAction = record;
+    if (kind.toLower() != extensionBefore.toLower() && form.Tag < myBestandsNaamCaption.length()) {
+        // A change of kind (Convert) made the document unnamed; going back
+        // over it gives the document the name and tab it had.
+        myBestandsNaamCaption[form.Tag] = snapshot.fileName;
+        if (!snapshot.fileName.isEmpty())
+            form.ConvertFileName = StateLabel();
+        if (!snapshot.tabCaption.isEmpty())
+            services.MainWindow->SetTabCaption(form.Tag, snapshot.tabCaption);
+    }
     if (TTabSheet *sheet = FormVexa.PageControl1.ActivePage())
         services.MainWindow->ActivateTab(sheet);
     if (FormVexa.CurrentFormMaps != &form)
@@ -181,6 +190,10 @@ TUndoData TakeUndoData(const FormVexaState &FormVexa, const TFormMaps &form, int
     snapshot.lon = view.lon;
     snapshot.zoom = view.zoom;
     snapshot.routenotes = form.MemoFileInfo.Text;
+    if (form.Tag < myBestandsNaamCaption.length())
+        snapshot.fileName = myBestandsNaamCaption[form.Tag];
+    if (const int index = FormVexa.PageControl1.IndexOfTab(form.Tag); index >= 0)
+        snapshot.tabCaption = FormVexa.PageControl1.Pages[index].Caption;
     return snapshot;
 }
 

@@ -276,9 +276,10 @@ void DistanceDisplay(FormVexaState &FormVexa, Services &services, PumpPage &page
     if (active && active->Tag == form.Tag) {
         FormVexa.lblDistance.Caption = text;
         FormVexa.saveCurrentDistance = form.Label7.Caption;
-        const qsizetype blank = active->Caption.indexOf(u' ');
-        if (blank >= 0) {
-            active->Caption = active->Caption.left(blank) + QStringLiteral(" (") + text + u')';
+        // A name of more than one word shows the distance after it; the
+        // name itself stays whole, it is the document's on its tab.
+        if (active->Caption.contains(u' ')) {
+            active->Distance = text;
             services.MainWindow->SetTabCaption(active->Tag, active->Caption);
         }
     }

@@ -136,7 +136,8 @@ TEST_F(PumpOnStubPage, TheLoadedPageIsCalculatedAndItsDistanceShown)
     ASSERT_TRUE(TicksUntil([&] { return state.lblDistance.Caption == shown; }));
     EXPECT_EQ(doc.Label7.Caption, shown);
     EXPECT_EQ(state.saveCurrentDistance, shown);
-    EXPECT_EQ(state.PageControl1.Pages[0].Caption, "1 (" + shown + ")");
+    EXPECT_EQ(state.PageControl1.Pages[0].Caption, "1 Tour") << "the name stays whole";
+    EXPECT_EQ(state.PageControl1.Pages[0].Distance, shown);
     EXPECT_EQ(myGetFieldValue(&browser, "mydistance"), "");
 
     // Only the fields the page declares can be reported.
@@ -179,6 +180,25 @@ TEST_F(PumpOnStubPage, PointsEditedOnTheMapChangeTheDocumentAndUndoBringsAMoveBa
     EXPECT_TRUE(line(3).endsWith("|2|"));
     EXPECT_TRUE(line(2).endsWith("|0|")) << "the old destination became a waypoint";
     EXPECT_EQ(state.DataGewijzigd, 1);
+}
+
+TEST_F(PumpOnStubPage, ARemovalOnTheMapShowsTheShorterRoutesDistance)
+{
+    services.Editing.replace(std::make_unique<EditingServices>(state, services));
+    services.MapEvents.replace(std::make_unique<MapEditEvents>(state, services));
+    for (int r = 0; r < doc.ListView2.Count(); ++r)
+        state.ListView1.Add().Caption = doc.ListView2.Items(r).Caption;
+    ASSERT_TRUE(TicksUntil([&] { return doc.lblCalc.Tag == 1 && !state.lblDistance.Caption.isEmpty(); }));
+    ASSERT_TRUE(PageIdle());
+    const QString whole = state.lblDistance.Caption;
+
+    RunScript(&browser, "window.vexaTest.remove(2)");
+    ASSERT_TRUE(TicksUntil([&] { return doc.ListView1.Count() == 2; }));
+    ASSERT_TRUE(PageIdle());
+    for (int tick = 0; tick < 10; ++tick)
+        TimerReceiveDataTimer(state, services);
+    EXPECT_NE(state.lblDistance.Caption, whole) << "half the route is left";
+    EXPECT_EQ(state.lblDistance.Caption, doc.Label7.Caption);
 }
 
 TEST_F(PumpOnStubPage, TheMapsFavouritesPositionCopyAndPrintReachTheProgram)

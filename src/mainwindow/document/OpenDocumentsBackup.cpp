@@ -311,6 +311,10 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services)
     TFormMaps *const current = state.CurrentFormMaps;
     const QString currentName = state.BestandsNaamCaption;
     const QString currentExt = ExtNameCaption;
+    // The writers take the track of "the current document" from these; each
+    // copy must carry its own document's.
+    const QString currentTracks = state.GPXTracks, currentElevationTracks = state.ElevationTracks,
+                  currentElevationWaypoints = state.ElevationWaypoints;
 
     BackupContents contents;
     const QList<TTabSheet> sheets = state.PageControl1.Pages;
@@ -343,6 +347,13 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services)
         w->MemoGpxContent.Text.clear();
         w->MemoGpxContent.Tag = 0;
         state.CurrentFormMaps = w;
+        // A copy changes nothing of its document, its track texts included.
+        const QString ownTracks = entries.myGPXTracks, ownElevationTracks = entries.myElevationTracks,
+                      ownElevationWaypoints = entries.myElevationWaypoints;
+        const bool shown = w == current;
+        state.GPXTracks = shown ? currentTracks : entries.myGPXTracks;
+        state.ElevationTracks = shown ? currentElevationTracks : entries.myElevationTracks;
+        state.ElevationWaypoints = shown ? currentElevationWaypoints : entries.myElevationWaypoints;
         state.MM_File_Save.Tag = 1;
         try {
             services.RouteFiles->M_File_SaveClick(nullptr);
@@ -350,6 +361,9 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services)
             // No copy: the block names it, and the restore skips it.
         }
         state.MM_File_Save.Tag = 0;
+        entries.myGPXTracks = ownTracks;
+        entries.myElevationTracks = ownElevationTracks;
+        entries.myElevationWaypoints = ownElevationWaypoints;
         w->MemoGpxContent.Text = gpxText;
         w->MemoGpxContent.Tag = gpxPart;
 
@@ -386,6 +400,9 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services)
     state.BestandsNaamCaption = currentName;
     ExtNameCaption = currentExt;
     state.CurrentFormMaps = current;
+    state.GPXTracks = currentTracks;
+    state.ElevationTracks = currentElevationTracks;
+    state.ElevationWaypoints = currentElevationWaypoints;
 
     PrepareProcessMessages(false);
     platform::WriteFileAtomically(BackupFile(), BackupText(contents));

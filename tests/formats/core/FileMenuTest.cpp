@@ -2,6 +2,8 @@
 // recording stand-in, the dialogs scripted and the neighbours recording.
 #include "FileMenu.h"
 
+#include "EditingServices.h"
+
 #include "FakeTabsView.h"
 #include "TabsMainWindow.h"
 
@@ -425,6 +427,25 @@ TEST_F(FileMenuTest, ThePhonePartShowsInARouteOnly)
     EXPECT_FALSE(form.PanelElevation.Visible);
     EXPECT_EQ(form.lblClickOnMap.Left, 5);
     EXPECT_TRUE(Calls(*services.Editing).contains("DoAutoNumbering(true, false)"));
+}
+
+TEST_F(FileMenuTest, UndoingAConvertGivesTheDocumentItsNameAndTabBack)
+{
+    services.Editing.replace(std::make_unique<EditingServices>(state, services));
+    TFormMaps &form = Document(".itn", {"1|2|Start|0|", "3|4|End|2|"}, "/r/Alps Tour");
+    tabs.SetCaption(form.Tag, "Alps Tour");
+    dialogs.expectMessage("convert", MsgBox::IdYes);
+    menu.M_File_Convert1Click(nullptr);
+    ASSERT_EQ(myBestandsNaamCaption[form.Tag], "");
+    tabs.SetCaption(form.Tag, "New File"); // as the window names an unnamed document
+
+    services.Editing->DoUndo();
+    EXPECT_EQ(ExtNameCaption, ".itn");
+    EXPECT_EQ(myBestandsNaamCaption[form.Tag], "/r/Alps Tour");
+    EXPECT_EQ(state.BestandsNaamCaption, "/r/Alps Tour");
+    EXPECT_EQ(state.PageControl1.Pages[0].Caption, "Alps Tour");
+    EXPECT_EQ(view.shown[form.Tag], "Alps Tour");
+    EXPECT_EQ(form.ConvertFileName.Tag, 0);
 }
 
 TEST_F(FileMenuTest, QuestionsOfConvert)
