@@ -10,3 +10,14 @@ void ShowFileNotFound(const QString &path);
 void ShowOpenError(const QString &path);
 // "This file type is not supported!"
 void ShowUnsupportedType();
+
+// The file held more points than a GPX document keeps (Options/MaxWayPointsG,
+// and for a track one point a kilometre): how many it holds, how many the
+// document keeps and which setting decides.
+void ShowGpxThinned(const QString &path, int inFile, int kept, int maximum);
+// The file ends before its GPX text does: it is damaged or cut short, and
+// the document holds the points before the damage.
+void ShowGpxIncomplete(const QString &path, int kept);
+// Save would replace the file the document was thinned from: Yes writes
+// over it, No chooses another name. True for Yes.
+bool AskSaveOverThinnedFile(const QString &path, int inFile, int kept);

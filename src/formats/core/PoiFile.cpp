@@ -278,12 +278,19 @@ bool PlaatjeOpslaanBijPOI(FormVexaState &FormVexa, const QString &Naam, bool for
     const PoiIconFiles files = IconFilesOf(Naam);
     const bool deviceCopy = FormVexa.lblSavePOIimage.Tag == 1;
     bool written = true;
-    if (force || deviceCopy || (!QFileInfo::exists(files.bmp) && !QFileInfo::exists(files.x2))) {
+    const bool missing = !QFileInfo::exists(files.bmp) && !QFileInfo::exists(files.x2);
+    if (force || deviceCopy || missing) {
+        QImage icon;
         if ((doc->ImagePOIreal.Tag == 1 || deviceCopy) && !doc->ImagePOIreal.Picture.isNull()) {
             doc->ImagePOIreal.Picture = PoiIcon24Bit(doc->ImagePOIreal.Picture);
-            written = WritePoiBitmap(files.bmp, doc->ImagePOIreal.Picture) &&
-                      WritePoiBitmap(files.x2, doc->ImagePOIreal.Picture);
+            icon = doc->ImagePOIreal.Picture;
+        } else if (missing) {
+            // A list without an icon of its own gets the default one beside
+            // it: the navigator shows its points with it.
+            icon = PoiIcon24Bit(doc->ImagePOIoriginal.Picture);
         }
+        if (!icon.isNull())
+            written = WritePoiBitmap(files.bmp, icon) && WritePoiBitmap(files.x2, icon);
     }
     bool found = false;
     ShowIconBeside(*doc, Naam, false, &found);

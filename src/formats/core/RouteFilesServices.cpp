@@ -157,8 +157,13 @@ bool RouteFilesServices::ReadByEnding(const QString &Naam, TListView &L1, TListV
         return webMapLink(formats.ImportKML(Naam, &L1, &L2, Form));
     if (ending == u".kmz")
         return webMapLink(formats.ImportKMZ(Naam, &L1, &L2, Form));
-    if (ending == u".gpx")
-        return sizeLimited(ImportGPX(Naam, L1, L2, Form, true));
+    if (ending == u".gpx") {
+        GpxReader reader(state_, OpenPartOfGPX, *gpxUi_);
+        const bool read = reader.ImportGPX(Naam, L1, L2, Form, true);
+        if (read && Form && &L1 == &Form->ListView1 && state_.LibActive != 1)
+            TellWhatTheReadingLeftOut(Naam, reader, *Form);
+        return sizeLimited(read);
+    }
     if (ending == u".trk") {
         setImportIndex("3");
         return sizeLimited(formats.ImportPCX(Naam, &L1, &L2, Form));
@@ -188,6 +193,23 @@ bool RouteFilesServices::ReadByEnding(const QString &Naam, TListView &L1, TListV
     if (ending == u".trp")
         return sizeLimited(formats.ImportTRP(Naam, &L1, &L2, Form));
     return false;
+}
+
+void RouteFilesServices::TellWhatTheReadingLeftOut(const QString &Naam, const GpxReader &reader, TFormMaps &Form)
+{
+    Form.lblThinned.Tag = 0;
+    Form.lblThinned.Caption.clear();
+    if (!reader.complete)
+        ShowGpxIncomplete(Naam, reader.pointsKept);
+    if (reader.pointsKept >= reader.pointsInFile)
+        return;
+    // Save must not put the kept points over the file's without asking.
+    Form.lblThinned.Tag = reader.pointsInFile;
+    Form.lblThinned.Caption = Naam;
+    int maximum = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("MaxWayPointsG"), 250);
+    if (maximum < 1)
+        maximum = 250;
+    ShowGpxThinned(Naam, reader.pointsInFile, reader.pointsKept, maximum);
 }
 
 int RouteFilesServices::SaveCurrentFile(TFormMaps *Form)

@@ -19,6 +19,7 @@
 
 struct FormVexaState;
 class Services;
+class GpxReader;
 
 class RouteFilesServices : public ServicesRouteFiles
 {
@@ -115,6 +116,10 @@ private:
     // Reads the file with the reader of its ending; the ending is known to be
     // one the program opens.
     bool ReadByEnding(const QString &Naam, TListView &L1, TListView &L2, TFormMaps *Form);
+    // Once a GPX file is read into a document: a damaged file and a thinned
+    // reading are told, and a thinned document is marked (lblThinned) so
+    // that Save asks before it writes over the file.
+    void TellWhatTheReadingLeftOut(const QString &Naam, const GpxReader &reader, TFormMaps &Form);
 
     FormVexaState &state_;
     Services &services_;
