@@ -313,6 +313,7 @@
         self.popupElement = element || null;
       },
       closePopup: function () { state.popup = null; self.popupElement = null; },
+      closePopupOf: function (element) { if (self.popupElement === element) self.closePopup(); },
       focus: function () { state.focused = true; },
       resize: function () {},
       state: state
@@ -325,6 +326,7 @@
     var map = L.map(container, { doubleClickZoom: false, worldCopyJump: true, maxZoom: maxZoom });
     map.attributionControl.setPrefix('');
     var groups = {};
+    var lastPopup = null; // the pop-up opened last
     var tiles = [];
     // Long routes go onto one canvas instead of one element each.
     var canvas = L.canvas({ padding: 0.25 });
@@ -576,10 +578,13 @@
         else if (g) it = g.items[index];
         if (!it) return;
         var at = it.kind === 'line' ? it.points[0] : { lat: it.lat, lng: it.lng };
-        L.popup({ offset: [0, it.kind === 'marker' ? -30 : 0], maxWidth: 320 })
+        lastPopup = L.popup({ offset: [0, it.kind === 'marker' ? -30 : 0], maxWidth: 320 })
           .setLatLng([at.lat, at.lng]).setContent(element).openOn(map);
       },
       closePopup: function () { map.closePopup(); },
+      closePopupOf: function (element) {
+        if (lastPopup && lastPopup.getContent() === element) map.closePopup(lastPopup);
+      },
       focus: function () { container.focus(); },
       resize: function () { map.invalidateSize(); },
       // How many dots the dot layers show (points thinned to what can be told apart).
@@ -942,7 +947,9 @@
 
     // -- pop-ups (built from elements: every name is text, never markup)
 
-    function button(label, onClick) {
+    function button(label, onClick) { return plainButton(label, onClick); }
+
+    function plainButton(label, onClick) {
       var b = el('button', label);
       b.type = 'button';
       b.addEventListener('click', function (e) { e.stopPropagation(); onClick(); });
@@ -964,9 +971,19 @@
       box.appendChild(button('Cancel', function () { view.closePopup(); }));
     }
 
+    // A point's pop-up acts on its point only while that point is still row
+    // i: once the row holds another point (a removal, a move, a new list),
+    // its buttons only close it.
     function pointPopup(i, editName) {
       var p = model.points[i];
+      var button = function (label, onClick) {
+        return plainButton(label, function () {
+          if (model.points[i] === p) onClick();
+          else view.closePopup();
+        });
+      };
       var box = el('div', null, 'vexa-popup');
+      pointPopupShown = { point: p, row: i, box: box };
       box.appendChild(el('b', p.name));
       box.appendChild(el('div', coordinateText(p)));
       if (readOnly()) return box;
@@ -1088,7 +1105,20 @@
       });
     }
 
+    // The point pop-up made last: its point, that point's row and its box.
+    var pointPopupShown = null;
+
+    // A point's pop-up closes once its point has left its row.
+    function closeStalePopup() {
+      var shown = pointPopupShown;
+      if (shown && model.points[shown.row] !== shown.point) {
+        pointPopupShown = null;
+        view.closePopupOf(shown.box);
+      }
+    }
+
     function pointsChanged() {
+      closeStalePopup();
       if (model.selected >= model.points.length) model.selected = -1;
       drawPoints();
       recalculate();

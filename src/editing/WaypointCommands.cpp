@@ -375,9 +375,20 @@ void RotatePointsToFirst(FormVexaState &F, Services &services, int k)
     saved.reserve(n);
     for (int i = 0; i < n; ++i)
         saved.append(SaveWaypointRow(*form, (k + i) % n));
-    // The old row before the selected one ends the route now.
-    if (k > 0)
+    // The old row before the selected one ends the route now; the old end
+    // is on the way now, a waypoint (its leg's choices stay).
+    if (k > 0) {
+        TSavedWaypoint &formerEnd = saved[n - 1 - k];
+        TPointLine point;
+        if (ReadPointLine(formerEnd.line, &point)) {
+            TWPType kind = DecodeWPType(point.Type);
+            if (kind.base == 2 || kind.base == 3) {
+                kind.base -= 2; // a destination (visited or not) becomes such a waypoint
+                formerEnd.line = RewriteWaypointType(formerEnd.line, EncodeWPType(kind));
+            }
+        }
         saved.last().line = RewriteWaypointType(saved.last().line, 2);
+    }
     EmptyWaypointLists(F, *form, sounds);
     for (const TSavedWaypoint &row : std::as_const(saved))
         AppendWaypointRow(F, *form, row, sounds);

@@ -634,10 +634,21 @@ void MapEditEvents::SelWaypoint(MapEventPage &, int n)
         break;
     }
     list.Tag = 0;
-    if (list.SelCount() != 1)
+    // The document remembers the focused row, as a click in the list does:
+    // the next refill of the list (a rename, a renumbering) selects that row
+    // and no other.
+    const int focusedNow = list.ItemFocused();
+    form.ListView1.Tag = focusedNow >= 0 && focusedNow < list.Count() && list.Items(focusedNow).Selected
+                             ? focusedNow
+                             : list.ItemIndex();
+    if (list.SelCount() != 1) {
         services_.Editing->M_Waypoint_ClosePopUpClick(nullptr);
-    else if (modifier == None)
-        services_.MainWindow->MakePointVisible(n);
+    } else {
+        if (modifier == None)
+            services_.MainWindow->MakePointVisible(n);
+        // The coordinates below the list follow the point, as for a click in the list.
+        services_.Editing->Knoppen_Weergeven(list.ItemIndex());
+    }
 }
 
 void MapEditEvents::PrepSelWaypoint(MapEventPage &, int row)

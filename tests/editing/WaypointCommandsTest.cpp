@@ -273,15 +273,16 @@ TEST_F(WaypointCommands, ReverseOfAShortRouteOrADeclinedOneChangesNothing)
 
 TEST_F(WaypointCommands, MakeFirstRotatesTheRouteAndTheOldPreviousRowEndsIt)
 {
-    Fill({0, 100, 0, 2}, true);
+    Fill({0, 100, 0, 1102}, true);
     Select({2});
     {
         ScriptedDialogs dialogs;
         dialogs.expectMessage("start of your route", MsgBox::IdYes);
         ASSERT_TRUE(MakeFirstPoint(state, services));
     }
-    // Icons follow the types, so the old destination D shows as one.
-    EXPECT_EQ(Rows(), "C:0:0 D:2:2 A:0:0 B:2:2");
+    // The old destination D is on the way now: a waypoint that keeps its
+    // leg's choices; the route has one destination, its end.
+    EXPECT_EQ(Rows(), "C:0:0 D:1100:0 A:0:0 B:2:2");
     EXPECT_EQ(Notes(), "nC,nD,nA,nB");
     EXPECT_EQ(Sounds(), "sC,sD,sA,sB");
     EXPECT_EQ(state.ListView1.ItemIndex(), 0);

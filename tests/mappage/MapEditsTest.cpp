@@ -378,6 +378,16 @@ TEST_F(MapEdits, SelectionsFromTheMap)
     EXPECT_TRUE(editing->others.contains("Remove"));
 }
 
+TEST_F(MapEdits, AMarkerClickedOnTheMapIsTheDocumentsFocusedRowAndShowsItsCoordinates)
+{
+    Points({0, 0, 0, 2});
+    doc.ListView1.Tag = 0; // the row the list focused before
+    Record("selwaypoint", "2");
+    EXPECT_EQ(Selected(), QList<int>({2}));
+    EXPECT_EQ(doc.ListView1.Tag, 2) << "a refill of the list selects this row, not the former one";
+    EXPECT_TRUE(editing->others.contains("Knoppen_Weergeven(2)")) << "the coordinates below the list follow";
+}
+
 TEST_F(MapEdits, ACancelledRenameChangesNothingAndEndsTheTick)
 {
     Points({0, 2});

@@ -321,6 +321,27 @@ TEST_F(MapPage, ThePhoneNumberGoesIntoTheNameAndPopUpsFollowTheCoordinateForm)
     }
 }
 
+TEST_F(MapPage, APointsPopUpClosesWhenItsPointLeavesItsRowAndThenActsOnNoOtherPoint)
+{
+    // The program removes or moves the point whose pop-up is open; the user
+    // then presses Remove in that pop-up and confirms.
+    for (const char *command : {"delete_1", "move_1_0"}) {
+        loadTab();
+        handOver();
+        const QString kept = page.eval("JSON.stringify(vexaTest.state().points)").toString();
+        ASSERT_TRUE(page.write("thisaction", "selectWP_1"));
+        ASSERT_TRUE(state("s.popup && s.popup.index === 1")) << command;
+        ASSERT_TRUE(page.write("thisaction", command));
+        EXPECT_TRUE(state("s.popup === null")) << command;
+        page.eval("vexaTest.popupButton('T12') && vexaTest.popupButton('OK')");
+        const int left = QString(command).startsWith("delete") ? 2 : 3;
+        EXPECT_TRUE(state(QString("s.points.length === %1").arg(left))) << command;
+        EXPECT_EQ(page.read("savedata"), "") << command << ": no edit record";
+        if (left == 3)
+            EXPECT_NE(page.eval("JSON.stringify(vexaTest.state().points)").toString(), kept) << command;
+    }
+}
+
 TEST_F(MapPage, AClickThePageCannotServeAsksForABeep)
 {
     loadTab(); // no data handed over yet: no point can be added
