@@ -77,7 +77,7 @@ void CopyToNavigator::M_TomTom_CopyClick(QObject *sender)
     run.path = myBestandsNaamCaption[run.tab];
     run.hasOwnPath = !run.path.isEmpty();
     run.ext = F.PerTab[run.tab].myExtNameCaption;
-    run.garmin = S.Navigator->CurrentGarminMode() == 1;
+    run.garmin = CopyGoesToGarmin();
 
     // Preparation.
     QDir().mkpath(CopyRun::StagingFolder());
@@ -122,10 +122,16 @@ void CopyToNavigator::M_TomTom_CopyClick(QObject *sender)
                 while (F.ModalWindowActive != 0)
                     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
             }
-            if (S.Planning->SendActiveRoute())
+            if (S.Planning->SendActiveRoute()) {
+                if (run.ActiveRouteTab()) {
+                    // The navigator's active route is saved by its copy.
+                    F.DataGewijzigd = 0;
+                    F.PerTab[run.tab].myDataGewijzigd = 0;
+                }
                 run.Tell(QStringLiteral("Messages"), QStringLiteral("M25"),
                          QStringLiteral("The file has been copied to your TomTom!"), CopyWording::MyDrive,
                          MsgBox::IconInformation);
+            }
             return;
         }
         run.device = run.token;
@@ -149,6 +155,12 @@ void CopyToNavigator::M_TomTom_CopyClick(QObject *sender)
     if (!mail && run.device.isEmpty()) {
         QFile::remove(CopyRun::WorkFile());
         F.GeenTweedeOpdracht = 1;
+        // The search of a TomTom has told the user; no Garmin chosen is told here.
+        if (run.garmin)
+            run.Tell(QStringLiteral("Messages"), QStringLiteral("M24"),
+                     QStringLiteral("Your TomTom cannot be found!__Make sure it is properly attached "
+                                    "to__your computer and try again!"),
+                     CopyWording::Garmin, MsgBox::IconInformation);
         return;
     }
 
@@ -163,6 +175,23 @@ void CopyToNavigator::M_TomTom_CopyClick(QObject *sender)
     }
 
     dispatch(run, mail, bmw);
+}
+
+bool CopyToNavigator::CopyGoesToGarmin()
+{
+    FormVexaState &F = state_;
+    ServicesNavigator &nav = *services_.Navigator;
+    const bool garmin = nav.CurrentGarminMode() == 1;
+    if (F.lblInterphone.Tag >= 1)
+        return garmin;
+    // The family mode lets a navigator of the other family take over when it
+    // is attached; with navigators of both families attached the copy goes
+    // to the family the user chose.
+    if (garmin && F.DefaultMode != 1 && nav.IsTomTomAttached(false))
+        return false;
+    if (!garmin && F.DefaultMode == 1 && nav.IsGarminAttached())
+        return true;
+    return garmin;
 }
 
 void CopyToNavigator::dispatch(CopyRun &run, bool mail, bool bmw)
