@@ -2,6 +2,7 @@
 
 #include "DeviceDialogServices.h"
 #include "FormVexaState.h"
+#include "NumberingScope.h"
 #include "PointLine.h"
 #include "Services.h"
 
@@ -72,9 +73,8 @@ bool M_Extra_PlaceOnRoadsClick(FormVexaState &F, Services &S)
     if (!form)
         return false;
     const int n = qMax(0, form->ListView1.Count() - 1);
-    if (n == 0)
+    if (n == 0 || !S.Editing->MaakUndoPunt(UNDO_RENAME))
         return false;
-    S.Editing->MaakUndoPunt(UNDO_RENAME);
     form->ProgressBarWP.Max = n;
     form->ProgressBarWP.Position = 0;
     if (form->ListView1.Count() > F.WP_GROUPMAX)
@@ -100,13 +100,10 @@ QString NameForPointLine(const QString &name)
 bool M_Extra_FindNamesClick(FormVexaState &F, Services &S, NameLookup &names)
 {
     TFormMaps *form = F.CurrentFormMaps;
-    if (!form || form->ListView1.Count() == 0)
+    if (!form || form->ListView1.Count() == 0 || !S.Editing->MaakUndoPunt(UNDO_RENAME))
         return false;
-    S.Editing->MaakUndoPunt(UNDO_RENAME);
     ToolsMarkModified(F, *form);
-    const int numbering = F.AutoNumbering.Tag;
-    F.AutoNumbering.Tag = 0;
-    S.Editing->DoAutoNumbering(true, false);
+    NumberingScope numbering(F, *S.Editing, false);
 
     bool cancelled = false;
     {
@@ -134,8 +131,7 @@ bool M_Extra_FindNamesClick(FormVexaState &F, Services &S, NameLookup &names)
                 F.ListView1.Items(i).Caption = name;
             names.Advance();
         }
-        F.AutoNumbering.Tag = numbering;
-        S.Editing->DoAutoNumbering(true, false);
+        numbering.End();
         S.MapPage->RepaintMap(form, 2, form->lblCalc.Tag);
         if (cancelled)
             S.Editing->DoUndo();
