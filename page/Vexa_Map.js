@@ -619,7 +619,6 @@
     var calculation = null;
     var placing = null;
     var pendingView = null;
-    var pendingRecords = [];
 
     // Options line field k, texts line text k (1-based, as the program numbers them).
     function opt(k, fallback) { var v = model.opts[k]; return v === undefined || v === '' ? fallback : v; }
@@ -631,18 +630,30 @@
 
     // -- events the program polls
 
-    function report(record) {
-      if (Vexa.get('savedata') === '') Vexa.set('savedata', record);
-      else pendingRecords.push(record);
+    // Events the program takes one at a time: while it has not read the
+    // last one, the next waits; it clears the field once it has taken one,
+    // and the next follows.
+    var waiting = Object.create(null);
+    function post(field, value) {
+      if (Vexa.get(field) === '') Vexa.set(field, value);
+      else waiting[field].push(value);
     }
-    // The program clears "savedata" once it has taken a record: the next one follows.
-    Vexa.afterWrite('savedata', function (v) {
-      if (v === '' && pendingRecords.length) Vexa.set('savedata', pendingRecords.shift());
+    ['savedata', 'selwaypoint'].forEach(function (field) {
+      waiting[field] = [];
+      Vexa.afterWrite(field, function (v) {
+        if (v === '' && waiting[field].length) Vexa.set(field, waiting[field].shift());
+      });
     });
+    function report(record) { post('savedata', record); }
+
+    // A name as the program's point lines hold it: on one line, and a "|"
+    // (which ends a field) becomes "_". Every name the page takes follows it,
+    // so its records and lists say what its map shows.
+    function pointName(name) { return str(name).replace(/[\r\n]+/g, ' ').replace(/\|/g, '_'); }
 
     function record(i, action, p, name, type) {
       return i + '|' + action + '|' + VexaRoute.deg(p.lng) + '|' + VexaRoute.deg(p.lat) + '|' +
-        str(name).replace(/\|/g, '/') + '|' + (type === undefined ? '' : type + '|');
+        pointName(name) + '|' + (type === undefined ? '' : type + '|');
     }
 
     function viewChanged() {
@@ -1344,7 +1355,7 @@
       },
       // A point appended at the end, reported as action 3.
       addPoint: function (lat, lng, name) {
-        var p = { lat: lat, lng: lng, name: str(name), type: model.points.length ? 2 : 0 };
+        var p = { lat: lat, lng: lng, name: pointName(name), type: model.points.length ? 2 : 0 };
         if (model.points.length && !poiDocument()) {
           var prev = model.points[model.points.length - 1];
           var t = VexaRoute.decodeType(prev.type);
@@ -1361,7 +1372,7 @@
       // action 10; the program answers "renamenow_" to open its name editor.
       insert: function (i, lat, lng, name) {
         if (!model.loaded || readOnly() || !(i >= 0 && i <= model.points.length)) return;
-        var p = { lat: lat, lng: lng, name: str(name || S(20, 'New Waypoint')), type: 0 };
+        var p = { lat: lat, lng: lng, name: pointName(name || S(20, 'New Waypoint')), type: 0 };
         model.points.splice(i, 0, p);
         model.selected = i;
         report(record(i, 10, p, p.name, p.type));
@@ -1394,14 +1405,14 @@
       click: function (i) {
         if (!model.points[i]) return;
         model.selected = i;
-        Vexa.set('selwaypoint', String(i));
+        post('selwaypoint', String(i));
         drawPoints();
         openPointPopup(i);
       },
       rename: function (i, name) {
         var p = model.points[i];
         if (!p || readOnly()) return;
-        p.name = str(name).replace(/[\r\n]+/g, ' ');
+        p.name = pointName(name);
         report(record(i, 1, p, p.name));
         drawPoints();
       },
@@ -1585,7 +1596,8 @@
           Vexa.set('pbarposEsc', '');
           snapped.forEach(function (s, j) { model.points[j].lat = s.lat; model.points[j].lng = s.lng; });
           Vexa.set('savelist', model.points.map(function (p) {
-            return VexaRoute.deg(p.lng) + '|' + VexaRoute.deg(p.lat) + '|' + p.name + '|' + p.type + '|/*/*/*/';
+            return VexaRoute.deg(p.lng) + '|' + VexaRoute.deg(p.lat) + '|' + pointName(p.name) + '|' + p.type +
+              '|/*/*/*/';
           }).join(''));
           report('0|7|' + model.selected + '|');
           Vexa.set('pbarpos', '-1');
@@ -1751,18 +1763,34 @@
       }
     };
 
+    // A point the program renamed is reported back as a rename (action 1),
+    // which the program takes without a second undo step.
+    function renamed(i, name) {
+      var p = model.points[i];
+      p.name = pointName(name);
+      drawPoints();
+      report(record(i, 1, p, p.name));
+    }
+
     var prefixed = [
+      // The selection the program sent is echoed in "selwaypoint", which the
+      // program then knows as its own.
       ['selectWP_', function (a) {
         var i = index(a);
         if (model.points[i]) { model.selected = i; drawPoints(); openPointPopup(i); }
+        post('selwaypoint', String(i));
       }],
       ['waypointcenter_', function (a) {
         var p = model.points[index(a)];
         if (p) { model.selected = index(a); drawPoints(); view.setView(p.lat, p.lng, view.zoom()); }
       }],
+      // A POI's telephone number (after its first ">") stays when the
+      // program renames the name alone (a rename in the list).
       ['rename_', function (a) {
-        var r = indexAndRest(a);
-        if (model.points[r.i]) { model.points[r.i].name = r.rest; drawPoints(); }
+        var r = indexAndRest(a), p = model.points[r.i];
+        if (!p) return;
+        var k = p.name.indexOf('>');
+        renamed(r.i, poiDocument() && k >= 0 && r.rest.indexOf('>') < 0 ? r.rest + p.name.substring(k) : r.rest);
       }],
       ['renamenow_', function (a) {
         var i = index(a);
@@ -1775,8 +1803,7 @@
         if (!p) return;
         var k = p.name.indexOf('>');
         var base = k < 0 ? p.name : p.name.substring(0, k);
-        p.name = r.rest ? base + '>' + r.rest : base;
-        drawPoints();
+        renamed(r.i, r.rest ? base + '>' + r.rest : base);
       }],
       ['move_', function (a) {
         var r = indexAndRest(a);

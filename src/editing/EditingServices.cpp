@@ -53,9 +53,9 @@ void EditingServices::AutoNumberingToAll()
     ::AutoNumberingToAll(state_, services_);
 }
 
-void EditingServices::MaakUndoPunt(int action)
+bool EditingServices::MaakUndoPunt(int action)
 {
-    ::MaakUndoPunt(state_, services_, action);
+    return ::MaakUndoPunt(state_, services_, action);
 }
 
 void EditingServices::DoUndo()

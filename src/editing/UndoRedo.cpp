@@ -74,12 +74,16 @@ TFormMaps *CurrentDocument(FormVexaState &FormVexa)
     return form;
 }
 
-// Waits until the page has finished a route calculation; the current
-// document then (the wait runs the event loop, in which it may close).
+// Waits until the page has finished a route calculation. The wait runs the
+// event loop, in which the user may show another tab or close this one: the
+// document that was current before is returned only when it still is.
 TFormMaps *AfterCalculation(FormVexaState &FormVexa, Services &services)
 {
+    TFormMaps *before = CurrentDocument(FormVexa);
+    if (!before)
+        return nullptr;
     services.MapPage->BerekenenMoetKlaarZijn();
-    return CurrentDocument(FormVexa);
+    return CurrentDocument(FormVexa) == before ? before : nullptr;
 }
 
 void EnableUndo(FormVexaState &FormVexa, bool on)
@@ -286,11 +290,11 @@ void RestoreUndoData(FormVexaState &FormVexa, TFormMaps &form, const TUndoData &
     form.MemoFileInfo.Text = snapshot.routenotes;
 }
 
-void MaakUndoPunt(FormVexaState &FormVexa, Services &services, int action)
+bool MaakUndoPunt(FormVexaState &FormVexa, Services &services, int action)
 {
     TFormMaps *form = AfterCalculation(FormVexa, services);
     if (!form)
-        return;
+        return false;
 
     TMapView view;
     if (services.MapPage->MapPageLoaded(form))
@@ -298,7 +302,7 @@ void MaakUndoPunt(FormVexaState &FormVexa, Services &services, int action)
     else
         view = TMapView{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
     if (CurrentDocument(FormVexa) != form)
-        return;
+        return false;
 
     TUndoActions record = FormVexa.PerTab[form->Tag].myUndoActions;
     record.Data.append(TakeUndoData(FormVexa, *form, action, view, record));
@@ -313,6 +317,7 @@ void MaakUndoPunt(FormVexaState &FormVexa, Services &services, int action)
     }
     FormVexa.PerTab[form->Tag].myUndoActions = record;
     FormVexa.UndoAction = record;
+    return true;
 }
 
 void DoUndo(FormVexaState &FormVexa, Services &services)
@@ -327,8 +332,7 @@ void DoUndo(FormVexaState &FormVexa, Services &services)
             return;
     }
 
-    MaakUndoPunt(FormVexa, services, UNDO_ITSELF);
-    if (CurrentDocument(FormVexa) != form)
+    if (!MaakUndoPunt(FormVexa, services, UNDO_ITSELF))
         return;
     TUndoActions record = FormVexa.PerTab[form->Tag].myUndoActions;
     if (record.UndoPos <= 0 || record.UndoPos > record.Data.size())

@@ -182,9 +182,6 @@ void PointListWindow::SelectionChanged(const QList<int> &selected, const QList<i
     TListView &list = state_.ListView1;
     if (list.Count() != list_->topLevelItemCount())
         return;
-    // The user's own selection is never the page's echo of an earlier one.
-    if (list.Tag == 2)
-        list.Tag = 0;
     for (int i = 0; i < list.Count(); ++i) {
         list.Items(i).Selected = list_->topLevelItem(i)->isSelected();
         if (i < shown_.size())
@@ -379,8 +376,6 @@ void PointListWindow::FocusAfterPaste()
     if (row < 0 || row >= list.Count())
         return;
     list.setItemFocused(row);
-    if (list.Tag == 2)
-        list.Tag = 0;
     list.Items(row).Selected = false;
     ListView1SelectItem(state_, services_, row, false);
     list.Items(row).Selected = true;

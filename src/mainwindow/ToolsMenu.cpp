@@ -3,6 +3,7 @@
 #include "DeviceDialogServices.h"
 #include "FormBusy.h"
 #include "FormVexaState.h"
+#include "NumberingScope.h"
 #include "PointLine.h"
 #include "Services.h"
 
@@ -76,9 +77,8 @@ bool M_Extra_PlaceOnRoadsClick(FormVexaState &F, Services &S)
     if (!form)
         return false;
     const int n = qMax(0, form->ListView1.Count() - 1);
-    if (n == 0)
+    if (n == 0 || !S.Editing->MaakUndoPunt(UNDO_RENAME))
         return false;
-    S.Editing->MaakUndoPunt(UNDO_RENAME);
     form->ProgressBarWP.Max = n;
     form->ProgressBarWP.Position = 0;
     if (form->ListView1.Count() > F.WP_GROUPMAX)
@@ -167,11 +167,10 @@ bool M_Extra_FindNamesClick(FormVexaState &F, Services &S, NameLookup &names)
         myMessageBox(NoConnectionText(), MsgBox::IconInformation);
         return false;
     }
-    S.Editing->MaakUndoPunt(UNDO_RENAME);
+    if (!S.Editing->MaakUndoPunt(UNDO_RENAME))
+        return false;
     ToolsMarkModified(F, *form);
-    const int numbering = F.AutoNumbering.Tag;
-    F.AutoNumbering.Tag = 0;
-    S.Editing->DoAutoNumbering(true, false);
+    NumberingScope numbering(F, *S.Editing, false);
 
     bool cancelled = false;
     {
@@ -202,8 +201,7 @@ bool M_Extra_FindNamesClick(FormVexaState &F, Services &S, NameLookup &names)
                 F.ListView1.Items(i).Caption = name;
             names.Advance();
         }
-        F.AutoNumbering.Tag = numbering;
-        S.Editing->DoAutoNumbering(true, false);
+        numbering.End();
         S.MapPage->RepaintMap(form, 2, form->lblCalc.Tag);
         if (cancelled)
             S.Editing->DoUndo();

@@ -629,10 +629,12 @@ void MapRequestEvents::PrepNewTip(MapEventPage &, const QString &value, const QS
     svc_.MainWindow->Map_M_NewVexaTipClick();
 }
 
-void MapRequestEvents::SearchResults(MapEventPage &page, const QString &hits, const QString &searchAction)
+void MapRequestEvents::SearchResults(MapEventPage &page, const QString &hits)
 {
     svc_.Planning->ShowFormSearchResults(ReadSearchResults(hits));
-    if (!searchAction.isEmpty())
+    // What the user chose in the window: "searchaction" was cleared before it
+    // opened.
+    if (!page.Read(QStringLiteral("searchaction")).isEmpty())
         page.Write(QStringLiteral("thisaction"), QStringLiteral("show_search_result"));
 }
 

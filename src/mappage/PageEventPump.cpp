@@ -14,6 +14,7 @@
 #include "Dialogs.h"
 #include "Language.h"
 #include "OsWrappers.h"
+#include "ProcessMessages.h"
 #include "Settings.h"
 
 #include <QFile>
@@ -404,8 +405,13 @@ void ReadPageEvents(FormVexaState &FormVexa, Services &services, PumpPage &page)
 
     // 2, 3. A page without a map says "none"; calculation-state records.
     const QString buttons2 = page.Read(QStringLiteral("myButtonsField2"));
-    if (buttons2.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
+    if (buttons2.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0) {
+        // The page's echo of the list's selection is never read here: the
+        // list takes selections again.
+        if (FormVexa.ListView1.Tag == 2)
+            FormVexa.ListView1.Tag = 0;
         return;
+    }
     // A link the user clicked on the map: the web browser opens it (the page
     // itself never leaves for it).
     if (const QString link = page.Take(QStringLiteral("openlink")); !link.isEmpty())
@@ -606,8 +612,8 @@ void ReadPageEvents(FormVexaState &FormVexa, Services &services, PumpPage &page)
     if (!page.Take(QStringLiteral("mybeep")).isEmpty())
         window.Beep();
     if (const QString hits = page.Take(QStringLiteral("searchresults")); !hits.isEmpty()) {
-        const QString action = page.Take(QStringLiteral("searchaction"));
-        events.SearchResults(page, hits, action);
+        page.Clear(QStringLiteral("searchaction"));
+        events.SearchResults(page, hits);
         return;
     }
     if (const QString keys = page.Take(QStringLiteral("shortcuts")); !keys.isEmpty()) {
@@ -620,8 +626,12 @@ void ReadPageEvents(FormVexaState &FormVexa, Services &services, PumpPage &page)
         const int row = RowIndex(Before(v, u'|'), page.Form().ListView1.Count());
         events.SelectThisWP(page, row, After(v, u'|'));
     }
-    if (const QString v = page.Take(QStringLiteral("selwaypoint")); !v.isEmpty())
-        events.SelWaypoint(page, RowIndex(v, page.Form().ListView1.Count()));
+    if (const QString v = page.Take(QStringLiteral("selwaypoint")); !v.isEmpty()) {
+        // Even a value that names no row may be the page's echo of the
+        // list's own selection: it goes on as -1.
+        const int row = IntOr(v, -1);
+        events.SelWaypoint(page, row >= 0 && row < page.Form().ListView1.Count() ? row : -1);
+    }
 
     // 40, 41, 42. The zoom bar.
     if (const QString v = page.Take(QStringLiteral("enhancedZoomBar")); !v.isEmpty())
@@ -743,14 +753,25 @@ QString FixedRouteCoordinates(const QString &coordinates)
 void TimerReceiveDataTimer(FormVexaState &FormVexa, Services &services)
 {
     ServicesMainWindow &window = *services.MainWindow;
-    if (FormBusyActive == 1 || FormVexa.BusyImporting == 1 || window.TimerTag(kPump) == 1)
+    if (FormBusyActive == 1 || FormVexa.BusyImporting == 1 || FormVexa.PumpTickRunning == 1 ||
+        window.TimerTag(kPump) == 1)
         return;
     window.SetTimerTag(kPump, 1);
+    FormVexa.PumpTickRunning = 1;
     struct ResetTag
     {
+        FormVexaState &FormVexa;
         ServicesMainWindow &window;
-        ~ResetTag() { window.SetTimerTag(kPump, 0); }
-    } reset{window};
+        ~ResetTag()
+        {
+            FormVexa.PumpTickRunning = 0;
+            window.SetTimerTag(kPump, 0);
+        }
+    } reset{FormVexa, window};
+    // The polling timers rest for the whole tick: a question, the rename
+    // dialog, Save as or a print window opened by an event, and every wait
+    // for a page, leave the housekeeping and the next tick until it ends.
+    ProcessMessagesPause pause;
 
     try {
         if (!window.WindowEnabled() || !FormVexa.PageControl1.Visible || !AllowedToReadMapContent(FormVexa))

@@ -219,6 +219,10 @@ struct FormVexaState
     quint8 BusyImporting = 0;
     // FormBusyActive: below.
     quint8 ClosingMap = 0;
+    // 1 from the start to the end of a page event pump tick, whatever is
+    // shown or closed inside it: the pump timer's busy Tag stays 1 for the
+    // whole tick, and a tab shown meanwhile leaves that Tag alone.
+    quint8 PumpTickRunning = 0;
     quint8 GeenTimer1 = 0;
     quint8 busyEditing = 0;
     // The in-place rename of the point list: the phase of its start (the

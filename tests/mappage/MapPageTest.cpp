@@ -272,7 +272,7 @@ TEST_F(MapPage, MapEventsBecomeRecordsOneAtATime)
               "vexaTest.remove(2); vexaTest.setKind(0, 2); vexaTest.toggleSkip(0)");
     const QStringList records = takeRecords(6);
     EXPECT_EQ(records, (QStringList{"3|3|4.60000|52.40000|New Waypoint|", "0|28|4.25000|52.05000|Start|",
-                                    "1|1|4.40000|52.20000|A/B|", "2|2|4.50000|52.30000|End|",
+                                    "1|1|4.40000|52.20000|A_B|", "2|2|4.50000|52.30000|End|",
                                     "0|18|4.25000|52.05000|Start|2|", "0|29|4.25000|52.05000|Start|7|"}));
     EXPECT_TRUE(
         state("s.points.length === 3 && s.points[2].name === 'New Waypoint' && s.points[2].type === 2"));

@@ -84,12 +84,26 @@ public:
     QStringList TIMBestanden() override { return tim; }
 };
 
+// The search-results window: what the user does in it happens while it is open.
+class RequestsPlanning : public ServicesPlanning
+{
+public:
+    std::function<void()> whileShown;
+    void ShowFormSearchResults(const TSearchResultsFill &fill) override
+    {
+        ServicesPlanning::ShowFormSearchResults(fill);
+        if (whileShown)
+            whileShown();
+    }
+};
+
 class MapRequests : public DocumentFixture
 {
 protected:
     RequestsWindow *window = nullptr;
     RequestsDevices *devices = nullptr;
     RequestsPOIs *pois = nullptr;
+    RequestsPlanning *planning = nullptr;
     MapRequestEvents *events = nullptr;
     BrowserHost host;
 
@@ -100,6 +114,7 @@ protected:
         window = Install<RequestsWindow>(services.MainWindow);
         devices = Install<RequestsDevices>(services.Devices);
         pois = Install<RequestsPOIs>(services.POIs);
+        planning = Install<RequestsPlanning>(services.Planning);
         auto e = std::make_unique<MapRequestEvents>(state, services);
         events = e.get();
         services.MapEvents.replace(std::move(e));
@@ -480,7 +495,12 @@ TEST_F(MapRequests, TheRequestsFillTheirWindowsAndAnswerThePage)
     Record("recommendtip", "A*_*_*B");
     state.PanelLat.Tag = 1;
     Record("findvexatip", "52.12345, 4.5");
-    pages.answer(1, "searchaction", {"1", ""});
+    // The user asks the window to show the hits: the window fills
+    // "searchaction", which was cleared before it opened.
+    planning->whileShown = [&] {
+        EXPECT_TRUE(pages.log.contains("1:searchaction="));
+        pages.answer(1, "searchaction", {"1", ""});
+    };
     Record("searchresults", "Hits|Mill|52.1, 4.2|");
 
     EXPECT_EQ(host.calls.filter("shellOpen"),

@@ -340,8 +340,10 @@ void DocumentTabs::ActivateTab(int tabNumber)
     if (list.Count() > 5 && selected > 5)
         window.MakePointVisible(std::min(selected, list.Count() - 1));
 
-    // A pump tick cut short by the change of tab must not block the pump.
-    window.SetTimerTag(kPump, 0);
+    // The busy mark a closed document's pump left must not block the pump;
+    // a tick that runs (this tab may be shown from inside it) keeps its mark.
+    if (state_.PumpTickRunning != 1)
+        window.SetTimerTag(kPump, 0);
 }
 
 void DocumentTabs::ShowTab(int tabNumber)
