@@ -22,11 +22,11 @@
 #include "TestFiles.h"
 #include "TextFiles.h"
 #include "UtcClock.h"
+#include "XmlLint.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -75,19 +75,6 @@ QString Text(const QString &path)
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     return QString::fromUtf8(bytes);
-}
-
-// xmllint's verdict on the file: empty when it is well-formed.
-QString XmlLint(const QString &path)
-{
-    QProcess lint;
-    lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path});
-    if (!lint.waitForFinished(30000))
-        return QStringLiteral("xmllint did not finish");
-    if (lint.exitStatus() != QProcess::NormalExit || lint.exitCode() != 0)
-        return QString::fromUtf8(lint.readAllStandardError()) +
-               QStringLiteral(" (exit %1)").arg(lint.exitCode());
-    return QString();
 }
 
 int Count(const QString &text, const QString &what)
