@@ -229,7 +229,7 @@ QString NavigatorDetection::ZoekTomTom(bool allowPDA, bool raiseMessage, bool fi
         }
     }
 
-    if (GetMyProfileInt("Main", "Nav3Found", 0) == 1 && layers.urlValid(state_.TTNav3Personal)) {
+    if (NAV3_IsPresent(state_.TTNav3Personal, layers.urlValid)) {
         state_.lblDeviceNav34.Caption = layers.navSerial();
         state_.lblDeviceNav34.Tag = layers.navCore();
         found.append(state_.lblDeviceNav34.Tag > 12 ? QStringLiteral("NA4") : QStringLiteral("NAV"));

@@ -422,7 +422,9 @@ struct FormVexaState
     // tool-button bar, the list panel, the splitters and the main menu's
     // top-level items (the tab strip: PageControl1.Enabled).
     StateControl PanelButtons, PanelList, Splitter1, Splitter2;
-    StateControl M_File, M_Waypoint, M_TomTom, M_Interphone, M_View, M_Extra, M_Help;
+    StateControl M_File, M_Waypoint, M_TomTom, M_View, M_Extra, M_Help;
+    // Shown instead of M_TomTom while an intercom navigator is attached.
+    StateControl M_Interphone = HiddenControl();
     // The hidden Ctrl+S item of the second main menu; Tag 1 while the backup
     // of the open documents saves a document.
     StateControl MM_File_Save = HiddenControl();

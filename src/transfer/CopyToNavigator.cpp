@@ -420,6 +420,18 @@ void CopyToNavigator::toCloud(CopyRun &run)
     Services &S = services_;
     const QString gpx = run.path + QStringLiteral(".gpx");
     const QString name = QFileInfo(gpx).fileName();
+    // M26 with what became of the account's earlier route.
+    const auto failed = [&](const QString &what) {
+        QString text = run.Text(QStringLiteral("Messages"), QStringLiteral("M26"),
+                                QStringLiteral("An error occurred copying the file to your TomTom!\r\n"
+                                               "The file could not be copied to your TomTom."),
+                                CopyWording::MyDrive);
+        if (!what.isEmpty())
+            text += QStringLiteral("\r\n") + what;
+        if (state_.LibActive == 1)
+            text += QStringLiteral("\r\n\r\n") + name;
+        myMessageBox(text, MsgBox::IconInformation);
+    };
     QString kept; // the account's earlier route, put back when the new one fails
     if (S.Navigator->Nav4_FileExists(name)) {
         if (!run.ReplaceExisting(CopyWording::MyDrive, gpx))
@@ -428,8 +440,15 @@ void CopyToNavigator::toCloud(CopyRun &run)
         const QString copy = CopyRun::StagingFolder() + QStringLiteral("previous/") + name;
         QDir().mkpath(QFileInfo(copy).path());
         QFile::remove(copy);
-        if (S.Navigator->Nav4_Download(name, copy) && QFileInfo(copy).isFile())
-            kept = copy;
+        if (!S.Navigator->Nav4_Download(name, copy) || !QFileInfo(copy).isFile()) {
+            // Without a copy a failed upload would lose the route: it stays.
+            QFile::remove(copy);
+            failed(GetText(QStringLiteral("Messages"), QStringLiteral("M26NotReplaced"),
+                           QStringLiteral("The earlier version could not be read from the account to keep a "
+                                          "copy, so it was kept and not replaced.")));
+            return;
+        }
+        kept = copy;
         if (!S.Navigator->Nav4_Delete(name)) {
             QFile::remove(kept);
             run.ReportCopy(DeviceCopyResult::Failed, CopyWording::MyDrive, gpx);
@@ -441,24 +460,15 @@ void CopyToNavigator::toCloud(CopyRun &run)
         run.ReportCopy(DeviceCopyResult::Copied, CopyWording::MyDrive, gpx);
         return;
     }
-    QString text = run.Text(QStringLiteral("Messages"), QStringLiteral("M26"),
-                            QStringLiteral("An error occurred copying the file to your TomTom!\r\n"
-                                           "The file could not be copied to your TomTom."),
-                            CopyWording::MyDrive);
-    if (!kept.isEmpty()) {
-        if (S.Navigator->Nav4_UploadGpxFile(kept)) {
-            QFile::remove(kept);
-            text +=
-                QStringLiteral("\r\n") + GetText(QStringLiteral("Messages"), QStringLiteral("M26Restored"),
-                                                 QStringLiteral("The earlier version was put back."));
-        } else {
-            text += QStringLiteral("\r\n") +
-                    GetText(QStringLiteral("Messages"), QStringLiteral("M26KeptCopy"),
-                            QStringLiteral("The earlier version could not be put back; a copy is kept in:")) +
-                    QStringLiteral("\r\n") + QDir::toNativeSeparators(kept);
-        }
+    if (kept.isEmpty()) {
+        failed({});
+    } else if (S.Navigator->Nav4_UploadGpxFile(kept)) {
+        QFile::remove(kept);
+        failed(GetText(QStringLiteral("Messages"), QStringLiteral("M26Restored"),
+                       QStringLiteral("The earlier version was put back.")));
+    } else {
+        failed(GetText(QStringLiteral("Messages"), QStringLiteral("M26KeptCopy"),
+                       QStringLiteral("The earlier version could not be put back; a copy is kept in:")) +
+               QStringLiteral("\r\n") + QDir::toNativeSeparators(kept));
     }
-    if (state_.LibActive == 1)
-        text += QStringLiteral("\r\n\r\n") + name;
-    myMessageBox(text, MsgBox::IconInformation);
 }

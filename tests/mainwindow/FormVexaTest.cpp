@@ -10,6 +10,9 @@
 
 #include "ProxyLogin.h"
 
+#include "FolderPortableBackend.h"
+#include "PortableDeviceServices.h"
+
 #include "AppGlobals.h"
 #include "Browser.h"
 #include "ControlTag.h"
@@ -18,6 +21,7 @@
 #include "Registry.h"
 #include "ScriptedDialogs.h"
 #include "Settings.h"
+#include "SimulatedDevices.h"
 #include "SimulatedDrives.h"
 #include "TestFiles.h"
 #include "TestHttpServer.h"
@@ -371,6 +375,32 @@ TEST_F(FormVexaTest, WidgetsShowTheControlState)
     window.MM_File_SaveClick(Item("MM_File_Save"));
     EXPECT_EQ(services.RouteFiles->calls, QStringList{"M_File_SaveClick(MM_File_Save)"});
     ExtNameCaption.clear();
+}
+
+TEST_F(FormVexaTest, TheDeviceMenuStaysHiddenWhileAnIntercomNavigatorIsAttached)
+{
+    auto drives = std::make_unique<SimulatedDrives>();
+    drives->add('E');
+    drives->file('E', "MobileNavigator/MobileNavigator.exe");
+    drives->folder('E', "NDrive");
+    SimulatedMtpDevices none;
+    auto owned = std::make_unique<PortableDeviceServices>(
+        state, services, std::make_unique<FolderPortableBackend>(none.root()));
+    PortableDeviceServices *usb = owned.get();
+    services.Navigator.replace(std::move(owned));
+    state.BusyOpeningApp = 0;
+    auto shown = [this] {
+        return QString(window.M_TomTom->menuAction()->isVisible() ? "device" : "") +
+               (window.M_Interphone->menuAction()->isVisible() ? "intercom" : "");
+    };
+    EXPECT_EQ(shown(), "device");
+    usb->UsbIN("Intercom", {}, {}, {}, "X");
+    EXPECT_EQ(shown(), "intercom");
+    usb->UsbOUT("Pixel 7 Mobile", {}, {}, {}, {}); // another device goes, the intercom stays
+    EXPECT_EQ(shown(), "intercom");
+    drives.reset(); // the intercom goes
+    usb->UsbOUT("Intercom", {}, {}, {}, "X");
+    EXPECT_EQ(shown(), "device");
 }
 
 TEST_F(FormVexaTest, RecentItemsStandBeforeTheExitAndOpenTheirFile)

@@ -1,10 +1,12 @@
 // A copy to a navigator never loses the file already on it: a write cut off
 // half-way, a pulled cable, a full drive or a failing upload leave the old
-// file (or the old cloud route) as it was.
+// file (or the old cloud route) as it was; a cloud route that cannot be read
+// back first is not replaced at all.
 #include "CopyToNavigatorKit.h"
 
+#include "ChosenNavigator.h"
 #include "Dialogs.h"
-#include "PortableDeviceServices.h"
+#include "FakeCompanion.h"
 #include "SimulatedDevices.h"
 
 #include <QProcess>
@@ -131,6 +133,30 @@ TEST_F(CopySafetyTest, CloudRouteIsPutBackWhenItsReplacementFailsToUpload)
     Copy();
     EXPECT_EQ(ReadBytes(nav->cloud + "/Tour.gpx"), "old route");
     EXPECT_TRUE(nav->calls.contains("Nav4_Delete(Tour.gpx)"));
+}
+
+TEST_F(CopySafetyTest, CloudRouteThatCannotBeReadBackIsNotReplaced)
+{
+    FakeCompanion companion;
+    companion.reply("retrieve-tracks", "{\"success\":true,\"tracks\":[{id=t7}{name=Tour}]}");
+    companion.reply("download-track", "{\"success\":false}");
+    companion.succeed({"delete-track", "upload-track"});
+    state.TestConnectionNow = 0;
+    SimulatedMtpDevices none;
+    auto cloud = CloudNavigator(state, services, none.root());
+    RegisterNavigatorServices(cloud.get());
+    services.Navigator.replace(std::move(cloud));
+
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage("already exists on your TomTom (MyDrive)", MsgBox::IdYes);
+    dialogs.expectMessage(
+        "could not be read from the account to keep a copy, so it was kept and not replaced", MsgBox::IdOk);
+    Copy();
+    const QStringList actions = companion.actions();
+    EXPECT_TRUE(actions.contains("download-track"));
+    EXPECT_FALSE(actions.contains("delete-track"));
+    EXPECT_FALSE(actions.contains("upload-track"));
+    RegisterNavigatorServices(nullptr);
 }
 
 } // namespace

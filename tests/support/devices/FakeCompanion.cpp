@@ -47,6 +47,12 @@ void FakeCompanion::reply(const QString &action, const QByteArray &text)
     write(QStringLiteral("reply-") + action, text);
 }
 
+void FakeCompanion::succeed(const QStringList &actions)
+{
+    for (const QString &action : actions)
+        reply(action, "{\"success\":true}");
+}
+
 void FakeCompanion::replyOnStderr(const QString &action, const QByteArray &text)
 {
     write(QStringLiteral("stderr-") + action, text);

@@ -21,6 +21,8 @@ public:
     QString folder() const { return dir_.path(); }
     QString dataFolder() const { return dir_.path() + QStringLiteral("/data/"); }
     void reply(const QString &action, const QByteArray &text);
+    // Each of the actions answers with the success marker.
+    void succeed(const QStringList &actions);
     void replyOnStderr(const QString &action, const QByteArray &text);
     void sleep(const QString &action, int seconds);
     void exitCode(const QString &action, int code);
