@@ -90,12 +90,45 @@ int OwnOptionsField(const QString &options, int field)
     return ok ? value : 0;
 }
 
+// What one archive may still give: an entry is taken only while its declared
+// size keeps within the limit of its kind and, with all taken before, within
+// kOwnArchiveLimit. Reading then never gives more than declared.
+class ArchiveBudget
+{
+public:
+    explicit ArchiveBudget(const ZipArchive &archive) : archive_(archive) {}
+
+    bool take(int index, qint64 limit)
+    {
+        const qint64 size = archive_.entrySize(index);
+        if (size < 0 || size > limit || size > kOwnArchiveLimit - taken_)
+            return false;
+        taken_ += size;
+        return true;
+    }
+
+private:
+    const ZipArchive &archive_;
+    qint64 taken_ = 0;
+};
+
+// The limit of a side entry by its lower-case name; 0 for any other entry.
+qint64 SideEntryLimit(const QString &name)
+{
+    if (name == u"track.txt")
+        return kOwnTrackLimit;
+    if (name == u"sounds.txt" || name == u"distances.txt" || name == u"fileinfo.txt" ||
+        name == u"waypointnotes.txt")
+        return kOwnSideTextLimit;
+    return 0;
+}
+
 // The text of a side entry, read in memory: UTF-8 when it has the byte-order
 // mark or is valid UTF-8, else Windows-1252. False when it cannot be read.
-bool ReadOwnEntryText(const ZipArchive &archive, int index, QString *text)
+bool ReadOwnEntryText(const ZipArchive &archive, int index, qint64 limit, QString *text)
 {
     QByteArray bytes;
-    if (!archive.read(index, &bytes))
+    if (!archive.read(index, &bytes, nullptr, limit))
         return false;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         *text = QString::fromUtf8(bytes.sliced(3));
@@ -296,15 +329,31 @@ bool OwnContainers::ImportVXR(const QString &Naam, TListView &L1, TListView &L2,
     const bool isArchive = head.toLower() == "pk";
     const QString S = StagingFolder();
     ZipArchive archive;
+    // The extracted itinerary entry goes again once it is read.
+    StagedFiles staged;
     QString entry;
+    const auto notValid = [&s] {
+        s.myVexaTrack.clear();
+        myMessageBox(NotAnItineraryText(true), MsgBox::IconInformation);
+        return false;
+    };
+    ArchiveBudget budget(archive);
     if (isArchive) {
         if (!QDir().mkpath(S) || !archive.open(Naam)) {
             ShowOpenError(Naam);
             return false;
         }
-        for (int i = 0; i < archive.entryNames().size() && entry.isEmpty(); ++i)
-            if (OwnEndsWith(archive.entryName(i), QLatin1String(".vx_")) && archive.extract(i, S))
-                entry = S + archive.entryName(i);
+        if (archive.entryNames().size() > kOwnRouteEntriesLimit)
+            return notValid();
+        for (int i = 0; i < archive.entryNames().size() && entry.isEmpty(); ++i) {
+            const QString name = archive.entryName(i);
+            // An entry name that is no plain file name is passed over.
+            if (!OwnEndsWith(name, QLatin1String(".vx_")) || !IsSafeEntryName(name))
+                continue;
+            if (!budget.take(i, kOwnItineraryLimit) || !archive.extract(i, S, nullptr, kOwnItineraryLimit))
+                return notValid();
+            entry = staged.add(S + name);
+        }
     }
 
     bool result = false;
@@ -319,11 +368,13 @@ bool OwnContainers::ImportVXR(const QString &Naam, TListView &L1, TListView &L2,
         QString fileInfo;
         for (int i = 0; i < archive.entryNames().size(); ++i) {
             const QString name = archive.entryName(i).toLower();
+            const qint64 limit = SideEntryLimit(name);
             QString text;
-            if (name != u"sounds.txt" && name != u"distances.txt" && name != u"fileinfo.txt" &&
-                name != u"track.txt" && name != u"waypointnotes.txt")
+            if (limit == 0)
                 continue;
-            if (!ReadOwnEntryText(archive, i, &text))
+            if (!budget.take(i, limit))
+                return notValid();
+            if (!ReadOwnEntryText(archive, i, limit, &text))
                 continue;
             if (name == u"sounds.txt") {
                 haveSounds = true;
@@ -427,20 +478,22 @@ bool OwnContainers::ImportVXP(const QString &Naam, TListView &L1, TListView &L2,
     }
     StagedFiles staged;
     QString route, icon;
-    for (int i = 0; i < archive.entryNames().size(); ++i) {
+    bool valid = archive.entryNames().size() <= kOwnPoiEntriesLimit;
+    ArchiveBudget budget(archive);
+    for (int i = 0; valid && i < archive.entryNames().size(); ++i) {
         const QString name = archive.entryName(i);
         const bool isRoute = OwnEndsWith(name, QLatin1String(".vxr"));
-        if (!isRoute && !OwnEndsWith(name, QLatin1String(".bmp")))
+        QString &taken = isRoute ? route : icon;
+        if ((!isRoute && !OwnEndsWith(name, QLatin1String(".bmp"))) || !taken.isEmpty() || !IsSafeEntryName(name))
             continue;
-        if (!archive.extract(i, S))
-            continue;
-        (isRoute ? route : icon) = staged.add(S + name);
+        const qint64 limit = isRoute ? kOwnArchiveLimit : kOwnPoiIconLimit;
+        valid = budget.take(i, limit);
+        if (valid && archive.extract(i, S, nullptr, limit))
+            taken = staged.add(S + name);
     }
     archive.close();
-    if (route.isEmpty()) {
-        myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M39"),
-                             QStringLiteral("This is not a valid POI file or the file is encrypted!")),
-                     MsgBox::IconInformation);
+    if (!valid || route.isEmpty()) {
+        ShowNotAValidPoiFile();
         return false;
     }
     const bool result = ImportVXR(route, L1, L2, Form);
