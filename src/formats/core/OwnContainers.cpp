@@ -80,13 +80,14 @@ bool CommitOwnArchive(const QString &built, const QString &Naam)
     return platform::WriteFileAtomically(Naam, bytes);
 }
 
-// The options line's field (1-based) as a number; 0 when missing or no number.
+// Field `field` of the per-file options line, counted from 0 as the line is
+// written (walking 7, drive by 8), as a number; 0 when missing or no number.
 int OwnOptionsField(const QString &options, int field)
 {
     QStringList fields;
     Split(u'|', options, &fields);
     bool ok = false;
-    const int value = fields.value(field - 1).trimmed().toInt(&ok);
+    const int value = fields.value(field).trimmed().toInt(&ok);
     return ok ? value : 0;
 }
 
@@ -137,6 +138,42 @@ bool ReadOwnEntryText(const ZipArchive &archive, int index, qint64 limit, QStrin
     else
         *text = AnsiToString(bytes);
     return true;
+}
+
+// The name under which an entry is staged: its stored name with every
+// character a plain file name may not hold ("\", ":", control characters)
+// turned into "_". The program names the itinerary and route entries after
+// the file, so "Tour 10:30.vxr" holds "Tour 10:30.vx_"; such an entry is read
+// in memory and staged under a name that stays in the folder.
+QString StagedOwnEntryName(const QString &stored)
+{
+    QString name = stored;
+    for (QChar &c : name)
+        if (c == u'\\' || c == u':' || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u'_';
+    return IsSafeEntryName(name) ? name : u'_' + name;
+}
+
+// Whether entry index lies in a folder of the archive (own files hold none).
+bool IsInArchiveFolder(const ZipArchive &archive, int index)
+{
+    return archive.entryName(index).contains(u'/');
+}
+
+// Writes entry index of the archive (of at most maxBytes) into the staging
+// folder S under its staged name, never through a link found there; the
+// staged path, or empty when the entry lies in a folder of the archive or
+// cannot be read or written.
+QString StageOwnEntry(const ZipArchive &archive, int index, const QString &S, qint64 maxBytes)
+{
+    if (IsInArchiveFolder(archive, index))
+        return QString();
+    QByteArray bytes;
+    if (!archive.read(index, &bytes, nullptr, maxBytes))
+        return QString();
+    const QString path = S + StagedOwnEntryName(archive.entryName(index));
+    return platform::WriteFileAtomically(path, bytes, nullptr, platform::LinkAtTarget::Replace) ? path
+                                                                                                : QString();
 }
 
 } // namespace
@@ -346,13 +383,13 @@ bool OwnContainers::ImportVXR(const QString &Naam, TListView &L1, TListView &L2,
         if (archive.entryNames().size() > kOwnRouteEntriesLimit)
             return notValid();
         for (int i = 0; i < archive.entryNames().size() && entry.isEmpty(); ++i) {
-            const QString name = archive.entryName(i);
-            // An entry name that is no plain file name is passed over.
-            if (!OwnEndsWith(name, QLatin1String(".vx_")) || !IsSafeEntryName(name))
+            if (!OwnEndsWith(archive.entryName(i), QLatin1String(".vx_")) || IsInArchiveFolder(archive, i))
                 continue;
-            if (!budget.take(i, kOwnItineraryLimit) || !archive.extract(i, S, nullptr, kOwnItineraryLimit))
+            if (!budget.take(i, kOwnItineraryLimit))
                 return notValid();
-            entry = staged.add(S + name);
+            entry = StageOwnEntry(archive, i, S, kOwnItineraryLimit);
+            if (!entry.isEmpty())
+                staged.add(entry);
         }
     }
 
@@ -484,12 +521,14 @@ bool OwnContainers::ImportVXP(const QString &Naam, TListView &L1, TListView &L2,
         const QString name = archive.entryName(i);
         const bool isRoute = OwnEndsWith(name, QLatin1String(".vxr"));
         QString &taken = isRoute ? route : icon;
-        if ((!isRoute && !OwnEndsWith(name, QLatin1String(".bmp"))) || !taken.isEmpty() || !IsSafeEntryName(name))
+        if ((!isRoute && !OwnEndsWith(name, QLatin1String(".bmp"))) || !taken.isEmpty() ||
+            IsInArchiveFolder(archive, i))
             continue;
         const qint64 limit = isRoute ? kOwnArchiveLimit : kOwnPoiIconLimit;
         valid = budget.take(i, limit);
-        if (valid && archive.extract(i, S, nullptr, limit))
-            taken = staged.add(S + name);
+        const QString path = valid ? StageOwnEntry(archive, i, S, limit) : QString();
+        if (!path.isEmpty())
+            taken = staged.add(path);
     }
     archive.close();
     if (!valid || route.isEmpty()) {
