@@ -270,9 +270,8 @@ TEST_F(OwnContainersTest, NamesWithColonsAndBackslashesOpenAgain)
         ASSERT_TRUE(containers.ImportVXP(Path(stem + ".vxp"), pois.ListView1, pois.ListView2, &pois));
         EXPECT_EQ(pois.ListView2.Captions(), doc.ListView2.Captions());
     }
-    EXPECT_EQ(FilesBelow(folder.path() + "/data"),
-              QStringList({"TomTom/Ride_back.vx_", "TomTom/Sounds/bell.ogg", "TomTom/Tour 10_30.vx_",
-                           "TomTom/a_b_c.vx_"}));
+    // The staged entries went after reading.
+    EXPECT_EQ(FilesBelow(folder.path() + "/data"), QStringList{"TomTom/Sounds/bell.ogg"});
 }
 
 TEST_F(OwnContainersTest, APlainTextRouteFileIsReadWithItsTrailer)
