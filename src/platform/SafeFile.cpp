@@ -188,7 +188,7 @@ bool StaysBelow(const QString &root, const QString &path)
 QString ReplacingFileLeftoverPattern(const QString &name)
 {
     return QStringLiteral("\\.") + (name.isEmpty() ? QStringLiteral(".+") : QRegularExpression::escape(name)) +
-           QStringLiteral("\\.[A-Za-z0-9]{6}");
+           QStringLiteral("\\.[A-Za-z0-9]{6}\\.vexa-new");
 }
 
 namespace {
@@ -255,8 +255,8 @@ int ReplacingFile::Open()
         return EISDIR;
     // What a killed write of this file left beside it.
     RemoveOwnLeftovers(target.absolutePath(), ReplacingFileLeftoverPattern(target.fileName()));
-    const int fd = CreateUniqueFile(target.absolutePath() + "/." + target.fileName() + ".", QString(), m_mode,
-                                    &m_tempPath);
+    const int fd = CreateUniqueFile(target.absolutePath() + "/." + target.fileName() + ".",
+                                    QStringLiteral(".vexa-new"), m_mode, &m_tempPath);
     if (fd < 0)
         return errno;
     m_fd = fd;

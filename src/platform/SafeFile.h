@@ -77,7 +77,8 @@ int RemoveOwnLeftovers(const QString &folder, const QString &namePattern);
 bool StaysBelow(const QString &root, const QString &path);
 
 // The name pattern of the temporary files that ReplacingFile leaves beside
-// the file it replaces when it is killed: "." + name + "." + six letters.
+// the file it replaces when it is killed: "." + name + "." + six letters +
+// ".vexa-new"; the ending tells them from any file of the user.
 QString ReplacingFileLeftoverPattern(const QString &name = QString());
 
 // A new version of a file written piece by piece: the bytes go into a

@@ -141,11 +141,13 @@ TEST_F(DataFolderTest, LeftoversOfAKilledRunGoAtTheNextStart)
             ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
         }
     };
-    const QStringList gone = {data + ".Vexa.ini.a1B2c3", data + "TomTom/.Tour.itn.Zz9yX8", data + "TomTom/Tour.part",
-                              data + "TomTom/Tour.vxr.part", data + "TomTom/Tour.vx_", data + "TomTom/Tour.part.q1W2e3",
-                              config + "/.registry.k9J8h7"};
-    const QStringList kept = {data + "Tour.vx_", data + "Tour.part", data + "TomTom/Tour.itn",
-                              data + "TomTom/Tour.gpx", data + "TomTom/.hidden", data + "notes.a1B2c3"};
+    const QStringList gone = {data + ".Vexa.ini.a1B2c3.vexa-new", data + "TomTom/.Tour.itn.Zz9yX8.vexa-new",
+                              data + "TomTom/Tour.part",         data + "TomTom/Tour.vxr.part",
+                              data + "TomTom/Tour.vx_",          data + "TomTom/Tour.part.q1W2e3",
+                              config + "/.registry.k9J8h7.vexa-new"};
+    const QStringList kept = {data + "Tour.vx_",         data + "Tour.part",         data + "TomTom/Tour.itn",
+                              data + "TomTom/Tour.gpx",  data + "TomTom/.hidden",    data + ".notes.a1B2c3",
+                              config + "/.registry.backup"};
     for (const QString &path : gone + kept)
         put(path, true);
     put(data + "TomTom/Now.vx_", false);

@@ -106,27 +106,29 @@ TEST_F(SafeFileTest, OnHostileGroundALinkIsReplacedNotFollowed)
 
 // What a killed write left beside a file goes with the next write of that
 // file; only ordinary files of that very pattern, and only older than this
-// run.
+// run (a user's ".route.itn.backup" is never touched).
 TEST_F(SafeFileTest, LeftoversOfAKilledWriteGoWithTheNextWrite)
 {
     const auto aged = [](const QString &path) {
         struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
         ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW);
     };
-    for (const char *name : {".route.itn.a1B2c3", ".other.itn.a1B2c3", ".route.itn.toolong", "route.itn.a1B2c3"}) {
+    for (const char *name : {".route.itn.a1B2c3.vexa-new", ".other.itn.a1B2c3.vexa-new", ".route.itn.backup",
+                             ".route.itn.a1B2c3"}) {
         WriteBytes(Path(name), "left");
         aged(Path(name));
     }
-    WriteBytes(Path(".route.itn.Fresh1"), "written by a writer that runs now");
+    WriteBytes(Path(".route.itn.Fresh1.vexa-new"), "written by a writer that runs now");
     WriteBytes(Path("outside"), "the user's own file");
-    MakeLink(Path(".route.itn.Link00"), Path("outside"));
-    aged(Path(".route.itn.Link00"));
-    QDir(dir.path()).mkdir(".route.itn.Folder");
+    MakeLink(Path(".route.itn.Link00.vexa-new"), Path("outside"));
+    aged(Path(".route.itn.Link00.vexa-new"));
+    QDir(dir.path()).mkdir(".route.itn.Folder.vexa-new");
     ASSERT_TRUE(WriteFileAtomically(Path("route.itn"), "new"));
     EXPECT_EQ(FolderEntries(dir.path()),
-              QStringList({".other.itn.a1B2c3", ".route.itn.Folder", ".route.itn.Fresh1", ".route.itn.Link00",
-                           ".route.itn.toolong", "outside", "route.itn", "route.itn.a1B2c3"}));
-    EXPECT_EQ(RemoveOwnLeftovers(dir.path(), ReplacingFileLeftoverPattern()), 1) << ".other.itn.a1B2c3";
+              QStringList({".other.itn.a1B2c3.vexa-new", ".route.itn.Folder.vexa-new", ".route.itn.Fresh1.vexa-new",
+                           ".route.itn.Link00.vexa-new", ".route.itn.a1B2c3", ".route.itn.backup", "outside",
+                           "route.itn"}));
+    EXPECT_EQ(RemoveOwnLeftovers(dir.path(), ReplacingFileLeftoverPattern()), 1) << ".other.itn.a1B2c3.vexa-new";
     EXPECT_EQ(ReadBytes(Path("outside")), "the user's own file");
 }
 
