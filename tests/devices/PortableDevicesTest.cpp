@@ -12,6 +12,7 @@
 #include "TestFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -393,6 +394,53 @@ TEST_F(PortableDevicesTest, NamesThatAreNotOnADeviceComeBackUnchanged)
         EXPECT_EQ(state.mySourceFile, name.startsWith('/') || name.startsWith("E:") ? "stale" : "");
     }
     EXPECT_THAT(FolderEntries(PadDocCaption + "WPD"), ElementsAre());
+}
+
+// A simulated device is a folder a person fills: a link in it is no object
+// of the device, and no object leads out of the device's folder; the file
+// outside keeps its bytes. Its "device.ini" is read only when it is a small
+// ordinary file.
+TEST_F(PortableDevicesTest, TheSimulatedDeviceFollowsNoLinkAndBoundsItsDescription)
+{
+    const QString outside = scratch.path() + "/home";
+    WriteBytes(outside + "/secret.txt", "the user's own file");
+    MakeLink(nav + "/Internal Storage/Documents", outside);
+    MakeLink(nav + "/Internal Storage/itn/secret.itn", outside + "/secret.txt");
+    MakeLink(nav + "/Internal Storage/itn/new.itn", outside + "/new.itn");
+    FolderPortableBackend device(devices.root());
+    ASSERT_TRUE(device.open(kNav));
+    QList<PortableObject> objects;
+    ASSERT_TRUE(device.children("Internal Storage", objects));
+    QStringList names;
+    for (const PortableObject &object : objects)
+        names << object.name;
+    EXPECT_FALSE(names.contains("Documents"));
+    ASSERT_TRUE(device.children("Internal Storage/itn", objects));
+    for (const PortableObject &object : objects)
+        EXPECT_FALSE(object.name == "secret.itn" || object.name == "new.itn");
+    EXPECT_FALSE(device.children("Internal Storage/Documents", objects));
+    EXPECT_FALSE(device.getFile("Internal Storage/itn/secret.itn", local + "got.itn", {}));
+    EXPECT_FALSE(device.getFile("Internal Storage/Documents/secret.txt", local + "got.txt", {}));
+    WriteBytes(local + "new.itn", "a new route");
+    EXPECT_FALSE(device.sendFile(local + "new.itn", "Internal Storage/Documents", "new.itn", nullptr, {}));
+    EXPECT_FALSE(device.sendFile(local + "new.itn", "Internal Storage/itn", "new.itn", nullptr, {}));
+    EXPECT_FALSE(device.remove("Internal Storage/itn/secret.itn"));
+    EXPECT_EQ(FolderEntries(outside), QStringList{"secret.txt"});
+    EXPECT_EQ(ReadBytes(outside + "/secret.txt"), "the user's own file");
+    EXPECT_FALSE(QFile::exists(local + "got.itn"));
+
+    // A FIFO in the open device's place of "device.ini" holds nothing up;
+    // an oversized one is not read.
+    const QString ini = nav + "/device.ini";
+    QFile::remove(ini);
+    MakeFifo(ini);
+    EXPECT_GE(device.freeSpace("Internal Storage"), -1);
+    QFile::remove(ini);
+    WriteBytes(ini, "[device]\r\nid=" + kNav.toUtf8() + "\r\n" + QByteArray(64 * 1024, ';'));
+    QList<PortableDeviceInfo> listed;
+    ASSERT_TRUE(device.listDevices(listed));
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed[0].id, "a-nav") << "the folder's name stands in for the unread description";
 }
 
 TEST(PortableBackendTest, NamesFromADeviceBecomeLocalNamesOnlyWhenSafe)

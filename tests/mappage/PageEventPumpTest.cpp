@@ -671,7 +671,8 @@ TEST_F(PageEventPump, MalformedAndOutOfRangeValuesAreDroppedAndTheNextTickRuns)
 }
 
 // A link the user clicked on the map reaches the web browser through the
-// page's "openlink" field, and only a web or mail address does.
+// page's "openlink" field, and only a web or mail address does; a route file
+// on the web is opened in a tab.
 TEST_F(PageEventPump, AClickedLinkOpensInTheWebBrowser)
 {
     const struct
@@ -681,6 +682,7 @@ TEST_F(PageEventPump, AClickedLinkOpensInTheWebBrowser)
     } cases[] = {
         {"https://www.openstreetmap.org/copyright", {"shellOpen https://www.openstreetmap.org/copyright"}},
         {"mailto:tiles@example.org", {"shellOpen mailto:tiles@example.org"}},
+        {"https://example.org/trips/Alps.gpx", {"openRouteFileAddress https://example.org/trips/Alps.gpx"}},
         {"file:///etc/passwd", {}},
         {"/usr/bin/xterm", {}},
     };

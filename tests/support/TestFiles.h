@@ -30,6 +30,15 @@ void WriteBytes(const QString &path, const QByteArray &bytes);
 // Names of the entries of a folder, hidden ones included.
 QStringList FolderEntries(const QString &folder);
 
+// Hostile entries, as a drive or a device folder may hold them, each with
+// its folder made; the test fails when one cannot be made. A symbolic link
+// (where may name anything, also a missing file); a FIFO, which nobody ever
+// opens for writing, so a reader that opens it waits for ever; a sparse
+// file of size bytes, which takes no room on the disk.
+void MakeLink(const QString &link, const QString &where);
+void MakeFifo(const QString &path);
+void MakeSparseFile(const QString &path, qint64 size);
+
 // The permission bits of a file (0600 for rw-------), -1 when it is missing.
 int FileMode(const QString &path);
 

@@ -63,3 +63,34 @@ bool AskSaveOverThinnedFile(const QString &path, int inFile, int kept)
                             .arg(kept),
                         MsgBox::YesNo | MsgBox::IconQuestion) == MsgBox::IdYes;
 }
+
+QString NotAnItineraryText(bool ownFile)
+{
+    QString text = GetText(QStringLiteral("Messages"), QStringLiteral("M8"),
+                           QStringLiteral("This is not a valid TomTom File!"));
+    if (ownFile) {
+        const qsizetype at = text.indexOf(u"tomtom", 0, Qt::CaseInsensitive);
+        if (at >= 0)
+            text.replace(at, 6, QStringLiteral("Vexa"));
+    }
+    return text;
+}
+
+void ShowNotAValidPoiFile()
+{
+    myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M39"),
+                         QStringLiteral("This is not a valid POI file or the file is encrypted!")),
+                 MsgBox::IconInformation);
+}
+
+void ShowFileTooLarge(const QString &path, qint64 size, qint64 limit)
+{
+    const auto megabytes = [](qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); };
+    myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("FileTooLarge"),
+                         QStringLiteral("The file is too large to open:")) +
+                     QStringLiteral("\r\n") + path + QStringLiteral("\r\n") +
+                     GetText(QStringLiteral("Messages"), QStringLiteral("FileTooLargeSizes"),
+                             QStringLiteral("%1 MB; files up to %2 MB are opened."))
+                         .arg(megabytes(size), megabytes(limit)),
+                 MsgBox::IconInformation);
+}

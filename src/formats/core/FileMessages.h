@@ -21,3 +21,10 @@ void ShowGpxIncomplete(const QString &path, int kept);
 // Save would replace the file the document was thinned from: Yes writes
 // over it, No chooses another name. True for Yes.
 bool AskSaveOverThinnedFile(const QString &path, int inFile, int kept);
+// "This is not a valid TomTom File!"; for an own route file (ownFile) it
+// names the program rather than the navigator.
+QString NotAnItineraryText(bool ownFile);
+// "This is not a valid POI file or the file is encrypted!"
+void ShowNotAValidPoiFile();
+// "The file is too large to open:", the path, its size and the limit (in MB).
+void ShowFileTooLarge(const QString &path, qint64 size, qint64 limit);

@@ -1,5 +1,7 @@
 #include "PoiFile.h"
 
+#include "FileMessages.h"
+
 #include "FormVexaState.h"
 #include "PoiIconCopies.h"
 #include "PointLine.h"
@@ -54,13 +56,6 @@ void AppendPoiCoordinate(QString &line, qint32 value, int digits)
         line += u'0';
     while (count > 0)
         line += QChar(reversed[--count]);
-}
-
-void ShowPoiM39()
-{
-    myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M39"),
-                         QStringLiteral("This is not a valid POI file or the file is encrypted!")),
-                 MsgBox::IconInformation);
 }
 
 QImage LoadPoiBitmap(const QString &file)
@@ -147,7 +142,7 @@ bool ImportPOI(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TLis
     }
     const auto first = bytes.isEmpty() ? 255 : int(quint8(bytes[0]));
     if (bytes.isEmpty() || (first > 3 && first != 100)) {
-        ShowPoiM39();
+        ShowNotAValidPoiFile();
         return false;
     }
 
@@ -212,7 +207,7 @@ bool ImportPOI(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TLis
     if (Form)
         Form->Auteur.Caption.clear();
     if (L1.Count() == firstRow) {
-        ShowPoiM39();
+        ShowNotAValidPoiFile();
         return false;
     }
     if (Form) {

@@ -70,8 +70,18 @@ bool RouteFilesServices::GeldigBestandsType(const QString &path)
 
 bool RouteFilesServices::BestandOpenenCheck(const QString &Naam)
 {
-    if (!QFileInfo::exists(Naam)) {
+    const QFileInfo info(Naam);
+    if (!info.exists()) {
         ShowFileNotFound(Naam);
+        return false;
+    }
+    // Only ordinary files: a FIFO would hold the opening up for ever.
+    if (!info.isFile()) {
+        ShowOpenError(Naam);
+        return false;
+    }
+    if (info.size() > MaxOpenFileBytes()) {
+        ShowFileTooLarge(Naam, info.size(), MaxOpenFileBytes());
         return false;
     }
     QFile file(Naam);

@@ -68,6 +68,11 @@ void FakeCompanion::exitCode(const QString &action, int code)
     write(QStringLiteral("exit-") + action, QByteArray::number(code));
 }
 
+void FakeCompanion::flood(const QString &action, qint64 bytes)
+{
+    write(QStringLiteral("flood-") + action, QByteArray::number(bytes));
+}
+
 void FakeCompanion::version(const QByteArray &text)
 {
     write(QStringLiteral("version"), text);

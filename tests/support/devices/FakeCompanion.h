@@ -27,6 +27,9 @@ public:
     void sleep(const QString &action, int seconds);
     void exitCode(const QString &action, int code);
     void version(const QByteArray &text);
+    // That many bytes more after the reply (action "version": after the
+    // version text); -1 without end.
+    void flood(const QString &action, qint64 bytes);
 
     struct Call
     {
