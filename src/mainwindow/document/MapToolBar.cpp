@@ -334,10 +334,16 @@ void MapToolBar::ImgRideClick()
     doc_.ImgRide.Glyph = QLatin1String(kRideGlyphs[mode]);
 }
 
-void MapToolBar::ComboBoxMapClick(const QString &chosenName)
+void MapToolBar::ImgRideMouseEnter()
+{
+    const bool fixed = doc_.lblMyOptions.Tag == 1 || doc_.ImgRide.Tag == 2 || doc_.ImgRide.Tag == 3;
+    doc_.ImgRide.Cursor = fixed ? crDefault : crHandPoint;
+}
+
+bool MapToolBar::ComboBoxMapClick(const QString &chosenName)
 {
     if (doc_.ComboBoxMap.Tag == 0 || chosenName.isEmpty())
-        return;
+        return false;
     QString line;
     const QString prefix = chosenName + u'|';
     for (const QString &candidate : doc_.MemoMaps.Text.split(QStringLiteral("\r\n"))) {
@@ -364,6 +370,7 @@ void MapToolBar::ComboBoxMapClick(const QString &chosenName)
     }
     Action(QStringLiteral("switchmap"));
     doc_.ComboBoxMap.Tag = 2;
+    return true;
 }
 
 // --- Date buttons
@@ -455,6 +462,24 @@ void MapToolBar::SpeedButton23Click(const QDate &today)
 void MapToolBar::SpeedButton27Click()
 {
     doc_.PanelDate2.Visible = false;
+}
+
+bool MapToolBar::DateTimePicker1KeyPress(QChar key, const QDate &today)
+{
+    if (key == u'\r') {
+        SpeedButton23Click(today);
+        return true;
+    }
+    if (key == QChar(0x1B)) {
+        SpeedButton27Click();
+        return true;
+    }
+    return false;
+}
+
+void MapToolBar::DateTimePicker1Exit()
+{
+    SpeedButton27Click();
 }
 
 // --- The zoom bar
