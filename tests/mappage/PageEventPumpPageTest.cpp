@@ -6,6 +6,7 @@
 #include "MapEdits.h"
 #include "MapRequests.h"
 #include "PageScript.h"
+#include "PrintWindowStandIn.h"
 #include "StubMapPages.h"
 
 #include "FormVexaState.h"
@@ -51,6 +52,7 @@ protected:
         if (HasFatalFailure())
             return;
         state.strMyRoute.clear(); // legs are drawn straight: no routing service is asked
+        services.Online.replace(std::make_unique<PrintWindowStandIn>());
         state.growPerTabArrays(1);
         state.PerTab[1].myExtNameCaption = ".itn";
         myBestandsNaamCaption.growTo(1);

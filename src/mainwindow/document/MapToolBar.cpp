@@ -247,6 +247,8 @@ void MapToolBar::SpeedButton6Click()
 
 void MapToolBar::SpeedButton7Click()
 {
+    if (!S.Online->PrintWindowAvailable(ServicesOnline::PrintCommand::RoadBook))
+        return;
     Field(QStringLiteral("decimalseparator"), QLocale::system().decimalPoint());
     Action(QStringLiteral("btn_roadbook"));
 }
@@ -278,12 +280,16 @@ void MapToolBar::SpeedButton14Click()
 
 void MapToolBar::SpeedButton9Click()
 {
+    if (!S.Online->PrintWindowAvailable(ServicesOnline::PrintCommand::Print))
+        return;
     Field(QStringLiteral("decimalseparator"), QLocale::system().decimalPoint());
     Action(QStringLiteral("btn_printroadbook"));
 }
 
 void MapToolBar::SpeedButton10Click()
 {
+    if (!S.Online->PrintWindowAvailable(ServicesOnline::PrintCommand::PrintMap))
+        return;
     Action(QStringLiteral("btn_printmap"));
 }
 
@@ -307,7 +313,8 @@ void MapToolBar::SpeedButton10MouseUp(bool rightButton)
 {
     // Tag 2 tells the page event pump that the next printed map goes without
     // point markers.
-    if (!rightButton || doc_.SpeedButton10.Tag != 1)
+    if (!rightButton || doc_.SpeedButton10.Tag != 1 ||
+        !S.Online->PrintWindowAvailable(ServicesOnline::PrintCommand::PrintMap))
         return;
     doc_.SpeedButton10.Tag = 2;
     Action(QStringLiteral("btn_printmap"));
