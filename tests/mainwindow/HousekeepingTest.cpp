@@ -553,7 +553,8 @@ TEST_F(PostStart, FirstRunSampleRouteFollowsSomewhereTxt)
         PostStartCheck(state, services, view);
         // The Tools menu's commands, whose follow-up steps run after the
         // dialogs.
-        EXPECT_EQ(view.log.filter("command"), QStringList({"Preferences command", "device selection command"}));
+        EXPECT_EQ(view.log.filter("command"),
+                  QStringList({"Preferences command", "device selection command"}));
         EXPECT_EQ(ReadBytes(Target()), c.after);
         EXPECT_EQ(routeFiles->calls, QStringList{"BestandOpenenInTab(" + Target() + ")"});
         ASSERT_GT(state.ListView1.Count(), 0);

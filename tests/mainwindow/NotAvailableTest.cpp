@@ -2,8 +2,8 @@
 // "… is not available in this version." box, once, and changes nothing (no
 // file written, no tab opened or closed, no document or setting changed).
 // One row a user action, on the real main window with the program's own
-// services and documents on the map page in its stub mode. When a command
-// lands, its row leaves the table and the command gets its own test.
+// services and an own route file on the map page in its stub mode. When a
+// command lands, its row leaves the table and the command gets its own test.
 #include "FormVexa.h"
 #include "StubMapPages.h"
 #include "Wiring.h"
@@ -32,7 +32,6 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -49,24 +48,6 @@ namespace {
 
 constexpr int kWaitMs = 30000;
 
-// A TomTom POI file: one record a point (type 2, length, longitude and
-// latitude in 1/100000 degrees, the name ending in a zero byte).
-QByteArray PoiFileBytes(const QList<std::pair<int, int>> &places)
-{
-    QByteArray bytes;
-    int number = 0;
-    for (const auto &[lon, lat] : places) {
-        const QByteArray name = "Place " + QByteArray::number(++number);
-        QByteArray record(13, '\0');
-        record[0] = 2;
-        qToLittleEndian<qint32>(qint32(13 + name.size() + 1), record.data() + 1);
-        qToLittleEndian<qint32>(lon, record.data() + 5);
-        qToLittleEndian<qint32>(lat, record.data() + 9);
-        bytes += record + name + '\0';
-    }
-    return bytes;
-}
-
 // Public: the table's rows reach it.
 class NotAvailable : public ::testing::Test
 {
@@ -76,7 +57,7 @@ public:
     FormVexaState state;
     Services services;
     std::unique_ptr<TFormVexa> window;
-    int route = 0, pois = 0; // their tab numbers
+    int route = 0; // its tab number
 
     void SetUp() override
     {
@@ -93,11 +74,9 @@ public:
         const QString tour = documents.filePath("Tour.vxr");
         // An own route file as plain text: the points, then its options line
         // and its read-only mark (both empty).
-        WriteBytes(tour, "430000|5210000|Start|4|\r\n440000|5220000|Middle|0|\r\n450000|5230000|End|2|\r\n\r\n\r\n");
-        const QString places = documents.filePath("Places.ov2");
-        WriteBytes(places, PoiFileBytes({{430000, 5210000}, {440000, 5220000}}));
+        WriteBytes(
+            tour, "430000|5210000|Start|4|\r\n440000|5220000|Middle|0|\r\n450000|5230000|End|2|\r\n\r\n\r\n");
         ASSERT_TRUE(Open(tour, &route));
-        ASSERT_TRUE(Open(places, &pois));
         // A route over the limit is offered to be split.
         WriteMyProfileString("Options", "LargeFile", "3");
     }
@@ -141,7 +120,8 @@ public:
     }
     TFormMapsWindow *DocumentWindow() const
     {
-        return window->findChild<TFormMapsWindow *>(QStringLiteral("FormMaps_%1").arg(state.CurrentFormMaps->Tag));
+        return window->findChild<TFormMapsWindow *>(
+            QStringLiteral("FormMaps_%1").arg(state.CurrentFormMaps->Tag));
     }
     QToolButton *DocumentButton(const char *name) const
     {
@@ -153,7 +133,7 @@ public:
     {
         StateControl TFormMaps::*control = QByteArray(name) == "SpeedButton7"   ? &TFormMaps::SpeedButton7
                                            : QByteArray(name) == "SpeedButton9" ? &TFormMaps::SpeedButton9
-                                                                                 : &TFormMaps::SpeedButton10;
+                                                                                : &TFormMaps::SpeedButton10;
         (state.CurrentFormMaps->*control).Enabled = true;
         QToolButton *button = DocumentButton(name);
         button->setEnabled(true);
@@ -219,55 +199,54 @@ TEST_F(NotAvailable, EachCommandShowsTheBoxOnceAndChangesNothing)
     {
         const char *action;  // what the user does
         const char *feature; // the command the box names
-        bool poiList;        // on the POI list, else on the route
         std::function<void(Fixture &)> run;
     } table[] = {
-        {"File > Library", "Library", false, [](Fixture &f) { Trigger(f.Item("M_File_Library")); }},
-        {"the Library button", "Library", false, [](Fixture &f) { Click(f.MainButton("SpeedButton13")); }},
-        {"File > Properties", "Properties", false, [](Fixture &f) { Trigger(f.Item("M_File_Properties")); }},
-        {"File > Print", "Print", false, [](Fixture &f) { Trigger(f.Item("M_File_Print")); }},
-        {"File > Save as document", "Save as document", false,
+        {"File > Library", "Library", [](Fixture &f) { Trigger(f.Item("M_File_Library")); }},
+        {"the Library button", "Library", [](Fixture &f) { Click(f.MainButton("SpeedButton13")); }},
+        {"File > Properties", "Properties", [](Fixture &f) { Trigger(f.Item("M_File_Properties")); }},
+        {"File > Print", "Print", [](Fixture &f) { Trigger(f.Item("M_File_Print")); }},
+        {"File > Save as document", "Save as document",
          [](Fixture &f) { Trigger(f.Item("M_File_Document")); }},
-        {"File > Size > Split", "Split", false,
+        {"File > Size > Split", "Split",
          [](Fixture &f) {
              emit f.window->findChild<QMenu *>("M_File_Size")->aboutToShow();
              Trigger(f.Item("M_File_Split"));
          }},
-        {"Yes to the size check's offer to split", "Split", false,
+        {"Yes to the size check's offer to split", "Split",
          [](Fixture &f) { f.window->ActieBijTeGrootBestand(true); }},
-        {"File > Publish in XML", "Publish in XML", true, [](Fixture &f) { Trigger(f.Item("M_File_XML")); }},
-        {"the map's road book button", "Road book", false,
+        {"the map's road book button", "Road book",
          [](Fixture &f) { Click(f.ResultButton("SpeedButton7")); }},
-        {"Ctrl+Alt+R (open road book)", "Road book", false,
+        {"Ctrl+Alt+R (open road book)", "Road book",
          [](Fixture &f) {
              f.ResultButton("SpeedButton7");
              Trigger(f.Item("M_File_OpenRoadBook_Key"));
          }},
-        {"the map's print button", "Print", false, [](Fixture &f) { Click(f.ResultButton("SpeedButton9")); }},
-        {"the map's print map button", "Print map", false,
+        {"the map's print button", "Print", [](Fixture &f) { Click(f.ResultButton("SpeedButton9")); }},
+        {"the map's print map button", "Print map",
          [](Fixture &f) { Click(f.ResultButton("SpeedButton10")); }},
-        {"a right click on print map (the map without markers)", "Print map", false,
+        {"a right click on print map (the map without markers)", "Print map",
          [](Fixture &f) {
              QToolButton *button = f.ResultButton("SpeedButton10");
              QEvent enter(QEvent::Enter);
              QApplication::sendEvent(button, &enter);
              Release(button, Qt::RightButton);
          }},
-        {"the Notes button", "Notes", false, [](Fixture &f) { Click(f.MainButton("SpeedButtonMakeNotes")); }},
-        {"a double click on a point", "Notes", false,
+        {"the Notes button", "Notes", [](Fixture &f) { Click(f.MainButton("SpeedButtonMakeNotes")); }},
+        {"a double click on a point", "Notes",
          [](Fixture &f) {
              QWidget *list = f.window->ListView1->viewport();
-             QTest::mouseDClick(list, Qt::LeftButton, Qt::NoModifier,
-                                f.window->ListView1->visualItemRect(f.window->ListView1->topLevelItem(0)).center());
+             QTest::mouseDClick(
+                 list, Qt::LeftButton, Qt::NoModifier,
+                 f.window->ListView1->visualItemRect(f.window->ListView1->topLevelItem(0)).center());
          }},
-        {"Waypoint > Add sound", "Add sound", false, [](Fixture &f) { Trigger(f.Item("M_Waypoint_Sound")); }},
-        {"Waypoint > Search on the map (Ctrl+F)", "Search on the map", false,
+        {"Waypoint > Add sound", "Add sound", [](Fixture &f) { Trigger(f.Item("M_Waypoint_Sound")); }},
+        {"Waypoint > Search on the map (Ctrl+F)", "Search on the map",
          [](Fixture &f) { Trigger(f.Item("M_Waypoint_SearchOnMap")); }},
-        {"the search panel's picture", "Search on the map", false,
+        {"the search panel's picture", "Search on the map",
          [](Fixture &f) { Release(f.DocumentWindow()->findChild<QWidget *>("Image5"), Qt::LeftButton); }},
-        {"F8 (update current POI files)", "Update current POI files", false,
+        {"F8 (update current POI files)", "Update current POI files",
          [](Fixture &f) { Trigger(f.Item("M_TomTom_POI_Update")); }},
-        {"the drop-window toggle", "Drag and drop window", false,
+        {"the drop-window toggle", "Drag and drop window",
          [](Fixture &f) {
              QToolButton *toggle = f.MainButton("SpeedButton26");
              ASSERT_FALSE(toggle->isChecked());
@@ -278,7 +257,7 @@ TEST_F(NotAvailable, EachCommandShowsTheBoxOnceAndChangesNothing)
 
     for (const Row &row : table) {
         SCOPED_TRACE(row.action);
-        Show(row.poiList ? pois : route);
+        Show(route);
         QCoreApplication::processEvents();
         const QStringList before = Everything();
         {
@@ -287,8 +266,9 @@ TEST_F(NotAvailable, EachCommandShowsTheBoxOnceAndChangesNothing)
             dialogs.answerAnyMessage(MsgBox::IdYes);
             row.run(*this);
             QCoreApplication::processEvents();
-            EXPECT_EQ(dialogs.messagesShown().filter("is not available in this version."),
-                      QStringList{QStringLiteral("\"%1\" is not available in this version.").arg(row.feature)});
+            EXPECT_EQ(
+                dialogs.messagesShown().filter("is not available in this version."),
+                QStringList{QStringLiteral("\"%1\" is not available in this version.").arg(row.feature)});
         }
         EXPECT_EQ(Everything(), before);
     }

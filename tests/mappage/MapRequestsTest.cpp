@@ -447,12 +447,14 @@ TEST_F(MapRequests, WithoutAPrintWindowAPrintRequestSaysSoAndPreparesNothing)
         const char *record;
         int printMapTag;
         const char *command;
-    } cases[] = {{"0|6|", 0, "Print"}, {"0|8|", 0, "Road book"}, {"0|16|", 0, "Print map"}, {"0|16|", 2, "Print map"}};
+    } cases[] = {
+        {"0|6|", 0, "Print"}, {"0|8|", 0, "Road book"}, {"0|16|", 0, "Print map"}, {"0|16|", 2, "Print map"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.record);
         doc.SpeedButton10.Tag = c.printMapTag;
         ScriptedDialogs dialogs;
-        dialogs.expectMessage(QString("\"%1\" is not available in this version.").arg(c.command), MsgBox::IdOk);
+        dialogs.expectMessage(QString("\"%1\" is not available in this version.").arg(c.command),
+                              MsgBox::IdOk);
         Record("savedata", c.record);
         EXPECT_TRUE(dialogs.allConsumed());
         EXPECT_EQ(doc.SpeedButton10.Tag, 0);

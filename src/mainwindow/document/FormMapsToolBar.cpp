@@ -346,8 +346,8 @@ void TFormMapsWindow::CreateMapToolBar()
     // Enter and Escape in the picker, taken from it; leaving it for another
     // control of this program closes the panel, its own calendar and a
     // switch to another window do not.
-    w.DateTimePicker1->installEventFilter(
-        new MapBarEventHook(w.DateTimePicker1, std::function<bool(QEvent *)>([this, &bar](QEvent *event) {
+    w.DateTimePicker1->installEventFilter(new MapBarEventHook(
+        w.DateTimePicker1, std::function<bool(QEvent *)>([this, &bar](QEvent *event) {
             if (event->type() == QEvent::KeyPress) {
                 const auto *key = static_cast<QKeyEvent *>(event);
                 const QChar typed = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ? QChar(u'\r')
