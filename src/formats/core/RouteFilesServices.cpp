@@ -385,3 +385,38 @@ void RouteFilesServices::ShowFormImportGPXForCapture()
         dialog.RadioButton4->setChecked(!dialog.RadioButton3->isChecked());
     CurrentDialogSeam()->execModal(&dialog, dialog.objectName());
 }
+
+void RouteFilesServices::ImportProgressShow()
+{
+    gpxUi_->ProgressShow();
+}
+
+void RouteFilesServices::ImportProgressCount(int count)
+{
+    gpxUi_->ProgressCount(count);
+}
+
+void RouteFilesServices::ImportProgressClose()
+{
+    gpxUi_->ProgressClose();
+}
+
+void RouteFilesServices::ShowFormImportGPX(const TImportChoice &choice)
+{
+    state_.ImportFavorites = state_.ImportRoutePoints = state_.ImportTrackPoints = 0;
+    state_.lblImportGPX.Tag = choice.layout;
+    TGpxKindChoice kinds;
+    kinds.favourites = choice.favourites;
+    kinds.routePoints = choice.routePoints;
+    kinds.trackPoints = choice.trackPoints;
+    kinds.preselected = choice.preselected == TImportChoice::Favourites    ? TGpxKindChoice::Favourites
+                        : choice.preselected == TImportChoice::RoutePoints ? TGpxKindChoice::RoutePoints
+                                                                           : TGpxKindChoice::TrackPoints;
+    gpxUi_->AskImportKind(state_, kinds);
+}
+
+void RouteFilesServices::ShowFormImportTracksGDB(const QString &caption, const QStringList &names,
+                                                 bool offerAll)
+{
+    gpxUi_->PickContainer(state_, caption, names, offerAll);
+}
