@@ -166,8 +166,13 @@ bool RouteFilesServices::ReadByEnding(const QString &Naam, TListView &L1, TListV
     if (ending == u".wpt")
         return sizeLimited(formats.ImportPCX(Naam, &L1, &L2, Form));
     if (ending == u".rte") {
+        // Only a file that is no OziExplorer route goes on to the Navigon
+        // reader; a cancelled reading ends here.
+        state_.StopImport.Tag = 0;
         if (formats.ImportOZI(Naam, &L1, &L2, Form))
             return true;
+        if (state_.StopImport.Tag == 1)
+            return false;
         setImportIndex("7");
         return formats.ImportNavigonRTE(Naam, &L1, &L2, Form);
     }
