@@ -1,7 +1,9 @@
 // The GPX writers given outside text: a favourites list file, the track text
-// and coordinate text a page hands over, and a stored GPX text a part is
-// written back into. Whatever the input, a new file the writers make must be
-// well-formed XML; a part written back into a broken text must not crash.
+// and coordinate text a page hands over, point lines as a crafted itinerary
+// gives them (each line of the input with a "|"), and a stored GPX text a
+// part is written back into. Whatever the input, a new file the writers make
+// must be well-formed XML, and so must waypoints written back into a
+// well-formed text; a part written back into a broken text must not crash.
 #include "FuzzSupport.h"
 
 #include "FormVexaState.h"
@@ -75,8 +77,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     state.CheckNumber = 1;
     doc.lblGPXFormat.Tag = 1;
     doc.Auteur.Caption = text.left(64);
-    for (const char *line : {"430000|5210000|a b|0|", "435000|5215000|c|2|", "440000|5220000|d|0|"}) {
-        doc.ListView1.Add().Caption = QString::fromLatin1(line);
+    QStringList lines = {QStringLiteral("430000|5210000|a b|0|"), QStringLiteral("435000|5215000|c|2|"),
+                         QStringLiteral("440000|5220000|d|0|")};
+    for (const QString &line : text.split(u'\n'))
+        if (line.contains(u'|') && lines.size() < 16)
+            lines.insert(1, line);
+    for (const QString &line : std::as_const(lines)) {
+        doc.ListView1.Add().Caption = line;
         doc.ListViewNotes.Add().Caption = text.left(32);
     }
 
@@ -94,7 +101,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         RequireWellFormed(route);
     if (writer.SaveGPX(route, false, false))
         RequireWellFormed(route);
+    if (writer.SaveGPX_TomTom(route, false, false))
+        RequireWellFormed(route);
     writer.ReduceTracksForTomTom();
+
+    // The document's waypoints written back into a well-formed text.
+    doc.MemoGpxContent.Text = QStringLiteral("<?xml version=\"1.0\"?>\r\n<gpx version=\"1.1\">\r\n"
+                                             "<wpt lat=\"1\" lon=\"1\"/>\r\n</gpx>");
+    doc.MemoGpxContent.Tag = 1;
+    if (writer.SaveGPX_WPT(route))
+        RequireWellFormed(route);
 
     // A part written back into the text as stored.
     doc.MemoGpxContent.Text = text;

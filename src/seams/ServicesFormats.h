@@ -4,6 +4,8 @@
 #include "ServiceCalls.h"
 #include "ServiceTypes.h"
 
+#include <utility>
+
 // Tells the user that files with this ending cannot be read yet (an
 // information box) and answers false: what a reader of a format that is not
 // built answers, rather than an empty or made-up document.
@@ -21,51 +23,59 @@ public:
         return false;
     }
     // The writers of the further formats: each answers true only when the
-    // whole file was written (none is available in this version yet).
+    // whole file was written. Until a format's writer is built, its answer
+    // here tells the user that writing it is not available in this version
+    // (the one "not available" box), marks that (TakeNotAvailable) and is
+    // false; a built writer replaces it.
     virtual bool KMLFileMaken(bool startGoogleEarth, const QString &fileName)
     {
         record("KMLFileMaken", startGoogleEarth, fileName);
-        return false;
+        return writerNotAvailable(".kml");
     }
     virtual bool KMZFileMaken(bool startGoogleEarth, const QString &file)
     {
         record("KMZFileMaken", startGoogleEarth, file);
-        return false;
+        return writerNotAvailable(".kmz");
     }
     virtual void RunGoogleEarth(const QString &file) { record("RunGoogleEarth", file); }
     virtual bool SaveGPI(const QString &file, bool OriginalGPI, TListView *pointList)
     {
         record("SaveGPI", file, OriginalGPI, pointList);
-        return false;
+        return writerNotAvailable(".gpi");
     }
     virtual bool SaveCSV(const QString &file, bool newFile, TListView *pointList)
     {
         record("SaveCSV", file, newFile, pointList);
-        return false;
+        return writerNotAvailable(".csv");
     }
-#define VEXA_FORMAT_WRITER(name)                                                                             \
+#define VEXA_FORMAT_WRITER(name, ending)                                                                     \
     virtual bool name(const QString &file)                                                                   \
     {                                                                                                        \
         record(#name, file);                                                                                 \
-        return false;                                                                                        \
+        return writerNotAvailable(ending);                                                                   \
     }
-    VEXA_FORMAT_WRITER(SaveOZI)
-    VEXA_FORMAT_WRITER(SaveOZI_CE)
-    VEXA_FORMAT_WRITER(SaveNavigonRTE)
-    VEXA_FORMAT_WRITER(SaveNavigonFreshroute)
-    VEXA_FORMAT_WRITER(SaveXML)
+    VEXA_FORMAT_WRITER(SaveOZI, ".rte")
+    VEXA_FORMAT_WRITER(SaveOZI_CE, ".rt2")
+    VEXA_FORMAT_WRITER(SaveNavigonRTE, "Navigon .rte")
+    VEXA_FORMAT_WRITER(SaveNavigonFreshroute, ".freshroute")
+    VEXA_FORMAT_WRITER(SaveXML, ".xml")
 #undef VEXA_FORMAT_WRITER
     // A motorcycle tour; madeBySystem for the program's own copies.
     virtual bool SaveBMW(const QString &file, bool madeBySystem)
     {
         record("SaveBMW", file, madeBySystem);
-        return false;
+        return writerNotAvailable(".tar.gz");
     }
     virtual bool SaveTRP(const QString &file, bool newFile)
     {
         record("SaveTRP", file, newFile);
-        return false;
+        return writerNotAvailable(".trp");
     }
+    // True when a writer answered "not available" (and said so) since the
+    // last call; the mark is cleared. A caller takes it before a write to
+    // start clean and after a failed one, to add no failure message of its
+    // own to the box the user has seen.
+    bool TakeNotAvailable() { return std::exchange(notAvailable_, false); }
     // The outside converter: writes the current document as GPX, thins it to
     // count points with the converter program and reads the result back into
     // the document (from a web link or an expansion it leaves the rest to
@@ -160,7 +170,15 @@ public:
         return notAvailable("ImportTRP", ".trp", file, L1, L2, form);
     }
 
+protected:
+    bool writerNotAvailable(const char *format)
+    {
+        notAvailable_ = true;
+        return ReportFeatureNotAvailable(QStringLiteral("Writing %1 files").arg(QLatin1String(format)));
+    }
+
 private:
+    bool notAvailable_ = false;
     bool notAvailable(const char *name, const char *ending, const QString &file, TListView *L1, TListView *L2,
                       TFormMaps *form)
     {

@@ -581,9 +581,14 @@ TEST_F(ToolsMenuTest, GoogleEarthGetsTheRouteOrStartsAloneOrOffersTheRepair)
     M_Extra_GoogleClick(state, services, programs.path());
     EXPECT_EQ(services.Formats->calls, QStringList{"RunGoogleEarth(" + earth + ")"});
 
+    // Until the KML writer is built it says it is not available.
     Load({"1|2|A|0|"});
     services.Formats->calls.clear();
-    M_Extra_GoogleClick(state, services, programs.path());
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("\"Writing .kml files\" is not available in this version.", MsgBox::IdOk);
+        M_Extra_GoogleClick(state, services, programs.path());
+    }
     EXPECT_EQ(services.Formats->calls, QStringList{"KMLFileMaken(true, )"});
 
     // Uninstalled since: the user is asked for it, then offered the repair.

@@ -61,12 +61,9 @@ QString NumberedGpxName(const QString &name, int index, int count)
 
 bool GpxTextIsVersion10(const QString &text)
 {
-    const QString lower = text.toLower();
-    for (const char *spelling :
-         {"<gpx version=\"1.0\"", "<gpx version =\"1.0\"", "<gpx version= \"1.0\"", "<gpx version = \"1.0\""})
-        if (lower.contains(QLatin1String(spelling)))
-            return true;
-    return false;
+    const QString lower = LowerSameLength(text);
+    const qsizetype root = GpxRootStart(lower);
+    return root >= 0 && GpxTagAttribute(lower, root, QLatin1String("version")) == QLatin1String("1.0");
 }
 
 int ShapingPointStep(int checkNumber, bool openStreetMap)
@@ -116,7 +113,10 @@ TGpxPoint GpxPointOfLine(const QString &line)
 {
     const QList<QStringView> fields = QStringView(line).split(u'|');
     auto field = [&](int k) { return k < fields.size() ? fields[k].toString() : QString(); };
-    return TGpxPoint{TomTom2Google(field(1)), TomTom2Google(field(0)), BijzondereTekensTerugZetten(field(2))};
+    const QString lat = field(1), lon = field(0);
+    if (!IsValidLatLon(lat, lon))
+        return TGpxPoint{};
+    return TGpxPoint{TomTom2Google(lat), TomTom2Google(lon), BijzondereTekensTerugZetten(field(2)), true};
 }
 
 QString GpxRouteName(const QString &Naam)
@@ -140,9 +140,11 @@ QString GpxElements::Create_GPX_WPT(const TListView &myListView, const TListView
     QString out;
     for (int i = 0; i < count; ++i) {
         TGpxPoint point = GpxPointOfLine(myListView.Items(i).Caption);
+        if (!point.valid)
+            continue;
         if (numbering)
             point.name = NumberedGpxName(point.name, i, count);
-        if (i > 0)
+        if (!out.isEmpty())
             out += CRLF + QLatin1String("  ");
         out += QLatin1String("<wpt lat=\"") + point.lat + QLatin1String("\" lon=\"") + point.lon +
                QLatin1String("\">");
@@ -205,6 +207,8 @@ QString GpxElements::Create_GPX_RTE(const QString &Naam, bool newFormat)
     for (int i = 0; i < count; ++i) {
         const TListItem &item = points.Items(i);
         TGpxPoint point = GpxPointOfLine(item.Caption);
+        if (!point.valid)
+            continue;
         if (numbering)
             point.name = NumberedGpxName(point.name, i, count);
         out += CRLF + QLatin1String("  <rtept lat=\"") + point.lat + QLatin1String("\" lon=\"") + point.lon +

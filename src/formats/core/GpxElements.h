@@ -29,9 +29,8 @@ QString GpxPointNumber(int index, int count);
 // replaced by the number and a blank; a name without a blank stays.
 QString NumberedGpxName(const QString &name, int index, int count);
 
-// True when the text's root says it is GPX 1.0: "<gpx version" followed by
-// "=" and "1.0" in double quotes, with no blank or one blank on either side
-// of the "=" (letter case ignored).
+// True when the text's root says it is GPX 1.0: its start tag's "version"
+// attribute, wherever it stands among the attributes, is "1.0".
 bool GpxTextIsVersion10(const QString &text);
 
 // The sampling step of the shaping points: CheckNumber, or half of it with
@@ -57,7 +56,8 @@ public:
 
     // The waypoint elements of the point lines with their row-aligned notes
     // (missing notes count as empty); every element after the first starts
-    // with CR LF and two blanks.
+    // with CR LF and two blanks. Here and in the route element a line whose
+    // coordinates are not valid (TGpxPoint) is left out.
     QString Create_GPX_WPT(const TListView &myListView, const TListView &descListView);
 
     // What the last route build found: the document is a route part or a
@@ -71,10 +71,13 @@ private:
 };
 
 // The point line's coordinates ("lon|lat|name|type|") in decimal degrees with
-// five decimals, and its escaped name.
+// five decimals, and its escaped name. valid only when both coordinate fields
+// read as whole numbers within range (IsValidLatLon); the writers skip a line
+// that is not, so no other text reaches an attribute.
 struct TGpxPoint
 {
     QString lat, lon, name;
+    bool valid = false;
 };
 TGpxPoint GpxPointOfLine(const QString &line);
 

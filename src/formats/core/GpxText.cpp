@@ -645,6 +645,56 @@ QByteArray LowerSameLength(const QByteArray &utf8)
     return lower;
 }
 
+qsizetype GpxRootStart(QStringView lower)
+{
+    for (qsizetype at = lower.indexOf(QLatin1String("<gpx")); at >= 0;
+         at = lower.indexOf(QLatin1String("<gpx"), at + 4)) {
+        if (at + 4 >= lower.size() || lower[at + 4].isSpace() || lower[at + 4] == u'>' || lower[at + 4] == u'/')
+            return at;
+    }
+    return -1;
+}
+
+std::optional<QString> GpxTagAttribute(QStringView lower, qsizetype tag, QLatin1String name)
+{
+    const qsizetype n = lower.size();
+    auto blank = [&](qsizetype i) { return i < n && lower[i].isSpace(); };
+    qsizetype i = tag + 1;
+    while (i < n && !lower[i].isSpace() && lower[i] != u'>' && lower[i] != u'/')
+        ++i; // the element's name
+    for (;;) {
+        while (blank(i) || (i < n && lower[i] == u'/'))
+            ++i;
+        if (i >= n || lower[i] == u'>')
+            return std::nullopt;
+        const qsizetype nameAt = i;
+        while (i < n && !lower[i].isSpace() && lower[i] != u'=' && lower[i] != u'>' && lower[i] != u'/')
+            ++i;
+        const QStringView attribute = lower.mid(nameAt, i - nameAt);
+        while (blank(i))
+            ++i;
+        QStringView value;
+        if (i < n && lower[i] == u'=') {
+            ++i;
+            while (blank(i))
+                ++i;
+            if (i < n && (lower[i] == u'"' || lower[i] == u'\'')) {
+                const qsizetype close = lower.indexOf(lower[i], i + 1);
+                const qsizetype end = close < 0 ? n : close;
+                value = lower.mid(i + 1, end - i - 1);
+                i = close < 0 ? n : close + 1;
+            } else {
+                const qsizetype from = i;
+                while (i < n && !lower[i].isSpace() && lower[i] != u'>')
+                    ++i;
+                value = lower.mid(from, i - from);
+            }
+        }
+        if (attribute == name)
+            return value.toString();
+    }
+}
+
 QString LowerSameLength(const QString &text)
 {
     QString lower(text.size(), Qt::Uninitialized);

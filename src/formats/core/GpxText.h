@@ -13,6 +13,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // The GPX text in one spelling:
 // - comments, processing instructions other than the XML declaration and a
 //   document type declaration are removed (no entity of a DTD is expanded);
@@ -37,6 +39,16 @@ QString LowerSameLength(const QString &text);
 // The same for UTF-8: the letters A to Z lower-cased, other bytes as they
 // are (the reader searches for ASCII tags only).
 QByteArray LowerSameLength(const QByteArray &utf8);
+
+// Where the root's start tag begins in a lower-cased GPX text: the first
+// "<gpx" followed by a blank, ">" or "/"; -1 when there is none.
+qsizetype GpxRootStart(QStringView lower);
+
+// The value of the attribute `name` (lower case) of the start tag that
+// begins at `tag` ("<" of the tag) in a lower-cased text, wherever it stands
+// among the tag's attributes; nothing when the tag lacks it. Values may be
+// in double or single quotes, with blanks around the "=".
+std::optional<QString> GpxTagAttribute(QStringView lower, qsizetype tag, QLatin1String name);
 
 // Decodes character references in one pass from left to right: "&amp;",
 // "&lt;", "&gt;", "&quot;", "&apos;" and numeric ones ("&#233;", "&#xE9;");

@@ -132,10 +132,7 @@ bool FitsLatin1AsWindows1252(const QString &text)
 QString CompletedGpxText(QString text)
 {
     QString lower = LowerSameLength(text);
-    qsizetype root = lower.indexOf(QLatin1String("<gpx"));
-    while (root >= 0 && root + 4 < lower.size() && !lower[root + 4].isSpace() && lower[root + 4] != u'>' &&
-           lower[root + 4] != u'/')
-        root = lower.indexOf(QLatin1String("<gpx"), root + 4);
+    const qsizetype root = GpxRootStart(lower);
     const qsizetype rootEnd = root < 0 ? -1 : lower.indexOf(u'>', root);
     if (rootEnd > root) {
         QString declarations;
@@ -523,9 +520,16 @@ bool GpxWriter::SaveGPX_WPT(const QString &Naam)
     const QString stored = doc->MemoGpxContent.Text;
     const QString lower = LowerSameLength(stored);
     qsizetype headEnd = lower.indexOf(QLatin1String("<wpt "));
+    // The tail starts after the end of the last waypoint, which the reader
+    // also takes in the self-closing form "<wpt .../>".
     qsizetype tailStart = lower.lastIndexOf(QLatin1String("</wpt>"));
     if (tailStart >= 0)
         tailStart += 6;
+    if (const qsizetype last = lower.lastIndexOf(QLatin1String("<wpt ")); last >= 0) {
+        const qsizetype gt = lower.indexOf(u'>', last);
+        if (gt > last && lower[gt - 1] == u'/')
+            tailStart = qMax(tailStart, gt + 1);
+    }
     if (headEnd < 0 || tailStart < headEnd) {
         // No waypoints yet: they go before the first route or track, or the end.
         qsizetype at = -1;
@@ -580,6 +584,8 @@ bool GpxWriter::SaveGPX_TomTom(const QString &Naam, bool NieuwBestand, bool UseT
         const int count = points.Count();
         for (int i = 0; i < count; ++i) {
             TGpxPoint point = GpxPointOfLine(points.Items(i).Caption);
+            if (!point.valid)
+                continue;
             if (s.AutoNumbering.Tag > 0)
                 point.name = NumberedGpxName(point.name, i, count);
             text += kWriterCrLf + QLatin1String("  <rtept lat=\"") + point.lat + QLatin1String("\" lon=\"") +

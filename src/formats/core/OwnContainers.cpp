@@ -80,13 +80,14 @@ bool CommitOwnArchive(const QString &built, const QString &Naam)
     return platform::WriteFileAtomically(Naam, bytes);
 }
 
-// The options line's field (1-based) as a number; 0 when missing or no number.
+// Field `field` of the per-file options line, counted from 0 as the line is
+// written (walking 7, drive by 8), as a number; 0 when missing or no number.
 int OwnOptionsField(const QString &options, int field)
 {
     QStringList fields;
     Split(u'|', options, &fields);
     bool ok = false;
-    const int value = fields.value(field - 1).trimmed().toInt(&ok);
+    const int value = fields.value(field).trimmed().toInt(&ok);
     return ok ? value : 0;
 }
 
@@ -104,6 +105,37 @@ bool ReadOwnEntryText(const ZipArchive &archive, int index, QString *text)
     else
         *text = AnsiToString(bytes);
     return true;
+}
+
+// The name under which an entry is staged: its stored name with every
+// character a plain file name may not hold ("\", ":", control characters)
+// turned into "_". The program names the itinerary and route entries after
+// the file, so "Tour 10:30.vxr" holds "Tour 10:30.vx_"; such an entry is read
+// in memory and staged under a name that stays in the folder.
+QString StagedOwnEntryName(const QString &stored)
+{
+    QString name = stored;
+    for (QChar &c : name)
+        if (c == u'\\' || c == u':' || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u'_';
+    return IsSafeEntryName(name) ? name : u'_' + name;
+}
+
+// Writes entry index of the archive into the staging folder S under its
+// staged name, never through a link found there; the staged path, or empty
+// when the entry lies in a folder of the archive (own files hold none) or
+// cannot be read or written.
+QString StageOwnEntry(const ZipArchive &archive, int index, const QString &S)
+{
+    if (archive.entryName(index).contains(u'/'))
+        return QString();
+    QByteArray bytes;
+    if (!archive.read(index, &bytes))
+        return QString();
+    const QString path = S + StagedOwnEntryName(archive.entryName(index));
+    if (QFileInfo(path).isSymLink())
+        QFile::remove(path);
+    return platform::WriteFileAtomically(path, bytes) ? path : QString();
 }
 
 } // namespace
@@ -303,8 +335,8 @@ bool OwnContainers::ImportVXR(const QString &Naam, TListView &L1, TListView &L2,
             return false;
         }
         for (int i = 0; i < archive.entryNames().size() && entry.isEmpty(); ++i)
-            if (OwnEndsWith(archive.entryName(i), QLatin1String(".vx_")) && archive.extract(i, S))
-                entry = S + archive.entryName(i);
+            if (OwnEndsWith(archive.entryName(i), QLatin1String(".vx_")))
+                entry = StageOwnEntry(archive, i, S);
     }
 
     bool result = false;
@@ -432,9 +464,10 @@ bool OwnContainers::ImportVXP(const QString &Naam, TListView &L1, TListView &L2,
         const bool isRoute = OwnEndsWith(name, QLatin1String(".vxr"));
         if (!isRoute && !OwnEndsWith(name, QLatin1String(".bmp")))
             continue;
-        if (!archive.extract(i, S))
+        const QString path = StageOwnEntry(archive, i, S);
+        if (path.isEmpty())
             continue;
-        (isRoute ? route : icon) = staged.add(S + name);
+        (isRoute ? route : icon) = staged.add(path);
     }
     archive.close();
     if (route.isEmpty()) {

@@ -16,9 +16,12 @@
 // line's first character, without sounds and track) and the icon
 // "<stem>.bmp".
 //
-// Entries are extracted under their bare names only (ZipArchive.h); a sound
-// named by "sounds.txt" keeps only its file name, so a file can never make a
-// later save pick up a file from elsewhere.
+// Entries are read in memory; the itinerary, route and icon entries are
+// staged under their names with "\", ":" and control characters turned into
+// "_" (a file saved as "Tour 10:30.vxr" holds "Tour 10:30.vx_"), and an entry
+// in a folder of the archive is skipped, so nothing lands outside the staging
+// folder. A sound named by "sounds.txt" keeps only its file name, so a file
+// can never make a later save pick up a file from elsewhere.
 
 #include <QString>
 

@@ -151,25 +151,31 @@ bool SaveCommands::WriteItinerary(const QString &name, bool newFile, QObject *se
     return true;
 }
 
-bool SaveCommands::WriteByEnding(TFormMaps &form, const QString &name, const QString &extension, bool newFile,
-                                 QObject *sender, bool backup)
+SaveCommands::Write SaveCommands::WriteByEnding(TFormMaps &form, const QString &name, const QString &extension,
+                                                bool newFile, QObject *sender, bool backup)
 {
     ServicesRouteFiles &files = *services_.RouteFiles;
     ServicesFormats &formats = *services_.Formats;
+    const auto done = [](bool ok) { return ok ? Write::Written : Write::Failed; };
     if (extension == u".vxr") {
         if (!files.SaveVXR(name, newFile, false))
-            return false;
+            return Write::Failed;
         if (newFile && !SaveIsSender(sender, "M_File_Split") && !services_.MainWindow->BestandsGrootteOK(false))
             services_.MainWindow->ActieBijTeGrootBestand(true);
-        return true;
+        return Write::Written;
     }
     if (extension == u".vxp")
-        return files.SaveVXP(name);
+        return done(files.SaveVXP(name));
     if (extension == u".ov2")
-        return files.SavePOI(name, newFile);
+        return done(files.SavePOI(name, newFile));
+    if (extension == u".itn")
+        return done(WriteItinerary(name, newFile, sender, !backup));
     if (extension == u".gpx") {
+        state_.GPX_Opgeslagen = 1;
+        state_.CancelCreatingTracks = 0;
+        bool ok;
         if (!newFile && !form.MemoGpxContent.Text.isEmpty()) {
-            const bool ok = form.MemoGpxContent.Tag == 1 ? files.SaveGPX_WPT(name) : files.SaveGPX(name, false, false);
+            ok = form.MemoGpxContent.Tag == 1 ? files.SaveGPX_WPT(name) : files.SaveGPX(name, false, false);
             // Tabs showing other parts of the same GPX file go on writing the
             // same text.
             for (TTabSheet &page : state_.PageControl1.Pages) {
@@ -177,43 +183,67 @@ bool SaveCommands::WriteByEnding(TFormMaps &form, const QString &name, const QSt
                     page.Form->LabelGpxFileName.Caption == form.LabelGpxFileName.Caption)
                     page.Form->MemoGpxContent.Text = form.MemoGpxContent.Text;
             }
-            return ok;
+        } else {
+            ok = files.SaveGPX(name, newFile, false);
         }
-        state_.GPX_Opgeslagen = 1;
-        return files.SaveGPX(name, newFile, false);
+        if (!ok && (state_.GPX_Opgeslagen == 0 || state_.CancelCreatingTracks == 1))
+            return Write::Cancelled;
+        return done(ok);
     }
-    if (extension == u".gpi")
-        return formats.SaveGPI(name, true, &form.ListView1);
-    if (extension == u".csv") {
+
+    // The further formats; a writer not built yet has told the user so.
+    formats.TakeNotAvailable();
+    bool ok = false;
+    if (extension == u".gpi") {
+        ok = formats.SaveGPI(name, true, &form.ListView1);
+    } else if (extension == u".csv") {
         if (GetMyProfileInt(QStringLiteral("Main"), QStringLiteral("GpiInfo"), 1) == 1 && !backup)
             services_.POIs->ShowFormGpiPossible();
-        return formats.SaveCSV(name, newFile, &form.ListView1);
-    }
-    if (extension == u".kml")
-        return formats.KMLFileMaken(false, name);
-    if (extension == u".kmz")
-        return formats.KMZFileMaken(false, name);
-    if (extension == u".rte")
-        return formats.SaveOZI(name);
-    if (extension == u".rt2")
-        return formats.SaveOZI_CE(name);
-    if (extension == u".rt3") {
+        ok = formats.SaveCSV(name, newFile, &form.ListView1);
+    } else if (extension == u".kml") {
+        ok = formats.KMLFileMaken(false, name);
+    } else if (extension == u".kmz") {
+        ok = formats.KMZFileMaken(false, name);
+    } else if (extension == u".rte") {
+        ok = formats.SaveOZI(name);
+    } else if (extension == u".rt2") {
+        ok = formats.SaveOZI_CE(name);
+    } else if (extension == u".rt3") {
         // The Navigon route is recorded as ".rt3" and written as ".rte"; a
         // file of the recorded name goes.
         if (!newFile && QFileInfo::exists(name))
             QFile::remove(name);
-        return formats.SaveNavigonRTE(name);
+        ok = formats.SaveNavigonRTE(name);
+    } else if (extension == u".freshroute") {
+        ok = formats.SaveNavigonFreshroute(name);
+    } else if (extension == u".tar.gz") {
+        ok = formats.SaveBMW(name, false);
+    } else if (extension == u".xml") {
+        ok = formats.SaveXML(name);
+    } else if (extension == u".trp") {
+        ok = formats.SaveTRP(name, newFile);
     }
-    if (extension == u".freshroute")
-        return formats.SaveNavigonFreshroute(name);
-    if (extension == u".tar.gz")
-        return formats.SaveBMW(name, false);
-    if (extension == u".xml")
-        return formats.SaveXML(name);
-    if (extension == u".trp")
-        return formats.SaveTRP(name, newFile);
-    if (extension == u".itn")
-        return WriteItinerary(name, newFile, sender, !backup);
+    if (!ok && formats.TakeNotAvailable())
+        return Write::NotAvailable;
+    return done(ok);
+}
+
+bool SaveCommands::Written(Write result, const QString &place)
+{
+    switch (result) {
+    case Write::Written:
+        return true;
+    case Write::Cancelled:
+        // Nothing written, nothing said; the writer may have left the
+        // window off for its caller.
+        services_.MainWindow->EnableEnvironment(true, false);
+        return false;
+    case Write::NotAvailable:
+        return false;
+    case Write::Failed:
+        break;
+    }
+    SaveShowFailure(place);
     return false;
 }
 
@@ -344,20 +374,11 @@ void SaveCommands::M_File_SaveClick(QObject *sender)
     }
 
     BusyScope hourglass(*services_.MainWindow);
-    const QString extension = ExtNameCaption.toLower();
-    const bool gpxAsked = extension == u".gpx" && form->MemoGpxContent.Text.isEmpty();
-    const bool written = WriteByEnding(*form, name, extension, false, sender, backup);
+    const Write result = WriteByEnding(*form, name, ExtNameCaption.toLower(), false, sender, backup);
     if (backup)
         return;
-    if (!written) {
-        if (gpxAsked && state_.GPX_Opgeslagen == 0) {
-            // The format question was cancelled: nothing written, nothing said.
-            services_.MainWindow->EnableEnvironment(true, false);
-            return;
-        }
-        SaveShowFailure(name);
+    if (!Written(result, name))
         return;
-    }
     if (!WriteBack(*form, name))
         return;
     state_.DataGewijzigd = 0;
@@ -505,6 +526,9 @@ void SaveCommands::M_File_SaveAsClick(QObject *sender)
     const int gpxFormat = form->lblGPXFormat.Tag;
     const StateMemo gpxContent = form->MemoGpxContent;
     const QString gpxPart = form->LabelGpxPartName.Caption, gpxFile = form->LabelGpxFileName.Caption;
+    const StateLabel ownOptions = form->lblMyOptions, readOnly = form->lblReadOnly;
+    const TListView sounds = form->ListViewSounds;
+    const StateControl soundButton = state_.SpeedButtonSound, soundItem = state_.M_Waypoint_Sound;
     const int tabIndex = state_.PageControl1.IndexOfTab(n);
     const QString oldTabCaption = tabIndex < 0 ? QString() : state_.PageControl1.Pages[tabIndex].Caption;
     const auto setTabCaption = [&](const QString &caption) {
@@ -513,6 +537,22 @@ void SaveCommands::M_File_SaveAsClick(QObject *sender)
         state_.PageControl1.Pages[tabIndex].Caption = caption;
         services_.MainWindow->SetTabCaption(n, caption);
     };
+
+    // What the new file must not carry over.
+    if (e0.toLower() != ending) {
+        // Point sounds live only in the own route file.
+        form->ListViewSounds.Clear();
+        state_.SpeedButtonSound.Glyph = QStringLiteral("ImageSounds1");
+        state_.SpeedButtonSound.Enabled = false;
+        state_.M_Waypoint_Sound.Enabled = false;
+    }
+    // An own POI file saved in an own format starts from fresh options and is
+    // no longer read-only; so does any document saved as an own POI file.
+    const bool freshOwnOptions = ending == u".vxp" || (ending == u".vxr" && o0 && p0);
+    if (freshOwnOptions)
+        form->lblMyOptions.Caption.clear();
+    if ((ending == u".vxr" || ending == u".vxp") && o0 && p0)
+        form->lblReadOnly.Tag = 0;
     if (ending == u".gpx") {
         // A new GPX file of its own: a POI list becomes its waypoint part, a
         // route or track part the whole file.
@@ -528,40 +568,29 @@ void SaveCommands::M_File_SaveAsClick(QObject *sender)
         }
         form->lblGPXFormat.Tag = 0;
     }
-    const bool written = WriteByEnding(*form, name, ending, true, sender, false);
-    if (!written) {
+    const Write result = WriteByEnding(*form, name, ending, true, sender, false);
+    if (result != Write::Written) {
         form->lblGPXFormat.Tag = gpxFormat;
         form->MemoGpxContent = gpxContent;
         form->LabelGpxPartName.Caption = gpxPart;
         form->LabelGpxFileName.Caption = gpxFile;
+        form->lblMyOptions = ownOptions;
+        form->lblReadOnly = readOnly;
+        form->ListViewSounds = sounds;
+        state_.SpeedButtonSound = soundButton;
+        state_.M_Waypoint_Sound = soundItem;
         if (tabIndex >= 0 && state_.PageControl1.Pages[tabIndex].Caption != oldTabCaption)
             setTabCaption(oldTabCaption);
-        if (ending == u".gpx" && state_.GPX_Opgeslagen == 0) {
-            services_.MainWindow->EnableEnvironment(true, false);
-            return;
-        }
-        SaveShowFailure(name);
+        Written(result, name);
         return;
     }
 
     // The document now is what was written.
-    if (e0.toLower() != ending) {
-        // Point sounds live only in the own route file.
-        form->ListViewSounds.Clear();
-        state_.SpeedButtonSound.Glyph = QStringLiteral("ImageSounds1");
-        state_.SpeedButtonSound.Enabled = false;
-        state_.M_Waypoint_Sound.Enabled = false;
-    }
-    if (ending == u".vxr" || ending == u".vxp") {
-        if (ending == u".vxp" || (o0 && p0)) {
-            form->lblMyOptions.Caption.clear();
-            services_.MapPage->EnableMapEnvironment(true, false);
-            form->lblClickOnMap.Visible = true;
-            form->SpeedButtonSearch.Enabled = true;
-            state_.M_Waypoint_SearchOnMap.Enabled = true;
-        }
-        if (o0 && p0)
-            form->lblReadOnly.Tag = 0;
+    if (freshOwnOptions) {
+        services_.MapPage->EnableMapEnvironment(true, false);
+        form->lblClickOnMap.Visible = true;
+        form->SpeedButtonSearch.Enabled = true;
+        state_.M_Waypoint_SearchOnMap.Enabled = true;
     }
     if (ending != u".gpx") {
         form->lblGPXFormat.Tag = 0;

@@ -36,11 +36,19 @@ public:
     void M_File_SaveAsClick(QObject *sender);
 
 private:
+    enum class Write {
+        Written,
+        Failed,       // nothing written; the caller reports it
+        Cancelled,    // the user cancelled the GPX version question or the route-track window
+        NotAvailable, // no writer for the format in this version; the user has been told
+    };
     // Writes the document to name with the writer of extension (lower
-    // case); false when nothing was written (reported), cancelled
-    // included.
-    bool WriteByEnding(TFormMaps &form, const QString &name, const QString &extension, bool newFile,
-                       QObject *sender, bool backup);
+    // case).
+    Write WriteByEnding(TFormMaps &form, const QString &name, const QString &extension, bool newFile,
+                        QObject *sender, bool backup);
+    // After a write that did not happen: the window on again after a
+    // cancel, the failure message for a failure. False unless written.
+    bool Written(Write result, const QString &place);
     bool WriteItinerary(const QString &name, bool newFile, QObject *sender, bool sizeCheck);
     // The write-backs to the document's origins; false after the first
     // failure (reported).

@@ -483,18 +483,19 @@ void SizeCommands::M_File_SplitClick(QObject *)
         folder = QFileInfo(name).path();
     }
 
-    QList<bool> written, hadRows;
-    WriteParts(names, &written, &hadRows);
-
+    const QList<PartWrite> results = WriteParts(names);
     QStringList missing, toOpen;
+    bool cancelled = false;
     for (int k = 0; k < parts; ++k) {
-        if (written.value(k))
+        const PartWrite result = results.value(k, PartWrite::Failed);
+        if (result == PartWrite::Written)
             toOpen << names[k];
-        else if (hadRows.value(k))
+        else if (result == PartWrite::Failed)
             missing << names[k];
+        cancelled = cancelled || result == PartWrite::Cancelled;
     }
     const int n = form->Tag;
-    if (missing.isEmpty()) {
+    if (missing.isEmpty() && !cancelled) {
         TTabEntries &entries = state_.PerTab[n];
         state_.DataGewijzigd = entries.myDataGewijzigd = 0;
         state_.GPXTracks.clear();
@@ -510,10 +511,11 @@ void SizeCommands::M_File_SplitClick(QObject *)
                      MsgBox::IconInformation);
         // The changes live in the parts now.
         services_.MainWindow->RemoveTab(n);
-    } else {
+    } else if (!missing.isEmpty()) {
         // A part that was not written would lose its points with the tab:
         // the document stays, modified, and the parts that were written
-        // open beside it.
+        // open beside it. A part the user cancelled (the GPX version
+        // question, the route-track window) does the same without a message.
         myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M48"),
                              QStringLiteral("An error has occurred trying to save the file:")) +
                          QStringLiteral("\r\n") + missing.join(QStringLiteral("\r\n")),
@@ -524,8 +526,10 @@ void SizeCommands::M_File_SplitClick(QObject *)
     clearAnswer();
 }
 
-void SizeCommands::WriteParts(const QStringList &names, QList<bool> *written, QList<bool> *hadRows)
+QList<SizeCommands::PartWrite> SizeCommands::WriteParts(const QStringList &names)
 {
+    BusyScope busy(*services_.MainWindow, BusyScope::WindowOnAtEnd);
+    QList<PartWrite> results;
     TFormMaps &form = *state_.CurrentFormMaps;
     const int n = form.Tag;
     state_.growPerTabArrays(n);
@@ -556,17 +560,23 @@ void SizeCommands::WriteParts(const QStringList &names, QList<bool> *written, QL
         SizePut(form.ListViewNotes, notes, r, take);
         SizePut(form.ListViewSounds, partSounds, r, take);
         r += take;
-        hadRows->append(take > 0);
         // A part carries no track of the whole route.
         state_.GPXTracks.clear();
         entries.myGPXTracks.clear();
-        bool ok = false;
-        if (take > 0) {
-            ok = names[k].toLower().endsWith(QStringLiteral(".gpx"))
-                     ? services_.RouteFiles->SaveGPX(names[k], true, false)
-                     : services_.RouteFiles->SaveVXR(names[k], true, false);
+        if (take == 0) {
+            results << PartWrite::NoRows;
+            continue;
         }
-        written->append(ok);
+        const bool gpx = names[k].toLower().endsWith(QStringLiteral(".gpx"));
+        state_.GPX_Opgeslagen = 1;
+        state_.CancelCreatingTracks = 0;
+        if (gpx ? services_.RouteFiles->SaveGPX(names[k], true, false)
+                : services_.RouteFiles->SaveVXR(names[k], true, false))
+            results << PartWrite::Written;
+        else if (gpx && (state_.GPX_Opgeslagen == 0 || state_.CancelCreatingTracks == 1))
+            results << PartWrite::Cancelled;
+        else
+            results << PartWrite::Failed;
     }
 
     // Everything back as it was.
@@ -580,4 +590,5 @@ void SizeCommands::WriteParts(const QStringList &names, QList<bool> *written, QL
     const int mainFocused = state_.ListView1.ItemFocused();
     form.ListView1.setItemFocused(mainFocused >= 0 && mainFocused < form.ListView1.Count() ? mainFocused
                                                                                            : focused);
+    return results;
 }

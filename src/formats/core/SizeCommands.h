@@ -52,9 +52,12 @@ private:
     enum class ReduceMode { Expand, SaveAs, MainWindow, Interactive };
     void ThinInPlace(ReduceMode mode, int target);
     void LookUpNames();
-    // Writes the parts named in `names`; answers the parts written (true) and
-    // those that got no rows or failed (false), and which got rows at all.
-    void WriteParts(const QStringList &names, QList<bool> *written, QList<bool> *hadRows);
+    // What became of one part of a split.
+    enum class PartWrite { Written, NoRows, Cancelled, Failed };
+    // Writes the parts named in `names`, each from its rows of the document;
+    // the main window is on again afterwards on every way out (a cancelled
+    // GPX version question leaves it off for its caller).
+    QList<PartWrite> WriteParts(const QStringList &names);
 
     FormVexaState &state_;
     Services &services_;

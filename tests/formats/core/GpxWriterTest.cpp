@@ -317,10 +317,18 @@ TEST_F(GpxWrite, APartFollowsTheVersionOfItsFile)
     {
         const char *root;
         bool version10;
-    } cases[] = {{"<gpx version=\"1.0\"", true},   {"<GPX Version =\"1.0\"", true},
-                 {"<gpx version= \"1.0\"", true},  {"<gpx version = \"1.0\"", true},
-                 {"<gpx version=\"1.1\"", false},  {"<gpx  version=\"1.0\"", false},
-                 {"<gpx version=  \"1.0\"", false}};
+    } cases[] = {{"<gpx version=\"1.0\"", true},
+                 {"<GPX Version =\"1.0\"", true},
+                 {"<gpx version= \"1.0\"", true},
+                 {"<gpx version = \"1.0\"", true},
+                 {"<gpx  version=\"1.0\"", true},
+                 {"<gpx version=  '1.0'", true},
+                 {"<gpx creator=\"Other\" version=\"1.0\"", true},
+                 {"<gpx\r\n  xmlns=\"http://www.topografix.com/GPX/1/0\" creator=\"a version=1.1\"\r\n  version=\"1.0\"", true},
+                 {"<gpx version=\"1.1\"", false},
+                 {"<gpx creator=\"version=&quot;1.0&quot;\" version=\"1.1\"", false},
+                 {"<gpx creator=\"Other\"><metadata version=\"1.0\"", false},
+                 {"<gpxfile version=\"1.0\"", false}};
     for (const Case &c : cases)
         EXPECT_EQ(GpxTextIsVersion10(QLatin1String(c.root) + ">"), c.version10) << c.root;
 
@@ -335,6 +343,33 @@ TEST_F(GpxWrite, APartFollowsTheVersionOfItsFile)
     // A device copy takes the version it was asked for.
     state.CopyingToDevice = 1;
     EXPECT_FALSE(writer.elements().Create_GPX_RTE("x.gpx", false).contains("<extensions>"));
+}
+
+TEST_F(GpxWrite, AGpx10PartStaysGpx10WhereverItsVersionStands)
+{
+    const QString rest = QStringLiteral(" xmlns=\"http://www.topografix.com/GPX/1/0\">\r\n"
+                                        "<rte><name>A</name><rtept lat=\"51\" lon=\"6\"><name>a1</name></rtept>"
+                                        "</rte>\r\n</gpx>\r\n");
+    Add("600000", "5100000", "a1");
+    Add("610000", "5110000", "a2");
+    page->track = "(51, 6),(51.1, 6.1)";
+    page->separated = "(51, 6),(51.05, 6.05),(51.1, 6.1)_";
+    for (const char *root : {"<gpx version=\"1.0\" creator=\"Other\"", "<gpx creator=\"Other\" version=\"1.0\""}) {
+        SCOPED_TRACE(root);
+        doc.MemoGpxContent.Text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + QLatin1String(root) + rest;
+        doc.MemoGpxContent.Tag = 2;
+        doc.LabelGpxPartName.Caption = "A";
+        state.GPXTracks.clear();
+        const QString path = Path("old.gpx");
+        ASSERT_TRUE(writer.SaveGPX_New(path, false, false));
+        const QString written = Text(path);
+        EXPECT_EQ(XmlLint(path), "");
+        EXPECT_FALSE(written.contains("<extensions>"));
+        EXPECT_FALSE(written.contains("gpxx:"));
+        const QString csv = Babel({"-r", "-i", "gpx", "-f", path, "-o", "unicsv", "-F", "-"});
+        EXPECT_TRUE(csv.contains("51.000000,6.000000,\"a1\"")) << csv.toStdString();
+        EXPECT_TRUE(csv.contains("51.100000,6.100000,\"a2\"")) << csv.toStdString();
+    }
 }
 
 TEST_F(GpxWrite, ATrackPartIsWrittenAsARouteWithoutItsPrefix)
@@ -462,6 +497,38 @@ TEST_F(GpxWrite, TheWaypointPartIsWrittenBack)
     EXPECT_EQ(doc.MemoGpxContent.Text, written);
     EXPECT_EQ(EnableCalls(),
               QStringList({"EnableEnvironment(false, false)", "EnableEnvironment(true, false)"}));
+}
+
+TEST_F(GpxWrite, SelfClosingWaypointsAreWrittenBackOnce)
+{
+    const QString head = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<gpx version=\"1.1\">\r\n");
+    const QString tail = QStringLiteral("\r\n<rte><name>R</name></rte>\r\n</gpx>");
+    const struct
+    {
+        const char *what, *waypoints;
+    } cases[] = {
+        {"the last one self-closing", "<wpt lat=\"50.1\" lon=\"5.1\"><name>W1</name></wpt>\r\n"
+                                      "<wpt lat=\"50.2\" lon=\"5.2\"/>"},
+        {"all self-closing", "<wpt lat=\"50.1\" lon=\"5.1\"/>\r\n<wpt lat=\"50.2\" lon=\"5.2\"/>"},
+        {"the first one self-closing", "<wpt lat=\"50.1\" lon=\"5.1\"/>\r\n"
+                                       "<wpt lat=\"50.2\" lon=\"5.2\"><name>W2</name></wpt>"},
+    };
+    Add("510000", "5010000", "X");
+    Add("520000", "5020000", "Y");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        doc.MemoGpxContent.Text = head + QLatin1String(c.waypoints) + tail;
+        doc.MemoGpxContent.Tag = 1;
+        const QString path = Path("self-closing.gpx");
+        for (int save = 1; save <= 2; ++save) {
+            ASSERT_TRUE(writer.SaveGPX_WPT(path));
+            EXPECT_EQ(XmlLint(path), "");
+            const QString written = Text(path);
+            EXPECT_EQ(Count(written, "<wpt "), 2) << "save " << save;
+            EXPECT_TRUE(written.startsWith(head)) << "save " << save;
+            EXPECT_TRUE(written.endsWith(tail)) << "save " << save;
+        }
+    }
 }
 
 // --- The version question
@@ -823,21 +890,40 @@ TEST_F(GpxWrite, HostileTextsAddNoMarkup)
     Add("430000", "5210000", QString("bell\x07 <b>&amp;</b>"), 0,
         QString("tab\tand\x01"
                 "control"));
+    // Point lines of a crafted itinerary: coordinates that are no whole
+    // numbers within range are left out.
+    Add("1\"/><wpt lat=\"9\" lon=\"9", "5200000", "B", 2);
+    Add("435000", "9000001", "Beyond the pole");
+    Add("435000", "52 0000", "Blank");
     Add("440000", "5220000", "End");
     page->track = "(1,2),(x<y,3)";
-    for (bool newer : {false, true}) {
-        const QString path = Path(newer ? "hostile11.gpx" : "hostile10.gpx");
-        ASSERT_TRUE(newer ? writer.SaveGPX_New(path, false, false) : writer.SaveGPX(path, false, false));
+    WriteMyProfileString("Options", "UseGarminWPT", "1");
+    for (int writerKind : {0, 1, 2}) {
+        SCOPED_TRACE(writerKind);
+        const QString path = Path(QStringLiteral("hostile%1.gpx").arg(writerKind));
+        ASSERT_TRUE(writerKind == 0   ? writer.SaveGPX(path, false, false)
+                    : writerKind == 1 ? writer.SaveGPX_New(path, false, false)
+                                      : writer.SaveGPX_TomTom(path, false, false));
         EXPECT_EQ(XmlLint(path), "");
         const QString text = Text(path);
-        EXPECT_EQ(Count(text, "<trkpt "), 1);
+        EXPECT_FALSE(text.contains("lat=\"9\""));
+        EXPECT_FALSE(text.contains("Beyond") || text.contains("Blank") || text.contains("<name>B</name>"));
+        EXPECT_EQ(Count(text, "<rtept "), 2);
+        EXPECT_EQ(Count(text, "<wpt "), writerKind == 2 ? 0 : 2);
+        EXPECT_EQ(Count(text, "<trkpt "), writerKind == 2 ? 0 : 1);
         EXPECT_FALSE(text.contains(QChar(7)));
         TFormMaps back(2);
         ASSERT_TRUE(ReadBack(path, back));
         EXPECT_EQ(back.Auteur.Caption, doc.Auteur.Caption);
         EXPECT_EQ(back.ListView2.Items(0).Caption, "bell <b>&amp;</b>");
-        EXPECT_EQ(back.ListViewNotes.Items(0).Caption, "tab\tandcontrol");
+        if (writerKind != 2) {
+            EXPECT_EQ(back.ListViewNotes.Items(0).Caption, "tab\tandcontrol");
+        }
+        // What GPSBabel reads: the two good points and nothing else.
+        const QString csv = Babel({"-r", "-i", "gpx", "-f", path, "-o", "unicsv", "-F", "-"});
+        EXPECT_EQ(Count(csv, "\n"), 3) << csv.toStdString();
     }
+    WriteMyProfileString("Options", "UseGarminWPT", "0");
 }
 
 TEST_F(GpxWrite, TheBytesFollowTheDeclaration)

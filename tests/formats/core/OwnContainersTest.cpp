@@ -198,8 +198,59 @@ TEST_F(OwnContainersTest, EverythingComesBackFromARouteFile)
     EXPECT_EQ(back.lblMyOptions.Caption, doc.lblMyOptions.Caption);
     EXPECT_EQ(back.lblReadOnly.Tag, 1);
     EXPECT_EQ(back.Auteur.Caption, "Jan");
-    EXPECT_EQ(back.ImgRide.Tag, 2);
-    EXPECT_EQ(back.ImgRide.Glyph, "Image3");
+    // "Avoid toll roads" (field 6) is no travel mode.
+    EXPECT_EQ(back.ImgRide.Tag, 0);
+    EXPECT_EQ(back.ImgRide.Glyph, "Image1");
+}
+
+TEST_F(OwnContainersTest, EachTravelModeComesBack)
+{
+    // Walking is field 7 of the options line, drive by field 8, counted from 0.
+    const struct
+    {
+        const char *options;
+        int tag;
+        const char *glyph;
+    } cases[] = {
+        {"0|22|22|0|1|0|1|0|0|", 0, "Image1"}, {"0|22|22|0|1|0|0|0|1|", 1, "Image2"},
+        {"0|22|22|0|1|0|0|1|0|", 2, "Image3"}, {"0|22|22|0|1|0|0|2|1|", 3, "Image6"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.options);
+        TFormMaps route{1};
+        Fill(route);
+        route.lblMyOptions.Caption = c.options;
+        state.CurrentFormMaps = &route;
+        ASSERT_TRUE(containers.SaveVXR(Path("mode.vxr"), false, false));
+        TFormMaps back{2};
+        ASSERT_TRUE(Read(Path("mode.vxr"), back));
+        EXPECT_EQ(back.lblMyOptions.Caption, c.options);
+        EXPECT_EQ(back.ImgRide.Tag, c.tag);
+        EXPECT_EQ(back.ImgRide.Glyph, c.glyph);
+    }
+    state.CurrentFormMaps = &doc;
+}
+
+TEST_F(OwnContainersTest, NamesWithColonsAndBackslashesOpenAgain)
+{
+    Fill(doc);
+    for (const QString stem : {"Tour 10:30", "Ride\\back", "a:b\\c"}) {
+        SCOPED_TRACE(stem.toStdString());
+        ASSERT_TRUE(containers.SaveVXR(Path(stem + ".vxr"), false, false));
+        EXPECT_EQ(EntryNames(Path(stem + ".vxr")).value(0), stem + ".vx_");
+        TFormMaps route{2};
+        ASSERT_TRUE(Read(Path(stem + ".vxr"), route));
+        EXPECT_EQ(route.ListView2.Captions(), doc.ListView2.Captions());
+
+        ASSERT_TRUE(containers.SaveVXP(Path(stem + ".vxp")));
+        EXPECT_EQ(EntryNames(Path(stem + ".vxp")).value(0), stem + ".vxr");
+        TFormMaps pois{3};
+        ASSERT_TRUE(containers.ImportVXP(Path(stem + ".vxp"), pois.ListView1, pois.ListView2, &pois));
+        EXPECT_EQ(pois.ListView2.Captions(), doc.ListView2.Captions());
+    }
+    EXPECT_EQ(FilesBelow(folder.path() + "/data"),
+              QStringList({"TomTom/Ride_back.vx_", "TomTom/Sounds/bell.ogg", "TomTom/Tour 10_30.vx_",
+                           "TomTom/a_b_c.vx_"}));
 }
 
 TEST_F(OwnContainersTest, APlainTextRouteFileIsReadWithItsTrailer)
@@ -210,9 +261,10 @@ TEST_F(OwnContainersTest, APlainTextRouteFileIsReadWithItsTrailer)
         int tag;
         const char *glyph;
     } cases[] = {
-        {"0|1|2|0|4|5|1|0|", 2, "Image3"}, {"0|1|2|0|4|5|2|1|", 3, "Image6"},
-        {"0|1|2|0|4|5|0|1|", 1, "Image2"}, {"0|1|2|0|4|5|0|0|", 0, "Image1"},
-        {"0|1|2|", 0, "Image1"},           {"0|1|2|0|4|5|x|y|", 0, "Image1"},
+        {"0|1|2|0|4|5|0|1|", 2, "Image3"},   {"0|1|2|0|4|5|0|2|1|", 3, "Image6"},
+        {"0|1|2|0|4|5|0|0|1|", 1, "Image2"}, {"0|1|2|0|4|5|1|0|0|", 0, "Image1"},
+        {"0|1|2|0|4|5|1|0|", 0, "Image1"},   {"0|1|2|", 0, "Image1"},
+        {"0|1|2|0|4|5|0|x|y|", 0, "Image1"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.options);

@@ -223,6 +223,95 @@ TEST_F(SaveCommandsTest, FailedAndCancelledWritesKeepTheOldFileAndTheFlag)
     EXPECT_EQ(doc.lblGPXFormat.Tag, 0);
 }
 
+TEST_F(SaveCommandsTest, ACancelledRouteTrackWindowSavesNothingAndSaysNothing)
+{
+    // The user cancels the window that computes the route's track.
+    class CancellingPage : public ServicesMapPage
+    {
+    public:
+        explicit CancellingPage(FormVexaState &state) : state_(state) {}
+        QString getMyTracks(const TListView &list, bool force) override
+        {
+            state_.CancelCreatingTracks = 1;
+            return ServicesMapPage::getMyTracks(list, force);
+        }
+
+    private:
+        FormVexaState &state_;
+    };
+    services.MapPage.replace(std::make_unique<CancellingPage>(state));
+    Document("Track", ".gpx", {"500000|5000000|A|0|", "510000|5010000|B|2|"});
+    WriteBytes(Path(), "old gpx");
+    for (const bool saveAs : {false, true}) {
+        SCOPED_TRACE(saveAs ? "Save as" : "Save");
+        services.MainWindow->calls.clear();
+        ScriptedDialogs dialogs;
+        if (saveAs)
+            dialogs.expectFileDialog(dir.filePath("Other.gpx"), 5);
+        saveAs ? SaveAs() : Save();
+        EXPECT_EQ(ReadBytes(Path()), "old gpx");
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("Other.gpx")));
+        EXPECT_EQ(Path(), dir.filePath("Track.gpx"));
+        EXPECT_EQ(state.DataGewijzigd, 1);
+        const QStringList switched = services.MainWindow->calls.filter("EnableEnvironment");
+        EXPECT_EQ(switched.value(switched.size() - 1), "EnableEnvironment(true, false)");
+    }
+}
+
+TEST_F(SaveCommandsTest, FormatsWithoutAWriterAreNotAvailable)
+{
+    services.Formats.replace(std::make_unique<ServicesFormats>());
+    const struct
+    {
+        const char *name;
+        int index;
+    } cases[] = {{"x.gpi", 6},  {"x.csv", 16},       {"x.kml", 7},     {"x.kmz", 8},
+                 {"x.rte", 9},  {"x.rt2", 10},       {"x.rte", 11},    {"x.freshroute", 12},
+                 {"x.tar.gz", 13}, {"x.xml", 14},     {"x.trp", 15}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Document("Route", ".itn", {"500000|5000000|A|0|", "510000|5010000|B|2|"});
+        doc.ListViewSounds.Clear();
+        doc.ListViewSounds.Add().Caption = "bell.ogg*250";
+        state.SpeedButtonSound.Enabled = true;
+        WriteBytes(dir.filePath(c.name), "old");
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(dir.filePath(c.name), c.index);
+        dialogs.expectMessage("is not available in this version.", MsgBox::IdOk);
+        SaveAs();
+        EXPECT_TRUE(dialogs.messagesShown().filter("An error has occurred").isEmpty());
+        EXPECT_EQ(ReadBytes(dir.filePath(c.name)), "old");
+        EXPECT_EQ(Path(), dir.filePath("Route.itn"));
+        EXPECT_EQ(state.DataGewijzigd, 1);
+        EXPECT_EQ(doc.ListViewSounds.Count(), 1);
+        EXPECT_TRUE(state.SpeedButtonSound.Enabled);
+    }
+}
+
+TEST_F(SaveCommandsTest, AReadOnlyOwnPoiFileSavedInAnOwnFormatOpensEditable)
+{
+    const struct
+    {
+        const char *name;
+        int index;
+    } cases[] = {{"Copy.vxp", 2}, {"Copy.vxr", 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Document("Shops", ".vxp", {"500000|5000000|Shop|0|", "510000|5010000|Bakery|0|"});
+        doc.lblReadOnly.Tag = 1;
+        doc.lblMyOptions = {1, "1|22|22|0|1|0|0|0|0|"};
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(dir.filePath(c.name), c.index);
+        SaveAs();
+        ASSERT_EQ(Path(), dir.filePath(c.name));
+        EXPECT_EQ(doc.lblReadOnly.Tag, 0);
+        TFormMaps back{2};
+        ASSERT_TRUE(files->BestandOpenen(dir.filePath(c.name), &back.ListView1, &back.ListView2, &back));
+        EXPECT_EQ(back.ListView2.Captions(), QStringList({"Shop", "Bakery"}));
+        EXPECT_EQ(back.lblReadOnly.Tag, 0);
+    }
+}
+
 TEST_F(SaveCommandsTest, OwnFormatQuestionIsAskedOncePerDocument)
 {
     const QStringList skipped = {"500000|5000000|A|0|", "510000|5010000|B|104|"};

@@ -148,14 +148,25 @@ private:
 class SizeMapPage : public ServicesMapPage
 {
 public:
+    explicit SizeMapPage(FormVexaState &state) : state_(state) {}
     bool verified = false;
+    bool cancelTracks = false; // the user cancels the route-track window
     QString tracks;
     bool MapPageLoaded(TFormMaps *) override { return verified; }
+    QString getMyTracks(const TListView &list, bool force) override
+    {
+        if (cancelTracks)
+            state_.CancelCreatingTracks = 1;
+        return ServicesMapPage::getMyTracks(list, force);
+    }
     QString CurrentPageField(const QString &field) override
     {
         ServicesMapPage::CurrentPageField(field);
         return field == "separatedtracks" ? tracks : QString();
     }
+
+private:
+    FormVexaState &state_;
 };
 
 class SizeFiles : public RouteFilesServices
@@ -236,7 +247,7 @@ protected:
         auto p = std::make_unique<SizePlanning>(state);
         planning = p.get();
         services.Planning.replace(std::move(p));
-        auto m = std::make_unique<SizeMapPage>();
+        auto m = std::make_unique<SizeMapPage>(state);
         page = m.get();
         services.MapPage.replace(std::move(m));
         PadDocCaption = dir.path() + "/";
@@ -641,6 +652,40 @@ TEST_F(SizeCommandsTest, APartThatCannotBeWrittenKeepsTheDocument)
                     .contains(failing));
     EXPECT_TRUE(dialogs.messagesShown().filter("split succesfully").isEmpty());
     EXPECT_EQ(files->opened, (QStringList{dir.filePath("p1.vxr"), dir.filePath("p3.vxr")}));
+}
+
+TEST_F(SizeCommandsTest, ACancelledLastGpxPartKeepsTheDocumentAndTheWindowOn)
+{
+    for (const bool versionQuestion : {true, false}) {
+        SCOPED_TRACE(versionQuestion ? "the version question" : "the route-track window");
+        Document("Tour", ".gpx", 6);
+        state.DataGewijzigd = state.PerTab[1].myDataGewijzigd = 1;
+        doc.lblGPXFormat.Tag = versionQuestion ? 0 : 1;
+        WriteMyProfileString("Options", "GpxFormatAsk", versionQuestion ? "1" : "0");
+        page->cancelTracks = !versionQuestion;
+        planning->counts = {3, 3};
+        files->opened.clear();
+        services.MainWindow->calls.clear();
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(dir.filePath("first.vxr"));
+        dialogs.expectFileDialog(dir.filePath("last.gpx"));
+        if (versionQuestion)
+            dialogs.expectModal("FormGPXFormat", [](QObject *) { return 0; });
+        services.RouteFiles->M_File_SplitClick(nullptr);
+
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("last.gpx")));
+        EXPECT_TRUE(dialogs.messagesShown().isEmpty()) << dialogs.messagesShown().join("|").toStdString();
+        EXPECT_FALSE(Asked(*services.MainWindow, "RemoveTab"));
+        EXPECT_EQ(state.DataGewijzigd, 1);
+        EXPECT_EQ(doc.ListView1.Count(), 6);
+        EXPECT_EQ(files->opened, QStringList{dir.filePath("first.vxr")});
+        EXPECT_EQ(services.MainWindow->calls.filter("EnableEnvironment").value(
+                      services.MainWindow->calls.filter("EnableEnvironment").size() - 1),
+                  "EnableEnvironment(true, false)");
+        QFile::remove(dir.filePath("first.vxr"));
+    }
+    page->cancelTracks = false;
+    WriteMyProfileString("Options", "GpxFormatAsk", "0");
 }
 
 } // namespace
