@@ -6,6 +6,7 @@
 #include "POIsServices.h"
 #include "SiteLogins.h"
 #include "ui/FormInstallPOI.h"
+#include "ui/FormSavePOIsTo.h"
 
 #include "TransferServices.h"
 
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -431,6 +433,41 @@ TEST_F(FormInstallPOITest, TheInstallCommandOpensTheChooserAndASecondOneRaisesIt
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(targetSeen, "E:\\");
     EXPECT_FALSE(services.POIs->FormInstallPOIShown());
+    EXPECT_EQ(state.LabelTomTom.Caption, "");
+}
+
+TEST_F(FormInstallPOITest, WithoutANavigatorTheChoiceOfAFolderComesFirst)
+{
+    SimulatedDrives drives;
+    services.Navigator.replace(std::make_unique<DriveSearch>(drives));
+    TransferServices transfer(state, services);
+    const QString folder = dir.path() + "/mine/";
+    WriteMyProfileString("InstallPOI", "Path", folder);
+    WriteMyProfileString("InstallPOI", "DownLoadTo", "2");
+    QString targetSeen;
+    dialogs.expectModal("FormSavePOIsTo", [&](QObject *o) {
+        auto *choice = static_cast<TFormSavePOIsTo *>(o);
+        EXPECT_TRUE(choice->RadioButton2->isChecked());
+        choice->Button1Click();
+        return choice->result();
+    });
+    dialogs.expectModal("FormInstallPOI", [&](QObject *o) {
+        targetSeen = state.LabelTomTom.Caption;
+        static_cast<TFormInstallPOI *>(o)->reject();
+        return 0;
+    });
+    transfer.M_TomTom_POI_InstallClick(nullptr);
+    EXPECT_EQ(targetSeen, "*" + folder);
+    EXPECT_EQ(state.LabelCopyPOI.Tag, 1);
+    EXPECT_TRUE(dialogs.allConsumed());
+
+    // No: the chooser does not open.
+    dialogs.expectModal("FormSavePOIsTo", [](QObject *o) {
+        static_cast<TFormSavePOIsTo *>(o)->Button2->click();
+        return 0;
+    });
+    transfer.M_TomTom_POI_InstallClick(nullptr);
+    EXPECT_EQ(state.LabelCopyPOI.Tag, 0);
     EXPECT_EQ(state.LabelTomTom.Caption, "");
 }
 
