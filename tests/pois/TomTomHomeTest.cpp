@@ -30,6 +30,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <unistd.h>
 
 using ::testing::UnorderedElementsAre;
@@ -185,18 +187,34 @@ TEST_F(TomTomHomeTest, APOIFileBecomesAPackageInItsOwnFolder)
 
 TEST_F(TomTomHomeTest, APackageFolderThatTakesNoFilesIsAFailure)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
     const QString download = dir.path() + "/HOME/";
     WriteMyProfileString("TTHOME", "DownloadFolder", download);
     const QString folder = download + "Vexa/cams/";
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
     WriteBytes(dir.path() + "/cams.ov2", "\x02");
-    EXPECT_FALSE(POIs2TTHOME(dir.path() + "/cams.ov2", QImage()));
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList());
-    EXPECT_EQ(QDir(PadDocCaption).entryList(QDir::Files), QStringList());
+    const struct
+    {
+        const char *what;
+        std::function<void()> block, unblock;
+    } cases[] = {
+        {"a folder where the table of contents goes", [&] { QDir().mkpath(folder + "cams.toc"); },
+         [&] { QDir(folder + "cams.toc").removeRecursively(); }},
+        {"a read-only package folder",
+         [&] {
+             QDir().mkpath(folder);
+             QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+         },
+         [&] { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (QString(c.what).contains("read-only") && geteuid() == 0)
+            continue; // root writes into read-only folders
+        c.block();
+        EXPECT_FALSE(POIs2TTHOME(dir.path() + "/cams.ov2", QImage()));
+        c.unblock();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList()) << "no archive without its table";
+        EXPECT_EQ(QDir(PadDocCaption).entryList(QDir::Files), QStringList());
+    }
 }
 
 TEST_F(TomTomHomeTest, HomeStartsOnceWithItsArgumentOrNotAtAll)
