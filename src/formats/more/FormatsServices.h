@@ -19,6 +19,11 @@ public:
     // KML coordinates (TrackText.h).
     QString ConvertTracks(bool GoogleTracks) override;
 
+    // Garmin POI files (GpiWriter.h, GpiReader.h).
+    bool SaveGPI(const QString &file, bool OriginalGPI, TListView *pointList) override;
+    bool ImportGPI(const QString &file, TListView *L1, TListView *L2, TFormMaps *form) override;
+    QByteArray ImportGPI_Bitmap(const QString &file) override;
+
 private:
     FormVexaState &state_;
     Services &services_;
