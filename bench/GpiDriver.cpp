@@ -4,8 +4,11 @@
 //
 //   vexa_bench_gpi write COUNT FILE.gpi
 //   vexa_bench_gpi read FILE.gpi
+//   vexa_bench_gpi both COUNT FILE.gpi
 //
-// Prints the number of points. Used by bench/gpi.sh.
+// Prints the number of points; "both" writes and reads back in one run and
+// prints the milliseconds each took, without the start of the process. Used
+// by bench/gpi.sh.
 #include "GpiReader.h"
 #include "GpiWriter.h"
 
@@ -14,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 
 #include <cstdio>
 
@@ -21,8 +25,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    if (!((mode == u"write" && argc == 4) || (mode == u"read" && argc == 3))) {
-        std::fprintf(stderr, "usage: %s write COUNT FILE.gpi | read FILE.gpi\n", argv[0]);
+    if (!(((mode == u"write" || mode == u"both") && argc == 4) || (mode == u"read" && argc == 3))) {
+        std::fprintf(stderr, "usage: %s write|both COUNT FILE.gpi | read FILE.gpi\n", argv[0]);
         return 2;
     }
     const QString file = QString::fromLocal8Bit(argv[argc - 1]);
@@ -31,7 +35,10 @@ int main(int argc, char **argv)
     TFormMaps doc(1);
     state.growPerTabArrays(1);
     state.CurrentFormMaps = &doc;
-    if (mode == u"write") {
+    QElapsedTimer clock;
+    clock.start();
+    qint64 written = 0;
+    if (mode != u"read") {
         const int count = QString::fromLocal8Bit(argv[2]).toInt();
         for (int i = 0; i < count; ++i) {
             const int lon = 400000 + (i * 7919) % 1000000, lat = 5000000 + (i * 104729) % 500000;
@@ -40,11 +47,18 @@ int main(int argc, char **argv)
                 name += QStringLiteral(">31201234%1").arg(i % 100);
             doc.ListView1.Add().Caption = QStringLiteral("%1|%2|%3|0|").arg(lon).arg(lat).arg(name);
         }
+        clock.restart();
         if (!SaveGPI(state, file, true, doc.ListView1))
             return 1;
-    } else if (!ImportGPI(state, file, doc.ListView1, doc.ListView2, &doc)) {
-        return 1;
+        written = clock.restart();
     }
-    std::printf("%d points\n", doc.ListView1.Count());
+    if (mode != u"write") {
+        TListView lines, names;
+        if (!ImportGPI(state, file, lines, names, &doc))
+            return 1;
+        std::printf("%d points read\n", lines.Count());
+    }
+    if (mode == u"both")
+        std::printf("write %lld ms, read %lld ms\n", written, clock.elapsed());
     return 0;
 }

@@ -135,12 +135,14 @@ bool ReadGpiPoints(const QByteArray &bytes, GpiPoints *points)
         const auto mainLength = b.Int32(at + 8);
         // A nameless point has main length 19; the record must hold its
         // main data and lie within the file.
-        if (!length || !mainLength || *mainLength < 19 || *length < *mainLength || !b.Has(at, 12 + qint64(*length)))
+        if (!length || !mainLength || *mainLength < 19 || *length < *mainLength ||
+            !b.Has(at, 12 + qint64(*length)))
             break;
         const QString lat = GarminCharToLatLon(*b.Int32(at + 12));
         const QString lon = GarminCharToLatLon(*b.Int32(at + 16));
         const auto nameLength = b.Int32(at + 23);
-        if (!IsValidLatLon(lat, lon) || !nameLength || *nameLength < 4 || 27 + qint64(*nameLength) > 12 + *mainLength)
+        if (!IsValidLatLon(lat, lon) || !nameLength || *nameLength < 4 ||
+            27 + qint64(*nameLength) > 12 + *mainLength)
             break;
         const qsizetype end = at + 12 + *length;
         const QString name = Text(b.Slice(at + 31, *nameLength - 4));
@@ -278,7 +280,8 @@ QByteArray ImportGPI_Bitmap(const QString &path)
     if (!parts)
         return {};
     const QString beside = path.left(path.size() - 4) + QStringLiteral(".bmp");
-    if (!platform::WriteFileAtomically(beside, EncodeBmp(RowsReversed(*parts), BmpResolution(parts->bitsPerPixel))))
+    if (!platform::WriteFileAtomically(beside,
+                                       EncodeBmp(RowsReversed(*parts), BmpResolution(parts->bitsPerPixel))))
         return {};
     return bmp;
 }

@@ -217,7 +217,8 @@ QByteArray SaveGPI_(const QString &baseName, const QStringList &pointLines, cons
     const QByteArray groupName = CreateNamebits(base);
 
     QByteArray out = CreateGPIFileStart(base);
-    out.reserve(out.size() + 12 + groupName.size() + waypoints.size() + bitmap.size() + soundRecord.size() + 8);
+    out.reserve(out.size() + 12 + groupName.size() + waypoints.size() + bitmap.size() + soundRecord.size() +
+                8);
     out += RecordHeader(9, groupName.size() + waypoints.size() + bitmap.size() + soundRecord.size(),
                         groupName.size() + waypoints.size());
     out += groupName;

@@ -124,10 +124,10 @@ std::optional<BmpImage> DecodeBmp(QByteArrayView file)
 BmpImage Bmp8Bit(const QImage &picture)
 {
     // An icon of up to 256 colours keeps them exactly (no dithering).
-    const QImage indexed = picture.format() == QImage::Format_Indexed8
-                               ? picture
-                               : picture.convertToFormat(QImage::Format_Indexed8,
-                                                         Qt::ThresholdDither | Qt::AvoidDither);
+    const QImage indexed =
+        picture.format() == QImage::Format_Indexed8
+            ? picture
+            : picture.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
     BmpImage bmp;
     bmp.width = indexed.width();
     bmp.height = indexed.height();
@@ -206,7 +206,8 @@ std::optional<BmpImage> BmpFromGpiBitmap(const GarminBytes &bytes, qsizetype rec
     const auto paletteOffset = bytes.Int32(record + 40);
     if (!height || !width || !bits || !pixelLength || !pixelOffset || !paletteOffset ||
         !ValidBitmapShape(*width, *height, *bits) || *pixelOffset < 0 || *paletteOffset < 0 ||
-        *pixelLength < BmpLineLength(*width, *bits) * *height || qint64(*pixelOffset) + *pixelLength > *length + 8)
+        *pixelLength < BmpLineLength(*width, *bits) * *height ||
+        qint64(*pixelOffset) + *pixelLength > qint64(*length) + 8)
         return std::nullopt;
     BmpImage bmp;
     bmp.width = *width;

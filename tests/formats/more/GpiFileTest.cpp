@@ -1,5 +1,6 @@
 // Garmin POI files: the bytes written, the points, image and sound read back,
 // hostile and cut-short files, and GPSBabel as a peer both ways.
+#include "FormatsServices.h"
 #include "GarminBytes.h"
 #include "GpiReader.h"
 #include "GpiWriter.h"
@@ -11,6 +12,7 @@
 #include "GpsBabel.h"
 #include "PoiIconCopies.h"
 #include "ScriptedDialogs.h"
+#include "Services.h"
 #include "TestFiles.h"
 #include "UtcClock.h"
 
@@ -194,15 +196,17 @@ TEST_F(GpiFileTest, CoordinatesTextsAndBaseNames)
     {
         const char *text;
         const char *back;
-    } coordinates[] = {{"5212345", "5212344"}, {"1", "0"}, {"-1", "0"}, {"0", "0"},
-                       {"18000000", "18000000"}, {"-9000000", "-9000000"}};
+    } coordinates[] = {{"5212345", "5212344"},  {"1", "0"}, {"-1", "0"}, {"0", "0"}, {"18000000", "18000000"},
+                       {"-9000000", "-9000000"}};
     for (const auto &c : coordinates) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(GarminCharToLatLon(GarminUnits(c.text)), c.back);
     }
     EXPECT_EQ(GarminUnits("18000000"), 2147483000);
     EXPECT_EQ(GarminText(U("Caf\u00e9 \u20ac")), QByteArray("Caf\xe9 \x80"));
-    EXPECT_EQ(GarminText(U("A\u4e2dB\U0001F600C")), QByteArray("A\xff" "B\xff" "C"));
+    EXPECT_EQ(GarminText(U("A\u4e2dB\U0001F600C")), QByteArray("A\xff"
+                                                               "B\xff"
+                                                               "C"));
     EXPECT_EQ(GpiBaseName("/x/POIs/Cafes.gpi"), "Cafes");
 }
 
@@ -295,6 +299,19 @@ TEST_F(GpiFileTest, TheInstallersFileTakesTheLeftImageAndNeverTheTabsSound)
     EXPECT_TRUE(state.PerTab[2].myGPIdataSND.isEmpty());
 }
 
+TEST_F(GpiFileTest, TheFormatsServiceWritesAndReadsThem)
+{
+    Services services;
+    FormatsServices formats(state, services);
+    Document({"450000|5210000|Shop>112|0|"});
+    ASSERT_TRUE(formats.SaveGPI(Path("S.gpi"), true, &doc.ListView1));
+    EXPECT_FALSE(formats.TakeNotAvailable());
+    ASSERT_TRUE(formats.ImportGPI(Path("S.gpi"), &lines, &names, nullptr));
+    EXPECT_EQ(names.Captions(), QStringList({"Shop"}));
+    EXPECT_FALSE(formats.ImportGPI_Bitmap(Path("S.gpi")).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(Path("S.bmp")));
+}
+
 // --- Reading
 
 TEST_F(GpiFileTest, RoundTripGivesNamesPhonesPositionsAndTheImage)
@@ -342,9 +359,14 @@ TEST_F(GpiFileTest, PhonesInContactAndCommentTexts)
     {
         const char *text;
         const char *phone;
-    } cases[] = {{"+31 20-123", "31 20-123"}, {"\x01+112\x02 ", "112"}, {"Phone: 0612", "0612"},
-                 {"PHONE :  55 ", "55"},      {"phone 0612", ""},            {"call 0612", ""},
-                 {"+31 (20)", ""},            {"x+", ""}};
+    } cases[] = {{"+31 20-123", "31 20-123"},
+                 {"\x01+112\x02 ", "112"},
+                 {"Phone: 0612", "0612"},
+                 {"PHONE :  55 ", "55"},
+                 {"phone 0612", ""},
+                 {"call 0612", ""},
+                 {"+31 (20)", ""},
+                 {"x+", ""}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(FindPhoneInText(c.text), c.phone);
@@ -377,7 +399,8 @@ TEST_F(GpiFileTest, FilesThatAreNoGpiGiveM39AndLeaveTheLists)
     {
         const char *name;
         QByteArray bytes;
-    } cases[] = {{"header", noHeader}, {"signature", noSignature}, {"short main", namelessFirst}, {"empty", {}}};
+    } cases[] = {
+        {"header", noHeader}, {"signature", noSignature}, {"short main", namelessFirst}, {"empty", {}}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         WriteBytes(Path("bad.gpi"), c.bytes);
@@ -489,9 +512,12 @@ TEST_F(GpiFileTest, BitmapRecordsOfEveryDepthAndBrokenShapes)
         const char *name;
         qsizetype at;
         QByteArray bytes;
-    } broken[] = {{"3 bits", 16, Hex("0300")},          {"no width", 12, Hex("0000")},
-                  {"negative height", 10, Hex("ffff")}, {"pixels past the record", 20, Hex("ff000000")},
-                  {"pixel offset past", 24, Hex("00010000")}, {"length past the end", 4, Hex("ffffff7f")}};
+    } broken[] = {{"3 bits", 16, Hex("0300")},
+                  {"no width", 12, Hex("0000")},
+                  {"negative height", 10, Hex("ffff")},
+                  {"pixels past the record", 20, Hex("ff000000")},
+                  {"pixel offset past", 24, Hex("00010000")},
+                  {"length past the end", 4, Hex("ffffff7f")}};
     for (const auto &c : broken) {
         SCOPED_TRACE(c.name);
         QByteArray bad = record;
@@ -515,7 +541,8 @@ TEST_F(GpiFileTest, GpsBabelReadsOurFile)
     {
         double lat, lon;
         const char *name, *phone;
-    } expected[] = {{52.12345, 4.5, "Cafe", ""}, {-33.25, -70.125, "Shop", "+3120123"}, {0.002, 0.001, "Caf\u00e9", ""}};
+    } expected[] = {
+        {52.12345, 4.5, "Cafe", ""}, {-33.25, -70.125, "Shop", "+3120123"}, {0.002, 0.001, "Caf\u00e9", ""}};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         const QStringList fields = rows[i + 1].split(',');
@@ -529,8 +556,11 @@ TEST_F(GpiFileTest, GpsBabelReadsOurFile)
 TEST_F(GpiFileTest, WeReadWhatGpsBabelWrites)
 {
     WriteBytes(Path("in.gpx"), "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"t\" "
-                               "xmlns=\"http://www.topografix.com/GPX/1/1\">"
-                               "<wpt lat=\"52.1\" lon=\"4.5\"><name>Caf\xc3\xa9 A</name></wpt>"
+                               "xmlns=\"http://www.topografix.com/GPX/1/1\" "
+                               "xmlns:gpxx=\"http://www.garmin.com/xmlschemas/GpxExtensions/v3\">"
+                               "<wpt lat=\"52.1\" lon=\"4.5\"><name>Caf\xc3\xa9 A</name><extensions>"
+                               "<gpxx:WaypointExtension><gpxx:PhoneNumber>+31 20 1234</gpxx:PhoneNumber>"
+                               "</gpxx:WaypointExtension></extensions></wpt>"
                                "<wpt lat=\"-33.25\" lon=\"-70.125\"><name>Shop</name></wpt>"
                                "<wpt lat=\"10\" lon=\"20\"><name>Third</name></wpt></gpx>\n");
     const QStringList options[] = {{}, {"category=Bikes"}, {"alerts=1", "proximity=300m"}};
