@@ -336,6 +336,13 @@ TEST_F(GpiFileTest, NamelessAndOverlongNamesDoNotLoseTheLaterPoints)
     ASSERT_TRUE(Read("Two.gpi"));
     EXPECT_EQ(names.Captions(), QStringList({"WayPoint 1", QString(kGpiMaxNameBytes, u'x'), "After"}));
     EXPECT_EQ(lines.Items(0).Caption, "450000|5210000||0|");
+
+    // A "|" in a name of another program's file would end the name field.
+    QByteArray file = Written({"450000|5210000|AxB|0|"});
+    file.replace("AxB", "A|B");
+    WriteBytes(Path("Bar.gpi"), file);
+    ASSERT_TRUE(Read("Bar.gpi"));
+    EXPECT_EQ(lines.Captions(), QStringList({"450000|5210000|A_B|0|"}));
 }
 
 TEST_F(GpiFileTest, EightByteNameReadsLikeARecordHeader)
@@ -435,15 +442,28 @@ TEST_F(GpiFileTest, EveryPrefixOfAFileReadsWithoutHarm)
     EXPECT_EQ(names.Captions(), QStringList({"Cafe"}));
 }
 
-TEST_F(GpiFileTest, ReadingAFileInTheStagingFolderKeepsIt)
+TEST_F(GpiFileTest, AFileInTheStagingFolderSurvivesSavingAndReading)
 {
     Written({"450000|5210000|A|0|"}, "Garmin/Here.gpi");
+    EXPECT_TRUE(QFileInfo::exists(Path("Garmin/Here.gpi")));
     ASSERT_TRUE(Read("Garmin/Here.gpi"));
     EXPECT_TRUE(QFileInfo::exists(Path("Garmin/Here.gpi")));
     ASSERT_TRUE(Read("Garmin/Here.gpi"));
 }
 
 TEST_F(GpiFileTest, FailedWriteReturnsFalseAndKeepsTheOldFile)
+{
+    WriteBytes(Path("full/Old.gpi"), "old");
+    Document({"450000|5210000|A|0|"});
+    {
+        FileSizeLimit fullDisk(100);
+        EXPECT_FALSE(SaveGPI(state, Path("full/Old.gpi"), true, doc.ListView1));
+    }
+    EXPECT_EQ(ReadBytes(Path("full/Old.gpi")), "old");
+    EXPECT_EQ(FolderEntries(Path("full")), QStringList({"Old.gpi"}));
+}
+
+TEST_F(GpiFileTest, AReadOnlyDestinationStaysUnchanged)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "root writes into read-only folders";
