@@ -14,6 +14,8 @@
 #include "TFormMaps.h"
 #include "TListView.h"
 
+#include <QFileInfo>
+
 namespace {
 
 // Files larger than this are not read: a GPI of a hundred thousand POIs with
@@ -110,8 +112,11 @@ QString DisplayName(const QString &line, int number)
 
 QByteArray ReadGPI(const QString &path)
 {
+    // Only ordinary files (a FIFO would hold the reading up), within the bound.
+    const QFileInfo info(path);
     QByteArray bytes;
-    if (platform::ReadSmallFile(path, kGpiReadLimit, &bytes) != platform::ReadResult::Read)
+    if (!info.isFile() || info.size() > kGpiReadLimit ||
+        platform::ReadWholeFile(path, &bytes) != platform::ReadResult::Read)
         return {};
     if (bytes.size() < 2 || bytes[0] != '\0' || bytes[1] != '\0')
         return {};

@@ -418,9 +418,15 @@ TEST_F(GpiFileTest, FilesThatAreNoGpiGiveM39AndLeaveTheLists)
         EXPECT_FALSE(ImportGPI(state, Path("bad.gpi"), lines, names, &other));
         EXPECT_EQ(lines.Captions(), QStringList({"kept"}));
     }
-    ScriptedDialogs dialogs;
-    dialogs.expectMessage("This is not a valid POI file", MsgBox::IdOk);
-    EXPECT_FALSE(ImportGPI(state, Path("missing.gpi"), lines, names, nullptr));
+    MakeFifo(Path("fifo.gpi"));
+    for (const char *name : {"missing.gpi", "fifo.gpi"}) {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("This is not a valid POI file", MsgBox::IdOk);
+        EXPECT_FALSE(ImportGPI(state, Path(name), lines, names, nullptr)) << name;
+    }
+    // A link in the user's own folders is read like the file.
+    MakeLink(Path("link.gpi"), Path("Two.gpi"));
+    EXPECT_TRUE(ImportGPI(state, Path("link.gpi"), lines, names, nullptr));
 }
 
 TEST_F(GpiFileTest, EveryPrefixOfAFileReadsWithoutHarm)
