@@ -14,6 +14,8 @@
 
 #include "AppGlobals.h"
 #include "FormVexaState.h"
+#include "FormatFrame.h"
+#include "Services.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,6 +34,8 @@ int main(int argc, char **argv)
     const QString file = QString::fromLocal8Bit(argv[argc - 1]);
     PadDocCaption = QDir::tempPath() + QStringLiteral("/");
     FormVexaState state;
+    Services services;
+    FormatFrame frame{state, services, {}};
     TFormMaps doc(1);
     state.growPerTabArrays(1);
     state.CurrentFormMaps = &doc;
@@ -48,13 +52,13 @@ int main(int argc, char **argv)
             doc.ListView1.Add().Caption = QStringLiteral("%1|%2|%3|0|").arg(lon).arg(lat).arg(name);
         }
         clock.restart();
-        if (!SaveGPI(state, file, true, doc.ListView1))
+        if (!SaveGPI(frame, file, true, doc.ListView1))
             return 1;
         written = clock.restart();
     }
     if (mode != u"write") {
         TListView lines, names;
-        if (!ImportGPI(state, file, lines, names, &doc))
+        if (!ImportGPI(frame, file, lines, names, &doc))
             return 1;
         std::printf("%d points read\n", lines.Count());
     }

@@ -3,8 +3,10 @@
 #include "FuzzSupport.h"
 
 #include "FormVexaState.h"
+#include "FormatFrame.h"
 #include "GpiReader.h"
 #include "GpiWriter.h"
+#include "Services.h"
 
 #include "AppGlobals.h"
 
@@ -25,16 +27,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QDir().mkpath(PadDocCaption + "Garmin");
     const QString in = FuzzFile("in.gpi", data, size);
     FormVexaState state;
+    Services services;
+    FormatFrame frame{state, services, {}};
     TFormMaps doc{1};
     state.growPerTabArrays(1);
     state.CurrentFormMaps = &doc;
     ImportGPI_Bitmap(in);
-    if (!ImportGPI(state, in, doc.ListView1, doc.ListView2, &doc))
+    if (!ImportGPI(frame, in, doc.ListView1, doc.ListView2, &doc))
         return 0;
     const QString out = FuzzFolder() + "/out.gpi";
-    if (!SaveGPI(state, out, true, doc.ListView1))
+    if (!SaveGPI(frame, out, true, doc.ListView1))
         return 0;
     TListView lines, names;
-    ImportGPI(state, out, lines, names, nullptr);
+    ImportGPI(frame, out, lines, names, nullptr);
     return 0;
 }

@@ -56,3 +56,21 @@ private:
     unsigned long long m_oldSoft;
     void (*m_oldHandler)(int);
 };
+
+// While it lives, nothing can be written into the folder, also by the
+// superuser (the folder is made immutable then). done() is false when the
+// file system cannot lock it.
+class LockedFolder
+{
+public:
+    explicit LockedFolder(const QString &folder);
+    ~LockedFolder();
+    LockedFolder(const LockedFolder &) = delete;
+    LockedFolder &operator=(const LockedFolder &) = delete;
+    bool done() const { return done_; }
+
+private:
+    bool Immutable(bool on);
+    QString folder_;
+    bool done_ = false;
+};

@@ -2,12 +2,13 @@
 
 #include "GpiReader.h"
 #include "GpiWriter.h"
+#include "OziExplorerFiles.h"
 #include "TrackText.h"
 
 #include "FormVexaState.h"
 
 FormatsServices::FormatsServices(FormVexaState &state, Services &services)
-    : state_(state), services_(services)
+    : state_(state), frame_{state, services, {}}
 {
 }
 
@@ -20,15 +21,48 @@ QString FormatsServices::ConvertTracks(bool GoogleTracks)
 
 bool FormatsServices::SaveGPI(const QString &file, bool OriginalGPI, TListView *pointList)
 {
-    return pointList && ::SaveGPI(state_, file, OriginalGPI, *pointList);
+    return pointList && ::SaveGPI(frame_, file, OriginalGPI, *pointList);
 }
 
 bool FormatsServices::ImportGPI(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
 {
-    return L1 && L2 && ::ImportGPI(state_, file, *L1, *L2, form);
+    return L1 && L2 && ::ImportGPI(frame_, file, *L1, *L2, form);
 }
 
 QByteArray FormatsServices::ImportGPI_Bitmap(const QString &file)
 {
     return ::ImportGPI_Bitmap(file);
+}
+
+bool FormatsServices::ImportOZI(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
+{
+    return L1 && L2 && ::ImportOZI(frame_, file, *L1, *L2, form);
+}
+
+bool FormatsServices::ImportOZI_CE(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
+{
+    return L1 && L2 && ::ImportOZI_CE(frame_, file, *L1, *L2, form);
+}
+
+bool FormatsServices::ImportOZI_PLT(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
+{
+    return L1 && L2 && ::ImportOZI_PLT(frame_, file, *L1, *L2, form);
+}
+
+bool FormatsServices::ImportPCX(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
+{
+    QString text;
+    if (L1 && L2 && ReadFormatText(file, &text) && IsOziWaypointText(text))
+        return ::ImportOZI_WPT(frame_, file, *L1, *L2, form);
+    return ServicesFormats::ImportPCX(file, L1, L2, form);
+}
+
+bool FormatsServices::SaveOZI(const QString &file)
+{
+    return ::SaveOZI(frame_, file);
+}
+
+bool FormatsServices::SaveOZI_CE(const QString &file)
+{
+    return ::SaveOZI_CE(frame_, file);
 }

@@ -1,5 +1,6 @@
 #include "GpiReader.h"
 
+#include "FormatFrame.h"
 #include "GarminBytes.h"
 #include "PoiBitmap.h"
 
@@ -104,8 +105,7 @@ QString DisplayName(const QString &line, int number)
         name = name.first(arrow);
     if (!name.isEmpty())
         return name.toString();
-    return GetText(QStringLiteral("Strings"), QStringLiteral("S32"), QStringLiteral("WayPoint")) + u' ' +
-           QString::number(number);
+    return DefaultPointName() + u' ' + QString::number(number);
 }
 
 } // namespace
@@ -227,8 +227,9 @@ bool CheckNumbers(const QString &text)
     return true;
 }
 
-bool ImportGPI_(FormVexaState &FormVexa, const QString &path, TFormMaps *form, QStringList *lines)
+bool ImportGPI_(FormatFrame &frame, const QString &path, TFormMaps *form, QStringList *lines)
 {
+    FormVexaState &FormVexa = frame.FormVexa;
     lines->clear();
     if (form) {
         FormVexa.growPerTabArrays(form->Tag);
@@ -252,15 +253,17 @@ bool ImportGPI_(FormVexaState &FormVexa, const QString &path, TFormMaps *form, Q
     return true;
 }
 
-bool ImportGPI(FormVexaState &FormVexa, const QString &path, TListView &L1, TListView &L2, TFormMaps *form)
+bool ImportGPI(FormatFrame &frame, const QString &path, TListView &L1, TListView &L2, TFormMaps *form)
 {
     QStringList lines;
-    if (!ImportGPI_(FormVexa, path, form, &lines)) {
+    if (!ImportGPI_(frame, path, form, &lines)) {
         myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M39"),
                              QStringLiteral("This is not a valid POI file or the file is encrypted!")),
                      MsgBox::IconInformation);
         return false;
     }
+    L1.Reserve(int(L1.Count() + lines.size()));
+    L2.Reserve(int(L2.Count() + lines.size()));
     for (int i = 0; i < lines.size(); ++i) {
         TListItem &line = L1.Add();
         line.Caption = lines[i];
@@ -285,8 +288,7 @@ QByteArray ImportGPI_Bitmap(const QString &path)
     if (!parts)
         return {};
     const QString beside = path.left(path.size() - 4) + QStringLiteral(".bmp");
-    if (!platform::WriteFileAtomically(beside,
-                                       EncodeBmp(RowsReversed(*parts), BmpResolution(parts->bitsPerPixel))))
+    if (!WriteFormatFile(beside, EncodeBmp(RowsReversed(*parts), BmpResolution(parts->bitsPerPixel))))
         return {};
     return bmp;
 }

@@ -15,7 +15,7 @@
 #include <QString>
 #include <QStringList>
 
-struct FormVexaState;
+struct FormatFrame;
 class GarminBytes;
 class TFormMaps;
 class TListView;
@@ -53,12 +53,14 @@ bool CheckNumbers(const QString &text);
 // Reads the file's waypoints into lines; with a document window also its
 // image (ImgGPI1 upside down, ImgGPI2, ImagePOIreal with Tag 1 and ImagePOI
 // upright) and, for its tab, the sound, the file and the alert distance.
-bool ImportGPI_(FormVexaState &FormVexa, const QString &path, TFormMaps *form, QStringList *lines);
+bool ImportGPI_(FormatFrame &frame, const QString &path, TFormMaps *form, QStringList *lines);
 
-// The reader of the file-opening road: point lines to L1, display names to
-// L2 (a nameless point as "WayPoint" and its number). A file it cannot read
-// gives M39 and false, the lists left as they were.
-bool ImportGPI(FormVexaState &FormVexa, const QString &path, TListView &L1, TListView &L2, TFormMaps *form);
+// The reader of the frame (FormatFrame.h): point lines to L1, display names
+// to L2 (a nameless point as "WayPoint" and its number). A file it cannot
+// read gives M39 and false, the lists left as they were. A GPI file is a
+// document of its own, never marked modified by its reading, and shows no
+// progress window.
+bool ImportGPI(FormatFrame &frame, const QString &path, TListView &L1, TListView &L2, TFormMaps *form);
 
 // The POI image of a file: writes it upright as a BMP beside the file (its
 // name less four characters, then ".bmp") and answers the BMP's bytes as

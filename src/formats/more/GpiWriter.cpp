@@ -1,5 +1,6 @@
 #include "GpiWriter.h"
 
+#include "FormatFrame.h"
 #include "GarminBytes.h"
 
 #include "Ansi.h"
@@ -229,8 +230,9 @@ QByteArray SaveGPI_(const QString &baseName, const QStringList &pointLines, cons
     return out;
 }
 
-bool SaveGPI(FormVexaState &FormVexa, const QString &file, bool OriginalGPI, const TListView &list)
+bool SaveGPI(FormatFrame &frame, const QString &file, bool OriginalGPI, const TListView &list)
 {
+    FormVexaState &FormVexa = frame.FormVexa;
     BmpImage icon;
     GpiSound sound;
     TFormMaps *form = FormVexa.CurrentFormMaps;
@@ -252,5 +254,5 @@ bool SaveGPI(FormVexaState &FormVexa, const QString &file, bool OriginalGPI, con
     lines.reserve(list.Count());
     for (int i = 0; i < list.Count(); ++i)
         lines += list.Items(i).Caption;
-    return platform::WriteFileAtomically(file, SaveGPI_(GpiBaseName(file), lines, icon, sound));
+    return WriteFormatFile(file, SaveGPI_(GpiBaseName(file), lines, icon, sound));
 }

@@ -22,7 +22,7 @@
 #include <QString>
 #include <QStringList>
 
-struct FormVexaState;
+struct FormatFrame;
 class TListView;
 
 // Names longer than this many bytes are cut: a longer one would make a
@@ -58,10 +58,11 @@ QString GpiBaseName(const QString &path);
 QByteArray SaveGPI_(const QString &baseName, const QStringList &pointLines, const BmpImage &icon,
                     const GpiSound &sound);
 
-// Writes the point lines of the list as the file. With OriginalGPI the image
+// Writes the point lines of the list as the file (unlike the frame's other
+// writers it is given the list and does not take the document's). With OriginalGPI the image
 // (ImgGPI1) and the sound come from the active document; without, the image
 // is the data folder's "Garmin/MyGPI.bmp" a caller left there (turned upside
 // down; removed afterwards) or the default POI image, and there is no sound.
 // The file is replaced only by a complete new one: false, with the old file
 // as it was, when it cannot be written.
-bool SaveGPI(FormVexaState &FormVexa, const QString &file, bool OriginalGPI, const TListView &list);
+bool SaveGPI(FormatFrame &frame, const QString &file, bool OriginalGPI, const TListView &list);

@@ -34,11 +34,6 @@
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 namespace {
 
 const QString kTime = QStringLiteral("2026-02-03T09:05:07Z");
@@ -92,47 +87,6 @@ QStringList Elements(const QString &text, const QString &tag)
         found += it.next().captured(1);
     return found;
 }
-
-// A folder nothing can be written into, also for the superuser.
-class LockedFolder
-{
-public:
-    explicit LockedFolder(const QString &folder) : folder_(folder)
-    {
-        if (::geteuid() == 0)
-            done_ = Immutable(true);
-        else
-            done_ = QFile::setPermissions(folder_, QFile::ReadOwner | QFile::ExeOwner);
-    }
-    ~LockedFolder()
-    {
-        if (!done_)
-            return;
-        if (::geteuid() == 0)
-            Immutable(false);
-        else
-            QFile::setPermissions(folder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    bool done() const { return done_; }
-
-private:
-    bool Immutable(bool on)
-    {
-        const int fd = ::open(QFile::encodeName(folder_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (ok) {
-            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return ok;
-    }
-    QString folder_;
-    bool done_ = false;
-};
 
 class GpxWrite : public ::testing::Test
 {

@@ -1,5 +1,6 @@
 // Garmin POI files: the bytes written, the points, image and sound read back,
 // hostile and cut-short files, and GPSBabel as a peer both ways.
+#include "FormatFrame.h"
 #include "FormatsServices.h"
 #include "GarminBytes.h"
 #include "GpiReader.h"
@@ -76,6 +77,8 @@ class GpiFileTest : public ::testing::Test
 protected:
     QTemporaryDir folder;
     FormVexaState state;
+    Services services;
+    FormatFrame frame{state, services, {}};
     TFormMaps doc{1};
     TFormMaps other{2};
     TListView lines, names;
@@ -117,14 +120,14 @@ protected:
     QByteArray Written(const QStringList &rows, const QString &name = "Two.gpi")
     {
         Document(rows);
-        EXPECT_TRUE(SaveGPI(state, Path(name), true, doc.ListView1));
+        EXPECT_TRUE(SaveGPI(frame, Path(name), true, doc.ListView1));
         return ReadBytes(Path(name));
     }
     bool Read(const QString &name, TFormMaps *form = nullptr)
     {
         lines.Clear();
         names.Clear();
-        return ImportGPI(state, Path(name), lines, names, form);
+        return ImportGPI(frame, Path(name), lines, names, form);
     }
 };
 
@@ -273,7 +276,7 @@ TEST_F(GpiFileTest, SoundGivesAlertFlagsAndAlertRecords)
     // Written back from the document read, the sound comes out the same.
     state.CurrentFormMaps = &other;
     other.ListView1 = lines;
-    ASSERT_TRUE(SaveGPI(state, Path("Again.gpi"), true, other.ListView1));
+    ASSERT_TRUE(SaveGPI(frame, Path("Again.gpi"), true, other.ListView1));
     QByteArray again = ReadBytes(Path("Again.gpi"));
     EXPECT_EQ(again.mid(FramesOf(again, Hex("12000800")).value(0)), file.mid(sound));
 
@@ -289,7 +292,7 @@ TEST_F(GpiFileTest, TheInstallersFileTakesTheLeftImageAndNeverTheTabsSound)
     WithSound("MP3", "ID3 sound", 100);
     TopRed(6, 6).save(PadDocCaption + "Garmin/MyGPI.bmp");
     Document({"450000|5210000|A|0|"});
-    ASSERT_TRUE(SaveGPI(state, Path("Set.gpi"), false, doc.ListView1));
+    ASSERT_TRUE(SaveGPI(frame, Path("Set.gpi"), false, doc.ListView1));
     const QByteArray file = ReadBytes(Path("Set.gpi"));
     EXPECT_TRUE(FramesOf(file, Hex("12000800")).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(PadDocCaption + "Garmin/MyGPI.bmp"));
@@ -301,7 +304,6 @@ TEST_F(GpiFileTest, TheInstallersFileTakesTheLeftImageAndNeverTheTabsSound)
 
 TEST_F(GpiFileTest, TheFormatsServiceWritesAndReadsThem)
 {
-    Services services;
     FormatsServices formats(state, services);
     Document({"450000|5210000|Shop>112|0|"});
     ASSERT_TRUE(formats.SaveGPI(Path("S.gpi"), true, &doc.ListView1));
@@ -415,18 +417,18 @@ TEST_F(GpiFileTest, FilesThatAreNoGpiGiveM39AndLeaveTheLists)
         lines.Add().Caption = "kept";
         ScriptedDialogs dialogs;
         dialogs.expectMessage("This is not a valid POI file", MsgBox::IdOk);
-        EXPECT_FALSE(ImportGPI(state, Path("bad.gpi"), lines, names, &other));
+        EXPECT_FALSE(ImportGPI(frame, Path("bad.gpi"), lines, names, &other));
         EXPECT_EQ(lines.Captions(), QStringList({"kept"}));
     }
     MakeFifo(Path("fifo.gpi"));
     for (const char *name : {"missing.gpi", "fifo.gpi"}) {
         ScriptedDialogs dialogs;
         dialogs.expectMessage("This is not a valid POI file", MsgBox::IdOk);
-        EXPECT_FALSE(ImportGPI(state, Path(name), lines, names, nullptr)) << name;
+        EXPECT_FALSE(ImportGPI(frame, Path(name), lines, names, nullptr)) << name;
     }
     // A link in the user's own folders is read like the file.
     MakeLink(Path("link.gpi"), Path("Two.gpi"));
-    EXPECT_TRUE(ImportGPI(state, Path("link.gpi"), lines, names, nullptr));
+    EXPECT_TRUE(ImportGPI(frame, Path("link.gpi"), lines, names, nullptr));
 }
 
 TEST_F(GpiFileTest, EveryPrefixOfAFileReadsWithoutHarm)
@@ -436,7 +438,7 @@ TEST_F(GpiFileTest, EveryPrefixOfAFileReadsWithoutHarm)
     for (qsizetype size = 0; size <= file.size(); ++size) {
         WriteBytes(Path("cut.gpi"), file.left(size));
         QStringList read;
-        ImportGPI_(state, Path("cut.gpi"), &other, &read);
+        ImportGPI_(frame, Path("cut.gpi"), &other, &read);
         ASSERT_LE(read.size(), 2);
     }
     // Lengths that point past the end end the search, the points before stay.
@@ -463,7 +465,7 @@ TEST_F(GpiFileTest, FailedWriteReturnsFalseAndKeepsTheOldFile)
     Document({"450000|5210000|A|0|"});
     {
         FileSizeLimit fullDisk(100);
-        EXPECT_FALSE(SaveGPI(state, Path("full/Old.gpi"), true, doc.ListView1));
+        EXPECT_FALSE(SaveGPI(frame, Path("full/Old.gpi"), true, doc.ListView1));
     }
     EXPECT_EQ(ReadBytes(Path("full/Old.gpi")), "old");
     EXPECT_EQ(FolderEntries(Path("full")), QStringList({"Old.gpi"}));
@@ -476,7 +478,7 @@ TEST_F(GpiFileTest, AReadOnlyDestinationStaysUnchanged)
     WriteBytes(Path("ro/Old.gpi"), "old");
     QFile::setPermissions(Path("ro"), QFile::ReadOwner | QFile::ExeOwner);
     Document({"450000|5210000|A|0|"});
-    EXPECT_FALSE(SaveGPI(state, Path("ro/Old.gpi"), true, doc.ListView1));
+    EXPECT_FALSE(SaveGPI(frame, Path("ro/Old.gpi"), true, doc.ListView1));
     QFile::setPermissions(Path("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(ReadBytes(Path("ro/Old.gpi")), "old");
     EXPECT_EQ(FolderEntries(Path("ro")), QStringList({"Old.gpi"}));
