@@ -87,22 +87,11 @@ private_home() {
 }
 
 # returning_user_settings: the settings of a user past the first run, who
-# chose OpenStreetMap and a device and lets large files open without the
-# size warning's box (the program's own registry file: keys, values as
-# UTF-16 text with their end, a checksum line).
+# chose OpenStreetMap and a device and lets large files open without the size
+# warning's box.
 returning_user_settings() {
-  python3 - "$home/.config/Vexa/registry" <<'EOF'
-import hashlib, sys
-def value(name, text):
-    return "V 1 %s %s\n" % (name, (text + "\0").encode("utf-16-le").hex())
-body = ("VexaRegistry 1\nK Software\nK Software%5CVexa\n"
-        "K Software%5CVexa%5CDevice\n" + value("Selected", "1") +
-        "K Software%5CVexa%5CGoogle\n" + value("UseGMaps", "0") +
-        "K Software%5CVexa%5CMain\n" + value("OptionsDone", "1") +
-        "K Software%5CVexa%5COptions\n" + value("LargeFile", "1"))
-with open(sys.argv[1], "w") as f:
-    f.write(body + "S " + hashlib.sha256(body.encode()).hexdigest() + "\n")
-EOF
+  "$root/scripts/write-settings" "$home/.config/Vexa/registry" Device/Selected=1 Google/UseGMaps=0 \
+    Main/OptionsDone=1 Options/LargeFile=1
 }
 
 # start_unreachable_map: the stand-in servers with map tiles and a map

@@ -328,6 +328,7 @@
         self.popupElement = element || null;
       },
       closePopup: function () { state.popup = null; self.popupElement = null; },
+      closePopupOf: function (element) { if (self.popupElement === element) self.closePopup(); },
       focus: function () { state.focused = true; },
       resize: function () {},
       state: state
@@ -340,6 +341,7 @@
     var map = L.map(container, { doubleClickZoom: false, worldCopyJump: true, maxZoom: maxZoom });
     map.attributionControl.setPrefix('');
     var groups = {};
+    var lastPopup = null; // the pop-up opened last
     var tiles = [];
     // Long routes go onto one canvas instead of one element each.
     var canvas = L.canvas({ padding: 0.25 });
@@ -591,10 +593,13 @@
         else if (g) it = g.items[index];
         if (!it) return;
         var at = it.kind === 'line' ? it.points[0] : { lat: it.lat, lng: it.lng };
-        L.popup({ offset: [0, it.kind === 'marker' ? -30 : 0], maxWidth: 320 })
+        lastPopup = L.popup({ offset: [0, it.kind === 'marker' ? -30 : 0], maxWidth: 320 })
           .setLatLng([at.lat, at.lng]).setContent(element).openOn(map);
       },
       closePopup: function () { map.closePopup(); },
+      closePopupOf: function (element) {
+        if (lastPopup && lastPopup.getContent() === element) map.closePopup(lastPopup);
+      },
       focus: function () { container.focus(); },
       resize: function () { map.invalidateSize(); },
       // How many dots the dot layers show (points thinned to what can be told apart).
@@ -629,7 +634,6 @@
     var calculation = null;
     var placing = null;
     var pendingView = null;
-    var pendingRecords = [];
 
     // Options line field k, texts line text k (1-based, as the program numbers them).
     function opt(k, fallback) { var v = model.opts[k]; return v === undefined || v === '' ? fallback : v; }
@@ -641,18 +645,30 @@
 
     // -- events the program polls
 
-    function report(record) {
-      if (Vexa.get('savedata') === '') Vexa.set('savedata', record);
-      else pendingRecords.push(record);
+    // Events the program takes one at a time: while it has not read the
+    // last one, the next waits; it clears the field once it has taken one,
+    // and the next follows.
+    var waiting = Object.create(null);
+    function post(field, value) {
+      if (Vexa.get(field) === '') Vexa.set(field, value);
+      else waiting[field].push(value);
     }
-    // The program clears "savedata" once it has taken a record: the next one follows.
-    Vexa.afterWrite('savedata', function (v) {
-      if (v === '' && pendingRecords.length) Vexa.set('savedata', pendingRecords.shift());
+    ['savedata', 'selwaypoint'].forEach(function (field) {
+      waiting[field] = [];
+      Vexa.afterWrite(field, function (v) {
+        if (v === '' && waiting[field].length) Vexa.set(field, waiting[field].shift());
+      });
     });
+    function report(record) { post('savedata', record); }
+
+    // A name as the program's point lines hold it: on one line, and a "|"
+    // (which ends a field) becomes "_". Every name the page takes follows it,
+    // so its records and lists say what its map shows.
+    function pointName(name) { return str(name).replace(/[\r\n]+/g, ' ').replace(/\|/g, '_'); }
 
     function record(i, action, p, name, type) {
       return i + '|' + action + '|' + VexaRoute.deg(p.lng) + '|' + VexaRoute.deg(p.lat) + '|' +
-        str(name).replace(/\|/g, '/') + '|' + (type === undefined ? '' : type + '|');
+        pointName(name) + '|' + (type === undefined ? '' : type + '|');
     }
 
     function viewChanged() {
@@ -957,7 +973,9 @@
 
     // -- pop-ups (built from elements: every name is text, never markup)
 
-    function button(label, onClick) {
+    function button(label, onClick) { return plainButton(label, onClick); }
+
+    function plainButton(label, onClick) {
       var b = el('button', label);
       b.type = 'button';
       b.addEventListener('click', function (e) { e.stopPropagation(); onClick(); });
@@ -979,9 +997,19 @@
       box.appendChild(button('Cancel', function () { view.closePopup(); }));
     }
 
+    // A point's pop-up acts on its point only while that point is still row
+    // i: once the row holds another point (a removal, a move, a new list),
+    // its buttons only close it.
     function pointPopup(i, editName) {
       var p = model.points[i];
+      var button = function (label, onClick) {
+        return plainButton(label, function () {
+          if (model.points[i] === p) onClick();
+          else view.closePopup();
+        });
+      };
       var box = el('div', null, 'vexa-popup');
+      pointPopupShown = { point: p, row: i, box: box };
       box.appendChild(el('b', p.name));
       box.appendChild(el('div', coordinateText(p)));
       if (readOnly()) return box;
@@ -1103,7 +1131,20 @@
       });
     }
 
+    // The point pop-up made last: its point, that point's row and its box.
+    var pointPopupShown = null;
+
+    // A point's pop-up closes once its point has left its row.
+    function closeStalePopup() {
+      var shown = pointPopupShown;
+      if (shown && model.points[shown.row] !== shown.point) {
+        pointPopupShown = null;
+        view.closePopupOf(shown.box);
+      }
+    }
+
     function pointsChanged() {
+      closeStalePopup();
       if (model.selected >= model.points.length) model.selected = -1;
       drawPoints();
       recalculate();
@@ -1331,7 +1372,7 @@
       },
       // A point appended at the end, reported as action 3.
       addPoint: function (lat, lng, name) {
-        var p = { lat: lat, lng: lng, name: str(name), type: model.points.length ? 2 : 0 };
+        var p = { lat: lat, lng: lng, name: pointName(name), type: model.points.length ? 2 : 0 };
         if (model.points.length && !poiDocument()) {
           var prev = model.points[model.points.length - 1];
           var t = VexaRoute.decodeType(prev.type);
@@ -1348,7 +1389,7 @@
       // action 10; the program answers "renamenow_" to open its name editor.
       insert: function (i, lat, lng, name) {
         if (!model.loaded || readOnly() || !(i >= 0 && i <= model.points.length)) return;
-        var p = { lat: lat, lng: lng, name: str(name || S(20, 'New Waypoint')), type: 0 };
+        var p = { lat: lat, lng: lng, name: pointName(name || S(20, 'New Waypoint')), type: 0 };
         model.points.splice(i, 0, p);
         model.selected = i;
         report(record(i, 10, p, p.name, p.type));
@@ -1381,14 +1422,14 @@
       click: function (i) {
         if (!model.points[i]) return;
         model.selected = i;
-        Vexa.set('selwaypoint', String(i));
+        post('selwaypoint', String(i));
         drawPoints();
         openPointPopup(i);
       },
       rename: function (i, name) {
         var p = model.points[i];
         if (!p || readOnly()) return;
-        p.name = str(name).replace(/[\r\n]+/g, ' ');
+        p.name = pointName(name);
         report(record(i, 1, p, p.name));
         drawPoints();
       },
@@ -1572,7 +1613,8 @@
           Vexa.set('pbarposEsc', '');
           snapped.forEach(function (s, j) { model.points[j].lat = s.lat; model.points[j].lng = s.lng; });
           Vexa.set('savelist', model.points.map(function (p) {
-            return VexaRoute.deg(p.lng) + '|' + VexaRoute.deg(p.lat) + '|' + p.name + '|' + p.type + '|/*/*/*/';
+            return VexaRoute.deg(p.lng) + '|' + VexaRoute.deg(p.lat) + '|' + pointName(p.name) + '|' + p.type +
+              '|/*/*/*/';
           }).join(''));
           report('0|7|' + model.selected + '|');
           Vexa.set('pbarpos', '-1');
@@ -1738,18 +1780,34 @@
       }
     };
 
+    // A point the program renamed is reported back as a rename (action 1),
+    // which the program takes without a second undo step.
+    function renamed(i, name) {
+      var p = model.points[i];
+      p.name = pointName(name);
+      drawPoints();
+      report(record(i, 1, p, p.name));
+    }
+
     var prefixed = [
+      // The selection the program sent is echoed in "selwaypoint", which the
+      // program then knows as its own.
       ['selectWP_', function (a) {
         var i = index(a);
         if (model.points[i]) { model.selected = i; drawPoints(); openPointPopup(i); }
+        post('selwaypoint', String(i));
       }],
       ['waypointcenter_', function (a) {
         var p = model.points[index(a)];
         if (p) { model.selected = index(a); drawPoints(); view.setView(p.lat, p.lng, view.zoom()); }
       }],
+      // A POI's telephone number (after its first ">") stays when the
+      // program renames the name alone (a rename in the list).
       ['rename_', function (a) {
-        var r = indexAndRest(a);
-        if (model.points[r.i]) { model.points[r.i].name = r.rest; drawPoints(); }
+        var r = indexAndRest(a), p = model.points[r.i];
+        if (!p) return;
+        var k = p.name.indexOf('>');
+        renamed(r.i, poiDocument() && k >= 0 && r.rest.indexOf('>') < 0 ? r.rest + p.name.substring(k) : r.rest);
       }],
       ['renamenow_', function (a) {
         var i = index(a);
@@ -1762,8 +1820,7 @@
         if (!p) return;
         var k = p.name.indexOf('>');
         var base = k < 0 ? p.name : p.name.substring(0, k);
-        p.name = r.rest ? base + '>' + r.rest : base;
-        drawPoints();
+        renamed(r.i, r.rest ? base + '>' + r.rest : base);
       }],
       ['move_', function (a) {
         var r = indexAndRest(a);

@@ -113,14 +113,25 @@ void RowAndColumn(const std::string &text, size_t offset, int &row, int &column)
     column = col + 1;
 }
 
-// The offset of the first element that opens deeper than kMaxGpxNesting, or
-// npos. The XML library parses nested elements recursively, so a file of tens
-// of thousands of unclosed elements would exhaust the stack. The scan follows
-// the library's reading of markup closely enough never to count fewer levels
-// than it would descend: comments, CDATA sections, declarations and quoted
-// attribute values are skipped as the library skips them; anything else
-// that opens with "<" counts as an element unless its tag ends in "/>".
-size_t TooDeeplyNested(const std::string &text)
+// Where the markup asks more of the XML library than a GPX file ever does:
+// the offset of the element and what it asks, or npos.
+struct MarkupExcess
+{
+    size_t offset = std::string::npos;
+    const char *what = nullptr;
+};
+
+// The first element that opens deeper than kMaxGpxNesting, or whose tag
+// holds more than kMaxGpxAttributes attributes. The XML library parses
+// nested elements recursively, so a file of tens of thousands of unclosed
+// elements would exhaust the stack, and it checks each new attribute of a tag
+// against all earlier ones, so a tag of a million attributes would never be
+// done. The scan follows the library's reading of markup closely enough never
+// to count fewer levels or attributes than it would find: comments, CDATA
+// sections, declarations and quoted attribute values are skipped as the
+// library skips them; anything else that opens with "<" counts as an element
+// unless its tag ends in "/>", and every "=" in a tag as an attribute.
+MarkupExcess ExcessiveMarkup(const std::string &text)
 {
     const size_t n = text.size();
     auto skipPast = [&](size_t from, const char *end) {
@@ -145,10 +156,13 @@ size_t TooDeeplyNested(const std::string &text)
             i = skipPast(i + 2, ">");
         } else {
             if (++depth > kMaxGpxNesting)
-                return i;
+                return {i, "Elements nested too deeply"};
             size_t j = i + 1;
+            int attributes = 0;
             while (j < n && text[j] != '>') {
                 if (text[j] == '=') {
+                    if (++attributes > kMaxGpxAttributes)
+                        return {i, "Too many attributes"};
                     ++j;
                     while (j < n && std::isspace(static_cast<unsigned char>(text[j])))
                         ++j;
@@ -165,8 +179,11 @@ size_t TooDeeplyNested(const std::string &text)
             i = j;
         }
     }
-    return std::string::npos;
+    return {};
 }
+
+// NUL bytes behind the text the library parses (the longest UTF-8 sequence).
+constexpr size_t kParsePadding = 4;
 
 void SayNotInterpreted(const char *description, int row, int column)
 {
@@ -178,17 +195,24 @@ void SayNotInterpreted(const char *description, int row, int column)
 bool ParseDocument(std::string text, TiXmlDocument &document)
 {
     NormaliseLineEnds(text);
-    const size_t deep = TooDeeplyNested(text);
-    if (deep != std::string::npos) {
+    const MarkupExcess excess = ExcessiveMarkup(text);
+    if (excess.offset != std::string::npos) {
         int row = 0, column = 0;
-        RowAndColumn(text, deep, row, column);
-        SayNotInterpreted("Elements nested too deeply", row, column);
+        RowAndColumn(text, excess.offset, row, column);
+        SayNotInterpreted(excess.what, row, column);
         return false;
     }
-    if (text.empty())
+    if (text.empty()) {
         document.SetError(TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
-    else
+    } else {
+        // The library steps over a UTF-8 sequence by the length its lead byte
+        // announces, also when the text ends inside it: with room for the
+        // longest sequence behind the end it always lands on a terminator.
+        const size_t size = text.size();
+        text.append(kParsePadding, '\0');
         document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+        text.resize(size);
+    }
     if (document.Error()) {
         SayNotInterpreted(document.ErrorDesc(), document.ErrorRow(), document.ErrorCol());
         return false;

@@ -19,6 +19,10 @@ enum class ParsedDocument { Free, LeaveUntilExit };
 // levels; a deeper file is refused before the parse, which recurses once a
 // level.
 constexpr int kMaxGpxNesting = 1000;
+// Most attributes one tag may have. A GPX tag has a handful; the XML library
+// compares each new one with all earlier ones, so a tag of many thousands
+// would take minutes. A tag with more is refused before the parse.
+constexpr int kMaxGpxAttributes = 1000;
 
 // Appends the point lists of the file; yes when at least one list was appended.
 // A file that cannot be read or parsed is reported on the console.

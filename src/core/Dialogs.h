@@ -22,6 +22,9 @@ struct FileDialogRequest
     QString filter;
     int filterIndex = 1;   // the filter it starts on
     QString defaultSuffix; // added to a typed name without ending, no dot ("itn")
+    // A save dialog asks before it gives an existing file; false for a caller
+    // that asks its own question about it (adding to the file or replacing it).
+    bool confirmReplace = true;
 };
 
 // What the user chose: the path(s), empty when cancelled; the filter chosen

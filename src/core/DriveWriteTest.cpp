@@ -2,9 +2,15 @@
 
 #include "Dialogs.h"
 #include "Language.h"
+#include "SafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -17,6 +23,41 @@ DrivePathHooks &Hooks()
 bool IsDriveForm(const QString &path)
 {
     return path.size() >= 2 && path[1] == u':' && path[0].isLetter() && path[0].unicode() < 128;
+}
+
+// Writes, syncs and removes a test file of a fresh name in the folder. The
+// name is unpredictable and the file made exclusively, so nothing planted in
+// the folder (a link to a file of the user) is ever written through.
+bool WriteTestFile(const QString &folder)
+{
+    const QString stem = folder + (folder.endsWith(u'/') ? QString() : QStringLiteral("/"));
+    // The fixed name earlier versions used, should a run have left it.
+    platform::RemoveLeftover(stem + QStringLiteral("VexaTestFile.tx_"));
+    QString testFile;
+    const int fd = platform::CreateUniqueFile(stem + QStringLiteral("VexaTestFile-"), QStringLiteral(".tx_"),
+                                              0600, &testFile);
+    if (fd < 0)
+        return false;
+    static const char text[] = "Testing...\r\n";
+    const bool written = ::write(fd, text, sizeof text - 1) == ssize_t(sizeof text - 1) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    return ::unlink(QFile::encodeName(testFile).constData()) == 0 && written && closed;
+}
+
+// Whether the file can be opened for appending: no byte is written, and a
+// FIFO or device in its place cannot hold the program up.
+bool OpensForAppending(const QString &path)
+{
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st
+    {
+    };
+    const bool ordinary = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    return ordinary;
 }
 
 } // namespace
@@ -54,18 +95,7 @@ bool ProbeerSchijf(const QString &path, const QString &alsoFile)
         shown += separator;
 
     const QString folder = LocalPathOf(shown);
-    bool written = false;
-    if (!folder.isEmpty()) {
-        const QString testFile = folder + (folder.endsWith(u'/') ? QString() : QStringLiteral("/")) +
-                                 QStringLiteral("VexaTestFile.tx_");
-        QFile file(testFile);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            written = file.write("Testing...\r\n") == 12 && file.flush();
-            file.close();
-            written = file.remove() && written;
-        }
-    }
-    if (!written) {
+    if (folder.isEmpty() || !WriteTestFile(folder)) {
         // A drive is shown with the folder it stands for.
         const QString root = drive ? LocalPathOf(path.left(2)) : QString();
         myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M42"),
@@ -81,9 +111,7 @@ bool ProbeerSchijf(const QString &path, const QString &alsoFile)
     // made: the folder took the test file, and a save that stops later must
     // leave no empty file behind.
     const QString target = LocalPathOf(alsoFile.trimmed());
-    QFile file(target);
-    if (target.isEmpty() ||
-        (QFileInfo::exists(target) && !file.open(QIODevice::WriteOnly | QIODevice::Append))) {
+    if (target.isEmpty() || (QFileInfo::exists(target) && !OpensForAppending(target))) {
         myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M48"),
                              QStringLiteral("An error has occurred trying to save the file:"), true) +
                          QStringLiteral("\r\n") + alsoFile,

@@ -8,6 +8,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -80,7 +81,17 @@ int ZipArchive::find(const QString &name) const
     return -1;
 }
 
-bool ZipArchive::read(int index, QByteArray *data, QString *error) const
+qint64 ZipArchive::entrySize(int index) const
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (!m_zip || index < 0 || index >= m_names.size() || zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) != 0 ||
+        !(st.valid & ZIP_STAT_SIZE) || st.size > zip_uint64_t(std::numeric_limits<qint64>::max()))
+        return -1;
+    return qint64(st.size);
+}
+
+bool ZipArchive::read(int index, QByteArray *data, QString *error, qint64 maxBytes) const
 {
     data->clear();
     if (!m_zip || index < 0 || index >= m_names.size()) {
@@ -96,7 +107,7 @@ bool ZipArchive::read(int index, QByteArray *data, QString *error) const
     // The declared sizes are the archive's word, not yet the data's: an entry
     // may not claim more than the limit nor more than its compressed bytes
     // could give, and the buffer grows only with what is actually read.
-    if (st.size > zip_uint64_t(MaxEntrySize)) {
+    if (st.size > zip_uint64_t(std::clamp(maxBytes, qint64(0), MaxEntrySize))) {
         setError(error, QString("%1: entry too large").arg(m_names[index]));
         return false;
     }
@@ -134,7 +145,7 @@ bool ZipArchive::read(int index, QByteArray *data, QString *error) const
     return true;
 }
 
-bool ZipArchive::extract(int index, const QString &folder, QString *error) const
+bool ZipArchive::extract(int index, const QString &folder, QString *error, qint64 maxBytes) const
 {
     const QString name = m_names.value(index);
     if (!IsSafeEntryName(name)) {
@@ -142,7 +153,7 @@ bool ZipArchive::extract(int index, const QString &folder, QString *error) const
         return false;
     }
     QByteArray data;
-    if (!read(index, &data, error))
+    if (!read(index, &data, error, maxBytes))
         return false;
     const QString target = QDir(folder).filePath(name);
     const QFileInfo info(target);

@@ -34,16 +34,23 @@ public:
     // letter case; -1 when there is none.
     int find(const QString &name) const;
     QString entryName(int index) const { return m_names.value(index); }
-
-    // Writes entry index into folder under its stored name, replacing an
-    // existing file (also a read-only one). The file appears complete or not
-    // at all. Refuses names that are not plain file names.
-    bool extract(int index, const QString &folder, QString *error = nullptr) const;
-    // The whole content of entry index; false when it cannot be read whole.
-    bool read(int index, QByteArray *data, QString *error = nullptr) const;
+    // The size entry index declares for its content; -1 when it cannot be
+    // told. Reading never gives more (read() refuses an entry whose data
+    // runs on).
+    qint64 entrySize(int index) const;
 
     // Largest entry that is extracted; anything bigger is refused as damage.
     static constexpr qint64 MaxEntrySize = qint64(256) * 1024 * 1024;
+
+    // Writes entry index into folder under its stored name, replacing an
+    // existing file (also a read-only one). The file appears complete or not
+    // at all. Refuses names that are not plain file names, and entries of
+    // more than maxBytes.
+    bool extract(int index, const QString &folder, QString *error = nullptr,
+                 qint64 maxBytes = MaxEntrySize) const;
+    // The whole content of entry index; false when it cannot be read whole or
+    // holds more than maxBytes (MaxEntrySize at most).
+    bool read(int index, QByteArray *data, QString *error = nullptr, qint64 maxBytes = MaxEntrySize) const;
 
 private:
     struct zip *m_zip = nullptr;

@@ -203,7 +203,12 @@ bool CloudAccount::Nav4_POI_Download(const QString &name, const QString &targetF
 
 bool CloudAccount::Nav4_POI_Delete(const QString &name)
 {
-    return Nav4_IsConnected(false) && deleteListed(Nav4_POI_GetFilesList(), name, QStringLiteral("delete-poi"));
+    if (!Nav4_IsConnected(false))
+        return false;
+    // The account may list a set without its ending.
+    const QString list = Nav4_POI_GetFilesList();
+    const QString listed = !Listed(list, name) && EndsWith(name, ".ov2") ? name.chopped(4) : name;
+    return deleteListed(list, listed, QStringLiteral("delete-poi"));
 }
 
 QString CloudAccount::Nav4_POI_GetFilesList()

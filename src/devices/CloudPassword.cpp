@@ -41,10 +41,9 @@ public:
             return !QFileInfo::exists(path) || QFile::remove(path);
         if (!QDir().mkpath(QFileInfo(path).absolutePath()))
             return false;
-        // The temporary file is made with mode 0600 before a byte is written.
-        if (!platform::WriteFileAtomically(path, password.toUtf8()))
-            return false;
-        return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        // The temporary file is made with mode 0600 before a byte is written,
+        // whatever an earlier file allowed.
+        return platform::WritePrivateFileAtomically(path, password.toUtf8());
     }
 };
 

@@ -11,6 +11,7 @@
 #include "Settings.h"
 
 #include <QCursor>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -163,6 +164,29 @@ QString DecodeCompanionOutput(const QByteArray &bytes)
     return text;
 }
 
+namespace {
+
+// A pattern that finds the secret as it is, in any letter case, and with any
+// of its characters percent-encoded (UTF-8, either case of hex digits) or a
+// blank written "+", as a program may print it inside an address or a form.
+QRegularExpression SecretPattern(const QString &secret)
+{
+    QString pattern;
+    const QList<uint> codes = secret.toUcs4();
+    for (const uint code : codes) {
+        const QString character = QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+        QString encoded;
+        for (const char byte : character.toUtf8())
+            encoded += QStringLiteral("%%1").arg(uint(quint8(byte)), 2, 16, QChar(u'0'));
+        pattern += QStringLiteral("(?:") + QRegularExpression::escape(character) + u'|' + encoded +
+                   (code == u' ' ? QStringLiteral("|\\+") : QString()) + u')';
+    }
+    return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption |
+                                           QRegularExpression::UseUnicodePropertiesOption);
+}
+
+} // namespace
+
 QString HideCredentials(const QString &text, const QString &login, const QString &password)
 {
     QString out = text;
@@ -170,7 +194,7 @@ QString HideCredentials(const QString &text, const QString &login, const QString
     const bool passwordFirst = password.size() >= login.size();
     for (const QString &secret : passwordFirst ? QStringList{password, login} : QStringList{login, password}) {
         if (!secret.isEmpty())
-            out.replace(secret, QStringLiteral("***"));
+            out.replace(SecretPattern(secret), QStringLiteral("***"));
     }
     return out;
 }
@@ -206,9 +230,15 @@ QString CaptureConsoleOutput(const QStringList &action)
     process.setProcessEnvironment(CompanionEnvironment());
     process.setProcessChannelMode(QProcess::MergedChannels);
     QByteArray output;
+    bool flooded = false;
     QEventLoop loop;
-    QObject::connect(&process, &QProcess::readyReadStandardOutput, &loop,
-                     [&] { output += process.readAllStandardOutput(); });
+    QObject::connect(&process, &QProcess::readyReadStandardOutput, &loop, [&] {
+        output += process.readAllStandardOutput();
+        if (output.size() > kCompanionReplyLimit && !flooded) {
+            flooded = true;
+            loop.quit();
+        }
+    });
     QObject::connect(&process, &QProcess::finished, &loop, [&] { loop.quit(); });
     QObject::connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
@@ -236,10 +266,14 @@ QString CaptureConsoleOutput(const QStringList &action)
             loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     g_running = false;
-    if (timedOut) {
+    if (timedOut || flooded) {
         process.kill();
         process.waitForFinished(5000);
-        qWarning("The cloud account companion did not end within %d s and was stopped.", seconds);
+        if (flooded)
+            qWarning("The cloud account companion printed more than %lld bytes and was stopped.",
+                     static_cast<long long>(kCompanionReplyLimit));
+        else
+            qWarning("The cloud account companion did not end within %d s and was stopped.", seconds);
         return {};
     }
     if (process.error() == QProcess::FailedToStart) {
@@ -292,12 +326,27 @@ bool IsJavaInstalled()
     process.start(java, {QStringLiteral("-version")}, QIODevice::ReadOnly);
     if (!process.waitForStarted(kVersionWaitMs))
         return false;
-    if (!process.waitForFinished(kVersionWaitMs)) {
+    // Read as it comes, so a runtime that floods its output is stopped at
+    // the bound instead of filling the memory until the wait ends.
+    QByteArray output;
+    const QDeadlineTimer deadline(kVersionWaitMs);
+    while (output.size() <= kJavaVersionLimit && !deadline.hasExpired()) {
+        const int wait = int(qMax<qint64>(1, deadline.remainingTime()));
+        if (!process.waitForReadyRead(wait)) {
+            // No more output: the runtime ended or closed it.
+            if (process.state() != QProcess::NotRunning)
+                process.waitForFinished(int(qMax<qint64>(1, deadline.remainingTime())));
+            break;
+        }
+        output += process.readAll();
+    }
+    if (process.state() != QProcess::NotRunning || output.size() > kJavaVersionLimit) {
         process.kill();
         process.waitForFinished(2000);
         return false;
     }
-    const auto version = JavaVersionFromText(DecodeCompanionOutput(process.readAll()));
+    output += process.readAll();
+    const auto version = JavaVersionFromText(DecodeCompanionOutput(output));
     return version && (version->first > 1 || version->second >= 8);
 }
 

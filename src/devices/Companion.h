@@ -21,9 +21,15 @@ class Services;
 // password is empty, no Java command is found, the archive is missing or may
 // be changed by others, or another request still runs. The wait shows the
 // hourglass, pauses the polling timers and handles no user input; a
-// companion still running after Main/CompanionTimeout seconds (default 120)
-// is killed and its request gives the empty reply.
+// companion still running after Main/CompanionTimeout seconds (default 120),
+// or one that prints more than kCompanionReplyLimit bytes, is killed and its
+// request gives the empty reply.
 QString CaptureConsoleOutput(const QStringList &action);
+
+// The most a companion's reply or a "java -version" text may hold; real ones
+// hold a few kilobytes.
+inline constexpr qint64 kCompanionReplyLimit = qint64(16) << 20;
+inline constexpr qint64 kJavaVersionLimit = qint64(64) << 10;
 
 // The companion's arguments for an action list.
 QStringList CompanionArguments(const QString &jarPath, const QStringList &action);
@@ -37,7 +43,8 @@ bool CompanionJarIsSafe(const QString &path);
 QString DecodeCompanionOutput(const QByteArray &bytes);
 
 // The text with every occurrence of the login and the password replaced by
-// "***", for messages and logs.
+// "***", for messages and logs: also in another letter case, and with
+// characters percent-encoded or a blank written "+".
 QString HideCredentials(const QString &text, const QString &login, const QString &password);
 
 // The Java command: the setting Main/JavaCommand (an executable file), else
@@ -48,8 +55,8 @@ QString JavaCommand();
 // gives (1, 8), "17.0.15" (17, 0); nothing when the text names no number.
 std::optional<std::pair<int, int>> JavaVersionFromText(const QString &text);
 
-// A Java command is found and its version (asked with a bound of 10 s) is
-// 1.8 or later.
+// A Java command is found and its version (asked with a bound of 10 s and of
+// kJavaVersionLimit bytes of output) is 1.8 or later.
 bool IsJavaInstalled();
 
 // The search path leads to a Java runtime: Main/JavaCommand names one,

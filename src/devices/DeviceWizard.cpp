@@ -2,6 +2,7 @@
 
 #include "DeviceSelectDialogs.h"
 #include "NavigatorBackend.h"
+#include "NetworkNavigator.h"
 #include "PortableDevices.h"
 
 #include "FormVexaState.h"
@@ -339,9 +340,9 @@ void TFormDeviceSelect::tomTomPage()
         const auto probed = qScopeGuard([this] { setProbing(false); });
         ServicesNavigator &nav = *services_.Navigator;
         token = nav.ZoekTomTom(true, false, true, false, false).toUpper();
-        const QString sounds = NavigatorAddress() + QStringLiteral("/personal/sounds/");
+        const QString sounds = QStringLiteral("/personal/sounds/");
         auto soundsAnswer = [&] {
-            if (layers.urlValid(sounds)) {
+            if (NAV3_FolderAnswers(sounds, NavigatorAddress() + sounds, layers.urlValid)) {
                 token = QStringLiteral("NAV");
                 WizardWrite(kWizardMain, "Nav3Found", "1");
             } else {
@@ -351,7 +352,7 @@ void TFormDeviceSelect::tomTomPage()
         if (token == u"NAV") {
             soundsAnswer();
         } else if (token.isEmpty()) {
-            if (!state_.TTNav3Personal.isEmpty() && layers.urlValid(state_.TTNav3Personal))
+            if (NAV3_FolderAnswers(QStringLiteral("/personal/"), state_.TTNav3Personal, layers.urlValid))
                 soundsAnswer();
             if (!nav.WPD_IsWPDattached(WPD_TOMTOM_RIDER_400).isEmpty())
                 token = QStringLiteral("N4A");

@@ -1,6 +1,7 @@
 #include "DriveTable.h"
 
 #include "DriveWriteTest.h"
+#include "SafeFile.h"
 #include "Settings.h"
 
 #include <QDir>
@@ -312,6 +313,9 @@ QString DriveTable::LocalPath(const QString &drivePath)
             }
             path += u'/' + actual;
         }
+        // A folder on the drive that is a link (to "/home/…") leads elsewhere.
+        if (!platform::StaysBelow(drive.root, path))
+            return {};
     }
     return trailing ? path + u'/' : path;
 }

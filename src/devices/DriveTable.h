@@ -12,7 +12,8 @@
 // Paths on a drive ("E:\itn\x.itn") become local paths through LocalPath:
 // each name matched without regard to case against what exists (the drives
 // are FAT), a missing tail kept as given, and ".", ".." and empty names
-// refused, so no drive path can leave its drive.
+// refused, and so is a path whose real folder (links resolved) is no longer
+// below the drive's root, so no drive path can leave its drive.
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,9 @@
 #include "FolderPortableBackend.h"
 
-#include "IniFiles.h"
+#include "Ansi.h"
+#include "IniText.h"
+#include "SafeFile.h"
+#include "Utf8.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,9 +23,21 @@ namespace {
 
 const QString kDevice = QStringLiteral("DEVICE");
 
+// The most that is read of a "device.ini" (a person writes it by hand to
+// try devices; a few lines).
+constexpr qint64 kDeviceIniLimit = 64 * 1024;
+
+// A value of the device's "device.ini", read only when it is a small
+// ordinary file; empty otherwise.
 QString IniValue(const QString &iniPath, const QString &section, const QString &key)
 {
-    return GetMyPrivateProfileStringUTF8(section, key, QString(), iniPath);
+    QByteArray bytes;
+    if (platform::ReadSmallFile(iniPath, kDeviceIniLimit, &bytes) != platform::ReadResult::Read)
+        return {};
+    QString text;
+    if (!DecodeUtf8Strictly(bytes, &text))
+        text = AnsiToString(bytes);
+    return FindIniValue(ToCrLf(text), section, key).value_or(QString());
 }
 
 } // namespace
@@ -100,7 +115,13 @@ QString FolderPortableBackend::pathOf(const QString &objectId)
             return {};
         }
     }
-    return device_ + u'/' + objectId;
+    // A folder of the device that is a link leads out of it.
+    const QString path = device_ + u'/' + objectId;
+    if (!platform::StaysBelow(device_, path)) {
+        fail(WpdError::Refused);
+        return {};
+    }
+    return path;
 }
 
 bool FolderPortableBackend::children(const QString &parentId, QList<PortableObject> &objects)
@@ -122,8 +143,9 @@ bool FolderPortableBackend::children(const QString &parentId, QList<PortableObje
         const char *name = entry->d_name;
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
             continue;
+        // A link is no object of a device.
         struct stat info;
-        if (fstatat(dirfd(dir), name, &info, 0) != 0)
+        if (fstatat(dirfd(dir), name, &info, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         const bool folder = S_ISDIR(info.st_mode);
         if (isDevice ? !folder : !(folder || S_ISREG(info.st_mode)))
@@ -164,7 +186,8 @@ bool FolderPortableBackend::copyChunks(const QString &from, const QString &to, c
     const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return failure(WpdError::LocalFile);
-    const int out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int out =
+        ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (out < 0) {
         ::close(in);
         return failure(WpdError::LocalFile);
@@ -235,7 +258,7 @@ bool FolderPortableBackend::sendFile(const QString &localPath, const QString &pa
     if (parentId == kDevice || !IsSafeLocalName(name) || !QFileInfo(parent).isDir())
         return fail(WpdError::Refused);
     const QString target = parent + u'/' + name;
-    if (QFileInfo::exists(target))
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
         return fail(WpdError::Refused);
     const qint64 size = QFileInfo(localPath).size();
     const qint64 free = freeSpace(parentId);

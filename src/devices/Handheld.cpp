@@ -13,6 +13,7 @@ namespace {
 constexpr int MaxPathLength = 260;
 constexpr int BlockSize = 400;
 const QString PartSuffix = QStringLiteral(".vexa-part");
+const QString OldSuffix = QStringLiteral(".vexa-old");
 
 bool PathFits(const QString &path)
 {
@@ -170,14 +171,32 @@ bool PDA_CopyFile(const QString &source, const QString &target)
             break;
     }
     ok = rapi.CeCloseHandle(output) && ok;
-    // Only a complete copy takes the target's place.
-    if (ok && rapi.CeGetFileAttributes(target) != INVALID_CE_ATTRIBUTES)
-        ok = rapi.CeDeleteFile(target);
-    if (ok)
-        ok = rapi.CeMoveFile(part, target);
-    if (!ok)
+    if (!ok) {
         rapi.CeDeleteFile(part);
-    return ok;
+        return false;
+    }
+    // Only a complete copy takes the target's place, and the old file is
+    // deleted only once the new one carries its name: it waits aside and
+    // comes back when the last move fails.
+    const QString old = target + OldSuffix;
+    const bool replacing = rapi.CeGetFileAttributes(target) != INVALID_CE_ATTRIBUTES;
+    if (replacing) {
+        if (rapi.CeGetFileAttributes(old) != INVALID_CE_ATTRIBUTES)
+            rapi.CeDeleteFile(old); // left by an earlier copy; the target is there
+        if (!rapi.CeMoveFile(target, old)) {
+            rapi.CeDeleteFile(part);
+            return false;
+        }
+    }
+    if (!rapi.CeMoveFile(part, target)) {
+        rapi.CeDeleteFile(part);
+        if (replacing)
+            rapi.CeMoveFile(old, target);
+        return false;
+    }
+    if (replacing)
+        rapi.CeDeleteFile(old);
+    return true;
 }
 
 bool PDA_RetrieveFile(const QString &source, const QString &target)

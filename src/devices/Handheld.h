@@ -27,8 +27,10 @@ bool PDA_CreateDirectory(const QString &path);
 bool PDA_DeleteFile(const QString &path);
 
 // Copies a PC file to the handheld in blocks of 400 bytes. The copy goes to
-// "<target>.vexa-part", which replaces the target only once it is complete; on
-// failure the part file is removed and an existing target stays as it was.
+// "<target>.vexa-part", which replaces the target only once it is complete:
+// an existing target moves aside to "<target>.vexa-old", the part file takes
+// its name, and only then is the old file deleted. On any failure the part
+// file is removed and an existing target stays as it was, under its name.
 bool PDA_CopyFile(const QString &source, const QString &target);
 // Copies a handheld file to the PC; the PC file is replaced only by a
 // complete copy.

@@ -195,6 +195,8 @@ class FolderNavigator : public NavigatorBackend
 public:
     explicit FolderNavigator(QString folder) : m_root(std::move(folder)) {}
 
+    bool IsFolder() const override { return true; }
+
     NavigatorReply Get(const QString &path, qint64 limit) override
     {
         const QString local = Local(path);

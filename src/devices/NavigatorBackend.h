@@ -62,6 +62,9 @@ public:
     // The body of a GET into a local file, which only a complete body of a
     // 2xx answer replaces.
     virtual bool Download(const QString &path, const QString &localFile, qint64 limit) = 0;
+    // A folder plays the navigator: it answers for itself, without an
+    // address or a USB link.
+    virtual bool IsFolder() const { return false; }
 };
 
 // The back end every operation uses: the folder of VEXA_NAVIGATOR when that is

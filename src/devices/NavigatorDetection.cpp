@@ -229,7 +229,7 @@ QString NavigatorDetection::ZoekTomTom(bool allowPDA, bool raiseMessage, bool fi
         }
     }
 
-    if (GetMyProfileInt("Main", "Nav3Found", 0) == 1 && layers.urlValid(state_.TTNav3Personal)) {
+    if (NAV3_IsPresent(state_.TTNav3Personal, layers.urlValid)) {
         state_.lblDeviceNav34.Caption = layers.navSerial();
         state_.lblDeviceNav34.Tag = layers.navCore();
         found.append(state_.lblDeviceNav34.Tag > 12 ? QStringLiteral("NA4") : QStringLiteral("NAV"));
@@ -318,7 +318,10 @@ QString NavigatorDetection::GetTTDriveLabel(const QString &device)
         return layers.wpdFriendlyName(device);
     const QString drive = device.left(2);
     const QString autorun = DriveLocalPath(drive + QStringLiteral("\\autorun.inf"));
-    const bool fromAutorun = !autorun.isEmpty() && QFileInfo(autorun).isFile();
+    // Only a small ordinary file: a FIFO or a link to a device never answers.
+    const QFileInfo autorunInfo(autorun);
+    const bool fromAutorun = !autorun.isEmpty() && !autorunInfo.isSymLink() && autorunInfo.isFile() &&
+                             autorunInfo.size() <= kMarkerFileLimit;
     QString label;
     if (fromAutorun) {
         label = platform::GetPrivateProfileString(QStringLiteral("autorun"), QStringLiteral("label"), QString(),
@@ -421,22 +424,23 @@ bool NavigatorDetection::GetMapSettingsCFG(const QString &device, const QString 
     if (!IsDrivePath(device) || map.isEmpty())
         return false;
     const QString source = DriveLocalPath(device.left(2) + u'\\' + map + QStringLiteral("\\mapsettings.cfg"));
-    if (source.isEmpty() || !QFileInfo(source).isFile())
+    QByteArray bytes;
+    if (source.isEmpty() ||
+        platform::ReadSmallFile(source, kDeviceDescriptionLimit, &bytes) != platform::ReadResult::Read)
         return false;
-    QFile::remove(copy);
-    QFile::copy(source, copy);
-    return true;
+    return platform::WriteFileAtomically(copy, bytes);
 }
 
 QStringList NavigatorDetection::ReadMapSettingsCFG()
 {
     state_.myCFGLines.clear();
-    QFile file(PadDocCaption + QStringLiteral("TTMapsettings.dat"));
-    if (!file.open(QIODevice::ReadOnly))
+    const QString copy = PadDocCaption + QStringLiteral("TTMapsettings.dat");
+    QByteArray bytes;
+    const platform::ReadResult read = platform::ReadSmallFile(copy, kDeviceDescriptionLimit, &bytes);
+    if (read == platform::ReadResult::Missing)
         return state_.myCFGLines;
-    const QStringList favourites = MapSettingsFavourites(file.readAll());
-    file.close();
-    file.remove();
+    platform::RemoveLeftover(copy);
+    const QStringList favourites = MapSettingsFavourites(bytes);
     if (!favourites.isEmpty())
         state_.myCFGLines = QStringList{QStringLiteral("_____")} + favourites + QStringList{QStringLiteral("_____")};
     return state_.myCFGLines;
@@ -634,13 +638,12 @@ bool NavigatorDetection::IsGarminNewDevice(const QString &device)
         if (wpd_->WPD_FileExists(device, onDevice)) {
             const QString copy = PadDocCaption + QStringLiteral("GarminDevice.xml");
             if (wpd_->WPD_CopyFileFrom(device, onDevice, copy))
-                text = OpenFileForText3(copy);
+                text = DeviceDescriptionText(ReadNavigatorFile(copy, kDeviceDescriptionLimit));
             QFile::remove(copy);
         }
     } else if (IsDrivePath(device)) {
         const QString file = DriveLocalPath(device.left(2) + QStringLiteral("\\Garmin\\GarminDevice.xml"));
-        if (!file.isEmpty() && QFileInfo(file).isFile())
-            text = OpenFileForText3(file);
+        text = DeviceDescriptionText(ReadNavigatorFile(file, kDeviceDescriptionLimit));
     }
     if (text.isEmpty())
         return false;

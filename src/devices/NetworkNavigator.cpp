@@ -206,6 +206,22 @@ bool NAV3_IsConnected()
     return reply.ok && reply.status == 200;
 }
 
+bool NAV3_FolderAnswers(const QString &path, const QString &address,
+                        const std::function<bool(const QString &)> &probe)
+{
+    if (Navigator().IsFolder())
+        return Navigator().Get(path, NavigatorPageLimit).status == 200;
+    return !address.isEmpty() && probe(address);
+}
+
+bool NAV3_IsPresent(const QString &personalAddress, const std::function<bool(const QString &)> &probe)
+{
+    if (Navigator().IsFolder())
+        return NAV3_IsConnected();
+    return GetMyProfileInt("Main", "Nav3Found", 0) == 1 &&
+           NAV3_FolderAnswers(QString(), personalAddress, probe);
+}
+
 bool NAV3_FileExists(const QString &name, bool useList)
 {
     if (useList)

@@ -9,11 +9,23 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The ".ov2" names of the last listing, in their own case.
 extern QStringList FilesFound;
 
 // Whether GET /personal/pois answers with status 200.
 bool NAV3_IsConnected();
+// Whether the navigator's folder at path ("/personal/", "/personal/sounds/")
+// answers. A navigator played by a folder (VEXA_NAVIGATOR) is asked through
+// its back end; over HTTP, probe asks for address, the folder's address.
+bool NAV3_FolderAnswers(const QString &path, const QString &address,
+                        const std::function<bool(const QString &)> &probe);
+// Whether detection and the USB handling take the network navigator as
+// attached: a navigator played by a folder when its POI folder answers; one
+// over HTTP once a TomTom arrived (Main/Nav3Found 1) and its personal folder
+// (personalAddress) answers the probe.
+bool NAV3_IsPresent(const QString &personalAddress, const std::function<bool(const QString &)> &probe);
 // Whether a file of that name (exact case) lies in /personal/pois; with
 // useList the names of the last NAV3_FindAllPOIFiles are tested instead,
 // without a request.

@@ -22,6 +22,7 @@ PortableDeviceServices::PortableDeviceServices(FormVexaState &state, Services &s
       cloud_(state, services, &wpd_), detection_(state, services, &wpd_), usb_(state, services)
 {
     InstallDrivePathHooks();
+    usb_.layers.portableBusy = [this] { return wpd_.busy(); };
 }
 
 PortableDeviceServices::~PortableDeviceServices() = default;

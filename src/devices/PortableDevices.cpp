@@ -35,6 +35,27 @@ bool SameName(const QString &a, const QString &b)
     return a.toUpper() == b.toUpper();
 }
 
+// The names a replace of a file on a device gives its two files meanwhile.
+const QString kNewSuffix = QStringLiteral(".vexa-new");
+const QString kOldSuffix = QStringLiteral(".vexa-old");
+
+const PortableBackend::Progress kNoProgress = [](qint64, qint64) { return true; };
+
+const PortableObject *FileNamed(const QList<PortableObject> &objects, const QString &name)
+{
+    for (const PortableObject &object : objects) {
+        if (!object.isFolder && object.name == name)
+            return &object;
+    }
+    return nullptr;
+}
+
+bool AnyNamed(const QList<PortableObject> &objects, const QString &name)
+{
+    return std::any_of(objects.cbegin(), objects.cend(),
+                       [&](const PortableObject &object) { return SameName(object.name, name); });
+}
+
 bool IsLocalPath(const QString &path)
 {
     return path.startsWith(u'/') || (path.size() >= 2 && path.at(1) == u':');
@@ -154,7 +175,70 @@ bool PortableDevices::listChildren(const QString &parentId, QList<PortableObject
 {
     if (!viaBackend([&](PortableBackend &b) { return b.children(parentId, objects); }))
         return failFromBackend();
+    if (finishReplaces(parentId, objects) &&
+        !viaBackend([&](PortableBackend &b) { return b.children(parentId, objects); }))
+        return failFromBackend();
     return true;
+}
+
+bool PortableDevices::finishReplaces(const QString &parentId, const QList<PortableObject> &objects)
+{
+    bool changed = false;
+    for (const PortableObject &object : objects) {
+        if (object.isFolder)
+            continue;
+        const bool isNew = object.name.endsWith(kNewSuffix);
+        if (!isNew && !object.name.endsWith(kOldSuffix))
+            continue;
+        const QString name = object.name.chopped((isNew ? kNewSuffix : kOldSuffix).size());
+        // Only a replace that was cut off before the file had its name again;
+        // the old file waits for the new one when both are there.
+        if (name.isEmpty() || AnyNamed(objects, name) || (!isNew && FileNamed(objects, name + kNewSuffix)))
+            continue;
+        if (!giveName(parentId, object, name))
+            continue; // tried again at a later listing
+        changed = true;
+        if (const PortableObject *old = isNew ? FileNamed(objects, name + kOldSuffix) : nullptr)
+            viaBackend([&](PortableBackend &b) { return b.remove(old->id); });
+    }
+    return changed;
+}
+
+bool PortableDevices::giveName(const QString &parentId, const PortableObject &file, const QString &name)
+{
+    if (viaBackend([&](PortableBackend &b) { return b.rename(file.id, name, nullptr); }))
+        return true;
+    if (backend_->lastError() == WpdError::DeviceGone)
+        return false;
+    // A device that refuses renames gets a copy under the name, made through
+    // this computer; the file goes only once the copy is there whole.
+    QTemporaryFile local;
+    if (!local.open())
+        return false;
+    local.close();
+    QString copyId;
+    if (!viaBackend([&](PortableBackend &b) { return b.getFile(file.id, local.fileName(), kNoProgress); }))
+        return false;
+    if (!viaBackend([&](PortableBackend &b) {
+            return b.sendFile(local.fileName(), parentId, name, &copyId, kNoProgress);
+        })) {
+        if (backend_->lastError() != WpdError::DeviceGone)
+            removeFileNamed(parentId, name);
+        return false;
+    }
+    viaBackend([&](PortableBackend &b) { return b.remove(file.id); });
+    return true;
+}
+
+void PortableDevices::removeFileNamed(const QString &parentId, const QString &name)
+{
+    QList<PortableObject> objects;
+    if (!viaBackend([&](PortableBackend &b) { return b.children(parentId, objects); }))
+        return;
+    for (const PortableObject &object : std::as_const(objects)) {
+        if (!object.isFolder && object.name == name)
+            viaBackend([&](PortableBackend &b) { return b.remove(object.id); });
+    }
 }
 
 // The first storage of the device whose name holds no "rendering" and is not
@@ -399,7 +483,7 @@ void PortableDevices::listFiles(const QString &parentId, const QString &prefix,
                                 const std::function<bool(const QString &)> &match)
 {
     QList<PortableObject> objects;
-    if (!viaBackend([&](PortableBackend &b) { return b.children(parentId, objects); }))
+    if (!listChildren(parentId, objects))
         return;
     for (const PortableObject &object : std::as_const(objects)) {
         pump();
@@ -485,18 +569,10 @@ bool PortableDevices::WPD_CopyFileTo(const QString &deviceId, const QString &loc
 
     const auto send = [&](const QString &sentName, QString *newId) {
         return viaBackend([&](PortableBackend &b) {
-            return b.sendFile(localSource, parent->id, sentName, newId, [](qint64, qint64) { return true; });
+            return b.sendFile(localSource, parent->id, sentName, newId, kNoProgress);
         });
     };
-    const auto removeNamed = [&](const QString &objectName) {
-        QList<PortableObject> objects;
-        if (!viaBackend([&](PortableBackend &b) { return b.children(parent->id, objects); }))
-            return;
-        for (const PortableObject &object : std::as_const(objects)) {
-            if (!object.isFolder && object.name == objectName)
-                viaBackend([&](PortableBackend &b) { return b.remove(object.id); });
-        }
-    };
+    const auto removeNamed = [&](const QString &objectName) { removeFileNamed(parent->id, objectName); };
 
     bool ok = false;
     if (!existing) {
@@ -516,9 +592,10 @@ bool PortableDevices::WPD_CopyFileTo(const QString &deviceId, const QString &loc
     } else {
         // The old file stays until the new one arrived whole: send under a
         // temporary name, move the old one aside, give the new one its name,
-        // then delete the old one.
-        const QString temporary = name + QStringLiteral(".vexa-new");
-        const QString aside = name + QStringLiteral(".vexa-old");
+        // then delete the old one. A replace cut off between these steps is
+        // finished at the next listing of the folder.
+        const QString temporary = name + kNewSuffix;
+        const QString aside = name + kOldSuffix;
         removeNamed(temporary);
         removeNamed(aside);
         QString newId, asideId, finalId;
@@ -528,7 +605,8 @@ bool PortableDevices::WPD_CopyFileTo(const QString &deviceId, const QString &loc
                 removeNamed(temporary);
         } else if (!viaBackend([&](PortableBackend &b) { return b.rename(existing->id, aside, &asideId); })) {
             failFromBackend();
-            viaBackend([&](PortableBackend &b) { return b.remove(newId); });
+            if (lastError_ != WpdError::DeviceGone)
+                ok = replaceWithoutRename(parent->id, existing->id, name, newId, send);
         } else if (!viaBackend([&](PortableBackend &b) { return b.rename(newId, name, &finalId); })) {
             failFromBackend();
             viaBackend([&](PortableBackend &b) { return b.remove(newId); });
@@ -542,6 +620,30 @@ bool PortableDevices::WPD_CopyFileTo(const QString &deviceId, const QString &loc
     if (ok)
         lastError_ = WpdError::None;
     return ok;
+}
+
+bool PortableDevices::replaceWithoutRename(const QString &parentId, const QString &oldId, const QString &name,
+                                           const QString &temporaryId,
+                                           const std::function<bool(const QString &, QString *)> &send)
+{
+    // The device refuses renames. The new file stays whole under its
+    // temporary name while the old one makes way and the new one is sent
+    // again under the name; the temporary one goes only after that, so a
+    // whole copy of the new file is on the device all the while.
+    if (!viaBackend([&](PortableBackend &b) { return b.remove(oldId); })) {
+        failFromBackend();
+        viaBackend([&](PortableBackend &b) { return b.remove(temporaryId); });
+        return false;
+    }
+    QString finalId;
+    if (!send(name, &finalId)) {
+        failFromBackend();
+        if (lastError_ != WpdError::DeviceGone)
+            removeFileNamed(parentId, name);
+        return false;
+    }
+    viaBackend([&](PortableBackend &b) { return b.remove(temporaryId); });
+    return true;
 }
 
 bool PortableDevices::WPD_CopyFileFrom(const QString &deviceId, const QString &deviceSource,

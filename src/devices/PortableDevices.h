@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -89,6 +90,9 @@ public:
 
     // Why the last failed operation failed.
     WpdError WPD_LastError() const { return lastError_; }
+    // An operation is under way and serving events while it waits: any
+    // operation started now is refused.
+    bool busy() const { return pumping_ > 0; }
 
     // --- Files picked on a device in a file dialog
     // The local copy ("<data folder>WPD/<name>") of a file that the dialog's
@@ -155,7 +159,21 @@ private:
     QString firstStorage(const QString &deviceId, const QString &other, QString &objectId);
     bool openDevice(const QString &deviceId);
     void closeDevice();
+    // The children of an object of the open device. A replace of a file
+    // that was cut off (a device pulled between its steps) is finished first:
+    // "<name>.vexa-new" without "<name>" takes the name, else
+    // "<name>.vexa-old" comes back.
     bool listChildren(const QString &parentId, QList<PortableObject> &objects);
+    bool finishReplaces(const QString &parentId, const QList<PortableObject> &objects);
+    // Renames the file, or on a device that refuses renames copies it under
+    // the name through this computer and then deletes it.
+    bool giveName(const QString &parentId, const PortableObject &file, const QString &name);
+    void removeFileNamed(const QString &parentId, const QString &name);
+    // The replace on a device that refused to move the old file aside; the
+    // new one is there whole under its temporary name.
+    bool replaceWithoutRename(const QString &parentId, const QString &oldId, const QString &name,
+                              const QString &temporaryId,
+                              const std::function<bool(const QString &, QString *)> &send);
     std::optional<PortableDeviceObject> walk(const PortableDeviceObject &start, const QString &path);
     std::optional<PortableObject> findChild(const PortableDeviceObject &folder, const QString &name,
                                             bool folders);

@@ -198,6 +198,8 @@ public:
 
     bool CeMoveFile(const QString &from, const QString &to) override
     {
+        if (!m_options.refuseMovesOf.isEmpty() && from.endsWith(m_options.refuseMovesOf, Qt::CaseInsensitive))
+            return false;
         const QString source = Local(from);
         const QString target = Local(to);
         return !source.isEmpty() && !target.isEmpty() && !QFileInfo::exists(target) &&

@@ -107,12 +107,13 @@ std::unique_ptr<RapiLibrary> LoadSystemRapi();
 
 // A simulated handheld: folder plays the root "\", names are matched without
 // regard to case, listings come in name order. The switches let tests make the
-// connection attempt fail or answer late, and writes fail part-way.
+// connection attempt fail or answer late, writes fail part-way and moves fail.
 struct FolderRapiOptions
 {
     int answerAfterMs = 0;       // the attempt ends this long after it started; < 0: never
     bool refuse = false;         // the attempt ends with a failure code
     qint64 failWritesAfter = -1; // >= 0: writes fail once this many bytes went into one file
+    QString refuseMovesOf = {};  // moves of a file whose name ends with this fail
 };
 std::unique_ptr<RapiLibrary> MakeFolderRapi(const QString &folder, const FolderRapiOptions &options = {});
 

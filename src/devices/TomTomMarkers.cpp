@@ -4,7 +4,8 @@
 #include "Coordinates.h"
 #include "TomTomNames.h"
 
-#include <QFile>
+#include "SafeFile.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -49,13 +50,21 @@ QString TomProfileValue(const QString &text, const QString &section, const QStri
     return defaultValue;
 }
 
+QByteArray ReadNavigatorFile(const QString &path, qint64 limit)
+{
+    QByteArray bytes;
+    if (path.isEmpty() || platform::ReadSmallFile(path, limit, &bytes) != platform::ReadResult::Read)
+        return {};
+    return bytes;
+}
+
 QString GetTomProfileString(const QString &section, const QString &key, const QString &defaultValue,
                             const QString &file)
 {
-    QFile in(file);
-    if (file.isEmpty() || !in.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (file.isEmpty() || platform::ReadSmallFile(file, kMarkerFileLimit, &bytes) != platform::ReadResult::Read)
         return defaultValue;
-    return TomProfileValue(AnsiToString(in.readAll()), section, key, defaultValue);
+    return TomProfileValue(AnsiToString(bytes), section, key, defaultValue);
 }
 
 QStringList MapSettingsFavourites(const QByteArray &bytes)
@@ -91,6 +100,14 @@ QStringList MapSettingsFavourites(const QByteArray &bytes)
             lines.append(line);
     }
     return lines;
+}
+
+QString DeviceDescriptionText(const QByteArray &bytes)
+{
+    QString text;
+    if (!DecodeUtf8Strictly(bytes, &text))
+        text = AnsiToString(bytes);
+    return text;
 }
 
 QString GarminModelDescription(const QString &deviceXml)

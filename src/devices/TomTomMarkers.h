@@ -9,11 +9,22 @@
 #include <QString>
 #include <QStringList>
 
+// The most that is read of a marker file ("ttgo.bif": real ones hold a few
+// hundred bytes) and of a map's settings or a Garmin's device description.
+// Larger files, and anything that is not an ordinary file (a FIFO, a link to
+// a device), are not read at all: the navigator then counts as not there.
+inline constexpr qint64 kMarkerFileLimit = 64 * 1024;
+inline constexpr qint64 kDeviceDescriptionLimit = 1024 * 1024;
+
+// The bytes of a navigator's file, read by the rules above (ReadSmallFile);
+// empty when it is missing or refused.
+QByteArray ReadNavigatorFile(const QString &path, qint64 limit);
+
 // The value of key in the first [section] of a marker file, or defaultValue.
 // Sections are found in lines lower-cased and trimmed (";" and "rem "
 // comment lines skipped); keys are matched lower-cased at the start of the
 // untrimmed line, and the value is everything behind the first "=", in its
-// own case and untrimmed. A missing file gives defaultValue.
+// own case and untrimmed. A missing or refused file gives defaultValue.
 QString GetTomProfileString(const QString &section, const QString &key, const QString &defaultValue,
                             const QString &file);
 // The same on the text of the file.
@@ -27,6 +38,10 @@ QString TomProfileValue(const QString &text, const QString &section, const QStri
 // name). A record whose length byte is below 27 or that runs past the end is
 // skipped and the reading stops there.
 QStringList MapSettingsFavourites(const QByteArray &bytes);
+
+// The text of a Garmin's device description file: UTF-8, or Windows-1252
+// when the bytes are no valid UTF-8.
+QString DeviceDescriptionText(const QByteArray &bytes);
 
 // The model description of a Garmin's device description text, lower-cased
 // and beginning with "description>"; empty when a tag is missing.

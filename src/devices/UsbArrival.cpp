@@ -35,6 +35,9 @@ const QString kUsbTimer = QStringLiteral("TimerUSB");
 const QString kTomTomType = QStringLiteral("%tomtom%;tomtom");
 constexpr int kUsbDefaultWaitSeconds = 7;
 constexpr int kUsbPollMs = 400;
+// How often a change kept during a portable-device operation looks whether
+// the operation has ended.
+constexpr int kDeferredPollMs = 50;
 
 bool UsbIgnoreAll()
 {
@@ -104,6 +107,7 @@ UsbArrival::UsbArrival(FormVexaState &state, Services &services) : state_(state)
     layers.showInterphoneMenu = [this](bool interphone, const QString &hint) {
         UsbShowInterphoneMenu(interphone, hint, state_.lblInterphone.Tag);
     };
+    layers.portableBusy = [] { return false; };
 }
 
 UsbArrival::~UsbArrival() = default;
@@ -124,9 +128,45 @@ void UsbArrival::busy(bool on)
     }
 }
 
-void UsbArrival::UsbIN(const QString &type, const QString &, const QString &, const QString &id1,
-                       const QString &id2)
+bool UsbArrival::deferWhileBusy(std::function<void()> call)
 {
+    if (!layers.portableBusy())
+        return false;
+    deferred_.append(std::move(call));
+    armDeferred();
+    return true;
+}
+
+void UsbArrival::armDeferred()
+{
+    if (deferredArmed_)
+        return;
+    deferredArmed_ = true;
+    QTimer::singleShot(kDeferredPollMs, &context_, [this] {
+        deferredArmed_ = false;
+        runDeferred();
+    });
+}
+
+void UsbArrival::runDeferred()
+{
+    while (!deferred_.isEmpty()) {
+        // Still inside the operation (the timer fired in one of its waits):
+        // a call made now would be deferred again, at the end of the line.
+        if (layers.portableBusy()) {
+            armDeferred();
+            return;
+        }
+        const std::function<void()> call = deferred_.takeFirst();
+        call();
+    }
+}
+
+void UsbArrival::UsbIN(const QString &type, const QString &driver, const QString &friendlyName,
+                       const QString &id1, const QString &id2)
+{
+    if (deferWhileBusy([=, this] { UsbIN(type, driver, friendlyName, id1, id2); }))
+        return;
     if (UsbIgnoreAll() || IgnoreThisUSBDeviceType(type))
         return;
     state_.lblRider400.Tag = 0;
@@ -152,15 +192,17 @@ void UsbArrival::UsbIN(const QString &type, const QString &, const QString &, co
     nav.Vexa2Garmin(false, false);
     if (GetMyProfileString(QStringLiteral("Main"), QStringLiteral("TomTomAccount"), QString()).isEmpty() &&
         GetMyProfileInt(QStringLiteral("Main"), QStringLiteral("NavCloudDone"), 0) == 0) {
-        services_.Devices->ShowFormNavCloud(false);
+        services_.Devices->ShowFormNavCloud(true);
         WriteMyProfileString(QStringLiteral("Main"), QStringLiteral("NavCloudDone"), QStringLiteral("1"));
         nav.CheckJava(true);
     }
 }
 
-void UsbArrival::UsbOUT(const QString &type, const QString &, const QString &, const QString &,
-                        const QString &id2)
+void UsbArrival::UsbOUT(const QString &type, const QString &driver, const QString &friendlyName,
+                        const QString &id1, const QString &id2)
 {
+    if (deferWhileBusy([=, this] { UsbOUT(type, driver, friendlyName, id1, id2); }))
+        return;
     if (UsbIgnoreAll() || IgnoreThisUSBDeviceType(type))
         return;
     if (type.toLower().contains(kTomTomType) && IsMotorcycleNavigatorId(id2))
@@ -176,6 +218,8 @@ void UsbArrival::Timer_WPD_ErrTimer()
 
 void UsbArrival::DeviceAttached(const QString &id1, const QString &id2)
 {
+    if (deferWhileBusy([=, this] { DeviceAttached(id1, id2); }))
+        return;
     // Nothing while the window opens; a device event meanwhile does not use
     // up the skip asked for on the splash window, which is meant for the
     // start-up check.
@@ -239,8 +283,7 @@ void UsbArrival::redetect(const QString &id1, const QString &id2)
         state_.lblRider400Caption.clear();
     }
 
-    if (GetMyProfileInt(QStringLiteral("Main"), QStringLiteral("Nav3Found"), 0) == 1 &&
-        !state_.TTNav3Personal.isEmpty() && layers.urlValid(state_.TTNav3Personal)) {
+    if (NAV3_IsPresent(state_.TTNav3Personal, layers.urlValid)) {
         const QString serial = layers.navSerial();
         const int core = layers.navCore();
         if (core > 12) {

@@ -7,8 +7,12 @@
 //
 // The re-detection never nests: an arrival or removal reported while it runs
 // (it pumps messages while it waits for a device) is kept and handled once it
-// has finished, several of a kind as one.
+// has finished, several of a kind as one. Nor does it run inside a
+// portable-device operation, whose waits serve events too and which refuses
+// every other device call meanwhile: a change reported then is kept and
+// handled, in order, once the operation has ended.
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -44,6 +48,9 @@ public:
         // The intercom menu instead of the device menu (true) or back, and the
         // copy button's hint.
         std::function<void(bool interphone, const QString &copyHint)> showInterphoneMenu;
+        // Whether a portable-device operation is under way (it serves events
+        // while it waits for the device).
+        std::function<bool()> portableBusy;
     };
 
     UsbArrival(FormVexaState &state, Services &services);
@@ -68,6 +75,11 @@ private:
     void intercomDrives(bool removal);
     void chooseGarminAfterLoop(int loopLevel);
     void busy(bool on);
+    // Keeps the call for later while a portable-device operation is under
+    // way (true), else leaves it to the caller (false).
+    bool deferWhileBusy(std::function<void()> call);
+    void armDeferred();
+    void runDeferred();
 
     FormVexaState &state_;
     Services &services_;
@@ -76,4 +88,6 @@ private:
     bool pendingRemoval_ = false;
     bool pendingArrival_ = false;
     QString pendingId1_, pendingId2_;
+    QList<std::function<void()>> deferred_;
+    bool deferredArmed_ = false;
 };

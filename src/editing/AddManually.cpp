@@ -4,6 +4,7 @@
 
 #include "FormVexaState.h"
 #include "NamesPage.h"
+#include "PointLine.h"
 #include "Services.h"
 
 #include "Coordinates.h"
@@ -31,8 +32,8 @@ namespace {
 const QString kAwaitingLocation = QStringLiteral("[dataresult]");
 const QString kNotFound = QStringLiteral("LEEG");
 
-// "lon|lat|name|0|" from a "lat, lon" text; empty when the two values are no
-// coordinates.
+// "lon|lat|name|0|" from a "lat, lon" text, the name under the point-line
+// rule; empty when the two values are no coordinates.
 QString TypedResultLine(const QString &latLon, const QString &name)
 {
     const qsizetype comma = latLon.indexOf(u',');
@@ -42,7 +43,7 @@ QString TypedResultLine(const QString &latLon, const QString &name)
     const QString lon = latLon.mid(comma + 1).trimmed();
     if (!IsDecimalLatLon(lat, lon))
         return QString();
-    return Google2TomTom(lon) + u'|' + Google2TomTom(lat) + u'|' + name + QStringLiteral("|0|");
+    return MakePointLine(Google2TomTom(lon), Google2TomTom(lat), name, 0);
 }
 
 } // namespace

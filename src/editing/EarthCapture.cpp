@@ -1,6 +1,7 @@
 #include "EarthCapture.h"
 
 #include "FormVexaState.h"
+#include "NumberingScope.h"
 #include "Services.h"
 
 #include "DocumentRows.h"
@@ -400,7 +401,10 @@ bool LeesAllesIn(FormVexaState &F, Services &services, bool useTracks)
     services.MainWindow->ShowHourglass(true);
     const int before = F.ListView1.Count();
     const int selected = FirstOrLastSelected(F, afterSelected == 1);
-    services.Editing->MaakUndoPunt(UNDO_ADD);
+    if (!services.Editing->MaakUndoPunt(UNDO_ADD)) {
+        services.MainWindow->ShowHourglass(false);
+        return false;
+    }
     ClearVisibleSelection(F);
 
     const QString kml = F.Memo2.join(QStringLiteral("\r\n"));
@@ -495,18 +499,19 @@ void LeesDezeIn(FormVexaState &F, Services &services)
     if (!CapturedPlacemarkLine(text.mid(open, close - open), &line))
         return;
     TFormMaps *form = F.CurrentFormMaps;
-    services.Editing->MaakUndoPunt(UNDO_ADD);
+    if (!services.Editing->MaakUndoPunt(UNDO_ADD))
+        return;
     const int afterSelected =
         GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("AddAfterSelected"), 1);
     const int place = FirstOrLastSelected(F, afterSelected == 1) + 1;
     ClearVisibleSelection(F);
-    const int mode = NumberingBracketBegin(F, services);
+    NumberingScope numbering(F, *services.Editing, true);
     const int at = where == 1 ? 0 : where == 2 ? -1 : place;
     const bool added = ::AddThisItem(F, at, EarthLineName(line), line, true);
     if (added)
         MarkPointsChanged(F, *form);
-    F.AutoNumbering.Tag = mode;
-    services.Editing->DoAutoNumbering(false, false);
+    numbering.End();
+    services.Editing->DoAutoNumbering(false, false); // and the tab shown again
     if (added)
         services.MainWindow->MakePointVisible(at < 0 ? F.ListView1.Count() - 1 : at);
     services.MainWindow->FocusPointList();

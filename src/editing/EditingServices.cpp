@@ -53,9 +53,9 @@ void EditingServices::AutoNumberingToAll()
     ::AutoNumberingToAll(state_, services_);
 }
 
-void EditingServices::MaakUndoPunt(int action)
+bool EditingServices::MaakUndoPunt(int action)
 {
-    ::MaakUndoPunt(state_, services_, action);
+    return ::MaakUndoPunt(state_, services_, action);
 }
 
 void EditingServices::DoUndo()
@@ -153,7 +153,7 @@ void EditingServices::M_Waypoint_SelectallClick(QObject *)
 
 void EditingServices::M_Waypoint_SoundClick(QObject *)
 {
-    if (!state_.CurrentFormMaps)
+    if (!state_.CurrentFormMaps || !services_.POIs->SoundWindowAvailable())
         return;
     ::PrepareSounds(state_);
     services_.POIs->ShowFormSounds();

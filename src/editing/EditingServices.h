@@ -18,7 +18,7 @@ public:
     bool IsFileOfPOI(const QString &extension) override;
     void DoAutoNumbering(bool forced, bool fileIsOpening) override;
     void AutoNumberingToAll() override;
-    void MaakUndoPunt(int action) override;
+    bool MaakUndoPunt(int action) override;
     void DoUndo() override;
     void DoRedo() override;
     QString NaamWijzigen(int row, const QString &name, int autoNum) override;

@@ -304,7 +304,12 @@ void TFormEditWayPoint::Button2Click()
     const QString typeField = oldLine_.section(u'|', 3, 3);
     const QString line = lon + u'|' + lat + u'|' + PointLineName(name) + u'|' + typeField + u'|';
     if (line != form_->ListView1.Items(row_).Caption) {
-        services_.Editing->MaakUndoPunt(UNDO_RENAME);
+        if (!services_.Editing->MaakUndoPunt(UNDO_RENAME)) {
+            // The document is no longer the current one: its point goes back.
+            okDone_ = false;
+            reject();
+            return;
+        }
         form_->ListView1.Items(row_).Caption = line;
     }
     SetModified(state_, *form_);

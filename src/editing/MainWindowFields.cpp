@@ -5,6 +5,7 @@
 #include "WaypointCommands.h"
 
 #include "FormVexaState.h"
+#include "NumberingScope.h"
 #include "Services.h"
 #include "UndoActions.h"
 
@@ -297,9 +298,8 @@ bool NewPhoneNumber(FormVexaState &F, Services &services)
     const QString number = F.Edit2.Caption.trimmed();
     const QString line =
         fields[0] + u'|' + fields[1] + u'|' + NameWithPhone(fields[2], number) + u'|' + fields[3] + u'|';
-    if (line == old)
+    if (line == old || !services.Editing->MaakUndoPunt(UNDO_RENAME))
         return false;
-    services.Editing->MaakUndoPunt(UNDO_RENAME);
     SetModified(F, *form);
     form->ListView1.Items(row).Caption = line;
     F.JustEdited = 1;
@@ -346,8 +346,11 @@ void SortPOIs(FormVexaState &F, Services &services)
         form->ListViewNotes.Count() != n)
         return;
     services.MainWindow->ShowHourglass(true);
-    services.Editing->MaakUndoPunt(UNDO_RENAME);
-    const int mode = NumberingBracketBegin(F, services);
+    if (!services.Editing->MaakUndoPunt(UNDO_RENAME)) {
+        services.MainWindow->ShowHourglass(false);
+        return;
+    }
+    NumberingScope numbering(F, *services.Editing, true);
 
     // The order: name and type, then the position, then the note, in the
     // user's locale without regard to case, as a sorted list of the texts
@@ -426,7 +429,7 @@ void SortPOIs(FormVexaState &F, Services &services)
             row.Selected = false;
         }
     }
-    NumberingBracketEnd(F, services, mode);
+    numbering.End();
 
     TListView &list = F.ListView1;
     list.Tag = 1;

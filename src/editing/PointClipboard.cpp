@@ -6,6 +6,7 @@
 #include "WaypointCommands.h"
 
 #include "FormVexaState.h"
+#include "NumberingScope.h"
 #include "Services.h"
 #include "UndoActions.h"
 
@@ -183,9 +184,8 @@ bool PastePointBlock(FormVexaState &F, Services &services, const QString &block)
     // comes back.
     F.ListBox4.clear();
     QStringList entries;
-    if (!form || !ReadPointBlock(block, &entries))
+    if (!form || !ReadPointBlock(block, &entries) || !services.Editing->MaakUndoPunt(UNDO_ADD))
         return false;
-    services.Editing->MaakUndoPunt(UNDO_ADD);
     F.ListBox4 = entries;
 
     const int count = F.ListView1.Count();
@@ -210,7 +210,7 @@ bool PastePointBlock(FormVexaState &F, Services &services, const QString &block)
         place = qMax(0, F.ListView1.ItemIndex());
     }
 
-    const int mode = NumberingBracketBegin(F, services);
+    NumberingScope numbering(F, *services.Editing, true);
     F.ListView1.setItemIndex(-1);
     const bool poi = IsFileOfPOI(TabExtName(F, *form).right(4));
     QList<TNewPointRow> rows;
@@ -232,7 +232,7 @@ bool PastePointBlock(FormVexaState &F, Services &services, const QString &block)
     if (added)
         F.ListView1.setItemFocused(place);
     MarkPointsChanged(F, *form);
-    NumberingBracketEnd(F, services, mode);
+    numbering.End();
     ShowDocumentNames(F, *form);
     if (!added)
         return false;

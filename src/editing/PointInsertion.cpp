@@ -6,6 +6,7 @@
 #include "WaypointCommands.h"
 
 #include "FormVexaState.h"
+#include "NumberingScope.h"
 #include "Services.h"
 #include "UndoActions.h"
 
@@ -161,7 +162,8 @@ bool InsertTransferList(FormVexaState &F, Services &services, bool iconFromLine)
     if (!TransferListPlace(F, int(transfer.size()), &place))
         return false;
     services.MapPage->SetPageField(form, QStringLiteral("insertoradd"), QString::number(place));
-    services.Editing->MaakUndoPunt(UNDO_ADD);
+    if (!services.Editing->MaakUndoPunt(UNDO_ADD))
+        return false;
     services.MainWindow->ShowHourglass(true);
 
     const int count = F.ListView1.Count();
@@ -182,7 +184,7 @@ bool InsertTransferList(FormVexaState &F, Services &services, bool iconFromLine)
         }
     }
     F.ListView1.setItemIndex(-1);
-    const int mode = NumberingBracketBegin(F, services);
+    NumberingScope numbering(F, *services.Editing, true);
 
     QList<TNewPointRow> rows;
     QStringList pageEntries;
@@ -209,7 +211,7 @@ bool InsertTransferList(FormVexaState &F, Services &services, bool iconFromLine)
     const bool added = !rows.isEmpty() && InsertPointRows(F, *form, at, rows, true);
     if (added)
         F.ListView1.setItemFocused(at + int(rows.size()) - 1);
-    NumberingBracketEnd(F, services, mode);
+    numbering.End();
     ShowDocumentNames(F, *form);
     if (added) {
         services.MainWindow->MakePointVisible(F.ListView1.Count() - 1);

@@ -5,6 +5,7 @@
 #include "WaypointCommands.h"
 
 #include "FormVexaState.h"
+#include "NumberingScope.h"
 #include "Services.h"
 
 #include "AppGlobals.h"
@@ -74,12 +75,8 @@ int LineType(const TFormMaps &form, int row)
 // their set, and numbers again afterwards.
 template <class Edit> void WithoutNumbers(FormVexaState &F, Services &services, Edit edit)
 {
-    const int mode = F.AutoNumbering.Tag;
-    F.AutoNumbering.Tag = 0;
-    services.Editing->DoAutoNumbering(true, true);
+    NumberingScope numbering(F, *services.Editing, true);
     edit();
-    F.AutoNumbering.Tag = mode;
-    services.Editing->DoAutoNumbering(true, true);
 }
 
 // The visible list as a copy of the document's names (captions and images);
@@ -368,8 +365,8 @@ void ListView1Edited(FormVexaState &F, Services &services, int row, const QStrin
         if (isNumber && number - 1 == row)
             name = name.mid(blank + 1);
     }
-    if (F.MakeUndo == 1)
-        services.Editing->MaakUndoPunt(UNDO_RENAME);
+    if (F.MakeUndo == 1 && !services.Editing->MaakUndoPunt(UNDO_RENAME))
+        return;
     F.ItemRename = row;
     F.ItemCaption = services.Editing->NaamWijzigen(row, name, autoNum);
     SetModified(F, *form);
@@ -441,10 +438,9 @@ bool DropFavourites(FormVexaState &F, Services &services, const QList<int> &favo
         const QString pointName = PointLineName(fields[2]);
         form->ListBox3.append(MakePointLine(Google2TomTom(lon), Google2TomTom(lat), pointName, 0));
     }
-    if (form->ListBox3.isEmpty())
+    if (form->ListBox3.isEmpty() || !services.Editing->MaakUndoPunt(UNDO_ADD))
         return false;
 
-    services.Editing->MaakUndoPunt(UNDO_ADD);
     int at = 0;
     WithoutNumbers(F, services, [&] {
         at = target < 0 || target > F.ListView1.Count() ? F.ListView1.Count() : target;
@@ -496,7 +492,8 @@ bool MoveSelectedRows(FormVexaState &F, Services &services, int target)
     F.GetOut = 1;
     const auto clearGetOut = qScopeGuard([&] { F.GetOut = 0; });
 
-    services.Editing->MaakUndoPunt(UNDO_RENAME);
+    if (!services.Editing->MaakUndoPunt(UNDO_RENAME))
+        return false;
     const bool sounds = PointSoundsInUse(*form);
     QList<int> moved;
     WithoutNumbers(F, services, [&] {
@@ -632,14 +629,17 @@ bool ToggleSimpleTabs(bool checked)
     return !checked;
 }
 
-void DragDropToggle(FormVexaState &F, Services &services, bool down)
+bool DragDropToggle(FormVexaState &F, Services &services, bool down)
 {
+    if (down && F.lblDragDrop.Tag == 0 && !services.Library->DragDropWindowAvailable())
+        return false;
     WriteMyProfileString(QStringLiteral("Main"), QStringLiteral("DragDropWindow"),
                          down ? QStringLiteral("1") : QStringLiteral("0"));
     if (down && F.lblDragDrop.Tag == 0)
         services.Library->ShowFormDragDrop();
     else if (!down && F.lblDragDrop.Tag == 1)
         services.Library->CloseFormDragDrop();
+    return down;
 }
 
 void OpenDonationPage(FormVexaState &F, Services &services)

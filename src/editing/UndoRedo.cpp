@@ -74,12 +74,16 @@ TFormMaps *CurrentDocument(FormVexaState &FormVexa)
     return form;
 }
 
-// Waits until the page has finished a route calculation; the current
-// document then (the wait runs the event loop, in which it may close).
+// Waits until the page has finished a route calculation. The wait runs the
+// event loop, in which the user may show another tab or close this one: the
+// document that was current before is returned only when it still is.
 TFormMaps *AfterCalculation(FormVexaState &FormVexa, Services &services)
 {
+    TFormMaps *before = CurrentDocument(FormVexa);
+    if (!before)
+        return nullptr;
     services.MapPage->BerekenenMoetKlaarZijn();
-    return CurrentDocument(FormVexa);
+    return CurrentDocument(FormVexa) == before ? before : nullptr;
 }
 
 void EnableUndo(FormVexaState &FormVexa, bool on)
@@ -107,6 +111,15 @@ void Finish(FormVexaState &FormVexa, Services &services, TFormMaps &form, const 
     DoAutoNumbering(FormVexa, services, false, false);
     FormVexa.PerTab[form.Tag].myUndoActions = record;
     FormVexa.UndoAction = record;
+    if (kind.toLower() != extensionBefore.toLower() && form.Tag < myBestandsNaamCaption.length()) {
+        // A change of kind (Convert) made the document unnamed; going back
+        // over it gives the document the name and tab it had.
+        myBestandsNaamCaption[form.Tag] = snapshot.fileName;
+        if (!snapshot.fileName.isEmpty())
+            form.ConvertFileName = StateLabel();
+        if (!snapshot.tabCaption.isEmpty())
+            services.MainWindow->SetTabCaption(form.Tag, snapshot.tabCaption);
+    }
     if (TTabSheet *sheet = FormVexa.PageControl1.ActivePage())
         services.MainWindow->ActivateTab(sheet);
     if (FormVexa.CurrentFormMaps != &form)
@@ -181,6 +194,10 @@ TUndoData TakeUndoData(const FormVexaState &FormVexa, const TFormMaps &form, int
     snapshot.lon = view.lon;
     snapshot.zoom = view.zoom;
     snapshot.routenotes = form.MemoFileInfo.Text;
+    if (form.Tag < myBestandsNaamCaption.length())
+        snapshot.fileName = myBestandsNaamCaption[form.Tag];
+    if (const int index = FormVexa.PageControl1.IndexOfTab(form.Tag); index >= 0)
+        snapshot.tabCaption = FormVexa.PageControl1.Pages[index].Caption;
     return snapshot;
 }
 
@@ -273,11 +290,11 @@ void RestoreUndoData(FormVexaState &FormVexa, TFormMaps &form, const TUndoData &
     form.MemoFileInfo.Text = snapshot.routenotes;
 }
 
-void MaakUndoPunt(FormVexaState &FormVexa, Services &services, int action)
+bool MaakUndoPunt(FormVexaState &FormVexa, Services &services, int action)
 {
     TFormMaps *form = AfterCalculation(FormVexa, services);
     if (!form)
-        return;
+        return false;
 
     TMapView view;
     if (services.MapPage->MapPageLoaded(form))
@@ -285,7 +302,7 @@ void MaakUndoPunt(FormVexaState &FormVexa, Services &services, int action)
     else
         view = TMapView{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
     if (CurrentDocument(FormVexa) != form)
-        return;
+        return false;
 
     TUndoActions record = FormVexa.PerTab[form->Tag].myUndoActions;
     record.Data.append(TakeUndoData(FormVexa, *form, action, view, record));
@@ -300,6 +317,7 @@ void MaakUndoPunt(FormVexaState &FormVexa, Services &services, int action)
     }
     FormVexa.PerTab[form->Tag].myUndoActions = record;
     FormVexa.UndoAction = record;
+    return true;
 }
 
 void DoUndo(FormVexaState &FormVexa, Services &services)
@@ -314,8 +332,7 @@ void DoUndo(FormVexaState &FormVexa, Services &services)
             return;
     }
 
-    MaakUndoPunt(FormVexa, services, UNDO_ITSELF);
-    if (CurrentDocument(FormVexa) != form)
+    if (!MaakUndoPunt(FormVexa, services, UNDO_ITSELF))
         return;
     TUndoActions record = FormVexa.PerTab[form->Tag].myUndoActions;
     if (record.UndoPos <= 0 || record.UndoPos > record.Data.size())

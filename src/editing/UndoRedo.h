@@ -22,12 +22,16 @@ struct TMapView;
 
 // Records the current document's state before a change (the action is
 // UNDO_ADD, UNDO_RENAME, UNDO_DELETE or UNDO_KIND). Waits first for a route
-// calculation of the page to end. Nothing without a current document.
-void MaakUndoPunt(FormVexaState &FormVexa, Services &services, int action);
+// calculation of the page to end. False, with nothing recorded, without a
+// current document or when another document is current after the wait (the
+// user showed another tab meanwhile): the change must then not be made.
+bool MaakUndoPunt(FormVexaState &FormVexa, Services &services, int action);
 // Restores the previous state of the current document; nothing when there is
-// none.
+// none, or when another document became current during the wait for the
+// page's calculation.
 void DoUndo(FormVexaState &FormVexa, Services &services);
-// Restores the state the last undo left; nothing when there is none.
+// Restores the state the last undo left; nothing when there is none (or, as
+// for undo, when the current document changed during the wait).
 void DoRedo(FormVexaState &FormVexa, Services &services);
 
 // --- The parts of the above, apart from the page.

@@ -5,6 +5,7 @@
 #include "PointList.h"
 
 #include "FormVexaState.h"
+#include "NumberingScope.h"
 #include "Services.h"
 #include "UndoActions.h"
 
@@ -177,20 +178,6 @@ qint64 WaypointMonotonicMs()
 
 // --- Shared steps ---------------------------------------------------------
 
-int NumberingBracketBegin(FormVexaState &F, Services &services)
-{
-    const int mode = F.AutoNumbering.Tag;
-    F.AutoNumbering.Tag = 0;
-    services.Editing->DoAutoNumbering(true, true);
-    return mode;
-}
-
-void NumberingBracketEnd(FormVexaState &F, Services &services, int mode)
-{
-    F.AutoNumbering.Tag = mode;
-    services.Editing->DoAutoNumbering(true, true);
-}
-
 void MarkPointsChanged(FormVexaState &F, TFormMaps &form)
 {
     SetModified(F, form);
@@ -246,15 +233,15 @@ bool RemoveSelectedPoints(FormVexaState &F, Services &services, bool fromHouseke
         if (!yes)
             return false;
     }
-    if (!fromHousekeeping)
-        services.Editing->MaakUndoPunt(UNDO_DELETE);
+    if (!fromHousekeeping && !services.Editing->MaakUndoPunt(UNDO_DELETE))
+        return false;
 
-    const int mode = NumberingBracketBegin(F, services);
+    NumberingScope numbering(F, *services.Editing, true);
     RemoveWaypointRows(F, *form, rows);
     F.ListView1.setItemIndex(-1);
     services.MainWindow->EnDisAble(false);
     MarkPointsChanged(F, *form);
-    NumberingBracketEnd(F, services, mode);
+    numbering.End();
 
     // The new last point becomes a destination of its kind.
     const int left = F.ListView1.Count();
@@ -318,8 +305,11 @@ bool MoveSelectedPoints(FormVexaState &F, Services &services, bool down, qint64 
         ReleaseMoveLock(F);
         return false;
     }
-    services.Editing->MaakUndoPunt(UNDO_RENAME);
-    const int mode = NumberingBracketBegin(F, services);
+    if (!services.Editing->MaakUndoPunt(UNDO_RENAME)) {
+        ReleaseMoveLock(F);
+        return false;
+    }
+    NumberingScope numbering(F, *services.Editing, true);
     if (down) {
         for (int k = int(rows.size()) - 1; k >= 0; --k)
             ListViewExchange(F, rows[k], rows[k] + 1);
@@ -327,7 +317,7 @@ bool MoveSelectedPoints(FormVexaState &F, Services &services, bool down, qint64 
         for (int r : rows)
             ListViewExchange(F, r - 1, r);
     }
-    NumberingBracketEnd(F, services, mode);
+    numbering.End();
     services.MainWindow->FocusPointList();
     const QList<int> now = SelectedWaypointRows(F);
     if (!now.isEmpty())
@@ -368,20 +358,32 @@ void RotatePointsToFirst(FormVexaState &F, Services &services, int k)
     const int n = F.ListView1.Count();
     if (!form || k < 0 || k >= n || !WaypointListsAligned(F, *form))
         return;
-    services.Editing->MaakUndoPunt(UNDO_RENAME);
-    const int mode = NumberingBracketBegin(F, services);
+    if (!services.Editing->MaakUndoPunt(UNDO_RENAME))
+        return;
+    NumberingScope numbering(F, *services.Editing, true);
     const bool sounds = WaypointSoundsInUse(*form);
     QList<TSavedWaypoint> saved;
     saved.reserve(n);
     for (int i = 0; i < n; ++i)
         saved.append(SaveWaypointRow(*form, (k + i) % n));
-    // The old row before the selected one ends the route now.
-    if (k > 0)
+    // The old row before the selected one ends the route now; the old end
+    // is on the way now, a waypoint (its leg's choices stay).
+    if (k > 0) {
+        TSavedWaypoint &formerEnd = saved[n - 1 - k];
+        TPointLine point;
+        if (ReadPointLine(formerEnd.line, &point)) {
+            TWPType kind = DecodeWPType(point.Type);
+            if (kind.base == 2 || kind.base == 3) {
+                kind.base -= 2; // a destination (visited or not) becomes such a waypoint
+                formerEnd.line = RewriteWaypointType(formerEnd.line, EncodeWPType(kind));
+            }
+        }
         saved.last().line = RewriteWaypointType(saved.last().line, 2);
+    }
     EmptyWaypointLists(F, *form, sounds);
     for (const TSavedWaypoint &row : std::as_const(saved))
         AppendWaypointRow(F, *form, row, sounds);
-    NumberingBracketEnd(F, services, mode);
+    numbering.End();
     F.ListView1.setItemIndex(0);
     F.ListView1.setItemFocused(0);
     for (TListView *l : {&form->ListView1, &form->ListView2, &form->ListViewNotes})
@@ -425,7 +427,11 @@ void ReversePoints(FormVexaState &F, Services &services)
     if (!form || n < 2 || !WaypointListsAligned(F, *form))
         return;
     services.MainWindow->ShowHourglass(true);
-    const int mode = NumberingBracketBegin(F, services);
+    if (!services.Editing->MaakUndoPunt(UNDO_RENAME)) {
+        services.MainWindow->ShowHourglass(false);
+        return;
+    }
+    NumberingScope numbering(F, *services.Editing, true);
     const bool sounds = WaypointSoundsInUse(*form);
 
     // Each line read once; the flags of each leg: F(i) = 1000 toll + 100
@@ -438,7 +444,6 @@ void ReversePoints(FormVexaState &F, Services &services)
         const TWPType t = DecodeWPType(points[i].Type);
         flags[i] = (t.toll ? 1000 : 0) + (t.highway ? 100 : 0) + (t.skip ? 5 : 0);
     }
-    services.Editing->MaakUndoPunt(UNDO_RENAME);
 
     QList<TSavedWaypoint> saved;
     saved.reserve(n);
@@ -459,7 +464,7 @@ void ReversePoints(FormVexaState &F, Services &services)
     EmptyWaypointLists(F, *form, sounds);
     for (const TSavedWaypoint &row : std::as_const(saved))
         AppendWaypointRow(F, *form, row, sounds);
-    NumberingBracketEnd(F, services, mode);
+    numbering.End();
     services.MainWindow->MakePointVisible(0);
     MarkPointsChanged(F, *form);
     services.MainWindow->ShowHourglass(false);
@@ -478,18 +483,18 @@ bool SwapAndSkip(FormVexaState &F, Services &services, int kind)
     TPointLine point;
     if (!ReadPointLine(form->ListView1.Items(row).Caption, &point))
         return false;
-    services.Editing->MaakUndoPunt(UNDO_RENAME);
+    if (!services.Editing->MaakUndoPunt(UNDO_RENAME))
+        return false;
     TWPType t = DecodeWPType(point.Type);
     QString command;
     switch (kind) {
     case 1:
-        if (t.skip) {
-            t.skip = false;
-        } else {
-            if (t.base == 4)
-                t.base = 0;
-            t.skip = true;
-        }
+        // A skipped leg carries no avoid choices, and one that is calculated
+        // again starts from the route's defaults: both flags go either way.
+        if (!t.skip && t.base == 4)
+            t.base = 0;
+        t.skip = !t.skip;
+        t.highway = t.toll = false;
         command = QStringLiteral("skipWaypoint_");
         break;
     case 2:

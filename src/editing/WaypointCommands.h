@@ -15,11 +15,7 @@ class TFormMaps;
 class Services;
 
 // --- Steps shared by the commands that edit the point list
-// Strips the number prefixes (numbering mode kept, set to 0, forced
-// numbering); returns the kept mode for NumberingBracketEnd.
-int NumberingBracketBegin(FormVexaState &FormVexa, Services &services);
-// Restores the numbering mode and numbers again (forced).
-void NumberingBracketEnd(FormVexaState &FormVexa, Services &services, int mode);
+// (The number prefixes come off around an edit through NumberingScope.)
 // Marks the document and the main window changed and drops the texts derived
 // from the points (tracks and elevation texts, also the tab's copies).
 void MarkPointsChanged(FormVexaState &FormVexa, TFormMaps &form);

@@ -205,8 +205,10 @@ const QList<MainWindowControl> &MainWindowControls()
         CONTROL(Splitter2, 0),
         CONTROL(M_File, 0),
         CONTROL(M_Waypoint, 0),
-        CONTROL(M_TomTom, 0),
-        CONTROL(M_Interphone, 0),
+        // The device menu gives way to the intercom menu while an intercom
+        // navigator is attached.
+        CONTROL(M_TomTom, ShowsVisible),
+        CONTROL(M_Interphone, ShowsVisible),
         CONTROL(M_View, 0),
         CONTROL(M_Extra, 0),
         CONTROL(M_Help, 0),

@@ -3,6 +3,7 @@
 #include "OsWrappers.h"
 #include "PrivateProfile.h"
 #include "Registry.h"
+#include "SafeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -155,4 +156,16 @@ bool MakeDataFolders(const QString &dataFolder)
     for (const char *sub : {"DPTracks", "Garmin", "WPD", "TomTom"})
         QDir().mkdir(dataFolder + QLatin1String(sub));
     return hadTomTom;
+}
+
+void RemoveLeftoversOfKilledRuns(const QString &dataFolder, const QString &configFolder)
+{
+    const QString replaced = platform::ReplacingFileLeftoverPattern();
+    platform::RemoveOwnLeftovers(dataFolder, replaced);
+    if (!configFolder.isEmpty())
+        platform::RemoveOwnLeftovers(configFolder, replaced);
+    const QString staging = dataFolder + QStringLiteral("TomTom");
+    for (const QString &pattern : {replaced, QStringLiteral(".+\\.part"), QStringLiteral(".+\\.vx_"),
+                                   QStringLiteral(".+\\.(vxr|vxp|part)\\.[A-Za-z0-9]{6}")})
+        platform::RemoveOwnLeftovers(staging, pattern);
 }

@@ -65,6 +65,14 @@ bool RemoveOwnTemporaryFolder(const QString &folder, const QStringList &dataFold
 // the program starts with for the first time.
 bool MakeDataFolders(const QString &dataFolder);
 
+// Removes what writes of a run that was killed left in the data folder: the
+// temporary files of replaced files (".<name>.<6 letters>.vexa-new") there
+// and in the configuration folder given, and the staged archives and
+// extracted entries (".part", ".vx_", libzip's "<archive>.<6 letters>") in
+// "TomTom/". Only ordinary files of those names, and only those older than
+// this run.
+void RemoveLeftoversOfKilledRuns(const QString &dataFolder, const QString &configFolder);
+
 // Whether the block device ("/dev/sdb1") is removable, as the kernel says of
 // its disk.
 bool IsRemovableBlockDevice(const QByteArray &device);

@@ -104,7 +104,8 @@ ExpandResult ExpandWaypoints(FormVexaState &FormVexa, Services &services, const 
     progress.Phase(0);
     progress.Range(rows);
     progress.CancelOffered(true);
-    services.Editing->MaakUndoPunt(UNDO_ADD);
+    if (!services.Editing->MaakUndoPunt(UNDO_ADD))
+        return ExpandResult::NoDocument; // another document became current
     std::optional<ProcessMessagesPause> pause(std::in_place);
     progress.Phase(1);
     progress.Position(1);

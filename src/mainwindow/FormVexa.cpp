@@ -667,7 +667,8 @@ void TFormVexa::CreatePanels()
 
     PanelLocations = Panel(Splitter2, "PanelLocations");
     auto *locations = Column(PanelLocations);
-    locations->addWidget(Label(PanelLocations, "Label1", QStringLiteral("&Waypoints:")));
+    auto *pointsLabel = Label(PanelLocations, "Label1", QStringLiteral("&Waypoints:"));
+    locations->addWidget(pointsLabel);
     auto *listRow = new QHBoxLayout;
     listRow->setSpacing(2);
     locations->addLayout(listRow, 1);
@@ -675,6 +676,8 @@ void TFormVexa::CreatePanels()
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setHeaderHidden(true);
     ListView1->setRootIsDecorated(false);
+    // The "&" of the caption marks the hot key that jumps to the list.
+    pointsLabel->setBuddy(ListView1);
     listRow->addWidget(ListView1, 1);
     // The button column beside the list; the control state places its
     // buttons, which differ for routes and POI lists.

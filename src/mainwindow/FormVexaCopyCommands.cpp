@@ -20,8 +20,12 @@ void TFormVexa::ConnectCopyCommands()
         auto *item = findChild<QAction *>(QLatin1String(name));
         if (!item)
             continue;
-        connect(item, &QAction::triggered, this,
-                [this, item] { services_.Devices->M_TomTom_CopyClick(item); });
+        // A menu click is a command of its own: a run of the tool button
+        // that found no device does not hold it back.
+        connect(item, &QAction::triggered, this, [this, item] {
+            state_.GeenTweedeOpdracht = 0;
+            services_.Devices->M_TomTom_CopyClick(item);
+        });
         MarkBuilt(item);
     }
 

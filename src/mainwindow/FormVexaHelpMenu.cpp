@@ -55,6 +55,9 @@ void TFormVexa::ConnectHelpAndDeviceMenus()
         auto *item = findChild<QAction *>(QLatin1String(name));
         connect(item, &QAction::triggered, this, run);
         MarkBuilt(item);
+        // The copy follows the document's state; the others are always there.
+        if (QLatin1String(name) != QLatin1String("M_TomTom_CopyHOME"))
+            item->setEnabled(true);
     }
 
     // The route-track trail and its colour, with the item as sender.

@@ -5,7 +5,6 @@
 #include "FormVexa.h"
 
 #include "BuiltCommands.h"
-#include "FormBusy.h"
 #include "FormVexaState.h"
 #include "HousekeepingWindow.h"
 #include "PointListWindow.h"
@@ -15,60 +14,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
 #include <QMenu>
-#include <QPointer>
-#include <QProgressBar>
 #include <QSplitter>
 
 namespace {
-
-// Find names' busy window: its progress bar, Cancel 8 pixels below it and
-// the names page.
-class ToolsBusyNames : public NameLookup
-{
-public:
-    ToolsBusyNames()
-    {
-        HideCancelButton = false;
-        window_ = new TFormBusy;
-        TFormBusy &w = *window_;
-        w.Button1->move(w.Button1->x(), w.ProgressBar1->geometry().bottom() + 1 + 8);
-        w.Button1->show();
-        w.resize(w.width(), w.Button1->geometry().bottom() + 1 + 8);
-        w.show();
-        w.repaint();
-    }
-    ~ToolsBusyNames() override
-    {
-        if (window_)
-            window_->close();
-    }
-    bool Cancelled() override
-    {
-        QApplication::processEvents();
-        return !window_ || window_->Button1->Tag == 1;
-    }
-    QString GetName(const QString &lat, const QString &lon, const QString &defaultName) override
-    {
-        return window_ ? window_->GetName(lat, lon, defaultName) : defaultName;
-    }
-    void Range(int maximum) override
-    {
-        if (window_) {
-            window_->ProgressBar1->setRange(0, maximum);
-            window_->ProgressBar1->setValue(1);
-        }
-    }
-    void Advance() override
-    {
-        if (window_)
-            window_->ProgressBar1->setValue(window_->ProgressBar1->value() + 1);
-    }
-
-private:
-    QPointer<TFormBusy> window_;
-};
 
 // The favourites panel below the points, for the Preferences' aftermath.
 class ToolsOptionsWindow : public OptionsWindow
@@ -95,6 +44,17 @@ private:
 
 } // namespace
 
+void TFormVexa::M_Extra_OptionsClick()
+{
+    ToolsOptionsWindow window(PanelFav, Splitter2);
+    ::M_Extra_OptionsClick(state_, services_, window);
+}
+
+void TFormVexa::M_TomTom_DeviceSelectClick()
+{
+    ::M_TomTom_DeviceSelectClick(state_, services_);
+}
+
 void TFormVexa::ConnectToolsMenu()
 {
     auto action = [this](const char *name) { return findChild<QAction *>(QLatin1String(name)); };
@@ -109,7 +69,7 @@ void TFormVexa::ConnectToolsMenu()
 
     QAction *findNames = action("M_Extra_FindNames");
     connect(findNames, &QAction::triggered, this, [this] {
-        ToolsBusyNames names;
+        BusyNameLookup names;
         M_Extra_FindNamesClick(state_, services_, names);
         pointList_->Refresh();
     });
@@ -127,10 +87,7 @@ void TFormVexa::ConnectToolsMenu()
 
     // The commands whose dialogs or subsystems are not built yet go through
     // the services' stand-ins and stay disabled until those land.
-    connect(action("M_Extra_Options"), &QAction::triggered, this, [this] {
-        ToolsOptionsWindow window(PanelFav, Splitter2);
-        M_Extra_OptionsClick(state_, services_, window);
-    });
+    connect(action("M_Extra_Options"), &QAction::triggered, this, [this] { M_Extra_OptionsClick(); });
     connect(action("M_Extra_OptionsVXR"), &QAction::triggered, this, [this] {
         ToolsOptionsWindow window(PanelFav, Splitter2);
         M_Extra_OptionsVXRClick(state_, services_, window);
@@ -143,15 +100,18 @@ void TFormVexa::ConnectToolsMenu()
     });
     connect(action("M_Extra_TIM"), &QAction::triggered, this,
             [this, action] { M_Extra_TIMClick(action("M_Extra_TIM")); });
+    // The delete window and the device selection follow no rule of the
+    // control state: built, they are always there.
     for (const char *name : {"M_TomTom_Delete", "M_TomTom_POI_Delete", "M_Interphone_Delete"}) {
         QAction *item = action(name);
         connect(item, &QAction::triggered, this, [this, item] { services_.Devices->M_TomTom_DeleteClick(item); });
         MarkBuilt(item);
+        item->setEnabled(true);
     }
     for (const char *name : {"M_TomTom_DeviceSelect", "M_Interphone_DeviceSelect"}) {
-        connect(action(name), &QAction::triggered, this,
-                [this] { M_TomTom_DeviceSelectClick(state_, services_); });
+        connect(action(name), &QAction::triggered, this, [this] { M_TomTom_DeviceSelectClick(); });
         MarkBuilt(action(name));
+        action(name)->setEnabled(true);
     }
     connect(action("M_Extra_Download"), &QAction::triggered, this,
             [this, action] { M_Extra_DownloadClick(services_, action("M_Extra_Download")); });
@@ -167,8 +127,10 @@ void TFormVexa::ConnectToolsMenu()
                                        {"SpeedButton27", "M_TomTom_DeviceSelect"}}) {
         if (auto *widget = PanelButtons->findChild<QAbstractButton *>(QLatin1String(button))) {
             connect(widget, &QAbstractButton::clicked, action(item), &QAction::trigger);
-            if (IsBuiltCommand(action(item)))
+            if (IsBuiltCommand(action(item))) {
                 MarkBuilt(widget);
+                widget->setEnabled(action(item)->isEnabled());
+            }
         }
     }
 
@@ -178,6 +140,7 @@ void TFormVexa::ConnectToolsMenu()
         connect(item, &QAction::triggered, this, [this, home] { M_Extra_HomeWorkClick(home); });
         item->setChecked(home ? state_.M_Extra_Home.Checked : state_.M_Extra_Work.Checked);
         MarkBuilt(item);
+        item->setEnabled(true);
     }
 }
 

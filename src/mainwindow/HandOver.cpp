@@ -45,6 +45,28 @@ QByteArray LineBytes(const QString &line)
     return line.toUtf8() + "\r\n";
 }
 
+// Marks a hand-over line whose path is written percent-encoded: no path
+// holds a NUL character, so no plain line starts with it.
+constexpr char kEscapedMarker = '\0';
+
+// The hand-over line of a path. One that a plain line would not carry whole
+// (a line break inside, or a blank or control character at either end, which
+// the reader trims) is written percent-encoded behind the marker.
+QByteArray HandOverLine(const QString &path)
+{
+    if (TrimBlanks(path).size() == path.size() && !path.contains(u'\r') && !path.contains(u'\n'))
+        return LineBytes(path);
+    return QByteArray(1, kEscapedMarker) + path.toUtf8().toPercentEncoding("/") + "\r\n";
+}
+
+// The path of a hand-over line: an escaped one decoded, a plain one trimmed.
+QString HandOverPath(const QString &line)
+{
+    if (line.startsWith(QChar(char16_t(kEscapedMarker))))
+        return QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(1).toLatin1()));
+    return TrimBlanks(line).toString();
+}
+
 // The lines of a hand-over file. Files written by this program are UTF-8;
 // anything else is read as Windows-1252, so no file is refused.
 QStringList LinesOf(const QByteArray &bytes)
@@ -98,7 +120,7 @@ bool WriteHandOverFile(const QString &path)
         case Reservation::Taken:
             break;
         }
-        const QByteArray bytes = LineBytes(path);
+        const QByteArray bytes = HandOverLine(path);
         const bool written = temporary.write(bytes) == bytes.size() && temporary.flush();
         temporary.close();
         // The rename never replaces a file that appeared meanwhile.
@@ -142,8 +164,8 @@ QStringList WaitingFiles()
     return names;
 }
 
-// Takes the first hand-over file among 1 to 101: its first line, trimmed, and
-// the file deleted. One that exists but cannot be read is deleted (when it
+// Takes the first hand-over file among 1 to 101: the path of its first line,
+// and the file deleted. One that exists but cannot be read is deleted (when it
 // can be) and passed over, so it does not hold up the ones after it.
 bool TakeHandOverFile(QString *line)
 {
@@ -167,7 +189,7 @@ bool TakeHandOverFile(QString *line)
             break;
         }
         QFile::remove(path);
-        *line = TrimBlanks(LinesOf(bytes).constFirst()).toString();
+        *line = HandOverPath(LinesOf(bytes).constFirst());
         return true;
     }
     return false;

@@ -5,9 +5,11 @@
 // "_RESTORE_.TXT" beside it and ends. The running instance picks the files up
 // from its housekeeping timer, one per tick, in number order.
 //
-// Both files hold one line, UTF-8 with CR LF, so any file name survives. Each
-// is written under a temporary name and renamed into place, so a reader never
-// sees a half-written file.
+// Both files hold one line, UTF-8 with CR LF, so any file name survives: a
+// path holding a line break, or a blank at either end, is written
+// percent-encoded behind a NUL character (which no path holds), so it arrives
+// whole; a plain line is read trimmed. Each file is written under a temporary
+// name and renamed into place, so a reader never sees a half-written file.
 
 #include <QString>
 

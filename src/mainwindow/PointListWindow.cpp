@@ -147,8 +147,11 @@ void PointListWindow::Connect()
         MarkBuilt(image);
     }
     if (auto *dropWindow = qobject_cast<QToolButton *>(window_.component(QStringLiteral("SpeedButton26")))) {
-        connect(dropWindow, &QToolButton::clicked, this,
-                [this](bool down) { DragDropToggle(state_, services_, down); });
+        // It needs no document: always there.
+        connect(dropWindow, &QToolButton::clicked, this, [this, dropWindow](bool down) {
+            dropWindow->setChecked(DragDropToggle(state_, services_, down));
+        });
+        dropWindow->setEnabled(true);
         MarkBuilt(dropWindow);
     }
     // The donation and web-shop buttons of the side panel.
@@ -182,9 +185,6 @@ void PointListWindow::SelectionChanged(const QList<int> &selected, const QList<i
     TListView &list = state_.ListView1;
     if (list.Count() != list_->topLevelItemCount())
         return;
-    // The user's own selection is never the page's echo of an earlier one.
-    if (list.Tag == 2)
-        list.Tag = 0;
     for (int i = 0; i < list.Count(); ++i) {
         list.Items(i).Selected = list_->topLevelItem(i)->isSelected();
         if (i < shown_.size())
@@ -379,8 +379,6 @@ void PointListWindow::FocusAfterPaste()
     if (row < 0 || row >= list.Count())
         return;
     list.setItemFocused(row);
-    if (list.Tag == 2)
-        list.Tag = 0;
     list.Items(row).Selected = false;
     ListView1SelectItem(state_, services_, row, false);
     list.Items(row).Selected = true;

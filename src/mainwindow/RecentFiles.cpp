@@ -51,12 +51,21 @@ QList<RecentFileItem> ReadRecentFiles()
             break;
         if (!QFileInfo::exists(path))
             continue;
+        surviving.append(path);
+    }
+    for (const QString &path : std::as_const(surviving)) {
         const QString number = QString::number(items.size() + 1);
+        // Files of one name in several formats show their extensions.
         QString shown = RecentDisplayName(path);
+        for (const QString &other : std::as_const(surviving)) {
+            if (other != path && RecentDisplayName(other).compare(shown, Qt::CaseInsensitive) == 0) {
+                shown = QFileInfo(path).fileName();
+                break;
+            }
+        }
         shown.replace(u'&', QStringLiteral("&&"));
         items.append({QStringLiteral("MM_Recent") + number, u'&' + number + u' ' + shown, path});
         RecentFiles.append(u'&' + number + u' ' + path);
-        surviving.append(path);
     }
     for (int i = 1; i <= kMostRecent; ++i)
         WriteMyProfileString("Menu", Key(i), surviving.value(i - 1));

@@ -26,6 +26,7 @@
 #include "OsWrappers.h"
 #include "PageResources.h"
 #include "ProcessMessages.h"
+#include "Registry.h"
 #include "SafeFile.h"
 #include "Settings.h"
 #include "Shell.h"
@@ -224,6 +225,7 @@ private:
             HandOverAndTell(state.BestandOpstartenCaption);
             return Ending(0);
         }
+        RemoveLeftoversOfKilledRuns(PadDocCaption, QFileInfo(platform::Registry::DefaultFilePath()).path());
         AndereVersieOverzetten(
             state, services.Online->GetMyVersion(true, true), environment.sharedDataFolder,
             QFileInfo::exists(ExeFolder(environment) + QLatin1String(kDeveloperBuildMarker)));

@@ -1,7 +1,9 @@
 #include "ToolsMenu.h"
 
 #include "DeviceDialogServices.h"
+#include "FormBusy.h"
 #include "FormVexaState.h"
+#include "NumberingScope.h"
 #include "PointLine.h"
 #include "Services.h"
 
@@ -19,9 +21,12 @@
 
 #include "TextFiles.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QProgressBar>
 #include <QStorageInfo>
 
 namespace {
@@ -72,9 +77,8 @@ bool M_Extra_PlaceOnRoadsClick(FormVexaState &F, Services &S)
     if (!form)
         return false;
     const int n = qMax(0, form->ListView1.Count() - 1);
-    if (n == 0)
+    if (n == 0 || !S.Editing->MaakUndoPunt(UNDO_RENAME))
         return false;
-    S.Editing->MaakUndoPunt(UNDO_RENAME);
     form->ProgressBarWP.Max = n;
     form->ProgressBarWP.Position = 0;
     if (form->ListView1.Count() > F.WP_GROUPMAX)
@@ -97,24 +101,82 @@ QString NameForPointLine(const QString &name)
     return out;
 }
 
+struct BusyNameLookup::Window
+{
+    QPointer<TFormBusy> form;
+};
+
+BusyNameLookup::BusyNameLookup() : window_(std::make_unique<Window>()) {}
+
+BusyNameLookup::~BusyNameLookup()
+{
+    if (window_->form)
+        window_->form->close();
+}
+
+TFormBusy *BusyNameLookup::window() const
+{
+    return window_->form;
+}
+
+bool BusyNameLookup::Connected()
+{
+    return IsInternetConnected();
+}
+
+bool BusyNameLookup::Cancelled()
+{
+    QApplication::processEvents();
+    return !window_->form || window_->form->Button1->Tag == 1;
+}
+
+QString BusyNameLookup::GetName(const QString &lat, const QString &lon, const QString &defaultName)
+{
+    return window_->form ? window_->form->GetName(lat, lon, defaultName) : defaultName;
+}
+
+void BusyNameLookup::Range(int maximum)
+{
+    if (!window_->form) {
+        HideCancelButton = false;
+        auto *w = new TFormBusy;
+        window_->form = w;
+        w->Button1->move(w->Button1->x(), w->ProgressBar1->geometry().bottom() + 1 + 8);
+        w->Button1->show();
+        w->resize(w->width(), w->Button1->geometry().bottom() + 1 + 8);
+        w->show();
+        w->repaint();
+    }
+    window_->form->ProgressBar1->setRange(0, maximum);
+    window_->form->ProgressBar1->setValue(1);
+}
+
+void BusyNameLookup::Advance()
+{
+    if (window_->form)
+        window_->form->ProgressBar1->setValue(window_->form->ProgressBar1->value() + 1);
+}
+
 bool M_Extra_FindNamesClick(FormVexaState &F, Services &S, NameLookup &names)
 {
     TFormMaps *form = F.CurrentFormMaps;
     if (!form || form->ListView1.Count() == 0)
         return false;
-    S.Editing->MaakUndoPunt(UNDO_RENAME);
+    if (!names.Connected()) {
+        // The names service cannot answer: every point keeps its name.
+        myMessageBox(NoConnectionText(), MsgBox::IconInformation);
+        return false;
+    }
+    if (!S.Editing->MaakUndoPunt(UNDO_RENAME))
+        return false;
     ToolsMarkModified(F, *form);
-    const int numbering = F.AutoNumbering.Tag;
-    F.AutoNumbering.Tag = 0;
-    S.Editing->DoAutoNumbering(true, false);
+    NumberingScope numbering(F, *S.Editing, false);
 
     bool cancelled = false;
     {
         ProcessMessagesPause pause;
         EnvironmentPause environment(S);
         names.Range(form->ListView1.Count());
-        const QString defaultName =
-            GetText(QStringLiteral("Strings"), QStringLiteral("S32"), QStringLiteral("Waypoint"));
         for (int i = 0; i < form->ListView1.Count(); ++i) {
             if (names.Cancelled()) {
                 cancelled = true;
@@ -125,8 +187,13 @@ bool M_Extra_FindNamesClick(FormVexaState &F, Services &S, NameLookup &names)
             const qsizetype bar2 = bar1 < 0 ? -1 : line.indexOf(u'|', bar1 + 1);
             if (bar2 < 0)
                 continue; // no point line: nothing to look up
-            const QString name = NameForPointLine(
-                names.GetName(line.mid(bar1 + 1, bar2 - bar1 - 1), line.left(bar1), defaultName));
+            // No name found (the page's empty answer): the point stays as it was.
+            const QString found = names.GetName(line.mid(bar1 + 1, bar2 - bar1 - 1), line.left(bar1), QString());
+            if (found.trimmed().isEmpty()) {
+                names.Advance();
+                continue;
+            }
+            const QString name = NameForPointLine(found);
             form->ListView1.Items(i).Caption = line.left(bar2 + 1) + name + QStringLiteral("|0|");
             if (i < form->ListView2.Count())
                 form->ListView2.Items(i).Caption = name;
@@ -134,8 +201,7 @@ bool M_Extra_FindNamesClick(FormVexaState &F, Services &S, NameLookup &names)
                 F.ListView1.Items(i).Caption = name;
             names.Advance();
         }
-        F.AutoNumbering.Tag = numbering;
-        S.Editing->DoAutoNumbering(true, false);
+        numbering.End();
         S.MapPage->RepaintMap(form, 2, form->lblCalc.Tag);
         if (cancelled)
             S.Editing->DoUndo();

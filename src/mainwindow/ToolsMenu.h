@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 struct FormVexaState;
 class QObject;
@@ -44,13 +45,39 @@ class NameLookup
 {
 public:
     virtual ~NameLookup() = default;
+    // Whether the names service can be reached at all.
+    virtual bool Connected() = 0;
     // Handles pending events; true once the user cancelled.
     virtual bool Cancelled() = 0;
     // The name of the place at the integer-form position, defaultName when
     // none is found.
     virtual QString GetName(const QString &lat, const QString &lon, const QString &defaultName) = 0;
+    // The look-ups begin: the number of points.
     virtual void Range(int) {}
     virtual void Advance() {}
+};
+
+class TFormBusy;
+
+// The names of the busy window's names page: the window (its progress bar,
+// Cancel 8 pixels below it) shows once the look-ups begin. Connected asks
+// whether the internet can be reached.
+class BusyNameLookup : public NameLookup
+{
+public:
+    BusyNameLookup();
+    ~BusyNameLookup() override;
+    bool Connected() override;
+    bool Cancelled() override;
+    QString GetName(const QString &lat, const QString &lon, const QString &defaultName) override;
+    void Range(int maximum) override;
+    void Advance() override;
+    // The busy window; nullptr before Range and once it closed.
+    TFormBusy *window() const;
+
+private:
+    struct Window;
+    std::unique_ptr<Window> window_;
 };
 
 // A name from the names page made fit for a point line: "|" would split the
@@ -58,8 +85,10 @@ public:
 QString NameForPointLine(const QString &name);
 
 // Names every point of the current document after its place and makes it a
-// waypoint (type 0). A cancel undoes the whole command. false when the
-// document has no points or was cancelled.
+// waypoint (type 0); a point whose place has no name stays as it was. A
+// cancel undoes the whole command. Without a connection it says so and
+// changes nothing. false when the document has no points, there is no
+// connection, or it was cancelled.
 bool M_Extra_FindNamesClick(FormVexaState &FormVexa, Services &services, NameLookup &names);
 
 // Display Home (home true) or Display Work: switches the mark (checked, in

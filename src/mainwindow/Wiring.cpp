@@ -11,6 +11,7 @@
 #include "MapPageServices.h"
 #include "MapRequests.h"
 #include "NamesPageBrowser.h"
+#include "POIsServices.h"
 #include "PortableDeviceServices.h"
 #include "RouteFilesServices.h"
 #include "TransferServices.h"
@@ -53,4 +54,5 @@ void RegisterSubsystems(FormVexaState &state, Services &services)
     services.Formats.replace(std::make_unique<FormatsServices>(state, services));
     services.Navigator.replace(std::make_unique<PortableDeviceServices>(state, services));
     services.Devices.replace(std::make_unique<DevicesService>(state, services));
+    services.POIs.replace(std::make_unique<POIsServices>(state, services));
 }

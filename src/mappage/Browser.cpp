@@ -425,9 +425,6 @@ bool TMyChromium::myBeforeBrowse(ChromiumBrowser *, const QString &address, Brow
 {
     const BrowseVerdict verdict = DecideBeforeBrowse(address, source, *CurrentBrowserHost());
     switch (verdict.action) {
-    case BrowseVerdict::OpenRouteAddress:
-        CurrentBrowserHost()->openRouteFileAddress(QUrl(verdict.argument));
-        break;
     case BrowseVerdict::OpenFile:
         FileFromDragDropOnBrowser = verdict.argument;
         CurrentBrowserHost()->enableOpenFileTimer();
@@ -573,5 +570,9 @@ bool IsHtmlLoaded(ChromiumBrowser *browser, int count)
 
 void OpenLinkFromPage(const QString &address)
 {
-    ShellOpen(address);
+    // A route file on the web is downloaded and opened in a tab.
+    if (IsWebRouteFileAddress(address))
+        CurrentBrowserHost()->openRouteFileAddress(QUrl(address));
+    else
+        ShellOpen(address);
 }

@@ -184,7 +184,8 @@ void myLoadURL(const QString &address, ChromiumBrowser *browser, BrowserWindowPa
 bool IsHtmlLoaded(ChromiumBrowser *browser, int count = 0);
 
 // A link the user clicked in a page, as the page's click handler reports it:
-// opened in the user's web browser when it is a web or mail address.
+// a web address of a route file is downloaded and opened in a tab, another
+// web or mail address opens in the user's web browser.
 void OpenLinkFromPage(const QString &address);
 
 // Engine state of the run.

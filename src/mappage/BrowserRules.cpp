@@ -51,6 +51,13 @@ bool IsRouteFileAddress(const QString &address)
     return endings.contains(address.right(4).toLower());
 }
 
+bool IsWebRouteFileAddress(const QString &address)
+{
+    const QUrl url(address);
+    const QString scheme = url.scheme().toLower();
+    return (scheme == "http" || scheme == "https") && !url.host().isEmpty() && IsRouteFileAddress(address);
+}
+
 bool ShellOpenAllowed(const QUrl &address)
 {
     if (!address.isValid() || address.isRelative())
@@ -80,15 +87,10 @@ bool IsOwnLocalPage(const QString &path, const QString &dataFolder)
 BrowseVerdict DecideBeforeBrowse(const QString &address, BrowseSource source, const BrowserHost &host)
 {
     BrowseVerdict verdict;
-    if (source == BrowseSource::Page) {
-        const QUrl url(address);
-        const QString scheme = url.scheme().toLower();
-        if ((scheme == "http" || scheme == "https") && !url.host().isEmpty() && IsRouteFileAddress(address)) {
-            verdict.action = BrowseVerdict::OpenRouteAddress;
-            verdict.argument = address;
-        }
+    // A script can start a navigation as well as the user can: nothing a
+    // page leads to is opened (a clicked link reaches OpenLinkFromPage).
+    if (source == BrowseSource::Page)
         return verdict;
-    }
     const QString path = LocalPathFromFileAddress(address);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return verdict;

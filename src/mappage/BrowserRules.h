@@ -28,6 +28,9 @@ QString LocalPathFromFileAddress(const QString &address);
 // True when the last four characters of the address name a route or POI file.
 bool IsRouteFileAddress(const QString &address);
 
+// A web (http or https) address of a route file, by its last four characters.
+bool IsWebRouteFileAddress(const QString &address);
+
 // Only web and mail addresses are handed to the shell; a page can ask for any
 // address, and everything else (local files, programs, custom schemes) is
 // refused.
@@ -47,17 +50,16 @@ enum class BrowseSource {
 // The before-browse decision for one navigation.
 struct BrowseVerdict
 {
-    enum Action { None, OpenFile, OpenRouteAddress };
+    enum Action { None, OpenFile };
     bool cancel = true;
     Action action = None;
-    QString argument; // the local file to open in a tab, or the web address of a route file
+    QString argument; // the local file to open in a tab
     bool operator==(const BrowseVerdict &) const = default;
 };
 
-// The navigation rule. A page never leads its browser elsewhere: a web address
-// of a route file (by its last four characters) is handed to the program,
-// which downloads and opens it in a tab; anything else is dropped (a link
-// opens in the web browser only through the page's own click handler, see
+// The navigation rule. A page never leads its browser elsewhere, and nothing
+// it leads to is opened: a script's navigation looks like a click, so a link
+// is followed only through the page's own handler of real clicks (see
 // OpenLinkFromPage). A dropped file is opened in a tab when the program opens
 // files of its kind; the system's own local pages of the data folder
 // ("vexa_*.html") are shown; anything else is refused.

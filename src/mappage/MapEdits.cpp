@@ -2,6 +2,7 @@
 
 #include "FormVexaState.h"
 #include "PointLine.h"
+#include "NumberingScope.h"
 #include "Services.h"
 #include "TFormMaps.h"
 #include "UndoActions.h"
@@ -116,12 +117,8 @@ QString FavouriteNote(const FormVexaState &FormVexa, const QString &selectedFav)
 
 template <class Edit> void MapEditEvents::RenumberAround(Edit edit)
 {
-    const int mode = state_.AutoNumbering.Tag;
-    state_.AutoNumbering.Tag = 0;
-    services_.Editing->DoAutoNumbering(true, false);
+    NumberingScope numbering(state_, *services_.Editing, false);
     edit();
-    state_.AutoNumbering.Tag = mode;
-    services_.Editing->DoAutoNumbering(true, false);
 }
 
 bool MapEditEvents::Numbering() const
@@ -224,7 +221,8 @@ void MapEditEvents::Moved(MapEventPage &page, const TEditRecord &r)
     const int i = r.index;
     if (form.SpeedButton17.Down)
         page.Write(QStringLiteral("popuphideafterrelocate"), QStringLiteral("1"));
-    services_.Editing->MaakUndoPunt(UNDO_RENAME);
+    if (!services_.Editing->MaakUndoPunt(UNDO_RENAME))
+        return;
     // The point keeps its name (and telephone number) and its whole type,
     // avoid choices included.
     const QString old = form.ListView1.Items(i).Caption;
@@ -243,8 +241,9 @@ void MapEditEvents::Renamed(const TEditRecord &r)
 {
     TFormMaps &form = *state_.CurrentFormMaps;
     const int i = r.index;
-    if (state_.JustEdited != 1)
-        services_.Editing->MaakUndoPunt(UNDO_RENAME);
+    // The page's echo of a rename made in the list took its snapshot there.
+    if (state_.JustEdited != 1 && !services_.Editing->MaakUndoPunt(UNDO_RENAME))
+        return;
     state_.JustEdited = 0;
     RenumberAround([&] {
         const int type = TypeOf(form.ListView1.Items(i).Caption);
@@ -265,7 +264,8 @@ void MapEditEvents::KindChanged(MapEventPage &page, const TEditRecord &r, bool n
 {
     TFormMaps &form = *state_.CurrentFormMaps;
     const int i = r.index;
-    services_.Editing->MaakUndoPunt(UNDO_RENAME);
+    if (!services_.Editing->MaakUndoPunt(UNDO_RENAME))
+        return;
     const int type = IntOr(r.type, 0);
     const int icon = BasicWayPointType(type);
     if (nameAsSent) {
@@ -307,7 +307,8 @@ void MapEditEvents::KindChanged(MapEventPage &page, const TEditRecord &r, bool n
 void MapEditEvents::MadeDestination()
 {
     TFormMaps &form = *state_.CurrentFormMaps;
-    services_.Editing->MaakUndoPunt(UNDO_RENAME);
+    if (!services_.Editing->MaakUndoPunt(UNDO_RENAME))
+        return;
     const int last = form.ListView1.Count() - 1;
     for (int r = 0; r <= last; ++r) {
         TPointLine point;
@@ -329,7 +330,8 @@ void MapEditEvents::Deleted(const TEditRecord &r)
 {
     TFormMaps &form = *state_.CurrentFormMaps;
     const int i = r.index;
-    services_.Editing->MaakUndoPunt(UNDO_DELETE);
+    if (!services_.Editing->MaakUndoPunt(UNDO_DELETE))
+        return;
     int selected = -1;
     RenumberAround([&] {
         services_.Editing->RemoveThisItem(i);
@@ -363,7 +365,8 @@ void MapEditEvents::Deleted(const TEditRecord &r)
 void MapEditEvents::Added(MapEventPage &page, const TEditRecord &r)
 {
     TFormMaps &form = *state_.CurrentFormMaps;
-    services_.Editing->MaakUndoPunt(UNDO_ADD);
+    if (!services_.Editing->MaakUndoPunt(UNDO_ADD))
+        return;
     const int type = state_.ListView1.Count() > 0 ? 2 : 0;
     ClearSelection(state_.ListView1);
     services_.Editing->AddThisItem(-1, PointLineName(DisplayNameOf(r.name)),
@@ -394,7 +397,8 @@ void MapEditEvents::Added(MapEventPage &page, const TEditRecord &r)
 void MapEditEvents::Inserted(MapEventPage &page, const TEditRecord &r)
 {
     const int i = r.index;
-    services_.Editing->MaakUndoPunt(UNDO_ADD);
+    if (!services_.Editing->MaakUndoPunt(UNDO_ADD))
+        return;
     const int type = IntOr(r.type, 0);
     RenumberAround([&] {
         ClearSelection(state_.ListView1);
@@ -437,7 +441,8 @@ void MapEditEvents::WholeListRecord(MapEventPage &page, const QString &text)
             sounds.append({PointKey(form.ListView1.Items(r).Caption), sound});
     }
 
-    services_.Editing->MaakUndoPunt(UNDO_RENAME);
+    if (!services_.Editing->MaakUndoPunt(UNDO_RENAME))
+        return;
 
     // The entries: the text after the last separator is no entry, and an
     // empty entry ends the list.
@@ -513,12 +518,13 @@ bool MapEditEvents::StartRenaming(MapEventPage &page, int row, const QString &na
     const bool poi = IsDocumentOfPOI(state_, form);
     const int mode = state_.AutoNumbering.Tag;
 
-    if (state_.ListView1.Tag == 3) {
-        ClearSelection(state_.ListView1);
-        state_.ListView1.setItemIndex(row);
-        services_.MainWindow->MakePointVisible(row);
-        state_.ListView1.Tag = 0;
-    }
+    // The row the dialog renames is the one selected, chosen by the program:
+    // the selection is not sent back to the page.
+    state_.ListView1.Tag = 3;
+    ClearSelection(state_.ListView1);
+    state_.ListView1.setItemIndex(row);
+    services_.MainWindow->MakePointVisible(row);
+    state_.ListView1.Tag = 0;
     const QString proposed = numbering ? NumberPrefix(row) + name : name;
 
     state_.lblRename.Caption.clear();
@@ -558,14 +564,17 @@ bool MapEditEvents::StartRenaming(MapEventPage &page, int row, const QString &na
     }
     newName = PointLineName(newName);
     phone = PointLineName(phone);
-    if (!form.SpeedButton17.Down && state_.MakeUndo == 1)
-        services_.Editing->MaakUndoPunt(UNDO_RENAME);
+    if (!form.SpeedButton17.Down && state_.MakeUndo == 1 && !services_.Editing->MaakUndoPunt(UNDO_RENAME))
+        return false;
     state_.ListView1.Items(row).Caption = numbering ? NumberPrefix(row) + newName : newName;
     state_.Label10.Caption = phone.isEmpty() ? QString() : u'+' + phone;
     services_.Editing->NaamWijzigen(row, newName, numbering ? 1 : 0);
     state_.DataGewijzigd = 1;
     if (form.Tag >= 0 && form.Tag < state_.PerTab.length())
         state_.PerTab[form.Tag].myDataGewijzigd = 1;
+    // The page answers the rename with a rename record of its own, which
+    // takes no second snapshot.
+    state_.JustEdited = 1;
     QString reply = QStringLiteral("rename_") + QString::number(row) + u'_' + newName;
     if (poi)
         reply += u'>' + phone;
@@ -634,10 +643,21 @@ void MapEditEvents::SelWaypoint(MapEventPage &, int n)
         break;
     }
     list.Tag = 0;
-    if (list.SelCount() != 1)
+    // The document remembers the focused row, as a click in the list does:
+    // the next refill of the list (a rename, a renumbering) selects that row
+    // and no other.
+    const int focusedNow = list.ItemFocused();
+    form.ListView1.Tag = focusedNow >= 0 && focusedNow < list.Count() && list.Items(focusedNow).Selected
+                             ? focusedNow
+                             : list.ItemIndex();
+    if (list.SelCount() != 1) {
         services_.Editing->M_Waypoint_ClosePopUpClick(nullptr);
-    else if (modifier == None)
-        services_.MainWindow->MakePointVisible(n);
+    } else {
+        if (modifier == None)
+            services_.MainWindow->MakePointVisible(n);
+        // The coordinates below the list follow the point, as for a click in the list.
+        services_.Editing->Knoppen_Weergeven(list.ItemIndex());
+    }
 }
 
 void MapEditEvents::PrepSelWaypoint(MapEventPage &, int row)

@@ -75,7 +75,7 @@ public:
     void CommandRecord(MapEventPage &page, const QString &text) override;
     void StreetView1(MapEventPage &page, const QString &position) override;
     void PrepNewTip(MapEventPage &page, const QString &value, const QString &position) override;
-    void SearchResults(MapEventPage &page, const QString &hits, const QString &searchAction) override;
+    void SearchResults(MapEventPage &page, const QString &hits) override;
     void HotelBookSite(MapEventPage &page, const QString &address) override;
     void RecommendTip(MapEventPage &page, const QString &tip, const QString &title,
                       const QString &label) override;

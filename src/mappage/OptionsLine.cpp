@@ -236,7 +236,9 @@ void MaakOptiesKlaar(FormVexaState &FormVexa, Services &services, TFormMaps &for
     if (poiKind) {
         // The page shows the icon from the data folder under this name.
         iconFile = QStringLiteral("PoiImage_") + Num(form.Tag) + QStringLiteral(".bmp");
-        const QImage &icon = PoiIcon(form);
+        // A list without an icon of its own shows the default one, never a
+        // picture the page cannot load.
+        const QImage &icon = PoiIcon(form).isNull() ? form.ImagePOIoriginal.Picture : PoiIcon(form);
         iconWidth = Num(icon.width());
         iconHeight = Num(icon.height());
         if (!icon.isNull())

@@ -34,16 +34,26 @@ const QString kHousekeeping = QStringLiteral("Timer1");
 const QString kPumpOptions = QStringLiteral("Options");
 constexpr int kMaxSliderOffset = 10000;
 
-// The pump's busy mark, its timer's Tag, while it reads the page.
+// The pump's busy marks, its timer's Tag and the state's running tick,
+// while it reads the page.
 class PumpBusy
 {
 public:
-    explicit PumpBusy(ServicesMainWindow &window) : window_(window) { window_.SetTimerTag(kPump, 1); }
-    ~PumpBusy() { window_.SetTimerTag(kPump, 0); }
+    PumpBusy(FormVexaState &FormVexa, ServicesMainWindow &window) : FormVexa_(FormVexa), window_(window)
+    {
+        window_.SetTimerTag(kPump, 1);
+        FormVexa_.PumpTickRunning = 1;
+    }
+    ~PumpBusy()
+    {
+        FormVexa_.PumpTickRunning = 0;
+        window_.SetTimerTag(kPump, 0);
+    }
     PumpBusy(const PumpBusy &) = delete;
     PumpBusy &operator=(const PumpBusy &) = delete;
 
 private:
+    FormVexaState &FormVexa_;
     ServicesMainWindow &window_;
 };
 
@@ -299,9 +309,10 @@ void DistanceDisplay(FormVexaState &FormVexa, Services &services, PumpPage &page
     if (active && active->Tag == form.Tag) {
         FormVexa.lblDistance.Caption = text;
         FormVexa.saveCurrentDistance = form.Label7.Caption;
-        const qsizetype blank = active->Caption.indexOf(u' ');
-        if (blank >= 0) {
-            active->Caption = active->Caption.left(blank) + QStringLiteral(" (") + text + u')';
+        // A name of more than one word shows the distance after it; the
+        // name itself stays whole, it is the document's on its tab.
+        if (active->Caption.contains(u' ')) {
+            active->Distance = text;
             services.MainWindow->SetTabCaption(active->Tag, active->Caption);
         }
     }
@@ -440,8 +451,13 @@ void ReadPageEvents(FormVexaState &FormVexa, Services &services, PumpPage &page)
 
     // 2, 3. A page without a map says "none"; calculation-state records.
     const QString buttons2 = page.Read(QStringLiteral("myButtonsField2"));
-    if (buttons2.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
+    if (buttons2.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0) {
+        // The page's echo of the list's selection is never read here: the
+        // list takes selections again.
+        if (FormVexa.ListView1.Tag == 2)
+            FormVexa.ListView1.Tag = 0;
         return;
+    }
     // A link the user clicked on the map: the web browser opens it (the page
     // itself never leaves for it).
     if (const QString link = page.Take(QStringLiteral("openlink")); !link.isEmpty())
@@ -639,8 +655,8 @@ void ReadPageEvents(FormVexaState &FormVexa, Services &services, PumpPage &page)
     if (!page.Take(QStringLiteral("mybeep")).isEmpty())
         window.Beep();
     if (const QString hits = page.Take(QStringLiteral("searchresults")); !hits.isEmpty()) {
-        const QString action = page.Take(QStringLiteral("searchaction"));
-        events.SearchResults(page, hits, action);
+        page.Clear(QStringLiteral("searchaction"));
+        events.SearchResults(page, hits);
         return;
     }
     if (const QString keys = page.Take(QStringLiteral("shortcuts")); !keys.isEmpty()) {
@@ -653,8 +669,12 @@ void ReadPageEvents(FormVexaState &FormVexa, Services &services, PumpPage &page)
         const int row = RowIndex(Before(v, u'|'), page.Form().ListView1.Count());
         events.SelectThisWP(page, row, After(v, u'|'));
     }
-    if (const QString v = page.Take(QStringLiteral("selwaypoint")); !v.isEmpty())
-        events.SelWaypoint(page, RowIndex(v, page.Form().ListView1.Count()));
+    if (const QString v = page.Take(QStringLiteral("selwaypoint")); !v.isEmpty()) {
+        // Even a value that names no row may be the page's echo of the
+        // list's own selection: it goes on as -1.
+        const int row = IntOr(v, -1);
+        events.SelWaypoint(page, row >= 0 && row < page.Form().ListView1.Count() ? row : -1);
+    }
 
     // 40, 41, 42. The zoom bar.
     if (const QString v = page.Take(QStringLiteral("enhancedZoomBar")); !v.isEmpty())
@@ -801,9 +821,15 @@ QString FixedRouteCoordinates(const QString &coordinates)
 void TimerReceiveDataTimer(FormVexaState &FormVexa, Services &services)
 {
     ServicesMainWindow &window = *services.MainWindow;
-    if (FormBusyActive == 1 || FormVexa.BusyImporting == 1 || window.TimerTag(kPump) == 1)
+    if (FormBusyActive == 1 || FormVexa.BusyImporting == 1 || FormVexa.PumpTickRunning == 1 ||
+        window.TimerTag(kPump) == 1)
         return;
-    PumpBusy busy(window);
+    PumpBusy busy(FormVexa, window);
+    // The polling timers rest for the whole tick: a question, the rename
+    // dialog, Save as or a print window opened by an event, and every wait
+    // for a page, leave the housekeeping and the next tick until it ends.
+    ProcessMessagesPause pause;
+
     try {
         if (!window.WindowEnabled() || !FormVexa.PageControl1.Visible || !AllowedToReadMapContent(FormVexa))
             return;
@@ -836,14 +862,15 @@ bool PageReported(FormVexaState &FormVexa, Services &services, TFormMaps *form, 
     ServicesMainWindow &window = *services.MainWindow;
     // Only where a tick would run now: no other tick, busy dialog, import or
     // nested wait is running, and the page is the current document's.
-    if (FormBusyActive == 1 || FormVexa.BusyImporting == 1 || window.TimerTag(kPump) == 1 ||
-        ProcessMessagesPauseDepth() > 0 || !window.WindowEnabled())
+    if (FormBusyActive == 1 || FormVexa.BusyImporting == 1 || FormVexa.PumpTickRunning == 1 ||
+        window.TimerTag(kPump) == 1 || ProcessMessagesPauseDepth() > 0 || !window.WindowEnabled())
         return false;
     if (!form || form != FormVexa.CurrentFormMaps || !FormVexa.PageControl1.Visible ||
         !AllowedToReadMapContent(FormVexa))
         return true;
     ChromiumBrowser *browser = form->MapPage();
-    PumpBusy busy(window);
+    PumpBusy busy(FormVexa, window);
+    ProcessMessagesPause pause;
     try {
         if (field == QLatin1String("mapLoaded")) {
             // Row 1: the hand-over verifies the page itself. A report that

@@ -75,6 +75,28 @@ template <typename Visit> void ForEachDocumentWindow(FormVexaState &FormVexa, Vi
     }
 }
 
+// The document window whose point list is list; nullptr for a list of none.
+TFormMaps *DocumentOfList(FormVexaState &FormVexa, const TListView &list)
+{
+    TFormMaps *owner = nullptr;
+    ForEachDocumentWindow(FormVexa, [&](TTabSheet &sheet) {
+        if (&sheet.Form->ListView1 == &list)
+            owner = sheet.Form;
+    });
+    return owner;
+}
+
+// The document window of the active tab, as GetCurrentFormMaps finds it but
+// without making it the current one.
+TFormMaps *ShownDocument(FormVexaState &FormVexa)
+{
+    const TTabSheet *sheet = FormVexa.PageControl1.Visible ? FormVexa.PageControl1.ActivePage() : nullptr;
+    if (!sheet || !sheet->Form ||
+        sheet->Form->Name().toLower() != QStringLiteral("formmaps_") + QString::number(sheet->Tag))
+        return nullptr;
+    return sheet->Form;
+}
+
 void ClearTrack(FormVexaState &FormVexa)
 {
     FormVexa.GPXTracks.clear();
@@ -129,11 +151,15 @@ QString getMyTracks(FormVexaState &FormVexa, Services &services, const TListView
     // 2. Tracks are wanted, or the caller (or the route-wide mark) forces them.
     if (!force && FormVexa.ForceMyTracks != 1 && GetMyProfileInt(kOptionsSection, QStringLiteral("UseTracks"), 1) == 0)
         return result;
-    // 3. Too large to calculate, or nothing to calculate.
-    TFormMaps *current = GetCurrentFormMaps(FormVexa);
+    // 3. Too large to calculate, or nothing to calculate. The document is
+    // the one whose list this is (the backup writes documents that are not
+    // shown), else the one shown; the current document stays as it is.
+    TFormMaps *current = DocumentOfList(FormVexa, list);
+    if (!current)
+        current = ShownDocument(FormVexa);
     if (SkipCalculation(FormVexa, current) || list.Count() < 2)
         return result;
-    // 4. The current page may have calculated it already.
+    // 4. The document's page may have calculated it already.
     if (current) {
         if (current->SpeedButton18.Down)
             return result;

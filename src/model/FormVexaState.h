@@ -219,6 +219,10 @@ struct FormVexaState
     quint8 BusyImporting = 0;
     // FormBusyActive: below.
     quint8 ClosingMap = 0;
+    // 1 from the start to the end of a page event pump tick, whatever is
+    // shown or closed inside it: the pump timer's busy Tag stays 1 for the
+    // whole tick, and a tab shown meanwhile leaves that Tag alone.
+    quint8 PumpTickRunning = 0;
     quint8 GeenTimer1 = 0;
     quint8 busyEditing = 0;
     // The in-place rename of the point list: the phase of its start (the
@@ -418,7 +422,9 @@ struct FormVexaState
     // tool-button bar, the list panel, the splitters and the main menu's
     // top-level items (the tab strip: PageControl1.Enabled).
     StateControl PanelButtons, PanelList, Splitter1, Splitter2;
-    StateControl M_File, M_Waypoint, M_TomTom, M_Interphone, M_View, M_Extra, M_Help;
+    StateControl M_File, M_Waypoint, M_TomTom, M_View, M_Extra, M_Help;
+    // Shown instead of M_TomTom while an intercom navigator is attached.
+    StateControl M_Interphone = HiddenControl();
     // The hidden Ctrl+S item of the second main menu; Tag 1 while the backup
     // of the open documents saves a document.
     StateControl MM_File_Save = HiddenControl();

@@ -3,6 +3,10 @@
 #include "FormVexaState.h"
 #include "TFormMaps.h"
 
+#include <QColor>
+
+#include <cmath>
+
 bool PoiIconFitsDisplay(const QImage &picture)
 {
     return picture.width() <= PoiIconShownSize && picture.height() <= PoiIconShownSize;
@@ -43,4 +47,24 @@ void SetPoiIconCopies(FormVexaState &FormVexa, TFormMaps &form, const QImage &ic
     form.ImagePOI.Picture = icon;
     SetPoiGarminCopies(form, icon);
     FillPoiImageList(FormVexa, icon);
+}
+
+QImage DefaultPoiPicture()
+{
+    // A blue disc with a white ring and a white dot, drawn pixel by pixel:
+    // no font or painter needed, the same on every system.
+    constexpr int kSide = 22;
+    QImage picture(kSide, kSide, QImage::Format_RGB888);
+    picture.fill(QColor(255, 0, 255)); // the transparent colour of POI bitmaps
+    const double centre = (kSide - 1) / 2.0;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const double d = std::hypot(x - centre, y - centre);
+            if (d <= 3.0 || (d > 8.0 && d <= 10.5))
+                picture.setPixelColor(x, y, Qt::white);
+            else if (d <= 8.0)
+                picture.setPixelColor(x, y, QColor(0, 70, 170));
+        }
+    }
+    return picture;
 }

@@ -14,6 +14,10 @@ class TFormMaps;
 // for writing while the window shows the default icon.
 constexpr int PoiIconShownSize = 44;
 
+// The default POI icon (22 by 22 pixels, 24 bits): what a POI list without
+// an icon of its own shows and writes.
+QImage DefaultPoiPicture();
+
 // True when the picture is no larger than PoiIconShownSize both ways.
 bool PoiIconFitsDisplay(const QImage &picture);
 

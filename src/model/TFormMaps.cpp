@@ -1,5 +1,7 @@
 #include "TFormMaps.h"
 
+#include "PoiIconCopies.h"
+
 #include <QFontMetrics>
 
 TFormMaps::TFormMaps(int tabNumber) : Tag(tabNumber)
@@ -16,6 +18,7 @@ TFormMaps::TFormMaps(int tabNumber) : Tag(tabNumber)
     SearchPanel.Visible = false;
     PanelButtonsOnTop.Visible = false;
     PanelHideBrowser.Visible = false;
+    ImagePOIoriginal.Picture = DefaultPoiPicture();
 }
 
 ChromiumBrowser *TFormMaps::MapPage() const

@@ -58,6 +58,12 @@ public:
     StateLabel lblThisMapOSM;    // Tag 1 when the page shows an OpenStreetMap map
     StateLabel lblBrowserTag;    // Tag 0 page to load, 1 map unreachable, 2 selection came from the page
     StateLabel lblSaveDisabled;  // Tag 1: Save acts as Save as
+    // The opening kept fewer points than the file holds: Tag the file's count
+    // (0: not thinned), Caption the file. Writing over that file asks first.
+    StateLabel lblThinned;
+    // Tag 1: the navigator's active route; Save writes it back there whatever
+    // the tab shows.
+    StateLabel lblActiveRoute;
     StateLabel lblSwapSaveWarning, lblHomeWork, lblPermanentRoutes, lblNoSizeCheck, lblSizeWarningDone;
     StateLabel lblMyDevice, lblMyDevPath;
     // Where the document came from on a device (Caption), Tag 1 when Save
@@ -181,7 +187,8 @@ struct TTabSheet
 
     int Tag = 0;
     TFormMaps *Form = nullptr;
-    QString Caption;
+    QString Caption;  // the document's name on its tab
+    QString Distance; // the route's distance the tab shows after the name ("": none)
     bool TabVisible = true;
 };
 

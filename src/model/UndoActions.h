@@ -39,6 +39,9 @@ struct TUndoData
     int calculated = 0;      // the document window's calculation mark
     QString lat, lon, zoom;  // map centre and zoom as the page gave them; "0" without a page
     QString routenotes;
+    // The document's path without its extension ("" unnamed) and its tab's
+    // caption: a change of kind takes them, its undo gives them back.
+    QString fileName, tabCaption;
 };
 
 struct TUndoActions

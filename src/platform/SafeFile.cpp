@@ -1,9 +1,11 @@
 #include "SafeFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QtDebug>
 
 #include <cerrno>
@@ -45,6 +47,150 @@ ReadResult ReadWholeFile(const QString &path, QByteArray *bytes)
     return ReadResult::Read;
 }
 
+ReadResult ReadSmallFile(const QString &path, qint64 maxBytes, QByteArray *bytes)
+{
+    bytes->clear();
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
+    struct stat st
+    {
+    };
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= maxBytes;
+    if (ok) {
+        // One byte more than allowed tells a file that grew meanwhile.
+        bytes->resize(qsizetype(st.st_size) + 1);
+        qint64 done = 0;
+        while (done < bytes->size()) {
+            const ssize_t got = ::read(fd, bytes->data() + done, size_t(bytes->size() - done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                ok = got == 0;
+                break;
+            }
+            done += got;
+        }
+        ok = ok && done <= maxBytes;
+        bytes->resize(qsizetype(done));
+    }
+    ::close(fd);
+    if (!ok) {
+        bytes->clear();
+        return ReadResult::Unreadable;
+    }
+    return ReadResult::Read;
+}
+
+int CreateUniqueFile(const QString &stem, const QString &suffix, unsigned mode, QString *path)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString name = stem;
+        for (int i = 0; i < 6; ++i)
+            name += QChar(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
+        name += suffix;
+        const int fd = ::open(QFile::encodeName(name).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(mode));
+        if (fd >= 0) {
+            *path = name;
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool RemoveLeftover(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st
+    {
+    };
+    if (::lstat(name.constData(), &st) != 0)
+        return errno == ENOENT;
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+        return false;
+    return ::unlink(name.constData()) == 0 || errno == ENOENT;
+}
+
+namespace {
+
+// When this process started, in seconds since the epoch; files changed
+// before it cannot belong to a write of this run.
+qint64 ProcessStartSeconds()
+{
+    static const qint64 start = [] {
+        QFile self(QStringLiteral("/proc/self/stat"));
+        QFile system(QStringLiteral("/proc/stat"));
+        if (!self.open(QIODevice::ReadOnly) || !system.open(QIODevice::ReadOnly))
+            return QDateTime::currentSecsSinceEpoch();
+        // The fields after the command's closing parenthesis; the start time
+        // is field 22 of the line, the 20th after it, in clock ticks since boot.
+        const QByteArray line = self.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        qint64 boot = 0;
+        for (const QByteArray &entry : system.readAll().split('\n'))
+            if (entry.startsWith("btime "))
+                boot = entry.mid(6).trimmed().toLongLong();
+        const qint64 ticks = fields.value(19).toLongLong();
+        const long perSecond = ::sysconf(_SC_CLK_TCK);
+        if (boot <= 0 || ticks <= 0 || perSecond <= 0)
+            return QDateTime::currentSecsSinceEpoch();
+        return boot + ticks / perSecond;
+    }();
+    return start;
+}
+
+} // namespace
+
+int RemoveOwnLeftovers(const QString &folder, const QString &namePattern)
+{
+    const QRegularExpression pattern(QRegularExpression::anchoredPattern(namePattern));
+    const qint64 start = ProcessStartSeconds();
+    int removed = 0;
+    const QStringList names =
+        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        if (!pattern.match(name).hasMatch())
+            continue;
+        const QByteArray path = QFile::encodeName(QDir(folder).filePath(name));
+        struct stat st
+        {
+        };
+        // Strictly older: a file of this very second may be a write of this run.
+        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtim.tv_sec < start &&
+            ::unlink(path.constData()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
+bool StaysBelow(const QString &root, const QString &path)
+{
+    const QString realRoot = QFileInfo(root).canonicalFilePath();
+    if (realRoot.isEmpty())
+        return false;
+    QString existing = QDir::cleanPath(path);
+    while (!QFileInfo::exists(existing)) {
+        const QString parent = QFileInfo(existing).path();
+        if (parent == existing)
+            return false;
+        existing = parent;
+    }
+    const QString real = QFileInfo(existing).canonicalFilePath();
+    return real == realRoot || real.startsWith(realRoot == u"/" ? realRoot : realRoot + u'/');
+}
+
+QString ReplacingFileLeftoverPattern(const QString &name)
+{
+    return QStringLiteral("\\.") + (name.isEmpty() ? QStringLiteral(".+") : QRegularExpression::escape(name)) +
+           QStringLiteral("\\.[A-Za-z0-9]{6}\\.vexa-new");
+}
+
 namespace {
 
 bool Fail(QString *error, const QString &why)
@@ -69,11 +215,11 @@ void SyncFolder(const QString &folder)
 namespace {
 
 // The file a write through path replaces: a symbolic link is kept and its
-// target replaced.
-QString ReplacedTarget(const QString &path)
+// target replaced, unless the link itself is to go.
+QString ReplacedTarget(const QString &path, LinkAtTarget links)
 {
     const QFileInfo info(path);
-    if (!info.isSymLink())
+    if (links == LinkAtTarget::Replace || !info.isSymLink())
         return path;
     const QString resolved = info.canonicalFilePath();
     return resolved.isEmpty() ? info.symLinkTarget() : resolved;
@@ -86,7 +232,10 @@ QString ErrorText(int error)
 
 } // namespace
 
-ReplacingFile::ReplacingFile(QString path, unsigned mode) : m_target(ReplacedTarget(path)), m_mode(mode) {}
+ReplacingFile::ReplacingFile(QString path, unsigned mode, LinkAtTarget links)
+    : m_target(ReplacedTarget(path, links)), m_mode(mode)
+{
+}
 
 ReplacingFile::~ReplacingFile()
 {
@@ -97,25 +246,27 @@ int ReplacingFile::Open()
 {
     Discard();
     const QFileInfo target(m_target);
-    if (target.isDir())
+    const QByteArray targetName = QFile::encodeName(m_target);
+    struct stat old
+    {
+    };
+    const bool replacing = ::lstat(targetName.constData(), &old) == 0;
+    if (replacing && S_ISDIR(old.st_mode))
         return EISDIR;
-    const QString stem = target.absolutePath() + "/." + target.fileName() + ".";
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        QString name = stem;
-        for (int i = 0; i < 6; ++i)
-            name += QChar(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
-        const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                              mode_t(m_mode));
-        if (fd >= 0) {
-            m_fd = fd;
-            m_tempPath = name;
-            return 0;
-        }
-        if (errno != EEXIST)
-            return errno;
+    // What a killed write of this file left beside it.
+    RemoveOwnLeftovers(target.absolutePath(), ReplacingFileLeftoverPattern(target.fileName()));
+    const int fd = CreateUniqueFile(target.absolutePath() + "/." + target.fileName() + ".",
+                                    QStringLiteral(".vexa-new"), m_mode, &m_tempPath);
+    if (fd < 0)
+        return errno;
+    m_fd = fd;
+    // A file that is replaced keeps who may read it.
+    if (m_keepMode && replacing && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 0777) != 0) {
+        const int error = errno;
+        Discard();
+        return error;
     }
-    return EEXIST;
+    return 0;
 }
 
 int ReplacingFile::Write(const char *data, qint64 size)
@@ -166,9 +317,10 @@ void ReplacingFile::Discard()
     }
 }
 
-bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
+namespace {
+
+bool WriteThrough(ReplacingFile &file, const QByteArray &bytes, QString *error)
 {
-    ReplacingFile file(path, 0600);
     if (QFileInfo(file.TargetPath()).isDir())
         return Fail(error, QStringLiteral("%1 is a folder").arg(file.TargetPath()));
     int code = file.Open();
@@ -177,6 +329,21 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *
     if (code == 0)
         code = file.Commit();
     return code == 0 || Fail(error, ErrorText(code));
+}
+
+} // namespace
+
+bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error, LinkAtTarget links)
+{
+    ReplacingFile file(path, 0600, links);
+    return WriteThrough(file, bytes, error);
+}
+
+bool WritePrivateFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
+{
+    ReplacingFile file(path, 0600);
+    file.KeepModeOfReplacedFile(false);
+    return WriteThrough(file, bytes, error);
 }
 
 QString KeepDamagedFileAside(const QString &path)

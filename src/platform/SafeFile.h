@@ -2,6 +2,12 @@
 // Whole-file reading and writing for the settings files: a write never leaves
 // a half-written file behind (a crash or a full disk keeps the old one), and a
 // reader can tell cheaply whether a file changed since it last looked.
+//
+// Removable drives, device folders and folders an archive left are hostile
+// ground: a file there may be a link to a file of the user, a FIFO that never
+// answers or a device file without end. The writers here create their
+// temporary files exclusively under unpredictable names and never through a
+// link; ReadSmallFile reads only an ordinary file within a bound.
 
 #include <QByteArray>
 #include <QString>
@@ -27,22 +33,64 @@ enum class ReadResult { Read, Missing, Unreadable };
 // Reads the whole file into bytes (emptied unless the result is Read).
 ReadResult ReadWholeFile(const QString &path, QByteArray *bytes);
 
-// Replaces the file (or the file a symbolic link names) with bytes: they go
-// into a temporary file of mode 0600 in the same folder, which is synced and
-// then renamed over the file. On failure the old file stays untouched, no
-// temporary file is left, and error (when given) says why.
-bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+// Reads a file from hostile ground: only an ordinary file, never through a
+// link (the last name), opened without waiting (a FIFO cannot hold the
+// program up), and only when it holds at most maxBytes. Anything else is
+// Unreadable; bytes is emptied unless the result is Read.
+ReadResult ReadSmallFile(const QString &path, qint64 maxBytes, QByteArray *bytes);
+
+// What a write does with a symbolic link that stands where the file goes.
+enum class LinkAtTarget {
+    Follow,  // the file the link names is replaced (the user's own folders)
+    Replace, // the link itself is replaced, never what it names (drives, devices)
+};
+
+// Replaces the file with bytes: they go into a temporary file in the same
+// folder, which is synced and then renamed over the file. A file that is
+// replaced keeps its permission bits; a new one gets mode 0600. On failure
+// the old file stays untouched, no temporary file is left, and error (when
+// given) says why.
+bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr,
+                         LinkAtTarget links = LinkAtTarget::Follow);
+// The same for a private file (a password): mode 0600 whatever the old file had.
+bool WritePrivateFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+// Creates a new file "<stem><six random letters><suffix>" exclusively and
+// never through a link, open for writing; the descriptor, or -1 with errno
+// set. The name made goes to *path.
+int CreateUniqueFile(const QString &stem, const QString &suffix, unsigned mode, QString *path);
+
+// Removes a leftover of a name this program uses: only when lstat finds an
+// ordinary file or a link, and then that entry itself (never what a link
+// names). Yes when nothing of that name remains.
+bool RemoveLeftover(const QString &path);
+
+// The program's own temporary files left in folder by a run that was killed:
+// entries whose names match (QRegularExpression, whole name), ordinary files
+// only, last changed before this process started. Removes them and returns
+// how many went.
+int RemoveOwnLeftovers(const QString &folder, const QString &namePattern);
+
+// Whether path, its links resolved as far as it exists, lies in the folder
+// root (or is root itself). A folder inside root that is a link to somewhere
+// else leads out of it.
+bool StaysBelow(const QString &root, const QString &path);
+
+// The name pattern of the temporary files that ReplacingFile leaves beside
+// the file it replaces when it is killed: "." + name + "." + six letters +
+// ".vexa-new"; the ending tells them from any file of the user.
+QString ReplacingFileLeftoverPattern(const QString &name = QString());
 
 // A new version of a file written piece by piece: the bytes go into a
-// temporary file beside it, which Commit() syncs and renames over the file
-// (or over the file a symbolic link names). Until then, and when anything
-// fails, the old file stays as it was; an uncommitted temporary file is
-// removed. Every step answers 0 or the system's error number.
+// temporary file beside it, which Commit() syncs and renames over the file.
+// Until then, and when anything fails, the old file stays as it was; an
+// uncommitted temporary file is removed. A file that is replaced keeps its
+// permission bits. Every step answers 0 or the system's error number.
 class ReplacingFile
 {
 public:
-    // mode: the permission bits of the new file (the umask still applies).
-    explicit ReplacingFile(QString path, unsigned mode = 0666);
+    // mode: the permission bits of a new file (the umask still applies).
+    explicit ReplacingFile(QString path, unsigned mode = 0666, LinkAtTarget links = LinkAtTarget::Follow);
     ~ReplacingFile();
     ReplacingFile(const ReplacingFile &) = delete;
     ReplacingFile &operator=(const ReplacingFile &) = delete;
@@ -53,13 +101,17 @@ public:
     int Commit();
     void Discard();
 
-    // The file that Commit() replaces (the target of a symbolic link).
+    // The file that Commit() replaces (with LinkAtTarget::Follow the target
+    // of a symbolic link).
     const QString &TargetPath() const { return m_target; }
+    // The temporary file gets mode exactly, not the replaced file's bits.
+    void KeepModeOfReplacedFile(bool keep) { m_keepMode = keep; }
 
 private:
     QString m_target;
     QString m_tempPath;
     unsigned m_mode;
+    bool m_keepMode = true;
     int m_fd = -1;
 };
 

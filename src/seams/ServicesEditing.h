@@ -24,8 +24,16 @@ public:
         record("IsFileOfPOI", extension);
         return false;
     }
-    // Takes an undo snapshot of the current document (UNDO_ADD, UNDO_RENAME, …).
-    virtual void MaakUndoPunt(int action) { record("MaakUndoPunt", action); }
+    // Takes an undo snapshot of the current document (UNDO_ADD, UNDO_RENAME, …)
+    // once the page has finished calculating. False when the document that
+    // was current is no longer (the user showed another tab or closed it
+    // during that wait): the caller then drops its edit, so that no change
+    // lands in another document.
+    virtual bool MaakUndoPunt(int action)
+    {
+        record("MaakUndoPunt", action);
+        return true;
+    }
     virtual void DoUndo() { record("DoUndo"); }
     virtual void DoRedo() { record("DoRedo"); }
     // Numbers (or, forced in mode 0, un-numbers) the active document's points.

@@ -51,6 +51,8 @@ public:
     {
         record("SelectThisWP", row, rest);
     }
+    // A marker clicked, or the page's echo of the list's selection; row -1
+    // when the value names no row of the document.
     virtual void SelWaypoint(MapEventPage &, int row) { record("SelWaypoint", row); }
     virtual void PrepSelWaypoint(MapEventPage &, int row) { record("PrepSelWaypoint", row); }
 
@@ -78,11 +80,10 @@ public:
     {
         record("PrepNewTip", value, position);
     }
-    // The hit list and the page's "searchaction" (both fields cleared).
-    virtual void SearchResults(MapEventPage &, const QString &hits, const QString &searchAction)
-    {
-        record("SearchResults", hits, searchAction);
-    }
+    // The hit list (the field and "searchaction" cleared). The results
+    // window may fill "searchaction" while it is open; the handler reads it
+    // afterwards.
+    virtual void SearchResults(MapEventPage &, const QString &hits) { record("SearchResults", hits); }
     virtual void HotelBookSite(MapEventPage &, const QString &address) { record("HotelBookSite", address); }
     virtual void RecommendTip(MapEventPage &, const QString &tip, const QString &title, const QString &label)
     {

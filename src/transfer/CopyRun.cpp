@@ -15,13 +15,14 @@
 
 namespace {
 
-QString CopyWorded(const QString &text, CopyWording wording)
+// The Garmin wording follows the family the copy goes to.
+QString CopyWorded(const QString &text, CopyWording wording, bool garmin)
 {
     switch (wording) {
     case CopyWording::None:
         return text;
     case CopyWording::Garmin:
-        return Text2Garmin(text, false);
+        return garmin ? Text2Garmin(text, true) : text;
     case CopyWording::MyDrive:
         return Text2MyDrive(text);
     case CopyWording::BMW:
@@ -74,7 +75,7 @@ bool CopyRun::ActiveRouteSender() const
 
 bool CopyRun::ActiveRouteTab() const
 {
-    return caption.startsWith(u'/') && caption.endsWith(u'\\');
+    return form && form->lblActiveRoute.Tag == 1;
 }
 
 bool CopyRun::PoiList() const
@@ -89,7 +90,7 @@ QString CopyRun::Text(const QString &section, const QString &key, const QString 
                       const QString &fileForLibrary) const
 {
     QString text = GetText(section, key, english);
-    text = CopyWorded(text, wording);
+    text = CopyWorded(text, wording, garmin);
     if (F.LibActive == 1 && !fileForLibrary.isEmpty())
         text += QStringLiteral("\r\n\r\n") + QFileInfo(fileForLibrary).fileName();
     return text;
@@ -130,7 +131,7 @@ void CopyRun::ReportCopy(DeviceCopyResult result, CopyWording wording, const QSt
             QStringLiteral("\r\n") + GetText(QStringLiteral("Messages"), QStringLiteral("M26NoSpace"),
                                              QStringLiteral("There is not enough free space on the device. "
                                                             "The file on the device was not changed."));
-    text = CopyWorded(text, wording);
+    text = CopyWorded(text, wording, garmin);
     if (F.LibActive == 1 && !file.isEmpty())
         text += QStringLiteral("\r\n\r\n") + QFileInfo(file).fileName();
     myMessageBox(text, MsgBox::IconInformation);

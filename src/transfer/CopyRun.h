@@ -34,7 +34,7 @@ struct CopyRun
     QString path;                 // the tab's path without extension (the prompted name of an unnamed one)
     QString ext;                  // the tab's extension
     bool hasOwnPath = false;      // the document was saved under a name before the command
-    bool garmin = false;          // CurrentGarminMode
+    bool garmin = false;          // the copy goes to a Garmin (CopyGoesToGarmin)
     QString token;                // the TomTom device token
     QString device;               // drive, portable-device identifier or intercom drive
     bool removeStaging = false;   // the staging file goes at the end

@@ -77,7 +77,7 @@ void CopyToNavigator::M_TomTom_CopyClick(QObject *sender)
     run.path = myBestandsNaamCaption[run.tab];
     run.hasOwnPath = !run.path.isEmpty();
     run.ext = F.PerTab[run.tab].myExtNameCaption;
-    run.garmin = S.Navigator->CurrentGarminMode() == 1;
+    run.garmin = CopyGoesToGarmin();
 
     // Preparation.
     QDir().mkpath(CopyRun::StagingFolder());
@@ -122,10 +122,16 @@ void CopyToNavigator::M_TomTom_CopyClick(QObject *sender)
                 while (F.ModalWindowActive != 0)
                     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
             }
-            if (S.Planning->SendActiveRoute())
+            if (S.Planning->SendActiveRoute()) {
+                if (run.ActiveRouteTab()) {
+                    // The navigator's active route is saved by its copy.
+                    F.DataGewijzigd = 0;
+                    F.PerTab[run.tab].myDataGewijzigd = 0;
+                }
                 run.Tell(QStringLiteral("Messages"), QStringLiteral("M25"),
                          QStringLiteral("The file has been copied to your TomTom!"), CopyWording::MyDrive,
                          MsgBox::IconInformation);
+            }
             return;
         }
         run.device = run.token;
@@ -149,6 +155,12 @@ void CopyToNavigator::M_TomTom_CopyClick(QObject *sender)
     if (!mail && run.device.isEmpty()) {
         QFile::remove(CopyRun::WorkFile());
         F.GeenTweedeOpdracht = 1;
+        // The search of a TomTom has told the user; no Garmin chosen is told here.
+        if (run.garmin)
+            run.Tell(QStringLiteral("Messages"), QStringLiteral("M24"),
+                     QStringLiteral("Your TomTom cannot be found!__Make sure it is properly attached "
+                                    "to__your computer and try again!"),
+                     CopyWording::Garmin, MsgBox::IconInformation);
         return;
     }
 
@@ -163,6 +175,23 @@ void CopyToNavigator::M_TomTom_CopyClick(QObject *sender)
     }
 
     dispatch(run, mail, bmw);
+}
+
+bool CopyToNavigator::CopyGoesToGarmin()
+{
+    FormVexaState &F = state_;
+    ServicesNavigator &nav = *services_.Navigator;
+    const bool garmin = nav.CurrentGarminMode() == 1;
+    if (F.lblInterphone.Tag >= 1)
+        return garmin;
+    // The family mode lets a navigator of the other family take over when it
+    // is attached; with navigators of both families attached the copy goes
+    // to the family the user chose.
+    if (garmin && F.DefaultMode != 1 && nav.IsTomTomAttached(false))
+        return false;
+    if (!garmin && F.DefaultMode == 1 && nav.IsGarminAttached())
+        return true;
+    return garmin;
 }
 
 void CopyToNavigator::dispatch(CopyRun &run, bool mail, bool bmw)
@@ -391,6 +420,18 @@ void CopyToNavigator::toCloud(CopyRun &run)
     Services &S = services_;
     const QString gpx = run.path + QStringLiteral(".gpx");
     const QString name = QFileInfo(gpx).fileName();
+    // M26 with what became of the account's earlier route.
+    const auto failed = [&](const QString &what) {
+        QString text = run.Text(QStringLiteral("Messages"), QStringLiteral("M26"),
+                                QStringLiteral("An error occurred copying the file to your TomTom!\r\n"
+                                               "The file could not be copied to your TomTom."),
+                                CopyWording::MyDrive);
+        if (!what.isEmpty())
+            text += QStringLiteral("\r\n") + what;
+        if (state_.LibActive == 1)
+            text += QStringLiteral("\r\n\r\n") + name;
+        myMessageBox(text, MsgBox::IconInformation);
+    };
     QString kept; // the account's earlier route, put back when the new one fails
     if (S.Navigator->Nav4_FileExists(name)) {
         if (!run.ReplaceExisting(CopyWording::MyDrive, gpx))
@@ -399,8 +440,15 @@ void CopyToNavigator::toCloud(CopyRun &run)
         const QString copy = CopyRun::StagingFolder() + QStringLiteral("previous/") + name;
         QDir().mkpath(QFileInfo(copy).path());
         QFile::remove(copy);
-        if (S.Navigator->Nav4_Download(name, copy) && QFileInfo(copy).isFile())
-            kept = copy;
+        if (!S.Navigator->Nav4_Download(name, copy) || !QFileInfo(copy).isFile()) {
+            // Without a copy a failed upload would lose the route: it stays.
+            QFile::remove(copy);
+            failed(GetText(QStringLiteral("Messages"), QStringLiteral("M26NotReplaced"),
+                           QStringLiteral("The earlier version could not be read from the account to keep a "
+                                          "copy, so it was kept and not replaced.")));
+            return;
+        }
+        kept = copy;
         if (!S.Navigator->Nav4_Delete(name)) {
             QFile::remove(kept);
             run.ReportCopy(DeviceCopyResult::Failed, CopyWording::MyDrive, gpx);
@@ -412,24 +460,15 @@ void CopyToNavigator::toCloud(CopyRun &run)
         run.ReportCopy(DeviceCopyResult::Copied, CopyWording::MyDrive, gpx);
         return;
     }
-    QString text = run.Text(QStringLiteral("Messages"), QStringLiteral("M26"),
-                            QStringLiteral("An error occurred copying the file to your TomTom!\r\n"
-                                           "The file could not be copied to your TomTom."),
-                            CopyWording::MyDrive);
-    if (!kept.isEmpty()) {
-        if (S.Navigator->Nav4_UploadGpxFile(kept)) {
-            QFile::remove(kept);
-            text +=
-                QStringLiteral("\r\n") + GetText(QStringLiteral("Messages"), QStringLiteral("M26Restored"),
-                                                 QStringLiteral("The earlier version was put back."));
-        } else {
-            text += QStringLiteral("\r\n") +
-                    GetText(QStringLiteral("Messages"), QStringLiteral("M26KeptCopy"),
-                            QStringLiteral("The earlier version could not be put back; a copy is kept in:")) +
-                    QStringLiteral("\r\n") + QDir::toNativeSeparators(kept);
-        }
+    if (kept.isEmpty()) {
+        failed({});
+    } else if (S.Navigator->Nav4_UploadGpxFile(kept)) {
+        QFile::remove(kept);
+        failed(GetText(QStringLiteral("Messages"), QStringLiteral("M26Restored"),
+                       QStringLiteral("The earlier version was put back.")));
+    } else {
+        failed(GetText(QStringLiteral("Messages"), QStringLiteral("M26KeptCopy"),
+                       QStringLiteral("The earlier version could not be put back; a copy is kept in:")) +
+               QStringLiteral("\r\n") + QDir::toNativeSeparators(kept));
     }
-    if (state_.LibActive == 1)
-        text += QStringLiteral("\r\n\r\n") + name;
-    myMessageBox(text, MsgBox::IconInformation);
 }

@@ -29,6 +29,9 @@ public:
     DriveCopier &Drives() { return drives_; }
 
 private:
+    // Whether this copy goes to a Garmin: the family mode, except that with
+    // navigators of both families attached the family the user chose wins.
+    bool CopyGoesToGarmin();
     void dispatch(CopyRun &run, bool mail, bool bmw);
     void routePath(CopyRun &run, bool mail);
     void toDriveOrPortable(CopyRun &run, const QString &source);

@@ -360,7 +360,10 @@ void DeleteFromNavigator::ListCloud(int page)
         }
     } else if (page == 1) {
         for (const auto &[name, id] : DelCloudItems(nav.Nav4_POI_GetFilesList())) {
-            const QString shown = DelStem(DelFileName(name));
+            // The account may list a set without its ending.
+            const QString file = DelFileName(name);
+            const QString shown =
+                file.endsWith(QLatin1String(".ov2"), Qt::CaseInsensitive) ? DelStem(file) : file;
             pages[1].entries.append({shown, shown, name, id});
         }
     } else if (page == 3) {
@@ -591,6 +594,10 @@ bool DeleteFromNavigator::DeleteCloud(int page, const DeleteEntry &entry)
     ServicesNavigator &nav = *services_.Navigator;
     if (page == 3)
         return nav.Nav4_FAV_Delete(entry.path);
+    // The ending routes the delete: a POI set goes as one even when the
+    // account lists it without ".ov2".
+    if (page == 1 && !entry.path.endsWith(QLatin1String(".ov2"), Qt::CaseInsensitive))
+        return nav.Nav4_Delete(entry.path + QStringLiteral(".ov2"));
     return nav.Nav4_Delete(entry.path);
 }
 

@@ -341,13 +341,15 @@ void DeviceFiles::OpenNetworkNavigatorFavourites()
 void DeviceFiles::OpenFavouritesDocument(const QStringList &favourites, bool garmin)
 {
     const QString folder = FavouritesFolder();
-    const QString file = folder + (garmin ? QStringLiteral("Favorites.csv") : kDfFavourites);
+    // A Garmin's favourites open as the GPX waypoints the device gives them.
+    const QString file = folder + (garmin ? QStringLiteral("Favorites.gpx") : kDfFavourites);
     if (folder.isEmpty())
         throw FileError(file, QStringLiteral("The private folder cannot be made"));
     bool written = false;
     if (garmin) {
         BusyScope hourglass(*services_.MainWindow);
-        written = SaveFileInProperFormat(file, FavouritesCsvText(favourites), 1);
+        written = SaveFileInProperFormat(file, favourites.join(QStringLiteral("\r\n")), 1) &&
+                  services_.RouteFiles->SaveFAVsInGPX(file);
     } else {
         written = platform::WriteFileAtomically(file, FavouritesPoiFile(favourites));
     }
@@ -388,6 +390,7 @@ void DeviceFiles::M_TomTom_RouteActive_OpenClick(QObject *)
          {&form->OpenFromPDA, &form->OpenFromWPD, &form->OpenFromAND, &form->OpenFromNAV, &form->OpenFromNA4})
         origin->Tag = 0;
     state_.BestandsNaamCaption.clear();
+    form->lblActiveRoute.Tag = 1;
     services_.MainWindow->SetTabCaption(form->Tag, QStringLiteral("/ ") +
                                                        DfText("Strings", "S42", "Active Route") +
                                                        QStringLiteral(" \\"));

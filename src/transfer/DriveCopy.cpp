@@ -1,5 +1,7 @@
 #include "DriveCopy.h"
 
+#include "SafeFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -54,10 +56,16 @@ DeviceCopyResult DriveCopier::copy(const QString &source, const QString &target)
     if (free >= 0 && total > free)
         return DeviceCopyResult::NoSpace;
 
-    const QString part = PartName(target);
-    const QByteArray partPath = QFile::encodeName(part);
+    // A name nobody can foresee, made exclusively: nothing planted on the
+    // drive is written through, and the rename puts the copy in the place of
+    // the target's entry itself (a link there is replaced, not followed).
+    QString part;
     int error = 0;
-    const int fd = ::open(partPath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // The part file of the fixed name earlier versions used, should a run
+    // have left it: that entry itself goes, never a file a link there names.
+    platform::RemoveLeftover(target + QStringLiteral(".vexa-part"));
+    const int fd = platform::CreateUniqueFile(target + u'.', QStringLiteral(".vexa-part"), 0666, &part);
+    const QByteArray partPath = QFile::encodeName(part);
     bool ok = fd >= 0;
     if (!ok)
         error = errno;
@@ -95,7 +103,7 @@ DeviceCopyResult DriveCopier::copy(const QString &source, const QString &target)
         return DeviceCopyResult::Copied;
     }
     const bool gone = !QFileInfo(folder).isDir();
-    if (!gone)
+    if (!gone && fd >= 0)
         ::unlink(partPath.constData());
     if (gone || IsDeviceGoneError(error))
         return DeviceCopyResult::Disconnected;

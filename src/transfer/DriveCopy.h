@@ -1,8 +1,9 @@
 #pragma once
 // Copies to a navigator's drive that never lose the file already there: the
-// new file goes to "<target>.vexa-part" beside the target, is flushed to the
-// medium and only then renamed over the target. A full drive, a write error
-// or a pulled cable leave the old file as it was.
+// new file goes to "<target>.<random>.vexa-part" beside the target (made
+// exclusively, never through a link), is flushed to the medium and only then
+// renamed over the target. A full drive, a write error or a pulled cable
+// leave the old file as it was.
 
 #include <QString>
 
@@ -28,6 +29,4 @@ public:
     // Copies the local file source to the local path target (its folder
     // must exist: no folder is created on a device).
     DeviceCopyResult copy(const QString &source, const QString &target) const;
-
-    static QString PartName(const QString &target) { return target + QStringLiteral(".vexa-part"); }
 };

@@ -171,7 +171,9 @@ bool SplashInstaller::GaOphalen(const QString &fileName)
     // The new bitmap is written beside its place first; the earlier one is
     // moved aside only once the new one is on the drive, and comes back when
     // the new one cannot take its place.
-    platform::ReplacingFile replacement(target);
+    // A link planted where the bitmap goes is replaced itself; the file it
+    // names is never written.
+    platform::ReplacingFile replacement(target, 0666, platform::LinkAtTarget::Replace);
     bool installed = !root.isEmpty() && replacement.Open() == 0 && replacement.Write(bytes) == 0;
     if (installed && !keptAs.isEmpty() && !QFile::rename(existing, keptAs))
         installed = false;

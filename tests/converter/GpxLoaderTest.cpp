@@ -155,6 +155,25 @@ TEST(LoadGpx, NothingToUse)
 // The nesting check counts what the parser would descend into and nothing
 // else: markup inside comments, CDATA sections and quoted attribute values
 // opens no level, closed and empty elements give theirs back.
+// A file the converter loads, or refuses with what it says.
+struct RefusalCase
+{
+    const char *name;
+    std::string gpx;
+    std::string said; // empty: loads
+};
+
+void ExpectLoadedOrRefused(const RefusalCase &c)
+{
+    QuietMode = true;
+    CTrailpress converter;
+    testing::internal::CaptureStdout();
+    const bool loaded = LoadGpx(WriteGpx(c.gpx), converter);
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(loaded, c.said.empty()) << c.name;
+    EXPECT_EQ(said, c.said) << c.name;
+}
+
 TEST(LoadGpx, NestingDepth)
 {
     auto repeat = [](const std::string &text, int times) {
@@ -169,12 +188,7 @@ TEST(LoadGpx, NestingDepth)
                    "</wpt>");
     };
     const std::string noise = "<!-- <a> --><![CDATA[<a>]]><b x=\"<a>\" y = '<a>'/><?pi <a?><c></c>";
-    struct Case
-    {
-        const char *name;
-        std::string gpx;
-        std::string said; // empty: loads
-    } cases[] = {
+    const RefusalCase cases[] = {
         {"at the limit", nested(kMaxGpxNesting - 2), ""},
         // The closed and empty elements of the noise reach one level deeper.
         {"markup that opens no level", nested(kMaxGpxNesting - 3, noise), ""},
@@ -185,15 +199,29 @@ TEST(LoadGpx, NestingDepth)
          "*** Error: could not interpret GPX file, 'Elements nested too deeply' on line 2, column " +
              std::to_string(5 + 3 * (kMaxGpxNesting - 1)) + "\n"},
     };
-    for (const Case &c : cases) {
-        QuietMode = true;
-        CTrailpress converter;
-        testing::internal::CaptureStdout();
-        const bool loaded = LoadGpx(WriteGpx(c.gpx), converter);
-        const std::string said = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(loaded, c.said.empty()) << c.name;
-        EXPECT_EQ(said, c.said) << c.name;
-    }
+    for (const RefusalCase &c : cases)
+        ExpectLoadedOrRefused(c);
+}
+
+// A tag with more attributes than any GPX file has is refused before the
+// parse: the XML library compares each new attribute with all earlier ones.
+TEST(LoadGpx, AttributesOfOneTag)
+{
+    auto point = [](int attributes) {
+        std::string tag = "<wpt lat=\"1\" lon=\"1\"";
+        for (int i = 2; i < attributes; ++i)
+            tag += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+        return Gpx(tag + "/>");
+    };
+    const RefusalCase cases[] = {
+        {"at the limit", point(kMaxGpxAttributes), ""},
+        {"one too many", point(kMaxGpxAttributes + 1),
+         "*** Error: could not interpret GPX file, 'Too many attributes' on line 3, column 1\n"},
+        {"far too many", point(200000),
+         "*** Error: could not interpret GPX file, 'Too many attributes' on line 3, column 1\n"},
+    };
+    for (const RefusalCase &c : cases)
+        ExpectLoadedOrRefused(c);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <unistd.h>
 
@@ -68,6 +69,28 @@ const QByteArray kTrack = Gpx("<trk><name>Trip</name><trkseg>"
                               "</trkseg></trk>");
 const QByteArray kTrackItn = "490000|5250000|TT-1|0|\r\n525000|5275000|TT-2|0|\r\n450000|5300000|TT-3|0|\r\n";
 const QString kBanner = "TRAILPRESS.exe V1.15\nConverts and compresses GPX files to TomTom ITN files\n";
+
+// Texts that end inside a UTF-8 sequence once made the XML library step over
+// the end of the text it was given. Under valgrind, which reports every read
+// outside a buffer, each of them is refused without one.
+TEST(Trailpress, TextsThatEndInsideACharacterAreReadWithinTheirBuffer)
+{
+    const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+    if (valgrind.isEmpty())
+        GTEST_SKIP() << "valgrind is not installed (scripts/setup installs it)";
+    const QByteArray head = "<?xml version=\"1.0\"?>\n";
+    const QByteArray texts[] = {head + "<gpx><rte>\r\x02\xE8\n", head + "<gpx><rte>\xC3",
+                                head + "<gpx><rte a=\"\xE8", head + "<gpx>\xE8"};
+    for (const QByteArray &text : texts) {
+        SCOPED_TRACE(text.toHex().toStdString());
+        const QString folder = TripFolder("cut", text);
+        QProcess process;
+        process.start(valgrind, {"--error-exitcode=99", "-q", TRAILPRESS_EXE, folder + "/trip.gpx", "/q"});
+        ASSERT_TRUE(process.waitForFinished(120000));
+        // 2: the text cannot be interpreted; valgrind's own code would be 99.
+        EXPECT_EQ(process.exitCode(), 2) << process.readAllStandardError().toStdString();
+    }
+}
 
 TEST(Trailpress, WithoutFileArgument)
 {

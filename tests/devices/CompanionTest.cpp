@@ -97,6 +97,22 @@ TEST(Companion, ACompanionThatNeverEndsIsStoppedAfterTheTimeOut)
     EXPECT_EQ(CaptureConsoleOutput({"delete-route"}), "{\"success\":true}");
 }
 
+// A companion that prints without end is stopped once its output passes the
+// bound, long before the time-out; one that prints just over the bound and
+// ends gives no reply either.
+TEST(Companion, ACompanionThatFloodsItsOutputIsStopped)
+{
+    FakeCompanion companion;
+    companion.reply("retrieve-tracks", "{\"success\":true}");
+    for (const qint64 bytes : {kCompanionReplyLimit + 1, qint64(-1)}) {
+        SCOPED_TRACE(bytes);
+        companion.flood("retrieve-tracks", bytes);
+        EXPECT_EQ(CaptureConsoleOutput({"retrieve-tracks"}), QString());
+    }
+    companion.flood("retrieve-tracks", 0);
+    EXPECT_EQ(CaptureConsoleOutput({"retrieve-tracks"}), "{\"success\":true}");
+}
+
 TEST(Companion, OneCompanionAtATimeWithThePollingTimersPaused)
 {
     FakeCompanion companion;
@@ -134,10 +150,25 @@ TEST(Companion, AnArchiveOthersMayChangeIsNotRun)
 
 TEST(Companion, CredentialsAreHiddenInShownTexts)
 {
-    EXPECT_EQ(HideCredentials("user rider@example.org pw s3cret failed", "rider@example.org", "s3cret"),
-              "user *** pw *** failed");
-    EXPECT_EQ(HideCredentials("pw ab in abc", "ab", "abc"), "pw *** in ***");
-    EXPECT_EQ(HideCredentials("nothing", "", ""), "nothing");
+    const struct
+    {
+        QString text, login, password, shown;
+    } cases[] = {
+        {"user rider@example.org pw s3cret failed", "rider@example.org", "s3cret", "user *** pw *** failed"},
+        {"pw ab in abc", "ab", "abc", "pw *** in ***"},
+        {"nothing", "", "", "nothing"},
+        // Another letter case, percent-encoded (either case of hex digits),
+        // a blank as "+", and characters beyond ASCII.
+        {"login RIDER@Example.ORG", "rider@example.org", "x", "login ***"},
+        {"GET /auth?u=rider%40example.org&p=s3cret%20pass%21", "rider@example.org", "s3cret pass!",
+         "GET /auth?u=***&p=***"},
+        {"u=rider%40EXAMPLE.org p=s3cret+pass%21 q=%73%33%63%72%65%74%20pass!", "rider@example.org",
+         "s3cret pass!", "u=*** p=*** q=***"},
+        {"p=Gr%C3%BC%C3%9Fe GRÜßE grüße", "x", "grüße", "p=*** *** ***"},
+        {"a.b* (a.b*)", "x", "a.b*", "*** (***)"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(HideCredentials(c.text, c.login, c.password), c.shown) << c.text.toStdString();
 }
 
 struct VersionCase
@@ -172,6 +203,20 @@ TEST(Java, VersionTexts)
         }
         companion.version(c.text);
         EXPECT_EQ(IsJavaInstalled(), c.installed);
+    }
+}
+
+// A "java -version" that floods its output counts as no usable Java, and is
+// stopped at the bound rather than at the end of the wait.
+TEST(Java, AVersionTextThatFloodsCountsAsNoJava)
+{
+    FakeCompanion companion;
+    companion.version("openjdk version \"17.0.15\" 2025-04-15\n");
+    EXPECT_TRUE(IsJavaInstalled());
+    for (const qint64 bytes : {kJavaVersionLimit, qint64(-1)}) {
+        SCOPED_TRACE(bytes);
+        companion.flood("version", bytes);
+        EXPECT_FALSE(IsJavaInstalled());
     }
 }
 

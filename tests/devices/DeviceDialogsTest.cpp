@@ -459,6 +459,22 @@ TEST_F(WizardTest, AnsweringSoundsFolderKeepsTheNetworkNavigator)
     EXPECT_TRUE(devices->calls.isEmpty());
 }
 
+TEST_F(WizardTest, AFolderPlayingTheNavigatorAnswersForItsSoundsFolder)
+{
+    QTemporaryDir navigator;
+    QDir().mkpath(navigator.filePath("personal/sounds"));
+    SetNavigatorBackend(MakeFolderNavigator(navigator.path()));
+    nav->token = "NAV";
+    auto w = Wizard();
+    ToOptions(*w, 1);
+    w->RadioButtonTomTom3->setChecked(true);
+    dialogs.expectMessage("Connect your TomTom", MsgBox::IdYes).expectMessage("right format", MsgBox::IdOk);
+    w->btnContinueClick();
+    SetNavigatorBackend(nullptr);
+    EXPECT_EQ(GetMyProfileString("Device", "TypeTomTom", ""), "3");
+    EXPECT_TRUE(devices->calls.isEmpty());
+}
+
 TEST_F(WizardTest, CloudDialogsUnconfirmedStoreNothing)
 {
     nav->token = "N4A";

@@ -5,6 +5,7 @@
 
 #include "Settings.h"
 #include "SimulatedDrives.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -157,6 +158,38 @@ TEST_F(DriveTableTest, DrivePathsResolveInAnyCaseAndNeverLeaveTheDrive)
         {"E:\\itn\\\\x", {}},
         {"F:\\itn", {}},
         {"/tmp/x", {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DriveTable::Instance().LocalPath(QString::fromUtf8(c.path)), c.local) << c.path;
+}
+
+// A drive with a Linux file system can hold links: a folder or file that is
+// a link to somewhere on the drive is followed, one that leads out of the
+// drive is refused.
+TEST_F(DriveTableTest, LinksThatLeadOutOfTheDriveAreRefused)
+{
+    SimulatedDrives drives;
+    QTemporaryDir home;
+    const QString root = drives.add(u'E');
+    drives.file(u'E', "ITN/Route One.itn", "x");
+    MakeLink(root + "/itn-link", root + "/ITN");
+    MakeLink(root + "/Documents", home.path());
+    MakeLink(root + "/ITN/passwords.itn", home.path() + "/passwords.txt");
+    WriteBytes(home.path() + "/passwords.txt", "secret");
+    MakeLink(root + "/ITN/gone.itn", home.path() + "/missing.txt");
+    const struct
+    {
+        const char *path;
+        QString local; // empty: refused
+    } cases[] = {
+        {"E:\\itn-link\\route one.itn", root + "/itn-link/Route One.itn"},
+        {"E:\\itn-link\\", root + "/itn-link/"},
+        {"E:\\Documents", {}},
+        {"E:\\Documents\\", {}},
+        {"E:\\documents\\new\\x.itn", {}},
+        {"E:\\ITN\\passwords.itn", {}},
+        // A link that names nothing is replaced by a write, never followed.
+        {"E:\\ITN\\gone.itn", root + "/ITN/gone.itn"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(DriveTable::Instance().LocalPath(QString::fromUtf8(c.path)), c.local) << c.path;

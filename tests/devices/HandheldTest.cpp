@@ -177,6 +177,37 @@ TEST(Handheld, CopyFailingHalfWayKeepsTheOldFile)
     EXPECT_EQ(FolderEntries(pda.local("\\ITN")), QStringList{"route.itn"});
 }
 
+// The old file waits aside while the new one takes its name: it is back
+// under its name when the last move fails, and goes only once the new one
+// is there.
+TEST(Handheld, CopyReplacesTheOldFileOnlyOnceTheNewOneHasItsName)
+{
+    const struct
+    {
+        const char *what;
+        QString refuseMovesOf;
+        bool leftAside; // an earlier copy left the old file aside
+        bool copied;
+        const char *bytes;
+    } cases[] = {
+        {"the last move fails", ".vexa-part", false, false, "the old route"},
+        {"replaced", {}, false, true, "the new route"},
+        {"replaced, with what an earlier copy left aside", {}, true, true, "the new route"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SimulatedHandheld pda({.refuseMovesOf = c.refuseMovesOf});
+        pda.addFile("\\ITN\\route.itn", "the old route");
+        if (c.leftAside)
+            pda.addFile("\\ITN\\route.itn.vexa-old", "older still");
+        QTemporaryDir pc;
+        WriteBytes(pc.filePath("route.itn"), "the new route");
+        EXPECT_EQ(PDA_CopyFile(pc.filePath("route.itn"), "\\ITN\\route.itn"), c.copied);
+        EXPECT_EQ(ReadBytes(pda.local("\\ITN\\route.itn")), c.bytes);
+        EXPECT_EQ(FolderEntries(pda.local("\\ITN")), QStringList{"route.itn"});
+    }
+}
+
 TEST(Handheld, ProgramFolderSearch)
 {
     SimulatedHandheld pda;

@@ -21,6 +21,7 @@
 #include "SimulatedDevices.h"
 #include "SimulatedDrives.h"
 #include "SimulatedHandheld.h"
+#include "TestFiles.h"
 #include "TestHttpServer.h"
 
 #include <QDir>
@@ -266,9 +267,11 @@ TEST_F(NavigatorDetectionTest, ADriveThatRefusesTheTestFileIsDropped)
 {
     drives.add(u'E');
     drives.tomTomMarker(u'E', true);
-    drives.folder(u'E', "VexaTestFile.tx_"); // a folder in the way: the file cannot be made
     dialogs.expectMessage("Cannot change data on this drive: E:\\ (" + Root(u'E') + ")", MsgBox::IdOk);
-    EXPECT_EQ(Search(), "");
+    {
+        FileSizeLimit full(4); // the test file's text does not fit
+        EXPECT_EQ(Search(), "");
+    }
     EXPECT_EQ(state.MijnTomTom, "");
 }
 
@@ -319,6 +322,29 @@ TEST_F(NavigatorDetectionTest, TheWriteTestOfDrivesAndFolders)
     EXPECT_FALSE(ProbeerSchijf("E:\\..", ""));
     EXPECT_FALSE(DiskInDrive(u'1'));
     EXPECT_TRUE(DiskInDrive(u'e'));
+}
+
+// The write test never writes through what a drive holds: a link at the
+// test file's name of earlier versions goes itself, the file it names
+// outside the drive keeps its bytes, and a FIFO in place of the file to be
+// saved is an error rather than a wait for ever.
+TEST_F(NavigatorDetectionTest, TheWriteTestFollowsNoLinkPlantedOnTheDrive)
+{
+    drives.add(u'E');
+    QTemporaryDir home;
+    const QString outside = home.path() + "/thesis.txt";
+    WriteBytes(outside, "the user's own file");
+    MakeLink(Root(u'E') + "/VexaTestFile.tx_", outside);
+    MakeLink(Root(u'E') + "/itn/VexaTestFile.tx_", outside);
+    EXPECT_TRUE(ProbeerSchijf("E:", ""));
+    EXPECT_TRUE(ProbeerSchijf("E:\\itn", ""));
+    EXPECT_EQ(ReadBytes(outside), "the user's own file");
+    EXPECT_TRUE(FolderEntries(Root(u'E') + "/itn").isEmpty());
+    EXPECT_EQ(FolderEntries(home.path()), QStringList{"thesis.txt"});
+
+    MakeFifo(Root(u'E') + "/itn/Trip.itn");
+    dialogs.expectMessage("An error has occurred trying to save the file:\r\nE:\\itn\\Trip.itn", MsgBox::IdOk);
+    EXPECT_FALSE(ProbeerSchijf("E:\\itn", "E:\\itn\\Trip.itn"));
 }
 
 TEST_F(NavigatorDetectionTest, MapsOfATomTom)
@@ -393,6 +419,42 @@ TEST_F(NavigatorDetectionTest, FavouritesOfAMap)
     EXPECT_TRUE(detection->ReadMapSettingsCFG().isEmpty());
     EXPECT_FALSE(detection->GetMapSettingsCFG("E:", "Missing"));
     EXPECT_FALSE(detection->GetMapSettingsCFG("E:", ".."));
+}
+
+// A navigator's file that is no small ordinary file is not read at all: a
+// FIFO (whose opening would wait for ever), a link to a device without end,
+// or one far larger than any real one. Detection goes on and finds nothing.
+TEST_F(NavigatorDetectionTest, NavigatorFilesThatAreNoSmallOrdinaryFilesAreNotRead)
+{
+    enum Kind { Fifo, DeviceLink, Oversized };
+    const auto make = [](Kind kind, const QString &path, const QByteArray &content, qint64 limit) {
+        QFile::remove(path);
+        if (kind == Fifo)
+            MakeFifo(path);
+        else if (kind == DeviceLink)
+            MakeLink(path, "/dev/zero");
+        else
+            WriteBytes(path, content + QByteArray(limit, ' '));
+    };
+    QByteArray record("A\x00\x08\x00", 4);
+    record += QByteArray("\xa0\x86\x01\x00\x40\x0d\x03\x00", 8);
+    record += char(27) + QByteArray() + char(27) + QByteArray() + char(31) + QByteArray("Home");
+    drives.add(u'E');
+    drives.add(u'F');
+    for (const Kind kind : {Fifo, DeviceLink, Oversized}) {
+        SCOPED_TRACE(int(kind));
+        make(kind, Root(u'E') + "/ttgo.bif", "[TomTomGo]\r\nDeviceName=GO\r\nCurrentMap=Europe\r\n",
+             kMarkerFileLimit);
+        make(kind, Root(u'E') + "/Europe/mapsettings.cfg", record, kDeviceDescriptionLimit);
+        make(kind, Root(u'F') + "/Garmin/GarminDevice.xml",
+             "<Device><Model><Description>Zumo XT</Description></Model></Device>", kDeviceDescriptionLimit);
+        EXPECT_EQ(detection->GetCurrentTTMap("E:"), "");
+        EXPECT_FALSE(detection->GetMapSettingsCFG("E:", "Europe"));
+        EXPECT_FALSE(detection->IsGarminNewDevice("F:"));
+        state.MijnTomTom = "PREV";
+        dialogs.expectMessage("Your TomTom cannot be found!", MsgBox::IdOk);
+        EXPECT_EQ(Search(false, true, false), "");
+    }
 }
 
 struct GarminLayout

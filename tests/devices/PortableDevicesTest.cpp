@@ -12,6 +12,7 @@
 #include "TestFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -209,18 +210,16 @@ TEST_F(PortableDevicesTest, FailedSendKeepsTheOldFile)
     struct
     {
         const char *what;
-        bool unplug, refuseRename;
+        bool unplug;
         WpdError error;
     } cases[] = {
-        {"fails after 100 bytes", false, false, WpdError::Refused},
-        {"unplugged mid-transfer", true, false, WpdError::DeviceGone},
-        {"refuses the rename", false, true, WpdError::Refused},
+        {"fails after 100 bytes", false, WpdError::Refused},
+        {"unplugged mid-transfer", true, WpdError::DeviceGone},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        backend->failAfterBytes = c.refuseRename ? -1 : 100;
+        backend->failAfterBytes = 100;
         backend->unplugOnFailure = c.unplug;
-        backend->refuseRename = c.refuseRename;
         EXPECT_FALSE(wpd->WPD_CopyFileTo(kNav, local + "route.itn", "\\Internal Storage\\itn\\route.itn"));
         EXPECT_EQ(wpd->WPD_LastError(), c.error);
         backend->replug();
@@ -229,6 +228,81 @@ TEST_F(PortableDevicesTest, FailedSendKeepsTheOldFile)
             EXPECT_THAT(devices.entries(nav, "Internal Storage/itn"),
                         ElementsAre("TEMPORARY.ITI", "deep", "itn", "route.itn", "x.itn.bak"));
         }
+    }
+}
+
+const char *const kItnFolder = "Internal Storage/itn";
+const QStringList kItnEntries{"TEMPORARY.ITI", "deep", "itn", "route.itn", "x.itn.bak"};
+
+// A device that refuses renames gets the new file all the same, and a whole
+// copy of it is on the device all the while.
+TEST_F(PortableDevicesTest, DeviceThatRefusesRenamesStillGetsTheNewFile)
+{
+    backend->refuseRename = true;
+    WriteBytes(local + "route.itn", "new route");
+    EXPECT_TRUE(wpd->WPD_CopyFileTo(kNav, local + "route.itn", "\\Internal Storage\\itn\\route.itn"));
+    EXPECT_EQ(devices.fileBytes(nav, "Internal Storage/itn/route.itn"), "new route");
+    EXPECT_EQ(devices.entries(nav, kItnFolder), kItnEntries);
+
+    // The second send, under the name, fails: the new file waits whole under
+    // its temporary name and takes the name at the next listing.
+    WriteBytes(local + "route.itn", QByteArray(5000, 'n'));
+    backend->failAfterBytes = 100;
+    backend->sendsBeforeFailure = backend->filesSent + 1;
+    EXPECT_FALSE(wpd->WPD_CopyFileTo(kNav, local + "route.itn", "\\Internal Storage\\itn\\route.itn"));
+    EXPECT_EQ(devices.fileBytes(nav, "Internal Storage/itn/route.itn.vexa-new"), QByteArray(5000, 'n'));
+    EXPECT_FALSE(devices.entries(nav, kItnFolder).contains("route.itn"));
+    backend->failAfterBytes = -1;
+    EXPECT_TRUE(wpd->WPD_FileExists(kNav, "\\Internal Storage\\itn\\route.itn"));
+    EXPECT_EQ(devices.fileBytes(nav, "Internal Storage/itn/route.itn"), QByteArray(5000, 'n'));
+    EXPECT_EQ(devices.entries(nav, kItnFolder), kItnEntries);
+}
+
+TEST_F(PortableDevicesTest, ReplaceCutOffBetweenItsRenamesIsFinishedAtTheNextListing)
+{
+    WriteBytes(local + "route.itn", "new route");
+    backend->renamesBeforeUnplug = 1; // pulled once the old file is aside
+    EXPECT_FALSE(wpd->WPD_CopyFileTo(kNav, local + "route.itn", "\\Internal Storage\\itn\\route.itn"));
+    EXPECT_EQ(wpd->WPD_LastError(), WpdError::DeviceGone);
+    backend->replug();
+    EXPECT_FALSE(devices.entries(nav, kItnFolder).contains("route.itn"));
+    EXPECT_THAT(wpd->WPD_FindAllFilesWithExt(kNav, "itn"),
+                ::testing::Contains("\\Internal Storage\\itn\\route.itn"));
+    EXPECT_EQ(devices.fileBytes(nav, "Internal Storage/itn/route.itn"), "new route");
+    EXPECT_EQ(devices.entries(nav, kItnFolder), kItnEntries);
+}
+
+TEST_F(PortableDevicesTest, ListingFinishesOnlyAReplaceThatLostItsName)
+{
+    const struct
+    {
+        const char *what;
+        bool name, fresh, old, refuseRename;
+        const char *bytes;  // of route.itn afterwards
+        const char *others; // leftovers afterwards
+    } cases[] = {
+        {"new and old", false, true, true, false, "new", ""},
+        {"new only, renames refused", false, true, false, true, "new", ""},
+        {"old only", false, false, true, false, "old", ""},
+        {"old only, renames refused", false, false, true, true, "old", ""},
+        {"the name is there", true, true, true, false, "route", "route.itn.vexa-new route.itn.vexa-old"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(nav + "/Internal Storage/itn").removeRecursively();
+        devices.addFolder(nav, kItnFolder);
+        if (c.name)
+            devices.addFile(nav, "Internal Storage/itn/route.itn", "route");
+        if (c.fresh)
+            devices.addFile(nav, "Internal Storage/itn/route.itn.vexa-new", "new");
+        if (c.old)
+            devices.addFile(nav, "Internal Storage/itn/route.itn.vexa-old", "old");
+        backend->refuseRename = c.refuseRename;
+        EXPECT_TRUE(wpd->WPD_FileExists(kNav, "\\Internal Storage\\itn\\route.itn"));
+        EXPECT_EQ(devices.fileBytes(nav, "Internal Storage/itn/route.itn"), c.bytes);
+        QStringList others = devices.entries(nav, kItnFolder);
+        others.removeOne("route.itn");
+        EXPECT_EQ(others.join(' '), c.others);
     }
 }
 
@@ -320,6 +394,53 @@ TEST_F(PortableDevicesTest, NamesThatAreNotOnADeviceComeBackUnchanged)
         EXPECT_EQ(state.mySourceFile, name.startsWith('/') || name.startsWith("E:") ? "stale" : "");
     }
     EXPECT_THAT(FolderEntries(PadDocCaption + "WPD"), ElementsAre());
+}
+
+// A simulated device is a folder a person fills: a link in it is no object
+// of the device, and no object leads out of the device's folder; the file
+// outside keeps its bytes. Its "device.ini" is read only when it is a small
+// ordinary file.
+TEST_F(PortableDevicesTest, TheSimulatedDeviceFollowsNoLinkAndBoundsItsDescription)
+{
+    const QString outside = scratch.path() + "/home";
+    WriteBytes(outside + "/secret.txt", "the user's own file");
+    MakeLink(nav + "/Internal Storage/Documents", outside);
+    MakeLink(nav + "/Internal Storage/itn/secret.itn", outside + "/secret.txt");
+    MakeLink(nav + "/Internal Storage/itn/new.itn", outside + "/new.itn");
+    FolderPortableBackend device(devices.root());
+    ASSERT_TRUE(device.open(kNav));
+    QList<PortableObject> objects;
+    ASSERT_TRUE(device.children("Internal Storage", objects));
+    QStringList names;
+    for (const PortableObject &object : objects)
+        names << object.name;
+    EXPECT_FALSE(names.contains("Documents"));
+    ASSERT_TRUE(device.children("Internal Storage/itn", objects));
+    for (const PortableObject &object : objects)
+        EXPECT_FALSE(object.name == "secret.itn" || object.name == "new.itn");
+    EXPECT_FALSE(device.children("Internal Storage/Documents", objects));
+    EXPECT_FALSE(device.getFile("Internal Storage/itn/secret.itn", local + "got.itn", {}));
+    EXPECT_FALSE(device.getFile("Internal Storage/Documents/secret.txt", local + "got.txt", {}));
+    WriteBytes(local + "new.itn", "a new route");
+    EXPECT_FALSE(device.sendFile(local + "new.itn", "Internal Storage/Documents", "new.itn", nullptr, {}));
+    EXPECT_FALSE(device.sendFile(local + "new.itn", "Internal Storage/itn", "new.itn", nullptr, {}));
+    EXPECT_FALSE(device.remove("Internal Storage/itn/secret.itn"));
+    EXPECT_EQ(FolderEntries(outside), QStringList{"secret.txt"});
+    EXPECT_EQ(ReadBytes(outside + "/secret.txt"), "the user's own file");
+    EXPECT_FALSE(QFile::exists(local + "got.itn"));
+
+    // A FIFO in the open device's place of "device.ini" holds nothing up;
+    // an oversized one is not read.
+    const QString ini = nav + "/device.ini";
+    QFile::remove(ini);
+    MakeFifo(ini);
+    EXPECT_GE(device.freeSpace("Internal Storage"), -1);
+    QFile::remove(ini);
+    WriteBytes(ini, "[device]\r\nid=" + kNav.toUtf8() + "\r\n" + QByteArray(64 * 1024, ';'));
+    QList<PortableDeviceInfo> listed;
+    ASSERT_TRUE(device.listDevices(listed));
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed[0].id, "a-nav") << "the folder's name stands in for the unread description";
 }
 
 TEST(PortableBackendTest, NamesFromADeviceBecomeLocalNamesOnlyWhenSafe)

@@ -8,6 +8,7 @@
 #include "DeviceChoiceDialogs.h"
 #include "DriveTable.h"
 #include "FolderPortableBackend.h"
+#include "PortableDeviceServices.h"
 #include "PortableDevices.h"
 
 #include "FormVexaState.h"
@@ -313,14 +314,14 @@ TEST_F(UsbArrivalTest, TomTomArrivalsAndTheMotorcycleNavigator)
     EXPECT_TRUE(dev->calls.isEmpty());
 
     // The motorcycle navigator: the wait ends at once, the account dialog
-    // is offered once.
+    // is offered once, on its own (with the cloud options).
     qint64 took =
         Timed([&] { usb->UsbIN("%TomTom%;TomTom Rider", {}, {}, "VID_1390&PID_7474", "K12345678901"); });
     EXPECT_LT(took, 3000);
     EXPECT_EQ(state.lblDeviceNav34.Caption, "K12345678901");
     EXPECT_EQ(state.lblRider400.Tag, 0);
     EXPECT_EQ(Count("IsGarminAttached()"), 1);
-    EXPECT_EQ(dev->calls, QStringList({"ShowFormNavCloud(false)"}));
+    EXPECT_EQ(dev->calls, QStringList({"ShowFormNavCloud(true)"}));
     EXPECT_EQ(Count("CheckJava(true)"), 1);
     EXPECT_EQ(GetMyProfileString("Main", "NavCloudDone", ""), "1");
     usb->UsbIN("%tomtom%;TomTom Rider", {}, {}, "VID_1390&PID_7474", "K12345678901");
@@ -513,6 +514,63 @@ TEST_F(UsbArrivalTest, FamilyWording)
         usb->DeviceAttached({}, {});
         EXPECT_EQ(nav->calls.last(), QString::fromLatin1(c.wording)) << c.mode << c.garmin << c.tomTom;
     }
+}
+
+// A back end that hears USB changes while it opens a device, as the event
+// loop runs inside the waits of a real device operation.
+class EventfulBackend : public FolderPortableBackend
+{
+public:
+    using FolderPortableBackend::FolderPortableBackend;
+    std::function<void()> duringOpen;
+    bool open(const QString &deviceId) override
+    {
+        if (const std::function<void()> events = std::exchange(duringOpen, nullptr))
+            events();
+        return FolderPortableBackend::open(deviceId);
+    }
+};
+
+TEST(UsbArrivalDuringDeviceWork, ChangesWaitUntilTheOperationEndsAndKeepTheGarmin)
+{
+    const QString zumo = QStringLiteral("usb#vid_091e&pid_4cb4&mtp#0000abcd#");
+    SimulatedDrives drives; // none
+    SimulatedMtpDevices mtp;
+    mtp.addFolder(mtp.addDevice("zumo", zumo, "zumo XT", {"Internal Storage"}),
+                  "Internal Storage/Garmin/GPX");
+    WriteMyProfileString("WPD_SD", zumo, "0");
+    WriteMyProfileString("Options", "IgnoreAllUsbDevicesInOut", "0");
+    FormVexaState state;
+    Services services;
+    state.BusyOpeningApp = 0;
+    state.TimeToWaitBeforeCancelling = 1;
+    state.lblGarmin = {1, zumo};
+    lblGarminCaption = zumo;
+    auto owned = std::make_unique<EventfulBackend>(mtp.root());
+    EventfulBackend *backend = owned.get();
+    auto navigator = std::make_unique<PortableDeviceServices>(state, services, std::move(owned));
+    PortableDeviceServices *nav = navigator.get();
+    services.Navigator.replace(std::move(navigator));
+    const auto redetections = [&] { return int(services.MainWindow->calls.count("ShowBusyMsg(true)")); };
+
+    QString garminDuring;
+    int redetectionsDuring = -1;
+    backend->duringOpen = [&] {
+        nav->UsbIN("zumo XT", {}, {}, "VID_091E&PID_4CB4", "0000ABCD");
+        nav->UsbOUT("Pixel 7 Mobile", {}, {}, "VID_18D1&PID_4EE1", "SER");
+        garminDuring = state.lblGarmin.Caption;
+        redetectionsDuring = redetections();
+    };
+    EXPECT_TRUE(nav->Wpd().WPD_DirectoryExists(zumo, "\\Internal Storage\\Garmin"));
+    EXPECT_EQ(garminDuring, zumo);
+    EXPECT_EQ(redetectionsDuring, 0);
+
+    // Once the operation has ended, both run and find the Garmin still there.
+    EXPECT_TRUE(WaitUntil([&] { return redetections() == 2 && !nav->Usb().running(); }, 5000));
+    EXPECT_EQ(state.lblGarmin.Caption, zumo);
+    EXPECT_EQ(state.lblGarmin.Tag, 1);
+    EXPECT_EQ(lblGarminCaption, zumo);
+    lblGarminCaption.clear();
 }
 
 } // namespace

@@ -63,6 +63,8 @@ TEST(TypedLocation, EachLineBecomesItsResultLine)
         {"Odd", "Odd", "x", "LEEG"},
         // A malformed UTM reference is a query like any other.
         {"31U 447301", "31U 447301", "LEEG", "LEEG"},
+        // A "|" typed in a name cannot end the name field early.
+        {"Dam|1", "Dam|1", "(52.37, 4.89)", "489000|5237000|Dam_1|0|"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entry);

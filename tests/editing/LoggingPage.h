@@ -43,5 +43,9 @@ class SnapshotLog : public EditingServices
 public:
     using EditingServices::EditingServices;
     QList<int> snapshots;
-    void MaakUndoPunt(int action) override { snapshots.append(action); }
+    bool MaakUndoPunt(int action) override
+    {
+        snapshots.append(action);
+        return true;
+    }
 };

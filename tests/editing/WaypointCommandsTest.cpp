@@ -273,15 +273,16 @@ TEST_F(WaypointCommands, ReverseOfAShortRouteOrADeclinedOneChangesNothing)
 
 TEST_F(WaypointCommands, MakeFirstRotatesTheRouteAndTheOldPreviousRowEndsIt)
 {
-    Fill({0, 100, 0, 2}, true);
+    Fill({0, 100, 0, 1102}, true);
     Select({2});
     {
         ScriptedDialogs dialogs;
         dialogs.expectMessage("start of your route", MsgBox::IdYes);
         ASSERT_TRUE(MakeFirstPoint(state, services));
     }
-    // Icons follow the types, so the old destination D shows as one.
-    EXPECT_EQ(Rows(), "C:0:0 D:2:2 A:0:0 B:2:2");
+    // The old destination D is on the way now: a waypoint that keeps its
+    // leg's choices; the route has one destination, its end.
+    EXPECT_EQ(Rows(), "C:0:0 D:1100:0 A:0:0 B:2:2");
     EXPECT_EQ(Notes(), "nC,nD,nA,nB");
     EXPECT_EQ(Sounds(), "sC,sD,sA,sB");
     EXPECT_EQ(state.ListView1.ItemIndex(), 0);
@@ -319,11 +320,16 @@ TEST_F(WaypointCommands, SwapAndSkipTogglesOneFlagAndTellsThePage)
         int type, kind, result;
         const char *command;
     } cases[] = {
-        {0, 1, 5, "skipWaypoint_"},       {0, 2, 100, "swapHW_"},     {0, 3, 1000, "swapTR_"},
-        {4, 1, 5, "skipWaypoint_"},       {4, 2, 104, "swapHW_"},     {4, 3, 1004, "swapTR_"},
-        {5, 1, 0, "skipWaypoint_"},       {5, 2, 105, "swapHW_"},     {5, 3, 1005, "swapTR_"},
-        {105, 1, 100, "skipWaypoint_"},   {105, 2, 5, "swapHW_"},     {105, 3, 1105, "swapTR_"},
-        {1100, 1, 1105, "skipWaypoint_"}, {1100, 2, 1000, "swapHW_"}, {1100, 3, 100, "swapTR_"},
+        {0, 1, 5, "skipWaypoint_"},    {0, 2, 100, "swapHW_"},     {0, 3, 1000, "swapTR_"},
+        {2, 1, 7, "skipWaypoint_"},    {2, 2, 102, "swapHW_"},     {2, 3, 1002, "swapTR_"},
+        {4, 1, 5, "skipWaypoint_"},    {4, 2, 104, "swapHW_"},     {4, 3, 1004, "swapTR_"},
+        {5, 1, 0, "skipWaypoint_"},    {5, 2, 105, "swapHW_"},     {5, 3, 1005, "swapTR_"},
+        // Skipping drops both avoid flags, whichever way it goes.
+        {100, 1, 5, "skipWaypoint_"},  {102, 1, 7, "skipWaypoint_"}, {1000, 1, 5, "skipWaypoint_"},
+        {1100, 1, 5, "skipWaypoint_"}, {1100, 2, 1000, "swapHW_"},  {1100, 3, 100, "swapTR_"},
+        {105, 1, 0, "skipWaypoint_"},  {105, 2, 5, "swapHW_"},      {105, 3, 1105, "swapTR_"},
+        {1007, 1, 2, "skipWaypoint_"}, {1007, 2, 1107, "swapHW_"},  {1007, 3, 7, "swapTR_"},
+        {1105, 1, 0, "skipWaypoint_"}, {1006, 1, 1, "skipWaypoint_"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 kind %2").arg(c.type).arg(c.kind).toStdString());

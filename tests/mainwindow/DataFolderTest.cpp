@@ -12,6 +12,9 @@
 
 #include <optional>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 class DataFolderTest : public ::testing::Test
@@ -121,6 +124,40 @@ TEST_F(DataFolderTest, DataFoldersAreMadeAndAFirstStartIsRecognised)
     for (const char *sub : {"DPTracks", "Garmin", "WPD", "TomTom"})
         EXPECT_TRUE(QFileInfo(data + sub).isDir()) << sub;
     EXPECT_TRUE(MakeDataFolders(data));
+}
+
+// A run that was killed while it wrote leaves its temporary files behind;
+// the next run removes them: only files of the names it gives them, only
+// ordinary files, only older than itself.
+TEST_F(DataFolderTest, LeftoversOfAKilledRunGoAtTheNextStart)
+{
+    const QString data = root.filePath("Vexa/");
+    const QString config = root.filePath("config/Vexa");
+    MakeDataFolders(data);
+    const auto put = [](const QString &path, bool old) {
+        WriteBytes(path, "x");
+        if (old) {
+            struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+            ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+        }
+    };
+    const QStringList gone = {data + ".Vexa.ini.a1B2c3.vexa-new", data + "TomTom/.Tour.itn.Zz9yX8.vexa-new",
+                              data + "TomTom/Tour.part",         data + "TomTom/Tour.vxr.part",
+                              data + "TomTom/Tour.vx_",          data + "TomTom/Tour.part.q1W2e3",
+                              config + "/.registry.k9J8h7.vexa-new"};
+    const QStringList kept = {data + "Tour.vx_",         data + "Tour.part",         data + "TomTom/Tour.itn",
+                              data + "TomTom/Tour.gpx",  data + "TomTom/.hidden",    data + ".notes.a1B2c3",
+                              config + "/.registry.backup"};
+    for (const QString &path : gone + kept)
+        put(path, true);
+    put(data + "TomTom/Now.vx_", false);
+    MakeLink(data + "TomTom/Link.vx_", root.filePath("elsewhere/file"));
+    RemoveLeftoversOfKilledRuns(data, config);
+    for (const QString &path : gone)
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    for (const QString &path : kept + QStringList{data + "TomTom/Now.vx_"})
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    EXPECT_TRUE(QFileInfo(data + "TomTom/Link.vx_").isSymLink());
 }
 
 TEST_F(DataFolderTest, TheSharedFolderLiesBesideTheInstallationOrTheBuildTree)

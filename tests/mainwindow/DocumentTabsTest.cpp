@@ -7,7 +7,12 @@
 #include "FakePages.h"
 #include "FakePollingTimers.h"
 #include "FakeTabsView.h"
+#include "ScriptedDialogs.h"
 #include "TestHttpServer.h"
+
+#include "EditingServices.h"
+#include "MapEdits.h"
+#include "PageEventPump.h"
 
 #include "FormBusy.h"
 #include "FormVexaState.h"
@@ -313,6 +318,62 @@ TEST_F(Tabs, TheCloseEmptiesTheUndoStateAndDeletesTheTabsFiles)
     tabs.FormCloseQuery(Doc(1), canClose);
     EXPECT_TRUE(canClose);
     EXPECT_TRUE(files->calls.isEmpty());
+}
+
+// The main window as the editing reaches it: showing a tab again after a
+// renumbering goes to the tabs.
+class TabsWindow : public ServicesMainWindow
+{
+public:
+    DocumentTabs *tabs = nullptr;
+    void ActivateTab(TTabSheet *sheet) override
+    {
+        ServicesMainWindow::ActivateTab(sheet);
+        if (sheet)
+            tabs->ActivateTab(sheet->Tag);
+    }
+};
+
+TEST_F(Tabs, APumpTickIsNeverReenteredWhateverItShows)
+{
+    auto owned = std::make_unique<TabsWindow>();
+    owned->tabs = &tabs;
+    services.MainWindow.replace(std::move(owned));
+    services.Editing.replace(std::make_unique<EditingServices>(state, services));
+    services.MapEvents.replace(std::make_unique<MapEditEvents>(state, services));
+    FakePages pages;
+    tabs.AddTab(false);
+    TFormMaps &doc = Doc(1);
+    doc.Chromium1 = FakePages::Page(1);
+    for (const char *name : {"P0", "P1"}) {
+        doc.ListView1.Add().Caption = QString("0|0|%1|0|").arg(name);
+        doc.ListView2.Add().Caption = name;
+        doc.ListViewNotes.Add();
+    }
+    tabs.ActivateTab(1);
+    services.MainWindow->SetTimerTag("TimerBackup", 1);
+    pages.answer(1, "latlonzoom", {"view:(52, 4)_10)"});
+    // The page skipped a leg (the renumbering around it shows the tab
+    // again, and the question about the own format follows), and has a
+    // rename waiting behind it.
+    pages.answer(1, "savedata", {"0|29|0|0|P0|5|", "1|1|0|0|Renamed|", ""});
+
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage("Vexa format", [&] {
+        EXPECT_FALSE(polling.running) << "the polling timers rest while the question is up";
+        EXPECT_EQ(services.MainWindow->TimerTag("TimerReceiveData"), 1);
+        TimerReceiveDataTimer(state, services); // the pump timer, had it fired
+        EXPECT_EQ(doc.ListView2.Items(1).Caption, "P1") << "the waiting record is not applied inside the tick";
+        return int(MsgBox::IdNo);
+    });
+    TimerReceiveDataTimer(state, services);
+    EXPECT_EQ(doc.ListView1.Items(0).Caption, "0|0|P0|5|");
+    EXPECT_EQ(doc.ListView2.Items(1).Caption, "P1");
+    EXPECT_EQ(services.MainWindow->TimerTag("TimerReceiveData"), 0);
+    EXPECT_TRUE(polling.running);
+
+    TimerReceiveDataTimer(state, services);
+    EXPECT_EQ(doc.ListView2.Items(1).Caption, "Renamed");
 }
 
 TEST_F(Tabs, DraggingKeepsTheActiveSheet)

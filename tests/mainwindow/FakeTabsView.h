@@ -23,6 +23,7 @@ public:
     const FormVexaState *state = nullptr;
     std::map<int, std::unique_ptr<TFormMaps>> windows;
     QStringList calls;
+    std::map<int, QString> shown, toolTips; // what each tab shows and its tool tip
     bool stripShown = false;
     QObject timerContext;
 
@@ -30,6 +31,7 @@ public:
     TFormMaps *AddSheet(int n, const QString &caption, bool closeGlyph) override
     {
         calls.append(QString("AddSheet %1 %2%3").arg(n).arg(caption, closeGlyph ? " glyph" : ""));
+        shown[n] = caption;
         windows[n] = std::make_unique<TFormMaps>(n);
         PrepareDocumentWindow(*state, *windows[n]);
         return windows[n].get();
@@ -43,7 +45,9 @@ public:
     void SetCaption(int n, const QString &caption) override
     {
         calls.append(QString("SetCaption %1 %2").arg(n).arg(caption));
+        shown[n] = caption;
     }
+    void SetToolTip(int n, const QString &toolTip) override { toolTips[n] = toolTip; }
     void SetTabVisible(int n, bool visible) override
     {
         calls.append(QString("SetTabVisible %1 %2").arg(n).arg(visible));

@@ -11,6 +11,9 @@
 
 #include "ProxyLogin.h"
 
+#include "FolderPortableBackend.h"
+#include "PortableDeviceServices.h"
+
 #include "AppGlobals.h"
 #include "Browser.h"
 #include "ControlTag.h"
@@ -19,6 +22,8 @@
 #include "Registry.h"
 #include "ScriptedDialogs.h"
 #include "Settings.h"
+#include "SimulatedDevices.h"
+#include "SimulatedDrives.h"
 #include "TestFiles.h"
 #include "TestHttpServer.h"
 
@@ -133,6 +138,70 @@ TEST_F(FormVexaTest, ComponentsAreTheMainWindowsOwnNotADocumentsOfTheSameName)
     again->setObjectName("MM_Test");
     EXPECT_EQ(window.Component("MM_Test"), again);
     EXPECT_EQ(window.Component("NoSuchControl"), nullptr);
+}
+
+TEST_F(FormVexaTest, CaptionsFollowTheDocumentsKindAndEachTailIsAddedOnce)
+{
+    for (int round = 0; round < 3; ++round) {
+        ExtNameCaption = ".ov2";
+        window.Translate();
+        EXPECT_EQ(window.findChild<QLabel *>("Label1")->text(), "PO&Is:");
+        ExtNameCaption = ".itn";
+        window.Translate();
+    }
+    const auto *label = window.findChild<QLabel *>("Label1");
+    EXPECT_EQ(label->text(), "&Waypoints:");
+    EXPECT_EQ(label->buddy(), window.findChild<QWidget *>("ListView1")) << "the & marks a hot key";
+    EXPECT_EQ(window.M_Waypoint->title(), "&Waypoint");
+    EXPECT_EQ(Item("M_File_Exit")->text().count("Alt+F4"), 1);
+    EXPECT_EQ(window.findChild<QMenu *>("M_Waypoint_Retrieve")->title().count("(Google Earth)"), 1);
+    ExtNameCaption.clear();
+}
+
+TEST_F(FormVexaTest, BuiltDeviceAndViewCommandsThatNoRuleGovernsAreEnabled)
+{
+    // A TomTom drive is attached; these commands ask for none, they are
+    // always there once built.
+    SimulatedDrives drives;
+    drives.add('E');
+    drives.tomTomMarker('E', true);
+    window.ShowControlState();
+    emit window.M_TomTom->aboutToShow();
+    emit window.M_View->aboutToShow();
+    for (const char *name : {"M_TomTom_Delete", "M_TomTom_POI_Delete", "M_Interphone_Delete",
+                             "M_TomTom_DeviceSelect", "M_Interphone_DeviceSelect", "M_TomTom_SplashScreen",
+                             "M_TomTom_RunHOME", "M_Extra_Home", "M_Extra_Work"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(Item(name), nullptr);
+        EXPECT_TRUE(IsBuiltCommand(Item(name)));
+        EXPECT_TRUE(Item(name)->isEnabled());
+    }
+    EXPECT_TRUE(window.findChild<QToolButton *>("SpeedButton27")->isEnabled());
+}
+
+// Records each copy and whether a former run's mark was still set then.
+class CopyRecorder : public ServicesDevices
+{
+public:
+    explicit CopyRecorder(FormVexaState &state) : state_(state) {}
+    QList<int> marks;
+    void M_TomTom_CopyClick(QObject *) override { marks.append(state_.GeenTweedeOpdracht); }
+
+private:
+    FormVexaState &state_;
+};
+
+TEST_F(FormVexaTest, ACopyMenuClickIsNotHeldBackByAFormerRunThatFoundNoDevice)
+{
+    auto recorder = std::make_unique<CopyRecorder>(state);
+    CopyRecorder *copies = recorder.get();
+    services.Devices.replace(std::move(recorder));
+    for (const char *name : {"M_TomTom_Copy", "M_TomTom_RouteActive_Save"}) {
+        state.GeenTweedeOpdracht = 1; // a run that found no device
+        Item(name)->setEnabled(true);
+        Item(name)->trigger();
+    }
+    EXPECT_EQ(copies->marks, (QList<int>{0, 0}));
 }
 
 TEST_F(FormVexaTest, TheSizeSubmenuAsksForItsStateWhenItOpens)
@@ -308,6 +377,32 @@ TEST_F(FormVexaTest, WidgetsShowTheControlState)
     window.MM_File_SaveClick(Item("MM_File_Save"));
     EXPECT_EQ(services.RouteFiles->calls, QStringList{"M_File_SaveClick(MM_File_Save)"});
     ExtNameCaption.clear();
+}
+
+TEST_F(FormVexaTest, TheDeviceMenuStaysHiddenWhileAnIntercomNavigatorIsAttached)
+{
+    auto drives = std::make_unique<SimulatedDrives>();
+    drives->add('E');
+    drives->file('E', "MobileNavigator/MobileNavigator.exe");
+    drives->folder('E', "NDrive");
+    SimulatedMtpDevices none;
+    auto owned = std::make_unique<PortableDeviceServices>(
+        state, services, std::make_unique<FolderPortableBackend>(none.root()));
+    PortableDeviceServices *usb = owned.get();
+    services.Navigator.replace(std::move(owned));
+    state.BusyOpeningApp = 0;
+    auto shown = [this] {
+        return QString(window.M_TomTom->menuAction()->isVisible() ? "device" : "") +
+               (window.M_Interphone->menuAction()->isVisible() ? "intercom" : "");
+    };
+    EXPECT_EQ(shown(), "device");
+    usb->UsbIN("Intercom", {}, {}, {}, "X");
+    EXPECT_EQ(shown(), "intercom");
+    usb->UsbOUT("Pixel 7 Mobile", {}, {}, {}, {}); // another device goes, the intercom stays
+    EXPECT_EQ(shown(), "intercom");
+    drives.reset(); // the intercom goes
+    usb->UsbOUT("Intercom", {}, {}, {}, "X");
+    EXPECT_EQ(shown(), "device");
 }
 
 TEST_F(FormVexaTest, RecentItemsStandBeforeTheExitAndOpenTheirFile)

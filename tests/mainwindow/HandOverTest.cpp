@@ -254,14 +254,29 @@ TEST_F(HandOverTest, AnUnreadableHandOverFileDoesNotHoldUpTheNext)
     EXPECT_EQ(state.BusyOpeningFileOnCommandLine, 0);
 }
 
+// Any name survives the hand-over whole: also one holding a line break
+// (which a plain line would cut into a second file) or blanks at its ends
+// (which the reader of a plain line trims).
 TEST_F(HandOverTest, WrittenAndPickedUpThePathArrivesUnchanged)
 {
-    const QString path = "/home/me/Маршруты/Straße 東京 \"quoted\".itn";
-    ASSERT_TRUE(HandOverToRunningInstance(path));
-    PickUp();
-    EXPECT_EQ(services.RouteFiles->calls, QStringList{"BestandOpenenInTab(" + path + ")"});
-    EXPECT_EQ(window.log, QStringList({"Timer1 off", "restore", "Timer1 on"}));
-    EXPECT_TRUE(FolderEntries(data.path()).isEmpty());
+    const QString paths[] = {
+        "/home/me/Маршруты/Straße 東京 \"quoted\".itn",
+        "/home/me/x.itn\nrest.itn",
+        "/home/me/x.itn\r\n/etc/other.itn",
+        "/home/me/trip.itn ",
+        " starts with a blank.itn",
+        "/home/me/100% sure\t.gpx",
+    };
+    for (const QString &path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        services.RouteFiles->calls.clear();
+        window.log.clear();
+        ASSERT_TRUE(HandOverToRunningInstance(path));
+        PickUp();
+        EXPECT_EQ(services.RouteFiles->calls, QStringList{"BestandOpenenInTab(" + path + ")"});
+        EXPECT_EQ(window.log, QStringList({"Timer1 off", "restore", "Timer1 on"}));
+        EXPECT_TRUE(FolderEntries(data.path()).isEmpty());
+    }
 }
 
 TEST_F(HandOverTest, TheCommandLineFileOpensOnceTheLoopRuns)

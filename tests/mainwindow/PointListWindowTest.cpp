@@ -31,11 +31,6 @@ TEST_F(PointListWindowTest, TwoSelectionsWithinTheDelaySendOneSelection)
     EXPECT_EQ(page->Count("waypointcenter_"), 0);
     EXPECT_TRUE(doc.ListView2.Items(2).Selected);
     EXPECT_FALSE(doc.ListView2.Items(0).Selected);
-
-    // The page never echoed that selection: the next one is sent all the same.
-    Click(0);
-    QTest::qWait(800);
-    EXPECT_EQ(page->actions.filter("selectWP_"), QStringList({"selectWP_2", "selectWP_0"}));
 }
 
 TEST_F(PointListWindowTest, AltAlsoCentresTheMap)

@@ -102,6 +102,15 @@ TEST_F(RecentFilesTest, DisplayNamesLoseFolderAndExtension)
     EXPECT_EQ(RecentFilePathFor(items[0].caption), paths[0]);
 }
 
+TEST_F(RecentFilesTest, FilesOfOneNameShowTheirExtensions)
+{
+    List({"saved.itn", "saved.gpx", "other.ov2", "saved.ov2"});
+    QStringList captions;
+    for (const RecentFileItem &item : ReadRecentFiles())
+        captions.append(item.caption);
+    EXPECT_EQ(captions, (QStringList{"&1 saved.itn", "&2 saved.gpx", "&3 other", "&4 saved.ov2"}));
+}
+
 TEST_F(RecentFilesTest, OpeningAFileMovesItFirst)
 {
     const QStringList p = List({"A.itn", "B.itn", "C.itn", "D.itn"});

@@ -7,8 +7,10 @@
 
 #include "AppGlobals.h"
 #include "Browser.h"
+#include "NamesPage.h"
 #include "ScriptedDialogs.h"
 #include "Settings.h"
+#include "TestHttpServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +37,7 @@ class ScriptedNames : public NameLookup
 {
 public:
     explicit ScriptedNames(QString name, int cancelAt = 0) : name_(std::move(name)), cancelAt_(cancelAt) {}
+    bool Connected() override { return connected; }
     bool Cancelled() override { return ++asked_ == cancelAt_; }
     QString GetName(const QString &lat, const QString &lon, const QString &) override
     {
@@ -42,6 +45,7 @@ public:
         return name_;
     }
     QStringList asked;
+    bool connected = true;
 
 private:
     QString name_;
@@ -149,6 +153,63 @@ TEST_F(ToolsMenuTest, FindNamesCancelledLeavesTheDocumentAsBefore)
     EXPECT_EQ(doc.ListView1.Captions(), lines);
     EXPECT_EQ(doc.ListView2.Captions(), QStringList({"Start", "Via", "End"}));
     EXPECT_EQ(state.ListView1.Captions(), QStringList({"Start", "Via", "End"}));
+}
+
+TEST_F(ToolsMenuTest, FindNamesOfflineSaysSoAndChangesNothing)
+{
+    Open(".itn");
+    const QStringList lines = {"410000|5210000|Start|2|", "490000|5290000|End|3|"};
+    Load(lines);
+    ScriptedNames names("Found");
+    names.connected = false;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("Is your internet connection OK?", MsgBox::IdOk);
+        EXPECT_FALSE(M_Extra_FindNamesClick(state, services, names));
+    }
+    EXPECT_TRUE(names.asked.isEmpty());
+    EXPECT_EQ(doc.ListView1.Captions(), lines);
+    EXPECT_EQ(state.DataGewijzigd, 0);
+    EXPECT_EQ(state.UndoAction.UndoPos, 0);
+}
+
+// The busy window's names page when the names service knows no place: every
+// position is answered "NEWPOINT".
+class NoNamesPage : public NamesPage
+{
+public:
+    bool mySetFieldValue(const QString &name, const QString &text) override
+    {
+        if (name == "thisaction")
+            content_ = "NEWPOINT";
+        else if (name == "thiscontent")
+            content_ = text;
+        return true;
+    }
+    QString myGetFieldValue(const QString &name) override { return name == "thiscontent" ? content_ : QString(); }
+
+private:
+    QString content_;
+};
+
+TEST_F(ToolsMenuTest, FindNamesKeepsEveryPointWhoseNameThePageDoesNotFind)
+{
+    TestHttpServer server;
+    server.route("/probe", TestHttpServer::Response::ok("up"));
+    qputenv("VEXA_PROBE_URL", server.url("/probe").toUtf8());
+    RegisterNamesPageFactory([](QWidget *) -> std::unique_ptr<NamesPage> { return std::make_unique<NoNamesPage>(); });
+    Open(".itn");
+    const QStringList lines = {"410000|5210000|Start|2|", "450000|5250000|Via|0|", "490000|5290000|End|3|"};
+    Load(lines);
+    {
+        BusyNameLookup names;
+        EXPECT_TRUE(M_Extra_FindNamesClick(state, services, names));
+    }
+    EXPECT_EQ(doc.ListView1.Captions(), lines);
+    EXPECT_EQ(doc.ListView2.Captions(), QStringList({"Start", "Via", "End"}));
+    EXPECT_EQ(state.ListView1.Captions(), QStringList({"Start", "Via", "End"}));
+    RegisterNamesPageFactory({});
+    qunsetenv("VEXA_PROBE_URL");
 }
 
 TEST_F(ToolsMenuTest, PlaceOnRoadsNeedsTwoPoints)

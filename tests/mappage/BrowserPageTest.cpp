@@ -344,13 +344,15 @@ TEST_F(PageTest, PopUpsWithoutAGestureAreRefused)
 }
 
 // A script's "location.href = ..." reaches the engine as a clicked link, so
-// the page never leaves: a route file on the web goes to the program's opening
-// road, anything else is dropped, and the page is no longer trusted.
+// the page never leaves and nothing opens, not even a route file on the web
+// (a script in the page would open files without the user); the page is no
+// longer trusted.
 TEST_F(PageTest, APageNeverLeadsItsBrowserAway)
 {
     TestHttpServer server;
     const auto hostile = TestHttpServer::Response::ok("<script>console.log('ran')</script>", "text/html");
     server.route("/trip.itn", hostile);
+    server.route("/trip.gpx", hostile);
     server.route("/page", hostile);
     ChromiumBrowser *browser = verifiedBrowser("channel.html");
     const struct
@@ -358,8 +360,8 @@ TEST_F(PageTest, APageNeverLeadsItsBrowserAway)
         QString script;
         QStringList calls;
     } cases[] = {
-        {"location.href = '" + server.url("/trip.itn") + "'",
-         {"openRouteFileAddress " + server.url("/trip.itn")}},
+        {"location.href = '" + server.url("/trip.itn") + "'", {}},
+        {"location.href = '" + server.url("/trip.gpx") + "'", {}},
         {"location.href = '" + server.url("/page") + "'", {}},
         {"document.forms[0].action = '" + server.url("/page") + "'; document.forms[0].submit()", {}},
     };

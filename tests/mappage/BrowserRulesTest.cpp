@@ -115,11 +115,11 @@ TEST_F(NavigationRule, Table)
         S source;
         V expected;
     } cases[] = {
-        // The page's own links and scripts: only a route file on the web goes
-        // on, to the program; nothing goes to the shell, nothing stays.
-        {"https://example.org/a.GPX", S::Page, V{true, V::OpenRouteAddress, "https://example.org/a.GPX"}},
-        {"http://127.0.0.1:8/trip.itn", S::Page,
-         V{true, V::OpenRouteAddress, "http://127.0.0.1:8/trip.itn"}},
+        // The page's own links and scripts: nothing goes on, not even a route
+        // file on the web (a script navigates as a click would), nothing
+        // goes to the shell, nothing stays.
+        {"https://example.org/a.GPX", S::Page, V{true, V::None, {}}},
+        {"http://127.0.0.1:8/trip.itn", S::Page, V{true, V::None, {}}},
         {"https://example.org/page", S::Page, V{true, V::None, {}}},
         {"ftp://example.org/a.gpx", S::Page, V{true, V::None, {}}},
         {"data:text/html,x.itn", S::Page, V{true, V::None, {}}},

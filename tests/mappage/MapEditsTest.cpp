@@ -6,6 +6,7 @@
 #include "DocumentFixture.h"
 #include "EditingServices.h"
 #include "FormRename.h"
+#include "MapPageServices.h"
 #include "PageEventPump.h"
 
 #include "BrowserHost.h"
@@ -38,10 +39,10 @@ public:
     using EditingServices::EditingServices;
     QList<int> snapshots;
     QStringList others;
-    void MaakUndoPunt(int action) override
+    bool MaakUndoPunt(int action) override
     {
         snapshots.append(action);
-        EditingServices::MaakUndoPunt(action);
+        return EditingServices::MaakUndoPunt(action);
     }
     void Knoppen_Weergeven(int row) override { others.append(QString("Knoppen_Weergeven(%1)").arg(row)); }
     void M_Waypoint_ClosePopUpClick(QObject *) override { others.append("ClosePopUp"); }
@@ -238,6 +239,50 @@ TEST_F(MapEdits, AMoveKeepsTheDisplayNameAndTheSelectionRulesOfADelete)
     EXPECT_EQ(state.ListView1.Count(), 0);
 }
 
+TEST_F(MapEdits, AnEditWhoseDocumentIsLeftDuringTheWaitForTheCalculationIsDropped)
+{
+    services.MapPage.replace(std::make_unique<MapPageServices>(state, services));
+    state.AutoNumbering.Tag = 1;
+    Points({0, 0, 2});
+    TFormMaps other{2};
+    other.Chromium1 = FakePages::Page(2);
+    for (const char *name : {"Q0", "Q1"}) {
+        other.ListView1.Add().Caption = QString("9|9|%1|0|").arg(name);
+        other.ListView2.Add().Caption = name;
+        other.ListViewNotes.Add();
+    }
+    state.growPerTabArrays(2);
+    state.PerTab[2].myExtNameCaption = ".itn";
+    state.PageControl1.Pages.append(TTabSheet{2, &other});
+    auto captions = [](const TFormMaps &form) { return form.ListView1.Captions() + form.ListView2.Captions(); };
+    const QStringList first = captions(doc), second = captions(other);
+
+    // The page calculates; while the program waits for it, the user shows
+    // the other tab, and the calculation ends.
+    pages.answer(1, "calcmessage", {"1"});
+    pages.onExchange = [&] {
+        if (state.CurrentFormMaps != &doc || pages.log.value(pages.log.size() - 1) != "1:calcmessage?")
+            return;
+        state.CurrentFormMaps = &other;
+        state.PageControl1.ActivePageIndex = 1;
+        state.ListView1.Clear();
+        for (int r = 0; r < other.ListView2.Count(); ++r)
+            state.ListView1.Add() = other.ListView2.Items(r);
+        pages.answer(1, "calcmessage", {"0"});
+    };
+    Record("savedata", "2|2|0|0||");
+    pages.onExchange = nullptr;
+
+    ASSERT_EQ(state.CurrentFormMaps, &other);
+    EXPECT_EQ(captions(doc), first);
+    EXPECT_EQ(captions(other), second);
+    EXPECT_EQ(state.ListView1.Captions(), QStringList({"Q0", "Q1"}));
+    EXPECT_EQ(state.AutoNumbering.Tag, 1);
+    EXPECT_EQ(state.DataGewijzigd, 0);
+    EXPECT_EQ(state.PerTab[1].myUndoActions.UndoCount, 0);
+    EXPECT_EQ(state.PerTab[2].myUndoActions.UndoCount, 0);
+}
+
 TEST_F(MapEdits, AKindChangeSetsTheMarkButtonsAndAsksForTheElevationProfile)
 {
     Points({0, 0, 2});
@@ -378,11 +423,26 @@ TEST_F(MapEdits, SelectionsFromTheMap)
     EXPECT_TRUE(editing->others.contains("Remove"));
 }
 
+TEST_F(MapEdits, AMarkerClickedOnTheMapIsTheDocumentsFocusedRowAndShowsItsCoordinates)
+{
+    Points({0, 0, 0, 2});
+    doc.ListView1.Tag = 0; // the row the list focused before
+    Record("selwaypoint", "2");
+    EXPECT_EQ(Selected(), QList<int>({2}));
+    EXPECT_EQ(doc.ListView1.Tag, 2) << "a refill of the list selects this row, not the former one";
+    EXPECT_TRUE(editing->others.contains("Knoppen_Weergeven(2)")) << "the coordinates below the list follow";
+}
+
 TEST_F(MapEdits, ACancelledRenameChangesNothingAndEndsTheTick)
 {
     Points({0, 2});
+    state.ListView1.Items(0).Selected = true;
     ScriptedDialogs dialogs;
-    dialogs.expectModal("FormRename", [](QObject *dialog) {
+    dialogs.expectModal("FormRename", [&](QObject *dialog) {
+        // The row being renamed is the one selected while the dialog is up.
+        EXPECT_EQ(Selected(), QList<int>({1}));
+        EXPECT_EQ(state.ListView1.Tag, 0);
+        EXPECT_TRUE(window->calls.contains("MakePointVisible(1)"));
         auto *form = static_cast<TFormRename *>(dialog);
         EXPECT_EQ(form->Label2->text(), "\"P1\":");
         EXPECT_EQ(form->Edit1->text(), "P1");

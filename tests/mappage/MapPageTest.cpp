@@ -272,7 +272,7 @@ TEST_F(MapPage, MapEventsBecomeRecordsOneAtATime)
               "vexaTest.remove(2); vexaTest.setKind(0, 2); vexaTest.toggleSkip(0)");
     const QStringList records = takeRecords(6);
     EXPECT_EQ(records, (QStringList{"3|3|4.60000|52.40000|New Waypoint|", "0|28|4.25000|52.05000|Start|",
-                                    "1|1|4.40000|52.20000|A/B|", "2|2|4.50000|52.30000|End|",
+                                    "1|1|4.40000|52.20000|A_B|", "2|2|4.50000|52.30000|End|",
                                     "0|18|4.25000|52.05000|Start|2|", "0|29|4.25000|52.05000|Start|7|"}));
     EXPECT_TRUE(
         state("s.points.length === 3 && s.points[2].name === 'New Waypoint' && s.points[2].type === 2"));
@@ -318,6 +318,27 @@ TEST_F(MapPage, ThePhoneNumberGoesIntoTheNameAndPopUpsFollowTheCoordinateForm)
         EXPECT_TRUE(page.waitFor([&] { return page.eval("vexaTest.popupText()").toString().contains(f.shown); }))
             << qPrintable(page.eval("vexaTest.popupText()").toString());
         ASSERT_TRUE(page.write("thisaction", "CloseInfoWindow"));
+    }
+}
+
+TEST_F(MapPage, APointsPopUpClosesWhenItsPointLeavesItsRowAndThenActsOnNoOtherPoint)
+{
+    // The program removes or moves the point whose pop-up is open; the user
+    // then presses Remove in that pop-up and confirms.
+    for (const char *command : {"delete_1", "move_1_0"}) {
+        loadTab();
+        handOver();
+        const QString kept = page.eval("JSON.stringify(vexaTest.state().points)").toString();
+        ASSERT_TRUE(page.write("thisaction", "selectWP_1"));
+        ASSERT_TRUE(state("s.popup && s.popup.index === 1")) << command;
+        ASSERT_TRUE(page.write("thisaction", command));
+        EXPECT_TRUE(state("s.popup === null")) << command;
+        page.eval("vexaTest.popupButton('T12') && vexaTest.popupButton('OK')");
+        const int left = QString(command).startsWith("delete") ? 2 : 3;
+        EXPECT_TRUE(state(QString("s.points.length === %1").arg(left))) << command;
+        EXPECT_EQ(page.read("savedata"), "") << command << ": no edit record";
+        if (left == 3)
+            EXPECT_NE(page.eval("JSON.stringify(vexaTest.state().points)").toString(), kept) << command;
     }
 }
 

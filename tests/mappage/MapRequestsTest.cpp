@@ -8,6 +8,7 @@
 
 #include "BrowserHost.h"
 #include "FormVexaState.h"
+#include "PrintWindowStandIn.h"
 #include "ScriptedDialogs.h"
 
 #include "Settings.h"
@@ -84,12 +85,26 @@ public:
     QStringList TIMBestanden() override { return tim; }
 };
 
+// The search-results window: what the user does in it happens while it is open.
+class RequestsPlanning : public ServicesPlanning
+{
+public:
+    std::function<void()> whileShown;
+    void ShowFormSearchResults(const TSearchResultsFill &fill) override
+    {
+        ServicesPlanning::ShowFormSearchResults(fill);
+        if (whileShown)
+            whileShown();
+    }
+};
+
 class MapRequests : public DocumentFixture
 {
 protected:
     RequestsWindow *window = nullptr;
     RequestsDevices *devices = nullptr;
     RequestsPOIs *pois = nullptr;
+    RequestsPlanning *planning = nullptr;
     MapRequestEvents *events = nullptr;
     BrowserHost host;
 
@@ -100,6 +115,8 @@ protected:
         window = Install<RequestsWindow>(services.MainWindow);
         devices = Install<RequestsDevices>(services.Devices);
         pois = Install<RequestsPOIs>(services.POIs);
+        planning = Install<RequestsPlanning>(services.Planning);
+        services.Online.replace(std::make_unique<PrintWindowStandIn>());
         auto e = std::make_unique<MapRequestEvents>(state, services);
         events = e.get();
         services.MapEvents.replace(std::move(e));
@@ -434,6 +451,34 @@ TEST_F(MapRequests, AMapPrintWithoutMarkersGivesUpOnAPageThatNeverGetsReadyAndPu
     EXPECT_EQ(doc.SpeedButton10.Tag, 0);
 }
 
+TEST_F(MapRequests, WithoutAPrintWindowAPrintRequestSaysSoAndPreparesNothing)
+{
+    services.Online.replace(std::make_unique<ServicesOnline>());
+    for (const char *marker : {"waypoint.png", "waypoint_blue.png"})
+        WriteAll(Data(marker), marker);
+    const QStringList before = QDir(PadDocCaption).entryList(QDir::Files);
+    const struct
+    {
+        const char *record;
+        int printMapTag;
+        const char *command;
+    } cases[] = {
+        {"0|6|", 0, "Print"}, {"0|8|", 0, "Road book"}, {"0|16|", 0, "Print map"}, {"0|16|", 2, "Print map"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.record);
+        doc.SpeedButton10.Tag = c.printMapTag;
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage(QString("\"%1\" is not available in this version.").arg(c.command),
+                              MsgBox::IdOk);
+        Record("savedata", c.record);
+        EXPECT_TRUE(dialogs.allConsumed());
+        EXPECT_EQ(doc.SpeedButton10.Tag, 0);
+    }
+    EXPECT_EQ(QDir(PadDocCaption).entryList(QDir::Files), before) << "no marker parked, no picture";
+    EXPECT_TRUE(services.Online->calls.filter("ShowFormPrintRoute").isEmpty());
+    EXPECT_TRUE(services.RouteFiles->calls.isEmpty()) << "no itinerary, no tab";
+}
+
 // --- Field requests --------------------------------------------------------------
 
 TEST(MapRequestTexts, BookingAddressesGetThePartnerIdAndASearchNearThePlace)
@@ -480,7 +525,12 @@ TEST_F(MapRequests, TheRequestsFillTheirWindowsAndAnswerThePage)
     Record("recommendtip", "A*_*_*B");
     state.PanelLat.Tag = 1;
     Record("findvexatip", "52.12345, 4.5");
-    pages.answer(1, "searchaction", {"1", ""});
+    // The user asks the window to show the hits: the window fills
+    // "searchaction", which was cleared before it opened.
+    planning->whileShown = [&] {
+        EXPECT_TRUE(pages.log.contains("1:searchaction="));
+        pages.answer(1, "searchaction", {"1", ""});
+    };
     Record("searchresults", "Hits|Mill|52.1, 4.2|");
 
     EXPECT_EQ(host.calls.filter("shellOpen"),

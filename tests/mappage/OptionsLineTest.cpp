@@ -2,6 +2,8 @@
 
 #include "DocumentFixture.h"
 
+#include "PoiIconCopies.h"
+
 #include <QDir>
 #include <QImage>
 
@@ -86,6 +88,18 @@ TEST_F(OptionsLine, AWaypointImageSetCountsWhenItsArchiveIsThere)
     archive.close();
     Build();
     EXPECT_EQ(Fields()[34], "2");
+}
+
+TEST_F(OptionsLine, APoiListWithoutAnIconOfItsOwnShowsTheDefaultIcon)
+{
+    SetExtension(".ov2");
+    doc.ImagePOI.Picture = QImage(); // the file had no icon beside it
+    QFile::remove(PadDocCaption + "PoiImage_1.bmp");
+    Build();
+    EXPECT_EQ(Fields()[4], "PoiImage_1.bmp");
+    const QImage shown(PadDocCaption + "PoiImage_1.bmp");
+    ASSERT_FALSE(shown.isNull()) << "the page would show a broken picture";
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB888), DefaultPoiPicture());
 }
 
 TEST_F(OptionsLine, PoiListsNumberOnlyInModeTwoAndShowTheirIcon)

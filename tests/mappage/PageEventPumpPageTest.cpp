@@ -4,8 +4,11 @@
 #include "PageEventPump.h"
 #include "EditingServices.h"
 #include "MapEdits.h"
+#include "MapPageServices.h"
 #include "MapRequests.h"
 #include "PageScript.h"
+#include "PointList.h"
+#include "PrintWindowStandIn.h"
 #include "StubMapPages.h"
 
 #include "FormVexaState.h"
@@ -51,6 +54,7 @@ protected:
         if (HasFatalFailure())
             return;
         state.strMyRoute.clear(); // legs are drawn straight: no routing service is asked
+        services.Online.replace(std::make_unique<PrintWindowStandIn>());
         state.growPerTabArrays(1);
         state.PerTab[1].myExtNameCaption = ".itn";
         myBestandsNaamCaption.growTo(1);
@@ -109,6 +113,17 @@ protected:
             .toBool();
     }
     static QString ScriptLiteral(const QString &text) { return '"' + ScriptString(text) + '"'; }
+    // The real list editing and map edits behind the pump, the list showing
+    // the document's names; returns once the page has calculated and is idle.
+    void EditThroughTheList()
+    {
+        services.Editing.replace(std::make_unique<EditingServices>(state, services));
+        services.MapEvents.replace(std::make_unique<MapEditEvents>(state, services));
+        for (int r = 0; r < doc.ListView2.Count(); ++r)
+            state.ListView1.Add().Caption = doc.ListView2.Items(r).Caption;
+        ASSERT_TRUE(TicksUntil([&] { return doc.lblCalc.Tag == 1; }));
+        ASSERT_TRUE(PageIdle());
+    }
 };
 
 TEST_F(PumpOnStubPage, TheLoadedPageIsCalculatedAndItsDistanceShown)
@@ -136,7 +151,8 @@ TEST_F(PumpOnStubPage, TheLoadedPageIsCalculatedAndItsDistanceShown)
     ASSERT_TRUE(TicksUntil([&] { return state.lblDistance.Caption == shown; }));
     EXPECT_EQ(doc.Label7.Caption, shown);
     EXPECT_EQ(state.saveCurrentDistance, shown);
-    EXPECT_EQ(state.PageControl1.Pages[0].Caption, "1 (" + shown + ")");
+    EXPECT_EQ(state.PageControl1.Pages[0].Caption, "1 Tour") << "the name stays whole";
+    EXPECT_EQ(state.PageControl1.Pages[0].Distance, shown);
     EXPECT_EQ(myGetFieldValue(&browser, "mydistance"), "");
 
     // Only the fields the page declares can be reported.
@@ -203,12 +219,8 @@ TEST_F(PumpOnStubPage, ATickLeavesAPageWithNothingNewAlone)
 
 TEST_F(PumpOnStubPage, PointsEditedOnTheMapChangeTheDocumentAndUndoBringsAMoveBack)
 {
-    services.Editing.replace(std::make_unique<EditingServices>(state, services));
-    services.MapEvents.replace(std::make_unique<MapEditEvents>(state, services));
-    for (int r = 0; r < doc.ListView2.Count(); ++r)
-        state.ListView1.Add().Caption = doc.ListView2.Items(r).Caption;
-    ASSERT_TRUE(TicksUntil([&] { return doc.lblCalc.Tag == 1; }));
-    ASSERT_TRUE(PageIdle());
+    EditThroughTheList();
+    ASSERT_FALSE(HasFatalFailure());
     auto line = [&](int row) { return row < doc.ListView1.Count() ? doc.ListView1.Items(row).Caption : QString(); };
     auto run = [&](const QString &script) { RunScript(&browser, "window.vexaTest." + script); };
 
@@ -237,6 +249,130 @@ TEST_F(PumpOnStubPage, PointsEditedOnTheMapChangeTheDocumentAndUndoBringsAMoveBa
     EXPECT_TRUE(line(3).endsWith("|2|"));
     EXPECT_TRUE(line(2).endsWith("|0|")) << "the old destination became a waypoint";
     EXPECT_EQ(state.DataGewijzigd, 1);
+}
+
+TEST_F(PumpOnStubPage, ARemovalOnTheMapShowsTheShorterRoutesDistance)
+{
+    services.Editing.replace(std::make_unique<EditingServices>(state, services));
+    services.MapEvents.replace(std::make_unique<MapEditEvents>(state, services));
+    for (int r = 0; r < doc.ListView2.Count(); ++r)
+        state.ListView1.Add().Caption = doc.ListView2.Items(r).Caption;
+    ASSERT_TRUE(TicksUntil([&] { return doc.lblCalc.Tag == 1 && !state.lblDistance.Caption.isEmpty(); }));
+    ASSERT_TRUE(PageIdle());
+    const QString whole = state.lblDistance.Caption;
+
+    RunScript(&browser, "window.vexaTest.remove(2)");
+    ASSERT_TRUE(TicksUntil([&] { return doc.ListView1.Count() == 2; }));
+    ASSERT_TRUE(PageIdle());
+    for (int tick = 0; tick < 10; ++tick)
+        TimerReceiveDataTimer(state, services);
+    EXPECT_NE(state.lblDistance.Caption, whole) << "half the route is left";
+    EXPECT_EQ(state.lblDistance.Caption, doc.Label7.Caption);
+}
+
+// The list and the map edit one document: the real list editing and map
+// services behind the pump.
+class ListAndMapOnStubPage : public PumpOnStubPage
+{
+protected:
+    void SetUp() override
+    {
+        PumpOnStubPage::SetUp();
+        if (HasFatalFailure())
+            return;
+        services.MapPage.replace(std::make_unique<MapPageServices>(state, services));
+        EditThroughTheList();
+    }
+    QString Line(int row) const { return row < doc.ListView1.Count() ? doc.ListView1.Items(row).Caption : QString(); }
+    QVariant Run(const QString &script) { return RunScript(&browser, "window.vexaTest." + script); }
+    // The user selects one row of the list; the selection timer fires.
+    void SelectInList(int row)
+    {
+        for (int r = 0; r < state.ListView1.Count(); ++r)
+            state.ListView1.Items(r).Selected = r == row;
+        ListView1SelectItem(state, services, row, true);
+        TimerSelectTimer(state, services);
+    }
+    QList<int> SelectedInList() const
+    {
+        QList<int> rows;
+        for (int r = 0; r < state.ListView1.Count(); ++r)
+            if (state.ListView1.Items(r).Selected)
+                rows << r;
+        return rows;
+    }
+};
+
+TEST_F(ListAndMapOnStubPage, AMarkerClickedAfterASelectionInTheListIsFollowed)
+{
+    SelectInList(2);
+    EXPECT_EQ(state.ListView1.Tag, 2) << "the page's echo is awaited";
+    ASSERT_TRUE(PageIdle());
+    EXPECT_EQ(Run("state().selected").toInt(), 2);
+
+    // The user clicks another marker before the pump has read the echo: the
+    // click waits behind it.
+    Run("click(0)");
+    ASSERT_TRUE(PageIdle());
+    EXPECT_EQ(myGetFieldValue(&browser, "selwaypoint"), "2");
+    ASSERT_TRUE(TicksUntil([&] { return SelectedInList() == QList<int>({0}); }));
+    EXPECT_EQ(state.ListView1.Tag, 0);
+    EXPECT_TRUE(doc.ListView2.Items(0).Selected);
+    EXPECT_FALSE(doc.ListView2.Items(2).Selected);
+
+    // The list's next selection goes to the page as well, and its echo
+    // changes nothing.
+    SelectInList(1);
+    ASSERT_TRUE(PageIdle());
+    EXPECT_EQ(Run("state().selected").toInt(), 1);
+    ASSERT_TRUE(TicksUntil([&] { return state.ListView1.Tag == 0; }));
+    EXPECT_EQ(SelectedInList(), QList<int>({1}));
+}
+
+TEST_F(ListAndMapOnStubPage, ARenameInTheListAndOneOnTheMapAreTwoUndoSteps)
+{
+    SelectInList(1);
+    ListView1Edited(state, services, 1, "Bridge");
+    EXPECT_EQ(Line(1), "440000|5210000|Bridge|0|");
+    ASSERT_TRUE(PageIdle());
+    Run("rename(1, 'Mill')");
+    ASSERT_TRUE(TicksUntil([&] { return Line(1) == "440000|5210000|Mill|0|"; })) << Line(1).toStdString();
+    EXPECT_EQ(state.JustEdited, 0);
+
+    services.Editing->DoUndo();
+    EXPECT_EQ(Line(1), "440000|5210000|Bridge|0|");
+    services.Editing->DoUndo();
+    EXPECT_EQ(Line(1), "440000|5210000|Middle|0|");
+}
+
+TEST_F(ListAndMapOnStubPage, ARenameInTheListKeepsAPoisTelephoneNumberThroughThePagesEcho)
+{
+    state.PerTab[1].myExtNameCaption = ".ov2";
+    doc.ListView1.Items(1).Caption = "440000|5210000|Middle>0201234|0|";
+    services.MapPage->RepaintMap(&doc, 2, doc.lblCalc.Tag);
+    ASSERT_TRUE(TicksUntil([&] { return Run("state().points[1].name").toString() == "Middle>0201234"; }));
+    ASSERT_TRUE(PageIdle());
+    SelectInList(1);
+    ListView1Edited(state, services, 1, "Mill");
+    EXPECT_EQ(Line(1), "440000|5210000|Mill>0201234|0|");
+    ASSERT_TRUE(TicksUntil([&] { return state.JustEdited == 0; }));
+    EXPECT_EQ(Line(1), "440000|5210000|Mill>0201234|0|");
+    EXPECT_EQ(Run("state().points[1].name").toString(), "Mill>0201234");
+}
+
+TEST_F(ListAndMapOnStubPage, ANameWithABarRenamedOnTheMapKeepsItsFieldsOnThePageToo)
+{
+    Run("rename(1, 'A|B')");
+    ASSERT_TRUE(TicksUntil([&] { return Line(1) == "440000|5210000|A_B|0|"; })) << Line(1).toStdString();
+    ASSERT_TRUE(PageIdle());
+    EXPECT_EQ(Run("state().points[1].name").toString(), "A_B");
+
+    // Placing the points on roads hands the whole list back.
+    state.List1Sel = -99;
+    ASSERT_TRUE(mySetFieldValue(&browser, "thisaction", "placeonroads"));
+    ASSERT_TRUE(TicksUntil([&] { return state.List1Sel != -99; }));
+    EXPECT_EQ(Line(1), "440000|5210000|A_B|0|");
+    EXPECT_EQ(doc.ListView2.Items(1).Caption, "A_B");
 }
 
 TEST_F(PumpOnStubPage, TheMapsFavouritesPositionCopyAndPrintReachTheProgram)

@@ -116,11 +116,13 @@ TEST_F(PageEventPump, APageWithoutAMapEndsEveryTickAfterItsButtonsField)
     for (const char *none : {"NONE", "none", "NoNe"}) {
         pages.answer(1, "myButtonsField2", {none});
         pages.log.clear();
+        state.ListView1.Tag = 2; // the list sent its selection: no echo will be read
         Tick();
         Tick();
         EXPECT_EQ(pages.log, QStringList({"1:mapLoaded?", "1:myButtonsField2?", "1:mapLoaded?",
                                            "1:myButtonsField2?"}))
             << none;
+        EXPECT_EQ(state.ListView1.Tag, 0) << none;
     }
 }
 
@@ -600,11 +602,13 @@ TEST_F(PageEventPump, EventsForOthersAreHandedOnWithTheirFields)
         {{{"startrenaming", "1|Caf\u00e9|x"}}, "StartRenaming(1, Caf\u00e9|x)"},
         {{{"selectthiswp", "0|more"}}, "SelectThisWP(0, more)"},
         {{{"selwaypoint", "1"}}, "SelWaypoint(1)"},
+        {{{"selwaypoint", "2"}}, "SelWaypoint(-1)"},
+        {{{"selwaypoint", "1.5"}}, "SelWaypoint(-1)"},
         {{{"prepselwaypoint", "0"}}, "PrepSelWaypoint(0)"},
         {{{"selfavorite", "4"}}, "SelFavorite(4)"},
         {{{"newvexafavorite", "52,4"}, {"rightclickname", "Inn"}}, "NewVexaFavorite(52,4, Inn)"},
         {{{"prepnewtip", "2"}, {"rightclickpos2", "52,4"}}, "PrepNewTip(2, 52,4)"},
-        {{{"searchresults", "Hits|A|52,4|"}, {"searchaction", "1"}}, "SearchResults(Hits|A|52,4|, 1)"},
+        {{{"searchresults", "Hits|A|52,4|"}, {"searchaction", "1"}}, "SearchResults(Hits|A|52,4|)"},
         {{{"recommendtip", "Tip"}, {"recommendtitle", "T"}, {"recommendlabel", "L"}},
          "RecommendTip(Tip, T, L)"},
         {{{"bookmyhotel", "52, 4"}, {"bookmyhotel_name", "Inn"}}, "BookMyHotel(52, 4, Inn)"},
@@ -642,8 +646,7 @@ TEST_F(PageEventPump, MalformedAndOutOfRangeValuesAreDroppedAndTheNextTickRuns)
         {"savedata", "3|10|4.1|52.1|New|"},    {"savedata", "0|20|2|"},
         {"savedata", "0|20|x|"},               {"savedata", "1|28|4.1|52.1|no end"},
         {"startrenaming", "2|Name"},           {"startrenaming", "one|Name"},
-        {"selectthiswp", "-1|x"},              {"selwaypoint", "2"},
-        {"selwaypoint", "1.5"},                {"prepselwaypoint", "99999999999999"},
+        {"selectthiswp", "-1|x"},              {"prepselwaypoint", "99999999999999"},
         {"selfavorite", "zz"},                 {"myOtherRoute", "tab_"},
         {"myFixedRoute", "route_"},            {"myFixedRoute", "x"},
         {"myZoomFactor", "wide"},              {"myZoomFactor", "2147483647"},
@@ -668,7 +671,8 @@ TEST_F(PageEventPump, MalformedAndOutOfRangeValuesAreDroppedAndTheNextTickRuns)
 }
 
 // A link the user clicked on the map reaches the web browser through the
-// page's "openlink" field, and only a web or mail address does.
+// page's "openlink" field, and only a web or mail address does; a route file
+// on the web is opened in a tab.
 TEST_F(PageEventPump, AClickedLinkOpensInTheWebBrowser)
 {
     const struct
@@ -678,6 +682,7 @@ TEST_F(PageEventPump, AClickedLinkOpensInTheWebBrowser)
     } cases[] = {
         {"https://www.openstreetmap.org/copyright", {"shellOpen https://www.openstreetmap.org/copyright"}},
         {"mailto:tiles@example.org", {"shellOpen mailto:tiles@example.org"}},
+        {"https://example.org/trips/Alps.gpx", {"openRouteFileAddress https://example.org/trips/Alps.gpx"}},
         {"file:///etc/passwd", {}},
         {"/usr/bin/xterm", {}},
     };

@@ -15,6 +15,7 @@
 #include "TestFiles.h"
 #include "TestHome.h"
 
+#include <QTest>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -150,6 +151,36 @@ TEST_F(PageIsolation, AScriptsClickOnALinkOpensNothing)
     EXPECT_TRUE(host.calls.isEmpty());
     EXPECT_GT(browser.Tag, 0) << "the page did not try to leave";
     EXPECT_TRUE(pages.server.requestsFor("/away").isEmpty());
+    RegisterBrowserHost(nullptr);
+}
+
+// A route file on the web opens only from a click of the user: a script in
+// the page (the map provider's is one) that leads the page to one opens
+// nothing, and loads nothing.
+TEST_F(PageIsolation, ARouteFileOnTheWebOpensOnlyFromAClickOfTheUser)
+{
+    BrowserHost host;
+    RegisterBrowserHost(&host);
+    const QString trip = pages.server.url("/trips/Alps.gpx");
+    pages.server.route("/trips/Alps.gpx", TestHttpServer::Response::ok("<gpx/>"));
+    Open(false);
+    parent.resize(400, 300);
+    parent.show();
+    RunScript(&browser, "location.href = '" + trip + "'");
+    EXPECT_TRUE(WaitUntil([&] { return browser.Tag == 0; }, kWaitMs)) << "the page tried to leave";
+    EXPECT_TRUE(host.calls.isEmpty());
+    ASSERT_TRUE(IsHtmlLoaded(&browser, 0));
+
+    RunScript(&browser, "var a = document.createElement('a'); a.href = '" + trip +
+                            "'; a.textContent = 'Alps'; a.style.cssText = 'position:fixed;left:0;top:0;"
+                            "width:200px;height:100px;display:block;z-index:2147483647;background:#fff';"
+                            "document.body.appendChild(a);");
+    ASSERT_TRUE(WaitUntil([&] { return parent.focusProxy() && parent.focusProxy()->isVisible(); }, kWaitMs));
+    QTest::mouseClick(parent.focusProxy(), Qt::LeftButton, {}, QPoint(50, 50));
+    ASSERT_TRUE(WaitUntil([&] { return myGetFieldValue(&browser, "openlink") == trip; }, kWaitMs));
+    OpenLinkFromPage(myGetFieldValue(&browser, "openlink"));
+    EXPECT_EQ(host.calls, QStringList{"openRouteFileAddress " + trip});
+    EXPECT_TRUE(pages.server.requestsFor("/trips/Alps.gpx").isEmpty()) << "nothing was loaded into the tab";
     RegisterBrowserHost(nullptr);
 }
 

@@ -4,8 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 
 using namespace platform;
@@ -19,16 +23,38 @@ protected:
     QString Path(const QString &name) const { return dir.filePath(name); }
 };
 
-TEST_F(SafeFileTest, WriteReplacesTheFileWithMode0600AndLeavesNoTemporaryFile)
+// A replaced file keeps who may read it (a route in a shared folder stays
+// readable to the group); a new file is private, and a private file stays so
+// whatever the old one allowed.
+TEST_F(SafeFileTest, WriteKeepsTheModeOfAReplacedFileAndLeavesNoTemporaryFile)
 {
-    const QString path = Path("settings");
-    WriteBytes(path, "old contents");
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-
-    ASSERT_TRUE(WriteFileAtomically(path, "new"));
-    EXPECT_EQ(ReadBytes(path), "new");
-    EXPECT_EQ(FileMode(path), 0600);
-    EXPECT_EQ(FolderEntries(dir.path()), QStringList{"settings"});
+    const struct
+    {
+        const char *what;
+        int before; // -1: no file yet
+        bool privateFile;
+        int after;
+    } cases[] = {
+        {"replaced, shared", 0664, false, 0664},
+        {"replaced, read-only", 0444, false, 0444},
+        {"replaced, private", 0600, false, 0600},
+        {"new", -1, false, 0600},
+        {"a password over a shared file", 0644, true, 0600},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = Path("route.itn");
+        QFile::remove(path);
+        if (c.before >= 0) {
+            WriteBytes(path, "old contents");
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode_t(c.before)), 0);
+            ASSERT_EQ(FileMode(path), c.before);
+        }
+        ASSERT_TRUE(c.privateFile ? WritePrivateFileAtomically(path, "new") : WriteFileAtomically(path, "new"));
+        EXPECT_EQ(ReadBytes(path), "new");
+        EXPECT_EQ(FileMode(path), c.after);
+        EXPECT_EQ(FolderEntries(dir.path()), QStringList{"route.itn"});
+    }
 }
 
 TEST_F(SafeFileTest, FailedWriteKeepsTheOldFile)
@@ -59,6 +85,76 @@ TEST_F(SafeFileTest, WriteThroughASymbolicLinkReplacesItsTarget)
     ASSERT_TRUE(WriteFileAtomically(Path("link"), "new"));
     EXPECT_TRUE(QFileInfo(Path("link")).isSymLink());
     EXPECT_EQ(ReadBytes(Path("real")), "new");
+}
+
+// On a drive or a device a link where the file goes is replaced itself:
+// the file it names keeps its bytes.
+TEST_F(SafeFileTest, OnHostileGroundALinkIsReplacedNotFollowed)
+{
+    WriteBytes(Path("outside"), "the user's own file");
+    MakeLink(Path("splash.bmp"), Path("outside"));
+    MakeLink(Path("trail.ov2"), Path("missing"));
+    for (const char *name : {"splash.bmp", "trail.ov2"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(WriteFileAtomically(Path(name), "new", nullptr, LinkAtTarget::Replace));
+        EXPECT_FALSE(QFileInfo(Path(name)).isSymLink());
+        EXPECT_EQ(ReadBytes(Path(name)), "new");
+    }
+    EXPECT_EQ(ReadBytes(Path("outside")), "the user's own file");
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList({"outside", "splash.bmp", "trail.ov2"}));
+}
+
+// What a killed write left beside a file goes with the next write of that
+// file; only ordinary files of that very pattern, and only older than this
+// run (a user's ".route.itn.backup" is never touched).
+TEST_F(SafeFileTest, LeftoversOfAKilledWriteGoWithTheNextWrite)
+{
+    const auto aged = [](const QString &path) {
+        struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+        ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW);
+    };
+    for (const char *name : {".route.itn.a1B2c3.vexa-new", ".other.itn.a1B2c3.vexa-new", ".route.itn.backup",
+                             ".route.itn.a1B2c3"}) {
+        WriteBytes(Path(name), "left");
+        aged(Path(name));
+    }
+    WriteBytes(Path(".route.itn.Fresh1.vexa-new"), "written by a writer that runs now");
+    WriteBytes(Path("outside"), "the user's own file");
+    MakeLink(Path(".route.itn.Link00.vexa-new"), Path("outside"));
+    aged(Path(".route.itn.Link00.vexa-new"));
+    QDir(dir.path()).mkdir(".route.itn.Folder.vexa-new");
+    ASSERT_TRUE(WriteFileAtomically(Path("route.itn"), "new"));
+    EXPECT_EQ(FolderEntries(dir.path()),
+              QStringList({".other.itn.a1B2c3.vexa-new", ".route.itn.Folder.vexa-new", ".route.itn.Fresh1.vexa-new",
+                           ".route.itn.Link00.vexa-new", ".route.itn.a1B2c3", ".route.itn.backup", "outside",
+                           "route.itn"}));
+    EXPECT_EQ(RemoveOwnLeftovers(dir.path(), ReplacingFileLeftoverPattern()), 1) << ".other.itn.a1B2c3.vexa-new";
+    EXPECT_EQ(ReadBytes(Path("outside")), "the user's own file");
+}
+
+// Files of hostile ground are read only when they are small ordinary files:
+// never through a link, never a FIFO (which would wait for ever) or a device.
+TEST_F(SafeFileTest, SmallFilesAreReadOnlyWhenOrdinaryAndWithinTheirBound)
+{
+    WriteBytes(Path("marker"), "[TomTomGo]");
+    MakeLink(Path("link"), Path("marker"));
+    MakeLink(Path("zero"), "/dev/zero");
+    MakeFifo(Path("fifo"));
+    const struct
+    {
+        const char *name;
+        qint64 limit;
+        ReadResult result;
+    } cases[] = {
+        {"marker", 10, ReadResult::Read}, {"marker", 9, ReadResult::Unreadable},
+        {"link", 64, ReadResult::Unreadable}, {"zero", 64, ReadResult::Unreadable},
+        {"fifo", 64, ReadResult::Unreadable}, {"missing", 64, ReadResult::Missing},
+    };
+    for (const auto &c : cases) {
+        QByteArray bytes = "stale";
+        EXPECT_EQ(ReadSmallFile(Path(c.name), c.limit, &bytes), c.result) << c.name << " " << c.limit;
+        EXPECT_EQ(bytes, c.result == ReadResult::Read ? QByteArray("[TomTomGo]") : QByteArray()) << c.name;
+    }
 }
 
 TEST_F(SafeFileTest, ReplacingFileTakesItsPlaceOnlyOnCommit)

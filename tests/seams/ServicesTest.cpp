@@ -1,9 +1,11 @@
+#include "NumberingScope.h"
 #include "Services.h"
 
 #include <QObject>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -63,6 +65,32 @@ TEST(ServicesTest, ASubsystemTakesThePlaceOfTheDoNothingService)
     EXPECT_TRUE(services.RouteFiles->BestandOpenenInTab("/routes/Alps.itn"));
     EXPECT_EQ(routeFiles->opened, QStringList{"/routes/Alps.itn"});
     EXPECT_TRUE(routeFiles->calls.isEmpty());
+}
+
+TEST(NumberingScopeTest, AnEditThatFailsStillGetsItsNumbersBack)
+{
+    Services services;
+    FormVexaState state;
+    state.AutoNumbering.Tag = 2;
+    try {
+        NumberingScope numbering(state, *services.Editing, true);
+        EXPECT_EQ(state.AutoNumbering.Tag, 0);
+        throw std::out_of_range("a row the document lacks");
+    } catch (const std::out_of_range &) {
+    }
+    EXPECT_EQ(state.AutoNumbering.Tag, 2);
+    EXPECT_EQ(services.Editing->calls,
+              QStringList({"DoAutoNumbering(true, true)", "DoAutoNumbering(true, true)"}));
+
+    // Ended early, it numbers once.
+    services.Editing->calls.clear();
+    {
+        NumberingScope numbering(state, *services.Editing, false);
+        numbering.End();
+        EXPECT_EQ(state.AutoNumbering.Tag, 2);
+    }
+    EXPECT_EQ(services.Editing->calls,
+              QStringList({"DoAutoNumbering(true, false)", "DoAutoNumbering(true, false)"}));
 }
 
 } // namespace

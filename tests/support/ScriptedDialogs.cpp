@@ -28,6 +28,11 @@ ScriptedDialogs &ScriptedDialogs::expectMessage(const QString &containing, int a
     script_.push_back({Kind::Message, containing, {}, answer, {}});
     return *this;
 }
+ScriptedDialogs &ScriptedDialogs::expectMessage(const QString &containing, std::function<int()> whileShown)
+{
+    script_.push_back({Kind::Message, containing, {}, 0, [whileShown](QObject *) { return whileShown(); }});
+    return *this;
+}
 ScriptedDialogs &ScriptedDialogs::expectOpenFile(const QString &result)
 {
     script_.push_back({Kind::OpenFile, {}, {result}, 0, {}});
@@ -99,7 +104,7 @@ int ScriptedDialogs::messageBox(const QString &text, int flags)
     Step s;
     if (!take(Kind::Message, text, &s))
         return (flags & 0xF) == MsgBox::Ok ? MsgBox::IdOk : MsgBox::IdCancel;
-    return s.answer;
+    return s.handler ? s.handler(nullptr) : s.answer;
 }
 
 QString ScriptedDialogs::openFileName(const QString &caption, const QString &, const QString &)

@@ -22,6 +22,10 @@ public:
 
     // A message box whose text contains `containing` (empty: any text).
     ScriptedDialogs &expectMessage(const QString &containing, int answer);
+    // The same, with what happens while the box is up (a real box runs the
+    // event loop, where timers fire): whileShown plays it and returns the
+    // answer.
+    ScriptedDialogs &expectMessage(const QString &containing, std::function<int()> whileShown);
     ScriptedDialogs &expectOpenFile(const QString &result);
     ScriptedDialogs &expectOpenFiles(const QStringList &result);
     ScriptedDialogs &expectSaveFile(const QString &result);

@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 QByteArray ReadBytes(const QString &path)
 {
@@ -27,6 +31,27 @@ QStringList FolderEntries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                   QDir::Name);
+}
+
+void MakeLink(const QString &link, const QString &where)
+{
+    QDir().mkpath(QFileInfo(link).absolutePath());
+    ASSERT_EQ(::symlink(QFile::encodeName(where).constData(), QFile::encodeName(link).constData()), 0)
+        << link.toStdString();
+}
+
+void MakeFifo(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << path.toStdString();
+}
+
+void MakeSparseFile(const QString &path, qint64 size)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_TRUE(file.resize(size));
 }
 
 int FileMode(const QString &path)
@@ -60,4 +85,37 @@ FileSizeLimit::~FileSizeLimit()
     limit.rlim_cur = rlim_t(m_oldSoft);
     setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, m_oldHandler);
+}
+
+LockedFolder::LockedFolder(const QString &folder) : folder_(folder)
+{
+    if (::geteuid() == 0)
+        done_ = Immutable(true);
+    else
+        done_ = QFile::setPermissions(folder_, QFile::ReadOwner | QFile::ExeOwner);
+}
+
+LockedFolder::~LockedFolder()
+{
+    if (!done_)
+        return;
+    if (::geteuid() == 0)
+        Immutable(false);
+    else
+        QFile::setPermissions(folder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+bool LockedFolder::Immutable(bool on)
+{
+    const int fd = ::open(QFile::encodeName(folder_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
 }

@@ -30,6 +30,15 @@ void WriteBytes(const QString &path, const QByteArray &bytes);
 // Names of the entries of a folder, hidden ones included.
 QStringList FolderEntries(const QString &folder);
 
+// Hostile entries, as a drive or a device folder may hold them, each with
+// its folder made; the test fails when one cannot be made. A symbolic link
+// (where may name anything, also a missing file); a FIFO, which nobody ever
+// opens for writing, so a reader that opens it waits for ever; a sparse
+// file of size bytes, which takes no room on the disk.
+void MakeLink(const QString &link, const QString &where);
+void MakeFifo(const QString &path);
+void MakeSparseFile(const QString &path, qint64 size);
+
 // The permission bits of a file (0600 for rw-------), -1 when it is missing.
 int FileMode(const QString &path);
 
@@ -46,4 +55,22 @@ public:
 private:
     unsigned long long m_oldSoft;
     void (*m_oldHandler)(int);
+};
+
+// While it lives, nothing can be written into the folder, also by the
+// superuser (the folder is made immutable then). done() is false when the
+// file system cannot lock it.
+class LockedFolder
+{
+public:
+    explicit LockedFolder(const QString &folder);
+    ~LockedFolder();
+    LockedFolder(const LockedFolder &) = delete;
+    LockedFolder &operator=(const LockedFolder &) = delete;
+    bool done() const { return done_; }
+
+private:
+    bool Immutable(bool on);
+    QString folder_;
+    bool done_ = false;
 };

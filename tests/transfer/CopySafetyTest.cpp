@@ -1,10 +1,12 @@
 // A copy to a navigator never loses the file already on it: a write cut off
 // half-way, a pulled cable, a full drive or a failing upload leave the old
-// file (or the old cloud route) as it was.
+// file (or the old cloud route) as it was; a cloud route that cannot be read
+// back first is not replaced at all.
 #include "CopyToNavigatorKit.h"
 
+#include "ChosenNavigator.h"
 #include "Dialogs.h"
-#include "PortableDeviceServices.h"
+#include "FakeCompanion.h"
 #include "SimulatedDevices.h"
 
 #include <QProcess>
@@ -62,7 +64,9 @@ TEST_F(CopySafetyTest, UnpluggedDriveOrFullDriveKeepsTheOldFileAndSaysWhy)
         Copy();
         if (c.unplug) {
             QDir().rename(aside, drive); // plugged in again
-            QFile::remove(drive + "/itn/Tour.itn.vexa-part");
+            for (const QString &name : FolderEntries(drive + "/itn"))
+                if (name.endsWith(".vexa-part"))
+                    QFile::remove(drive + "/itn/" + name);
         }
         EXPECT_EQ(ReadBytes(drive + "/itn/Tour.itn"), "the navigator's own route");
         if (!c.unplug) {
@@ -120,6 +124,46 @@ TEST_F(CopySafetyTest, PortableGarminUnpluggedOrFullKeepsItsFile)
     RegisterNavigatorServices(nullptr);
 }
 
+// A drive with a Linux file system can hold links where the copy writes:
+// at the name earlier versions gave the part file, and at the target. The
+// copy writes through neither; the file they name, outside the drive, keeps
+// its bytes.
+TEST_F(CopySafetyTest, LinksPlantedOnTheDriveAreNeverWrittenThrough)
+{
+    const QString outside = dir.path() + "/the user's file.txt";
+    WriteBytes(outside, "the user's own file");
+    const QString source = dir.path() + "/new.itn";
+    WriteBytes(source, "the new route");
+    const QString target = drive + "/itn/Tour.itn";
+    MakeLink(target + ".vexa-part", outside);
+    EXPECT_EQ(DriveCopier().copy(source, target), DeviceCopyResult::Copied);
+    EXPECT_EQ(ReadBytes(outside), "the user's own file");
+    EXPECT_EQ(ReadBytes(target), "the new route");
+
+    QFile::remove(target);
+    MakeLink(target, outside);
+    EXPECT_EQ(DriveCopier().copy(source, target), DeviceCopyResult::Copied);
+    EXPECT_FALSE(QFileInfo(target).isSymLink()) << "the link itself is replaced";
+    EXPECT_EQ(ReadBytes(target), "the new route");
+    EXPECT_EQ(ReadBytes(outside), "the user's own file");
+    EXPECT_EQ(FolderEntries(drive + "/itn"), QStringList{"Tour.itn"});
+}
+
+// A folder of the drive that is a link leads out of the drive: the copy is
+// refused and the folder it names keeps its file.
+TEST_F(CopySafetyTest, ADriveFolderThatIsALinkLeadsTheCopyNowhere)
+{
+    const QString outside = dir.path() + "/Documents";
+    WriteBytes(outside + "/Tour.itn", "the user's own file");
+    QDir(drive + "/itn").removeRecursively();
+    MakeLink(drive + "/itn", outside);
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage("", MsgBox::IdOk);
+    Copy();
+    EXPECT_EQ(FolderEntries(outside), QStringList{"Tour.itn"});
+    EXPECT_EQ(ReadBytes(outside + "/Tour.itn"), "the user's own file");
+}
+
 TEST_F(CopySafetyTest, CloudRouteIsPutBackWhenItsReplacementFailsToUpload)
 {
     nav->token = "NA4";
@@ -131,6 +175,30 @@ TEST_F(CopySafetyTest, CloudRouteIsPutBackWhenItsReplacementFailsToUpload)
     Copy();
     EXPECT_EQ(ReadBytes(nav->cloud + "/Tour.gpx"), "old route");
     EXPECT_TRUE(nav->calls.contains("Nav4_Delete(Tour.gpx)"));
+}
+
+TEST_F(CopySafetyTest, CloudRouteThatCannotBeReadBackIsNotReplaced)
+{
+    FakeCompanion companion;
+    companion.reply("retrieve-tracks", "{\"success\":true,\"tracks\":[{id=t7}{name=Tour}]}");
+    companion.reply("download-track", "{\"success\":false}");
+    companion.succeed({"delete-track", "upload-track"});
+    state.TestConnectionNow = 0;
+    SimulatedMtpDevices none;
+    auto cloud = CloudNavigator(state, services, none.root());
+    RegisterNavigatorServices(cloud.get());
+    services.Navigator.replace(std::move(cloud));
+
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage("already exists on your TomTom (MyDrive)", MsgBox::IdYes);
+    dialogs.expectMessage(
+        "could not be read from the account to keep a copy, so it was kept and not replaced", MsgBox::IdOk);
+    Copy();
+    const QStringList actions = companion.actions();
+    EXPECT_TRUE(actions.contains("download-track"));
+    EXPECT_FALSE(actions.contains("delete-track"));
+    EXPECT_FALSE(actions.contains("upload-track"));
+    RegisterNavigatorServices(nullptr);
 }
 
 } // namespace

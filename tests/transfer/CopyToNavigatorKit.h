@@ -46,6 +46,7 @@ public:
         return token;
     }
     QString FindDeviceBMW() override { return bmwDrive; }
+    bool IsTomTomAttached(bool) override { return !token.isEmpty(); }
     bool IsDriveGarmin(const QString &, bool) override { return garminFound; }
     bool IsGarminAttached() override { return garminFound; }
     bool PDA_FileExists(const QString &path) override
@@ -256,6 +257,8 @@ public:
         state.PageControl1.Pages = {TTabSheet(1, &form)};
         state.PageControl1.Pages[0].Caption = caption;
         state.PageControl1.ActivePageIndex = 0;
+        // A caption "/ … \\" stands for the tab of the navigator's active route.
+        form.lblActiveRoute.Tag = caption.startsWith(u'/') && caption.endsWith(u'\\') ? 1 : 0;
         myBestandsNaamCaption[1] = path;
         state.BestandsNaamCaption = path;
         state.PerTab[1].myExtNameCaption = ext;

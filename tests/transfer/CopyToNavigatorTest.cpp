@@ -269,6 +269,46 @@ TEST_F(CopyToNavigatorTest, GarminWithoutTheAppSettingFindsTheGarminFirstThenAsk
     EXPECT_EQ(state.forceNewFormatGPX, 0);
 }
 
+TEST_F(CopyToNavigatorTest, WithNavigatorsOfBothFamiliesAttachedTheCopyGoesToTheChosenFamily)
+{
+    WriteMyProfileString("Options", "UseGarminDrive", "0");
+    nav->token = "E:"; // a TomTom on E:
+    lblGarminCaption = "G:"; // a Garmin on G:
+    state.lblGarmin.Tag = 1;
+    // The navigator of the other family has put the program in its mode.
+    const struct
+    {
+        int chosen;      // DefaultMode: 0 TomTom, 1 Garmin
+        bool garminMode; // what the family mode says
+        const char *message;
+        QString folder, file;
+    } cases[] = {
+        {0, true, "has been copied to your TomTom", drive + "/itn", "Tour.itn"},
+        {1, false, "has been copied to your Garmin", garminDrive + "/Garmin/GPX", "Tour.gpx"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        state.DefaultMode = c.chosen;
+        nav->garminMode = c.garminMode;
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage(c.message, MsgBox::IdOk);
+        Copy();
+        EXPECT_EQ(FolderEntries(c.folder), QStringList{c.file});
+    }
+    EXPECT_EQ(FolderEntries(drive + "/itn"), QStringList{"Tour.itn"}) << "one copy to each";
+}
+
+TEST_F(CopyToNavigatorTest, AGarminModeWithoutAChosenGarminSaysSo)
+{
+    nav->garminMode = true;
+    state.lblGarmin.Tag = 1;
+    lblGarminCaption.clear();
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage("Garmin cannot be found", MsgBox::IdOk);
+    Copy();
+    EXPECT_TRUE(writers->calls.isEmpty());
+}
+
 TEST_F(CopyToNavigatorTest, GarminAppChosenBeforeMailsWithoutLookingForADevice)
 {
     nav->garminMode = true;

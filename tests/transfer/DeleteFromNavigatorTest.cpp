@@ -1,10 +1,13 @@
 // Delete from the navigator over simulated devices of every kind: drives,
 // the handheld, a Garmin over MTP, the network navigator on the test HTTP
-// server, and a cloud account kept in memory. The real navigator service
-// does the device work; only its search answers with a chosen token.
+// server, and a cloud account kept in memory or played by the fake companion.
+// The real navigator service does the device work; only its search answers
+// with a chosen token.
 #include "DeleteFromNavigator.h"
 #include "ui/FormDelete.h"
 
+#include "ChosenNavigator.h"
+#include "FakeCompanion.h"
 #include "FakeNavigator.h"
 #include "SimulatedDevices.h"
 #include "SimulatedDrives.h"
@@ -12,7 +15,6 @@
 
 #include "DriveTable.h"
 #include "NavigatorBackend.h"
-#include "PortableDeviceServices.h"
 
 #include "FormVexaState.h"
 #include "Services.h"
@@ -43,17 +45,15 @@ using Outcome = DeleteFromNavigator::Outcome;
 
 // The real navigator service with a chosen search answer and a cloud
 // account of name -> identifier maps.
-class DeleteNavigator : public PortableDeviceServices
+class DeleteNavigator : public ChosenNavigator
 {
 public:
-    using PortableDeviceServices::PortableDeviceServices;
-    QString token;
+    using ChosenNavigator::ChosenNavigator;
     int garminMode = 0;
     bool garminPresent = true;
     QMap<QString, QString> routes, pois, favourites;
     QString activeRoute;
 
-    QString ZoekTomTom(bool, bool, bool, bool, bool) override { return token; }
     int CurrentGarminMode() override { return garminMode; }
     bool IsDriveGarmin(const QString &, bool) override { return garminPresent; }
     bool IsGarminAttached() override { return garminPresent; }
@@ -514,6 +514,26 @@ TEST_F(DeleteTest, CloudDeletesByItsNamesAndSynchronisesFavourites)
     del.DeleteActiveRoute();
     EXPECT_TRUE(nav->activeRoute.isEmpty());
     EXPECT_FALSE(del.activeRouteEnabled);
+}
+
+TEST_F(DeleteTest, CloudPoiSetListedWithoutItsEndingIsDeletedAsAPoiSet)
+{
+    FakeCompanion companion;
+    companion.reply("retrieve-pois", "{\"success\":true,\"pois\":[{id=p1}{name=Cafes}]}");
+    companion.reply("retrieve-tracks", "{\"success\":true,\"tracks\":[{id=t1}{name=Cafes}]}");
+    companion.succeed({"delete-poi", "delete-track"});
+    state.TestConnectionNow = 0;
+    services.Navigator.replace(CloudNavigator(state, services, mtp.root()));
+    DeleteFromNavigator del(state, services);
+    ASSERT_TRUE(del.Prepare(Origin::Navigator));
+    EXPECT_EQ(Pages(del), "Cafes | Cafes | - | ");
+    companion.clearLog();
+    EXPECT_EQ(DeleteNamed(del, 1, {"Cafes"}), Outcome::Deleted);
+    QStringList requests;
+    for (const FakeCompanion::Call &call : companion.calls())
+        requests << call.action().join(' ');
+    EXPECT_TRUE(requests.contains("delete-poi p1")) << requests.join(", ").toStdString();
+    EXPECT_FALSE(requests.join(' ').contains("delete-track")) << requests.join(", ").toStdString();
 }
 
 TEST_F(DeleteTest, GarminOverMtpDeletesTheListedPaths)

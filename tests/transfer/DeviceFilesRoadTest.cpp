@@ -5,10 +5,12 @@
 #include "OpenInTabFixture.h"
 #include "TransferServices.h"
 
+#include "DriveTable.h"
 #include "FakeNavigator.h"
 #include "NavigatorBackend.h"
 #include "PortableDeviceServices.h"
 #include "SimulatedDevices.h"
+#include "SimulatedDrives.h"
 
 #include "ScriptedDialogs.h"
 
@@ -19,10 +21,11 @@ class DfRoadNavigator : public PortableDeviceServices
 public:
     using PortableDeviceServices::PortableDeviceServices;
     QString token, map, activeRoute;
+    int garminMode = 0;
     QString ZoekTomTom(bool, bool, bool, bool, bool) override { return token; }
     QString GetTomTomMap(const QString &) override { return map; }
     QString Nav4_GetActiveRoute() override { return activeRoute; }
-    int CurrentGarminMode() override { return 0; }
+    int CurrentGarminMode() override { return garminMode; }
 };
 
 class DeviceFilesRoad : public OpenInTab
@@ -31,7 +34,7 @@ protected:
     SimulatedMtpDevices mtp;
     FakeNavigator network;
     DfRoadNavigator *navigator = nullptr;
-    std::unique_ptr<TransferServices> transfer;
+    TransferServices *transfer = nullptr; // the devices service
 
     void SetUp() override
     {
@@ -42,7 +45,9 @@ protected:
                                                      std::make_unique<FolderPortableBackend>(mtp.root()));
         navigator = nav.get();
         services.Navigator.replace(std::move(nav));
-        transfer = std::make_unique<TransferServices>(state, services);
+        auto devices = std::make_unique<TransferServices>(state, services);
+        transfer = devices.get();
+        services.Devices.replace(std::move(devices));
     }
     void TearDown() override
     {
@@ -73,6 +78,62 @@ TEST_F(DeviceFilesRoad, NetworkNavigatorFavouritesSaveBackToTheNavigator)
     ASSERT_EQ(network.uploads.size(), 1);
     EXPECT_TRUE(network.uploads[0].contains("filename=\"Favorites.ov2\""));
     EXPECT_TRUE(network.uploads[0].contains("Added"));
+}
+
+TEST_F(DeviceFilesRoad, GarminFavouritesOpenAsTheDevicesWaypoints)
+{
+    SimulatedDrives drives;
+    InstallDrivePathHooks();
+    drives.add('G');
+    drives.file('G', "Garmin/GPX/Current.gpx",
+                "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"zumo\">\n"
+                "<wpt lat=\"52.10000\" lon=\"4.20000\"><name>Mill</name></wpt>\n"
+                "<wpt lat=\"51.50000\" lon=\"-0.12000\"><name>Bridge</name></wpt>\n</gpx>\n");
+    navigator->garminMode = 1;
+    state.lblGarmin.Tag = 1; // attached
+    lblGarminCaption = "G:";
+    state.GarminGPXFolder = "\\Garmin\\GPX\\";
+    {
+        ScriptedDialogs dialogs; // no box: the favourites open
+        files().M_TomTom_OpenFavClick(nullptr);
+    }
+    lblGarminCaption.clear();
+    TFormMaps *doc = state.CurrentFormMaps;
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->ListView2.Captions(), (QStringList{"Mill", "Bridge"}));
+    EXPECT_EQ(doc->ListView1.Items(1).Caption.section('|', 0, 1), "-012000|5150000");
+    EXPECT_EQ(state.PerTab[doc->Tag].myExtNameCaption, ".gpx");
+    EXPECT_EQ(state.PerTab[doc->Tag].myDataGewijzigd, 1) << "it lives in a private folder: closing asks";
+}
+
+TEST_F(DeviceFilesRoad, TheActiveRouteIsSavedBackToTheDriveWhateverItsTabShows)
+{
+    SimulatedDrives drives;
+    InstallDrivePathHooks();
+    drives.add('E');
+    drives.file('E', "itn/temporary.iti", "420000|5210000|Home|4|\r\n430000|5220000|Work|2|\r\n");
+    navigator->token = "E:";
+    files().M_TomTom_RouteActive_OpenClick(nullptr);
+    TFormMaps *doc = state.CurrentFormMaps;
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->ListView1.Count(), 2);
+    // The route's distance arrives and the tab shows it.
+    tabs.SetCaption(doc->Tag, "/ Active Route \\ ([0:34] 39.5 km.)");
+
+    doc->ListView1.Add().Caption = "440000|5230000|Shop|2|";
+    doc->ListView2.Add().Caption = "Shop";
+    doc->ListViewNotes.Add();
+    state.ListView1.Add().Caption = "Shop";
+    state.DataGewijzigd = state.PerTab[doc->Tag].myDataGewijzigd = 1;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("replace the currently active route", MsgBox::IdYes);
+        dialogs.expectMessage("has been copied", MsgBox::IdOk);
+        services.RouteFiles->M_File_SaveClick(nullptr);
+    }
+    EXPECT_TRUE(ReadBytes(drives.root('E') + "/itn/temporary.iti").contains("Shop"));
+    EXPECT_EQ(state.PerTab[doc->Tag].myDataGewijzigd, 0);
+    EXPECT_FALSE(QFile::exists(PadDocCaption + "TomTom [temporary].itn"));
 }
 
 TEST_F(DeviceFilesRoad, ASilentNetworkNavigatorLosesNothing)

@@ -128,6 +128,7 @@ public:
     FormVexaState *state = nullptr;
 
     bool FormInstallPOIShown() override { return windowOpen; }
+    void POIsInstalleren() override { record("POIsInstalleren"); }
     void ShowFormInstallPOI(const QString &target) override
     {
         record("ShowFormInstallPOI", target);
@@ -221,28 +222,6 @@ TEST_F(DeviceFilesTest, DriveFavouritesOpenFromAPrivateFolderMarkedModified)
     EXPECT_FALSE(QImage(file.absolutePath() + "/Favorites.bmp").isNull());
     EXPECT_EQ(state.DataGewijzigd, 1);
     EXPECT_EQ(state.PerTab[3].myDataGewijzigd, 1);
-    ExpectEnvironmentBack();
-}
-
-TEST_F(DeviceFilesTest, GarminFavouritesOpenAsCsv)
-{
-    nav->garminMode = 1;
-    state.lblGarmin.Tag = 1; // attached, no test needed
-    lblGarminCaption = "E:";
-    state.GarminGPXFolder = "\\Garmin\\GPX\\";
-    QDir().mkpath(nav->drive + "/Garmin/GPX");
-    ASSERT_TRUE(platform::WriteFileAtomically(nav->drive + "/Garmin/GPX/Current.gpx", "<gpx/>"));
-    routes->gpxLines = {"420000|5210000|Mill|0|"};
-    files().M_TomTom_OpenFavClick(nullptr);
-    lblGarminCaption.clear();
-
-    EXPECT_EQ(QFileInfo(routes->opened).fileName(), "Favorites.csv");
-    EXPECT_EQ(routes->content, "\xEF\xBB\xBF"
-                               "4.20000,52.10000,\"Mill\",\"\"\r\n");
-    EXPECT_TRUE(QFile::exists(PrivateRunFolder() + "Favorites.bmp"));
-    EXPECT_EQ(window->calls.filter("ShowHourglass"),
-              (QStringList{"ShowHourglass(true)", "ShowHourglass(false)"}));
-    EXPECT_EQ(state.DataGewijzigd, 1);
     ExpectEnvironmentBack();
 }
 

@@ -444,6 +444,24 @@ TEST_F(PoiTrailCommandTest, AnExistingTrailIsReplacedOnlyWhenTheUserSaysSo)
     }
 }
 
+// Trail files on the drive that are links naming files outside it are
+// replaced themselves: nothing is written where they point.
+TEST_F(PoiTrailCommandTest, LinksPlantedOnTheDriveAreNeverWrittenThrough)
+{
+    Attach(Device::Drive);
+    OffRoad(5);
+    const QString outside = data.path() + "/home";
+    QDir().mkpath(outside);
+    for (const QString &name : TrailStagingNames(U("Tour")))
+        MakeLink(drives.root(u'E') + "/Europe/" + name, outside + "/" + name);
+    dialogs.expectMessage("has been copied", MsgBox::IdOk);
+    Copy();
+    EXPECT_EQ(FolderEntries(outside), QStringList());
+    EXPECT_EQ(Arrived(Device::Drive).size(), 13u);
+    for (const QString &name : TrailStagingNames(U("Tour")))
+        EXPECT_FALSE(QFileInfo(drives.root(u'E') + "/Europe/" + name).isSymLink()) << name.toStdString();
+}
+
 TEST_F(PoiTrailCommandTest, CloudPhoneAndMotorcycleNavigatorGoToTheRouteCopy)
 {
     const struct

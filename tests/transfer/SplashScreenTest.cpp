@@ -206,6 +206,23 @@ TEST_F(SplashScreenTest, EarlierBitmapsAreKeptUnderNumberedNames)
     EXPECT_EQ(ReadAll(Root() + "/splash.bmp"), Served("splash.bmp"));
 }
 
+// A bitmap on the drive that is a link to a file of the user: the link is
+// put aside like any earlier bitmap, and the file it names, outside the
+// drive, keeps its bytes.
+TEST_F(SplashScreenTest, ALinkPlantedOnTheDriveIsNeverWrittenThrough)
+{
+    QTemporaryDir home;
+    const QString outside = home.path() + "/holiday.bmp";
+    WriteBytes(outside, "the user's own picture");
+    MakeLink(Root() + "/splash.bmp", outside);
+    dialogs.expectMessage("has been installed", MsgBox::IdOk);
+    ASSERT_TRUE(SplashInstaller(state, services).GaOphalen("splash.bmp"));
+    EXPECT_EQ(ReadAll(outside), "the user's own picture");
+    EXPECT_EQ(FolderEntries(home.path()), QStringList{"holiday.bmp"});
+    EXPECT_FALSE(QFileInfo(Root() + "/splash.bmp").isSymLink());
+    EXPECT_EQ(ReadAll(Root() + "/splash.bmp"), Served("splash.bmp"));
+}
+
 TEST_F(SplashScreenTest, ADriveThatCannotBeWrittenKeepsItsBitmap)
 {
     if (::geteuid() == 0)

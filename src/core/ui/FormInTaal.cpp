@@ -181,6 +181,27 @@ Translatable KindOf(const QObject *o, bool mainWindow)
     return {};
 }
 
+// The main window's texts that the pass itself changes after the language
+// file gave them (by the document's kind, or by a tail it adds): each starts
+// from the text it was made with, so that no pass builds on an earlier one.
+bool DerivedText(const QString &name)
+{
+    static const QStringList names = {"Label1",       "M_Waypoint",  "M_Waypoint_ShowSelected",
+                                      "M_Waypoint_Turn", "M_Extra_Send", "M_TomTom_Copy",
+                                      "M_File_Exit",  "M_Waypoint_Retrieve", "SpeedButton14"};
+    return names.contains(name);
+}
+
+// The text a component was made with, kept on it the first time it is asked.
+QString MadeWith(QObject *o, const char *property, const QString &now)
+{
+    const QVariant kept = o->property(property);
+    if (kept.isValid())
+        return kept.toString();
+    o->setProperty(property, now);
+    return now;
+}
+
 void TranslateComponents(QWidget *window, const QString &section)
 {
     const bool mainWindow = window->objectName() == kMainWindow;
@@ -190,10 +211,13 @@ void TranslateComponents(QWidget *window, const QString &section)
     for (QObject *o : components) {
         const QString name = o->objectName();
         const Translatable kind = KindOf(o, mainWindow);
+        const bool derived = mainWindow && DerivedText(name);
         if (kind.caption)
-            SetCaption(o, GetText(section, name, CaptionOf(o)));
+            SetCaption(o, GetText(section, name,
+                                  derived ? MadeWith(o, "vexaCaptionMadeWith", CaptionOf(o)) : CaptionOf(o)));
         if (kind.hint)
-            SetHint(o, GetText(section, name + ".Hint", HintOf(o)));
+            SetHint(o, GetText(section, name + ".Hint",
+                               derived ? MadeWith(o, "vexaHintMadeWith", HintOf(o)) : HintOf(o)));
         if (!documentTemplate)
             continue;
         if (name == u"btnElevation") {

@@ -92,8 +92,9 @@ FileDialogAnswer QtDialogSeam::fileDialog(const FileDialogRequest &request)
     dialog.setFileMode(save                                          ? QFileDialog::AnyFile
                        : request.kind == FileDialogRequest::OpenMany ? QFileDialog::ExistingFiles
                                                                      : QFileDialog::ExistingFile);
-    // Replacing a file is confirmed (Qt asks unless told otherwise).
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    // Replacing a file is confirmed (Qt asks unless told otherwise), unless
+    // the caller asks about the file itself.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmReplace);
     const QStringList filters = QtNameFilters(request.filter);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);

@@ -81,8 +81,8 @@ void FileMenu::M_File_Convert1Click(QObject *sender)
     BusyScope scope(window, BusyScope::WindowOnAtEnd);
     // The undo of a change of kind gives the document its former ending and
     // the state that goes with it, not the point lists.
-    if (state_.ConvertVexaRouteTracks != 1)
-        services_.Editing->MaakUndoPunt(UNDO_KIND);
+    if (state_.ConvertVexaRouteTracks != 1 && !services_.Editing->MaakUndoPunt(UNDO_KIND))
+        return;
 
     if (state_.M_File_Convert1.Tag == 0)
         RouteToPOIList(*form);

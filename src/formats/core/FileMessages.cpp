@@ -26,3 +26,71 @@ void ShowUnsupportedType()
                          QStringLiteral("This file type is not supported!")),
                  MsgBox::IconInformation);
 }
+
+void ShowGpxThinned(const QString &path, int inFile, int kept, int maximum)
+{
+    myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("GpxThinned"),
+                         QStringLiteral("The file \"%1\" holds %2 points; this document keeps %3 of them.__"
+                                        "A GPX document keeps at most %4 points (Preferences, \"Set for "
+                                        "Garmin...\"), and a track one point a kilometre.__"
+                                        "Saving over the file would replace its %2 points with these %3."))
+                     .arg(path)
+                     .arg(inFile)
+                     .arg(kept)
+                     .arg(maximum),
+                 MsgBox::IconInformation);
+}
+
+void ShowGpxIncomplete(const QString &path, int kept)
+{
+    myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("GpxIncomplete"),
+                         QStringLiteral("The file \"%1\" is damaged or incomplete: it ends before its GPX "
+                                        "text does.__The %2 points before the damage have been opened. "
+                                        "Saving over the file would replace it with them."))
+                     .arg(path)
+                     .arg(kept),
+                 MsgBox::IconWarning);
+}
+
+bool AskSaveOverThinnedFile(const QString &path, int inFile, int kept)
+{
+    return myMessageBox(GetText(QStringLiteral("Questions"), QStringLiteral("SaveOverThinnedGpx"),
+                                QStringLiteral("The file \"%1\" holds %2 points, this document %3.__"
+                                               "Replace the file's %2 points with these %3?__"
+                                               "(No: save under another name.)"))
+                            .arg(path)
+                            .arg(inFile)
+                            .arg(kept),
+                        MsgBox::YesNo | MsgBox::IconQuestion) == MsgBox::IdYes;
+}
+
+QString NotAnItineraryText(bool ownFile)
+{
+    QString text = GetText(QStringLiteral("Messages"), QStringLiteral("M8"),
+                           QStringLiteral("This is not a valid TomTom File!"));
+    if (ownFile) {
+        const qsizetype at = text.indexOf(u"tomtom", 0, Qt::CaseInsensitive);
+        if (at >= 0)
+            text.replace(at, 6, QStringLiteral("Vexa"));
+    }
+    return text;
+}
+
+void ShowNotAValidPoiFile()
+{
+    myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M39"),
+                         QStringLiteral("This is not a valid POI file or the file is encrypted!")),
+                 MsgBox::IconInformation);
+}
+
+void ShowFileTooLarge(const QString &path, qint64 size, qint64 limit)
+{
+    const auto megabytes = [](qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); };
+    myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("FileTooLarge"),
+                         QStringLiteral("The file is too large to open:")) +
+                     QStringLiteral("\r\n") + path + QStringLiteral("\r\n") +
+                     GetText(QStringLiteral("Messages"), QStringLiteral("FileTooLargeSizes"),
+                             QStringLiteral("%1 MB; files up to %2 MB are opened."))
+                         .arg(megabytes(size), megabytes(limit)),
+                 MsgBox::IconInformation);
+}

@@ -10,3 +10,21 @@ void ShowFileNotFound(const QString &path);
 void ShowOpenError(const QString &path);
 // "This file type is not supported!"
 void ShowUnsupportedType();
+
+// The file held more points than a GPX document keeps (Options/MaxWayPointsG,
+// and for a track one point a kilometre): how many it holds, how many the
+// document keeps and which setting decides.
+void ShowGpxThinned(const QString &path, int inFile, int kept, int maximum);
+// The file ends before its GPX text does: it is damaged or cut short, and
+// the document holds the points before the damage.
+void ShowGpxIncomplete(const QString &path, int kept);
+// Save would replace the file the document was thinned from: Yes writes
+// over it, No chooses another name. True for Yes.
+bool AskSaveOverThinnedFile(const QString &path, int inFile, int kept);
+// "This is not a valid TomTom File!"; for an own route file (ownFile) it
+// names the program rather than the navigator.
+QString NotAnItineraryText(bool ownFile);
+// "This is not a valid POI file or the file is encrypted!"
+void ShowNotAValidPoiFile();
+// "The file is too large to open:", the path, its size and the limit (in MB).
+void ShowFileTooLarge(const QString &path, qint64 size, qint64 limit);

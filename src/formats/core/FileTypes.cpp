@@ -1,5 +1,7 @@
 #include "FileTypes.h"
 
+#include "Settings.h"
+
 #include <QStringList>
 
 namespace {
@@ -31,4 +33,11 @@ bool IsImportedType(const QString &ending)
 {
     static const QStringList endings{".trk", ".wpt", ".plt", ".gdb", ".mps", ".bcr"};
     return endings.contains(ending);
+}
+
+qint64 MaxOpenFileBytes()
+{
+    const int megabytes =
+        GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("MaxOpenFileMB"), kDefaultMaxOpenFileMB);
+    return qint64(qMax(1, megabytes)) << 20;
 }

@@ -18,3 +18,10 @@ bool GeldigBestandsType(const QString &Naam);
 // True for the endings whose files become a new, unnamed document instead of
 // keeping their name (".trk", ".wpt", ".plt", ".gdb", ".mps", ".bcr").
 bool IsImportedType(const QString &ending);
+
+// The largest file the program opens, in bytes: the setting
+// Options/MaxOpenFileMB (default 256 MB; 1 at least). Real route and POI
+// files are far smaller; a larger one would hold the window up for minutes
+// and take gigabytes of memory.
+inline constexpr int kDefaultMaxOpenFileMB = 256;
+qint64 MaxOpenFileBytes();

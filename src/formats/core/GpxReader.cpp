@@ -402,6 +402,8 @@ bool GpxReader::ImportGPX(const QString &Naam, TListView &L1, TListView &L2, TFo
     }
     const Text text(raw);
     raw.clear();
+    pointsInFile = pointsKept = 0;
+    complete = text.lower.lastIndexOf(QByteArrayView("</gpx")) >= 0;
 
     // A GPX text starts with its declaration or its root tag, within its
     // first ten characters.
@@ -777,7 +779,9 @@ bool GpxReader::Points(const Text &text, const QString &RouteString, TListView &
             names.push_back(name);
             notes.push_back(note);
         }
-        s.DataGewijzigd = 1;
+        // Points read into scratch lists leave the open document as it is.
+        if (FormIndex)
+            s.DataGewijzigd = 1;
         pos = trackPoints ? p + 1 : rest;
     }
 
@@ -802,6 +806,8 @@ bool GpxReader::Points(const Text &text, const QString &RouteString, TListView &
         for (int i = 0; i < kept.size(); ++i)
             kept[i] = i;
     }
+    pointsInFile += int(read.size());
+    pointsKept += int(kept.size());
     auto coordinate = [&](const TPointRead &point, QLatin1String attribute) {
         const auto [at, length] = Attribute(text, attribute, point.at, point.at + point.tagLength);
         return Google2TomTom(length < 0 ? QString() : text.string(at, length));

@@ -99,6 +99,13 @@ public:
 
     // The name of the route or track read last; empty when none was chosen.
     QString currentName;
+    // What the last ImportGPX found: the points of the kind read that the
+    // file holds, those the lists got (fewer when the reading thinned them),
+    // and whether the text ends as a GPX text ends ("</gpx>"); a file cut
+    // short is read up to the cut.
+    int pointsInFile = 0;
+    int pointsKept = 0;
+    bool complete = true;
     // True while track points are read.
     bool ImportingTracks = false;
 

@@ -50,20 +50,6 @@ int IconOf(int type)
     return base == 4 ? 0 : base;
 }
 
-// The not-an-itinerary message; in the own-file form it names the program
-// rather than the navigator.
-QString NotAnItinerary(bool ownFile)
-{
-    QString text = GetText(QStringLiteral("Messages"), QStringLiteral("M8"),
-                           QStringLiteral("This is not a valid TomTom File!"));
-    if (ownFile) {
-        const qsizetype at = text.indexOf(u"tomtom", 0, Qt::CaseInsensitive);
-        if (at >= 0)
-            text.replace(at, 6, QStringLiteral("Vexa"));
-    }
-    return text;
-}
-
 } // namespace
 
 bool IsValidItnFile(const QString &Regel)
@@ -78,7 +64,7 @@ bool IsValidItnFile(const QString &Regel)
 bool ImportITN(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TListView &L2, TFormMaps *Form,
                bool VexaFile, GpxImportUi *ui)
 {
-    const QString error = NotAnItinerary(VexaFile);
+    const QString error = NotAnItineraryText(VexaFile);
     FormVexa.myUTF8Formaat = IsUtf8Encoded(Naam) ? 1 : 0;
     // The track choice holds for this one reading.
     const bool takeTrack = VexaFile && FormVexa.useVexaFileTrack == 1;

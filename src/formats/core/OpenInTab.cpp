@@ -200,12 +200,22 @@ bool RouteFilesServices::BestandOpenenInTab(const QString &path)
     if (gpxPart)
         form->LabelGpxFileName.Caption = Naam;
 
-    // The same part of the same GPX file shows once.
+    // The same part of the same GPX file shows once. A part's file is its
+    // label; a document of a file's only part (its waypoints, say) has none
+    // and is the file of its own tab.
     if (OpenableEnding(Naam) == u".gpx" && gpx.Tag != 0) {
+        const auto fileOf = [this](const TTabSheet &sheet) {
+            const QString &part = sheet.Form->LabelGpxFileName.Caption;
+            if (!part.isEmpty())
+                return part;
+            state_.growPerTabArrays(sheet.Tag);
+            return myBestandsNaamCaption[sheet.Tag] + state_.PerTab[sheet.Tag].myExtNameCaption;
+        };
+        const QString file = gpxPart ? form->LabelGpxFileName.Caption : Naam;
         for (const TTabSheet &sheet : std::as_const(state_.PageControl1.Pages)) {
             const TFormMaps *other = sheet.Form;
             if (!other || other == form || other->MemoGpxContent.Tag != gpx.Tag ||
-                other->LabelGpxFileName.Caption != form->LabelGpxFileName.Caption ||
+                fileOf(sheet).compare(file, Qt::CaseInsensitive) != 0 ||
                 other->LabelGpxPartName.Caption != form->LabelGpxPartName.Caption)
                 continue;
             const int found = sheet.Tag;

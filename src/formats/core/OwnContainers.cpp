@@ -91,12 +91,45 @@ int OwnOptionsField(const QString &options, int field)
     return ok ? value : 0;
 }
 
+// What one archive may still give: an entry is taken only while its declared
+// size keeps within the limit of its kind and, with all taken before, within
+// kOwnArchiveLimit. Reading then never gives more than declared.
+class ArchiveBudget
+{
+public:
+    explicit ArchiveBudget(const ZipArchive &archive) : archive_(archive) {}
+
+    bool take(int index, qint64 limit)
+    {
+        const qint64 size = archive_.entrySize(index);
+        if (size < 0 || size > limit || size > kOwnArchiveLimit - taken_)
+            return false;
+        taken_ += size;
+        return true;
+    }
+
+private:
+    const ZipArchive &archive_;
+    qint64 taken_ = 0;
+};
+
+// The limit of a side entry by its lower-case name; 0 for any other entry.
+qint64 SideEntryLimit(const QString &name)
+{
+    if (name == u"track.txt")
+        return kOwnTrackLimit;
+    if (name == u"sounds.txt" || name == u"distances.txt" || name == u"fileinfo.txt" ||
+        name == u"waypointnotes.txt")
+        return kOwnSideTextLimit;
+    return 0;
+}
+
 // The text of a side entry, read in memory: UTF-8 when it has the byte-order
 // mark or is valid UTF-8, else Windows-1252. False when it cannot be read.
-bool ReadOwnEntryText(const ZipArchive &archive, int index, QString *text)
+bool ReadOwnEntryText(const ZipArchive &archive, int index, qint64 limit, QString *text)
 {
     QByteArray bytes;
-    if (!archive.read(index, &bytes))
+    if (!archive.read(index, &bytes, nullptr, limit))
         return false;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         *text = QString::fromUtf8(bytes.sliced(3));
@@ -121,21 +154,26 @@ QString StagedOwnEntryName(const QString &stored)
     return IsSafeEntryName(name) ? name : u'_' + name;
 }
 
-// Writes entry index of the archive into the staging folder S under its
-// staged name, never through a link found there; the staged path, or empty
-// when the entry lies in a folder of the archive (own files hold none) or
-// cannot be read or written.
-QString StageOwnEntry(const ZipArchive &archive, int index, const QString &S)
+// Whether entry index lies in a folder of the archive (own files hold none).
+bool IsInArchiveFolder(const ZipArchive &archive, int index)
 {
-    if (archive.entryName(index).contains(u'/'))
+    return archive.entryName(index).contains(u'/');
+}
+
+// Writes entry index of the archive (of at most maxBytes) into the staging
+// folder S under its staged name, never through a link found there; the
+// staged path, or empty when the entry lies in a folder of the archive or
+// cannot be read or written.
+QString StageOwnEntry(const ZipArchive &archive, int index, const QString &S, qint64 maxBytes)
+{
+    if (IsInArchiveFolder(archive, index))
         return QString();
     QByteArray bytes;
-    if (!archive.read(index, &bytes))
+    if (!archive.read(index, &bytes, nullptr, maxBytes))
         return QString();
     const QString path = S + StagedOwnEntryName(archive.entryName(index));
-    if (QFileInfo(path).isSymLink())
-        QFile::remove(path);
-    return platform::WriteFileAtomically(path, bytes) ? path : QString();
+    return platform::WriteFileAtomically(path, bytes, nullptr, platform::LinkAtTarget::Replace) ? path
+                                                                                                : QString();
 }
 
 } // namespace
@@ -328,15 +366,31 @@ bool OwnContainers::ImportVXR(const QString &Naam, TListView &L1, TListView &L2,
     const bool isArchive = head.toLower() == "pk";
     const QString S = StagingFolder();
     ZipArchive archive;
+    // The extracted itinerary entry goes again once it is read.
+    StagedFiles staged;
     QString entry;
+    const auto notValid = [&s] {
+        s.myVexaTrack.clear();
+        myMessageBox(NotAnItineraryText(true), MsgBox::IconInformation);
+        return false;
+    };
+    ArchiveBudget budget(archive);
     if (isArchive) {
         if (!QDir().mkpath(S) || !archive.open(Naam)) {
             ShowOpenError(Naam);
             return false;
         }
-        for (int i = 0; i < archive.entryNames().size() && entry.isEmpty(); ++i)
-            if (OwnEndsWith(archive.entryName(i), QLatin1String(".vx_")))
-                entry = StageOwnEntry(archive, i, S);
+        if (archive.entryNames().size() > kOwnRouteEntriesLimit)
+            return notValid();
+        for (int i = 0; i < archive.entryNames().size() && entry.isEmpty(); ++i) {
+            if (!OwnEndsWith(archive.entryName(i), QLatin1String(".vx_")) || IsInArchiveFolder(archive, i))
+                continue;
+            if (!budget.take(i, kOwnItineraryLimit))
+                return notValid();
+            entry = StageOwnEntry(archive, i, S, kOwnItineraryLimit);
+            if (!entry.isEmpty())
+                staged.add(entry);
+        }
     }
 
     bool result = false;
@@ -351,11 +405,13 @@ bool OwnContainers::ImportVXR(const QString &Naam, TListView &L1, TListView &L2,
         QString fileInfo;
         for (int i = 0; i < archive.entryNames().size(); ++i) {
             const QString name = archive.entryName(i).toLower();
+            const qint64 limit = SideEntryLimit(name);
             QString text;
-            if (name != u"sounds.txt" && name != u"distances.txt" && name != u"fileinfo.txt" &&
-                name != u"track.txt" && name != u"waypointnotes.txt")
+            if (limit == 0)
                 continue;
-            if (!ReadOwnEntryText(archive, i, &text))
+            if (!budget.take(i, limit))
+                return notValid();
+            if (!ReadOwnEntryText(archive, i, limit, &text))
                 continue;
             if (name == u"sounds.txt") {
                 haveSounds = true;
@@ -459,21 +515,24 @@ bool OwnContainers::ImportVXP(const QString &Naam, TListView &L1, TListView &L2,
     }
     StagedFiles staged;
     QString route, icon;
-    for (int i = 0; i < archive.entryNames().size(); ++i) {
+    bool valid = archive.entryNames().size() <= kOwnPoiEntriesLimit;
+    ArchiveBudget budget(archive);
+    for (int i = 0; valid && i < archive.entryNames().size(); ++i) {
         const QString name = archive.entryName(i);
         const bool isRoute = OwnEndsWith(name, QLatin1String(".vxr"));
-        if (!isRoute && !OwnEndsWith(name, QLatin1String(".bmp")))
+        QString &taken = isRoute ? route : icon;
+        if ((!isRoute && !OwnEndsWith(name, QLatin1String(".bmp"))) || !taken.isEmpty() ||
+            IsInArchiveFolder(archive, i))
             continue;
-        const QString path = StageOwnEntry(archive, i, S);
-        if (path.isEmpty())
-            continue;
-        (isRoute ? route : icon) = staged.add(path);
+        const qint64 limit = isRoute ? kOwnArchiveLimit : kOwnPoiIconLimit;
+        valid = budget.take(i, limit);
+        const QString path = valid ? StageOwnEntry(archive, i, S, limit) : QString();
+        if (!path.isEmpty())
+            taken = staged.add(path);
     }
     archive.close();
-    if (route.isEmpty()) {
-        myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M39"),
-                             QStringLiteral("This is not a valid POI file or the file is encrypted!")),
-                     MsgBox::IconInformation);
+    if (!valid || route.isEmpty()) {
+        ShowNotAValidPoiFile();
         return false;
     }
     const bool result = ImportVXR(route, L1, L2, Form);

@@ -22,8 +22,27 @@
 // in a folder of the archive is skipped, so nothing lands outside the staging
 // folder. A sound named by "sounds.txt" keeps only its file name, so a file
 // can never make a later save pick up a file from elsewhere.
+//
+// Reading takes from an archive only what real files hold, so a crafted one
+// (a small file that expands to gigabytes) is refused as not valid before it
+// costs time, memory or room in the data folder. The limits below are far
+// above what any real file needs.
 
 #include <QString>
+
+// The itinerary entry: room for 200,000 points (a POI list included).
+inline constexpr qint64 kOwnItineraryLimit = qint64(16) << 20;
+// Each side text: sounds, distances, file information, notes.
+inline constexpr qint64 kOwnSideTextLimit = qint64(4) << 20;
+// The route's track: room for 300,000 track points.
+inline constexpr qint64 kOwnTrackLimit = qint64(16) << 20;
+// Everything taken from one archive together.
+inline constexpr qint64 kOwnArchiveLimit = qint64(32) << 20;
+// Entries of an own route file (the itinerary, five side texts, the sounds).
+inline constexpr int kOwnRouteEntriesLimit = 1000;
+// Entries of an own POI file (one route file and its icons), and the icon.
+inline constexpr int kOwnPoiEntriesLimit = 16;
+inline constexpr qint64 kOwnPoiIconLimit = qint64(1) << 20;
 
 struct FormVexaState;
 class GpxImportUi;
@@ -54,9 +73,12 @@ public:
     // window also its notes, sounds, file information, options, read-only
     // mark and travel mode. With Ctrl held and a track in the file the user
     // chooses between its points and its track (Cancel: false, no message).
+    // An archive beyond the limits above gives the not-valid message (M8)
+    // and false. The itinerary entry is staged only while it is read.
     bool ImportVXR(const QString &Naam, TListView &L1, TListView &L2, TFormMaps *Form);
-    // Reads an own POI file: its own route file and, with a window, its icon.
-    // An archive without a ".vxr" entry gives M39 and false.
+    // Reads an own POI file: its own route file and, with a window, its icon
+    // (the first of each). An archive without a ".vxr" entry, or beyond the
+    // limits above, gives M39 and false.
     bool ImportVXP(const QString &Naam, TListView &L1, TListView &L2, TFormMaps *Form);
 
     // The folder where entries and side files are staged: the data folder's

@@ -1,5 +1,7 @@
 #include "PoiFile.h"
 
+#include "FileMessages.h"
+
 #include "FormVexaState.h"
 #include "PoiIconCopies.h"
 #include "PointLine.h"
@@ -54,13 +56,6 @@ void AppendPoiCoordinate(QString &line, qint32 value, int digits)
         line += u'0';
     while (count > 0)
         line += QChar(reversed[--count]);
-}
-
-void ShowPoiM39()
-{
-    myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M39"),
-                         QStringLiteral("This is not a valid POI file or the file is encrypted!")),
-                 MsgBox::IconInformation);
 }
 
 QImage LoadPoiBitmap(const QString &file)
@@ -147,7 +142,7 @@ bool ImportPOI(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TLis
     }
     const auto first = bytes.isEmpty() ? 255 : int(quint8(bytes[0]));
     if (bytes.isEmpty() || (first > 3 && first != 100)) {
-        ShowPoiM39();
+        ShowNotAValidPoiFile();
         return false;
     }
 
@@ -212,7 +207,7 @@ bool ImportPOI(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TLis
     if (Form)
         Form->Auteur.Caption.clear();
     if (L1.Count() == firstRow) {
-        ShowPoiM39();
+        ShowNotAValidPoiFile();
         return false;
     }
     if (Form) {
@@ -278,12 +273,19 @@ bool PlaatjeOpslaanBijPOI(FormVexaState &FormVexa, const QString &Naam, bool for
     const PoiIconFiles files = IconFilesOf(Naam);
     const bool deviceCopy = FormVexa.lblSavePOIimage.Tag == 1;
     bool written = true;
-    if (force || deviceCopy || (!QFileInfo::exists(files.bmp) && !QFileInfo::exists(files.x2))) {
+    const bool missing = !QFileInfo::exists(files.bmp) && !QFileInfo::exists(files.x2);
+    if (force || deviceCopy || missing) {
+        QImage icon;
         if ((doc->ImagePOIreal.Tag == 1 || deviceCopy) && !doc->ImagePOIreal.Picture.isNull()) {
             doc->ImagePOIreal.Picture = PoiIcon24Bit(doc->ImagePOIreal.Picture);
-            written = WritePoiBitmap(files.bmp, doc->ImagePOIreal.Picture) &&
-                      WritePoiBitmap(files.x2, doc->ImagePOIreal.Picture);
+            icon = doc->ImagePOIreal.Picture;
+        } else if (missing) {
+            // A list without an icon of its own gets the default one beside
+            // it: the navigator shows its points with it.
+            icon = PoiIcon24Bit(doc->ImagePOIoriginal.Picture);
         }
+        if (!icon.isNull())
+            written = WritePoiBitmap(files.bmp, icon) && WritePoiBitmap(files.x2, icon);
     }
     bool found = false;
     ShowIconBeside(*doc, Naam, false, &found);

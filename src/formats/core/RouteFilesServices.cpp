@@ -70,8 +70,18 @@ bool RouteFilesServices::GeldigBestandsType(const QString &path)
 
 bool RouteFilesServices::BestandOpenenCheck(const QString &Naam)
 {
-    if (!QFileInfo::exists(Naam)) {
+    const QFileInfo info(Naam);
+    if (!info.exists()) {
         ShowFileNotFound(Naam);
+        return false;
+    }
+    // Only ordinary files: a FIFO would hold the opening up for ever.
+    if (!info.isFile()) {
+        ShowOpenError(Naam);
+        return false;
+    }
+    if (info.size() > MaxOpenFileBytes()) {
+        ShowFileTooLarge(Naam, info.size(), MaxOpenFileBytes());
         return false;
     }
     QFile file(Naam);
@@ -157,8 +167,13 @@ bool RouteFilesServices::ReadByEnding(const QString &Naam, TListView &L1, TListV
         return webMapLink(formats.ImportKML(Naam, &L1, &L2, Form));
     if (ending == u".kmz")
         return webMapLink(formats.ImportKMZ(Naam, &L1, &L2, Form));
-    if (ending == u".gpx")
-        return sizeLimited(ImportGPX(Naam, L1, L2, Form, true));
+    if (ending == u".gpx") {
+        GpxReader reader(state_, OpenPartOfGPX, *gpxUi_);
+        const bool read = reader.ImportGPX(Naam, L1, L2, Form, true);
+        if (read && Form && &L1 == &Form->ListView1 && state_.LibActive != 1)
+            TellWhatTheReadingLeftOut(Naam, reader, *Form);
+        return sizeLimited(read);
+    }
     if (ending == u".trk") {
         setImportIndex("3");
         return sizeLimited(formats.ImportPCX(Naam, &L1, &L2, Form));
@@ -166,8 +181,13 @@ bool RouteFilesServices::ReadByEnding(const QString &Naam, TListView &L1, TListV
     if (ending == u".wpt")
         return sizeLimited(formats.ImportPCX(Naam, &L1, &L2, Form));
     if (ending == u".rte") {
+        // Only a file that is no OziExplorer route goes on to the Navigon
+        // reader; a cancelled reading ends here.
+        state_.StopImport.Tag = 0;
         if (formats.ImportOZI(Naam, &L1, &L2, Form))
             return true;
+        if (state_.StopImport.Tag == 1)
+            return false;
         setImportIndex("7");
         return formats.ImportNavigonRTE(Naam, &L1, &L2, Form);
     }
@@ -188,6 +208,23 @@ bool RouteFilesServices::ReadByEnding(const QString &Naam, TListView &L1, TListV
     if (ending == u".trp")
         return sizeLimited(formats.ImportTRP(Naam, &L1, &L2, Form));
     return false;
+}
+
+void RouteFilesServices::TellWhatTheReadingLeftOut(const QString &Naam, const GpxReader &reader, TFormMaps &Form)
+{
+    Form.lblThinned.Tag = 0;
+    Form.lblThinned.Caption.clear();
+    if (!reader.complete)
+        ShowGpxIncomplete(Naam, reader.pointsKept);
+    if (reader.pointsKept >= reader.pointsInFile)
+        return;
+    // Save must not put the kept points over the file's without asking.
+    Form.lblThinned.Tag = reader.pointsInFile;
+    Form.lblThinned.Caption = Naam;
+    int maximum = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("MaxWayPointsG"), 250);
+    if (maximum < 1)
+        maximum = 250;
+    ShowGpxThinned(Naam, reader.pointsInFile, reader.pointsKept, maximum);
 }
 
 int RouteFilesServices::SaveCurrentFile(TFormMaps *Form)
@@ -384,4 +421,39 @@ void RouteFilesServices::ShowFormImportGPXForCapture()
     if (track)
         dialog.RadioButton4->setChecked(!dialog.RadioButton3->isChecked());
     CurrentDialogSeam()->execModal(&dialog, dialog.objectName());
+}
+
+void RouteFilesServices::ImportProgressShow()
+{
+    gpxUi_->ProgressShow();
+}
+
+void RouteFilesServices::ImportProgressCount(int count)
+{
+    gpxUi_->ProgressCount(count);
+}
+
+void RouteFilesServices::ImportProgressClose()
+{
+    gpxUi_->ProgressClose();
+}
+
+void RouteFilesServices::ShowFormImportGPX(const TImportChoice &choice)
+{
+    state_.ImportFavorites = state_.ImportRoutePoints = state_.ImportTrackPoints = 0;
+    state_.lblImportGPX.Tag = choice.layout;
+    TGpxKindChoice kinds;
+    kinds.favourites = choice.favourites;
+    kinds.routePoints = choice.routePoints;
+    kinds.trackPoints = choice.trackPoints;
+    kinds.preselected = choice.preselected == TImportChoice::Favourites    ? TGpxKindChoice::Favourites
+                        : choice.preselected == TImportChoice::RoutePoints ? TGpxKindChoice::RoutePoints
+                                                                           : TGpxKindChoice::TrackPoints;
+    gpxUi_->AskImportKind(state_, kinds);
+}
+
+void RouteFilesServices::ShowFormImportTracksGDB(const QString &caption, const QStringList &names,
+                                                 bool offerAll)
+{
+    gpxUi_->PickContainer(state_, caption, names, offerAll);
 }

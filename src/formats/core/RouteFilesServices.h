@@ -19,6 +19,7 @@
 
 struct FormVexaState;
 class Services;
+class GpxReader;
 
 class RouteFilesServices : public ServicesRouteFiles
 {
@@ -27,6 +28,13 @@ public:
     ~RouteFilesServices() override;
 
     void ShowFormImportGPXForCapture() override;
+    // The import windows of the further formats: the GPX reader's windows
+    // (ImportDialogs.h).
+    void ImportProgressShow() override;
+    void ImportProgressCount(int count) override;
+    void ImportProgressClose() override;
+    void ShowFormImportGPX(const TImportChoice &choice) override;
+    void ShowFormImportTracksGDB(const QString &caption, const QStringList &names, bool offerAll) override;
 
     // --- What the file being opened is; each keeps its value until the next
     // open, so the commands that run while its tab is set up can read it.
@@ -115,6 +123,10 @@ private:
     // Reads the file with the reader of its ending; the ending is known to be
     // one the program opens.
     bool ReadByEnding(const QString &Naam, TListView &L1, TListView &L2, TFormMaps *Form);
+    // Once a GPX file is read into a document: a damaged file and a thinned
+    // reading are told, and a thinned document is marked (lblThinned) so
+    // that Save asks before it writes over the file.
+    void TellWhatTheReadingLeftOut(const QString &Naam, const GpxReader &reader, TFormMaps &Form);
 
     FormVexaState &state_;
     Services &services_;

@@ -1,6 +1,7 @@
 #include "SaveCommands.h"
 
 #include "BusyScope.h"
+#include "FileMessages.h"
 #include "ItineraryFile.h"
 
 #include "FormVexaState.h"
@@ -337,6 +338,21 @@ bool SaveCommands::WriteBack(TFormMaps &form, const QString &name)
     return true;
 }
 
+bool SaveCommands::OverThinnedFileAllowed(TFormMaps &form, const QString &name)
+{
+    if (form.lblThinned.Tag <= 0 || name.compare(form.lblThinned.Caption, Qt::CaseInsensitive) != 0)
+        return true;
+    return AskSaveOverThinnedFile(name, form.lblThinned.Tag, form.ListView1.Count());
+}
+
+void SaveCommands::FileNowHoldsDocument(TFormMaps &form, const QString &name)
+{
+    if (name.compare(form.lblThinned.Caption, Qt::CaseInsensitive) == 0) {
+        form.lblThinned.Tag = 0;
+        form.lblThinned.Caption.clear();
+    }
+}
+
 void SaveCommands::M_File_SaveClick(QObject *sender)
 {
     TFormMaps *form = state_.CurrentFormMaps;
@@ -347,13 +363,11 @@ void SaveCommands::M_File_SaveClick(QObject *sender)
     const bool backup = state_.MM_File_Save.Tag == 1;
     const QString name = state_.BestandsNaamCaption + ExtNameCaption;
     if (!backup) {
-        const int index = state_.PageControl1.IndexOfTab(n);
-        const QString caption = index < 0 ? QString() : state_.PageControl1.Pages[index].Caption;
-        if (caption.startsWith(u'/') && caption.endsWith(u'\\')) {
-            // The tab of the navigator's active route goes back to it.
+        if (form->lblActiveRoute.Tag == 1) {
+            // The tab of the navigator's active route goes back to it; the
+            // copy marks the document saved once the navigator has it.
+            state_.GeenTweedeOpdracht = 0;
             services_.Devices->M_TomTom_CopyClick(&activeRouteSender_);
-            state_.DataGewijzigd = 0;
-            state_.PerTab[n].myDataGewijzigd = 0;
             return;
         }
         if (state_.BestandsNaamCaption.isEmpty() || form->lblSaveDisabled.Tag == 1) {
@@ -362,6 +376,10 @@ void SaveCommands::M_File_SaveClick(QObject *sender)
         }
         if (EmptyList(*form))
             return;
+        if (!OverThinnedFileAllowed(*form, name)) {
+            M_File_SaveAsClick(sender);
+            return;
+        }
         if (!ProbeerSchijf(SaveFolderOf(name), QString()))
             return;
         if (AskOwnFormat(*form, name)) {
@@ -381,6 +399,7 @@ void SaveCommands::M_File_SaveClick(QObject *sender)
         return;
     if (!WriteBack(*form, name))
         return;
+    FileNowHoldsDocument(*form, name);
     state_.DataGewijzigd = 0;
     state_.PerTab[n].myDataGewijzigd = 0;
     form->ListViewOriginal.Clear();
@@ -476,6 +495,8 @@ void SaveCommands::M_File_SaveAsClick(QObject *sender)
     }
     if (answer.filterIndex == 11)
         name = name.left(name.size() - 4) + QStringLiteral(".rt3");
+    if (!OverThinnedFileAllowed(*form, name))
+        return;
     // The file is not removed first: the writers replace it only with a
     // complete new one.
     if (!ProbeerSchijf(SaveFolderOf(name), name))
@@ -586,6 +607,7 @@ void SaveCommands::M_File_SaveAsClick(QObject *sender)
     }
 
     // The document now is what was written.
+    FileNowHoldsDocument(*form, name);
     if (freshOwnOptions) {
         services_.MapPage->EnableMapEnvironment(true, false);
         form->lblClickOnMap.Visible = true;

@@ -57,6 +57,11 @@ private:
     // when the user wants to save in it.
     bool AskOwnFormat(TFormMaps &form, const QString &name);
     bool EmptyList(TFormMaps &form);
+    // Writing name over the file the document was thinned from asks first;
+    // true when the write may go on.
+    bool OverThinnedFileAllowed(TFormMaps &form, const QString &name);
+    // The file name holds the document now: a thinning mark for it is done.
+    void FileNowHoldsDocument(TFormMaps &form, const QString &name);
 
     FormVexaState &state_;
     Services &services_;

@@ -186,7 +186,8 @@ void SizeCommands::M_File_ReduceClick(QObject *sender)
         return;
     }
     if (mode == ReduceMode::SaveAs) {
-        services_.Editing->MaakUndoPunt(UNDO_DELETE);
+        if (!services_.Editing->MaakUndoPunt(UNDO_DELETE))
+            return;
     } else {
         if (extension == u".gpx" ||
             (services_.Navigator->CurrentGarminMode() != 0 && state_.BestandsNaamCaption.isEmpty()))
@@ -201,7 +202,8 @@ void SizeCommands::M_File_ReduceClick(QObject *sender)
             return;
         T = state_.M_File_Reduce.Tag;
         state_.M_File_Reduce.Tag = 0;
-        services_.Editing->MaakUndoPunt(UNDO_DELETE);
+        if (!services_.Editing->MaakUndoPunt(UNDO_DELETE))
+            return;
     }
     // The converter never goes below its floor, so a smaller target is
     // always thinned here, from the dialog and from Save as alike.
@@ -396,8 +398,8 @@ void SizeCommands::M_File_SortClick(QObject *)
 {
     if (state_.ListView1.Count() == 0)
         return;
-    services_.Editing->MaakUndoPunt(UNDO_RENAME);
-    services_.Editing->SortPOIs();
+    if (services_.Editing->MaakUndoPunt(UNDO_RENAME))
+        services_.Editing->SortPOIs();
 }
 
 void SizeCommands::M_File_SplitClick(QObject *)

@@ -176,6 +176,7 @@ int DocumentTabs::AddTab(bool wait)
     state_.lblDistance.Visible = !poi;
 
     TFormMaps *form = view_.AddSheet(n, caption, glyph);
+    shown_[n] = {caption, QString()};
     TTabSheet sheet(n, form);
     sheet.Caption = caption;
     state_.PageControl1.Pages.append(sheet);
@@ -305,6 +306,7 @@ void DocumentTabs::ActivateTab(int tabNumber)
         services_.MapPage->EnableMapEnvironment(true, false);
 
     form.SpeedButton5.Enabled = !(list.SelCount() < 2 || form.SpeedButton18.Down);
+    RefreshTabTexts(); // the document's name and ending may be new
     services_.Editing->SetClipBoardMode(form.SearchPanel.Visible && form.SearchComboActive ? 1 : 0);
     if (form.OpenFromPDA.Tag == 1 || form.OpenFromWPD.Tag == 1 || form.OpenFromNAV.Tag == 1 ||
         form.OpenFromNA4.Tag == 1) {
@@ -338,8 +340,10 @@ void DocumentTabs::ActivateTab(int tabNumber)
     if (list.Count() > 5 && selected > 5)
         window.MakePointVisible(std::min(selected, list.Count() - 1));
 
-    // A pump tick cut short by the change of tab must not block the pump.
-    window.SetTimerTag(kPump, 0);
+    // The busy mark a closed document's pump left must not block the pump;
+    // a tick that runs (this tab may be shown from inside it) keeps its mark.
+    if (state_.PumpTickRunning != 1)
+        window.SetTimerTag(kPump, 0);
 }
 
 void DocumentTabs::ShowTab(int tabNumber)
@@ -377,7 +381,41 @@ void DocumentTabs::SetCaption(int tabNumber, const QString &caption)
     if (index < 0)
         return;
     state_.PageControl1.Pages[index].Caption = caption;
-    view_.SetCaption(tabNumber, caption);
+    shown_.erase(tabNumber); // the strip shows it anew
+    RefreshTabTexts();
+}
+
+void DocumentTabs::RefreshTabTexts()
+{
+    const QList<TTabSheet> &pages = state_.PageControl1.Pages;
+    const auto path = [this](int n) {
+        return n < myBestandsNaamCaption.length() && !myBestandsNaamCaption[n].isEmpty() &&
+                       n < state_.PerTab.length()
+                   ? myBestandsNaamCaption[n] + state_.PerTab[n].myExtNameCaption
+                   : QString();
+    };
+    for (const TTabSheet &sheet : pages) {
+        QString text = sheet.Caption;
+        const QString file = path(sheet.Tag);
+        if (!file.isEmpty()) {
+            for (const TTabSheet &other : pages) {
+                if (other.Tag != sheet.Tag && !path(other.Tag).isEmpty() &&
+                    other.Caption.compare(sheet.Caption, Qt::CaseInsensitive) == 0) {
+                    text += state_.PerTab[sheet.Tag].myExtNameCaption;
+                    break;
+                }
+            }
+        }
+        // A full-screen tab carries its distance in its caption already.
+        if (!sheet.Distance.isEmpty() && !sheet.Caption.contains(QChar(0x00A0)))
+            text += QStringLiteral(" (") + sheet.Distance + u')';
+        const auto known = shown_.find(sheet.Tag);
+        if (known == shown_.end() || known->second.first != text)
+            view_.SetCaption(sheet.Tag, text);
+        if (known == shown_.end() || known->second.second != file)
+            view_.SetToolTip(sheet.Tag, file);
+        shown_[sheet.Tag] = {text, file};
+    }
 }
 
 void DocumentTabs::RemoveTab(int tabNumber)
@@ -405,6 +443,7 @@ void DocumentTabs::RemoveTab(int tabNumber)
             state_.CurrentFormMaps = nullptr;
         tabs.Pages.removeAt(index);
         view_.RemoveSheet(tabNumber);
+        shown_.erase(tabNumber);
         if (tabs.Pages.isEmpty()) {
             tabs.ActivePageIndex = -1;
         } else if (wasActive) {
@@ -429,6 +468,7 @@ void DocumentTabs::RemoveTab(int tabNumber)
         window.CloseSearchWindows();
     }
     ClearEntries(tabNumber);
+    RefreshTabTexts();
 
     window.FormResize();
     window.SetTimerEnabled(kTimer1, true);

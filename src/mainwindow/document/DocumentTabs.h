@@ -13,6 +13,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
+#include <utility>
+
 struct FormVexaState;
 class Services;
 class TFormMaps;
@@ -35,6 +38,12 @@ public:
     virtual void RemoveSheet(int tabNumber) = 0;
     virtual void SetActiveSheet(int tabNumber) = 0;
     virtual void SetCaption(int tabNumber, const QString &caption) = 0;
+    // The tab's tool tip: the document's file, whole.
+    virtual void SetToolTip(int tabNumber, const QString &toolTip)
+    {
+        (void)tabNumber;
+        (void)toolTip;
+    }
     virtual void SetTabVisible(int tabNumber, bool visible) = 0;
     virtual void SetCloseGlyphVisible(int tabNumber, bool visible) = 0;
     // Hides the sheet's document window and frees its browser (the
@@ -91,6 +100,11 @@ public:
     void TabMoved(int from, int to);
     // Sets the caption of the tab, in the model and on the strip.
     void SetCaption(int tabNumber, const QString &caption);
+    // What each tab shows: its caption (the document's name) with the
+    // extension where another tab shows the same name, and the route's
+    // distance after it; its tool tip the document's file. Only what changed
+    // goes to the strip.
+    void RefreshTabTexts();
 
     // The smallest positive number that no sheet and no close glyph carries.
     static int FreeTabNumber(const FormVexaState &state);
@@ -103,6 +117,8 @@ private:
     FormVexaState &state_;
     Services &services_;
     DocumentTabsView &view_;
+    // What the strip shows of each tab: its text and tool tip.
+    std::map<int, std::pair<QString, QString>> shown_;
 };
 
 // The names of a tab's temporary files in the data folder.

@@ -133,6 +133,13 @@ void DocumentTabsWindow::SetCaption(int tabNumber, const QString &caption)
         PageControl1_->setTabText(index, caption);
 }
 
+void DocumentTabsWindow::SetToolTip(int tabNumber, const QString &toolTip)
+{
+    const int index = IndexOf(tabNumber);
+    if (index >= 0)
+        PageControl1_->setTabToolTip(index, toolTip);
+}
+
 void DocumentTabsWindow::SetTabVisible(int tabNumber, bool visible)
 {
     const int index = IndexOf(tabNumber);

@@ -36,6 +36,7 @@ public:
     void RemoveSheet(int tabNumber) override;
     void SetActiveSheet(int tabNumber) override;
     void SetCaption(int tabNumber, const QString &caption) override;
+    void SetToolTip(int tabNumber, const QString &toolTip) override;
     void SetTabVisible(int tabNumber, bool visible) override;
     void SetCloseGlyphVisible(int tabNumber, bool visible) override;
     void FreeBrowser(int tabNumber) override;

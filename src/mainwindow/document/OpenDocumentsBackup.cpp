@@ -7,6 +7,7 @@
 #include "StartUp.h"
 
 #include "AppGlobals.h"
+#include "Dialogs.h"
 #include "Language.h"
 #include "OsWrappers.h"
 #include "ProcessMessages.h"
@@ -18,6 +19,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <optional>
 
 namespace {
 
@@ -311,6 +314,10 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services)
     TFormMaps *const current = state.CurrentFormMaps;
     const QString currentName = state.BestandsNaamCaption;
     const QString currentExt = ExtNameCaption;
+    // The writers take the track of "the current document" from these; each
+    // copy must carry its own document's.
+    const QString currentTracks = state.GPXTracks, currentElevationTracks = state.ElevationTracks,
+                  currentElevationWaypoints = state.ElevationWaypoints;
 
     BackupContents contents;
     const QList<TTabSheet> sheets = state.PageControl1.Pages;
@@ -343,6 +350,13 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services)
         w->MemoGpxContent.Text.clear();
         w->MemoGpxContent.Tag = 0;
         state.CurrentFormMaps = w;
+        // A copy changes nothing of its document, its track texts included.
+        const QString ownTracks = entries.myGPXTracks, ownElevationTracks = entries.myElevationTracks,
+                      ownElevationWaypoints = entries.myElevationWaypoints;
+        const bool shown = w == current;
+        state.GPXTracks = shown ? currentTracks : entries.myGPXTracks;
+        state.ElevationTracks = shown ? currentElevationTracks : entries.myElevationTracks;
+        state.ElevationWaypoints = shown ? currentElevationWaypoints : entries.myElevationWaypoints;
         state.MM_File_Save.Tag = 1;
         try {
             services.RouteFiles->M_File_SaveClick(nullptr);
@@ -350,6 +364,9 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services)
             // No copy: the block names it, and the restore skips it.
         }
         state.MM_File_Save.Tag = 0;
+        entries.myGPXTracks = ownTracks;
+        entries.myElevationTracks = ownElevationTracks;
+        entries.myElevationWaypoints = ownElevationWaypoints;
         w->MemoGpxContent.Text = gpxText;
         w->MemoGpxContent.Tag = gpxPart;
 
@@ -386,6 +403,9 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services)
     state.BestandsNaamCaption = currentName;
     ExtNameCaption = currentExt;
     state.CurrentFormMaps = current;
+    state.GPXTracks = currentTracks;
+    state.ElevationTracks = currentElevationTracks;
+    state.ElevationWaypoints = currentElevationWaypoints;
 
     PrepareProcessMessages(false);
     platform::WriteFileAtomically(BackupFile(), BackupText(contents));
@@ -398,7 +418,16 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
     if (!QFileInfo::exists(backup))
         return;
     ServicesMainWindow &window = *services.MainWindow;
-    PrepareProcessMessages(true);
+    // A backup that cannot be read is reported and left as it is; nothing
+    // changes.
+    BackupContents contents;
+    try {
+        contents = ParseBackupText(OpenFileForText(backup));
+    } catch (const FileError &error) {
+        myMessageBox(QString::fromUtf8(error.what()), MsgBox::IconWarning);
+        return;
+    }
+    std::optional<ProcessMessagesPause> pause(std::in_place);
 
     // The empty document of the start makes room; a document the user
     // opened (from the command line, say) stays.
@@ -415,7 +444,6 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
         }
     }
 
-    const BackupContents contents = ParseBackupText(OpenFileForText(backup));
     QList<BackupBlock> blocks;
     for (const BackupBlock &block : contents.blocks) {
         // A damaged backup must not open, and then delete, a user's file.
@@ -504,7 +532,7 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
     }
 
     window.ActivateTab(state.PageControl1.ActivePage());
-    PrepareProcessMessages(false);
+    pause.reset();
     if (deleteBackup)
         DeleteBackupFiles();
     else

@@ -2,6 +2,8 @@
 // recording stand-in, the dialogs scripted and the neighbours recording.
 #include "FileMenu.h"
 
+#include "EditingServices.h"
+
 #include "FakeTabsView.h"
 #include "TabsMainWindow.h"
 
@@ -337,6 +339,9 @@ TEST_F(FileMenuTest, DocumentCommandsNeedADocument)
     for (ServiceCalls *service :
          std::initializer_list<ServiceCalls *>{&*services.MainWindow, &*services.Planning, &*services.Online})
         service->calls.clear();
+    // Their windows are not built here: each says so.
+    for (const char *command : {"Properties", "Print", "Save as document", "Road book", "Library"})
+        dialogs.expectMessage(QString("\"%1\" is not available in this version.").arg(command), MsgBox::IdOk);
     menu.M_File_PropertiesClick(nullptr);
     menu.M_File_PrintClick(nullptr);
     menu.M_File_DocumentClick(nullptr);
@@ -427,6 +432,25 @@ TEST_F(FileMenuTest, ThePhonePartShowsInARouteOnly)
     EXPECT_TRUE(Calls(*services.Editing).contains("DoAutoNumbering(true, false)"));
 }
 
+TEST_F(FileMenuTest, UndoingAConvertGivesTheDocumentItsNameAndTabBack)
+{
+    services.Editing.replace(std::make_unique<EditingServices>(state, services));
+    TFormMaps &form = Document(".itn", {"1|2|Start|0|", "3|4|End|2|"}, "/r/Alps Tour");
+    tabs.SetCaption(form.Tag, "Alps Tour");
+    dialogs.expectMessage("convert", MsgBox::IdYes);
+    menu.M_File_Convert1Click(nullptr);
+    ASSERT_EQ(myBestandsNaamCaption[form.Tag], "");
+    tabs.SetCaption(form.Tag, "New File"); // as the window names an unnamed document
+
+    services.Editing->DoUndo();
+    EXPECT_EQ(ExtNameCaption, ".itn");
+    EXPECT_EQ(myBestandsNaamCaption[form.Tag], "/r/Alps Tour");
+    EXPECT_EQ(state.BestandsNaamCaption, "/r/Alps Tour");
+    EXPECT_EQ(state.PageControl1.Pages[0].Caption, "Alps Tour");
+    EXPECT_EQ(view.shown[form.Tag], "Alps Tour");
+    EXPECT_EQ(form.ConvertFileName.Tag, 0);
+}
+
 TEST_F(FileMenuTest, QuestionsOfConvert)
 {
     // An empty new document: no question, not modified, no former name.
@@ -497,6 +521,7 @@ TEST_F(FileMenuTest, PublishAsksForASavedFile)
     // Saved under a name, then published.
     saving.saveAsName = "/p/new";
     dialogs.expectMessage("You have to save the file before it can be published.", MsgBox::IdYes);
+    dialogs.expectMessage("\"Publish in XML\" is not available in this version.", MsgBox::IdOk);
     menu.M_File_XMLClick(nullptr);
     EXPECT_EQ(saving.calls, QStringList{"M_File_SaveAsClick(nil)"});
     EXPECT_EQ(Calls(*services.POIs), QStringList{"ShowFormXML()"});
@@ -508,6 +533,7 @@ TEST_F(FileMenuTest, PublishAsksForASavedFile)
     menu.M_File_XMLClick(nullptr);
     EXPECT_TRUE(Calls(*services.POIs).isEmpty());
     dialogs.expectMessage("The list of POIs has been changed.", MsgBox::IdNo);
+    dialogs.expectMessage("\"Publish in XML\" is not available in this version.", MsgBox::IdOk);
     menu.M_File_XMLClick(nullptr);
     EXPECT_EQ(Calls(*services.POIs), QStringList{"ShowFormXML()"}) << "published as last saved";
     EXPECT_TRUE(saving.calls.isEmpty());
@@ -521,6 +547,7 @@ TEST_F(FileMenuTest, PublishAsksForASavedFile)
 
     saving.saveClears = true;
     dialogs.expectMessage("The list of POIs has been changed.", MsgBox::IdYes);
+    dialogs.expectMessage("\"Publish in XML\" is not available in this version.", MsgBox::IdOk);
     menu.M_File_XMLClick(nullptr);
     EXPECT_EQ(Calls(*services.POIs), QStringList{"ShowFormXML()"});
 }

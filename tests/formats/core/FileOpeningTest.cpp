@@ -201,6 +201,39 @@ TEST_F(Dispatch, FilesThatCannotBeOpened)
     EXPECT_TRUE(services.Editing->calls.isEmpty());
 }
 
+// A file beyond the size bound (Options/MaxOpenFileMB, 256 MB unless set) is
+// refused with its own message before a byte of it is read, and so is a
+// FIFO, whose opening would wait for ever.
+TEST_F(Dispatch, FilesTooLargeOrNoOrdinaryFilesAreNotRead)
+{
+    const QString huge = folder + "huge.itn";
+    MakeSparseFile(huge, (qint64(kDefaultMaxOpenFileMB) << 20) + 1);
+    const QString big = folder + "big.gpx";
+    MakeSparseFile(big, qint64(3) << 20);
+    const QString pipe = folder + "pipe.gpx";
+    MakeFifo(pipe);
+    const struct
+    {
+        QString path;
+        const char *limit; // Options/MaxOpenFileMB
+        QString message;
+    } cases[] = {
+        {huge, "", "The file is too large to open:\r\n" + huge + "\r\n257 MB; files up to 256 MB are opened."},
+        {big, "2", "The file is too large to open:\r\n" + big + "\r\n3 MB; files up to 2 MB are opened."},
+        {pipe, "", "An error has occurred trying to open the file:\r\n" + pipe},
+    };
+    for (const auto &c : cases) {
+        WriteMyProfileString("Options", "MaxOpenFileMB", c.limit);
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage(c.message, MsgBox::IdOk);
+        EXPECT_FALSE(Open(c.path, &doc)) << c.path.toStdString();
+        EXPECT_EQ(doc.ListView1.Count(), 0);
+    }
+    WriteMyProfileString("Options", "MaxOpenFileMB", "");
+    for (const QString &path : {huge, big, pipe})
+        QFile::remove(path);
+}
+
 TEST_F(Dispatch, PlainTextWithoutWindowGoesToTheAddManuallyCommand)
 {
     EXPECT_FALSE(Open(File("places.txt", "Paris\r\nRome")));

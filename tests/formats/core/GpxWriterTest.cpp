@@ -23,22 +23,17 @@
 #include "TestFiles.h"
 #include "TextFiles.h"
 #include "UtcClock.h"
+#include "XmlLint.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -78,19 +73,6 @@ QString Text(const QString &path)
     return QString::fromUtf8(bytes);
 }
 
-// xmllint's verdict on the file: empty when it is well-formed.
-QString XmlLint(const QString &path)
-{
-    QProcess lint;
-    lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path});
-    if (!lint.waitForFinished(30000))
-        return QStringLiteral("xmllint did not finish");
-    if (lint.exitStatus() != QProcess::NormalExit || lint.exitCode() != 0)
-        return QString::fromUtf8(lint.readAllStandardError()) +
-               QStringLiteral(" (exit %1)").arg(lint.exitCode());
-    return QString();
-}
-
 int Count(const QString &text, const QString &what)
 {
     return int(text.count(what));
@@ -106,47 +88,6 @@ QStringList Elements(const QString &text, const QString &tag)
         found += it.next().captured(1);
     return found;
 }
-
-// A folder nothing can be written into, also for the superuser.
-class LockedFolder
-{
-public:
-    explicit LockedFolder(const QString &folder) : folder_(folder)
-    {
-        if (::geteuid() == 0)
-            done_ = Immutable(true);
-        else
-            done_ = QFile::setPermissions(folder_, QFile::ReadOwner | QFile::ExeOwner);
-    }
-    ~LockedFolder()
-    {
-        if (!done_)
-            return;
-        if (::geteuid() == 0)
-            Immutable(false);
-        else
-            QFile::setPermissions(folder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    bool done() const { return done_; }
-
-private:
-    bool Immutable(bool on)
-    {
-        const int fd = ::open(QFile::encodeName(folder_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (ok) {
-            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return ok;
-    }
-    QString folder_;
-    bool done_ = false;
-};
 
 class GpxWrite : public ::testing::Test
 {

@@ -225,4 +225,115 @@ TEST_F(OpenInTab, ATemporaryCopyIsOpenedFromTheStagingFolder)
     EXPECT_EQ(myBestandsNaamCaption[1], PadDocCaption + "TomTom/Mail");
 }
 
+TEST_F(OpenInTab, WaypointOnlyGpxFilesOpenOneTabEachAndAgainBringTheirTabForward)
+{
+    const auto waypoints = [](const char *name) {
+        return QByteArray("<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"me\">\n"
+                          "<wpt lat=\"52.1\" lon=\"4.1\"><name>") +
+               name + "</name></wpt>\n</gpx>\n";
+    };
+    const QString first = File("first.gpx", waypoints("Mill")), second = File("second.gpx", waypoints("Bridge"));
+    files->BestandOpenenInTab(first);
+    files->BestandOpenenInTab(second);
+    ASSERT_EQ(Numbers(), (QList<int>{1, 2}));
+    EXPECT_EQ(Sheet(1).Form->ListView2.Captions(), QStringList{"Mill"});
+    EXPECT_EQ(Sheet(2).Form->ListView2.Captions(), QStringList{"Bridge"});
+    EXPECT_EQ(Active(), 2);
+
+    files->BestandOpenenInTab(first);
+    EXPECT_EQ(Numbers(), (QList<int>{1, 2}));
+    EXPECT_EQ(Active(), 1);
+}
+
+// A GPX file of waypoints, or of a route cut short after `cutAfter` points.
+QByteArray GpxPoints(const char *element, int count, int cutAfter = -1)
+{
+    QByteArray text = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"me\">\n";
+    const bool route = QByteArray(element) == "rtept";
+    if (route)
+        text += "<rte><name>R</name>\n";
+    for (int i = 0; i < count; ++i) {
+        if (i == cutAfter)
+            return text + "<" + element + " lat=\"52.";
+        text += QString("<%1 lat=\"52.%2\" lon=\"4.%2\"><name>P%2</name></%1>\n")
+                    .arg(element)
+                    .arg(1000 + i)
+                    .toUtf8();
+    }
+    return text + (route ? "</rte>\n" : "") + "</gpx>\n";
+}
+
+TEST_F(OpenInTab, AThinnedGpxFileIsToldAndSaveAsksBeforeItWritesOverIt)
+{
+    const QByteArray bytes = GpxPoints("wpt", 1000);
+    const QString path = File("many.gpx", bytes);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("holds 1000 points; this document keeps 250", MsgBox::IdOk);
+        files->BestandOpenenInTab(path);
+    }
+    ASSERT_TRUE(state.CurrentFormMaps);
+    EXPECT_EQ(state.CurrentFormMaps->ListView1.Count(), 250);
+    {
+        // No goes to Save as, which the user cancels: the file stays.
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("holds 1000 points, this document 250", MsgBox::IdNo);
+        dialogs.expectFileDialog(QString());
+        files->M_File_SaveClick(nullptr);
+    }
+    EXPECT_EQ(ReadBytes(path), bytes);
+
+    WriteMyProfileString("Options", "GPXNewFormatOnly", "1");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("holds 1000 points, this document 250", MsgBox::IdYes);
+        files->M_File_SaveClick(nullptr);
+    }
+    EXPECT_NE(ReadBytes(path), bytes);
+    {
+        ScriptedDialogs dialogs; // the file holds the document now: no question
+        files->M_File_SaveClick(nullptr);
+    }
+}
+
+TEST_F(OpenInTab, ACutGpxFileOpensWhatItHoldsAndSaysItIsIncomplete)
+{
+    const QString path = File("cut.gpx", GpxPoints("rtept", 10, 5));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("is damaged or incomplete", MsgBox::IdOk);
+        files->BestandOpenenInTab(path);
+    }
+    ASSERT_TRUE(state.CurrentFormMaps);
+    EXPECT_EQ(state.CurrentFormMaps->ListView2.Captions(), (QStringList{"P1000", "P1001", "P1002", "P1003", "P1004"}));
+    {
+        ScriptedDialogs dialogs; // a whole file opens without a word
+        files->BestandOpenenInTab(File("whole.gpx", GpxPoints("rtept", 10)));
+    }
+}
+
+TEST_F(OpenInTab, TabsShowWholeNamesExtensionsWhereNamesMeetAndTheirFilesAsToolTips)
+{
+    services.Formats.replace(std::make_unique<OnePointFormats>());
+    files->BestandOpenenInTab(File("route.itn"));
+    files->BestandOpenenInTab(File("route.gpx", GpxPoints("rtept", 2)));
+    const QString name = "Route Ämsterdam Łódź ß";
+    files->BestandOpenenInTab(File(name + ".itn"));
+    ASSERT_EQ(Numbers(), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(view.shown[1], "route.itn");
+    EXPECT_EQ(view.shown[2], "route.gpx");
+    EXPECT_EQ(view.toolTips[1], folder + "route.itn");
+    EXPECT_EQ(view.toolTips[2], folder + "route.gpx");
+
+    // The page reports the route's distance: it follows the whole name.
+    state.PageControl1.Pages[2].Distance = "[0:34] \t\t39.5 km.";
+    tabs.SetCaption(3, Sheet(3).Caption);
+    EXPECT_EQ(Sheet(3).Caption, name);
+    EXPECT_EQ(view.shown[3], name + " ([0:34] \t\t39.5 km.)");
+
+    // Once the other "route" has gone, the name stands alone again.
+    tabs.RemoveTab(2);
+    EXPECT_EQ(view.shown[1], "route");
+}
+
 } // namespace

@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <zip.h>
+
 namespace {
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
@@ -86,6 +88,26 @@ QByteArray Entry(const QString &path, const QString &name)
     if (archive.open(path))
         archive.read(archive.find(name), &bytes);
     return bytes;
+}
+
+// An archive of entries stored as they are: quick to write for a thousand
+// small entries, which the program's writer would each compress.
+bool WriteStoredArchive(const QString &path, const QList<QPair<QString, QByteArray>> &entries)
+{
+    int code = 0;
+    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!archive)
+        return false;
+    for (const auto &[name, bytes] : entries) {
+        zip_source_t *source = zip_source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        const zip_int64_t index = zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+        if (index < 0 || zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0) != 0) {
+            zip_source_free(source);
+            zip_discard(archive);
+            return false;
+        }
+    }
+    return zip_close(archive) == 0;
 }
 
 // Every file below the folder, relative to it.
@@ -248,9 +270,8 @@ TEST_F(OwnContainersTest, NamesWithColonsAndBackslashesOpenAgain)
         ASSERT_TRUE(containers.ImportVXP(Path(stem + ".vxp"), pois.ListView1, pois.ListView2, &pois));
         EXPECT_EQ(pois.ListView2.Captions(), doc.ListView2.Captions());
     }
-    EXPECT_EQ(FilesBelow(folder.path() + "/data"),
-              QStringList({"TomTom/Ride_back.vx_", "TomTom/Sounds/bell.ogg", "TomTom/Tour 10_30.vx_",
-                           "TomTom/a_b_c.vx_"}));
+    // The staged entries went after reading.
+    EXPECT_EQ(FilesBelow(folder.path() + "/data"), QStringList{"TomTom/Sounds/bell.ogg"});
 }
 
 TEST_F(OwnContainersTest, APlainTextRouteFileIsReadWithItsTrailer)
@@ -430,14 +451,73 @@ TEST_F(OwnContainersTest, HostileArchivesWriteNothingOutsideTheStagingFolder)
     EXPECT_EQ(doc.ListView2.Captions(), QStringList({"A", "B"}));
     EXPECT_EQ(doc.ListViewSounds.Captions(), QStringList({"passwd*250", "secret.ogg*250"}));
     EXPECT_EQ(ReadBytes(outside), "untouched");
-    EXPECT_FALSE(QFileInfo(Staging() + "ok.vx_").isSymLink());
-    EXPECT_EQ(FilesBelow(folder.path()), QStringList({"data/TomTom/ok.vx_", "evil.vxr", "outside.txt"}));
+    EXPECT_FALSE(QFileInfo(Staging() + "ok.vx_").exists()) << "the extracted entry goes after reading";
+    EXPECT_EQ(FilesBelow(folder.path()), QStringList({"evil.vxr", "outside.txt"}));
 
     ASSERT_TRUE(containers.SaveVXR(Path("next.vxr"), false, false));
     const QStringList entries = EntryNames(Path("next.vxr"));
     EXPECT_FALSE(entries.contains("passwd"));
     EXPECT_FALSE(entries.contains("secret.ogg"));
     EXPECT_TRUE(Entry(Path("next.vxr"), "sounds.txt").endsWith("1_passwd\r\n2_secret.ogg\r\n"));
+}
+
+// Archives that expand far beyond what real files hold (made here, a few
+// kilobytes each on disk) are refused as not valid before they cost time,
+// memory or room in the data folder.
+TEST_F(OwnContainersTest, RouteArchivesBeyondTheLimitsAreNotValid)
+{
+    const QByteArray route = "1|2|A|0|\r\n3|4|B|2|\r\n0|\r\nO";
+    const QByteArray nearlyTrack(kOwnTrackLimit - 1, 't');
+    QList<QPair<QString, QByteArray>> many{{"b.vx_", route}};
+    for (int i = 0; i < kOwnRouteEntriesLimit; ++i)
+        many.append({QStringLiteral("s%1.ogg").arg(i), "x"});
+    const struct
+    {
+        const char *what;
+        QList<QPair<QString, QByteArray>> entries;
+    } cases[] = {
+        {"an itinerary entry beyond its limit", {{"b.vx_", route + QByteArray(kOwnItineraryLimit, ' ')}}},
+        {"notes beyond their limit", {{"b.vx_", route}, {"waypointnotes.txt", QByteArray(kOwnSideTextLimit + 1, 'n')}}},
+        {"a track beyond its limit", {{"b.vx_", route}, {"track.txt", QByteArray(kOwnTrackLimit + 1, 't')}}},
+        // Each within its limit, together beyond the archive's.
+        {"entries beyond the archive's limit together",
+         {{"b.vx_", route + QByteArray(kOwnItineraryLimit - route.size(), ' ')},
+          {"track.txt", nearlyTrack},
+          {"Track.txt", "<trk></trk>"}}},
+        {"too many entries", many},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.entries.size() > 100 ? WriteStoredArchive(Path("bomb.vxr"), c.entries)
+                                           : WriteZipArchive(Path("bomb.vxr"), c.entries));
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("This is not a valid Vexa File!", MsgBox::IdOk);
+        TFormMaps back{2};
+        EXPECT_FALSE(Read(Path("bomb.vxr"), back));
+        EXPECT_EQ(back.ListView1.Count(), 0);
+        EXPECT_TRUE(state.myVexaTrack.isEmpty());
+        EXPECT_EQ(FilesBelow(Staging()), QStringList());
+    }
+}
+
+TEST_F(OwnContainersTest, PoiArchivesBeyondTheLimitsAreNotValid)
+{
+    ASSERT_TRUE(WriteZipArchive(Path("inner.vxr"), {{"inner.vx_", "1|2|A|0|\r\n0|\r\nO"}}));
+    const QByteArray inner = ReadBytes(Path("inner.vxr"));
+    QList<QPair<QString, QByteArray>> icons{{"p.vxr", inner}};
+    for (int i = 0; i < 8; ++i)
+        icons.append({QStringLiteral("p%1.bmp").arg(i), QByteArray(kOwnPoiIconLimit + 1, 'B')});
+    QList<QPair<QString, QByteArray>> many{{"p.vxr", inner}};
+    for (int i = 0; i < kOwnPoiEntriesLimit; ++i)
+        many.append({QStringLiteral("p%1.bmp").arg(i), "BM"});
+    for (const auto &entries : {icons, many}) {
+        ASSERT_TRUE(WriteZipArchive(Path("bomb.vxp"), entries));
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("This is not a valid POI file", MsgBox::IdOk);
+        TFormMaps back{2};
+        EXPECT_FALSE(containers.ImportVXP(Path("bomb.vxp"), back.ListView1, back.ListView2, &back));
+        EXPECT_EQ(FilesBelow(Staging()), QStringList());
+    }
 }
 
 TEST_F(OwnContainersTest, AWriteThatFailsHalfwayLeavesTheOldFile)

@@ -4,6 +4,7 @@
 #include "GpsBabel.h"
 
 #include "FormVexaState.h"
+#include "PoiIconCopies.h"
 
 #include "AppGlobals.h"
 #include "ScriptedDialogs.h"
@@ -264,6 +265,17 @@ TEST_F(PoiFileTest, ALargeIconIsShownAsTheDefaultAndWrittenBackUnchanged)
     EXPECT_EQ(written.size(), QSize(64, 64));
     EXPECT_EQ(written.pixelColor(63, 63), QColor(Qt::yellow));
     EXPECT_EQ(ReadBytes(Path("copy.bmp")), ReadBytes(Path("copy_x2.bmp")));
+}
+
+TEST_F(PoiFileTest, AListWithoutAnIconOfItsOwnWritesTheDefaultIconBesideItsFile)
+{
+    TFormMaps plain{2}; // a document as the program makes it: no icon of its own
+    state.CurrentFormMaps = &plain;
+    plain.ListView1.Add().Caption = "1|2|A|0|";
+    ASSERT_TRUE(SavePOI(state, Path("plain.ov2"), false));
+    for (const char *name : {"plain.bmp", "plain_x2.bmp"})
+        EXPECT_EQ(QImage(Path(name)).convertToFormat(QImage::Format_RGB888), DefaultPoiPicture()) << name;
+    state.CurrentFormMaps = &doc;
 }
 
 TEST_F(PoiFileTest, TheDeviceCopyAlwaysRewritesTheIcons)

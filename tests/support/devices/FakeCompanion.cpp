@@ -47,6 +47,12 @@ void FakeCompanion::reply(const QString &action, const QByteArray &text)
     write(QStringLiteral("reply-") + action, text);
 }
 
+void FakeCompanion::succeed(const QStringList &actions)
+{
+    for (const QString &action : actions)
+        reply(action, "{\"success\":true}");
+}
+
 void FakeCompanion::replyOnStderr(const QString &action, const QByteArray &text)
 {
     write(QStringLiteral("stderr-") + action, text);
@@ -60,6 +66,11 @@ void FakeCompanion::sleep(const QString &action, int seconds)
 void FakeCompanion::exitCode(const QString &action, int code)
 {
     write(QStringLiteral("exit-") + action, QByteArray::number(code));
+}
+
+void FakeCompanion::flood(const QString &action, qint64 bytes)
+{
+    write(QStringLiteral("flood-") + action, QByteArray::number(bytes));
 }
 
 void FakeCompanion::version(const QByteArray &text)

@@ -21,10 +21,15 @@ public:
     QString folder() const { return dir_.path(); }
     QString dataFolder() const { return dir_.path() + QStringLiteral("/data/"); }
     void reply(const QString &action, const QByteArray &text);
+    // Each of the actions answers with the success marker.
+    void succeed(const QStringList &actions);
     void replyOnStderr(const QString &action, const QByteArray &text);
     void sleep(const QString &action, int seconds);
     void exitCode(const QString &action, int code);
     void version(const QByteArray &text);
+    // That many bytes more after the reply (action "version": after the
+    // version text); -1 without end.
+    void flood(const QString &action, qint64 bytes);
 
     struct Call
     {

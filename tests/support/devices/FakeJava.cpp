@@ -8,6 +8,9 @@
 //   stderr-<action>  printed to standard error after the reply
 //   sleep-<action>   seconds to sleep before answering
 //   exit-<action>    the exit code
+//   flood-<action>   a number: that many more bytes printed after the reply
+//                    (and "flood-version" after the version), -1 without end
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -34,6 +37,25 @@ bool ReadFile(const std::string &path, std::string *text)
     return true;
 }
 
+// Prints the number of bytes the file names (-1: until the process is
+// stopped) to the stream.
+void Flood(const std::string &file, std::ostream &out)
+{
+    std::string text;
+    if (!ReadFile(file, &text))
+        return;
+    long long left = std::atoll(text.c_str());
+    const std::string block(65536, 'x');
+    while (left != 0 && out) {
+        const long long n = left < 0 ? static_cast<long long>(block.size())
+                                     : std::min<long long>(left, static_cast<long long>(block.size()));
+        out.write(block.data(), n);
+        out.flush();
+        if (left > 0)
+            left -= n;
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -44,6 +66,7 @@ int main(int argc, char **argv)
         if (!ReadFile(dir + "/version", &text))
             text = "openjdk version \"17.0.15\" 2025-04-15\n";
         std::cerr << text;
+        Flood(dir + "/flood-version", std::cerr);
         return 0;
     }
     std::string action = "none";
@@ -74,6 +97,7 @@ int main(int argc, char **argv)
             std::cout.flush();
         }
     }
+    Flood(dir + "/flood-" + action, std::cout);
     if (ReadFile(dir + "/stderr-" + action, &text)) {
         std::cerr << text;
         std::cerr.flush();

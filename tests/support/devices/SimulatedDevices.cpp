@@ -68,11 +68,16 @@ bool FaultyFolderBackend::stopHalfway(const QString &from, const QString &to)
         out.write(in.read(failAfterBytes));
     out.close();
     if (unplugOnFailure) {
-        unplugged_ = deviceFolder();
-        QDir().rename(unplugged_, unplugged_ + QStringLiteral(".unplugged"));
+        unplug();
         return fail(WpdError::DeviceGone);
     }
     return fail(WpdError::Refused);
+}
+
+void FaultyFolderBackend::unplug()
+{
+    unplugged_ = deviceFolder();
+    QDir().rename(unplugged_, unplugged_ + QStringLiteral(".unplugged"));
 }
 
 bool FaultyFolderBackend::getFile(const QString &objectId, const QString &localPath, const Progress &progress)
@@ -87,7 +92,7 @@ bool FaultyFolderBackend::sendFile(const QString &localPath, const QString &pare
                                    QString *newId, const Progress &progress)
 {
     ++filesSent;
-    if (failAfterBytes < 0)
+    if (failAfterBytes < 0 || filesSent <= sendsBeforeFailure)
         return FolderPortableBackend::sendFile(localPath, parentId, name, newId, progress);
     const QString parent = pathOf(parentId);
     // Like a real device, the partly received object stays behind.
@@ -113,7 +118,10 @@ bool FaultyFolderBackend::rename(const QString &objectId, const QString &newName
 {
     if (refuseRename)
         return fail(WpdError::Refused);
-    return FolderPortableBackend::rename(objectId, newName, renamedId);
+    const bool renamed = FolderPortableBackend::rename(objectId, newName, renamedId);
+    if (renamed && renamesBeforeUnplug > 0 && --renamesBeforeUnplug == 0)
+        unplug();
+    return renamed;
 }
 
 void FaultyFolderBackend::replug()

@@ -45,10 +45,14 @@ public:
 
     // A transfer in either direction stops after this many bytes (-1: never).
     qint64 failAfterBytes = -1;
+    // This many files are sent whole before failAfterBytes applies to sends.
+    int sendsBeforeFailure = 0;
     // With failAfterBytes: the device folder vanishes at that moment, as a
     // device pulled from its cable.
     bool unplugOnFailure = false;
     bool refuseRename = false;
+    // The device folder vanishes after this many renames (-1: never).
+    int renamesBeforeUnplug = -1;
     // Folders with this name refuse to list their children.
     QString refuseChildrenOf;
     int filesSent = 0;
@@ -68,5 +72,6 @@ public:
 
 private:
     bool stopHalfway(const QString &from, const QString &to);
+    void unplug();
     QString unplugged_;
 };

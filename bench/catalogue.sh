@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Times the POI set chooser's queries over a generated catalogue of 20,000
+# entries on 50 maps: the maps query from the catalogue's lines must take
+# under 30 ms, a sets query of one map under 20 ms, and the maps query from
+# the file (read as well) must beat what a user would otherwise run to find
+# one map's sets:
+#   xmllint --xpath 'count(//poi[map="Region 17"])' catalogue.xml
+#
+#   bench/catalogue.sh [path/to/vexa_bench_catalogue]
+#
+# Needs: a built benchmark (scripts/build), xmllint (libxml2-utils), GNU time.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bench="${1:-${VEXA_BUILD_DIR:-$root/build}/bench/vexa_bench_catalogue}"
+[ -x "$bench" ] || { echo "no benchmark at $bench (run scripts/build)" >&2; exit 1; }
+command -v xmllint >/dev/null || { echo "xmllint is not installed" >&2; exit 1; }
+[ -x /usr/bin/time ] || { echo "GNU time (/usr/bin/time) is not installed" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+. "$root/bench/measure.sh"
+
+# The medians of five runs count.
+VEXA_CATALOGUE_BENCH_XML="$work/catalogue.xml" "$bench" --benchmark_repetitions=5 \
+  --benchmark_report_aggregates_only=true --benchmark_format=csv >"$work/bench.csv" 2>/dev/null
+median() { awk -F, -v name="\"$1_median\"" '$1 == name { printf "%.1f", $3 }' "$work/bench.csv"; }
+maps_ms=$(median BM_MapsQuery)
+file_ms=$(median BM_MapsQueryFromTheFile)
+sets_ms=$(median BM_SetsQueryOfOneMap)
+count=$(xmllint --xpath 'count(//poi[map="Region 17"])' "$work/catalogue.xml")
+[ "$count" = 400 ] || { echo "xmllint counted $count entries of the map, not 400" >&2; exit 1; }
+read -r lint_s lint_mb < <(measure xmllint --xpath 'count(//poi[map="Region 17"])' "$work/catalogue.xml")
+lint_ms=$(awk -v s="$lint_s" 'BEGIN { printf "%.0f", s * 1000 }')
+
+printf '%-44s %10s\n' "catalogue of 20,000 entries, 50 maps" "ms"
+printf '%-44s %10s\n' "maps query (median of 5)" "$maps_ms"
+printf '%-44s %10s\n' "sets query of one map (median of 5)" "$sets_ms"
+printf '%-44s %10s\n' "maps query from the file (median of 5)" "$file_ms"
+printf '%-44s %10s\n' "xmllint --xpath count of one map" "$lint_ms"
+awk -v ms="$maps_ms" 'BEGIN { exit !(ms < 30) }' || { echo "the maps query took $maps_ms ms, not under 30 ms" >&2; exit 1; }
+awk -v ms="$sets_ms" 'BEGIN { exit !(ms < 20) }' || { echo "the sets query took $sets_ms ms, not under 20 ms" >&2; exit 1; }
+awk -v a="$file_ms" -v b="$lint_ms" 'BEGIN { exit !(a < b) }' || { echo "the maps query from the file ($file_ms ms) did not beat xmllint ($lint_ms ms)" >&2; exit 1; }

@@ -1,0 +1,12 @@
+#include "POIMessages.h"
+
+#include "Dialogs.h"
+#include "Language.h"
+
+void ShowPOIMessage(const char *key, const char *englishDefault, const QString &path)
+{
+    QString text = GetText(QStringLiteral("Messages"), QLatin1String(key), QLatin1String(englishDefault));
+    if (!path.isEmpty())
+        text += QStringLiteral("\r\n") + path;
+    myMessageBox(text, MsgBox::IconError);
+}
