@@ -26,78 +26,19 @@ wait_s="${VEXA_BENCH_WAIT:-60}"
 [ -x "$vexa" ] || { echo "no vexa at $vexa (run scripts/build)" >&2; exit 1; }
 
 work=$(mktemp -d)
-server_pid="" silent_pid="" vexa_pid=""
-stop_vexa() {
-  [ -n "$vexa_pid" ] || return 0
-  kill "$vexa_pid" 2>/dev/null || true
-  for _ in $(seq 1 300); do kill -0 "$vexa_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$vexa_pid" 2>/dev/null && kill -9 "$vexa_pid" 2>/dev/null || true
-  wait "$vexa_pid" 2>/dev/null || true
-  vexa_pid=""
-}
+. "$root/bench/stand_in.sh"
 cleanup() {
   stop_vexa
-  for pid in "$server_pid" "$silent_pid"; do
-    if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
-  done
+  stop_stand_in
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# port_of LOG: the port a server announced in its log.
-port_of() {
-  local port=""
-  for _ in $(seq 1 100); do
-    port=$(sed -n 's/^Serving HTTP on .* port \([0-9][0-9]*\).*/\1/p' "$1" | head -n 1)
-    [ -n "$port" ] && break
-    sleep 0.1
-  done
-  [ -n "$port" ] || { echo "a server did not start ($1)" >&2; exit 1; }
-  echo "$port"
-}
-
-# A server that takes connections and never answers.
-python3 -u -c '
-import socket, time
-s = socket.socket()
-s.bind(("127.0.0.1", 0))
-s.listen(4096)
-print("Serving HTTP on 127.0.0.1 port %d (silent)" % s.getsockname()[1])
-while True:
-    time.sleep(3600)
-' >"$work/silent.log" 2>&1 &
-silent_pid=$!
-silent=$(port_of "$work/silent.log")
-
-cp -rL "$root/server" "$work/server"
-python3 -u -m http.server --bind 127.0.0.1 --directory "$work/server" 0 >"$work/server.log" 2>&1 &
-server_pid=$!
-port=$(port_of "$work/server.log")
-
-# set_tiles ADDRESS: the tile address the server hands out ("stub" for the
-# page's stub mode); routing goes to a closed port.
-set_tiles() {
-  local tiles="$1"
-  for f in "$work"/server/*/Vexa_data.txt; do
-    [ -f "$f.orig" ] || cp "$f" "$f.orig"
-    sed "s#^https://tile.openstreetmap.org/{z}/{x}/{y}.png#$tiles#; s#https://router.project-osrm.org/#http://127.0.0.1:9/#" \
-      "$f.orig" >"$f"
-  done
-}
-
-home="$work/home"
-mkdir -p "$home/.config/Vexa" "$home/runtime"
-chmod 700 "$home/runtime"
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-  XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/runtime" QT_QPA_PLATFORM=offscreen \
-  QTWEBENGINE_DISABLE_SANDBOX=1 VEXA_SERVER="http://127.0.0.1:$port/" \
-  VEXA_MAP_PROVIDER="http://127.0.0.1:$silent" VEXA_STAGE_LOG=1
-data="$home/.local/share/Vexa"
-mark="$home/runtime/Vexa_Mutex_Name.lock"
-
-# Settings of a user who chose OpenStreetMap and lets large files open
-# without the size warning's box.
-"$root/scripts/write-settings" "$home/.config/Vexa/registry" Google/UseGMaps=0 Options/LargeFile=1
+start_silent_server
+start_data_server
+private_home
+export QT_QPA_PLATFORM=offscreen VEXA_MAP_PROVIDER="http://127.0.0.1:$silent" VEXA_STAGE_LOG=1
+returning_user_settings
 
 # make_itn COUNT PATH: points on a grid over the Netherlands, a start, waypoints
 # and a destination.

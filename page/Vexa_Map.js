@@ -29,9 +29,23 @@
 
   function str(v) { return v === undefined || v === null ? '' : String(v); }
 
+  // The program polls the page for its reports. After each question of the
+  // program the page says once, when it changes a value, that something has
+  // changed ("vexa-changed"): a page that has not said so has nothing new,
+  // and the program's polling leaves it alone.
+  var changeSaid = false;
+
   Vexa.get = function (name) { return str(values[name]); };
   Vexa.declared = function (name) { return Object.prototype.hasOwnProperty.call(values, str(name)); };
-  Vexa.set = function (name, value) { values[name] = str(value); };
+  Vexa.set = function (name, value) {
+    var text = str(value);
+    if (values[name] === text) return;
+    values[name] = text;
+    if (!changeSaid) {
+      changeSaid = true;
+      console.log('vexa-changed');
+    }
+  };
 
   // The names the page declares, with their values in the markup.
   Vexa.declare = function (root) {
@@ -123,6 +137,7 @@
     if (!m || typeof m !== 'object' || typeof m.messageID !== 'string' || event.source !== window) return;
     var id = m.messageID;
     var name = str(m.field);
+    changeSaid = false;
     if (m.messageType === '1') {
       // The program writes the text itself ("text"): a script string holds it
       // escaped, and a large point list needs no decoding. Percent-encoded
@@ -1328,6 +1343,8 @@
         viewChanged();
         Vexa.set('panelWait', '1');
         Vexa.stage('completed');
+        // The program takes the loading cover away at once.
+        console.log('vexa-panelWait');
         addTilesAfterPaint();
       };
       // At the next frame, when the points show; an idle offscreen page

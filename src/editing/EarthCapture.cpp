@@ -24,6 +24,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -209,7 +210,16 @@ bool EarthHoldChecked(FormVexaState &F, Services &services)
 
 bool EarthCaptureEnvironment::GoogleEarthRunning()
 {
-    return GoogleEarthRunningIn(QStringLiteral("/proc"), uint(getuid()));
+    // Finding it reads every process of the user: the answer stands for a
+    // while, far shorter than the program takes to start.
+    constexpr qint64 kLookAgainMs = 2000;
+    static QElapsedTimer looked;
+    static bool running = false;
+    if (!looked.isValid() || looked.elapsed() >= kLookAgainMs) {
+        running = GoogleEarthRunningIn(QStringLiteral("/proc"), uint(getuid()));
+        looked.start();
+    }
+    return running;
 }
 
 QString EarthCaptureEnvironment::clipboardText()
@@ -430,27 +440,25 @@ bool LeesAllesIn(FormVexaState &F, Services &services, bool useTracks)
 void LeesDezeIn(FormVexaState &F, Services &services)
 {
     EarthCaptureEnvironment &desktop = EarthEnvironment();
-    if (!F.PageControl1.Visible || !F.CurrentFormMaps || !desktop.GoogleEarthRunning())
+    if (!F.PageControl1.Visible || !F.CurrentFormMaps)
+        return;
+    // No text, or a text already seen (the memo holds it as lines), leaves
+    // nothing to do whatever runs: looked at first, as finding Google Earth
+    // reads every process.
+    const QString text = desktop.clipboardText();
+    const QStringList lines = SplitLines(text);
+    if (text.isEmpty() || lines == F.Memo2 || !desktop.GoogleEarthRunning())
         return;
     if (desktop.mainWindowMinimized() && F.lblGetDataFromEarth.Tag == 0) {
         // Taken as seen, so that it is not added later.
-        const QString text = desktop.clipboardText();
-        if (!text.isEmpty())
-            F.Memo2 = SplitLines(text);
+        F.Memo2 = lines;
         return;
     }
     if (EarthHoldChecked(F, services))
         return;
     const int where =
         EarthWhereToAdd(GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("WhereToAdd"), 2));
-    const QString text = desktop.clipboardText();
-    if (text.isEmpty())
-        return;
     HousekeepingPause pause(services);
-    // The memo holds the text as lines; a text it already holds is not new.
-    const QStringList lines = SplitLines(text);
-    if (lines == F.Memo2)
-        return;
     F.Memo2 = lines;
     if (text.left(14).compare(QLatin1String("<?xml version="), Qt::CaseInsensitive) != 0)
         return;

@@ -18,6 +18,7 @@
 #include "RecentFiles.h"
 #include "Services.h"
 #include "ShutDown.h"
+#include "StageLog.h"
 #include "StartUp.h"
 #include "StreetView.h"
 #include "ToolsMenu.h"
@@ -47,6 +48,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -1204,6 +1206,19 @@ void TFormVexa::enablePollingTimers()
     pollingRegistered_ = true;
     controlStateTimer_->start();
     startUpDone_ = true;
+    StageLog(QStringLiteral("start-up done"));
+    // The deferred start-up (the file of the command line, the files handed
+    // over meanwhile, the empty document) starts at once; a file handed over
+    // later opens as soon as it is there. The housekeeping timer's rhythm
+    // stays the fallback.
+    Timer1->tickSoon();
+    if (!handOverWatcher_ && !PadDocCaption.isEmpty()) {
+        handOverWatcher_ = new QFileSystemWatcher({PadDocCaption}, this);
+        connect(handOverWatcher_, &QFileSystemWatcher::directoryChanged, this, [this] {
+            if (FileWaitingInDataFolder())
+                Timer1->tickSoon();
+        });
+    }
 }
 
 // --- HandOverWindow -------------------------------------------------------

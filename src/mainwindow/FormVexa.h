@@ -37,6 +37,7 @@ class DocumentTabsWindow;
 class FoundationLink;
 class HousekeepingWindow;
 class QAction;
+class QFileSystemWatcher;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -284,6 +285,9 @@ private:
     bool simpleTabs_ = false;
     bool pollingRegistered_ = false;
     bool startUpDone_ = false; // the start-up enabled the polling timers
+    // The data folder, watched for files that other instances and web pages
+    // hand over: the housekeeping tick opens them at once.
+    QFileSystemWatcher *handOverWatcher_ = nullptr;
     QTimer *controlStateTimer_ = nullptr;
     ApplicationEvents *applicationEvents_ = nullptr;
     PointListWindow *pointList_ = nullptr;        // the visible point list on screen

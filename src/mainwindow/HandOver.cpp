@@ -14,6 +14,8 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -147,13 +149,35 @@ template <typename Attempt> bool RetryUntil(const QDeadlineTimer &deadline, Atte
     }
 }
 
+// The names of the files in the data folder that may be hand-over files
+// ("_FILE_" ... ".txt"), in no order.
+QStringList WaitingFiles()
+{
+    QStringList names;
+    if (PadDocCaption.isEmpty())
+        return names;
+    for (QDirIterator it(PadDocCaption, QDir::Files); it.hasNext();) {
+        const QString name = it.nextFileInfo().fileName();
+        if (name.startsWith(QLatin1String("_FILE_")) && name.endsWith(QLatin1String(".txt")))
+            names.append(name);
+    }
+    return names;
+}
+
 // Takes the first hand-over file among 1 to 101: the path of its first line,
 // and the file deleted. One that exists but cannot be read is deleted (when it
 // can be) and passed over, so it does not hold up the ones after it.
 bool TakeHandOverFile(QString *line)
 {
+    // One look into the folder instead of one for each number: the tick
+    // looks twice a second.
+    const QStringList waiting = WaitingFiles();
+    if (waiting.isEmpty())
+        return false;
     for (int n = 1; n <= kLastHandOverNumber; ++n) {
         const QString path = HandOverFile(n, ".txt");
+        if (!waiting.contains(QFileInfo(path).fileName()))
+            continue;
         QByteArray bytes;
         switch (platform::ReadWholeFile(path, &bytes)) {
         case platform::ReadResult::Missing:
@@ -185,6 +209,11 @@ void TakeRestoreRequest(HandOverWindow &window)
 }
 
 } // namespace
+
+bool FileWaitingInDataFolder()
+{
+    return !WaitingFiles().isEmpty() || QFileInfo::exists(PadDocCaption + QStringLiteral("VexaWeb3.get"));
+}
 
 bool IndicateFile2Open(const QString &path, int timeoutMs)
 {

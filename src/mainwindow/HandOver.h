@@ -54,6 +54,10 @@ bool HandOverToRunningInstance(const QString &commandLineText, int timeoutMs = k
 // ends the process either way.
 void HandOverAndTell(const QString &commandLineText, int timeoutMs = kHandOverTimeoutMs);
 
+// A file waits in the data folder to be opened: a hand-over file of another
+// instance or the download hand-over "VexaWeb3.get" of a web page.
+bool FileWaitingInDataFolder();
+
 // The running instance's pick-up: takes at most one hand-over file and opens
 // its path in a tab or runs its switch. Does nothing while a pick-up runs or
 // the instance's own command-line text is still pending.

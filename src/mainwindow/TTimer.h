@@ -23,6 +23,18 @@ public:
     }
     int Tag = 0;
 
+    // A running timer ticks at once (on the next pass of the event loop) and
+    // keeps its interval from there; a stopped or paused one is left alone.
+    void tickSoon()
+    {
+        if (!isActive())
+            return;
+        if (regular_ < 0)
+            regular_ = interval();
+        setInterval(0);
+        start();
+    }
+
     // Stops the timer, remembering what was left of its running interval.
     void pause()
     {

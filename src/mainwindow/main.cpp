@@ -5,6 +5,7 @@
 #include "FormVexaState.h"
 #include "ProgramStart.h"
 #include "Services.h"
+#include "StageLog.h"
 #include "StartUp.h"
 #include "VexaApplication.h"
 #include "Wiring.h"
@@ -158,6 +159,7 @@ int RunMainWindow(FormVexaState &state)
         break;
     }
     window.show();
+    StageLog(QStringLiteral("main window shown"));
     CloseOnTerminationSignal(&window);
     ReportWhenReady();
     return QApplication::exec();
@@ -174,6 +176,7 @@ int main(int argc, char **argv)
     // The application object ends with the browser engine, after its pages
     // and profile, whichever way the process ends.
     HandApplicationToEngine(new VexaApplication(argc, argv));
+    StageLog(QStringLiteral("application made"));
     int exitCode = 0;
     {
         QCoreApplication::setOrganizationName(QStringLiteral("Vexa"));

@@ -208,6 +208,8 @@ ChromiumBrowser::ChromiumBrowser(QObject *parent) : QWebEnginePage(EngineProfile
     // The program's pages come through the page scheme; nothing shown here
     // may read local files.
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    connect(this, &QWebEnginePage::loadStarted, this,
+            [this] { StageLog(QStringLiteral("page loading ") + url().fileName()); });
     connect(this, &QWebEnginePage::loadFinished, this, [this] {
         StageLog(QStringLiteral("page loaded ") + url().fileName());
         programLoad_ = false;
@@ -308,6 +310,17 @@ void ChromiumBrowser::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel lev
         if (created_)
             documentPresent_ = true;
         ++mapLoadedReports_;
+        emit pageReported(QStringLiteral("mapLoaded"));
+        return;
+    }
+    // The hand-over is drawn and painted: the loading cover may go.
+    if (message == QLatin1String("vexa-panelWait") && IsOwnPageScript(sourceID)) {
+        emit pageReported(QStringLiteral("panelWait"));
+        return;
+    }
+    // A value the page event pump reads has changed.
+    if (message == QLatin1String("vexa-changed") && IsOwnPageScript(sourceID)) {
+        ++changeReports_;
         return;
     }
     // Channel answers count only from the page's own files; a script from

@@ -82,6 +82,11 @@ public:
     int mapLoadedReports() const { return mapLoadedReports_; }
     // The count of those reports when the program last handed its data over.
     int mapLoadedHandedOver = 0;
+    // How many times the tab page said that it changed a value the page
+    // event pump reads. The page says so once after each question of the
+    // program, so a page that has not said it since the pump last read it
+    // has nothing new to report.
+    int changeReports() const { return changeReports_; }
     // The window parent the browser was created in.
     BrowserWindowParent *windowParent() const { return parent_; }
 
@@ -94,6 +99,13 @@ public:
     // Set by setupChromiumBrowser: the program's handlers decide.
     bool handlersAttached = false;
 
+signals:
+    // The tab page reported an event that the program answers at once
+    // rather than at the next tick of its page event pump: "mapLoaded" (the
+    // map is ready for the hand-over) or "panelWait" (the hand-over is drawn
+    // and painted).
+    void pageReported(const QString &field);
+
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
     QWebEnginePage *createWindow(WebWindowType type) override;
@@ -105,6 +117,7 @@ private:
     bool documentPresent_ = false;
     bool programLoad_ = false; // a load of the program runs (its redirections may follow)
     int mapLoadedReports_ = 0;
+    int changeReports_ = 0;
     BrowserWindowParent *parent_ = nullptr;
 };
 

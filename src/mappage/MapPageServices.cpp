@@ -152,3 +152,8 @@ void MapPageServices::ZoomAfrondenVanuitJavaScript(int offset, StateControl *Lab
 }
 
 void MapPageServices::TimerReceiveDataTimer() { ::TimerReceiveDataTimer(state_, services_); }
+
+bool MapPageServices::PageReported(TFormMaps *window, const QString &field)
+{
+    return ::PageReported(state_, services_, window, field);
+}

@@ -36,6 +36,7 @@ public:
     void repaintPermanentRoutes() override;
     void PaintMyTracksElevation(TFormMaps *window, const QString &elevationData) override;
     void TimerReceiveDataTimer() override;
+    bool PageReported(TFormMaps *window, const QString &field) override;
     void ZoomAfrondenVanuitProgramma(int newSliderLeft, StateControl *LabelZFactor, StateControl *ImageSlider,
                                      StateControl *LabelZoom, StateControl *LabelPercentage) override;
     void ZoomAfrondenVanuitJavaScript(int offset, StateControl *LabelZFactor, StateControl *ImageSlider,

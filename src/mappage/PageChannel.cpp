@@ -129,6 +129,11 @@ int PageMapLoadedReports(ChromiumBrowser *browser)
     return StandIn ? 0 : browser->mapLoadedReports();
 }
 
+int PageChangeReports(ChromiumBrowser *browser)
+{
+    return browser && !StandIn ? browser->changeReports() : -1;
+}
+
 bool PageReportedMapLoadedSinceHandOver(ChromiumBrowser *browser)
 {
     return browser && !StandIn && browser->mapLoadedReports() > browser->mapLoadedHandedOver;

@@ -77,6 +77,10 @@ bool IsPageVerified(ChromiumBrowser *browser);
 // How often the browser's page reported "mapLoaded" on its console; -1
 // without a browser, 0 with a stand-in installed (its pages are no browsers).
 int PageMapLoadedReports(ChromiumBrowser *browser);
+// How often the browser's page said that it changed a value the page event
+// pump reads (ChromiumBrowser::changeReports); -1 when that cannot be known
+// (no browser, or a stand-in answers for the pages).
+int PageChangeReports(ChromiumBrowser *browser);
 // True when the page reported "mapLoaded" after the reports counted at the
 // last hand-over (MarkPageHandedOver): its field is set without asking it.
 bool PageReportedMapLoadedSinceHandOver(ChromiumBrowser *browser);

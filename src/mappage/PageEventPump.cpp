@@ -18,6 +18,7 @@
 #include "Settings.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QUrl>
 
 #include <exception>
@@ -29,8 +30,32 @@ const QString kPump = QStringLiteral("TimerReceiveData");
 const QString kWatchdog = QStringLiteral("TimerEnvironment");
 const QString kErrorCount = QStringLiteral("TimerErrorCount");
 const QString kBackup = QStringLiteral("TimerBackup");
+const QString kHousekeeping = QStringLiteral("Timer1");
 const QString kPumpOptions = QStringLiteral("Options");
 constexpr int kMaxSliderOffset = 10000;
+
+// The pump's busy marks, its timer's Tag and the state's running tick,
+// while it reads the page.
+class PumpBusy
+{
+public:
+    PumpBusy(FormVexaState &FormVexa, ServicesMainWindow &window) : FormVexa_(FormVexa), window_(window)
+    {
+        window_.SetTimerTag(kPump, 1);
+        FormVexa_.PumpTickRunning = 1;
+    }
+    ~PumpBusy()
+    {
+        FormVexa_.PumpTickRunning = 0;
+        window_.SetTimerTag(kPump, 0);
+    }
+    PumpBusy(const PumpBusy &) = delete;
+    PumpBusy &operator=(const PumpBusy &) = delete;
+
+private:
+    FormVexaState &FormVexa_;
+    ServicesMainWindow &window_;
+};
 
 // Thrown to end the tick: the document guard failed, or a row ends the tick
 // (its event is handled, or it was dropped as malformed).
@@ -58,6 +83,13 @@ public:
         mySetFieldValue(Form().MapPage(), field, text);
     }
     void Clear(const QString &field) { Write(field, QString()); }
+    // The tick read every field, and whether a field it read asks for the
+    // next tick whatever the page reports (a job whose Escape key is
+    // watched, the new-tip mode).
+    bool ranThrough = false;
+    bool keepTicking = false;
+    // What row 8 wrote into "myCtrlDown".
+    bool ctrlWritten = false;
     // Reads an event field and clears it when the page reported something.
     QString Take(const QString &field)
     {
@@ -390,6 +422,20 @@ void SaveData(Services &services, PumpPage &page, const QString &value)
     }
 }
 
+// Row 6: the page has loaded and painted the hand-over ("panelWait" is "1"):
+// the loading cover goes and the other tabs' routes are drawn on it.
+void PageFinishedLoading(FormVexaState &FormVexa, Services &services, PumpPage &page)
+{
+    if (page.Read(QStringLiteral("panelWait")) != QLatin1String("1"))
+        return;
+    page.Clear(QStringLiteral("panelWait"));
+    TFormMaps &form = page.Form();
+    form.PanelWait.Visible = false;
+    form.TimerPanelWait.Enabled = false;
+    if (FormVexa.CreatingTouristicRoute != 1 && FormVexa.lblTIM.Tag != 2)
+        services.MapPage->GetTracksIfAvailable(&form, QString(), true, false);
+}
+
 // The fields of one tick, in their fixed order. Returning or throwing EndTick
 // ends the tick.
 void ReadPageEvents(FormVexaState &FormVexa, Services &services, PumpPage &page)
@@ -446,21 +492,15 @@ void ReadPageEvents(FormVexaState &FormVexa, Services &services, PumpPage &page)
     }
 
     // 6, 7. The page has loaded; the map has finished zooming.
-    if (page.Read(QStringLiteral("panelWait")) == QLatin1String("1")) {
-        page.Clear(QStringLiteral("panelWait"));
-        TFormMaps &form = page.Form();
-        form.PanelWait.Visible = false;
-        form.TimerPanelWait.Enabled = false;
-        if (FormVexa.CreatingTouristicRoute != 1 && FormVexa.lblTIM.Tag != 2)
-            services.MapPage->GetTracksIfAvailable(&form, QString(), true, false);
-    }
+    PageFinishedLoading(FormVexa, services, page);
     if (FormVexa.doRepaintOtherTracks == 1 && page.Read(QStringLiteral("readyzooming")).isEmpty()) {
         FormVexa.doRepaintOtherTracks = 0;
         services.MapPage->GetTracksIfAvailable(&page.Form(), QString(), true, false);
     }
 
     // 8. The Ctrl key, for clicks on the map.
-    page.Write(QStringLiteral("myCtrlDown"), window.CtrlPressed() ? QStringLiteral("1") : QStringLiteral("0"));
+    page.ctrlWritten = window.CtrlPressed();
+    page.Write(QStringLiteral("myCtrlDown"), page.ctrlWritten ? QStringLiteral("1") : QStringLiteral("0"));
 
     // 9. Page errors.
     if (const QString error = page.Take(QStringLiteral("myError")); !error.isEmpty()) {
@@ -535,8 +575,10 @@ void ReadPageEvents(FormVexaState &FormVexa, Services &services, PumpPage &page)
     }
 
     // 25, 26. Progress of a long job of the page; driving the route.
-    if (const QString v = page.Read(QStringLiteral("pbarpos")); !v.isEmpty())
+    if (const QString v = page.Read(QStringLiteral("pbarpos")); !v.isEmpty()) {
+        page.keepTicking = true;
         ProgressBar(services, page, v);
+    }
     NavigationDisplay(page);
 
     // 27, 28. Right-click menus.
@@ -605,6 +647,7 @@ void ReadPageEvents(FormVexaState &FormVexa, Services &services, PumpPage &page)
             events.PrepNewTip(page, v, position);
             return;
         }
+        page.keepTicking = true;
         events.PrepNewTip(page, v, QString());
     }
 
@@ -690,6 +733,31 @@ void ReadPageEvents(FormVexaState &FormVexa, Services &services, PumpPage &page)
     // 55. Edit, favourite and command records, always last.
     if (const QString v = page.Take(QStringLiteral("savedata")); !v.isEmpty())
         SaveData(services, page, v);
+    page.ranThrough = true;
+}
+
+// The last tick that read every field and found nothing that needs the
+// next one: the page it read, the page's count of change reports when the
+// tick began, and what it wrote into "myCtrlDown".
+struct QuietPage
+{
+    QPointer<ChromiumBrowser> page;
+    int changes = -1;
+    bool ctrl = false;
+};
+QuietPage g_quiet;
+
+// A tick would find nothing new: the page has not said that it changed a
+// value since such a tick read it, the Ctrl key is as that tick wrote it,
+// and no work of the program's own waits for a tick. Only a page that says
+// when it changes (it has said so at least once) is left alone.
+bool NothingNewOnPage(const FormVexaState &FormVexa, ServicesMainWindow &window, ChromiumBrowser *browser,
+                      bool ctrl)
+{
+    const int changes = PageChangeReports(browser);
+    return changes > 0 && g_quiet.page == browser && g_quiet.changes == changes && g_quiet.ctrl == ctrl &&
+           FormVexa.RestartOldFiles != 1 && window.TimerTag(kBackup) != 0 && FormVexa.doRepaintOtherTracks != 1 &&
+           FormVexa.FindElevationData != 1;
 }
 
 } // namespace
@@ -756,18 +824,7 @@ void TimerReceiveDataTimer(FormVexaState &FormVexa, Services &services)
     if (FormBusyActive == 1 || FormVexa.BusyImporting == 1 || FormVexa.PumpTickRunning == 1 ||
         window.TimerTag(kPump) == 1)
         return;
-    window.SetTimerTag(kPump, 1);
-    FormVexa.PumpTickRunning = 1;
-    struct ResetTag
-    {
-        FormVexaState &FormVexa;
-        ServicesMainWindow &window;
-        ~ResetTag()
-        {
-            FormVexa.PumpTickRunning = 0;
-            window.SetTimerTag(kPump, 0);
-        }
-    } reset{FormVexa, window};
+    PumpBusy busy(FormVexa, window);
     // The polling timers rest for the whole tick: a question, the rename
     // dialog, Save as or a print window opened by an event, and every wait
     // for a page, leave the housekeeping and the next tick until it ends.
@@ -776,10 +833,21 @@ void TimerReceiveDataTimer(FormVexaState &FormVexa, Services &services)
     try {
         if (!window.WindowEnabled() || !FormVexa.PageControl1.Visible || !AllowedToReadMapContent(FormVexa))
             return;
-        if (!IsPageVerified(FormVexa.CurrentFormMaps->MapPage()))
+        ChromiumBrowser *browser = FormVexa.CurrentFormMaps->MapPage();
+        if (!IsPageVerified(browser))
             return;
+        // A page with nothing new is not woken.
+        if (NothingNewOnPage(FormVexa, window, browser, window.CtrlPressed()))
+            return;
+        g_quiet = QuietPage{};
+        const int changes = PageChangeReports(browser);
         PumpPage page(FormVexa);
         ReadPageEvents(FormVexa, services, page);
+        // Only a page that says when it changes (never one that a stand-in
+        // answers for) is left alone later.
+        if (changes > 0 && page.ranThrough && !page.keepTicking && AllowedToReadMapContent(FormVexa) &&
+            FormVexa.CurrentFormMaps->MapPage() == browser)
+            g_quiet = QuietPage{browser, changes, page.ctrlWritten};
     } catch (const EndTick &) {
     } catch (const std::exception &error) {
         // A tick that fails ends quietly; the next one starts afresh.
@@ -787,4 +855,39 @@ void TimerReceiveDataTimer(FormVexaState &FormVexa, Services &services)
     } catch (...) {
         qWarning("Page event pump: unknown error");
     }
+}
+
+bool PageReported(FormVexaState &FormVexa, Services &services, TFormMaps *form, const QString &field)
+{
+    ServicesMainWindow &window = *services.MainWindow;
+    // Only where a tick would run now: no other tick, busy dialog, import or
+    // nested wait is running, and the page is the current document's.
+    if (FormBusyActive == 1 || FormVexa.BusyImporting == 1 || FormVexa.PumpTickRunning == 1 ||
+        window.TimerTag(kPump) == 1 || ProcessMessagesPauseDepth() > 0 || !window.WindowEnabled())
+        return false;
+    if (!form || form != FormVexa.CurrentFormMaps || !FormVexa.PageControl1.Visible ||
+        !AllowedToReadMapContent(FormVexa))
+        return true;
+    ChromiumBrowser *browser = form->MapPage();
+    PumpBusy busy(FormVexa, window);
+    ProcessMessagesPause pause;
+    try {
+        if (field == QLatin1String("mapLoaded")) {
+            // Row 1: the hand-over verifies the page itself. A report that
+            // a hand-over answered already is not answered twice, and a file
+            // being opened (its opener stops the housekeeping timer while
+            // its page loads) hands its page over itself.
+            if (!window.TimerEnabled(kHousekeeping))
+                return false;
+            if (PageReportedMapLoadedSinceHandOver(browser))
+                RouteEnDataWeergevenOpDeKaart(FormVexa, *form);
+        } else if (field == QLatin1String("panelWait") && IsPageVerified(browser)) {
+            PumpPage page(FormVexa);
+            PageFinishedLoading(FormVexa, services, page);
+        }
+    } catch (const EndTick &) {
+    } catch (const std::exception &error) {
+        qWarning("Page report %s: %s", qPrintable(field), error.what());
+    }
+    return true;
 }

@@ -14,7 +14,24 @@ class TFormMaps;
 // read in a fixed order; many events end the tick, so the rest waits for the
 // next one. Events of point edits, favourites and the page's other requests
 // go to Services::MapEvents.
+//
+// A tick leaves the page alone while it would find nothing new: the page has
+// not said that it changed a value since the last tick that read every
+// field, the Ctrl key is as that tick wrote it, and no work of the program
+// (a restart of backed-up documents, the check for a backup, a repaint of
+// the other routes, an elevation profile, a job whose Escape key is watched,
+// the new-tip mode) waits for a tick.
 void TimerReceiveDataTimer(FormVexaState &FormVexa, Services &services);
+
+// The page of a document window reported "mapLoaded" or "panelWait" on its
+// own: the pump's rows 1 (the hand-over) and 6 (the loading cover goes) run
+// now instead of on the next tick, where a tick could run now and for the
+// current document only. Whatever they leave, the next tick finds and does,
+// and what they did it finds done. False when the report could not be
+// answered now (a tick, busy dialog, import or nested wait runs, the window
+// is disabled, or a file being opened hands its page over itself): the
+// caller may try again shortly.
+bool PageReported(FormVexaState &FormVexa, Services &services, TFormMaps *form, const QString &field);
 
 // What a value of the page's "savedata" field is: dropped (no closing "|"),
 // the whole list ("0|7|"), one of the command records ("0|" and 19, 24, 16, 6,

@@ -164,4 +164,12 @@ public:
     virtual void UnzipWaypointsImages(int iconSet) { record("UnzipWaypointsImages", iconSet); }
     // One tick of the page event pump (TimerReceiveData).
     virtual void TimerReceiveDataTimer() { record("TimerReceiveDataTimer"); }
+    // The window's page reported "mapLoaded" or "panelWait" on its own: what
+    // the page event pump does for it is done now. False when it could not be
+    // answered yet.
+    virtual bool PageReported(TFormMaps *window, const QString &field)
+    {
+        record("PageReported", window, field);
+        return true;
+    }
 };

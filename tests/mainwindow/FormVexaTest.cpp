@@ -3,6 +3,7 @@
 #include "BuiltCommands.h"
 
 #include "FormVexaState.h"
+#include "HandOver.h"
 #include "MenuIcons.h"
 #include "RecentFiles.h"
 #include "Services.h"
@@ -29,6 +30,7 @@
 #include <QAction>
 #include <QAuthenticator>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -467,6 +469,32 @@ TEST_F(FormVexaTest, ARouteFileNamedByAPageIsDownloadedIntoStagingAndOpened)
         }
     }
     EXPECT_EQ(ReadBytes(PadDocCaption + "TomTom/Alps.itn"), "4.1|52.1|Start|4|\r\n");
+    PadDocCaption.clear();
+}
+
+// The deferred start-up runs as soon as the start-up ends, and a file that
+// another instance hands over opens as soon as it is there: neither waits
+// for the housekeeping timer, here slowed to an hour.
+TEST_F(FormVexaTest, TheStartUpFileAndAHandedOverFileDoNotWaitForTheHousekeepingTimer)
+{
+    PadDocCaption = folder.path() + "/Vexa/";
+    ASSERT_TRUE(QDir().mkpath(PadDocCaption));
+    WriteMyProfileString("Main", "OptionsDone", "1");
+    WriteMyProfileString("Device", "Selected", "1");
+    const QString first = folder.path() + "/First.itn", second = folder.path() + "/Second.itn";
+    WriteBytes(first, "500000|5200000|Start|4|\r\n");
+    WriteBytes(second, "600000|5000000|Here|4|\r\n");
+    state.BestandOpstartenCaption = first;
+    window.Timer1->setInterval(3600 * 1000);
+    window.enablePollingTimers();
+    auto opened = [&](const QString &file) {
+        return WaitUntil([&] { return services.RouteFiles->calls.contains("BestandOpenenInTab(" + file + ")"); },
+                         10000);
+    };
+    EXPECT_TRUE(opened(first));
+    ASSERT_TRUE(IndicateFile2Open(second));
+    EXPECT_TRUE(opened(second));
+    EXPECT_EQ(window.Timer1->interval(), 3600 * 1000);
     PadDocCaption.clear();
 }
 

@@ -159,6 +159,64 @@ TEST_F(PumpOnStubPage, TheLoadedPageIsCalculatedAndItsDistanceShown)
     EXPECT_FALSE(Emit("noSuchField", "1"));
 }
 
+// The page's own reports of its loaded map and of its painted hand-over are
+// answered when they come: no tick of the pump runs here.
+TEST_F(PumpOnStubPage, ThePagesReportsHandItItsDocumentAndTakeTheCoverAwayWithoutATick)
+{
+    QObject::connect(
+        &browser, &ChromiumBrowser::pageReported, &browser,
+        [&](const QString &field) { PageReported(state, services, &doc, field); }, Qt::QueuedConnection);
+    doc.PanelWait.Visible = true;
+    doc.TimerPanelWait.Enabled = true;
+    // The page reports "mapLoaded" again when it is told to redraw. While a
+    // file opens (the housekeeping timer is off) its opener answers it.
+    const int reports = browser.mapLoadedReports();
+    ASSERT_TRUE(mySetFieldValue(&browser, "thisaction", "repaintmap"));
+    ASSERT_TRUE(WaitUntil([&] { return browser.mapLoadedReports() > reports; }, kPageWaitMs));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(myGetFieldValue(&browser, "mapLoaded"), "1");
+    EXPECT_TRUE(doc.PanelWait.Visible);
+
+    services.MainWindow->SetTimerEnabled("Timer1", true);
+    ASSERT_TRUE(mySetFieldValue(&browser, "thisaction", "repaintmap"));
+    ASSERT_TRUE(WaitUntil([&] { return !doc.PanelWait.Visible; }, kPageWaitMs));
+    EXPECT_FALSE(doc.TimerPanelWait.Enabled);
+    EXPECT_EQ(RunScript(&browser, "window.vexaTest.state().points.length").toInt(), 3);
+    EXPECT_EQ(myGetFieldValue(&browser, "mapLoaded"), "");
+    EXPECT_EQ(myGetFieldValue(&browser, "panelWait"), "");
+
+    // Not while a tick runs: the tick finds the report itself.
+    services.MainWindow->SetTimerTag("TimerReceiveData", 1);
+    doc.PanelWait.Visible = true;
+    ASSERT_TRUE(Emit("panelWait", "1"));
+    EXPECT_FALSE(PageReported(state, services, &doc, "panelWait"));
+    EXPECT_TRUE(doc.PanelWait.Visible);
+    services.MainWindow->SetTimerTag("TimerReceiveData", 0);
+    ASSERT_TRUE(TicksUntil([&] { return !doc.PanelWait.Visible; }));
+}
+
+// A tick that would find nothing new leaves the page alone: the Ctrl key's
+// field, which every tick that reads the page writes, keeps what was put
+// there, until the page reports something.
+TEST_F(PumpOnStubPage, ATickLeavesAPageWithNothingNewAlone)
+{
+    ASSERT_TRUE(TicksUntil([&] { return doc.lblCalc.Tag == 1; }));
+    ASSERT_TRUE(PageIdle());
+    auto untouched = [&] {
+        if (!mySetFieldValue(&browser, "myCtrlDown", "untouched"))
+            return false;
+        TimerReceiveDataTimer(state, services);
+        TimerReceiveDataTimer(state, services);
+        return myGetFieldValue(&browser, "myCtrlDown") == "untouched";
+    };
+    ASSERT_TRUE(WaitUntil(untouched, kPageWaitMs));
+
+    ASSERT_TRUE(Emit("mybeep", "1"));
+    ASSERT_TRUE(TicksUntil([&] { return myGetFieldValue(&browser, "mybeep").isEmpty(); }));
+    EXPECT_EQ(myGetFieldValue(&browser, "myCtrlDown"), "0");
+    EXPECT_TRUE(services.MainWindow->calls.contains("Beep()"));
+}
+
 TEST_F(PumpOnStubPage, PointsEditedOnTheMapChangeTheDocumentAndUndoBringsAMoveBack)
 {
     EditThroughTheList();

@@ -1,5 +1,6 @@
 #include "GpxElements.h"
 
+#include "GpxOut.h"
 #include "GpxText.h"
 
 #include "FormVexaState.h"
@@ -27,13 +28,13 @@ QString NoteOfRow(const TListView &notes, int i)
 }
 
 // The note as "<cmt>" and "<desc>" at the given indent; nothing for none.
-void AppendNote(QString &out, const QString &note, QLatin1String indent)
+void AppendNote(GpxOut &out, const QString &note, QLatin1String indent)
 {
     if (note.isEmpty())
         return;
     const QString text = GpxNoteText(note);
-    out += CRLF + indent + QLatin1String("<cmt>") + text + QLatin1String("</cmt>");
-    out += CRLF + indent + QLatin1String("<desc>") + text + QLatin1String("</desc>");
+    out << CRLF << indent << "<cmt>" << text << "</cmt>";
+    out << CRLF << indent << "<desc>" << text << "</desc>";
 }
 
 } // namespace
@@ -134,51 +135,75 @@ QString GpxNoteText(const QString &note)
 
 QString GpxElements::Create_GPX_WPT(const TListView &myListView, const TListView &descListView)
 {
+    GpxOut out;
+    Create_GPX_WPT(out, myListView, descListView);
+    return out.text();
+}
+
+void GpxElements::Create_GPX_WPT(GpxOut &out, const TListView &myListView, const TListView &descListView)
+{
     const QString T = GpxTimeStamp();
     const int count = myListView.Count();
     const bool numbering = FormVexa_.AutoNumbering.Tag > 1;
-    QString out;
+    bool first = true;
     for (int i = 0; i < count; ++i) {
         TGpxPoint point = GpxPointOfLine(myListView.Items(i).Caption);
         if (!point.valid)
             continue;
         if (numbering)
             point.name = NumberedGpxName(point.name, i, count);
-        if (!out.isEmpty())
-            out += CRLF + QLatin1String("  ");
-        out += QLatin1String("<wpt lat=\"") + point.lat + QLatin1String("\" lon=\"") + point.lon +
-               QLatin1String("\">");
-        out += CRLF + QLatin1String("    <ele>0.000000</ele>");
-        out += CRLF + QLatin1String("    <time>") + T + QLatin1String("</time>");
-        out += CRLF + QLatin1String("    <name>") + point.name + QLatin1String("</name>");
+        if (!first)
+            out << CRLF << "  ";
+        first = false;
+        out << "<wpt lat=\"" << point.lat << "\" lon=\"" << point.lon << "\">";
+        out << CRLF << "    <ele>0.000000</ele>";
+        out << CRLF << "    <time>" << T << "</time>";
+        out << CRLF << "    <name>" << point.name << "</name>";
         AppendNote(out, NoteOfRow(descListView, i), QLatin1String("    "));
-        out += CRLF + QLatin1String("  </wpt>");
+        out << CRLF << "  </wpt>";
     }
-    return out;
 }
 
-QString GpxElements::Create_GPX_RTE(const QString &Naam, bool newFormat)
+bool GpxElements::IsPart(const TFormMaps &doc)
 {
-    FormVexaState &s = FormVexa_;
-    TFormMaps *doc = s.CurrentFormMaps;
-    if (!doc)
-        return QString();
-    const QString T = GpxTimeStamp();
+    return !doc.MemoGpxContent.Text.isEmpty() && !doc.LabelGpxPartName.Caption.isEmpty() &&
+           (doc.MemoGpxContent.Tag == 2 || doc.MemoGpxContent.Tag == 3);
+}
 
-    // A part of a stored GPX text keeps its own name and follows its file's
-    // version.
+void GpxElements::NameRoute(const TFormMaps &doc, const QString &Naam)
+{
+    // A part of a stored GPX text keeps its own name.
     QString routeName = GpxRouteName(Naam);
-    const bool partKnown = !doc->MemoGpxContent.Text.isEmpty() && !doc->LabelGpxPartName.Caption.isEmpty();
-    VervangenRTE = partKnown && doc->MemoGpxContent.Tag == 2;
+    const bool partKnown = !doc.MemoGpxContent.Text.isEmpty() && !doc.LabelGpxPartName.Caption.isEmpty();
+    VervangenRTE = partKnown && doc.MemoGpxContent.Tag == 2;
     if (VervangenRTE)
-        routeName = doc->LabelGpxPartName.Caption;
-    VervangenTRK = partKnown && doc->MemoGpxContent.Tag == 3;
+        routeName = doc.LabelGpxPartName.Caption;
+    VervangenTRK = partKnown && doc.MemoGpxContent.Tag == 3;
     if (VervangenTRK) {
-        routeName = doc->LabelGpxPartName.Caption;
+        routeName = doc.LabelGpxPartName.Caption;
         if (routeName.startsWith(QLatin1String("T-"), Qt::CaseInsensitive))
             routeName.remove(0, 2);
     }
     RememRouteNaam = routeName;
+}
+
+QString GpxElements::Create_GPX_RTE(const QString &Naam, bool newFormat)
+{
+    GpxOut out;
+    Create_GPX_RTE(out, Naam, newFormat);
+    return out.text();
+}
+
+void GpxElements::Create_GPX_RTE(GpxOut &out, const QString &Naam, bool newFormat)
+{
+    FormVexaState &s = FormVexa_;
+    TFormMaps *doc = s.CurrentFormMaps;
+    if (!doc)
+        return;
+    const QString T = GpxTimeStamp();
+
+    // A part follows its file's version.
+    NameRoute(*doc, Naam);
     if (s.CopyingToDevice == 0 && (VervangenRTE || VervangenTRK))
         newFormat = !GpxTextIsVersion10(doc->MemoGpxContent.Text);
 
@@ -195,13 +220,14 @@ QString GpxElements::Create_GPX_RTE(const QString &Naam, bool newFormat)
         legs = QStringView(separated).split(u'_');
     }
     const int step = ShapingPointStep(s.CheckNumber, s.UseOSM == 1);
+    const bool withGeometry = !s.GPXTracks.trimmed().isEmpty();
 
-    QString out = QLatin1String("<rte>");
-    out += CRLF + QLatin1String("  <name>") + routeName + QLatin1String("</name>");
+    out << "<rte>";
+    out << CRLF << "  <name>" << RememRouteNaam << "</name>";
     if (!doc->MemoFileInfo.Text.isEmpty()) {
         const QString description = BijzondereTekensTerugZetten(doc->MemoFileInfo.Text);
-        out += CRLF + QLatin1String("  <cmt>") + description + QLatin1String("</cmt>");
-        out += CRLF + QLatin1String("  <desc>") + description + QLatin1String("</desc>");
+        out << CRLF << "  <cmt>" << description << "</cmt>";
+        out << CRLF << "  <desc>" << description << "</desc>";
     }
     const bool numbering = s.AutoNumbering.Tag > 0;
     for (int i = 0; i < count; ++i) {
@@ -211,34 +237,29 @@ QString GpxElements::Create_GPX_RTE(const QString &Naam, bool newFormat)
             continue;
         if (numbering)
             point.name = NumberedGpxName(point.name, i, count);
-        out += CRLF + QLatin1String("  <rtept lat=\"") + point.lat + QLatin1String("\" lon=\"") + point.lon +
-               QLatin1String("\">");
-        out += CRLF + QLatin1String("    <ele>0.000000</ele>");
-        out += CRLF + QLatin1String("    <time>") + T + QLatin1String("</time>");
-        out += CRLF + QLatin1String("    <name>") + point.name + QLatin1String("</name>");
+        out << CRLF << "  <rtept lat=\"" << point.lat << "\" lon=\"" << point.lon << "\">";
+        out << CRLF << "    <ele>0.000000</ele>";
+        out << CRLF << "    <time>" << T << "</time>";
+        out << CRLF << "    <name>" << point.name << "</name>";
         AppendNote(out, NoteOfRow(doc->ListViewNotes, i), QLatin1String("    "));
         if (newFormat) {
             const bool last = i == count - 1;
             const bool via = i == 0 || last || item.ImageIndex == 2 || item.ImageIndex == 3;
-            out += CRLF + QLatin1String("    <extensions>");
-            out += CRLF +
-                   (via ? QLatin1String("    <trp:ViaPoint />") : QLatin1String("    <trp:ShapingPoint />"));
-            const QString head = CRLF + QLatin1String("    <gpxx:RoutePointExtension>") + CRLF +
-                                 QLatin1String("      ") + Subclass();
-            const QString tail = CRLF + QLatin1String("    </gpxx:RoutePointExtension>");
-            if (last) {
-                if (!s.GPXTracks.trimmed().isEmpty())
-                    out += head + tail;
-            } else if (i < legs.size()) {
-                out += head + ShapingPointsOfLeg(legs[i], step) + tail;
-            } else {
-                // No geometry, or none for this leg.
-                out += head + tail;
-            }
-            out += CRLF + QLatin1String("    </extensions>");
+            out << CRLF << "    <extensions>";
+            out << CRLF << (via ? "    <trp:ViaPoint />" : "    <trp:ShapingPoint />");
+            const bool extension = !last || withGeometry;
+            if (extension)
+                out << CRLF << "    <gpxx:RoutePointExtension>" << CRLF << "      <gpxx:Subclass>" << kGpxSubclass
+                    << "</gpxx:Subclass>";
+            // The shaping points of the leg to the next point, when the
+            // geometry has that leg.
+            if (!last && i < legs.size())
+                out << ShapingPointsOfLeg(legs[i], step);
+            if (extension)
+                out << CRLF << "    </gpxx:RoutePointExtension>";
+            out << CRLF << "    </extensions>";
         }
-        out += CRLF + QLatin1String("  </rtept>");
+        out << CRLF << "  </rtept>";
     }
-    out += CRLF + QLatin1String("</rte>");
-    return out;
+    out << CRLF << "</rte>";
 }

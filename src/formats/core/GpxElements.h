@@ -15,6 +15,8 @@
 #include <QString>
 
 struct FormVexaState;
+class GpxOut;
+class TFormMaps;
 class TListView;
 
 // The content of every "<gpxx:Subclass>" element.
@@ -53,12 +55,19 @@ public:
     // newFormat asks for the GPX 1.1 form (a part follows its own file).
     // Sets VervangenRTE, VervangenTRK and RememRouteNaam.
     QString Create_GPX_RTE(const QString &Naam, bool newFormat);
+    void Create_GPX_RTE(GpxOut &out, const QString &Naam, bool newFormat);
+    // The route name of the document and whether it is a part, as the
+    // route element sets them, without building the element.
+    void NameRoute(const TFormMaps &doc, const QString &Naam);
+    // The document shows a route or track part of a stored GPX text.
+    static bool IsPart(const TFormMaps &doc);
 
     // The waypoint elements of the point lines with their row-aligned notes
     // (missing notes count as empty); every element after the first starts
     // with CR LF and two blanks. Here and in the route element a line whose
     // coordinates are not valid (TGpxPoint) is left out.
     QString Create_GPX_WPT(const TListView &myListView, const TListView &descListView);
+    void Create_GPX_WPT(GpxOut &out, const TListView &myListView, const TListView &descListView);
 
     // What the last route build found: the document is a route part or a
     // track part of a stored GPX text, and the route name it used.

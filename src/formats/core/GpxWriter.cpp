@@ -1,5 +1,6 @@
 #include "GpxWriter.h"
 
+#include "GpxOut.h"
 #include "GpxText.h"
 #include "ImportDialogs.h"
 
@@ -326,15 +327,21 @@ bool GpxWriter::FetchTracksWhenMissing(TFormMaps &doc, bool force)
     return FetchTracks(doc, force);
 }
 
-QString GpxWriter::TrackElement(const QString &routeName)
+void GpxWriter::TrackElement(GpxOut &out, const QString &routeName)
 {
     const FormVexaState &s = FormVexa_;
     if (s.GPXTracks.trimmed().isEmpty() || (s.CopyingToDevice == 1 && Option("CopyModeGarmin", 1) != 1))
-        return QString();
-    return kWriterCrLf + QLatin1String("<trk>") + kWriterCrLf + QLatin1String("<name>T-") + routeName +
-           QLatin1String("</name>") + kWriterCrLf + QLatin1String("<trkseg>") +
-           services_.Formats->ConvertTracks(false) + kWriterCrLf + QLatin1String("</trkseg>") + kWriterCrLf +
-           QLatin1String("</trk>");
+        return;
+    out << kWriterCrLf << "<trk>" << kWriterCrLf << "<name>T-" << routeName << "</name>" << kWriterCrLf
+        << "<trkseg>" << services_.Formats->ConvertTracks(false) << kWriterCrLf << "</trkseg>" << kWriterCrLf
+        << "</trk>";
+}
+
+QString GpxWriter::TrackElement(const QString &routeName)
+{
+    GpxOut out;
+    TrackElement(out, routeName);
+    return out.text();
 }
 
 bool GpxWriter::WritePartBack(TFormMaps &doc, const QString &Naam, const QString &track,
@@ -346,21 +353,25 @@ bool GpxWriter::WritePartBack(TFormMaps &doc, const QString &Naam, const QString
     return WriteGpxFile(Naam, doc.MemoGpxContent.Text, 0);
 }
 
-bool GpxWriter::ReportedPart() const
+bool GpxWriter::WritesPartBack(const TFormMaps &doc) const
 {
-    return elements_.VervangenRTE || elements_.VervangenTRK;
+    return FormVexa_.CopyingToDevice == 0 && FormVexa_.JustTRK == 0 && GpxElements::IsPart(doc);
 }
 
-bool GpxWriter::FinishDocument(TFormMaps &doc, const QString &Naam, QString text, bool waypointsOnly,
-                               int mode)
+bool GpxWriter::WritePartBackWithRoute(TFormMaps &doc, const QString &Naam, const QString &rte)
 {
-    const FormVexaState &s = FormVexa_;
-    const QString routeName = s.JustTRK == 1 ? GpxRouteName(Naam) : elements_.RememRouteNaam;
-    const QString track = waypointsOnly ? QString() : TrackElement(routeName);
-    if (s.CopyingToDevice == 0 && s.JustTRK == 0 && ReportedPart())
-        return WritePartBack(doc, Naam, track, routeName);
-    text += track + kWriterCrLf + QLatin1String("</gpx>");
-    return WriteGpxFile(Naam, text, mode);
+    const QString routeName = elements_.RememRouteNaam;
+    doc.MemoGpxContent.Text = Replace_GPX_RTE(rte, routeName);
+    return WritePartBack(doc, Naam, TrackElement(routeName), routeName);
+}
+
+bool GpxWriter::FinishDocument(GpxOut &out, const QString &Naam, bool waypointsOnly)
+{
+    const QString routeName = FormVexa_.JustTRK == 1 ? GpxRouteName(Naam) : elements_.RememRouteNaam;
+    if (!waypointsOnly)
+        TrackElement(out, routeName);
+    out << kWriterCrLf << "</gpx>";
+    return out.finish();
 }
 
 bool GpxWriter::SaveGPX(const QString &Naam, bool NieuwBestand, bool IgnoreTracks)
@@ -411,25 +422,33 @@ bool GpxWriter::SaveGPX(const QString &Naam, bool NieuwBestand, bool IgnoreTrack
     if (!IgnoreTracks && !FetchTracksWhenMissing(*doc, s.JustTRK == 1))
         return false;
 
-    QString text = GpxDeclaration() + kWriterCrLf + GpxRoot10(Creator(NieuwBestand)) + kWriterCrLf +
-                   QLatin1String("<time>") + GpxTimeStamp() + QLatin1String("</time>");
+    // A part goes back into the GPX text it came from.
+    if (WritesPartBack(*doc))
+        return WritePartBackWithRoute(*doc, Naam, elements_.Create_GPX_RTE(Naam, false));
+
+    GpxOut out(Naam);
+    out << GpxDeclaration() << kWriterCrLf << GpxRoot10(Creator(NieuwBestand)) << kWriterCrLf << "<time>"
+        << GpxTimeStamp() << "</time>";
     bool waypointsOnly = false;
     if (s.JustTRK != 1) {
         if (s.CopyingToDevice == 1 && doc->MemoGpxContent.Tag == 1) {
-            text += kWriterCrLf + QLatin1String("  ") + elements_.Create_GPX_WPT(doc->ListView1, doc->ListViewNotes);
+            out << kWriterCrLf << "  ";
+            elements_.Create_GPX_WPT(out, doc->ListView1, doc->ListViewNotes);
             waypointsOnly = true;
         } else {
-            if (doc->MemoGpxContent.Tag == 0 && Option("UseGarminWPT", 0) == 1)
-                text +=
-                    kWriterCrLf + QLatin1String("  ") + elements_.Create_GPX_WPT(doc->ListView1, doc->ListViewNotes);
-            const QString rte = elements_.Create_GPX_RTE(Naam, false);
-            if (s.CopyingToDevice != 1 || Option("CopyModeGarminWP", 1) == 1)
-                text += kWriterCrLf + rte;
-            if (s.CopyingToDevice == 0 && ReportedPart())
-                doc->MemoGpxContent.Text = Replace_GPX_RTE(rte, elements_.RememRouteNaam);
+            if (doc->MemoGpxContent.Tag == 0 && Option("UseGarminWPT", 0) == 1) {
+                out << kWriterCrLf << "  ";
+                elements_.Create_GPX_WPT(out, doc->ListView1, doc->ListViewNotes);
+            }
+            if (s.CopyingToDevice != 1 || Option("CopyModeGarminWP", 1) == 1) {
+                out << kWriterCrLf;
+                elements_.Create_GPX_RTE(out, Naam, false);
+            } else {
+                elements_.NameRoute(*doc, Naam);
+            }
         }
     }
-    return FinishDocument(*doc, Naam, text, waypointsOnly, 0);
+    return FinishDocument(out, Naam, waypointsOnly);
 }
 
 bool GpxWriter::SaveGPX_New(const QString &Naam, bool NieuwBestand, bool IgnoreTracks)
@@ -444,38 +463,49 @@ bool GpxWriter::SaveGPX_New(const QString &Naam, bool NieuwBestand, bool IgnoreT
     if (!IgnoreTracks && !FetchTracksWhenMissing(*doc, s.JustTRK == 1))
         return false;
 
-    QString text = GpxDeclaration() + kWriterCrLf + GpxRoot11(Creator(NieuwBestand)) + kWriterCrLf +
-                   QLatin1String("  <metadata>") + kWriterCrLf + QLatin1String("    <time>") + GpxTimeStamp() +
-                   QLatin1String("</time>") + kWriterCrLf + QLatin1String("  </metadata>") + kWriterCrLf;
-    bool waypointsOnly = false;
-    if (s.JustTRK != 1) {
-        if (s.CopyingToDevice == 1 && doc->MemoGpxContent.Tag == 1) {
-            text += QLatin1String("  ") + elements_.Create_GPX_WPT(doc->ListView1, doc->ListViewNotes);
-            waypointsOnly = true;
-        } else {
-            if (doc->MemoGpxContent.Tag == 0 && Option("UseGarminWPT", 0) == 1)
-                text += QLatin1String("  ") + elements_.Create_GPX_WPT(doc->ListView1, doc->ListViewNotes);
-            // The shaping points need the geometry even when no track is
-            // written: fetched for this write only.
-            s.growPerTabArrays(doc->Tag);
-            const bool temporary = s.PerTab[doc->Tag].myGPXTracks.isEmpty();
-            if (temporary && !FetchTracks(*doc, true))
-                return false;
-            const QString rte = elements_.Create_GPX_RTE(Naam, true);
-            if (temporary) {
-                s.GPXTracks.clear();
-                s.PerTab[doc->Tag].myGPXTracks.clear();
-            }
-            if (s.CopyingToDevice != 1 || Option("CopyModeGarminWP", 1) == 1) {
-                text += rte;
-            } else if (text.endsWith(kWriterCrLf)) {
-                text.chop(2);
-            }
-            if (s.CopyingToDevice == 0 && ReportedPart())
-                doc->MemoGpxContent.Text = Replace_GPX_RTE(rte, elements_.RememRouteNaam);
-        }
+    // The waypoints alone go to a device that gets no route; otherwise the
+    // route follows any waypoints.
+    const bool routeBranch = s.JustTRK != 1 && !(s.CopyingToDevice == 1 && doc->MemoGpxContent.Tag == 1);
+    const bool waypointsOnly = s.JustTRK != 1 && !routeBranch;
+    const bool waypoints = routeBranch && doc->MemoGpxContent.Tag == 0 && Option("UseGarminWPT", 0) == 1;
+    // The shaping points need the geometry even when no track is written:
+    // fetched for this write only.
+    bool temporary = false;
+    if (routeBranch) {
+        s.growPerTabArrays(doc->Tag);
+        temporary = s.PerTab[doc->Tag].myGPXTracks.isEmpty();
+        if (temporary && !FetchTracks(*doc, true))
+            return false;
     }
-    return FinishDocument(*doc, Naam, text, waypointsOnly, 1);
+    const auto dropTemporary = [&] {
+        if (temporary) {
+            s.GPXTracks.clear();
+            s.PerTab[doc->Tag].myGPXTracks.clear();
+        }
+    };
+    if (routeBranch && WritesPartBack(*doc)) {
+        const QString rte = elements_.Create_GPX_RTE(Naam, true);
+        dropTemporary();
+        return WritePartBackWithRoute(*doc, Naam, rte);
+    }
+
+    const bool route = routeBranch && (s.CopyingToDevice != 1 || Option("CopyModeGarminWP", 1) == 1);
+    GpxOut out(Naam);
+    out << GpxDeclaration() << kWriterCrLf << GpxRoot11(Creator(NieuwBestand)) << kWriterCrLf << "  <metadata>"
+        << kWriterCrLf << "    <time>" << GpxTimeStamp() << "</time>" << kWriterCrLf << "  </metadata>";
+    // The line break after the metadata goes when nothing follows it.
+    if (!routeBranch || waypoints || route)
+        out << kWriterCrLf;
+    if (waypointsOnly || waypoints) {
+        out << "  ";
+        elements_.Create_GPX_WPT(out, doc->ListView1, doc->ListViewNotes);
+    }
+    if (route)
+        elements_.Create_GPX_RTE(out, Naam, true);
+    else if (routeBranch)
+        elements_.NameRoute(*doc, Naam);
+    dropTemporary();
+    return FinishDocument(out, Naam, waypointsOnly);
 }
 
 QString GpxWriter::Replace_GPX_RTE(const QString &rte, const QString &RouteNaam)
@@ -566,20 +596,19 @@ bool GpxWriter::SaveGPX_TomTom(const QString &Naam, bool NieuwBestand, bool UseT
         entries.myElevationWaypoints = s.ElevationWaypoints;
         entries.myElevationTracks = s.ElevationTracks;
     }
-    QString text = GpxDeclaration() + kWriterCrLf + GpxRoot10(Creator(NieuwBestand)) + kWriterCrLf +
-                   QLatin1String("<time>") + GpxTimeStamp() + QLatin1String("</time>");
+    GpxOut out(Naam);
+    out << GpxDeclaration() << kWriterCrLf << GpxRoot10(Creator(NieuwBestand)) << kWriterCrLf << "<time>"
+        << GpxTimeStamp() << "</time>";
     const QString routeName = GpxRouteName(Naam);
     if (UseTracks) {
         if (!s.GPXTracks.trimmed().isEmpty()) {
             ReduceTracksForTomTom();
-            text += kWriterCrLf + QLatin1String("<trk>") + kWriterCrLf + QLatin1String("<name>") + routeName +
-                    QLatin1String("</name>") + kWriterCrLf + QLatin1String("<trkseg>") +
-                    services_.Formats->ConvertTracks(false) + kWriterCrLf + QLatin1String("</trkseg>") + kWriterCrLf +
-                    QLatin1String("</trk>");
+            out << kWriterCrLf << "<trk>" << kWriterCrLf << "<name>" << routeName << "</name>" << kWriterCrLf
+                << "<trkseg>" << services_.Formats->ConvertTracks(false) << kWriterCrLf << "</trkseg>"
+                << kWriterCrLf << "</trk>";
         }
     } else {
-        text += kWriterCrLf + QLatin1String("<rte>") + kWriterCrLf + QLatin1String("  <name>") + routeName +
-                QLatin1String("</name>");
+        out << kWriterCrLf << "<rte>" << kWriterCrLf << "  <name>" << routeName << "</name>";
         const TListView &points = doc->ListView1;
         const int count = points.Count();
         for (int i = 0; i < count; ++i) {
@@ -588,14 +617,13 @@ bool GpxWriter::SaveGPX_TomTom(const QString &Naam, bool NieuwBestand, bool UseT
                 continue;
             if (s.AutoNumbering.Tag > 0)
                 point.name = NumberedGpxName(point.name, i, count);
-            text += kWriterCrLf + QLatin1String("  <rtept lat=\"") + point.lat + QLatin1String("\" lon=\"") +
-                    point.lon + QLatin1String("\">") + kWriterCrLf + QLatin1String("    <name>") + point.name +
-                    QLatin1String("</name>") + kWriterCrLf + QLatin1String("  </rtept>");
+            out << kWriterCrLf << "  <rtept lat=\"" << point.lat << "\" lon=\"" << point.lon << "\">" << kWriterCrLf
+                << "    <name>" << point.name << "</name>" << kWriterCrLf << "  </rtept>";
         }
-        text += kWriterCrLf + QLatin1String("</rte>");
+        out << kWriterCrLf << "</rte>";
     }
-    text += kWriterCrLf + QLatin1String("</gpx>");
-    return WriteGpxFile(Naam, text, 0);
+    out << kWriterCrLf << "</gpx>";
+    return out.finish();
 }
 
 void GpxWriter::ReduceTracksForTomTom()
@@ -636,10 +664,11 @@ void GpxWriter::ReduceTracksForTomTom()
 bool GpxWriter::SaveGPX_TrackOnly(const QString &Naam, const QString &Inhoud)
 {
     const QString T = GpxTimeStamp();
-    QString text = GpxDeclaration() + kWriterCrLf + GpxRoot10(QStringLiteral("Vexa")) + kWriterCrLf +
-                   QLatin1String("<time>") + T + QLatin1String("</time>");
-    text += kWriterCrLf + QLatin1String("<trk>") + kWriterCrLf + QLatin1String("<name>T-") + GpxRouteName(Naam) +
-            QLatin1String("</name>") + kWriterCrLf + QLatin1String("<trkseg>");
+    GpxOut out(Naam);
+    out << GpxDeclaration() << kWriterCrLf << GpxRoot10(QStringLiteral("Vexa")) << kWriterCrLf << "<time>" << T
+        << "</time>";
+    out << kWriterCrLf << "<trk>" << kWriterCrLf << "<name>T-" << GpxRouteName(Naam) << "</name>" << kWriterCrLf
+        << "<trkseg>";
     for (const QStringView point : QStringView(Inhoud).split(u'|')) {
         const qsizetype comma = point.indexOf(u',');
         if (comma < 0)
@@ -648,12 +677,11 @@ bool GpxWriter::SaveGPX_TrackOnly(const QString &Naam, const QString &Inhoud)
         const QString lon = point.mid(comma + 1).trimmed().toString();
         if (!IsDecimalLatLon(lat, lon))
             continue;
-        text += kWriterCrLf + QLatin1String("<trkpt lat=\"") + lat + QLatin1String("\" lon=\"") + lon +
-                QLatin1String("\"><ele>0.000000</ele><time>") + T + QLatin1String("</time></trkpt>");
+        out << kWriterCrLf << "<trkpt lat=\"" << lat << "\" lon=\"" << lon << "\"><ele>0.000000</ele><time>" << T
+            << "</time></trkpt>";
     }
-    text +=
-        kWriterCrLf + QLatin1String("</trkseg>") + kWriterCrLf + QLatin1String("</trk>") + kWriterCrLf + QLatin1String("</gpx>");
-    return WriteGpxFile(Naam, text, 1);
+    out << kWriterCrLf << "</trkseg>" << kWriterCrLf << "</trk>" << kWriterCrLf << "</gpx>";
+    return out.finish();
 }
 
 bool GpxWriter::SaveFAVsInGPX(const QString &BestandsNaam)
@@ -665,7 +693,19 @@ bool GpxWriter::SaveFAVsInGPX(const QString &BestandsNaam)
     } catch (const FileError &) {
         return false;
     }
-    QString elements;
+    const QString T = GpxTimeStamp();
+    GpxOut out(BestandsNaam);
+    out << GpxDeclaration() << kWriterCrLf;
+    if (Option("GPXNewFormatOnly", 0) == 1) {
+        QString creator = GetMyProfileString(QStringLiteral("Names"), s.CurrentUser.Caption, QString());
+        if (creator.isEmpty())
+            creator = s.CurrentCreator.Caption;
+        out << GpxRoot11(BijzondereTekensTerugZetten(creator)) << kWriterCrLf << "  <metadata>" << kWriterCrLf
+            << "    <time>" << T << "</time>" << kWriterCrLf << "  </metadata>" << kWriterCrLf;
+    } else {
+        out << GpxRoot10(QString()) << kWriterCrLf << "<time>" << T << "</time>";
+    }
+    out << kWriterCrLf << "  ";
     for (const QString &line : std::as_const(lines)) {
         if (line.isEmpty() || line == QLatin1String("_____"))
             continue;
@@ -677,25 +717,12 @@ bool GpxWriter::SaveFAVsInGPX(const QString &BestandsNaam)
             continue;
         const QString name = fields[2].toString();
         const QString note = fields.size() > 4 ? fields[3].toString() : QString();
-        elements += QLatin1String("<wpt lat=\"") + lat + QLatin1String("\" lon=\"") + lon +
-                    QLatin1String("\">") + kWriterCrLf + QLatin1String("<name>") +
-                    BijzondereTekensTerugZetten(name) + QLatin1String("</name>");
+        out << "<wpt lat=\"" << lat << "\" lon=\"" << lon << "\">" << kWriterCrLf << "<name>"
+            << BijzondereTekensTerugZetten(name) << "</name>";
         if (!note.isEmpty())
-            elements += kWriterCrLf + QLatin1String("<desc>") + GpxNoteText(note) + QLatin1String("</desc>");
-        elements += kWriterCrLf + QLatin1String("</wpt>") + kWriterCrLf;
+            out << kWriterCrLf << "<desc>" << GpxNoteText(note) << "</desc>";
+        out << kWriterCrLf << "</wpt>" << kWriterCrLf;
     }
-    const QString T = GpxTimeStamp();
-    QString text = GpxDeclaration() + kWriterCrLf;
-    if (Option("GPXNewFormatOnly", 0) == 1) {
-        QString creator = GetMyProfileString(QStringLiteral("Names"), s.CurrentUser.Caption, QString());
-        if (creator.isEmpty())
-            creator = s.CurrentCreator.Caption;
-        text += GpxRoot11(BijzondereTekensTerugZetten(creator)) + kWriterCrLf + QLatin1String("  <metadata>") +
-                kWriterCrLf + QLatin1String("    <time>") + T + QLatin1String("</time>") + kWriterCrLf +
-                QLatin1String("  </metadata>") + kWriterCrLf;
-    } else {
-        text += GpxRoot10(QString()) + kWriterCrLf + QLatin1String("<time>") + T + QLatin1String("</time>");
-    }
-    text += kWriterCrLf + QLatin1String("  ") + elements + kWriterCrLf + QLatin1String("</gpx>");
-    return WriteGpxFile(BestandsNaam, text, 1);
+    out << kWriterCrLf << "</gpx>";
+    return out.finish();
 }

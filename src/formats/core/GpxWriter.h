@@ -16,6 +16,7 @@
 
 #include <QString>
 
+class GpxOut;
 struct FormVexaState;
 class Services;
 class TFormMaps;
@@ -86,12 +87,17 @@ private:
     bool FetchTracksWhenMissing(TFormMaps &doc, bool force);
     // The track element "T-" + name after a CR LF, or nothing without a
     // geometry or when a device copy leaves the track out.
+    void TrackElement(GpxOut &out, const QString &routeName);
     QString TrackElement(const QString &routeName);
-    // The route builder found a route or track part of a stored GPX text.
-    bool ReportedPart() const;
-    // The end of a document: its track and end tag, written in the mode; or,
-    // for a part, the stored text with the part written back (mode 0).
-    bool FinishDocument(TFormMaps &doc, const QString &Naam, QString text, bool waypointsOnly, int mode);
+    // The document is a route or track part of its stored GPX text, which
+    // the writers write back instead of a new file.
+    bool WritesPartBack(const TFormMaps &doc) const;
+    // The part's route element written into the stored text, with the track
+    // when there is one, and that text to the file.
+    bool WritePartBackWithRoute(TFormMaps &doc, const QString &Naam, const QString &rte);
+    // The end of a new document: its track (unless it holds waypoints only)
+    // and end tag; replaces the file.
+    bool FinishDocument(GpxOut &out, const QString &Naam, bool waypointsOnly);
     // Writes the stored text with the part replaced back to the file.
     bool WritePartBack(TFormMaps &doc, const QString &Naam, const QString &track, const QString &routeName);
 

@@ -15,12 +15,14 @@
 #include "Language.h"
 #include "MenuIcons.h"
 #include "PageChannel.h"
+#include "StageLog.h"
 
 #include <QComboBox>
 #include <QCursor>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -244,6 +246,11 @@ void TFormMapsWindow::FormCreate()
         if (ok)
             Chromium1DocumentAvailableInMainFrame();
     });
+    // The page's own reports of its loaded map and its painted hand-over are
+    // answered at once, the loading cover going in the same event.
+    connect(
+        Chromium1, &ChromiumBrowser::pageReported, this, [this](const QString &field) { AnswerPageReport(field, 0); },
+        Qt::QueuedConnection);
 
     SizeTimer = new QTimer(this);
     SizeTimer->setObjectName(QStringLiteral("SizeTimer"));
@@ -337,9 +344,28 @@ void TFormMapsWindow::PanelWaitResize()
     LabelWait->move((PanelWait->width() - LabelWait->width()) / 2, top + ImageLogoWait->height());
 }
 
+void TFormMapsWindow::AnswerPageReport(const QString &field, int attempt)
+{
+    // A report that comes while the program cannot answer it (a tick, a busy
+    // dialog or a nested wait runs) is tried again shortly, for about one
+    // tick of the page event pump, which finds it after that.
+    constexpr int kRetryMs = 20;
+    constexpr int kAttempts = 25;
+    QPointer<TFormMapsWindow> alive(this);
+    const bool answered = services_.MapPage->PageReported(&document_, field);
+    if (!alive)
+        return;
+    ShowDocument();
+    if (!answered && attempt < kAttempts)
+        QTimer::singleShot(kRetryMs, this, [this, field, attempt] { AnswerPageReport(field, attempt + 1); });
+}
+
 void TFormMapsWindow::ShowDocument()
 {
+    const bool covered = !PanelWait->isHidden();
     Show(PanelWait, document_.PanelWait);
+    if (covered && PanelWait->isHidden())
+        StageLog(QStringLiteral("tab %1 cover gone").arg(document_.Tag));
     if (LabelWait->text() != document_.PanelWait.Caption) {
         LabelWait->setText(document_.PanelWait.Caption);
         PanelWaitResize();

@@ -42,6 +42,9 @@ public:
     void FreeBrowser();
     // Shows the document's controls on the widgets.
     void ShowDocument();
+    // Answers the page's own report of "mapLoaded" or "panelWait", trying
+    // again shortly while the program cannot answer it yet.
+    void AnswerPageReport(const QString &field, int attempt);
     // Pops up one of the map's menus ("PopupMenuRightMouseClick",
     // "PopupMenuPermanentRoute") at a screen position, its items as the
     // document says.

@@ -6,6 +6,7 @@
 #include "GpxWriter.h"
 #include "GpsBabel.h"
 #include "GpxElements.h"
+#include "GpxOut.h"
 #include "GpxReader.h"
 #include "GpxText.h"
 #include "ImportDialogs.h"
@@ -948,6 +949,45 @@ TEST_F(GpxWrite, TheBytesFollowTheDeclaration)
             EXPECT_EQ(ReadBytes(path), c.bytes) << c.what << " UTF8=" << utf8Setting;
         }
     }
+}
+
+// A document is written as it is built, a text at a time; its bytes are
+// those of the whole text written at once: the UTF-8 mark read as ANSI text
+// and the characters XML 1.0 forbids are dropped from each text, also where
+// a text is longer than the pieces it is encoded in.
+TEST_F(GpxWrite, AFileBuiltPieceByPieceHasTheBytesOfTheWholeText)
+{
+    const QString mark = QStringLiteral("\u00ef\u00bb\u00bf");
+    const QChar high(0xD83C), low(0xDFCD); // a motorcycle, as a surrogate pair
+    QString longText(200000, u'a');
+    longText[65535] = high; // the pair lies across the first piece's end
+    longText[65536] = low;
+    longText[131071] = high; // a lone high surrogate at the second piece's end
+    const struct
+    {
+        const char *what;
+        QString preamble, text;
+    } cases[] = {
+        {"plain", mark, "Caf\u00E9 & <Zuid>"},
+        {"forbidden characters", mark, QString("a\x01\tb\x1F\r\nc") + QChar(0xFFFE) + QChar(0xFFFF) + "d"},
+        {"surrogates", mark, QString("x") + high + low + "y" + high + "z" + low + "w" + high},
+        {"the mark read as ANSI text", mark, "before" + mark + "after" + mark},
+        {"a long text", mark, longText},
+        {"no mark known", QString(), "a" + mark + "b\x02"},
+        {"a mark of ASCII characters", "gpx", "a gpx b"},
+    };
+    const QString saved = UTF8PreAmbule;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        UTF8PreAmbule = c.preamble;
+        const QString piecewise = Path("pieces.gpx"), whole = Path("whole.gpx");
+        GpxOut out(piecewise);
+        out << GpxDeclaration() << "\r\n<gpx>" << c.text << "</gpx>";
+        ASSERT_TRUE(out.finish());
+        ASSERT_TRUE(WriteGpxFile(whole, GpxDeclaration() + "\r\n<gpx>" + c.text + "</gpx>", 1));
+        EXPECT_EQ(ReadBytes(piecewise), ReadBytes(whole));
+    }
+    UTF8PreAmbule = saved;
 }
 
 TEST_F(GpxWrite, AFailedWriteIsReportedAndChangesNothing)
