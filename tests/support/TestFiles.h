@@ -23,6 +23,10 @@ inline void PrintTo(const QString &text, std::ostream *out)
 // The file's bytes; empty when it cannot be read.
 QByteArray ReadBytes(const QString &path);
 
+// The file's text read as UTF-8, without a leading byte-order mark; empty
+// when it cannot be read.
+QString Utf8FileText(const QString &path);
+
 // Writes the file in place (same inode), making its folder first; the test
 // fails when it cannot.
 void WriteBytes(const QString &path, const QByteArray &bytes);
@@ -41,6 +45,22 @@ void MakeSparseFile(const QString &path, qint64 size);
 
 // The permission bits of a file (0600 for rw-------), -1 when it is missing.
 int FileMode(const QString &path);
+
+// While it lives, nothing can be written into the folder, also by the
+// superuser (immutable then); done() says whether that could be arranged.
+class LockedFolder
+{
+public:
+    explicit LockedFolder(const QString &folder);
+    ~LockedFolder();
+    LockedFolder(const LockedFolder &) = delete;
+    LockedFolder &operator=(const LockedFolder &) = delete;
+    bool done() const { return done_; }
+
+private:
+    QString folder_;
+    bool done_ = false;
+};
 
 // While it lives, no file of this process can grow beyond maxBytes: writes
 // past that fail with EFBIG, as they would on a full disk.

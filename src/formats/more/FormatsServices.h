@@ -4,6 +4,7 @@
 //     services.Formats.replace(std::make_unique<FormatsServices>(state, services));
 // Readers and writers that are not built yet keep the answers of the seam.
 
+#include "KmlWriter.h"
 #include "ServicesFormats.h"
 
 struct FormVexaState;
@@ -19,7 +20,14 @@ public:
     // KML coordinates (TrackText.h).
     QString ConvertTracks(bool GoogleTracks) override;
 
+    // The active document as KML or KMZ (KmlWriter.h), and a file handed to
+    // Google Earth (GoogleEarth.h).
+    bool KMLFileMaken(bool startGoogleEarth, const QString &fileName) override;
+    bool KMZFileMaken(bool startGoogleEarth, const QString &file) override;
+    void RunGoogleEarth(const QString &file) override;
+
 private:
     FormVexaState &state_;
     Services &services_;
+    KmlWriter kml_;
 };
