@@ -1,6 +1,7 @@
 // Writes a route of POINTS points with the road geometry of a track text file
 // as KML, as Save as ".kml" does, and tells how long the writing took
-// (bench/kml_write.sh).
+// (bench/kml_write.sh): the point count, then wall-clock and processor
+// milliseconds.
 //
 //   vexa_bench_kml_write POINTS TRACK.txt OUTPUT.kml
 
@@ -11,6 +12,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <ctime>
 
 int main(int argc, char **argv)
 {
@@ -30,14 +32,20 @@ int main(int argc, char **argv)
     bench.state.KMLStyles = BuiltInKmlStyles();
     KmlWriter writer(bench.state, bench.services);
 
+    const auto cpuMs = [] {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    };
     QElapsedTimer clock;
     clock.start();
+    const double cpuStart = cpuMs();
     const bool written = writer.KMLFileMaken(false, QString::fromLocal8Bit(argv[3]));
-    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    const double ms = double(clock.nsecsElapsed()) / 1e6, cpu = cpuMs() - cpuStart;
     if (!written) {
         std::fprintf(stderr, "cannot write %s\n", argv[3]);
         return 1;
     }
-    std::printf("%d %.1f\n", bench.doc.ListView1.Count(), ms);
+    std::printf("%d %.1f %.1f\n", bench.doc.ListView1.Count(), ms, cpu);
     return 0;
 }

@@ -26,12 +26,12 @@ python3 "$root/bench/make_gpx.py" route "$points" "$work/route.gpx"
 python3 "$root/bench/make_gpx.py" track "$track" "$work/track.gpx"
 python3 "$root/bench/make_gpx.py" tracktext "$track" "$work/track.txt"
 
-read -r written ms < <("$driver" "$points" "$work/track.txt" "$work/ours.kml")
+read -r written ms cpu < <("$driver" "$points" "$work/track.txt" "$work/ours.kml")
 [ "$written" -eq "$points" ] || { echo "the driver wrote $written of $points points" >&2; exit 1; }
 read -r ours_s ours_mb < <(measure "$driver" "$points" "$work/track.txt" "$work/ours.kml")
 read -r babel_s babel_mb < <(measure gpsbabel -r -t -i gpx -f "$work/route.gpx" -f "$work/track.gpx" -o kml -F "$work/babel.kml")
 
-printf '%-22s | %10s | %10s %10s | %10s %10s\n' "route + track points" "write ms" "ours s" "peak MiB" "gpsbabel s" "peak MiB"
-printf '%-22s | %10s | %10s %10s | %10s %10s\n' "$points + $track" "$ms" "$ours_s" "$ours_mb" "$babel_s" "$babel_mb"
+printf '%-22s | %10s %10s | %10s %10s | %10s %10s\n' "route + track points" "write ms" "cpu ms" "ours s" "peak MiB" "gpsbabel s" "peak MiB"
+printf '%-22s | %10s %10s | %10s %10s | %10s %10s\n' "$points + $track" "$ms" "$cpu" "$ours_s" "$ours_mb" "$babel_s" "$babel_mb"
 
 awk -v ms="$ms" 'BEGIN { exit !(ms <= 500) }' || { echo "writing took $ms ms, more than 500 ms" >&2; exit 1; }

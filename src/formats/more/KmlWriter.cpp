@@ -30,9 +30,15 @@ namespace {
 
 const QLatin1String kCrLf("\r\n");
 
+// BijzondereTekensTerugZetten, which most names pass unchanged: only a text
+// with one of the characters it changes (or the "+" of its "+amp;" step) is
+// handed to it.
 QString Encoded(const QString &text)
 {
-    return BijzondereTekensTerugZetten(text);
+    for (const QChar c : text)
+        if (c == u'&' || c == u'\'' || c == u'"' || c == u'<' || c == u'>' || c == u'+')
+            return BijzondereTekensTerugZetten(text);
+    return text;
 }
 
 QString Text(const char *section, const char *key, const char *english)
@@ -61,10 +67,14 @@ QString WebMapAddress(int avoidHighways)
            Text("Main", "GMLang", "en");
 }
 
-QString Anchor(const QString &address, const QString &after)
+QString ShowRouteText()
 {
-    return QLatin1String("<a href=\"") + address + QLatin1String("\">") +
-           Text("Form1", "SpeedButton11.Hint", "Show route") + QLatin1String("</a>") + after;
+    return Text("Form1", "SpeedButton11.Hint", "Show route");
+}
+
+QString Anchor(const QString &address, const QString &label, const QString &after)
+{
+    return QLatin1String("<a href=\"") + address + QLatin1String("\">") + label + QLatin1String("</a>") + after;
 }
 
 // A written file the user waits for in Google Earth and that no caller
@@ -144,12 +154,17 @@ bool KmlWriter::KMLFileMaken(bool GoogleStarten, const QString &Naam)
         showRoute = 1;
     UsePoiIco = 0;
 
-    QString text = KMLBegin(1, GoogleStarten);
+    // One buffer for the whole text, large enough for the usual placemark
+    // and a route line of at most 10,000 points.
+    QString text;
+    text.reserve(8192 + FormVexa_.KMLStyles.size() * 80 + lines_.size() * 800 +
+                 qMin<qsizetype>(FormVexa_.GPXTracks.size(), 10000 * 28) + lines_.size() * 24);
+    AppendBegin(text, 1, GoogleStarten);
     {
         EnvironmentPause pause(services_);
-        text += KMLWayPoints(1, GoogleStarten);
+        AppendWayPoints(text, 1, GoogleStarten);
         if (!(GoogleStarten && poi))
-            text += KMLRoute(showRoute);
+            AppendRoute(text, showRoute);
     }
     if (!UTF8PreAmbule.isEmpty())
         text.remove(UTF8PreAmbule);
@@ -219,13 +234,18 @@ QString KmlWriter::DocumentDescription(bool GoogleStarten) const
         address += TomTom2Google(point.Lat) + u',' + TomTom2Google(point.Lon);
     }
     address += QLatin1String("&f=q&om=1");
-    return text + QLatin1String("<br><br>") + Anchor(address, QStringLiteral(" (Google Maps)"));
+    return text + QLatin1String("<br><br>") + Anchor(address, ShowRouteText(), QStringLiteral(" (Google Maps)"));
 }
 
 QString KmlWriter::KMLBegin(int Zichtbaar, bool GoogleStarten)
 {
     QString text;
-    text.reserve(64 * 1024 + lines_.size() * 900);
+    AppendBegin(text, Zichtbaar, GoogleStarten);
+    return text;
+}
+
+void KmlWriter::AppendBegin(QString &text, int Zichtbaar, bool GoogleStarten)
+{
     text += QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>");
     text += kCrLf + QLatin1String("<kml xmlns=\"http://www.opengis.net/kml/2.2\""
                                   " xmlns:gx=\"http://www.google.com/kml/ext/2.2\""
@@ -251,7 +271,6 @@ QString KmlWriter::KMLBegin(int Zichtbaar, bool GoogleStarten)
 
     if (GoogleStarten && IsPoiDocument())
         text += PoiIconStyles(text);
-    return text;
 }
 
 QString KmlWriter::PoiIconStyles(const QString &textSoFar)
@@ -327,6 +346,13 @@ QStringList KmlWriter::Altitudes(TFormMaps &doc)
 
 QString KmlWriter::KMLWayPoints(int Zichtbaar, bool GoogleStarten)
 {
+    QString text;
+    AppendWayPoints(text, Zichtbaar, GoogleStarten);
+    return text;
+}
+
+void KmlWriter::AppendWayPoints(QString &text, int Zichtbaar, bool GoogleStarten)
+{
     TFormMaps *doc = FormVexa_.CurrentFormMaps;
     const bool poi = IsPoiDocument();
     const bool poiForEarth = GoogleStarten && poi;
@@ -337,7 +363,12 @@ QString KmlWriter::KMLWayPoints(int Zichtbaar, bool GoogleStarten)
     int range = Option("Range", 600);
     if (range < 0 || range > 32767)
         range = 600;
-    const QString linkStart = WebMapAddress(Option("AvoidHighways", 1)) + QLatin1String("&q=from: ");
+    // The link of a leg, already encoded around its coordinates (numbers,
+    // which encoding leaves as they are).
+    const QString linkHead = Encoded(QLatin1String("<a href=\"") + WebMapAddress(Option("AvoidHighways", 1)) +
+                                     QLatin1String("&q=from: "));
+    const QString linkTail = Encoded(QLatin1String("&f=q&om=1&output=kml\">") + ShowRouteText() +
+                                     QLatin1String("</a> (Google Earth)"));
     RouteBijhouden.clear();
     RouteBijhouden.reserve(lines_.size() * 24);
 
@@ -352,35 +383,33 @@ QString KmlWriter::KMLWayPoints(int Zichtbaar, bool GoogleStarten)
                               QLatin1String("        <tilt>") + QString::number(tilt) + QLatin1String("</tilt>") +
                               kCrLf + QLatin1String("        <heading>0</heading>") + kCrLf +
                               QLatin1String("      </LookAt>");
-    QString text;
-    text.reserve(lines_.size() * 900 + 256);
     text += kCrLf + QLatin1String("  <Folder>");
     text += kCrLf + QLatin1String("    <name>") + Encoded(folderName) + QLatin1String("</name>");
     text += kCrLf + QLatin1String("    ") + visibility;
 
     const qsizetype count = lines_.size();
-    TPointLine point, next;
+    TPointLine point;
+    QString lon, lat, nextLon, nextLat;
+    const auto readPoint = [&](qsizetype i) {
+        ReadPointLine(lines_[i], &point);
+        nextLon = Encoded(TomTom2Google(point.Lon));
+        nextLat = Encoded(TomTom2Google(point.Lat));
+    };
     if (count > 0)
-        ReadPointLine(lines_[0], &next);
+        readPoint(0);
     for (qsizetype i = 0; i < count; ++i) {
-        point = next;
-        if (i + 1 < count)
-            ReadPointLine(lines_[i + 1], &next);
-        const QString lon = TomTom2Google(point.Lon), lat = TomTom2Google(point.Lat);
+        lon = nextLon;
+        lat = nextLat;
         const QString name = Encoded(point.Name);
+        if (i + 1 < count)
+            readPoint(i + 1);
         text += kCrLf + QLatin1String("    <Placemark>");
         text += kCrLf + QLatin1String("      <name>") + name + QLatin1String("</name>");
-        if (!poiForEarth) {
-            const QString description =
-                i + 1 < count ? Encoded(Anchor(linkStart + lat + u',' + lon + QLatin1String(" to: ") +
-                                                   TomTom2Google(next.Lat) + u',' + TomTom2Google(next.Lon) +
-                                                   QLatin1String("&f=q&om=1&output=kml"),
-                                               QStringLiteral(" (Google Earth)")))
-                              : name;
-            if (!description.isEmpty())
-                text += kCrLf + QLatin1String("      <description>") + description +
-                        QLatin1String("</description>");
-        }
+        if (!poiForEarth && i + 1 < count)
+            text += kCrLf + QLatin1String("      <description>") + linkHead + lat + u',' + lon +
+                    QLatin1String(" to: ") + nextLat + u',' + nextLon + linkTail + QLatin1String("</description>");
+        else if (!poiForEarth && !name.isEmpty())
+            text += kCrLf + QLatin1String("      <description>") + name + QLatin1String("</description>");
         text += kCrLf + QLatin1String("      ") + visibility;
         text += kCrLf + QLatin1String("      <LookAt>");
         text += kCrLf + QLatin1String("        <longitude>") + lon + QLatin1String("</longitude>");
@@ -410,19 +439,23 @@ QString KmlWriter::KMLWayPoints(int Zichtbaar, bool GoogleStarten)
         RouteBijhouden += lon + u',' + lat + QLatin1String(",0 ");
     }
     text += kCrLf + QLatin1String("  </Folder>");
-    return text;
 }
 
 QString KmlWriter::KMLRoute(int Zichtbaar)
 {
+    QString text;
+    AppendRoute(text, Zichtbaar);
+    return text;
+}
+
+void KmlWriter::AppendRoute(QString &text, int Zichtbaar)
+{
     if (FormVexa_.lblInterphone.Tag > 0)
-        return QString();
+        return;
     if (!FormVexa_.GPXTracks.isEmpty())
         RouteBijhouden = ConvertTracks(FormVexa_.GPXTracks, true);
     const QString visibility =
         QLatin1String("<visibility>") + QString::number(Zichtbaar) + QLatin1String("</visibility>");
-    QString text;
-    text.reserve(RouteBijhouden.size() + 1024);
     for (const QString &line :
          {QStringLiteral("  <Folder>"),
           QLatin1String("    <name>") + Encoded(Text("Strings", "S31", "Route")) + QLatin1String("</name>"),
@@ -437,7 +470,6 @@ QString KmlWriter::KMLRoute(int Zichtbaar)
     for (const char *line : {"            </coordinates>", "          </LineString>", "        </MultiGeometry>",
                              "      </Placemark>", "    </Folder>", "  </Folder>"})
         text += kCrLf + QLatin1String(line);
-    return text;
 }
 
 QString KmlWriter::KMLEinde()

@@ -57,6 +57,10 @@ public:
     int UsePoiIco = 0;
 
 private:
+    // The pieces appended to one text.
+    void AppendBegin(QString &text, int Zichtbaar, bool GoogleStarten);
+    void AppendWayPoints(QString &text, int Zichtbaar, bool GoogleStarten);
+    void AppendRoute(QString &text, int Zichtbaar);
     // The name of GEBestandKML without folder and its last four characters.
     QString FileStem() const;
     QString DocumentDescription(bool GoogleStarten) const;

@@ -49,6 +49,10 @@ private:
     FormVexaState &state_;
 };
 
+// A script's lines that note its arguments, one a line, in the file named
+// after it with ".args" (complete once it is there).
+const QByteArray kNoteArguments = "printf '%s\\n' \"$@\" > \"$0.part\" && /bin/mv \"$0.part\" \"$0.args\"\n";
+
 // A shell script, executable.
 QString MakeScript(const QString &path, const QByteArray &body)
 {
@@ -108,7 +112,7 @@ protected:
     // Google Earth, a script that notes its arguments one a line.
     QString FakeEarth()
     {
-        return MakeScript(Path("bin/google-earth-pro"), "printf '%s\\n' \"$@\" > \"$0.args\"\n");
+        return MakeScript(Path("bin/google-earth-pro"), kNoteArguments);
     }
     QString Path(const QString &name) { return folder.path() + '/' + name; }
     ServicesFormats &Formats() { return *services.Formats; }
@@ -414,9 +418,7 @@ protected:
     // A program that notes its arguments and ends with the exit code.
     QString Program(const QString &name, int exitCode = 0)
     {
-        return MakeScript(Path(name), QStringLiteral("printf '%s\\n' \"$@\" > \"$0.args\"\nexit %1\n")
-                                          .arg(exitCode)
-                                          .toUtf8());
+        return MakeScript(Path(name), kNoteArguments + QByteArray("exit ") + QByteArray::number(exitCode) + "\n");
     }
     QByteArray ArgumentsOf(const QString &program)
     {
