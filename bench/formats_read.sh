@@ -4,16 +4,22 @@
 # reading the same file (gpsbabel -i gpx -f FILE, no output). Files: a track of
 # 200,000 points (about 19 MB), 20,000 waypoints and a GPX 1.1 route of 5,000
 # points with Garmin shaping points; and a TomTom POI file of 100,000 records
-# (about 3.2 MB, gpsbabel -i tomtom). Prints wall time and peak memory side by
-# side.
+# (about 3.2 MB, gpsbabel -i tomtom). Then OziExplorer files that GPSBabel
+# writes from generated GPX: a track of 100,000 points (".plt") and a route of
+# 20,000 points (".rte"), read into a document by the further formats' driver
+# against GPSBabel converting the same file to unicsv (gpsbabel -i ozi).
+# Prints wall time and peak memory side by side.
 #
-#   bench/formats_read.sh [path/to/vexa_bench_gpx_read]
+#   bench/formats_read.sh [path/to/vexa_bench_gpx_read [path/to/vexa_bench_more_read]]
 #
-# Needs: a built driver (scripts/build), gpsbabel, python3, GNU time.
+# Needs: built drivers (scripts/build), gpsbabel, python3, GNU time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 driver="${1:-${VEXA_BUILD_DIR:-$root/build}/bench/vexa_bench_gpx_read}"
-[ -x "$driver" ] || { echo "no driver at $driver (run scripts/build)" >&2; exit 1; }
+more="${2:-$(dirname "$driver")/vexa_bench_more_read}"
+for d in "$driver" "$more"; do
+  [ -x "$d" ] || { echo "no driver at $d (run scripts/build)" >&2; exit 1; }
+done
 command -v gpsbabel >/dev/null || { echo "gpsbabel is not installed" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "GNU time (/usr/bin/time) is not installed" >&2; exit 1; }
 
@@ -49,3 +55,14 @@ read -r vx_s vx_mb < <(measure "$driver" "$ov2")
 read -r gb_s gb_mb < <(measure gpsbabel -i tomtom -f "$ov2")
 size=$(awk -v b="$(stat -c %s "$ov2")" 'BEGIN { printf "%.1f", b / 1048576 }')
 printf '%-18s %-8s | %10s %10s | %10s %10s\n' "pois 100000" "$size" "$vx_s" "$vx_mb" "$gb_s" "$gb_mb"
+for sample in "track 100000 -t plt" "route 20000 -r rte"; do
+  read -r kind count switch ending <<<"$sample"
+  gpx="$work/$kind-$count.gpx"
+  ozi="$work/$kind-$count.$ending"
+  python3 "$root/bench/make_gpx.py" "$kind" "$count" "$gpx"
+  gpsbabel "$switch" -i gpx -f "$gpx" -o ozi -F "$ozi"
+  read -r vx_s vx_mb < <(measure "$more" "$ozi")
+  read -r gb_s gb_mb < <(measure gpsbabel "$switch" -i ozi -f "$ozi" -o unicsv -F "$work/out.csv")
+  size=$(awk -v b="$(stat -c %s "$ozi")" 'BEGIN { printf "%.1f", b / 1048576 }')
+  printf '%-18s %-8s | %10s %10s | %10s %10s\n' "$ending $count" "$size" "$vx_s" "$vx_mb" "$gb_s" "$gb_mb"
+done

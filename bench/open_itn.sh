@@ -96,18 +96,8 @@ data="$home/.local/share/Vexa"
 mark="$home/runtime/Vexa_Mutex_Name.lock"
 
 # Settings of a user who chose OpenStreetMap and lets large files open
-# without the size warning's box (the program's own registry file: keys,
-# values as UTF-16 text with their end, a checksum line).
-python3 - "$home/.config/Vexa/registry" <<'EOF'
-import hashlib, sys
-def value(name, text):
-    return "V 1 %s %s\n" % (name, (text + "\0").encode("utf-16-le").hex())
-body = ("VexaRegistry 1\nK Software\nK Software%5CVexa\n"
-        "K Software%5CVexa%5CGoogle\n" + value("UseGMaps", "0") +
-        "K Software%5CVexa%5COptions\n" + value("LargeFile", "1"))
-with open(sys.argv[1], "w") as f:
-    f.write(body + "S " + hashlib.sha256(body.encode()).hexdigest() + "\n")
-EOF
+# without the size warning's box.
+"$root/scripts/write-settings" "$home/.config/Vexa/registry" Google/UseGMaps=0 Options/LargeFile=1
 
 # make_itn COUNT PATH: points on a grid over the Netherlands, a start, waypoints
 # and a destination.

@@ -103,23 +103,89 @@ void DropLonePreamble(QStringList &list)
         list.clear();
 }
 
+// True when the text holds the needle, ASCII letters of the text compared
+// as lower case (the needle is lower case).
+bool ContainsFoldedAscii(QStringView text, QLatin1StringView needle)
+{
+    const qsizetype last = text.size() - needle.size();
+    for (qsizetype i = 0; i <= last; ++i) {
+        qsizetype k = 0;
+        for (; k < needle.size(); ++k) {
+            char16_t c = text[i + k].unicode();
+            if (c >= u'A' && c <= u'Z')
+                c += u'a' - u'A';
+            if (c != needle[k].unicode())
+                break;
+        }
+        if (k == needle.size())
+            return true;
+    }
+    return false;
+}
+
+// The bytes as the text readers decode them: as UTF-8 when forced, when the
+// bytes begin with a byte-order mark or are UTF-8 (IsUtf8EncodedBytes), when
+// they declare UTF-8 or the file is named "*.xml"; bytes that are no valid
+// UTF-8 then, and all others, by their byte-order mark or in the ANSI code
+// page. The plain reading is made once and serves every test.
+QString DecodeText(const QByteArray &bytes, const QString &fileName, bool forceUtf8)
+{
+    bool utf8 = forceUtf8 || HasUtf8Bom(bytes) || bytes.startsWith("\xFF\xFE") ||
+                bytes.startsWith("\xFE\xFF") || IsUTF8Memory(bytes.constData(), bytes.size());
+    QString plain;
+    if (!utf8) {
+        plain = Decode(bytes, Reading::Plain);
+        utf8 = ContainsFoldedAscii(plain, QLatin1StringView("encoding=\"utf-8\"")) ||
+               ContainsFoldedAscii(plain, QLatin1StringView("encoding='utf-8'")) ||
+               ContainsFoldedAscii(plain, QLatin1StringView("charset=utf-8")) ||
+               FoldAscii(fileName.right(4)) == u".xml";
+    }
+    if (utf8) {
+        QString text = Decode(bytes, Reading::Utf8);
+        if (!text.isEmpty())
+            return text;
+    }
+    return plain.isEmpty() ? Decode(bytes, Reading::Plain) : plain;
+}
+
+// True when every line break of the text is CR LF.
+bool OnlyCrLf(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n')
+            return false; // a lone LF: a CR LF is stepped over below
+        if (text[i] == u'\r') {
+            if (i + 1 >= text.size() || text[i + 1] != u'\n')
+                return false;
+            ++i;
+        }
+    }
+    return true;
+}
+
+// The file's text with CR LF after every line (LinesText of its lines), in
+// one pass over the decoded text, which is kept as it is when its line
+// breaks are CR LF already.
+QString ReadLinesText(const QString &fileName, bool forceUtf8)
+{
+    QString text = DecodeText(ReadOrThrow(fileName), fileName, forceUtf8);
+    if (!OnlyCrLf(text))
+        text = ToCrLf(text);
+    // Room for the closing line breaks (here and in OpenFileAsText).
+    text.reserve(text.size() + 4);
+    if (!text.isEmpty() && !text.endsWith(u'\n'))
+        text += kCrLf;
+    if (!UTF8PreAmbule.isEmpty() && text.startsWith(UTF8PreAmbule) && text.size() <= UTF8PreAmbule.size() + 2)
+        text.clear();
+    return text;
+}
+
 QString ReadText(const QString &fileName, bool forceUtf8, QStringList &list)
 {
     list.clear();
-    const QByteArray bytes = ReadOrThrow(fileName);
-    if (forceUtf8 || IsUtf8EncodedBytes(bytes)) {
-        ReadInto(list, bytes, Reading::Utf8);
-    } else {
-        ReadInto(list, bytes, Reading::Plain);
-        const QString folded = FoldAscii(LinesText(list));
-        if (folded.contains(u"encoding=\"utf-8\"") || folded.contains(u"encoding='utf-8'") ||
-            folded.contains(u"charset=utf-8") || FoldAscii(fileName.right(4)) == u".xml")
-            ReadInto(list, bytes, Reading::Utf8);
-    }
-    if (list.isEmpty())
-        ReadInto(list, bytes, Reading::Plain);
-    DropLonePreamble(list);
-    return LinesText(list) + kCrLf;
+    const QString text = ReadLinesText(fileName, forceUtf8);
+    list = SplitLines(text);
+    return text + kCrLf;
 }
 
 QStringList &ReadLines(const QString &fileName, QStringList &list)
@@ -215,6 +281,13 @@ bool UTF8IsTrailChar(quint8 byte)
 QString OpenFileForText(const QString &fileName, bool forceUtf8)
 {
     return ReadText(fileName, forceUtf8, myFileOpenLines);
+}
+
+QString OpenFileAsText(const QString &fileName, bool forceUtf8)
+{
+    QString text = ReadLinesText(fileName, forceUtf8);
+    text += kCrLf;
+    return text;
 }
 
 QString OpenFileForText3(const QString &fileName, bool forceUtf8)

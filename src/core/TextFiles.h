@@ -65,6 +65,9 @@ bool UTF8IsTrailChar(quint8 byte);
 QString OpenFileForText(const QString &fileName, bool forceUtf8 = false);  // fills myFileOpenLines
 QString OpenFileForText3(const QString &fileName, bool forceUtf8 = false); // fills myFileOpenLines3
 QString OpenFileForText4(const QString &fileName, bool forceUtf8 = false); // fills myFileOpenLines4
+// The same text, without filling a shared list of lines (for readers that
+// walk the text itself).
+QString OpenFileAsText(const QString &fileName, bool forceUtf8 = false);
 // The lines of the file, in the shared list itself (valid until the next call
 // that fills the same list).
 QStringList &OpenFileForLines(const QString &fileName);  // myFileOpenLines

@@ -372,6 +372,9 @@ QString CloudAccount::GpxText(const QStringList &pointLines, const QString &name
         out.append(QStringLiteral("<trkseg>"));
     for (const QString &line : pointLines) {
         const QStringList fields = line.split(u'|');
+        // A line from the account that holds no position gives no point.
+        if (!IsValidLatLon(fields.value(1), fields.value(0)))
+            continue;
         const QString lat = TomTom2Google(fields.value(1));
         const QString lon = TomTom2Google(fields.value(0));
         const QString at = QStringLiteral(" lat=\"") + lat + QStringLiteral("\" lon=\"") + lon + u'"';

@@ -153,7 +153,7 @@ void EditingServices::M_Waypoint_SelectallClick(QObject *)
 
 void EditingServices::M_Waypoint_SoundClick(QObject *)
 {
-    if (!state_.CurrentFormMaps)
+    if (!state_.CurrentFormMaps || !services_.POIs->SoundWindowAvailable())
         return;
     ::PrepareSounds(state_);
     services_.POIs->ShowFormSounds();

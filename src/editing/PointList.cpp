@@ -629,14 +629,17 @@ bool ToggleSimpleTabs(bool checked)
     return !checked;
 }
 
-void DragDropToggle(FormVexaState &F, Services &services, bool down)
+bool DragDropToggle(FormVexaState &F, Services &services, bool down)
 {
+    if (down && F.lblDragDrop.Tag == 0 && !services.Library->DragDropWindowAvailable())
+        return false;
     WriteMyProfileString(QStringLiteral("Main"), QStringLiteral("DragDropWindow"),
                          down ? QStringLiteral("1") : QStringLiteral("0"));
     if (down && F.lblDragDrop.Tag == 0)
         services.Library->ShowFormDragDrop();
     else if (!down && F.lblDragDrop.Tag == 1)
         services.Library->CloseFormDragDrop();
+    return down;
 }
 
 void OpenDonationPage(FormVexaState &F, Services &services)

@@ -85,8 +85,9 @@ bool ChooseNameDetail(FormVexaState &FormVexa, Services &services, int detail, b
 // "Simple tabs": writes the opposite of the check mark, says that a restart
 // is needed; returns the new check mark.
 bool ToggleSimpleTabs(bool checked);
-// The drop-window toggle.
-void DragDropToggle(FormVexaState &FormVexa, Services &services, bool down);
+// The drop-window toggle; whether it is down afterwards (a drop window that
+// does not exist leaves it up and changes nothing).
+bool DragDropToggle(FormVexaState &FormVexa, Services &services, bool down);
 // The donation button: the website base + "donate/". The web-shop button:
 // the shop of the language.
 void OpenDonationPage(FormVexaState &FormVexa, Services &services);

@@ -225,6 +225,10 @@ public:
     OverlayMenus &Overlays() { return *overlayMenus_; }
     MainWindowCommands &OtherCommands() { return *otherCommands_; }
     HelpMenus &HelpAndDeviceMenus() { return *helpMenus_; }
+    // Tools > Preferences and Select my Navigation Device with what follows
+    // their dialogs (FormVexaToolsMenu.cpp).
+    void M_Extra_OptionsClick();
+    void M_TomTom_DeviceSelectClick();
 
     // True while the tab strip is drawn by the system (Main/SimpleTabs 1).
     bool simpleTabs() const { return simpleTabs_; }

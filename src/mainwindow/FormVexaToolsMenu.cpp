@@ -44,6 +44,17 @@ private:
 
 } // namespace
 
+void TFormVexa::M_Extra_OptionsClick()
+{
+    ToolsOptionsWindow window(PanelFav, Splitter2);
+    ::M_Extra_OptionsClick(state_, services_, window);
+}
+
+void TFormVexa::M_TomTom_DeviceSelectClick()
+{
+    ::M_TomTom_DeviceSelectClick(state_, services_);
+}
+
 void TFormVexa::ConnectToolsMenu()
 {
     auto action = [this](const char *name) { return findChild<QAction *>(QLatin1String(name)); };
@@ -76,10 +87,7 @@ void TFormVexa::ConnectToolsMenu()
 
     // The commands whose dialogs or subsystems are not built yet go through
     // the services' stand-ins and stay disabled until those land.
-    connect(action("M_Extra_Options"), &QAction::triggered, this, [this] {
-        ToolsOptionsWindow window(PanelFav, Splitter2);
-        M_Extra_OptionsClick(state_, services_, window);
-    });
+    connect(action("M_Extra_Options"), &QAction::triggered, this, [this] { M_Extra_OptionsClick(); });
     connect(action("M_Extra_OptionsVXR"), &QAction::triggered, this, [this] {
         ToolsOptionsWindow window(PanelFav, Splitter2);
         M_Extra_OptionsVXRClick(state_, services_, window);
@@ -101,8 +109,7 @@ void TFormVexa::ConnectToolsMenu()
         item->setEnabled(true);
     }
     for (const char *name : {"M_TomTom_DeviceSelect", "M_Interphone_DeviceSelect"}) {
-        connect(action(name), &QAction::triggered, this,
-                [this] { M_TomTom_DeviceSelectClick(state_, services_); });
+        connect(action(name), &QAction::triggered, this, [this] { M_TomTom_DeviceSelectClick(); });
         MarkBuilt(action(name));
         action(name)->setEnabled(true);
     }

@@ -173,12 +173,14 @@ void TFormVexa::ConnectViewMenuAndOtherCommands()
     cancel->setEnabled(true);
     MarkBuilt(cancel);
 
-    // --- The hidden keys: the family dialog is not built yet (the device
-    // wizard reaches the switch through the main-window service); the
-    // provider switch works.
+    // --- The hidden keys: the default navigator family (the device wizard
+    // reaches the same switch through the main-window service) and the map
+    // provider; both work with or without a document.
     QAction *family = action("M_File_Switch");
     connect(family, &QAction::triggered, this,
             [this, family] { otherCommands_->M_File_SwitchClick(family); });
+    family->setEnabled(true);
+    MarkBuilt(family);
     HiddenItemKey(family);
     QAction *provider = action("M_File_Switch_Google_OSM");
     connect(provider, &QAction::triggered, this,

@@ -605,16 +605,18 @@ void PostStartCheck(FormVexaState &F, Services &S, HousekeepingView &V)
     auto deviceChosen = [] {
         return GetMyProfileInt(QStringLiteral("Device"), QStringLiteral("Selected"), 0) != 0;
     };
+    // The Tools menu's commands, so the learned device lists and the
+    // Preferences' aftermath follow their dialogs.
     if (OptionsDone()) {
         if (!deviceChosen())
-            S.Devices->ShowFormDeviceSelect();
+            V.M_TomTom_DeviceSelectClick();
         S.MainWindow->SetTimerEnabled(QStringLiteral("TimerCheckUpdate"), true);
         return;
     }
     MaakExtraLinks();
-    S.Preferences->ShowFormOptions();
+    V.M_Extra_OptionsClick();
     if (!deviceChosen())
-        S.Devices->ShowFormDeviceSelect();
+        V.M_TomTom_DeviceSelectClick();
 
     if (RemovableDevice == 1 &&
         GetMyProfileString(kMain, QStringLiteral("TomTomRef1"), QStringLiteral("XXX")) == u"XXX") {

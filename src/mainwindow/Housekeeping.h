@@ -111,6 +111,10 @@ public:
     // Hands a verified installer to the desktop's opener; false when it
     // could not be started.
     virtual bool OpenInstaller(const QString &path) = 0;
+    // The Tools menu's Preferences and Select my Navigation Device, as their
+    // items run them: the dialog and what follows it.
+    virtual void M_Extra_OptionsClick() = 0;
+    virtual void M_TomTom_DeviceSelectClick() = 0;
 };
 
 // --- Timer1: the housekeeping tick.

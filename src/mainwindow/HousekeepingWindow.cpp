@@ -96,6 +96,16 @@ void HousekeepingWindow::M_Extra_TIMClick(QObject *sender)
     window_.M_Extra_TIMClick(sender);
 }
 
+void HousekeepingWindow::M_Extra_OptionsClick()
+{
+    window_.M_Extra_OptionsClick();
+}
+
+void HousekeepingWindow::M_TomTom_DeviceSelectClick()
+{
+    window_.M_TomTom_DeviceSelectClick();
+}
+
 QObject *HousekeepingWindow::component(const QString &name)
 {
     return window_.component(name);

@@ -55,6 +55,8 @@ public:
     bool ProbeAddressOpens() override;
     QString ExecutablePath() const override;
     bool OpenInstaller(const QString &path) override;
+    void M_Extra_OptionsClick() override;
+    void M_TomTom_DeviceSelectClick() override;
 
 private:
     // A widget of the current document window by its component name.

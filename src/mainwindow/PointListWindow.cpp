@@ -147,8 +147,11 @@ void PointListWindow::Connect()
         MarkBuilt(image);
     }
     if (auto *dropWindow = qobject_cast<QToolButton *>(window_.component(QStringLiteral("SpeedButton26")))) {
-        connect(dropWindow, &QToolButton::clicked, this,
-                [this](bool down) { DragDropToggle(state_, services_, down); });
+        // It needs no document: always there.
+        connect(dropWindow, &QToolButton::clicked, this, [this, dropWindow](bool down) {
+            dropWindow->setChecked(DragDropToggle(state_, services_, down));
+        });
+        dropWindow->setEnabled(true);
         MarkBuilt(dropWindow);
     }
     // The donation and web-shop buttons of the side panel.

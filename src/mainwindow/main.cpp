@@ -51,13 +51,31 @@ bool StopAfterInstanceDecision(const FormVexaState &state)
 }
 
 // SIGTERM and SIGINT close the main window as the user would, so the
-// program ends through its own close.
+// program ends through its own close. With VEXA_SCREENSHOT naming a PNG file,
+// SIGUSR1 saves a picture of the main window there (scripts/screenshot).
 int g_signalPipe[2] = {-1, -1};
+
+constexpr char kCloseSignal = 1;
+constexpr char kPictureSignal = 2;
 
 void OnTerminationSignal(int)
 {
-    const char c = 1;
+    const char c = kCloseSignal;
     [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &c, 1);
+}
+
+void OnPictureSignal(int)
+{
+    const char c = kPictureSignal;
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &c, 1);
+}
+
+void SavePicture(QWidget *window, const QString &file)
+{
+    const bool saved = window->grab().save(file, "PNG");
+    std::fprintf(stderr, saved ? "vexa: picture saved in %s\n" : "vexa: no picture saved in %s\n",
+                 qUtf8Printable(file));
+    std::fflush(stderr);
 }
 
 // A question that is open when the signal comes (the first run's
@@ -82,10 +100,13 @@ void CloseOnTerminationSignal(QWidget *window)
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
         return;
     auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, window);
-    QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
-        char c;
-        [[maybe_unused]] const ssize_t read = ::read(g_signalPipe[0], &c, 1);
-        CloseWhenNoModalWindow(window);
+    const QString picture = qEnvironmentVariable("VEXA_SCREENSHOT");
+    QObject::connect(notifier, &QSocketNotifier::activated, window, [window, picture] {
+        char c = 0;
+        if (::read(g_signalPipe[0], &c, 1) == 1 && c == kPictureSignal)
+            SavePicture(window, picture);
+        else
+            CloseWhenNoModalWindow(window);
     });
     struct sigaction action = {};
     action.sa_handler = OnTerminationSignal;
@@ -93,6 +114,10 @@ void CloseOnTerminationSignal(QWidget *window)
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    if (!picture.isEmpty()) {
+        action.sa_handler = OnPictureSignal;
+        sigaction(SIGUSR1, &action, nullptr);
+    }
 }
 
 // Test runs set VEXA_TEST_REPORT_READY: a line on the error output once the

@@ -449,9 +449,11 @@ void MapRequestEvents::CommandRecord(MapEventPage &, const QString &text)
     } else if (code == QLatin1String("16")) {
         PrintMap();
     } else if (code == QLatin1String("6")) {
-        svc_.Online->ShowFormPrintRoute(true, false);
+        if (svc_.Online->PrintWindowAvailable(ServicesOnline::PrintCommand::Print))
+            svc_.Online->ShowFormPrintRoute(true, false);
     } else if (code == QLatin1String("8")) {
-        svc_.Online->ShowFormPrintRoute(false, false);
+        if (svc_.Online->PrintWindowAvailable(ServicesOnline::PrintCommand::RoadBook))
+            svc_.Online->ShowFormPrintRoute(false, false);
     } else if (code == QLatin1String("23")) {
         if (vexa_.CurrentFormMaps)
             vexa_.CurrentFormMaps->SpeedButton21.Enabled = true;
@@ -516,8 +518,13 @@ void MapRequestEvents::PrintMap()
     TFormMaps *form = vexa_.CurrentFormMaps;
     if (!form)
         return;
-    if (form->SpeedButton10.Tag == 2) {
+    const bool withoutMarkers = form->SpeedButton10.Tag == 2;
+    if (withoutMarkers)
         form->SpeedButton10.Tag = 0;
+    // Nothing is prepared for a print window that is not there.
+    if (!svc_.Online->PrintWindowAvailable(ServicesOnline::PrintCommand::PrintMap))
+        return;
+    if (withoutMarkers) {
         PrintMapWithoutMarkers();
         return;
     }

@@ -32,6 +32,9 @@ public:
     TListItem &Items(int index);
     const TListItem &Items(int index) const;
 
+    // Room for this many rows in all, so that a reader that knows roughly
+    // how many rows it adds does not move the rows again and again.
+    void Reserve(int rows) { items_.reserve(rows); }
     // A new empty row at the end / before row index (Count() appends).
     TListItem &Add();
     TListItem &Insert(int index);

@@ -10,7 +10,19 @@ public:
     ~ServicesLibrary() override;
 
     // The route library window, shown modally.
-    virtual void ShowFormLibrary() { record("ShowFormLibrary"); }
+    virtual void ShowFormLibrary()
+    {
+        record("ShowFormLibrary");
+        ReportFeatureNotAvailable(QStringLiteral("Library"));
+    }
+    // Whether the drop window exists: the drop-window toggle asks before it
+    // changes anything. The do-nothing implementation says it is not
+    // available and answers false.
+    virtual bool DragDropWindowAvailable()
+    {
+        record("DragDropWindowAvailable");
+        return ReportFeatureNotAvailable(QStringLiteral("Drag and drop window"));
+    }
     // The always-on-top drop window, driven by the main window's resizing.
     virtual void ShowFormDragDrop() { record("ShowFormDragDrop"); }
     virtual void HideFormDragDrop() { record("HideFormDragDrop"); }

@@ -178,7 +178,11 @@ public:
     }
     virtual void ShowMaximisedLayout(bool maximised) { record("ShowMaximisedLayout", maximised); }
     // The road-book button of a document window (TFormMaps::SpeedButton7).
-    virtual void SpeedButton7Click(TFormMaps *window) { record("SpeedButton7Click", window); }
+    virtual void SpeedButton7Click(TFormMaps *window)
+    {
+        record("SpeedButton7Click", window);
+        ReportFeatureNotAvailable(QStringLiteral("Road book"));
+    }
     // A menu item or other component of the main window by its name, the
     // main window itself by "FormVexa" (senders of commands run from code);
     // nullptr when there is none. Not recorded.

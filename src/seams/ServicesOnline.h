@@ -79,6 +79,19 @@ public:
     {
         record("ShowFormRecommendationAt", at.x(), at.y(), tip, title, name);
     }
+    // The commands of a document that lead to the print window: its road
+    // book (the route list), the printed road book and the printed map.
+    enum class PrintCommand { RoadBook, Print, PrintMap };
+    // Whether the print window exists: those commands ask before they
+    // prepare anything for it. The do-nothing implementation says the
+    // command is not available and answers false.
+    virtual bool PrintWindowAvailable(PrintCommand command)
+    {
+        record("PrintWindowAvailable", int(command));
+        return ReportFeatureNotAvailable(command == PrintCommand::RoadBook ? QStringLiteral("Road book")
+                                         : command == PrintCommand::Print  ? QStringLiteral("Print")
+                                                                           : QStringLiteral("Print map"));
+    }
     // The print window for the current document: the road book (printBook)
     // or the map picture "VexaPrintRoute.bmp" of the data folder (printMap),
     // or else the route list; shown modally.
@@ -102,7 +115,12 @@ public:
     {
         record("ShowFormVexaTipsAt", location, shown);
     }
-    virtual void PrintAndSaveDoc(int kind) { record("PrintAndSaveDoc", kind); }
+    // File > Print (kind 0) and File > Save as document (kind 1).
+    virtual void PrintAndSaveDoc(int kind)
+    {
+        record("PrintAndSaveDoc", kind);
+        ReportFeatureNotAvailable(kind == 1 ? QStringLiteral("Save as document") : QStringLiteral("Print"));
+    }
     // Help windows: about, tips and videos modally, support without waiting.
     virtual void ShowFormAbout() { record("ShowFormAbout"); }
     virtual void ShowFormVexaTips() { record("ShowFormVexaTips"); }

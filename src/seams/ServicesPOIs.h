@@ -44,7 +44,12 @@ public:
     virtual void StopPlaying() { record("StopPlaying"); }
     // Releases the sound output for good (at the close).
     virtual void ReleaseAudio() { record("ReleaseAudio"); }
-    virtual void POIsInstalleren() { record("POIsInstalleren"); }
+    // Updates the POI sets installed on the navigator (F8).
+    virtual void POIsInstalleren()
+    {
+        record("POIsInstalleren");
+        ReportFeatureNotAvailable(QStringLiteral("Update current POI files"));
+    }
     // The POI installation window (TFormInstallPOI) for the target text the
     // caller put in the main window's LabelTomTom; brought to the front when
     // it is open already.
@@ -112,16 +117,36 @@ public:
     virtual void ShowFormTIM() { record("ShowFormTIM"); }
     // The publishing window of the POI catalogues (TFormXML) for the current
     // POI document, saved as it is published.
-    virtual void ShowFormXML() { record("ShowFormXML"); }
+    virtual void ShowFormXML()
+    {
+        record("ShowFormXML");
+        ReportFeatureNotAvailable(QStringLiteral("Publish in XML"));
+    }
     // The modal hint about the icons of Garmin POI files (TFormGpiImage).
     virtual void ShowFormGpiImage() { record("ShowFormGpiImage"); }
     // The hint that a Garmin POI file can hold more than a CSV file.
     virtual void ShowFormGpiPossible() { record("ShowFormGpiPossible"); }
     // The modal editors of the selected point: its note (TFormWaypointNotes),
     // its sound (TFormSounds) and its Garmin proximity sound (TFormGpiSound).
-    virtual void ShowFormWaypointNotes() { record("ShowFormWaypointNotes"); }
+    virtual void ShowFormWaypointNotes()
+    {
+        record("ShowFormWaypointNotes");
+        ReportFeatureNotAvailable(QStringLiteral("Notes"));
+    }
+    // Whether the sound editor exists: Add sound asks before it prepares the
+    // document's sound list. The do-nothing implementation says it is not
+    // available and answers false.
+    virtual bool SoundWindowAvailable()
+    {
+        record("SoundWindowAvailable");
+        return ReportFeatureNotAvailable(QStringLiteral("Add sound"));
+    }
     virtual void ShowFormSounds() { record("ShowFormSounds"); }
-    virtual void ShowFormGpiSound() { record("ShowFormGpiSound"); }
+    virtual void ShowFormGpiSound()
+    {
+        record("ShowFormGpiSound");
+        ReportFeatureNotAvailable(QStringLiteral("Add sound"));
+    }
 
     // The POI installation window registers its controls when it opens and
     // nullptr when it closes; the main window reads them. Not recorded: the

@@ -79,7 +79,11 @@ public:
     enum TracksDisplayPage { TracksItineraries = 0, TracksWithVideo = 1 };
     virtual void ShowFormTracksDisplay(int page) { record("ShowFormTracksDisplay", page); }
     virtual void ShowFormTouristicRoutes() { record("ShowFormTouristicRoutes"); }
-    virtual void ShowFormSearch() { record("ShowFormSearch"); }
+    virtual void ShowFormSearch()
+    {
+        record("ShowFormSearch");
+        ReportFeatureNotAvailable(QStringLiteral("Search on the map"));
+    }
     // Whether the map search window shows (FormSearchShown); not recorded.
     virtual bool FormSearchShown() { return false; }
     // Enables or disables the map search window.
@@ -88,7 +92,15 @@ public:
     // The split dialog for the current route, modal: on OK it fills the main
     // window's NieuweInhoud and NieuweInhoudAantalItems, on Cancel it leaves
     // them empty.
-    virtual void ShowFormSplitRoute() { record("ShowFormSplitRoute"); }
+    virtual void ShowFormSplitRoute()
+    {
+        record("ShowFormSplitRoute");
+        ReportFeatureNotAvailable(QStringLiteral("Split"));
+    }
     // The file properties dialog (TFormProperties) of the current document.
-    virtual void ShowFormProperties() { record("ShowFormProperties"); }
+    virtual void ShowFormProperties()
+    {
+        record("ShowFormProperties");
+        ReportFeatureNotAvailable(QStringLiteral("Properties"));
+    }
 };

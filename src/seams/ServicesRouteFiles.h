@@ -5,6 +5,21 @@
 #include "ServiceCalls.h"
 #include "ServiceTypes.h"
 
+// What a reader asks in the import choice "FormImportGPX": its layout
+// (lblImportGPX.Tag: 2 a database and 5 a KML file offer favourites,
+// waypoints and track points with "Always make this choice"; 3 destinations
+// or waypoints; 4 favourites or track points, without Cancel), the choices it
+// can offer (in layout 3 favourites stands for destinations) and the one
+// checked first.
+struct TImportChoice
+{
+    int layout = 2;
+    bool favourites = false;
+    bool routePoints = false;
+    bool trackPoints = false;
+    enum Kind { Favourites, RoutePoints, TrackPoints } preselected = RoutePoints;
+};
+
 class ServicesRouteFiles : public ServiceCalls
 {
 public:
@@ -15,6 +30,32 @@ public:
     // CanImportTrackPoints say and leaves the answer in ImportRoutePoints
     // and ImportTrackPoints. The default chooses nothing.
     virtual void ShowFormImportGPXForCapture() { record("ShowFormImportGPXForCapture"); }
+
+    // --- The import windows, for the readers of the further formats.
+    // The progress window "FormImport": ImportProgressShow shows it, disables
+    // the main window and pauses its housekeeping timer; ImportProgressCount
+    // shows the number and runs the pending events once, so that its Cancel
+    // (or its title-bar close) sets StopImport.Tag to 1; ImportProgressClose
+    // closes it and gives the main window back. The defaults show nothing
+    // and are never cancelled.
+    virtual void ImportProgressShow() { record("ImportProgressShow"); }
+    virtual void ImportProgressCount(int count) { record("ImportProgressCount", count); }
+    virtual void ImportProgressClose() { record("ImportProgressClose"); }
+    // The import choice, modal: it clears ImportFavorites, ImportRoutePoints
+    // and ImportTrackPoints, and OK sets the one chosen (layouts 2 and 5 also
+    // write Options/OpenRouteTypeFromFile). The default chooses nothing.
+    virtual void ShowFormImportGPX(const TImportChoice &choice)
+    {
+        record("ShowFormImportGPX", choice.layout);
+    }
+    // The picker "FormImportTracksGDB", modal: the names sorted, the first
+    // selected; OK sets GeselecteerdeTracks and GeselecteerdeRoute to the
+    // chosen name; offerAll adds "Open all and create one route", which sets
+    // CreateOneRTE. The default chooses nothing.
+    virtual void ShowFormImportTracksGDB(const QString &caption, const QStringList &names, bool offerAll)
+    {
+        record("ShowFormImportTracksGDB", caption, names, offerAll);
+    }
     // Opens the file in a tab (reusing the tab that shows it); false when it
     // failed, the failure already reported.
     virtual bool BestandOpenenInTab(const QString &path)

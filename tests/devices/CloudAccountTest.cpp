@@ -321,6 +321,16 @@ TEST_F(CloudAccountTest, RouteAndPointNamesAreEscapedInTheGpx)
     EXPECT_TRUE(text.contains("    <name>A &lt;b&gt; &amp; &quot;c&quot;</name>"));
 }
 
+TEST_F(CloudAccountTest, LinesWithoutAPositionGiveNoPointInTheGpx)
+{
+    const QString text = CloudAccount::GpxText({"400000|5200000|Good|2|", "1\" onload=\"x|5200000|Bad|0|",
+                                                "400000|99999999|Far|0|", "|||", "410000|5210000|End|3|"},
+                                               "R", QDateTime::currentDateTimeUtc());
+    EXPECT_EQ(text.count("<rtept"), 2) << text.toStdString();
+    EXPECT_FALSE(text.contains("onload"));
+    EXPECT_FALSE(text.contains("Far"));
+}
+
 TEST_F(CloudAccountTest, Favourites)
 {
     companion.reply("add-fav", kOk);

@@ -343,8 +343,16 @@ TEST_F(PointList, TheCheckedNameDetailWritesNothing)
     EXPECT_EQ(page->sent, QStringList{"namedetails=3"});
 }
 
+// A drop window that exists.
+class DropWindowLibrary : public ServicesLibrary
+{
+public:
+    bool DragDropWindowAvailable() override { return true; }
+};
+
 TEST_F(PointList, TheDropToggleOpensNoSecondWindow)
 {
+    services.Library.replace(std::make_unique<DropWindowLibrary>());
     state.lblDragDrop.Tag = 1; // open already
     DragDropToggle(state, services, true);
     EXPECT_EQ(GetMyProfileString("Main", "DragDropWindow", ""), "1");

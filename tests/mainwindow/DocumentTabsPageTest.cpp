@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDateEdit>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -366,8 +367,12 @@ TEST_F(TabPages, TheToolBarsZoomBarAndMapChoiceDriveThePage)
     ASSERT_GE(topo, 0);
     EXPECT_LT(maps->findText("Google Maps"), 0);
     maps->setCurrentIndex(topo);
+    maps->setFocus();
     emit maps->activated(topo);
     EXPECT_TRUE(WaitUntil([&] { return view("tiles").contains("opentopomap.org"); }, kPageWaitMs));
+    // The keyboard goes to the map.
+    QWidget *focus = window->focusWidget();
+    EXPECT_TRUE(focus && (focus == doc.CEFWindowParent1 || doc.CEFWindowParent1->isAncestorOf(focus)));
 
     // The zoom bar: all the way to the right is the deepest zoom, to the
     // left the widest.
@@ -382,6 +387,69 @@ TEST_F(TabPages, TheToolBarsZoomBarAndMapChoiceDriveThePage)
         ClickWidget(minus, true);
     EXPECT_EQ(doc.LabelZFactor.Tag, 0);
     EXPECT_TRUE(WaitUntil([&] { return view("zoom").toInt() == 0; }, kPageWaitMs));
+}
+
+TEST_F(TabPages, TheDatePanelTakesEnterAndEscapeAndClosesWhenTheKeyboardLeavesIt)
+{
+    ASSERT_EQ(strip->Tabs().AddTab(false), 1);
+    TFormMapsWindow *window = strip->Window(1);
+    TFormMaps &doc = window->Document();
+    main.activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return main.isActiveWindow(); }, kPageWaitMs));
+    auto *date = window->findChild<QToolButton *>("SpeedButton24");
+    auto *panel = window->findChild<QWidget *>("PanelDate2");
+    auto *picker = window->findChild<QDateEdit *>("DateTimePicker1");
+    ASSERT_TRUE(date && panel && picker);
+    const auto open = [&] {
+        date->click();
+        return panel->isVisible() && picker->hasFocus();
+    };
+    const auto press = [&](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(picker, &event);
+    };
+
+    // Escape closes the panel and sets no date.
+    ASSERT_TRUE(open());
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(doc.SpeedButton24.Tag, 0);
+
+    // Enter takes the date as the ">" button does.
+    ASSERT_TRUE(open());
+    picker->setDate(QDate::currentDate().addDays(3));
+    press(Qt::Key_Return);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(doc.SpeedButton24.Tag, 1);
+    EXPECT_TRUE(doc.SpeedButton24.Down);
+
+    // Another control taking the keyboard closes it too.
+    ASSERT_TRUE(open());
+    window->findChild<QToolButton *>("SpeedButton3")->setFocus();
+    EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(TabPages, TheTravelModeImageShowsTheHandOnlyWhileAClickSwitchesTheMode)
+{
+    ASSERT_EQ(strip->Tabs().AddTab(false), 1);
+    TFormMapsWindow *window = strip->Window(1);
+    TFormMaps &doc = window->Document();
+    auto *image = window->findChild<QLabel *>("ImgRide");
+    ASSERT_NE(image, nullptr);
+    const struct
+    {
+        int ownOptions, mode;
+        Qt::CursorShape cursor;
+    } cases[] = {{0, 0, Qt::PointingHandCursor}, {1, 0, Qt::ArrowCursor}, {0, 2, Qt::ArrowCursor},
+                 {0, 1, Qt::PointingHandCursor}, {0, 3, Qt::ArrowCursor}};
+    for (const auto &c : cases) {
+        // The document's options change after the window was made.
+        doc.lblMyOptions.Tag = c.ownOptions;
+        doc.ImgRide.Tag = c.mode;
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(image, &enter);
+        EXPECT_EQ(image->cursor().shape(), c.cursor) << c.ownOptions << " " << c.mode;
+    }
 }
 
 } // namespace

@@ -74,6 +74,8 @@ public:
         log.append("install " + path);
         return installerStarts;
     }
+    void M_Extra_OptionsClick() override { log.append("Preferences command"); }
+    void M_TomTom_DeviceSelectClick() override { log.append("device selection command"); }
 
     QStringList log;
     bool tabsVisible = false, minimised = false, maximised = false, foreground = true, formEnabled = true;

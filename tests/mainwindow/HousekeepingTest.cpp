@@ -546,17 +546,22 @@ TEST_F(PostStart, FirstRunSampleRouteFollowsSomewhereTxt)
         if (c.before)
             WriteBytes(Target(), c.before);
         routeFiles->calls.clear();
+        view.log.clear();
         state.ListView1.Clear();
         ScriptedDialogs dialogs;
         dialogs.expectMessage("first time you run Vexa", MsgBox::IdOk);
         PostStartCheck(state, services, view);
+        // The Tools menu's commands, whose follow-up steps run after the
+        // dialogs.
+        EXPECT_EQ(view.log.filter("command"),
+                  QStringList({"Preferences command", "device selection command"}));
         EXPECT_EQ(ReadBytes(Target()), c.after);
         EXPECT_EQ(routeFiles->calls, QStringList{"BestandOpenenInTab(" + Target() + ")"});
         ASSERT_GT(state.ListView1.Count(), 0);
         EXPECT_TRUE(state.ListView1.Items(0).Selected);
     }
-    EXPECT_TRUE(services.Preferences->calls.contains("ShowFormOptions()"));
-    EXPECT_TRUE(services.Devices->calls.contains("ShowFormDeviceSelect()"));
+    EXPECT_TRUE(services.Preferences->calls.isEmpty());
+    EXPECT_TRUE(services.Devices->calls.isEmpty());
     EXPECT_FALSE(services.MainWindow->TimerEnabled("TimerCheckUpdate"));
 }
 
@@ -575,7 +580,7 @@ TEST_F(PostStart, LaterRunAsksForADeviceAndStartsTheUpdateCheck)
     ScriptedDialogs dialogs;
     PostStartCheck(state, services, view);
     EXPECT_EQ(services.Navigator->calls.filter("DeviceAttached"), QStringList{"DeviceAttached(, )"});
-    EXPECT_EQ(services.Devices->calls, QStringList{"ShowFormDeviceSelect()"});
+    EXPECT_EQ(view.log.filter("command"), QStringList{"device selection command"});
     EXPECT_TRUE(services.MainWindow->TimerEnabled("TimerCheckUpdate"));
     EXPECT_TRUE(routeFiles->calls.isEmpty());
 }

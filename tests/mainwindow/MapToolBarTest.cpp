@@ -5,6 +5,7 @@
 #include "document/FormWarning.h"
 
 #include "FakePages.h"
+#include "PrintWindowStandIn.h"
 #include "ScriptedDialogs.h"
 
 #include "FormVexaState.h"
@@ -53,6 +54,7 @@ protected:
     void SetUp() override
     {
         QFile::remove(platform::Registry::DefaultFilePath());
+        services.Online.replace(std::make_unique<PrintWindowStandIn>());
         doc.Chromium1 = FakePages::Page(1);
         state.CurrentFormMaps = &doc;
         state.PerTab.growTo(2);

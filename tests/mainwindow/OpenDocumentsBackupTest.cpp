@@ -5,6 +5,8 @@
 
 #include "document/OpenDocumentsBackup.h"
 
+#include "ProcessMessages.h"
+#include "ScriptedDialogs.h"
 #include "Settings.h"
 
 #include <QImage>
@@ -289,6 +291,22 @@ TEST_F(Backup, AMissingCopyRestoresNothingForItsBlock)
     Restart();
     ReOpenOldFiles(state, services, false);
     EXPECT_EQ(Captions(), QStringList{"Beta"});
+}
+
+TEST_F(Backup, AnUnreadableBackupIsReportedOnceAndTheTimersRunAgain)
+{
+    // There, but no file that can be read.
+    ASSERT_TRUE(QDir(PadDocCaption).mkdir(kBackup));
+    Restart();
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage(kBackup, MsgBox::IdOk);
+    ReOpenOldFiles(state, services, true);
+    EXPECT_TRUE(dialogs.allConsumed());
+    EXPECT_EQ(dialogs.messagesShown().size(), 1);
+    EXPECT_TRUE(polling.running);
+    EXPECT_EQ(ProcessMessagesPauseDepth(), 0);
+    EXPECT_EQ(Captions(), QStringList{"New File"}) << "nothing changes";
+    EXPECT_TRUE(QFileInfo(Data(kBackup)).isDir());
 }
 
 TEST_F(Backup, TheRestartWritesTheBackupAndStartsTheProgramWithItsSwitch)

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -87,6 +88,17 @@ QList<qint64> ChildrenLeftAfter(int ms, qint64 kept)
     return left;
 }
 
+bool WaitFor(const std::function<bool()> &condition, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(100);
+    }
+    return true;
+}
+
 class VexaProcessTest : public ::testing::Test
 {
 protected:
@@ -121,21 +133,33 @@ protected:
 
     QString Data(const QString &name) const { return TestHome() + "/.local/share/Vexa/" + name; }
 
+    // The provider was chosen, the Preferences confirmed and the device
+    // chosen on an earlier start, so no first-run welcome or device wizard
+    // waits for an answer.
+    static void LaterStart()
+    {
+        WriteMyProfileString("Google", "UseGMaps", "0");
+        WriteMyProfileString("Main", "OptionsDone", "1");
+        WriteMyProfileString("Device", "Selected", "1");
+    }
+    // Starts the program and waits until its window runs with a document.
+    void StartWithDocument(QProcess &vexa, const QStringList &arguments, QByteArray *errors)
+    {
+        Start(vexa, arguments);
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                vexa.waitForReadyRead(100);
+                *errors += vexa.readAllStandardError();
+                return errors->contains(kReady) && QFileInfo::exists(Data("Vexa_1.html"));
+            },
+            kWaitMs))
+            << errors->data();
+    }
+
     QTemporaryDir folder;
     std::unique_ptr<StandInServer> standIn;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
 };
-
-bool WaitFor(const std::function<bool()> &condition, int ms)
-{
-    const QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(100);
-    }
-    return true;
-}
 
 TEST_F(VexaProcessTest, NothingOfTheProgramOutlivesTheFirstStartsRestart)
 {
@@ -173,28 +197,17 @@ TEST_F(VexaProcessTest, NothingOfTheProgramOutlivesTheFirstStartsRestart)
 
 TEST_F(VexaProcessTest, AFileHandedOverOpensInANewTabWhileATabIsOpen)
 {
-    // The provider was chosen, the Preferences confirmed and the device
-    // chosen on an earlier start, so no first-run welcome or device wizard
-    // waits for an answer.
-    WriteMyProfileString("Google", "UseGMaps", "0");
-    WriteMyProfileString("Main", "OptionsDone", "1");
-    WriteMyProfileString("Device", "Selected", "1");
+    LaterStart();
     const QString route1 = folder.filePath("Alpha.itn");
     const QString route2 = folder.filePath("Beta.itn");
     WriteBytes(route1, "500000|5200000|Start|4|\r\n510000|5210000|Finish|2|\r\n");
     WriteBytes(route2, "600000|5000000|Here|4|\r\n610000|5010000|There|2|\r\n");
 
     QProcess running;
-    Start(running, {route1});
     QByteArray errors;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            running.waitForReadyRead(100);
-            errors += running.readAllStandardError();
-            return errors.contains(kReady) && QFileInfo::exists(Data("Vexa_1.html"));
-        },
-        kWaitMs))
-        << errors.data();
+    StartWithDocument(running, {route1}, &errors);
+    if (HasFatalFailure())
+        return;
 
     QProcess second;
     Start(second, {route2});
@@ -205,6 +218,23 @@ TEST_F(VexaProcessTest, AFileHandedOverOpensInANewTabWhileATabIsOpen)
         << "the handed-over file did not open; " << (errors + running.readAllStandardError()).data();
     EXPECT_TRUE(QFileInfo::exists(Data("Vexa_1.html"))) << "the open tab stays";
 
+    running.terminate();
+    EXPECT_TRUE(running.waitForFinished(kWaitMs));
+}
+
+TEST_F(VexaProcessTest, APictureOfTheWindowIsSavedOnRequest)
+{
+    LaterStart();
+    const QString picture = folder.filePath("window.png");
+    environment.insert("VEXA_SCREENSHOT", picture);
+    QProcess running;
+    QByteArray errors;
+    StartWithDocument(running, {}, &errors);
+    if (HasFatalFailure())
+        return;
+    ::kill(pid_t(running.processId()), SIGUSR1);
+    EXPECT_TRUE(WaitFor([&] { return QImage(picture).width() > 200; }, 30000)) << errors.data();
+    EXPECT_EQ(running.state(), QProcess::Running) << "the picture does not end the program";
     running.terminate();
     EXPECT_TRUE(running.waitForFinished(kWaitMs));
 }

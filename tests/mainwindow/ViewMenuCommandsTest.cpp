@@ -409,9 +409,9 @@ TEST_F(ViewMenuCommandsTest, OverlayItemsStayDisabledUntilTheirPartsAreBuilt)
     for (const char *name : {"MarkW1", "MarkB1", "btnAdvertize"})
         EXPECT_FALSE(window->findChild<QToolButton *>(name)->isEnabled()) << name;
     EXPECT_TRUE(Item("M_View_Tips_Display")->isEnabled());
-    // The hidden keys: the family dialog is not built yet.
-    EXPECT_FALSE(IsBuiltCommand(Item("M_File_Switch")));
-    EXPECT_TRUE(IsBuiltCommand(Item("M_File_Switch_Google_OSM")));
+    // The hidden keys work without a document.
+    for (const char *name : {"M_File_Switch", "M_File_Switch_Google_OSM"})
+        EXPECT_TRUE(IsBuiltCommand(Item(name))) << name;
     EXPECT_TRUE(window->findChild<QToolButton *>("btnCancel")->isEnabled());
 }
 
@@ -541,12 +541,14 @@ TEST_F(ViewMenuCommandsTest, AdvertisingButtonOpensTheLibraryOnItsVideoRoutes)
 TEST_F(ViewMenuCommandsTest, FamilySwitchSetsTheModeAndTheDefaultEndings)
 {
     MainWindowCommands &commands = window->OtherCommands();
-    // Cancelled: nothing changes.
+    // Ctrl+T, and Ctrl+T pressed in a map page, open the dialog; cancelled,
+    // nothing changes.
     state.DefaultMode = 1;
     state.DefaultExt1 = ".gpx";
     state.DefaultExt2 = ".gpi";
-    commands.M_File_SwitchClick(Item("M_File_Switch"));
-    EXPECT_EQ(Calls(*devices), QStringList{"ShowFormSwitch()"});
+    window->findChild<QAction *>("M_File_Switch_Key")->trigger();
+    services.MainWindow->ActivateShortCut("t"); // Ctrl+T as a map page reports it
+    EXPECT_EQ(Calls(*devices), (QStringList{"ShowFormSwitch()", "ShowFormSwitch()"}));
     EXPECT_EQ(state.DefaultMode, 1);
     EXPECT_EQ(state.DefaultExt1, ".gpx");
     EXPECT_EQ(state.DefaultExt2, ".gpi");

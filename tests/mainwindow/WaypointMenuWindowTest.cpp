@@ -103,6 +103,8 @@ TEST_F(WaypointMenuWindow, SearchOnTheMapNeedsTheDocumentsSearchButton)
     Item("M_Waypoint_SearchOnMap")->trigger();
     EXPECT_TRUE(services.Planning->calls.filter("ShowFormSearch").isEmpty());
     doc.SpeedButtonSearch.Enabled = true;
+    ScriptedDialogs dialogs; // the search window is not built here
+    dialogs.expectMessage("\"Search on the map\" is not available in this version.", MsgBox::IdOk);
     Key(Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(services.Planning->calls.filter("ShowFormSearch"), QStringList{"ShowFormSearch()"});
 }

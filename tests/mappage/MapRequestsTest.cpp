@@ -8,6 +8,7 @@
 
 #include "BrowserHost.h"
 #include "FormVexaState.h"
+#include "PrintWindowStandIn.h"
 #include "ScriptedDialogs.h"
 
 #include "Settings.h"
@@ -115,6 +116,7 @@ protected:
         devices = Install<RequestsDevices>(services.Devices);
         pois = Install<RequestsPOIs>(services.POIs);
         planning = Install<RequestsPlanning>(services.Planning);
+        services.Online.replace(std::make_unique<PrintWindowStandIn>());
         auto e = std::make_unique<MapRequestEvents>(state, services);
         events = e.get();
         services.MapEvents.replace(std::move(e));
@@ -447,6 +449,34 @@ TEST_F(MapRequests, AMapPrintWithoutMarkersGivesUpOnAPageThatNeverGetsReadyAndPu
     EXPECT_FALSE(QFile::exists(Data("VexaPrintRoute.itn")));
     EXPECT_TRUE(services.Online->calls.filter("ShowFormPrintRoute").isEmpty());
     EXPECT_EQ(doc.SpeedButton10.Tag, 0);
+}
+
+TEST_F(MapRequests, WithoutAPrintWindowAPrintRequestSaysSoAndPreparesNothing)
+{
+    services.Online.replace(std::make_unique<ServicesOnline>());
+    for (const char *marker : {"waypoint.png", "waypoint_blue.png"})
+        WriteAll(Data(marker), marker);
+    const QStringList before = QDir(PadDocCaption).entryList(QDir::Files);
+    const struct
+    {
+        const char *record;
+        int printMapTag;
+        const char *command;
+    } cases[] = {
+        {"0|6|", 0, "Print"}, {"0|8|", 0, "Road book"}, {"0|16|", 0, "Print map"}, {"0|16|", 2, "Print map"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.record);
+        doc.SpeedButton10.Tag = c.printMapTag;
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage(QString("\"%1\" is not available in this version.").arg(c.command),
+                              MsgBox::IdOk);
+        Record("savedata", c.record);
+        EXPECT_TRUE(dialogs.allConsumed());
+        EXPECT_EQ(doc.SpeedButton10.Tag, 0);
+    }
+    EXPECT_EQ(QDir(PadDocCaption).entryList(QDir::Files), before) << "no marker parked, no picture";
+    EXPECT_TRUE(services.Online->calls.filter("ShowFormPrintRoute").isEmpty());
+    EXPECT_TRUE(services.RouteFiles->calls.isEmpty()) << "no itinerary, no tab";
 }
 
 // --- Field requests --------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "MapRequests.h"
 #include "PageScript.h"
 #include "PointList.h"
+#include "PrintWindowStandIn.h"
 #include "StubMapPages.h"
 
 #include "FormVexaState.h"
@@ -53,6 +54,7 @@ protected:
         if (HasFatalFailure())
             return;
         state.strMyRoute.clear(); // legs are drawn straight: no routing service is asked
+        services.Online.replace(std::make_unique<PrintWindowStandIn>());
         state.growPerTabArrays(1);
         state.PerTab[1].myExtNameCaption = ".itn";
         myBestandsNaamCaption.growTo(1);

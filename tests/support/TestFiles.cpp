@@ -95,11 +95,27 @@ FileSizeLimit::~FileSizeLimit()
     std::signal(SIGXFSZ, m_oldHandler);
 }
 
-namespace {
-
-bool SetImmutable(const QString &folder, bool on)
+LockedFolder::LockedFolder(const QString &folder) : folder_(folder)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (::geteuid() == 0)
+        done_ = Immutable(true);
+    else
+        done_ = QFile::setPermissions(folder_, QFile::ReadOwner | QFile::ExeOwner);
+}
+
+LockedFolder::~LockedFolder()
+{
+    if (!done_)
+        return;
+    if (::geteuid() == 0)
+        Immutable(false);
+    else
+        QFile::setPermissions(folder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+bool LockedFolder::Immutable(bool on)
+{
+    const int fd = ::open(QFile::encodeName(folder_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
     int flags = 0;
@@ -110,24 +126,4 @@ bool SetImmutable(const QString &folder, bool on)
     }
     ::close(fd);
     return ok;
-}
-
-} // namespace
-
-LockedFolder::LockedFolder(const QString &folder) : folder_(folder)
-{
-    if (::geteuid() == 0)
-        done_ = SetImmutable(folder_, true);
-    else
-        done_ = QFile::setPermissions(folder_, QFile::ReadOwner | QFile::ExeOwner);
-}
-
-LockedFolder::~LockedFolder()
-{
-    if (!done_)
-        return;
-    if (::geteuid() == 0)
-        SetImmutable(folder_, false);
-    else
-        QFile::setPermissions(folder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

@@ -46,22 +46,6 @@ void MakeSparseFile(const QString &path, qint64 size);
 // The permission bits of a file (0600 for rw-------), -1 when it is missing.
 int FileMode(const QString &path);
 
-// While it lives, nothing can be written into the folder, also by the
-// superuser (immutable then); done() says whether that could be arranged.
-class LockedFolder
-{
-public:
-    explicit LockedFolder(const QString &folder);
-    ~LockedFolder();
-    LockedFolder(const LockedFolder &) = delete;
-    LockedFolder &operator=(const LockedFolder &) = delete;
-    bool done() const { return done_; }
-
-private:
-    QString folder_;
-    bool done_ = false;
-};
-
 // While it lives, no file of this process can grow beyond maxBytes: writes
 // past that fail with EFBIG, as they would on a full disk.
 class FileSizeLimit
@@ -75,4 +59,22 @@ public:
 private:
     unsigned long long m_oldSoft;
     void (*m_oldHandler)(int);
+};
+
+// While it lives, nothing can be written into the folder, also by the
+// superuser (the folder is made immutable then). done() is false when the
+// file system cannot lock it.
+class LockedFolder
+{
+public:
+    explicit LockedFolder(const QString &folder);
+    ~LockedFolder();
+    LockedFolder(const LockedFolder &) = delete;
+    LockedFolder &operator=(const LockedFolder &) = delete;
+    bool done() const { return done_; }
+
+private:
+    bool Immutable(bool on);
+    QString folder_;
+    bool done_ = false;
 };

@@ -128,6 +128,7 @@ public:
     FormVexaState *state = nullptr;
 
     bool FormInstallPOIShown() override { return windowOpen; }
+    void POIsInstalleren() override { record("POIsInstalleren"); }
     void ShowFormInstallPOI(const QString &target) override
     {
         record("ShowFormInstallPOI", target);

@@ -779,7 +779,9 @@ bool GpxReader::Points(const Text &text, const QString &RouteString, TListView &
             names.push_back(name);
             notes.push_back(note);
         }
-        s.DataGewijzigd = 1;
+        // Points read into scratch lists leave the open document as it is.
+        if (FormIndex)
+            s.DataGewijzigd = 1;
         pos = trackPoints ? p + 1 : rest;
     }
 

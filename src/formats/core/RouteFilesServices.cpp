@@ -181,8 +181,13 @@ bool RouteFilesServices::ReadByEnding(const QString &Naam, TListView &L1, TListV
     if (ending == u".wpt")
         return sizeLimited(formats.ImportPCX(Naam, &L1, &L2, Form));
     if (ending == u".rte") {
+        // Only a file that is no OziExplorer route goes on to the Navigon
+        // reader; a cancelled reading ends here.
+        state_.StopImport.Tag = 0;
         if (formats.ImportOZI(Naam, &L1, &L2, Form))
             return true;
+        if (state_.StopImport.Tag == 1)
+            return false;
         setImportIndex("7");
         return formats.ImportNavigonRTE(Naam, &L1, &L2, Form);
     }
@@ -416,4 +421,39 @@ void RouteFilesServices::ShowFormImportGPXForCapture()
     if (track)
         dialog.RadioButton4->setChecked(!dialog.RadioButton3->isChecked());
     CurrentDialogSeam()->execModal(&dialog, dialog.objectName());
+}
+
+void RouteFilesServices::ImportProgressShow()
+{
+    gpxUi_->ProgressShow();
+}
+
+void RouteFilesServices::ImportProgressCount(int count)
+{
+    gpxUi_->ProgressCount(count);
+}
+
+void RouteFilesServices::ImportProgressClose()
+{
+    gpxUi_->ProgressClose();
+}
+
+void RouteFilesServices::ShowFormImportGPX(const TImportChoice &choice)
+{
+    state_.ImportFavorites = state_.ImportRoutePoints = state_.ImportTrackPoints = 0;
+    state_.lblImportGPX.Tag = choice.layout;
+    TGpxKindChoice kinds;
+    kinds.favourites = choice.favourites;
+    kinds.routePoints = choice.routePoints;
+    kinds.trackPoints = choice.trackPoints;
+    kinds.preselected = choice.preselected == TImportChoice::Favourites    ? TGpxKindChoice::Favourites
+                        : choice.preselected == TImportChoice::RoutePoints ? TGpxKindChoice::RoutePoints
+                                                                           : TGpxKindChoice::TrackPoints;
+    gpxUi_->AskImportKind(state_, kinds);
+}
+
+void RouteFilesServices::ShowFormImportTracksGDB(const QString &caption, const QStringList &names,
+                                                 bool offerAll)
+{
+    gpxUi_->PickContainer(state_, caption, names, offerAll);
 }

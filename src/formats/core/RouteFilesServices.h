@@ -28,6 +28,13 @@ public:
     ~RouteFilesServices() override;
 
     void ShowFormImportGPXForCapture() override;
+    // The import windows of the further formats: the GPX reader's windows
+    // (ImportDialogs.h).
+    void ImportProgressShow() override;
+    void ImportProgressCount(int count) override;
+    void ImportProgressClose() override;
+    void ShowFormImportGPX(const TImportChoice &choice) override;
+    void ShowFormImportTracksGDB(const QString &caption, const QStringList &names, bool offerAll) override;
 
     // --- What the file being opened is; each keeps its value until the next
     // open, so the commands that run while its tab is set up can read it.

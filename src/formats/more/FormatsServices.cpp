@@ -1,12 +1,13 @@
 #include "FormatsServices.h"
 
 #include "GoogleEarth.h"
+#include "OziExplorerFiles.h"
 #include "TrackText.h"
 
 #include "FormVexaState.h"
 
 FormatsServices::FormatsServices(FormVexaState &state, Services &services)
-    : state_(state), services_(services), kml_(state, services)
+    : state_(state), frame_{state, services, {}}, kml_(state, services)
 {
 }
 
@@ -30,4 +31,37 @@ bool FormatsServices::KMZFileMaken(bool startGoogleEarth, const QString &file)
 void FormatsServices::RunGoogleEarth(const QString &file)
 {
     ::RunGoogleEarth(file, state_.PlekGoogle.Caption);
+}
+
+bool FormatsServices::ImportOZI(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
+{
+    return L1 && L2 && ::ImportOZI(frame_, file, *L1, *L2, form);
+}
+
+bool FormatsServices::ImportOZI_CE(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
+{
+    return L1 && L2 && ::ImportOZI_CE(frame_, file, *L1, *L2, form);
+}
+
+bool FormatsServices::ImportOZI_PLT(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
+{
+    return L1 && L2 && ::ImportOZI_PLT(frame_, file, *L1, *L2, form);
+}
+
+bool FormatsServices::ImportPCX(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
+{
+    QString text;
+    if (L1 && L2 && ReadFormatText(file, &text) && IsOziWaypointText(text))
+        return ::ImportOZI_WPT(frame_, file, *L1, *L2, form);
+    return ServicesFormats::ImportPCX(file, L1, L2, form);
+}
+
+bool FormatsServices::SaveOZI(const QString &file)
+{
+    return ::SaveOZI(frame_, file);
+}
+
+bool FormatsServices::SaveOZI_CE(const QString &file)
+{
+    return ::SaveOZI_CE(frame_, file);
 }

@@ -3,6 +3,9 @@
 // reach them (Services::Formats). The main window registers it:
 //     services.Formats.replace(std::make_unique<FormatsServices>(state, services));
 // Readers and writers that are not built yet keep the answers of the seam.
+// The readers and writers share one frame (FormatFrame.h).
+
+#include "FormatFrame.h"
 
 #include "KmlWriter.h"
 #include "ServicesFormats.h"
@@ -26,8 +29,21 @@ public:
     bool KMZFileMaken(bool startGoogleEarth, const QString &file) override;
     void RunGoogleEarth(const QString &file) override;
 
+    // OziExplorer files (OziExplorerFiles.h). A ".wpt" or ".trk" file that
+    // is an OziExplorer waypoint file is read as one; other PCX5 files are not
+    // read yet.
+    bool ImportOZI(const QString &file, TListView *L1, TListView *L2, TFormMaps *form) override;
+    bool ImportOZI_CE(const QString &file, TListView *L1, TListView *L2, TFormMaps *form) override;
+    bool ImportOZI_PLT(const QString &file, TListView *L1, TListView *L2, TFormMaps *form) override;
+    bool ImportPCX(const QString &file, TListView *L1, TListView *L2, TFormMaps *form) override;
+    bool SaveOZI(const QString &file) override;
+    bool SaveOZI_CE(const QString &file) override;
+
+    // The frame the readers and writers share; tests set its hook.
+    FormatFrame &frame() { return frame_; }
+
 private:
     FormVexaState &state_;
-    Services &services_;
+    FormatFrame frame_;
     KmlWriter kml_;
 };

@@ -1,5 +1,6 @@
 #include "KmlWriter.h"
 
+#include "FormatFrame.h"
 #include "GoogleEarth.h"
 #include "TrackText.h"
 
@@ -169,7 +170,10 @@ bool KmlWriter::KMLFileMaken(bool GoogleStarten, const QString &Naam)
     if (!UTF8PreAmbule.isEmpty())
         text.remove(UTF8PreAmbule);
     text += KMLEinde();
-    const bool written = SaveFileInProperFormat(GEBestandKML, WithoutForbiddenXmlCharacters(text), 1);
+    QByteArray bytes("\xEF\xBB\xBF");
+    bytes += WithoutForbiddenXmlCharacters(text).toUtf8();
+    text.clear();
+    const bool written = WriteFormatFile(GEBestandKML, bytes);
     UsePoiIco = 0;
     lines_.clear();
     if (GoogleStarten) {

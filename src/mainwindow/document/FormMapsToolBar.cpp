@@ -78,19 +78,23 @@ class MapBarEventHook : public QObject
 {
 public:
     MapBarEventHook(QObject *parent, std::function<void(QEvent *)> onEvent)
-        : QObject(parent), onEvent_(std::move(onEvent))
+        : QObject(parent), onEvent_([onEvent = std::move(onEvent)](QEvent *event) {
+              onEvent(event);
+              return false;
+          })
+    {
+    }
+    // An event the function answers true for does not reach the widget.
+    MapBarEventHook(QObject *parent, std::function<bool(QEvent *)> takeEvent)
+        : QObject(parent), onEvent_(std::move(takeEvent))
     {
     }
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        onEvent_(event);
-        return false;
-    }
+    bool eventFilter(QObject *, QEvent *event) override { return onEvent_(event); }
 
 private:
-    std::function<void(QEvent *)> onEvent_;
+    std::function<bool(QEvent *)> onEvent_;
 };
 
 namespace {
@@ -229,6 +233,12 @@ void TFormMapsWindow::CreateMapToolBar()
     connect(w.SpeedButton6, &QToolButton::clicked, this, [&bar] { bar.SpeedButton6Click(); });
     connect(w.SpeedButton5, &QToolButton::clicked, this, [&bar] { bar.SpeedButton5Click(); });
     w.ImgRide->clicked = [&bar](int) { bar.ImgRideClick(); };
+    w.ImgRide->installEventFilter(new MapBarEventHook(w.ImgRide, [this, &bar, &w](QEvent *event) {
+        if (event->type() != QEvent::Enter)
+            return;
+        bar.ImgRideMouseEnter();
+        ShowRideCursor(w.ImgRide);
+    }));
 
     // ResultButtons: SpeedButton7 to SpeedButton14, laid out after the image
     // as ride-along, road book, print, print map.
@@ -325,8 +335,39 @@ void TFormMapsWindow::CreateMapToolBar()
     close->move(160, 0);
     connect(w.DateTimePicker1, &QDateEdit::dateChanged, this,
             [this](const QDate &date) { document_.DateTimePicker1Date = date; });
-    connect(accept, &QToolButton::clicked, this, [&bar] { bar.SpeedButton23Click(QDate::currentDate()); });
-    connect(close, &QToolButton::clicked, this, [&bar] { bar.SpeedButton27Click(); });
+    connect(accept, &QToolButton::clicked, this, [this, &bar] {
+        bar.SpeedButton23Click(QDate::currentDate());
+        ShowMapToolBar();
+    });
+    connect(close, &QToolButton::clicked, this, [this, &bar] {
+        bar.SpeedButton27Click();
+        ShowMapToolBar();
+    });
+    // Enter and Escape in the picker, taken from it; leaving it for another
+    // control of this program closes the panel, its own calendar and a
+    // switch to another window do not.
+    w.DateTimePicker1->installEventFilter(new MapBarEventHook(
+        w.DateTimePicker1, std::function<bool(QEvent *)>([this, &bar](QEvent *event) {
+            if (event->type() == QEvent::KeyPress) {
+                const auto *key = static_cast<QKeyEvent *>(event);
+                const QChar typed = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ? QChar(u'\r')
+                                    : key->key() == Qt::Key_Escape                              ? QChar(0x1B)
+                                                                                                : QChar();
+                if (typed.isNull() || !bar.DateTimePicker1KeyPress(typed, QDate::currentDate()))
+                    return false;
+                ShowMapToolBar();
+                return true;
+            }
+            if (event->type() == QEvent::FocusOut) {
+                const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+                if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+                    document_.PanelDate2.Visible) {
+                    bar.DateTimePicker1Exit();
+                    ShowMapToolBar();
+                }
+            }
+            return false;
+        })));
 
     // --- Map choice.
     w.ComboBoxMap = PanelMap->findChild<QComboBox *>(QStringLiteral("ComboBoxMap"));
@@ -335,8 +376,10 @@ void TFormMapsWindow::CreateMapToolBar()
         bold.setBold(true);
         bold.setPixelSize(13);
         w.ComboBoxMap->setFont(bold);
-        connect(w.ComboBoxMap, &QComboBox::activated, this,
-                [&bar, &w](int) { bar.ComboBoxMapClick(w.ComboBoxMap->currentText()); });
+        connect(w.ComboBoxMap, &QComboBox::activated, this, [this, &bar, &w](int) {
+            if (bar.ComboBoxMapClick(w.ComboBoxMap->currentText()) && CEFWindowParent1)
+                CEFWindowParent1->setFocus();
+        });
     }
 
     // --- Zoom bar: minus, the track with its click label and slider, plus.
@@ -585,8 +628,13 @@ void TFormMapsWindow::CreateMapToolBar()
         w.ComboBoxMap->setCurrentIndex(choice.ItemIndex);
     }
     w.DateTimePicker1->setDate(document_.DateTimePicker1Date);
-    w.ImgRide->setCursor(document_.ImgRide.Cursor == crHandPoint ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    ShowRideCursor(w.ImgRide);
     ShowMapToolBar();
+}
+
+void TFormMapsWindow::ShowRideCursor(QWidget *image)
+{
+    image->setCursor(document_.ImgRide.Cursor == crHandPoint ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void TFormMapsWindow::StopNewTipHere()

@@ -92,6 +92,8 @@ private:
     // (FormMapsToolBar.cpp): made once, shown from the document.
     void CreateMapToolBar();
     void ShowMapToolBar();
+    // The travel-mode image's cursor as the document holds it.
+    void ShowRideCursor(QWidget *image);
     // Ends the new-tip mode: the timer stops, its Tag 0, the panel hides.
     void StopNewTipHere();
     MapToolBarWidgets *toolBar_ = nullptr;

@@ -247,6 +247,8 @@ void MapToolBar::SpeedButton6Click()
 
 void MapToolBar::SpeedButton7Click()
 {
+    if (!S.Online->PrintWindowAvailable(ServicesOnline::PrintCommand::RoadBook))
+        return;
     Field(QStringLiteral("decimalseparator"), QLocale::system().decimalPoint());
     Action(QStringLiteral("btn_roadbook"));
 }
@@ -278,12 +280,16 @@ void MapToolBar::SpeedButton14Click()
 
 void MapToolBar::SpeedButton9Click()
 {
+    if (!S.Online->PrintWindowAvailable(ServicesOnline::PrintCommand::Print))
+        return;
     Field(QStringLiteral("decimalseparator"), QLocale::system().decimalPoint());
     Action(QStringLiteral("btn_printroadbook"));
 }
 
 void MapToolBar::SpeedButton10Click()
 {
+    if (!S.Online->PrintWindowAvailable(ServicesOnline::PrintCommand::PrintMap))
+        return;
     Action(QStringLiteral("btn_printmap"));
 }
 
@@ -307,7 +313,8 @@ void MapToolBar::SpeedButton10MouseUp(bool rightButton)
 {
     // Tag 2 tells the page event pump that the next printed map goes without
     // point markers.
-    if (!rightButton || doc_.SpeedButton10.Tag != 1)
+    if (!rightButton || doc_.SpeedButton10.Tag != 1 ||
+        !S.Online->PrintWindowAvailable(ServicesOnline::PrintCommand::PrintMap))
         return;
     doc_.SpeedButton10.Tag = 2;
     Action(QStringLiteral("btn_printmap"));
@@ -334,10 +341,16 @@ void MapToolBar::ImgRideClick()
     doc_.ImgRide.Glyph = QLatin1String(kRideGlyphs[mode]);
 }
 
-void MapToolBar::ComboBoxMapClick(const QString &chosenName)
+void MapToolBar::ImgRideMouseEnter()
+{
+    const bool fixed = doc_.lblMyOptions.Tag == 1 || doc_.ImgRide.Tag == 2 || doc_.ImgRide.Tag == 3;
+    doc_.ImgRide.Cursor = fixed ? crDefault : crHandPoint;
+}
+
+bool MapToolBar::ComboBoxMapClick(const QString &chosenName)
 {
     if (doc_.ComboBoxMap.Tag == 0 || chosenName.isEmpty())
-        return;
+        return false;
     QString line;
     const QString prefix = chosenName + u'|';
     for (const QString &candidate : doc_.MemoMaps.Text.split(QStringLiteral("\r\n"))) {
@@ -364,6 +377,7 @@ void MapToolBar::ComboBoxMapClick(const QString &chosenName)
     }
     Action(QStringLiteral("switchmap"));
     doc_.ComboBoxMap.Tag = 2;
+    return true;
 }
 
 // --- Date buttons
@@ -455,6 +469,24 @@ void MapToolBar::SpeedButton23Click(const QDate &today)
 void MapToolBar::SpeedButton27Click()
 {
     doc_.PanelDate2.Visible = false;
+}
+
+bool MapToolBar::DateTimePicker1KeyPress(QChar key, const QDate &today)
+{
+    if (key == u'\r') {
+        SpeedButton23Click(today);
+        return true;
+    }
+    if (key == QChar(0x1B)) {
+        SpeedButton27Click();
+        return true;
+    }
+    return false;
+}
+
+void MapToolBar::DateTimePicker1Exit()
+{
+    SpeedButton27Click();
 }
 
 // --- The zoom bar

@@ -86,9 +86,13 @@ public:
 
     // The travel-mode image: motorbike and car swap; walking and cycling stay.
     void ImgRideClick();
+    // The pointer enters the image: its cursor (ImgRide.Cursor) is the hand
+    // while a click would switch the mode, else the arrow.
+    void ImgRideMouseEnter();
 
-    // The map choice: the chosen name (empty: none).
-    void ComboBoxMapClick(const QString &chosenName);
+    // The map choice: the chosen name (empty: none). True when the page was
+    // told to switch; the window then gives the map the keyboard.
+    bool ComboBoxMapClick(const QString &chosenName);
 
     // The date buttons (with Google only).
     void SpeedButton22Click(bool down); // ignore seasonal closures
@@ -100,6 +104,12 @@ public:
     // Accept the picker's date; today is the date it is compared with.
     void SpeedButton23Click(const QDate &today);
     void SpeedButton27Click(); // close the date panel
+    // A key typed in the date picker: Enter accepts as SpeedButton23 does,
+    // Escape closes the panel; true when the key was one of them (the picker
+    // does not see it then).
+    bool DateTimePicker1KeyPress(QChar key, const QDate &today);
+    // The picker lost the keyboard: the panel closes.
+    void DateTimePicker1Exit();
 
     // The zoom bar.
     int ZoomStep() const;

@@ -7,6 +7,7 @@
 #include "StartUp.h"
 
 #include "AppGlobals.h"
+#include "Dialogs.h"
 #include "Language.h"
 #include "OsWrappers.h"
 #include "ProcessMessages.h"
@@ -18,6 +19,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <optional>
 
 namespace {
 
@@ -415,7 +418,16 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
     if (!QFileInfo::exists(backup))
         return;
     ServicesMainWindow &window = *services.MainWindow;
-    PrepareProcessMessages(true);
+    // A backup that cannot be read is reported and left as it is; nothing
+    // changes.
+    BackupContents contents;
+    try {
+        contents = ParseBackupText(OpenFileForText(backup));
+    } catch (const FileError &error) {
+        myMessageBox(QString::fromUtf8(error.what()), MsgBox::IconWarning);
+        return;
+    }
+    std::optional<ProcessMessagesPause> pause(std::in_place);
 
     // The empty document of the start makes room; a document the user
     // opened (from the command line, say) stays.
@@ -432,7 +444,6 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
         }
     }
 
-    const BackupContents contents = ParseBackupText(OpenFileForText(backup));
     QList<BackupBlock> blocks;
     for (const BackupBlock &block : contents.blocks) {
         // A damaged backup must not open, and then delete, a user's file.
@@ -521,7 +532,7 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
     }
 
     window.ActivateTab(state.PageControl1.ActivePage());
-    PrepareProcessMessages(false);
+    pause.reset();
     if (deleteBackup)
         DeleteBackupFiles();
     else

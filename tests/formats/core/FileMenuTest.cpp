@@ -339,6 +339,9 @@ TEST_F(FileMenuTest, DocumentCommandsNeedADocument)
     for (ServiceCalls *service :
          std::initializer_list<ServiceCalls *>{&*services.MainWindow, &*services.Planning, &*services.Online})
         service->calls.clear();
+    // Their windows are not built here: each says so.
+    for (const char *command : {"Properties", "Print", "Save as document", "Road book", "Library"})
+        dialogs.expectMessage(QString("\"%1\" is not available in this version.").arg(command), MsgBox::IdOk);
     menu.M_File_PropertiesClick(nullptr);
     menu.M_File_PrintClick(nullptr);
     menu.M_File_DocumentClick(nullptr);
@@ -518,6 +521,7 @@ TEST_F(FileMenuTest, PublishAsksForASavedFile)
     // Saved under a name, then published.
     saving.saveAsName = "/p/new";
     dialogs.expectMessage("You have to save the file before it can be published.", MsgBox::IdYes);
+    dialogs.expectMessage("\"Publish in XML\" is not available in this version.", MsgBox::IdOk);
     menu.M_File_XMLClick(nullptr);
     EXPECT_EQ(saving.calls, QStringList{"M_File_SaveAsClick(nil)"});
     EXPECT_EQ(Calls(*services.POIs), QStringList{"ShowFormXML()"});
@@ -529,6 +533,7 @@ TEST_F(FileMenuTest, PublishAsksForASavedFile)
     menu.M_File_XMLClick(nullptr);
     EXPECT_TRUE(Calls(*services.POIs).isEmpty());
     dialogs.expectMessage("The list of POIs has been changed.", MsgBox::IdNo);
+    dialogs.expectMessage("\"Publish in XML\" is not available in this version.", MsgBox::IdOk);
     menu.M_File_XMLClick(nullptr);
     EXPECT_EQ(Calls(*services.POIs), QStringList{"ShowFormXML()"}) << "published as last saved";
     EXPECT_TRUE(saving.calls.isEmpty());
@@ -542,6 +547,7 @@ TEST_F(FileMenuTest, PublishAsksForASavedFile)
 
     saving.saveClears = true;
     dialogs.expectMessage("The list of POIs has been changed.", MsgBox::IdYes);
+    dialogs.expectMessage("\"Publish in XML\" is not available in this version.", MsgBox::IdOk);
     menu.M_File_XMLClick(nullptr);
     EXPECT_EQ(Calls(*services.POIs), QStringList{"ShowFormXML()"});
 }

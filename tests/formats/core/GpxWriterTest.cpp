@@ -34,7 +34,6 @@
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
-
 namespace {
 
 const QString kTime = QStringLiteral("2026-02-03T09:05:07Z");

@@ -3,6 +3,7 @@
 // and the reader asking through them.
 #include "ImportDialogs.h"
 #include "GpxReader.h"
+#include "RouteFilesServices.h"
 
 #include "FormVexaState.h"
 #include "Services.h"
@@ -235,6 +236,53 @@ TEST_F(ImportDialogs, TheReaderAsksThroughTheWindows)
     EXPECT_EQ(state.BusyImporting, 0);
     EXPECT_TRUE(services.MainWindow->TimerEnabled("Timer1"));
     EXPECT_TRUE(services.MainWindow->calls.contains("EnableEnvironment(true, false)"));
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+}
+
+// The readers of the further formats reach the same windows through the
+// route files.
+TEST_F(ImportDialogs, TheRouteFilesLendTheWindowsToOtherReaders)
+{
+    Services services;
+    RouteFilesServices files(state, services);
+    state.ImportFavorites = 1;
+    ScriptedDialogs dialogs;
+    dialogs.expectModal("FormImportGPX", [&](QObject *dialog) {
+        auto *form = static_cast<TFormImportGPX *>(dialog);
+        EXPECT_EQ(state.ImportFavorites, 0);
+        EXPECT_TRUE(form->RadioButton7->isHidden());
+        EXPECT_TRUE(form->RadioButton6->isChecked());
+        EXPECT_FALSE(form->RadioButton5->isEnabled());
+        form->Button1->click();
+        return form->result();
+    });
+    dialogs.expectModal("FormImportTracksGDB", [&](QObject *dialog) {
+        auto *form = static_cast<TFormImportTracksGDB *>(dialog);
+        EXPECT_EQ(form->windowTitle(), "Tracks");
+        EXPECT_TRUE(form->Button3->isHidden());
+        form->ListBox1->setCurrentRow(1);
+        form->Button1->click();
+        return form->result();
+    });
+    TImportChoice choice;
+    choice.layout = 3;
+    choice.routePoints = true;
+    files.ShowFormImportGPX(choice);
+    EXPECT_EQ(state.ImportRoutePoints, 1);
+    EXPECT_EQ(state.lblImportGPX.Tag, 0);
+    files.ShowFormImportTracksGDB("Tracks", {"b", "a"}, false);
+    EXPECT_EQ(state.GeselecteerdeTracks, "b");
+
+    files.ImportProgressShow();
+    auto *progress = dynamic_cast<TFormImport *>(QApplication::topLevelWidgets().value(0));
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(progress->isVisible());
+    files.ImportProgressCount(7);
+    EXPECT_EQ(progress->Label2->text(), "7");
+    progress->Button1->click();
+    EXPECT_EQ(state.StopImport.Tag, 1);
+    files.ImportProgressClose();
+    EXPECT_EQ(state.BusyImporting, 0);
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
 }
 

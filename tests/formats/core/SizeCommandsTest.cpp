@@ -132,9 +132,10 @@ class SizePlanning : public ServicesPlanning
 public:
     explicit SizePlanning(FormVexaState &state) : state_(state) {}
     QList<int> counts; // empty: the dialog is cancelled
+    // The split dialog, answered with the counts.
     void ShowFormSplitRoute() override
     {
-        ServicesPlanning::ShowFormSplitRoute();
+        record("ShowFormSplitRoute");
         for (int count : counts) {
             state_.NieuweInhoud << QString("part");
             state_.NieuweInhoudAantalItems << count;

@@ -1,0 +1,234 @@
+#include "FormatFrame.h"
+
+#include "FormVexaState.h"
+#include "PointLine.h"
+#include "Services.h"
+#include "TFormMaps.h"
+#include "TListView.h"
+
+#include "Ansi.h"
+#include "Coordinates.h"
+#include "Dialogs.h"
+#include "Extra.h"
+#include "Language.h"
+#include "SafeFile.h"
+#include "TextFiles.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <climits>
+
+#include <sys/stat.h>
+
+namespace {
+
+// How often the progress window is told the count and the events run.
+constexpr qint64 kProgressEveryMs = 50;
+
+} // namespace
+
+// --- Progress
+
+ImportProgress::ImportProgress(FormatFrame &frame) : frame_(frame)
+{
+    frame_.services.RouteFiles->ImportProgressShow();
+    frame_.FormVexa.StopImport.Tag = 0;
+}
+
+ImportProgress::~ImportProgress()
+{
+    frame_.services.RouteFiles->ImportProgressClose();
+}
+
+bool ImportProgress::Next()
+{
+    if (cancelled_)
+        return false;
+    if (count_ > 0 && frame_.afterRecord)
+        frame_.afterRecord(count_);
+    ++count_;
+    if (count_ == 1 || shown_.elapsed() >= kProgressEveryMs) {
+        shown_.start();
+        frame_.services.RouteFiles->ImportProgressCount(count_);
+    }
+    cancelled_ = frame_.FormVexa.StopImport.Tag == 1;
+    return !cancelled_;
+}
+
+// --- Reading
+
+bool ReadFormatText(const QString &Naam, QString *text)
+{
+    try {
+        *text = OpenFileAsText(Naam, false);
+    } catch (const FileError &) {
+        text->clear();
+        return false;
+    }
+    return true;
+}
+
+bool ReadFormatLines(const QString &Naam, QStringList *lines)
+{
+    try {
+        *lines = std::move(OpenFileForLines(Naam));
+    } catch (const FileError &) {
+        lines->clear();
+        return false;
+    }
+    myFileOpenLines.clear();
+    return true;
+}
+
+bool TextLines::next(QStringView *line)
+{
+    if (pos_ >= text_.size())
+        return false;
+    lineStart_ = pos_;
+    qsizetype end = pos_;
+    while (end < text_.size() && text_[end] != u'\r' && text_[end] != u'\n')
+        ++end;
+    *line = text_.sliced(pos_, end - pos_);
+    closed_ = end < text_.size();
+    pos_ = end;
+    if (closed_) {
+        // CR LF, a lone CR or a lone LF.
+        ++pos_;
+        if (text_[end] == u'\r' && pos_ < text_.size() && text_[pos_] == u'\n')
+            ++pos_;
+    }
+    return true;
+}
+
+// --- Messages and clean-ups
+
+bool RefuseFile(FormatMessage message)
+{
+    const QString text =
+        message == FormatMessage::M21
+            ? GetText(QStringLiteral("Messages"), QStringLiteral("M21"),
+                      QStringLiteral("This file does not have a valid format!"))
+            : GetText(
+                  QStringLiteral("Messages"), QStringLiteral("M22"),
+                  QStringLiteral("This file does not have a valid format__or it does not contain any useful "
+                                 "data!"));
+    myMessageBox(text, MsgBox::IconInformation);
+    return false;
+}
+
+QString CleanImportName(const QString &name)
+{
+    QString clean = name.contains(u'&') || name.contains(u'\r') ? BijzondereTekensOmZetten(name, true) : name;
+    clean.replace(u'|', u'_');
+    return clean;
+}
+
+QString DefaultPointName()
+{
+    return GetText(QStringLiteral("Strings"), QStringLiteral("S32"), QStringLiteral("WayPoint"));
+}
+
+QString CleanCoordinateText(QStringView text)
+{
+    if (text.startsWith(u'+'))
+        text = text.sliced(1);
+    const bool negative = text.startsWith(u'-');
+    if (negative)
+        text = text.sliced(1);
+    while (text.startsWith(u'0'))
+        text = text.sliced(1);
+    return negative ? u'-' + text.toString() : text.toString();
+}
+
+QString ImportCoordinate(QStringView text)
+{
+    return Google2TomTom(CleanCoordinateText(text));
+}
+
+// --- Rows
+
+void AddImportedPoint(FormVexaState &FormVexa, TListView &L1, TListView &L2, TFormMaps *FormIndex,
+                      const QString &lon, const QString &lat, const QString &name, QStringView type,
+                      int image)
+{
+    // The fields one after the other, each closed by "|"; a "|" inside one
+    // becomes "_".
+    QString caption;
+    caption.reserve(lon.size() + lat.size() + name.size() + type.size() + 4);
+    for (const QStringView field : {QStringView(lon), QStringView(lat), QStringView(name), type}) {
+        const qsizetype at = caption.size();
+        caption += field;
+        std::replace(caption.begin() + at, caption.end(), QChar(u'|'), QChar(u'_'));
+        caption += u'|';
+    }
+    TListItem &line = L1.Add();
+    line.Caption = std::move(caption);
+    line.ImageIndex = image;
+    TListItem &shown = L2.Add();
+    shown.Caption = name;
+    shown.ImageIndex = image;
+    if (FormIndex)
+        FormVexa.DataGewijzigd = 1;
+}
+
+void ReserveRows(TListView &L1, TListView &L2, qsizetype characters, qsizetype lines)
+{
+    constexpr qsizetype kMostReserved = 1 << 20;
+    const qsizetype rows = std::min({lines, characters / 16, kMostReserved});
+    for (TListView *list : {&L1, &L2})
+        list->Reserve(int(std::min<qsizetype>(list->Count() + rows, INT_MAX)));
+}
+
+void MakeLastPointDestination(TListView &L1, TListView &L2)
+{
+    const int last = L1.Count() - 1;
+    if (last < 0)
+        return;
+    TListItem &line = L1.Items(last);
+    TPointLine point;
+    if (ReadPointLine(line.Caption, &point))
+        line.Caption = MakePointLine(point.Lon, point.Lat, point.Name, 2);
+    line.ImageIndex = 2;
+    if (last < L2.Count())
+        L2.Items(last).ImageIndex = 2;
+}
+
+// --- Writing
+
+const TListView *DocumentPoints(const FormatFrame &frame)
+{
+    const TFormMaps *form = frame.FormVexa.CurrentFormMaps;
+    return form ? &form->ListView1 : nullptr;
+}
+
+bool WriteFormatFile(const QString &Naam, const QByteArray &bytes)
+{
+    // A file written again keeps who may read and write it (within the
+    // umask); a new one is made as any other document.
+    struct stat old;
+    const unsigned mode = ::stat(QFile::encodeName(Naam).constData(), &old) == 0 && S_ISREG(old.st_mode)
+                              ? unsigned(old.st_mode & 07777)
+                              : 0666u;
+    platform::ReplacingFile file(Naam, mode);
+    int error = file.Open();
+    if (error == 0)
+        error = file.Write(bytes);
+    if (error == 0)
+        error = file.Commit();
+    return error == 0;
+}
+
+bool WriteAnsiLines(const QString &Naam, const QStringList &lines)
+{
+    QString text;
+    qsizetype size = 0;
+    for (const QString &line : lines)
+        size += line.size() + 2;
+    text.reserve(size);
+    for (const QString &line : lines) {
+        text += line;
+        text += QLatin1String("\r\n");
+    }
+    return WriteFormatFile(Naam, StringToAnsi(text));
+}

@@ -1,0 +1,285 @@
+#include "OziExplorerFiles.h"
+
+#include "FormatFrame.h"
+
+#include "FormVexaState.h"
+#include "PointLine.h"
+#include "TListView.h"
+
+#include "Coordinates.h"
+
+#include <QFileInfo>
+
+#include <limits>
+
+namespace {
+
+// A point line of a route file begins with "W," in either case.
+bool IsPointRecord(QStringView line)
+{
+    return line.size() >= 2 && (line[0] == u'W' || line[0] == u'w') && line[1] == u',';
+}
+
+// Where the n-th "," counted from the end stands; -1 when there are fewer.
+qsizetype CommaFromEnd(QStringView text, int n)
+{
+    for (qsizetype i = text.size() - 1; i >= 0; --i) {
+        if (text[i] == u',' && --n == 0)
+            return i;
+    }
+    return -1;
+}
+
+// The text after the first count fields, each closed by ","; false when
+// the text has fewer.
+bool DropFields(QStringView *text, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const qsizetype comma = text->indexOf(u',');
+        if (comma < 0)
+            return false;
+        *text = text->sliced(comma + 1);
+    }
+    return true;
+}
+
+// A point of a route record: its name, then the latitude and the longitude
+// (each trimmed), then what follows the longitude's ",".
+struct TRoutePoint
+{
+    QStringView name, lat, lon, tail;
+    bool lastField = false; // the line ends right after the longitude
+};
+
+// Splits the text after the fixed fields; the name ends at the n-th ","
+// from the end, or at the first when there are fewer. False when the line
+// holds no longitude.
+bool SplitRoutePoint(QStringView rest, int nameCommaFromEnd, TRoutePoint *point)
+{
+    qsizetype nameEnd = CommaFromEnd(rest, nameCommaFromEnd);
+    if (nameEnd < 0)
+        nameEnd = rest.indexOf(u',');
+    if (nameEnd < 0)
+        return false;
+    point->name = rest.first(nameEnd);
+    QStringView after = rest.sliced(nameEnd + 1);
+    const qsizetype latEnd = after.indexOf(u',');
+    if (latEnd < 0)
+        return false;
+    point->lat = after.first(latEnd).trimmed();
+    after = after.sliced(latEnd + 1);
+    const qsizetype lonEnd = after.indexOf(u',');
+    point->lastField = lonEnd < 0;
+    point->lon = (point->lastField ? after : after.first(lonEnd)).trimmed();
+    point->tail = point->lastField ? QStringView() : after.sliced(lonEnd + 1);
+    return true;
+}
+
+// Adds a point: the default name for an empty one, the name clean-up, the
+// coordinate clean-up.
+void AddRecord(FormatFrame &frame, TListView &L1, TListView &L2, TFormMaps *FormIndex, const QString &unnamed,
+               QStringView name, QStringView lat, QStringView lon, QStringView type)
+{
+    const QString shown = CleanImportName(name.isEmpty() ? unnamed : name.toString());
+    AddImportedPoint(frame.FormVexa, L1, L2, FormIndex, ImportCoordinate(lon), ImportCoordinate(lat), shown,
+                     type);
+}
+
+// How the two route formats lay out their point lines.
+struct TRouteGrammar
+{
+    int fieldsBeforeName; // after "W,"
+    int nameCommaFromEnd;
+    bool typeFromFile; // else every point is a waypoint
+};
+
+// Reads the point lines of a route text; false after Cancel.
+bool ReadRoutePoints(FormatFrame &frame, const QString &text, TListView &L1, TListView &L2,
+                     TFormMaps *FormIndex, const TRouteGrammar &grammar)
+{
+    const QString unnamed = DefaultPointName();
+    ReserveRows(L1, L2, text.size(), text.count(u'\n'));
+    ImportProgress progress(frame);
+    TextLines lines(text);
+    QStringView line;
+    while (lines.next(&line)) {
+        if (!IsPointRecord(line))
+            continue;
+        if (!progress.Next())
+            return false;
+        QStringView rest = line.sliced(2);
+        TRoutePoint point;
+        if (!DropFields(&rest, grammar.fieldsBeforeName) ||
+            !SplitRoutePoint(rest, grammar.nameCommaFromEnd, &point))
+            continue; // no coordinates: no point
+        const QStringView type = !grammar.typeFromFile ? QStringView(u"0")
+                                 : point.lastField     ? QStringView(u"0")
+                                                       : point.tail;
+        AddRecord(frame, L1, L2, FormIndex, unnamed, point.name, point.lat, point.lon, type);
+        if (point.lastField)
+            break;
+    }
+    return true;
+}
+
+bool ContainsFolded(const QString &text, QLatin1String what)
+{
+    return text.contains(what, Qt::CaseInsensitive);
+}
+
+// The route name of a file: its name without folder and ending, upper-cased.
+QString RouteNameOf(const QString &Naam)
+{
+    const QString name = QFileInfo(Naam).fileName();
+    return name.left(qMax<qsizetype>(0, name.size() - 4)).toUpper();
+}
+
+// The document's points as a writer takes them, with their place from 1;
+// rows that are no point lines are left out.
+template <typename Write> bool ForEachPoint(const FormatFrame &frame, Write write)
+{
+    const TListView *points = DocumentPoints(frame);
+    if (!points)
+        return false;
+    for (int i = 0; i < points->Count(); ++i) {
+        TPointLine point;
+        if (ReadPointLine(points->Items(i).Caption, &point))
+            write(i + 1, point);
+    }
+    return true;
+}
+
+} // namespace
+
+bool ImportOZI(FormatFrame &frame, const QString &Naam, TListView &L1, TListView &L2, TFormMaps *FormIndex)
+{
+    QString text;
+    if (!ReadFormatText(Naam, &text) || !ContainsFolded(text, QLatin1String("oziexplorer route file")))
+        return false;
+    const bool read = ReadRoutePoints(frame, text, L1, L2, FormIndex, TRouteGrammar{3, 11, false});
+    MakeLastPointDestination(L1, L2);
+    return read;
+}
+
+bool ImportOZI_CE(FormatFrame &frame, const QString &Naam, TListView &L1, TListView &L2, TFormMaps *FormIndex)
+{
+    QString text;
+    if (!ReadFormatText(Naam, &text) || !ContainsFolded(text, QLatin1String("h1,oziexplorer")))
+        return RefuseFile(FormatMessage::M21);
+    return ReadRoutePoints(frame, text, L1, L2, FormIndex, TRouteGrammar{0, 3, true});
+}
+
+bool ImportOZI_PLT(FormatFrame &frame, const QString &Naam, TListView &L1, TListView &L2,
+                   TFormMaps *FormIndex)
+{
+    QString text;
+    if (!ReadFormatText(Naam, &text) || !ContainsFolded(text, QLatin1String("oziexplorer track point file")))
+        return RefuseFile(FormatMessage::M21);
+    const QString unnamed = DefaultPointName();
+    ReserveRows(L1, L2, text.size(), text.count(u'\n'));
+    bool read = true;
+    {
+        ImportProgress progress(frame);
+        TextLines lines(text);
+        QStringView line;
+        for (int number = 1; lines.next(&line); ++number) {
+            if (number <= 6)
+                continue;
+            // The last line of the text is the extra line break.
+            if (!lines.lineClosed() || text.size() - lines.lineStart() < 10)
+                break;
+            if (!progress.Next()) {
+                read = false;
+                break;
+            }
+            // The date and time fields name the point.
+            qsizetype nameAt = CommaFromEnd(line, 2);
+            if (nameAt < 0)
+                nameAt = line.indexOf(u',');
+            if (nameAt < 0)
+                continue;
+            QStringView name = line.sliced(nameAt + 1).trimmed();
+            if (name == u",")
+                name = QStringView();
+            QStringView before = line.first(nameAt);
+            const qsizetype latEnd = before.indexOf(u',');
+            if (latEnd < 0)
+                continue; // no longitude: no point
+            const QStringView lat = before.first(latEnd).trimmed();
+            before = before.sliced(latEnd + 1);
+            const qsizetype lonEnd = before.indexOf(u',');
+            const QStringView lon = (lonEnd < 0 ? before : before.first(lonEnd)).trimmed();
+            AddRecord(frame, L1, L2, FormIndex, unnamed, name, lat, lon, u"0");
+        }
+        MakeLastPointDestination(L1, L2);
+    }
+    return read;
+}
+
+bool IsOziWaypointText(const QString &text)
+{
+    return ContainsFolded(text, QLatin1String("oziexplorer waypoint file"));
+}
+
+bool ImportOZI_WPT(FormatFrame &frame, const QString &Naam, TListView &L1, TListView &L2,
+                   TFormMaps *FormIndex)
+{
+    QStringList lines;
+    if (!ReadFormatLines(Naam, &lines))
+        return RefuseFile(FormatMessage::M21);
+    const QString unnamed = DefaultPointName();
+    ReserveRows(L1, L2, std::numeric_limits<qsizetype>::max(), lines.size());
+    ImportProgress progress(frame);
+    for (qsizetype i = 4; i < lines.size(); ++i) {
+        if (!progress.Next())
+            return false;
+        const QStringView line(lines[i]);
+        // Fields 2, 3, 4 and 11 are read; a line without coordinates is no point.
+        QStringView fields[11];
+        qsizetype count = 0, from = 0;
+        while (count < 11) {
+            const qsizetype comma = line.indexOf(u',', from);
+            fields[count++] = line.sliced(from, (comma < 0 ? line.size() : comma) - from);
+            if (comma < 0)
+                break;
+            from = comma + 1;
+        }
+        if (count < 4)
+            continue;
+        QString name = fields[1].trimmed().toString();
+        if (const QStringView description = fields[10].trimmed(); !description.isEmpty()) {
+            name += QLatin1String("; ");
+            name += description;
+        }
+        AddRecord(frame, L1, L2, FormIndex, unnamed, name, fields[2].trimmed(), fields[3].trimmed(), u"0");
+    }
+    return true;
+}
+
+bool SaveOZI(const FormatFrame &frame, const QString &Naam)
+{
+    QStringList lines{QStringLiteral("OziExplorer Route File Version 1.0"), QStringLiteral("WGS 84"),
+                      QStringLiteral("Reserved 1"), QStringLiteral("Reserved 2"),
+                      QStringLiteral("R,0,") + RouteNameOf(Naam) + QStringLiteral(",,")};
+    const bool document = ForEachPoint(frame, [&](int n, const TPointLine &point) {
+        const QString number = QString::number(n);
+        lines.append(QStringLiteral("W,0,") + number + u',' + number + u',' + point.Name + u',' +
+                     TomTom2Google(point.Lat) + u',' + TomTom2Google(point.Lon) +
+                     QStringLiteral(",,0,1,3,0,65535,,0,0"));
+    });
+    return document && WriteAnsiLines(Naam, lines);
+}
+
+bool SaveOZI_CE(const FormatFrame &frame, const QString &Naam)
+{
+    QStringList lines{QStringLiteral("H1,OziExplorer CE Route2 File Version 1.0"),
+                      QStringLiteral("H2,WGS 84"),
+                      QStringLiteral("H3,") + RouteNameOf(Naam) + QStringLiteral(",,65535")};
+    const bool document = ForEachPoint(frame, [&](int, const TPointLine &point) {
+        // Only waypoints and visited waypoints are known to the handheld.
+        const int type = BasicWayPointType(point.Type) == 1 ? 1 : 0;
+        lines.append(QStringLiteral("W,") + point.Name + u',' + TomTom2Google(point.Lat) + u',' +
+                     TomTom2Google(point.Lon) + u',' + QString::number(type));
+    });
+    return document && WriteAnsiLines(Naam, lines);
+}

@@ -1,0 +1,412 @@
+// OziExplorer routes, handheld routes, tracks and waypoint files: written and
+// read back, opened through the file dispatch and saved through Save, with
+// Cancel, bad files, and GPSBabel as the peer in both directions.
+#include "FormatsServices.h"
+#include "OziExplorerFiles.h"
+
+#include "RouteFilesServices.h"
+
+#include "FormVexaState.h"
+#include "PointLine.h"
+#include "Services.h"
+
+#include "AppGlobals.h"
+#include "GpsBabel.h"
+#include "ScriptedDialogs.h"
+#include "TestFiles.h"
+#include "TestHome.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+const QByteArray kRouteHeader = "OziExplorer Route File Version 1.0\r\nWGS 84\r\nReserved 1\r\nReserved 2\r\n"
+                                "R,0,TOUR,,\r\n";
+const QByteArray kTrackHeader =
+    "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\n"
+    "Reserved 3\r\n0,2,255,Track,0,0,2,8421376\r\n0\r\n";
+const QByteArray kWaypointHeader =
+    "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\nReserved 3\r\n";
+
+QByteArray RoutePoint(int n, const QByteArray &name, const QByteArray &lat, const QByteArray &lon)
+{
+    return "W,0," + QByteArray::number(n) + "," + QByteArray::number(n) + "," + name + "," + lat + "," + lon +
+           ",,0,1,3,0,65535,,0,0\r\n";
+}
+
+QByteArray TrackPoint(const QByteArray &lat, const QByteArray &lon, const QByteArray &dateTime)
+{
+    return lat + "," + lon + ",0,-777,45000.5," + dateTime + "\r\n";
+}
+
+class Ozi : public ::testing::Test
+{
+protected:
+    QTemporaryDir folder;
+    FormVexaState state;
+    Services services;
+    RouteFilesServices *files = nullptr;
+    FormatsServices *formats = nullptr;
+    TFormMaps doc{1};
+
+    void SetUp() override
+    {
+        auto f = std::make_unique<FormatsServices>(state, services);
+        formats = f.get();
+        services.Formats.replace(std::move(f));
+        auto r = std::make_unique<RouteFilesServices>(state, services);
+        files = r.get();
+        services.RouteFiles.replace(std::move(r));
+        state.growPerTabArrays(1);
+        state.PageControl1.Pages.append(TTabSheet{1, &doc});
+        state.CurrentFormMaps = &doc;
+    }
+    void TearDown() override
+    {
+        myBestandsNaamCaption[1].clear();
+        ExtNameCaption.clear();
+    }
+
+    QString File(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = folder.filePath(name);
+        WriteBytes(path, bytes);
+        return path;
+    }
+    // The document's rows as point lines.
+    void Document(const QStringList &lines)
+    {
+        doc.ListView1.Clear();
+        doc.ListView2.Clear();
+        for (const QString &line : lines) {
+            doc.ListView1.Add().Caption = line;
+            doc.ListView2.Add().Caption = line.section('|', 2, 2);
+        }
+    }
+    // Opens the file as a tab would, into fresh lists.
+    bool Open(const QString &path, TListView &L1, TListView &L2, TFormMaps *form)
+    {
+        return files->BestandOpenen(path, &L1, &L2, form);
+    }
+    static QStringList Types(const TListView &L1)
+    {
+        QStringList types;
+        for (int i = 0; i < L1.Count(); ++i)
+            types << QStringLiteral("%1:%2")
+                         .arg(L1.Items(i).Caption.section('|', 3, 3))
+                         .arg(L1.Items(i).ImageIndex);
+        return types;
+    }
+};
+
+TEST_F(Ozi, ARouteIsWrittenAndReadBack)
+{
+    Document({"720000|4610000|Start|0|", "730000|4620000|Pass, top|1102|", "-740000|-4630000|End|2|"});
+    const QString path = folder.filePath("alps.rte");
+    ASSERT_TRUE(formats->SaveOZI(path));
+    const QStringList lines = QString::fromLatin1(ReadBytes(path)).split("\r\n");
+    ASSERT_EQ(lines.size(), 9);
+    EXPECT_EQ(lines.mid(0, 5), (QStringList{"OziExplorer Route File Version 1.0", "WGS 84", "Reserved 1",
+                                            "Reserved 2", "R,0,ALPS,,"}));
+    EXPECT_EQ(lines[5], "W,0,1,1,Start,46.10000,7.20000,,0,1,3,0,65535,,0,0");
+    EXPECT_TRUE(lines[6].startsWith("W,0,2,2,Pass, top,"));
+    EXPECT_TRUE(lines[7].startsWith("W,0,3,3,End,-46.30000,-7.40000,"));
+    EXPECT_EQ(lines[8], "");
+
+    TFormMaps read{2};
+    ASSERT_TRUE(Open(path, read.ListView1, read.ListView2, &read));
+    EXPECT_EQ(
+        read.ListView1.Captions(),
+        (QStringList{"720000|4610000|Start|0|", "730000|4620000|Pass, top|0|", "-740000|-4630000|End|2|"}));
+    EXPECT_EQ(read.ListView2.Captions(), (QStringList{"Start", "Pass, top", "End"}));
+    EXPECT_EQ(read.ListView2.Items(2).ImageIndex, 2);
+    EXPECT_EQ(read.ListViewNotes.Count(), 3);
+    EXPECT_FALSE(files->CheckSize);
+}
+
+TEST_F(Ozi, RouteLines)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QStringList lines;
+    } cases[] = {
+        {"header only", kRouteHeader, {}},
+        // Without the nine fields after the longitude the name ends at its first ",".
+        {"short lines",
+         kRouteHeader + "w,1,,1,Hut,+046.5,007.25,x\r\nW,1,,2,Top,46,7\r\nW,1,,3,Never,1,1\r\n",
+         {"725000|4650000|Hut|0|", "700000|4600000|Top|2|"}},
+        {"unnamed and entities",
+         kRouteHeader + RoutePoint(1, "", "1", "2") + RoutePoint(2, "B&amp;B|x", "3", "4"),
+         {"200000|100000|WayPoint|0|", "400000|300000|B&B_x|2|"}},
+        {"no coordinates",
+         kRouteHeader + "W,1\r\nW,1,2,3,Name\r\nW,1,2,3,Name,5\r\n" + RoutePoint(4, "Ok", "1", "2"),
+         {"200000|100000|Ok|2|"}},
+    };
+    for (const auto &c : cases) {
+        TListView L1, L2;
+        EXPECT_TRUE(formats->ImportOZI(File("r.rte", c.bytes), &L1, &L2, nullptr)) << c.name;
+        EXPECT_EQ(L1.Captions(), c.lines) << c.name;
+    }
+}
+
+TEST_F(Ozi, HandheldRoutesKeepTheirTypesAndLeaveTheDocumentAlone)
+{
+    const QStringList document{"100000|5000000|A|1102|", "200000|5100000|B, b|1|", "300000|5200000|C|1106|",
+                               "400000|5300000|D|3|"};
+    Document(document);
+    doc.ListView1.Items(0).ImageIndex = 2;
+    const QString path = folder.filePath("tour.rt2");
+    ASSERT_TRUE(formats->SaveOZI_CE(path));
+    EXPECT_EQ(ReadBytes(path), "H1,OziExplorer CE Route2 File Version 1.0\r\nH2,WGS 84\r\nH3,TOUR,,65535\r\n"
+                               "W,A,50.00000,1.00000,0\r\nW,B, b,51.00000,2.00000,1\r\n"
+                               "W,C,52.00000,3.00000,1\r\nW,D,53.00000,4.00000,0\r\n");
+    EXPECT_EQ(doc.ListView1.Captions(), document);
+    EXPECT_EQ(doc.ListView1.Items(0).ImageIndex, 2);
+    EXPECT_EQ(state.DataGewijzigd, 0);
+
+    TListView L1, L2;
+    ASSERT_TRUE(formats->ImportOZI_CE(path, &L1, &L2, nullptr));
+    EXPECT_EQ(L2.Captions(), (QStringList{"A", "B, b", "C", "D"}));
+    EXPECT_EQ(Types(L1), (QStringList{"0:0", "1:0", "1:0", "0:0"}));
+
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage("This file does not have a valid format!", 1);
+    TListView none, noNames;
+    EXPECT_FALSE(formats->ImportOZI_CE(File("x.rt2", kRouteHeader + RoutePoint(1, "A", "1", "2")), &none,
+                                       &noNames, nullptr));
+    EXPECT_EQ(none.Count(), 0);
+}
+
+TEST_F(Ozi, TracksAreNamedByTheirDateAndTime)
+{
+    TListView L1, L2;
+    const QString path = File("t.plt", kTrackHeader + TrackPoint("  52.1", " 4.5", "01-Jan-23, 12:00:00") +
+                                           TrackPoint("52.2", "4.6", ",") + "52.3\r\n" +
+                                           TrackPoint("-052.3", "+004.7", " 02-Jan-23, 08:15:00 "));
+    ASSERT_TRUE(formats->ImportOZI_PLT(path, &L1, &L2, nullptr));
+    EXPECT_EQ(L1.Captions(),
+              (QStringList{"450000|5210000|01-Jan-23, 12:00:00|0|", "460000|5220000|WayPoint|0|",
+                           "470000|-5230000|02-Jan-23, 08:15:00|2|"}));
+
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage("This file does not have a valid format!", 1);
+    TListView none, noNames;
+    EXPECT_FALSE(formats->ImportOZI_PLT(File("x.plt", kRouteHeader), &none, &noNames, nullptr));
+}
+
+TEST_F(Ozi, WaypointFilesOpenThroughTheWaypointEnding)
+{
+    const QString path =
+        File("w.wpt", kWaypointHeader + "1,Hotel,52.5,4.25,,0,1,3,0,65535,Late check-in,0,0\r\n\r\n   \r\n"
+                                        "2,Short,1\r\n3, ,-1.5,-2.5\r\n4,A|b &amp; c,1,2,,,,,,,,x\r\n");
+    TFormMaps read{2};
+    ASSERT_TRUE(Open(path, read.ListView1, read.ListView2, &read));
+    EXPECT_EQ(read.ListView1.Captions(),
+              (QStringList{"425000|5250000|Hotel; Late check-in|0|", "-250000|-150000|WayPoint|0|",
+                           "200000|100000|A_b & c|0|"}));
+    EXPECT_EQ(Types(read.ListView1), (QStringList{"0:0", "0:0", "0:0"})) << "no last-point rule";
+    EXPECT_TRUE(files->CheckSize);
+
+    // A PCX5 file is not read yet.
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage("not available", 1);
+    TListView L1, L2;
+    EXPECT_FALSE(Open(File("p.wpt", "H  SOFTWARE NAME & VERSION\r\n"), L1, L2, nullptr));
+}
+
+TEST_F(Ozi, CancelAfterThreeRecordsKeepsThemAndEndsTheOpening)
+{
+    int cancelAt = 3;
+    formats->frame().afterRecord = [&](int read) {
+        if (read == cancelAt)
+            state.StopImport.Tag = 1;
+    };
+    QByteArray route = kRouteHeader, track = kTrackHeader;
+    for (int i = 1; i <= 5; ++i) {
+        route += RoutePoint(i, "P" + QByteArray::number(i), "50." + QByteArray::number(i), "4");
+        track += TrackPoint("50." + QByteArray::number(i), "4", "d,t");
+    }
+    for (const auto &[name, bytes] : {std::pair{"c.rte", route}, std::pair{"c.plt", track}}) {
+        TListView L1, L2;
+        EXPECT_FALSE(Open(File(name, bytes), L1, L2, nullptr)) << name; // no Navigon reader's message
+        EXPECT_EQ(Types(L1), (QStringList{"0:0", "0:0", "2:2"})) << name;
+        EXPECT_EQ(L2.Items(2).ImageIndex, 2) << name;
+        EXPECT_EQ(services.Formats->calls.filter("ImportNavigonRTE").size(), 0);
+    }
+    // The next reading starts uncancelled.
+    cancelAt = 0;
+    TListView L1, L2;
+    EXPECT_TRUE(Open(folder.filePath("c.rte"), L1, L2, nullptr));
+    EXPECT_EQ(L1.Count(), 5);
+}
+
+TEST_F(Ozi, AFileOfAnotherKindFallsThroughOrIsRefused)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *message;
+    } cases[] = {
+        {"n.rte", "[Route]\r\n", "\".rte\""}, // the Navigon reader's turn
+        {"e.rte", "", "\".rte\""},
+        {"b.rt2", QByteArray("\0\xff\x01", 3), "valid format"},
+        {"b.plt", "oziexplorer", "valid format"},
+    };
+    for (const auto &c : cases) {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage(c.message, 1);
+        TFormMaps read{2};
+        EXPECT_FALSE(Open(File(c.name, c.bytes), read.ListView1, read.ListView2, &read)) << c.name;
+        EXPECT_EQ(read.ListView1.Count(), 0) << c.name;
+    }
+}
+
+TEST_F(Ozi, ScratchListsLeaveTheDocumentUnmodified)
+{
+    const QString route = File("s.rte", kRouteHeader + RoutePoint(1, "A", "1", "2"));
+    const QString track = File("s.plt", kTrackHeader + TrackPoint("1", "2", "d,t"));
+    for (const QString &path : {route, track}) {
+        state.DataGewijzigd = 0;
+        TListView L1, L2;
+        ASSERT_TRUE(Open(path, L1, L2, nullptr));
+        EXPECT_EQ(state.DataGewijzigd, 0) << path.toStdString();
+        TFormMaps read{2};
+        ASSERT_TRUE(Open(path, read.ListView1, read.ListView2, &read));
+        EXPECT_EQ(state.DataGewijzigd, 1) << path.toStdString();
+    }
+}
+
+TEST_F(Ozi, SaveWritesTheRouteAndAFailedWriteKeepsTheOldFile)
+{
+    const QString base = folder.filePath("trip");
+    state.BestandsNaamCaption = myBestandsNaamCaption[1] = base;
+    ExtNameCaption = state.PerTab[1].myExtNameCaption = ".rte";
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << QStringLiteral("%1|5000000|Point %1|0|").arg(100000 + i);
+    Document(lines);
+    state.DataGewijzigd = state.PerTab[1].myDataGewijzigd = 1;
+    WriteBytes(base + ".rte", "old");
+    {
+        FileSizeLimit full(4096);
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("An error has occurred trying to save the file:", 1);
+        services.RouteFiles->M_File_SaveClick(nullptr);
+    }
+    EXPECT_EQ(ReadBytes(base + ".rte"), "old");
+    EXPECT_EQ(state.PerTab[1].myDataGewijzigd, 1);
+    EXPECT_EQ(FolderEntries(folder.path()), QStringList{"trip.rte"});
+
+    services.RouteFiles->M_File_SaveClick(nullptr);
+    EXPECT_TRUE(ReadBytes(base + ".rte").startsWith(kRouteHeader.left(34)));
+    EXPECT_TRUE(ReadBytes(base + ".rte").contains("R,0,TRIP,,\r\nW,0,1,1,Point 100000,50.00000,1.00000,"));
+    EXPECT_EQ(state.PerTab[1].myDataGewijzigd, 0);
+}
+
+TEST_F(Ozi, AWriteIntoALockedFolderFails)
+{
+    Document({"100000|5000000|A|0|"});
+    const QString locked = folder.filePath("locked");
+    QDir().mkpath(locked);
+    const QString old = locked + "/old.rte";
+    WriteBytes(old, "old");
+    LockedFolder lock(locked);
+    if (!lock.done())
+        GTEST_SKIP() << "this file system cannot lock a folder";
+    EXPECT_FALSE(formats->SaveOZI(old));
+    EXPECT_FALSE(formats->SaveOZI_CE(locked + "/new.rt2"));
+    EXPECT_EQ(ReadBytes(old), "old");
+    EXPECT_EQ(FolderEntries(locked), QStringList{"old.rte"});
+}
+
+// --- GPSBabel as the peer ---------------------------------------------------
+
+// "lat lon name" of unicsv lines (No,Latitude,Longitude,Name,...).
+QStringList BabelPoints(const QStringList &unicsv)
+{
+    QStringList points;
+    for (const QString &line : unicsv.mid(1)) {
+        const QStringList f = line.trimmed().split(',');
+        if (f.size() >= 4)
+            points << QStringLiteral("%1 %2 %3")
+                          .arg(f[1].toDouble(), 0, 'f', 5)
+                          .arg(f[2].toDouble(), 0, 'f', 5)
+                          .arg(QString(f[3]).remove('"'));
+    }
+    return points;
+}
+
+// "lat lon name" of point lines.
+QStringList OurPoints(const TListView &L1)
+{
+    QStringList points;
+    for (int i = 0; i < L1.Count(); ++i) {
+        TPointLine p;
+        ReadPointLine(L1.Items(i).Caption, &p);
+        points << QStringLiteral("%1 %2 %3")
+                      .arg(p.Lat.toInt() / 1e5, 0, 'f', 5)
+                      .arg(p.Lon.toInt() / 1e5, 0, 'f', 5)
+                      .arg(p.Name);
+    }
+    return points;
+}
+
+TEST_F(Ozi, GpsBabelReadsOurRoute)
+{
+    Document({"720000|4610000|Start|0|", "-7312345|-4620001|Caf\u00e9|0|", "12345678|89999|End|2|"});
+    const QString path = folder.filePath("ours.rte");
+    ASSERT_TRUE(formats->SaveOZI(path));
+    const QStringList babel =
+        Babel({"-r", "-i", "ozi", "-f", path, "-o", "unicsv", "-F", "-"}).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(BabelPoints(babel), OurPoints(doc.ListView1));
+}
+
+TEST_F(Ozi, WeReadWhatGpsBabelWrites)
+{
+    const QString gpx =
+        File("in.gpx", "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"t\" "
+                       "xmlns=\"http://www.topografix.com/GPX/1/1\">"
+                       "<wpt lat=\"52.12345\" lon=\"4.54321\"><name>Hotel</name>"
+                       "<desc>Late check-in</desc></wpt>"
+                       "<wpt lat=\"-33.5\" lon=\"-70.25\"><name>Camp</name></wpt>"
+                       "<rte><name>A</name><rtept lat=\"46.1\" lon=\"7.2\"><name>Start</name></rtept>"
+                       "<rtept lat=\"46.2\" lon=\"7.3\"><name>Top</name></rtept></rte>"
+                       "<rte><name>B</name><rtept lat=\"46.3\" lon=\"-7.4\"><name>End</name></rtept>"
+                       "</rte><trk><name>T</name><trkseg>"
+                       "<trkpt lat=\"46.1\" lon=\"7.2\"><time>2023-01-01T12:00:00Z</time></trkpt>"
+                       "<trkpt lat=\"46.11\" lon=\"7.21\"></trkpt>"
+                       "<trkpt lat=\"-46.12\" lon=\"-7.22\"></trkpt></trkseg></trk></gpx>");
+    const struct
+    {
+        const char *kind, *file;
+        QStringList points;
+    } cases[] = {
+        // Several routes become one list; the last point is a destination.
+        {"-r", "b.rte", {"46.10000 7.20000 Start:0", "46.20000 7.30000 Top:0", "46.30000 -7.40000 End:2"}},
+        // GPSBabel leaves the date and time empty: unnamed points.
+        {"-t",
+         "b.plt",
+         {"46.10000 7.20000 WayPoint:0", "46.11000 7.21000 WayPoint:0", "-46.12000 -7.22000 WayPoint:2"}},
+        // The description follows the name; no last-point rule.
+        {"-w", "b.wpt", {"52.12345 4.54321 Hotel; Late check-in:0", "-33.50000 -70.25000 Camp; Camp:0"}},
+    };
+    for (const auto &c : cases) {
+        const QString out = folder.filePath(c.file);
+        Babel({c.kind, "-i", "gpx", "-f", gpx, "-o", "ozi", "-F", out});
+        TListView L1, L2;
+        ASSERT_TRUE(Open(out, L1, L2, nullptr)) << c.file;
+        QStringList points = OurPoints(L1);
+        for (int i = 0; i < points.size(); ++i)
+            points[i] += ':' + L1.Items(i).Caption.section('|', 3, 3);
+        EXPECT_EQ(points, c.points) << c.file;
+    }
+}
+
+} // namespace

@@ -1,0 +1,277 @@
+// The commands whose window or subsystem is not built yet: each shows the one
+// "… is not available in this version." box, once, and changes nothing (no
+// file written, no tab opened or closed, no document or setting changed).
+// One row a user action, on the real main window with the program's own
+// services and an own route file on the map page in its stub mode. When a
+// command lands, its row leaves the table and the command gets its own test.
+#include "FormVexa.h"
+#include "StubMapPages.h"
+#include "Wiring.h"
+#include "document/FormMapsWindow.h"
+
+#include "FormVexaState.h"
+#include "Services.h"
+
+#include "AppGlobals.h"
+#include "Browser.h"
+#include "Dialogs.h"
+#include "ProcessMessages.h"
+#include "Registry.h"
+#include "ScriptedDialogs.h"
+#include "Settings.h"
+#include "TestFiles.h"
+
+#include <QAction>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+// The engine reads its settings before the application object exists.
+void TestApplicationSetup()
+{
+    CreateGlobalCEFApp();
+}
+
+namespace {
+
+constexpr int kWaitMs = 30000;
+
+// Public: the table's rows reach it.
+class NotAvailable : public ::testing::Test
+{
+public:
+    StubMapPages pages;
+    QTemporaryDir documents;
+    FormVexaState state;
+    Services services;
+    std::unique_ptr<TFormVexa> window;
+    int route = 0; // its tab number
+
+    void SetUp() override
+    {
+        pages.Prepare(state);
+        if (HasFatalFailure())
+            return;
+        RegisterSubsystems(state, services);
+        window = std::make_unique<TFormVexa>(state, services);
+        window->resize(1100, 750);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+        const QString tour = documents.filePath("Tour.vxr");
+        // An own route file as plain text: the points, then its options line
+        // and its read-only mark (both empty).
+        WriteBytes(
+            tour, "430000|5210000|Start|4|\r\n440000|5220000|Middle|0|\r\n450000|5230000|End|2|\r\n\r\n\r\n");
+        ASSERT_TRUE(Open(tour, &route));
+        // A route over the limit is offered to be split.
+        WriteMyProfileString("Options", "LargeFile", "3");
+    }
+    void TearDown() override
+    {
+        // The windows go while the data folder is still there.
+        window.reset();
+        ExtNameCaption.clear();
+    }
+
+    // Opens the file in a tab and runs the page event pump until the page
+    // made the window usable again, as the program does after an open.
+    bool Open(const QString &file, int *tab)
+    {
+        if (!services.RouteFiles->BestandOpenenInTab(file) || !state.CurrentFormMaps)
+            return false;
+        *tab = state.CurrentFormMaps->Tag;
+        services.MainWindow->SetTimerEnabled("TimerReceiveData", true);
+        const bool ready = WaitUntil(
+            [&] { return state.EnvironmentEnabled == 1 && state.CurrentFormMaps->SpeedButtonSearch.Enabled; },
+            kWaitMs);
+        services.MainWindow->SetTimerEnabled("TimerReceiveData", false);
+        return ready;
+    }
+    // Brings the document forward with its first point selected, and the
+    // window's controls in line with it.
+    void Show(int tab)
+    {
+        services.MainWindow->ShowTab(tab);
+        for (int i = 0; i < state.ListView1.Count(); ++i)
+            state.ListView1.Items(i).Selected = i == 0;
+        state.List1Sel = 0;
+        services.Editing->ListView1SelectItem(0, true);
+        services.MainWindow->EnDisAble(true);
+        window->ShowControlState();
+    }
+    QAction *Item(const char *name) const { return window->findChild<QAction *>(QLatin1String(name)); }
+    QToolButton *MainButton(const char *name) const
+    {
+        return qobject_cast<QToolButton *>(window->Component(QLatin1String(name)));
+    }
+    TFormMapsWindow *DocumentWindow() const
+    {
+        return window->findChild<TFormMapsWindow *>(
+            QStringLiteral("FormMaps_%1").arg(state.CurrentFormMaps->Tag));
+    }
+    QToolButton *DocumentButton(const char *name) const
+    {
+        return DocumentWindow()->findChild<QToolButton *>(QLatin1String(name));
+    }
+    // A result button of the map (road book, print, print map), enabled as
+    // the page makes it once it has calculated the route.
+    QToolButton *ResultButton(const char *name)
+    {
+        StateControl TFormMaps::*control = QByteArray(name) == "SpeedButton7"   ? &TFormMaps::SpeedButton7
+                                           : QByteArray(name) == "SpeedButton9" ? &TFormMaps::SpeedButton9
+                                                                                : &TFormMaps::SpeedButton10;
+        (state.CurrentFormMaps->*control).Enabled = true;
+        QToolButton *button = DocumentButton(name);
+        button->setEnabled(true);
+        return button;
+    }
+    static void Trigger(QAction *item)
+    {
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+        item->trigger();
+    }
+    static void Click(QAbstractButton *button)
+    {
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+        button->click();
+    }
+    static void Release(QWidget *widget, Qt::MouseButton button)
+    {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), widget->mapToGlobal(QPointF(3, 3)),
+                            button, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &release);
+    }
+
+    // What a command must leave as it was: the files of the data folder and
+    // of the documents' folder, the settings, the tabs and their documents,
+    // and the drop-window toggle.
+    QStringList Everything() const
+    {
+        QStringList lines;
+        for (const QString &folder : {PadDocCaption, documents.path()}) {
+            QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                const QFileInfo file(files.next());
+                lines << QStringLiteral("file %1 %2 %3")
+                             .arg(file.filePath())
+                             .arg(file.size())
+                             .arg(file.lastModified().toMSecsSinceEpoch());
+            }
+        }
+        lines.sort();
+        lines << "settings " + QString::fromLatin1(ReadBytes(platform::Registry::DefaultFilePath()).toHex());
+        for (const TTabSheet &sheet : state.PageControl1.Pages) {
+            const TFormMaps &form = *sheet.Form;
+            lines << QStringLiteral("tab %1 %2 modified %3 sounds %4/%5")
+                         .arg(sheet.Tag)
+                         .arg(myBestandsNaamCaption[sheet.Tag])
+                         .arg(state.PerTab[sheet.Tag].myDataGewijzigd)
+                         .arg(form.ListViewSounds.Count())
+                         .arg(form.ListViewSounds.Tag);
+            lines << form.ListView1.Captions() << form.ListViewNotes.Captions();
+        }
+        lines << QStringLiteral("modified %1").arg(state.DataGewijzigd);
+        lines << QStringLiteral("drop window %1").arg(MainButton("SpeedButton26")->isChecked());
+        return lines;
+    }
+};
+
+TEST_F(NotAvailable, EachCommandShowsTheBoxOnceAndChangesNothing)
+{
+    using Fixture = NotAvailable;
+    const struct Row
+    {
+        const char *action;  // what the user does
+        const char *feature; // the command the box names
+        std::function<void(Fixture &)> run;
+    } table[] = {
+        {"File > Library", "Library", [](Fixture &f) { Trigger(f.Item("M_File_Library")); }},
+        {"the Library button", "Library", [](Fixture &f) { Click(f.MainButton("SpeedButton13")); }},
+        {"File > Properties", "Properties", [](Fixture &f) { Trigger(f.Item("M_File_Properties")); }},
+        {"File > Print", "Print", [](Fixture &f) { Trigger(f.Item("M_File_Print")); }},
+        {"File > Save as document", "Save as document",
+         [](Fixture &f) { Trigger(f.Item("M_File_Document")); }},
+        {"File > Size > Split", "Split",
+         [](Fixture &f) {
+             emit f.window->findChild<QMenu *>("M_File_Size")->aboutToShow();
+             Trigger(f.Item("M_File_Split"));
+         }},
+        {"Yes to the size check's offer to split", "Split",
+         [](Fixture &f) { f.window->ActieBijTeGrootBestand(true); }},
+        {"the map's road book button", "Road book",
+         [](Fixture &f) { Click(f.ResultButton("SpeedButton7")); }},
+        {"Ctrl+Alt+R (open road book)", "Road book",
+         [](Fixture &f) {
+             f.ResultButton("SpeedButton7");
+             Trigger(f.Item("M_File_OpenRoadBook_Key"));
+         }},
+        {"the map's print button", "Print", [](Fixture &f) { Click(f.ResultButton("SpeedButton9")); }},
+        {"the map's print map button", "Print map",
+         [](Fixture &f) { Click(f.ResultButton("SpeedButton10")); }},
+        {"a right click on print map (the map without markers)", "Print map",
+         [](Fixture &f) {
+             QToolButton *button = f.ResultButton("SpeedButton10");
+             QEvent enter(QEvent::Enter);
+             QApplication::sendEvent(button, &enter);
+             Release(button, Qt::RightButton);
+         }},
+        {"the Notes button", "Notes", [](Fixture &f) { Click(f.MainButton("SpeedButtonMakeNotes")); }},
+        {"a double click on a point", "Notes",
+         [](Fixture &f) {
+             QWidget *list = f.window->ListView1->viewport();
+             QTest::mouseDClick(
+                 list, Qt::LeftButton, Qt::NoModifier,
+                 f.window->ListView1->visualItemRect(f.window->ListView1->topLevelItem(0)).center());
+         }},
+        {"Waypoint > Add sound", "Add sound", [](Fixture &f) { Trigger(f.Item("M_Waypoint_Sound")); }},
+        {"Waypoint > Search on the map (Ctrl+F)", "Search on the map",
+         [](Fixture &f) { Trigger(f.Item("M_Waypoint_SearchOnMap")); }},
+        {"the search panel's picture", "Search on the map",
+         [](Fixture &f) { Release(f.DocumentWindow()->findChild<QWidget *>("Image5"), Qt::LeftButton); }},
+        {"F8 (update current POI files)", "Update current POI files",
+         [](Fixture &f) { Trigger(f.Item("M_TomTom_POI_Update")); }},
+        {"the drop-window toggle", "Drag and drop window",
+         [](Fixture &f) {
+             QToolButton *toggle = f.MainButton("SpeedButton26");
+             ASSERT_FALSE(toggle->isChecked());
+             Click(toggle);
+             EXPECT_FALSE(toggle->isChecked()) << "the toggle stays up";
+         }},
+    };
+
+    for (const Row &row : table) {
+        SCOPED_TRACE(row.action);
+        Show(route);
+        QCoreApplication::processEvents();
+        const QStringList before = Everything();
+        {
+            // Questions on the way are answered Yes.
+            ScriptedDialogs dialogs;
+            dialogs.answerAnyMessage(MsgBox::IdYes);
+            row.run(*this);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(
+                dialogs.messagesShown().filter("is not available in this version."),
+                QStringList{QStringLiteral("\"%1\" is not available in this version.").arg(row.feature)});
+        }
+        EXPECT_EQ(Everything(), before);
+    }
+}
+
+} // namespace
