@@ -157,6 +157,33 @@
     });
   }
 
+  // The order by road of the points (the optimiser's pages): the routing
+  // service's trip from the first point, ending at the last one when
+  // keepLast. Resolves to the new position of every point, in input order;
+  // rejects when the service is missing or does not answer with a trip.
+  // options: service, walking, keepLast.
+  function trip(points, options) {
+    var service = options.service ? String(options.service) : '';
+    if (!service || points.length < 2) return Promise.reject(new Error('no routing service'));
+    var q = service.indexOf('?');
+    var base = (q >= 0 ? service.substring(0, q) : service).replace(/\/+$/, '');
+    var extra = q >= 0 ? service.substring(q + 1) : '';
+    var coords = points.map(function (p) { return deg(p.lng) + ',' + deg(p.lat); }).join(';');
+    var url = base + '/trip/v1/' + (options.walking ? 'foot' : 'driving') + '/' + coords +
+      '?roundtrip=false&source=first&destination=' + (options.keepLast ? 'last' : 'any') + '&overview=false';
+    return fetchJson(extra ? url + '&' + extra : url).then(function (answer) {
+      var w = answer && answer.code === 'Ok' ? answer.waypoints : null;
+      if (!w || w.length !== points.length) throw new Error('no trip');
+      var seen = {};
+      return w.map(function (p) {
+        var k = p.waypoint_index;
+        if (typeof k !== 'number' || k < 0 || k >= points.length || seen[k]) throw new Error('no trip');
+        seen[k] = true;
+        return k;
+      });
+    });
+  }
+
   // Calculates the legs between consecutive points.
   // options: service, groupMax, walking, offRoad, avoidHighways, avoidTolls,
   // onProgress(legsDone, legCount). Returns { promise, cancel }.
@@ -310,6 +337,7 @@
     formatDistance: formatDistance,
     formatDuration: formatDuration,
     calculate: calculate,
+    trip: trip,
     nearestRoad: nearestRoad,
     decodePolyline: decodePolyline
   };

@@ -50,6 +50,12 @@ DialogSeam *InstallDialogSeam(DialogSeam *seam)
 
 int myMessageBox(const QString &text, int flags) { return g_seam->messageBox(text, flags); }
 
+bool DialogSeam::inputSecret(const QString &caption, const QString &, QString *)
+{
+    qWarning("This dialog seam asks for no secrets; \"%s\" answered as cancelled", qPrintable(caption));
+    return false;
+}
+
 FileDialogAnswer DialogSeam::fileDialog(const FileDialogRequest &request)
 {
     qWarning("This dialog seam shows no file dialogs; \"%s\" answered as cancelled",

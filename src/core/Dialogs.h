@@ -81,6 +81,9 @@ public:
 
     // A one-line text question; false when cancelled.
     virtual bool inputText(const QString &caption, const QString &prompt, QString *value) = 0;
+    // A one-line question for a secret (a password): what is typed is not
+    // shown and nothing is proposed. Without an implementation: cancelled.
+    virtual bool inputSecret(const QString &caption, const QString &prompt, QString *value);
 
     // A window of the program shown modally (a QDialog); name is its object
     // name. Returns the dialog's result code.

@@ -66,6 +66,24 @@ std::int64_t TenThousandths(QStringView text)
     return negative ? -v : v;
 }
 
+double LatitudeRadians(qint64 lat)
+{
+    return double(lat) * kPi / 1800000;
+}
+
+// The one haversine all distances share, so a cached cosine gives the very
+// same metres as one computed on the spot.
+double Haversine(qint64 latA, qint64 lngA, double cosLatA, qint64 latB, qint64 lngB, double cosLatB)
+{
+    const double dLat = double(latB - latA) * kPi / 1800000;
+    const double dLng = double(lngB - lngA) * kPi / 1800000;
+    const double sLat = std::sin(dLat / 2), sLng = std::sin(dLng / 2);
+    // Rounding can push h a hair past 1 for antipodes; sqrt(1 - h) must stay real.
+    const double h = std::clamp(sLat * sLat + cosLatA * cosLatB * sLng * sLng, 0.0, 1.0);
+    const double c = 2 * std::atan2(std::sqrt(h), std::sqrt(1 - h));
+    return kEarthRadius * c;
+}
+
 } // namespace
 
 double GetDistanceBetweenExact(const TLocation &a, const TLocation &b)
@@ -76,20 +94,26 @@ double GetDistanceBetweenExact(const TLocation &a, const TLocation &b)
 
 double DistanceOfTenThousandths(qint64 latA, qint64 lngA, qint64 latB, qint64 lngB)
 {
-    const double dLat = double(latB - latA) * kPi / 1800000;
-    const double dLng = double(lngB - lngA) * kPi / 1800000;
-    const double radLatA = double(latA) * kPi / 1800000;
-    const double radLatB = double(latB) * kPi / 1800000;
-    const double sLat = std::sin(dLat / 2), sLng = std::sin(dLng / 2);
-    // Rounding can push h a hair past 1 for antipodes; sqrt(1 - h) must stay real.
-    const double h = std::clamp(sLat * sLat + std::cos(radLatA) * std::cos(radLatB) * sLng * sLng, 0.0, 1.0);
-    const double c = 2 * std::atan2(std::sqrt(h), std::sqrt(1 - h));
-    return kEarthRadius * c;
+    return Haversine(latA, lngA, std::cos(LatitudeRadians(latA)), latB, lngB, std::cos(LatitudeRadians(latB)));
 }
 
 qint32 GetDistanceBetween(const TLocation &a, const TLocation &b)
 {
     return qint32(std::nearbyint(GetDistanceBetweenExact(a, b)));
+}
+
+TLocationReading ReadLocation(const TLocation &location)
+{
+    TLocationReading reading;
+    reading.lat = TenThousandths(location.lat);
+    reading.lng = TenThousandths(location.lng);
+    reading.cosLat = std::cos(LatitudeRadians(reading.lat));
+    return reading;
+}
+
+qint32 GetDistanceBetween(const TLocationReading &a, const TLocationReading &b)
+{
+    return qint32(std::nearbyint(Haversine(a.lat, a.lng, a.cosLat, b.lat, b.lng, b.cosLat)));
 }
 
 qint32 CountDistances(const TLocationsArray &locations)

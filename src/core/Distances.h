@@ -33,6 +33,20 @@ double GetDistanceBetweenExact(const TLocation &a, const TLocation &b);
 // their coordinates as integers.
 double DistanceOfTenThousandths(qint64 latA, qint64 lngA, qint64 latB, qint64 lngB);
 
+// A location read once, for searches that measure it against many others:
+// its coordinates in whole 1/10000 degree and the cosine of its latitude.
+// The distance of two readings equals GetDistanceBetween of their texts.
+struct TLocationReading
+{
+    qint64 lat = 0;
+    qint64 lng = 0;
+    double cosLat = 1;
+};
+
+// Throws std::invalid_argument as GetDistanceBetween does.
+TLocationReading ReadLocation(const TLocation &location);
+qint32 GetDistanceBetween(const TLocationReading &a, const TLocationReading &b);
+
 // The sum of the rounded legs between neighbours in array order; 0 for fewer
 // than two locations.
 qint32 CountDistances(const TLocationsArray &locations);

@@ -2,19 +2,12 @@
 
 #include "AppGlobals.h"
 #include "Ansi.h"
-#include "SafeFile.h"
-#include "SecretStore.h"
 #include "Settings.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace {
-
-const QString kSchema = QStringLiteral("org.vexa.CloudAccount");
-const QString kAttribute = QStringLiteral("login");
 
 // The older scrambles: each UTF-16 code unit less kMDigOffset as three
 // digits; the legacy file holds its text from kLegacyStart on, each
@@ -24,77 +17,9 @@ constexpr int kLegacyStart = 16;
 constexpr int kLegacyOffset = 11;
 constexpr int kLegacyReadLimit = 8192;
 
-class FileStore : public CloudPasswordStore
+platform::PasswordStore &Store()
 {
-public:
-    QString load(const QString &) override
-    {
-        QByteArray bytes;
-        if (platform::ReadWholeFile(CloudPasswordFile(), &bytes) != platform::ReadResult::Read)
-            return {};
-        return QString::fromUtf8(bytes);
-    }
-    bool save(const QString &, const QString &password) override
-    {
-        const QString path = CloudPasswordFile();
-        if (password.isEmpty())
-            return !QFileInfo::exists(path) || QFile::remove(path);
-        if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-            return false;
-        // The temporary file is made with mode 0600 before a byte is written,
-        // whatever an earlier file allowed.
-        return platform::WritePrivateFileAtomically(path, password.toUtf8());
-    }
-};
-
-class MemoryStore : public CloudPasswordStore
-{
-public:
-    QString load(const QString &) override { return password_; }
-    bool save(const QString &, const QString &password) override
-    {
-        password_ = password;
-        return true;
-    }
-
-private:
-    QString password_;
-};
-
-class KeyringStore : public CloudPasswordStore
-{
-public:
-    QString load(const QString &login) override
-    {
-        return platform::LookupSecret(kSchema, kAttribute, login).value_or(QString());
-    }
-    bool save(const QString &login, const QString &password) override
-    {
-        if (password.isEmpty())
-            return platform::ClearSecret(kSchema, kAttribute, login);
-        return platform::StoreSecret(kSchema, kAttribute, login, QStringLiteral("Vexa cloud account"),
-                                     password);
-    }
-};
-
-std::unique_ptr<CloudPasswordStore> &Installed()
-{
-    static std::unique_ptr<CloudPasswordStore> store;
-    return store;
-}
-
-CloudPasswordStore &Store()
-{
-    std::unique_ptr<CloudPasswordStore> &store = Installed();
-    if (!store) {
-        if (platform::SecretServiceAvailable())
-            store = MakeKeyringPasswordStore();
-        else if (RemovableDevice == 1)
-            store = MakeMemoryPasswordStore();
-        else
-            store = MakeFilePasswordStore();
-    }
-    return *store;
+    return platform::PasswordStoreFor(CloudPasswordUse(), RemovableDevice == 1);
 }
 
 QString Login()
@@ -143,30 +68,21 @@ void TakeOverOlderForms()
 
 } // namespace
 
+const platform::PasswordUse &CloudPasswordUse()
+{
+    static const platform::PasswordUse use{QStringLiteral("org.vexa.CloudAccount"), QStringLiteral("login"),
+                                           QStringLiteral("Vexa cloud account"), QStringLiteral("cloud-account")};
+    return use;
+}
+
 QString CloudPasswordFile()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/Vexa/cloud-account");
+    return platform::PasswordFile(CloudPasswordUse());
 }
 
-std::unique_ptr<CloudPasswordStore> MakeFilePasswordStore()
+void InstallCloudPasswordStore(std::unique_ptr<platform::PasswordStore> store)
 {
-    return std::make_unique<FileStore>();
-}
-
-std::unique_ptr<CloudPasswordStore> MakeMemoryPasswordStore()
-{
-    return std::make_unique<MemoryStore>();
-}
-
-std::unique_ptr<CloudPasswordStore> MakeKeyringPasswordStore()
-{
-    return std::make_unique<KeyringStore>();
-}
-
-void InstallCloudPasswordStore(std::unique_ptr<CloudPasswordStore> store)
-{
-    Installed() = std::move(store);
+    platform::InstallPasswordStore(CloudPasswordUse(), std::move(store));
 }
 
 void SaveTTPW(const QString &password)

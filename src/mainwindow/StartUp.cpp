@@ -660,6 +660,14 @@ bool OpenWebAddress(const QString &address)
     return QDesktopServices::openUrl(QUrl(address.trimmed(), QUrl::StrictMode));
 }
 
+bool OpenLocalFile(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    platform::KeepDescriptorsFromChildren();
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
 StartUpEnvironment StartUpEnvironment::ForThisProcess()
 {
     StartUpEnvironment environment;

@@ -186,3 +186,6 @@ bool IsWebAddress(const QString &address);
 // Opens such an address in the user's web browser; false, opening nothing,
 // for any other text.
 bool OpenWebAddress(const QString &address);
+// Opens an ordinary file of this computer with the desktop's program for its
+// kind; false, opening nothing, for anything that is no such file.
+bool OpenLocalFile(const QString &path);

@@ -11,9 +11,11 @@
 #include "MapPageServices.h"
 #include "MapRequests.h"
 #include "NamesPageBrowser.h"
+#include "PageJobsBrowser.h"
 #include "POIsServices.h"
 #include "PortableDeviceServices.h"
 #include "RouteFilesServices.h"
+#include "ToolsServices.h"
 #include "TransferServices.h"
 
 #include <memory>
@@ -48,6 +50,7 @@ void RegisterSubsystems(FormVexaState &state, Services &services)
     services.Preferences.replace(std::make_unique<DefaultAnswersPreferences>());
     services.MapPage.replace(std::make_unique<MapPageServices>(state, services));
     RegisterNamesPageFactory(BrowserNamesPageFactory(state));
+    services.PageJobs.replace(std::make_unique<PageJobsBrowser>(state));
     services.Editing.replace(std::make_unique<EditingServices>(state, services));
     services.MapEvents.replace(std::make_unique<MapRequestEvents>(state, services));
     services.RouteFiles.replace(std::make_unique<RouteFilesServices>(state, services));
@@ -55,4 +58,5 @@ void RegisterSubsystems(FormVexaState &state, Services &services)
     services.Navigator.replace(std::make_unique<PortableDeviceServices>(state, services));
     services.Devices.replace(std::make_unique<DevicesService>(state, services));
     services.POIs.replace(std::make_unique<POIsServices>(state, services));
+    services.Planning.replace(std::make_unique<ToolsServices>(state, services));
 }

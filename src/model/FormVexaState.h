@@ -359,6 +359,9 @@ struct FormVexaState
     StateLabel lblAbort;               // Tag: the answer of the touristic-route dialog
     StateLabel lblDragDrop;            // Tag 1 while the drop window exists
     StateLabel LabelTomTom;            // Tag 1 while the POI installation installs
+    // The answer of the navigator-not-found choice: Tag 0 none, 1 a folder,
+    // 2 TomTom HOME; Caption the folder (HOME's download folder for 2).
+    StateLabel LabelCopyPOI;
     StateLabel AutoUpdate;             // Tag 1 around an automatic update check
     StateLabel lblEditCaption;         // Caption: the edited text, Tag: its point number
     StateLabel lblRename;              // Caption: the rename dialog's answer, Tag 1 when it was given

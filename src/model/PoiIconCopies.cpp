@@ -3,7 +3,11 @@
 #include "FormVexaState.h"
 #include "TFormMaps.h"
 
+#include "SafeFile.h"
+
+#include <QBuffer>
 #include <QColor>
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -67,4 +71,19 @@ QImage DefaultPoiPicture()
         }
     }
     return picture;
+}
+
+QByteArray PoiIconFileBytes(const QString &besideFile, const QImage &picture)
+{
+    if (!besideFile.isEmpty() && QFileInfo(besideFile).isFile()) {
+        QByteArray bytes;
+        if (platform::ReadWholeFile(besideFile, &bytes) == platform::ReadResult::Read)
+            return bytes;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (picture.isNull() || !picture.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP"))
+        return {};
+    return bytes;
 }

@@ -5,7 +5,9 @@
 // file readers and the picture command of the point list both make them
 // here, so that every way in leaves the same copies.
 
+#include <QByteArray>
 #include <QImage>
+#include <QString>
 
 struct FormVexaState;
 class TFormMaps;
@@ -40,3 +42,8 @@ void FillPoiImageList(FormVexaState &FormVexa, const QImage &icon);
 // get the picture, ImgGPI1 its upside-down copy, and the main window's list
 // icons the picture four times. The Tags stay as they are.
 void SetPoiIconCopies(FormVexaState &FormVexa, TFormMaps &form, const QImage &icon);
+
+// The bytes of an icon that goes along with a POI file: the file beside it
+// (besideFile, when that is an ordinary file that can be read), else the
+// picture as a 24-bit bitmap; empty when there is neither.
+QByteArray PoiIconFileBytes(const QString &besideFile, const QImage &picture);

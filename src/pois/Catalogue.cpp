@@ -122,12 +122,10 @@ QString CaseKey(const QString &text)
     return text.toCaseFolded();
 }
 
-// Sorted as a sorted list box shows its rows: by the user's collation,
-// without regard to case.
+// Sorted as a sorted list box shows its rows.
 void SortAsList(QStringList &rows)
 {
-    QCollator collator{QLocale()};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const QCollator collator = ListRowCollator();
     std::stable_sort(rows.begin(), rows.end(),
                      [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
 }
@@ -226,6 +224,13 @@ POICatalogue::POICatalogue(const QStringList &lines)
         else if (EndsWithTag(trimmed[i], u"<groups>"))
             groupTables_.append(JoinBlock(trimmed, i + 1, u"<groups>", u"</groups>"));
     }
+}
+
+QCollator ListRowCollator()
+{
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
 }
 
 QString GetString(const QString &name, const QString &block)

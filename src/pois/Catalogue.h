@@ -17,6 +17,7 @@
 // Line breaks and indentation inside an entry are lost; text on a line before
 // "<poi>" belongs to no entry.
 
+#include <QCollator>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,9 @@ private:
     QStringList entries_;
     QStringList groupTables_;
 };
+
+// The order of a sorted list's rows: the user's collation, case ignored.
+QCollator ListRowCollator();
 
 // The text of the first element of that name in a block: between the first
 // "<name>" and the first "</name>", empty when either is missing or the

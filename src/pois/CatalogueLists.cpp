@@ -2,10 +2,10 @@
 
 #include "AppGlobals.h"
 #include "Extra.h"
-#include "IniFiles.h"
 #include "InetFile.h"
-#include "POIMessages.h"
+#include "IniFiles.h"
 #include "OsWrappers.h"
+#include "POIMessages.h"
 #include "TextFiles.h"
 
 #include <QDir>
@@ -181,13 +181,19 @@ QString CatalogueLocalCopy(const QString &address)
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return {};
     const QString path = PadDocCaption + name;
-    if (QDir::cleanPath(QFileInfo(path).absolutePath()) != QDir::cleanPath(QFileInfo(PadDocCaption).absolutePath()))
+    if (QDir::cleanPath(QFileInfo(path).absolutePath()) !=
+        QDir::cleanPath(QFileInfo(PadDocCaption).absolutePath()))
         return {};
     return path;
 }
 
-std::optional<ObtainedCatalogue> ObtainCatalogue(const QString &address, bool forceDownload)
+std::optional<ObtainedCatalogue> ObtainCatalogue(const QString &address, bool forceDownload,
+                                                 const CatalogueProgress &progress)
 {
+    const auto report = [&progress](int position, bool downloading) {
+        if (progress)
+            progress(position, downloading);
+    };
     const QString local = CatalogueLocalCopy(address);
     if (local.isEmpty())
         return std::nullopt;
@@ -203,7 +209,11 @@ std::optional<ObtainedCatalogue> ObtainCatalogue(const QString &address, bool fo
     if (!useCopy) {
         bool loaded = false;
         try {
-            loaded = TFormOptionsBase::GetInetFile(address, local, true, SmallFileLimit) && NormaliseDownloadedCatalogue(local);
+            report(2, true);
+            loaded = TFormOptionsBase::GetInetFile(address, local, true, SmallFileLimit);
+            report(5, true);
+            loaded = loaded && NormaliseDownloadedCatalogue(local);
+            report(8, true);
         } catch (const std::exception &) {
             // A data folder that cannot take the copy: the download failed.
             loaded = false;
@@ -213,6 +223,7 @@ std::optional<ObtainedCatalogue> ObtainCatalogue(const QString &address, bool fo
             return std::nullopt;
         }
     }
+    report(9, false);
     try {
         return ObtainedCatalogue{local, OpenFileForLines(local)};
     } catch (const FileError &) {

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // The list files in the data folder.
@@ -79,4 +80,9 @@ bool NormaliseDownloadedCatalogue(const QString &localCopy);
 // encoding. Nothing for an address without a local copy name; a copy that
 // cannot be read reports Messages/M47, a failed download or one that is no
 // catalogue Messages/M45 (the copy is then deleted).
-std::optional<ObtainedCatalogue> ObtainCatalogue(const QString &address, bool forceDownload);
+// progress (when given) hears the steps on a scale to 9: 2 as a download
+// starts, 5 when it has arrived, 8 once it is normalised and saved
+// (downloading true), and 9 as the copy is read (downloading false).
+using CatalogueProgress = std::function<void(int position, bool downloading)>;
+std::optional<ObtainedCatalogue> ObtainCatalogue(const QString &address, bool forceDownload,
+                                                 const CatalogueProgress &progress = {});

@@ -1,6 +1,11 @@
 #include "POIsServices.h"
 
+#include "TomTomHome.h"
+#include "ui/FormInstallPOI.h"
+#include "ui/FormSavePOIsTo.h"
 #include "ui/FormXML.h"
+
+#include "FormVexaState.h"
 
 #include "Dialogs.h"
 
@@ -12,4 +17,42 @@ void POIsServices::ShowFormXML()
 {
     TFormXML dialog(state_, services_);
     CurrentDialogSeam()->execModal(&dialog, dialog.objectName());
+}
+
+void POIsServices::ShowFormInstallPOI(const QString &)
+{
+    if (installWindow_) {
+        installWindow_->show();
+        installWindow_->raise();
+        installWindow_->activateWindow();
+        return;
+    }
+    TFormInstallPOI dialog(state_, services_);
+    installWindow_ = &dialog;
+    struct Closed
+    {
+        TFormInstallPOI *&window;
+        ~Closed() { window = nullptr; }
+    } closed{installWindow_};
+    CurrentDialogSeam()->execModal(&dialog, dialog.objectName());
+}
+
+int POIsServices::ShowFormSavePOIsTo(QString &folder)
+{
+    state_.LabelCopyPOI.Tag = 0;
+    state_.LabelCopyPOI.Caption.clear();
+    TFormSavePOIsTo dialog(state_, services_, folder);
+    CurrentDialogSeam()->execModal(&dialog, dialog.objectName());
+    folder = state_.LabelCopyPOI.Tag == 0 ? QString() : state_.LabelCopyPOI.Caption;
+    return state_.LabelCopyPOI.Tag;
+}
+
+QString POIsServices::GetHOMEDownLoadLocatie()
+{
+    return ::GetHOMEDownLoadLocatie();
+}
+
+bool POIsServices::RunTTHOME(const QString &argument)
+{
+    return ::RunTTHOME(argument) != 0;
 }

@@ -8,6 +8,7 @@
 
 struct FormVexaState;
 class Services;
+class TFormInstallPOI;
 
 class POIsServices : public ServicesPOIs
 {
@@ -17,8 +18,19 @@ public:
 
     // The publish window for the current POI document (ui/FormXML.h).
     void ShowFormXML() override;
+    // The POI set chooser (ui/FormInstallPOI.h), shown modally; raised when
+    // it is open already.
+    void ShowFormInstallPOI(const QString &target) override;
+    bool FormInstallPOIShown() override { return installWindow_ != nullptr; }
+    // The navigator-not-found choice (ui/FormSavePOIsTo.h); its answer is
+    // also left in the main window's LabelCopyPOI.
+    int ShowFormSavePOIsTo(QString &folder) override;
+    // TomTom HOME (TomTomHome.h).
+    QString GetHOMEDownLoadLocatie() override;
+    bool RunTTHOME(const QString &argument) override;
 
 private:
     FormVexaState &state_;
     Services &services_;
+    TFormInstallPOI *installWindow_ = nullptr;
 };

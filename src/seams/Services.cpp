@@ -28,6 +28,7 @@ ServicesRouteFiles::~ServicesRouteFiles() = default;
 ServicesNavigator::~ServicesNavigator() = default;
 ServicesDevices::~ServicesDevices() = default;
 ServicesPlanning::~ServicesPlanning() = default;
+ServicesPageJobs::~ServicesPageJobs() = default;
 ServicesFormats::~ServicesFormats() = default;
 ServicesPOIs::~ServicesPOIs() = default;
 ServicesLibrary::~ServicesLibrary() = default;

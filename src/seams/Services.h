@@ -13,6 +13,7 @@
 #include "ServicesMapEvents.h"
 #include "ServicesMapPage.h"
 #include "ServicesNavigator.h"
+#include "ServicesPageJobs.h"
 #include "ServicesOnline.h"
 #include "ServicesPOIs.h"
 #include "ServicesPlanning.h"
@@ -51,6 +52,7 @@ public:
     ServiceSlot<ServicesNavigator> Navigator;     // navigator access and detection
     ServiceSlot<ServicesDevices> Devices;         // device transfer, favourites, device dialogs
     ServiceSlot<ServicesPlanning> Planning;       // route planning tools and map overlays
+    ServiceSlot<ServicesPageJobs> PageJobs;       // the tools' pages in the hidden job browsers
     ServiceSlot<ServicesFormats> Formats;         // further route formats
     ServiceSlot<ServicesPOIs> POIs;               // POI sets, warnings and sounds
     ServiceSlot<ServicesLibrary> Library;         // route library and device file browsing

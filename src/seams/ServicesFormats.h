@@ -4,6 +4,8 @@
 #include "ServiceCalls.h"
 #include "ServiceTypes.h"
 
+#include <QByteArray>
+
 #include <utility>
 
 // Tells the user that files with this ending cannot be read yet (an
@@ -101,6 +103,13 @@ public:
     virtual bool ImportGPI(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
     {
         return notAvailable("ImportGPI", ".gpi", file, L1, L2, form);
+    }
+    // The POI image of a GPI file, written upright as a BMP beside it; the
+    // BMP's bytes, empty when the file has no image.
+    virtual QByteArray ImportGPI_Bitmap(const QString &file)
+    {
+        record("ImportGPI_Bitmap", file);
+        return QByteArray();
     }
     virtual bool ImportCSV(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
     {

@@ -154,6 +154,13 @@ public:
         record("OpenWebAddress", address);
         return false;
     }
+    // Opens an ordinary file of this computer with the desktop's program for
+    // its kind; false when it is no such file or could not be handed over.
+    virtual bool OpenLocalFile(const QString &path)
+    {
+        record("OpenLocalFile", path);
+        return false;
+    }
     // Switches the default navigator family (Ctrl+T); the device wizard passes
     // itself as sender after it set the family, and no question follows.
     virtual void M_File_SwitchClick(QObject *sender) { record("M_File_SwitchClick", sender); }

@@ -12,6 +12,7 @@
 #include "Coordinates.h"
 #include "DeviceWording.h"
 #include "Dialogs.h"
+#include "QtDialogSeam.h"
 #include "DriveWriteTest.h"
 #include "Extra.h"
 #include "Language.h"
@@ -23,7 +24,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 
 #include <cstdio>
 #include <optional>
@@ -48,12 +48,6 @@ void SetsInfo(const QString &text)
 bool SetsAskYes(const QString &text)
 {
     return myMessageBox(text, MsgBox::YesNo | MsgBox::IconQuestion) == MsgBox::IdYes;
-}
-
-QString SetsAppTitle()
-{
-    const QString title = QGuiApplication::applicationDisplayName();
-    return title.isEmpty() ? QStringLiteral("Vexa") : title;
 }
 
 QString SetsDefaultName()
@@ -368,7 +362,7 @@ QString FavouriteSets::AskSetName(const QString &prompt, const QString &start, i
     QString answer = start;
     for (;;) {
         QString value = answer;
-        if (!CurrentDialogSeam()->inputText(SetsAppTitle(), prompt, &value))
+        if (!CurrentDialogSeam()->inputText(ApplicationTitle(), prompt, &value))
             return {};
         value = value.trimmed();
         if (value.isEmpty())

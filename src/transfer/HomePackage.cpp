@@ -2,6 +2,7 @@
 
 #include "FormVexaState.h"
 #include "PointLine.h"
+#include "PoiIconCopies.h"
 #include "BusyScope.h"
 #include "Services.h"
 #include "TFormMaps.h"
@@ -12,13 +13,10 @@
 #include "Language.h"
 #include "SafeFile.h"
 #include "Settings.h"
-#include "ZipArchive.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 
 #include <optional>
 
@@ -27,30 +25,6 @@ namespace {
 QString HomeMessage(const char *key, const char *english)
 {
     return GetText(QStringLiteral("Messages"), QLatin1String(key), QLatin1String(english));
-}
-
-QString HomeXmlEscaped(const QString &text)
-{
-    QString out = text.toHtmlEscaped(); // & < > "
-    out.replace(u'\'', QLatin1String("&apos;"));
-    return out;
-}
-
-// An icon of the package: the file beside the document when there is one,
-// else the document's POI picture as a bitmap.
-QByteArray HomeIconBytes(const QString &besideDocument, const QImage &picture)
-{
-    if (!besideDocument.isEmpty() && QFileInfo(besideDocument).isFile()) {
-        QByteArray bytes;
-        if (platform::ReadWholeFile(besideDocument, &bytes) == platform::ReadResult::Read)
-            return bytes;
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (picture.isNull() || !picture.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP"))
-        return {};
-    return bytes;
 }
 
 } // namespace
@@ -67,41 +41,6 @@ QString HomeStagedName(bool poi, const QString &documentPath, const QString &ext
     if (name.endsWith(QLatin1String(".itn"), Qt::CaseInsensitive))
         return name;
     return ExtractFileNameWithoutExt(name) + QStringLiteral(".itn");
-}
-
-QString HomeArchiveName(const QString &stagedName)
-{
-    QString name = stagedName;
-    name.replace(u' ', u'_');
-    return name.left(name.size() - 4) + QStringLiteral(".zip");
-}
-
-QByteArray HomeTableOfContents(bool poi, const QString &id, const QString &archiveCopy, qint64 size)
-{
-    const QString kind = poi ? QStringLiteral("Poi") : QStringLiteral("Itinerary");
-    const QString escapedId = HomeXmlEscaped(id);
-    const QString location = HomeXmlEscaped(QUrl::fromLocalFile(archiveCopy).toString(QUrl::FullyEncoded));
-    const QStringList rows = {
-        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><TomTomToc version='1.0'>"),
-        QStringLiteral("\t<") + kind + u'>',
-        QStringLiteral("\t\t<Id>") + escapedId + QStringLiteral("</Id>"),
-        QStringLiteral("\t\t<Version>1</Version>"),
-        QStringLiteral("\t\t<Name language=''>") + escapedId + QStringLiteral("</Name>"),
-        QStringLiteral("\t\t<targetdevice models=\"all\"/>"),
-        QStringLiteral("\t\t<Location>") + location + QStringLiteral("</Location>"),
-        QStringLiteral("\t\t<Size>") + QString::number(size) + QStringLiteral("</Size>"),
-        QStringLiteral("\t</") + kind + u'>',
-        QStringLiteral("</TomTomToc>"),
-    };
-    return (rows.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
-}
-
-bool CopyFileReplacing(const QString &source, const QString &target)
-{
-    QByteArray bytes;
-    if (platform::ReadWholeFile(source, &bytes) != platform::ReadResult::Read)
-        return false;
-    return platform::WriteFileAtomically(target, bytes);
 }
 
 void M_TomTom_CopyHOMEClick(FormVexaState &state, Services &services)
@@ -146,9 +85,7 @@ void M_TomTom_CopyHOMEClick(FormVexaState &state, Services &services)
 
     // The hourglass, off again before any message and on every way out.
     std::optional<BusyScope> cursor(std::in_place, *services.MainWindow);
-    const QString archiveName = HomeArchiveName(stagedName);
-    const QString archive = PadDocCaption + archiveName;
-    const QString toc = archive.left(archive.size() - 4) + QStringLiteral(".toc");
+    const HomePackage package = HomePackagePaths(PadDocCaption, download, stagedName);
     // The archive and the table of contents in the data folder go on every
     // way out.
     struct HomeCleanUp
@@ -160,7 +97,7 @@ void M_TomTom_CopyHOMEClick(FormVexaState &state, Services &services)
                 QFile::remove(file);
         }
     } cleanUp;
-    cleanUp.files << archive << toc;
+    cleanUp.files << package.archive << package.toc;
 
     QList<QPair<QString, QByteArray>> entries;
     QByteArray stagedBytes;
@@ -177,22 +114,18 @@ void M_TomTom_CopyHOMEClick(FormVexaState &state, Services &services)
             // them) leave the staging folder with the package.
             cleanUp.files << staging + base + suffix;
             const QString beside = unnamed ? QString() : state.BestandsNaamCaption + suffix;
-            const QByteArray icon = HomeIconBytes(beside, form->ImagePOI.Picture);
+            const QByteArray icon = PoiIconFileBytes(beside, form->ImagePOI.Picture);
             if (!icon.isEmpty())
                 entries.append({base + suffix, icon});
         }
     }
-    const QString packageFolder = download + QStringLiteral("Vexa/") + archiveName.left(archiveName.size() - 4) + u'/';
-    const QString archiveCopy = packageFolder + archiveName;
-    if (!WriteZipArchive(archive, entries) || !QDir().mkpath(packageFolder) ||
-        !platform::WriteFileAtomically(toc, HomeTableOfContents(poi, stagedName.left(stagedName.size() - 4),
-                                                                archiveCopy, stagedBytes.size()))) {
+    if (!BuildHomePackage(package, poi, entries, stagedBytes.size())) {
         cursor.reset();
         myMessageBox(copyFailed, MsgBox::IconError);
         return;
     }
 
-    const bool replacing = QFileInfo::exists(archiveCopy);
+    const bool replacing = QFileInfo::exists(package.archiveCopy);
     if (replacing) {
         cursor.reset();
         if (myMessageBox(GetText(QStringLiteral("Questions"), QStringLiteral("Q25"),
@@ -201,13 +134,9 @@ void M_TomTom_CopyHOMEClick(FormVexaState &state, Services &services)
                          MsgBox::YesNo | MsgBox::IconQuestion) != MsgBox::IdYes)
             return;
     }
-    const bool copied = CopyFileReplacing(archive, archiveCopy) &&
-                        CopyFileReplacing(toc, packageFolder + QFileInfo(toc).fileName());
+    const bool copied = PlaceHomePackage(package);
     cursor.reset();
     if (!copied) {
-        // A new archive without its table of contents is no package.
-        if (!replacing)
-            QFile::remove(archiveCopy);
         myMessageBox(copyFailed, MsgBox::IconError);
         return;
     }

@@ -1,11 +1,11 @@
 #pragma once
-// The TomTom HOME package: the current route or POI list written as an
-// itinerary or POI file, packed into a zip archive with a table of contents
-// (".toc", an XML text) and placed in a folder of its own under HOME's
-// download folder; and the start of HOME, asking it to import when a package
-// was added since its last start.
+// The TomTom HOME commands of the navigator menu: the current route or POI
+// list written as an itinerary or POI file and packed as a HOME package
+// (HomePackageFiles.h); and the start of HOME, asking it to import when a
+// package was added since its last start.
 
-#include <QByteArray>
+#include "HomePackageFiles.h"
+
 #include <QString>
 
 class FormVexaState;
@@ -19,21 +19,6 @@ class Services;
 // extension with its dot.
 QString HomeStagedName(bool poi, const QString &documentPath, const QString &extension,
                        const QString &tabCaption);
-
-// The archive's name: the staged name with every blank made "_" and its last
-// four characters (the extension) replaced by ".zip".
-QString HomeArchiveName(const QString &stagedName);
-
-// The table of contents of a package, ten CR LF-ended rows in UTF-8: kind
-// "Poi" or "Itinerary", the Id (the staged name without its extension, also
-// the Name) escaped for XML, the Location the file URL of the archive's copy
-// in the package folder, Size the staged file's size in bytes.
-QByteArray HomeTableOfContents(bool poi, const QString &id, const QString &archiveCopy, qint64 size);
-
-// Copies source over target through a temporary file beside the target, so
-// the target is either the old file or a complete copy. False when either
-// file cannot be read or written.
-bool CopyFileReplacing(const QString &source, const QString &target);
 
 // "Copy to TomTom HOME": builds and places the package of the current
 // document; the outcome is shown.

@@ -40,6 +40,7 @@ TEST_P(Distances, KnownPairs)
         EXPECT_EQ(GetDistanceBetween(At(c.latA, c.lngA), At(c.latB, c.lngB)), c.metres)
             << c.latA << "," << c.lngA << " " << c.latB << "," << c.lngB;
         EXPECT_EQ(GetDistanceBetween(At(c.latB, c.lngB), At(c.latA, c.lngA)), c.metres);
+        EXPECT_EQ(GetDistanceBetween(ReadLocation(At(c.latA, c.lngA)), ReadLocation(At(c.latB, c.lngB))), c.metres);
     }
     EXPECT_NEAR(GetDistanceBetweenExact(At("90", "0"), At("-90", "0")), 20015086.796, 0.001);
     EXPECT_NEAR(GetDistanceBetweenExact(At("0", "0"), At("0", "1")), 111194.927, 0.001);
@@ -48,7 +49,10 @@ TEST_P(Distances, KnownPairs)
 TEST_P(Distances, TextsThatAreNoNumbersFail)
 {
     for (const char *bad : {"", "abc", "1,5", "-", ".", "1.2.3", "5x"})
+    {
         EXPECT_THROW(GetDistanceBetween(At(bad, "0"), At("0", "0")), std::invalid_argument) << bad;
+        EXPECT_THROW(ReadLocation(At("0", bad)), std::invalid_argument) << bad;
+    }
 }
 
 TEST_P(Distances, CountDistancesAddsRoundedLegs)

@@ -27,7 +27,7 @@ protected:
     {
         PadDocCaption = data.path() + "/";
         WriteMyProfileString("Main", "TomTomAccount", "rider@example.org");
-        InstallCloudPasswordStore(MakeFilePasswordStore());
+        InstallCloudPasswordStore(platform::MakeFilePasswordStore(CloudPasswordUse()));
     }
     void TearDown() override
     {
@@ -108,11 +108,11 @@ TEST_F(CloudPasswordTest, SavingErasesTheOlderForms)
 
 TEST_F(CloudPasswordTest, TheMemoryStoreKeepsItForTheRunOnly)
 {
-    InstallCloudPasswordStore(MakeMemoryPasswordStore());
+    InstallCloudPasswordStore(platform::MakeMemoryPasswordStore());
     SaveTTPW("portable");
     EXPECT_EQ(GetTTPW(), "portable");
     EXPECT_FALSE(QFile::exists(CloudPasswordFile()));
-    InstallCloudPasswordStore(MakeMemoryPasswordStore());
+    InstallCloudPasswordStore(platform::MakeMemoryPasswordStore());
     EXPECT_EQ(GetTTPW(), "");
 }
 
@@ -123,7 +123,7 @@ TEST_F(CloudPasswordTest, TheKeyringKeepsThePasswordWhereOneAnswers)
 {
     if (qEnvironmentVariable("VEXA_TEST_KEYRING") != "1" || !platform::SecretServiceAvailable())
         GTEST_SKIP() << "no test keyring on a session bus";
-    InstallCloudPasswordStore(MakeKeyringPasswordStore());
+    InstallCloudPasswordStore(platform::MakeKeyringPasswordStore(CloudPasswordUse()));
     SaveTTPW(QString::fromUtf8("kéyring 🚲"));
     EXPECT_EQ(GetTTPW(), QString::fromUtf8("kéyring 🚲"));
     EXPECT_FALSE(QFile::exists(CloudPasswordFile()));

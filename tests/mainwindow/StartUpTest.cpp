@@ -347,6 +347,10 @@ TEST(StartUpStepTest, OnlyWebAddressesGoToTheBrowser)
         EXPECT_FALSE(IsWebAddress(address)) << address;
         EXPECT_FALSE(OpenWebAddress(address)) << address;
     }
+    // Only an ordinary file of this computer goes to the desktop's opener.
+    QTemporaryDir folder;
+    for (const QString &path : {folder.path(), folder.filePath("missing.xml"), QString("https://host/x.xml")})
+        EXPECT_FALSE(OpenLocalFile(path)) << path.toStdString();
 }
 
 TEST(StartUpStepTest, OnlyAnExistingExecutableIsStarted)

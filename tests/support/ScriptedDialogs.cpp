@@ -9,7 +9,7 @@ const char *KindName(int k)
 {
     static const char *names[] = {"message box",      "open-file dialog", "open-files dialog",
                                   "save-file dialog", "folder dialog",    "input box",
-                                  "modal window",     "file dialog"};
+                                  "modal window",     "file dialog",      "secret input box"};
     return names[k];
 }
 } // namespace
@@ -62,6 +62,11 @@ ScriptedDialogs &ScriptedDialogs::expectFileDialog(const QString &path, int filt
 ScriptedDialogs &ScriptedDialogs::expectInput(const QString &result, bool ok)
 {
     script_.push_back({Kind::Input, {}, {result}, ok ? 1 : 0, {}});
+    return *this;
+}
+ScriptedDialogs &ScriptedDialogs::expectSecret(const QString &result, bool ok)
+{
+    script_.push_back({Kind::Secret, {}, {result}, ok ? 1 : 0, {}});
     return *this;
 }
 ScriptedDialogs &ScriptedDialogs::expectModal(const QString &name, std::function<int(QObject *)> handler)
@@ -133,8 +138,19 @@ QString ScriptedDialogs::existingFolder(const QString &caption, const QString &)
 
 bool ScriptedDialogs::inputText(const QString &caption, const QString &prompt, QString *value)
 {
+    inputs_.append(prompt + u'=' + *value);
     Step s;
     if (!take(Kind::Input, caption + ": " + prompt, &s) || !s.answer)
+        return false;
+    *value = s.results.value(0);
+    return true;
+}
+
+bool ScriptedDialogs::inputSecret(const QString &caption, const QString &prompt, QString *value)
+{
+    inputs_.append(QStringLiteral("secret:") + prompt);
+    Step s;
+    if (!take(Kind::Secret, caption + ": " + prompt, &s) || !s.answer)
         return false;
     *value = s.results.value(0);
     return true;

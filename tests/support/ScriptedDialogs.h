@@ -36,6 +36,8 @@ public:
     ScriptedDialogs &expectFileDialog(const QString &path, int filterIndex = 1,
                                       const QString &lastFolder = QString());
     ScriptedDialogs &expectInput(const QString &result, bool ok = true);
+    // A question for a secret (inputSecret), typed without being shown.
+    ScriptedDialogs &expectSecret(const QString &result, bool ok = true);
     // A modal window with this object name; the handler plays the user and
     // returns the window's result code.
     ScriptedDialogs &expectModal(const QString &name, std::function<int(QObject *)> handler);
@@ -49,6 +51,9 @@ public:
     const QStringList &messagesShown() const { return shown_; }
     // Every file dialog asked for so far, expected or not.
     const QList<FileDialogRequest> &fileDialogsShown() const { return fileDialogs_; }
+    // Every text question asked so far, as its prompt, "=" and the text it
+    // proposed; a question for a secret as "secret:" and its prompt.
+    const QStringList &inputsShown() const { return inputs_; }
     bool allConsumed() const { return script_.empty(); }
 
     int messageBox(const QString &text, int flags) override;
@@ -57,11 +62,12 @@ public:
     QString saveFileName(const QString &caption, const QString &path, const QString &filter) override;
     QString existingFolder(const QString &caption, const QString &folder) override;
     bool inputText(const QString &caption, const QString &prompt, QString *value) override;
+    bool inputSecret(const QString &caption, const QString &prompt, QString *value) override;
     int execModal(QObject *dialog, const QString &name) override;
     FileDialogAnswer fileDialog(const FileDialogRequest &request) override;
 
 private:
-    enum class Kind { Message, OpenFile, OpenFiles, SaveFile, Folder, Input, Modal, FileDialog };
+    enum class Kind { Message, OpenFile, OpenFiles, SaveFile, Folder, Input, Modal, FileDialog, Secret };
     struct Step {
         Kind kind;
         QString text;
@@ -74,6 +80,7 @@ private:
     std::deque<Step> script_;
     QStringList shown_;
     QList<FileDialogRequest> fileDialogs_;
+    QStringList inputs_;
     DialogSeam *previous_ = nullptr;
     int anyMessage_ = 0; // 0: unexpected boxes fail
 };

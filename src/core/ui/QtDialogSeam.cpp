@@ -24,12 +24,17 @@ QWidget *ParentWindow() { return QApplication::activeWindow(); }
 
 } // namespace
 
+QString ApplicationTitle()
+{
+    const QString title = QApplication::applicationDisplayName();
+    return title.isEmpty() ? QStringLiteral("Vexa") : title;
+}
+
 int QtDialogSeam::messageBox(const QString &text, int flags)
 {
     ArrowCursor arrow;
     QMessageBox box(ParentWindow());
-    box.setWindowTitle(QApplication::applicationDisplayName().isEmpty() ? QStringLiteral("Vexa")
-                                                                         : QApplication::applicationDisplayName());
+    box.setWindowTitle(ApplicationTitle());
     // Messages are plain texts: markup in a text from a page or a file is
     // shown as it stands, never interpreted.
     box.setTextFormat(Qt::PlainText);
@@ -129,6 +134,16 @@ bool QtDialogSeam::inputText(const QString &caption, const QString &prompt, QStr
     ArrowCursor arrow;
     bool ok = false;
     const QString v = QInputDialog::getText(ParentWindow(), caption, prompt, QLineEdit::Normal, *value, &ok);
+    if (ok)
+        *value = v;
+    return ok;
+}
+
+bool QtDialogSeam::inputSecret(const QString &caption, const QString &prompt, QString *value)
+{
+    ArrowCursor arrow;
+    bool ok = false;
+    const QString v = QInputDialog::getText(ParentWindow(), caption, prompt, QLineEdit::Password, QString(), &ok);
     if (ok)
         *value = v;
     return ok;

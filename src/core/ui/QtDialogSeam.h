@@ -3,6 +3,10 @@
 
 #include "Dialogs.h"
 
+// The title of the program's own boxes and questions: the application's
+// display name, "Vexa" without one.
+QString ApplicationTitle();
+
 class QtDialogSeam final : public DialogSeam
 {
 public:
@@ -15,5 +19,6 @@ public:
     // enters can be followed.
     FileDialogAnswer fileDialog(const FileDialogRequest &request) override;
     bool inputText(const QString &caption, const QString &prompt, QString *value) override;
+    bool inputSecret(const QString &caption, const QString &prompt, QString *value) override;
     int execModal(QObject *dialog, const QString &name) override;
 };

@@ -1,6 +1,8 @@
 #include "FormatsServices.h"
 
 #include "GoogleEarth.h"
+#include "GpiReader.h"
+#include "GpiWriter.h"
 #include "OziExplorerFiles.h"
 #include "TrackText.h"
 
@@ -16,6 +18,21 @@ FormatsServices::~FormatsServices() = default;
 QString FormatsServices::ConvertTracks(bool GoogleTracks)
 {
     return ::ConvertTracks(state_.GPXTracks, GoogleTracks);
+}
+
+bool FormatsServices::SaveGPI(const QString &file, bool OriginalGPI, TListView *pointList)
+{
+    return pointList && ::SaveGPI(frame_, file, OriginalGPI, *pointList);
+}
+
+bool FormatsServices::ImportGPI(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
+{
+    return L1 && L2 && ::ImportGPI(frame_, file, *L1, *L2, form);
+}
+
+QByteArray FormatsServices::ImportGPI_Bitmap(const QString &file)
+{
+    return ::ImportGPI_Bitmap(file);
 }
 
 bool FormatsServices::KMLFileMaken(bool startGoogleEarth, const QString &fileName)

@@ -42,6 +42,11 @@ public:
     // The frame the readers and writers share; tests set its hook.
     FormatFrame &frame() { return frame_; }
 
+    // Garmin POI files (GpiWriter.h, GpiReader.h).
+    bool SaveGPI(const QString &file, bool OriginalGPI, TListView *pointList) override;
+    bool ImportGPI(const QString &file, TListView *L1, TListView *L2, TFormMaps *form) override;
+    QByteArray ImportGPI_Bitmap(const QString &file) override;
+
 private:
     FormVexaState &state_;
     FormatFrame frame_;

@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "FormInTaal.h"
+#include "IconRowDelegate.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -19,14 +20,6 @@
 namespace {
 
 constexpr int kDelIconSize = 16;
-constexpr int kDelTextFlags = Qt::TextWordWrap;
-
-// The flags of an entry's text in the list's reading order.
-int DelAlignment(Qt::LayoutDirection direction)
-{
-    return kDelTextFlags | Qt::AlignTop | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
-}
-
 const char *const kDelListNames[] = {"ListBox1", "ListBox2", "ListBox4", "ListBox7"};
 const char *const kDelLabelNames[4][4] = {{"Label1", "Label2", "Label3", "Label4"},
                                           {"Label5", "Label6", "Label7", "Label8"},
@@ -34,9 +27,6 @@ const char *const kDelLabelNames[4][4] = {{"Label1", "Label2", "Label3", "Label4
                                           {"Label1__", "Label14", "Label15", "Label16"}};
 
 } // namespace
-
-const QColor DeleteListDelegate::kSelected(107, 166, 231);
-const QColor DeleteListDelegate::kSelectedFocused(11, 80, 196);
 
 QPixmap DeleteListIcon(int which)
 {
@@ -71,48 +61,6 @@ QPixmap DeleteListIcon(int which)
     return pixmap;
 }
 
-DeleteListDelegate::DeleteListDelegate(const QPixmap &icon, QObject *parent)
-    : QStyledItemDelegate(parent), icon_(icon)
-{
-}
-
-void DeleteListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                               const QModelIndex &index) const
-{
-    const QRect rect = option.rect;
-    const bool rtl = option.direction == Qt::RightToLeft;
-    const bool selected = option.state & QStyle::State_Selected;
-    const bool focused = option.state & QStyle::State_HasFocus;
-    painter->save();
-    QColor text = option.palette.color(QPalette::Text);
-    if (selected) {
-        painter->fillRect(rect, focused ? kSelectedFocused : kSelected);
-        text = Qt::white;
-    } else {
-        painter->fillRect(rect, option.palette.color(QPalette::Base));
-    }
-    const int reserve = icon_.width() + 4;
-    const QRect textRect = rtl ? rect.adjusted(0, 0, -reserve, 0) : rect.adjusted(reserve, 0, 0, 0);
-    painter->setFont(option.font);
-    painter->setPen(text);
-    painter->setLayoutDirection(option.direction);
-    painter->drawText(textRect, DelAlignment(option.direction), index.data(Qt::DisplayRole).toString());
-    const int x = rtl ? rect.right() + 1 - icon_.width() - 2 : rect.left() + 2;
-    painter->drawPixmap(x, rect.top() + 1, icon_);
-    painter->restore();
-}
-
-QSize DeleteListDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
-{
-    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
-    const int width = view ? view->viewport()->width() : option.rect.width();
-    const int textWidth = qMax(1, width - (icon_.width() + 4));
-    const QRect bounds =
-        option.fontMetrics.boundingRect(QRect(0, 0, textWidth, 1 << 20), DelAlignment(option.direction),
-                                        index.data(Qt::DisplayRole).toString());
-    return QSize(width, qMax(bounds.height() + 4, icon_.height() + 2));
-}
-
 TFormDelete::TFormDelete(DeleteFromNavigator &logic, QWidget *parent) : QDialog(parent), logic_(logic)
 {
     setObjectName(QStringLiteral("FormDelete"));
@@ -137,11 +85,8 @@ TFormDelete::TFormDelete(DeleteFromNavigator &logic, QWidget *parent) : QDialog(
         auto *list = new QListWidget(sheet);
         list->setObjectName(QLatin1String(kDelListNames[page]));
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        list->setWordWrap(true);
-        list->setUniformItemSizes(false);
-        list->setResizeMode(QListView::Adjust);
         const int icon = page == 3 ? 2 : (page == 2 || (page == 1 && !garmin)) ? 1 : 0;
-        list->setItemDelegate(new DeleteListDelegate(DeleteListIcon(icon), list));
+        UseIconRows(list, DeleteListIcon(icon));
         labels_[page][0]->setBuddy(list);
         lists_[page] = list;
         column->addWidget(list, 1);

@@ -2,13 +2,12 @@
 // The delete dialog (TFormDelete, "Delete from TomTom"): the pages of
 // DeleteFromNavigator with their help lines, lists that select several
 // entries (Ctrl and Shift), and the Delete, Close and "Delete active route"
-// buttons. Every list is drawn by DeleteListDelegate.
+// buttons. Every list draws its rows with an icon (IconRowDelegate).
 
 #include "DeleteFromNavigator.h"
 
 #include <QDialog>
 #include <QPixmap>
-#include <QStyledItemDelegate>
 
 #include <array>
 
@@ -16,24 +15,6 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
-
-// Draws an entry with its 16 x 16 icon at the left (at the right in a
-// right-to-left layout) and its text wrapped beside it; a selected entry
-// shows white text on blue, a darker blue while it has the focus.
-class DeleteListDelegate : public QStyledItemDelegate
-{
-public:
-    DeleteListDelegate(const QPixmap &icon, QObject *parent = nullptr);
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-
-    static const QColor kSelected, kSelectedFocused;
-
-private:
-    QPixmap icon_;
-};
 
 // The three icons of the lists: 0 itinerary, 1 POI set, 2 favourite.
 QPixmap DeleteListIcon(int which);

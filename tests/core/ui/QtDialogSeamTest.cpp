@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -76,6 +78,26 @@ TEST(QtDialogSeam, MessagesAreShownAsPlainText)
     seam.messageBox("<img src=x onerror=alert(1)><b>bold</b>", MsgBox::IconInformation);
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_EQ(shown, "<img src=x onerror=alert(1)><b>bold</b>");
+}
+
+TEST(QtDialogSeam, ASecretIsTypedUnseenAndNothingIsProposed)
+{
+    QtDialogSeam seam;
+    QLineEdit::EchoMode echo = QLineEdit::Normal;
+    QString proposed = "?";
+    QTimer::singleShot(10, [&] {
+        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        echo = dialog->textEchoMode();
+        proposed = dialog->textValue();
+        dialog->setTextValue("s3cret");
+        dialog->accept();
+    });
+    QString value = "stored earlier";
+    EXPECT_TRUE(seam.inputSecret("Vexa", "Enter your password:", &value));
+    EXPECT_EQ(echo, QLineEdit::Password);
+    EXPECT_EQ(proposed, "");
+    EXPECT_EQ(value, "s3cret");
 }
 
 TEST(QtDialogSeam, FileDialogsTakeTheRequestAndTellTheFolderAndFilterChosen)

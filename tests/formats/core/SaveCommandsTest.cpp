@@ -661,4 +661,23 @@ TEST_F(SaveCommandsTest, ARoutePartOfAGpxFileBecomesAFileOfItsOwn)
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("Day1.gpx")));
 }
 
+TEST_F(SaveCommandsTest, AGarminPoiFileIsWrittenByItsWriterAndAFailedWriteIsReported)
+{
+    services.Formats.replace(std::make_unique<FormatsServices>(state, services));
+    Document("Cafes", ".gpi", {"500000|5000000|A|0|"});
+    WriteBytes(Path(), "old gpi");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("An error has occurred trying to save the file:\r\n" + Path(), MsgBox::IdOk);
+        FileSizeLimit fullDisk(100);
+        Save();
+    }
+    EXPECT_EQ(ReadBytes(Path()), "old gpi");
+    EXPECT_EQ(state.DataGewijzigd, 1);
+    ScriptedDialogs dialogs;
+    Save();
+    EXPECT_TRUE(ReadBytes(Path()).contains("GRMREC01"));
+    EXPECT_EQ(state.DataGewijzigd, 0);
+}
+
 } // namespace

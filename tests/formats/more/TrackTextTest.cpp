@@ -45,7 +45,6 @@ QString Track(int points)
     return text;
 }
 
-
 TEST_F(TrackTextTest, TimesAreUtc)
 {
     EXPECT_EQ(GpxTimeStamp(), "2026-02-03T09:05:07Z");

@@ -18,7 +18,7 @@ FakeCompanion::FakeCompanion(const QString &login, const QString &password)
     qputenv("VEXA_FAKE_JAVA_DIR", QFile::encodeName(folder()));
     WriteMyProfileString(QStringLiteral("Main"), QStringLiteral("JavaCommand"), JavaProgram());
     WriteMyProfileString(QStringLiteral("Main"), QStringLiteral("TomTomAccount"), login);
-    InstallCloudPasswordStore(MakeMemoryPasswordStore());
+    InstallCloudPasswordStore(platform::MakeMemoryPasswordStore());
     SaveTTPW(password);
 }
 

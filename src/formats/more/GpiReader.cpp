@@ -1,0 +1,294 @@
+#include "GpiReader.h"
+
+#include "FormatFrame.h"
+#include "GarminBytes.h"
+#include "PoiBitmap.h"
+
+#include "Ansi.h"
+#include "Coordinates.h"
+#include "Dialogs.h"
+#include "FormVexaState.h"
+#include "Language.h"
+#include "NumberText.h"
+#include "PoiIconCopies.h"
+#include "SafeFile.h"
+#include "TFormMaps.h"
+#include "TListView.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// Files larger than this are not read: a GPI of a hundred thousand POIs with
+// a sound stays far below it.
+constexpr qint64 kGpiReadLimit = qint64(256) << 20;
+
+const QByteArray kWaypoint("\x02\x00\x08\x00", 4);
+const QByteArray kContact("\x0C\x00\x00\x00", 4);
+const QByteArray kComment("\x0A\x00\x00\x00", 4);
+const QByteArray kAlert("\x03\x00\x00\x00", 4);
+const QByteArray kBitmap("\x05\x00\x00\x00", 4);
+const QByteArray kSound("\x12\x00\x08\x00", 4);
+
+// Resolution of the BMP files made from a GPI image, in pixels a metre.
+int BmpResolution(int bitsPerPixel)
+{
+    return bitsPerPixel == 8 ? 2851 : 2800;
+}
+
+QString Text(QByteArrayView bytes)
+{
+    return AnsiToString(bytes.toByteArray());
+}
+
+// The phone number of the waypoint record from at to end: in its contact
+// record, or without one in its comment record. The search starts at the
+// record's length field, so a localised text whose length reads like a
+// record header is taken as one.
+QString PhoneOf(const GarminBytes &b, qsizetype at, qsizetype end)
+{
+    const auto clipped = [&](qsizetype from, qint64 length) {
+        return from + std::clamp<qint64>(length, 0, std::max<qint64>(0, end - from));
+    };
+    const qsizetype contact = b.Find(kContact, at + 4, end);
+    if (contact >= 0) {
+        const qsizetype data = contact + 8;
+        const qsizetype dataEnd = clipped(data, b.Int32(contact + 4).value_or(0));
+        return FindPhoneInText(Text(b.Span(data + 4, dataEnd)));
+    }
+    const qsizetype comment = b.Find(kComment, at + 4, end);
+    if (comment < 0)
+        return {};
+    const qsizetype data = comment + 8;
+    const qsizetype dataEnd = clipped(data, b.Int32(comment + 4).value_or(0));
+    const qsizetype textEnd = std::min(dataEnd, clipped(data + 4, b.Int32(data).value_or(0)));
+    return FindPhoneInText(Text(b.Span(data + 8, textEnd)));
+}
+
+void AppendName(QString &line, const QString &name)
+{
+    // A "|" would end the field: it stands as "_", as in the other POI files.
+    for (const QChar c : name)
+        line += c == u'|' ? QChar(u'_') : c;
+}
+
+// Gives the document the image of a BMP that stands upside down; the default
+// image is shown when it cannot be read.
+void TakeImage(FormVexaState &FormVexa, TFormMaps &form, const QByteArray &bmp)
+{
+    const QImage upsideDown = LoadBmp(bmp);
+    if (upsideDown.isNull()) {
+        form.ImagePOI.Picture = form.ImagePOIoriginal.Picture;
+        return;
+    }
+    SetPoiIconCopies(FormVexa, form, upsideDown.mirrored(false, true));
+    form.ImagePOIreal.Tag = 1;
+    if (!PoiIconFitsDisplay(form.ImagePOI.Picture))
+        form.ImagePOI.Picture = form.ImagePOIoriginal.Picture;
+}
+
+QString DisplayName(const QString &line, int number)
+{
+    const QStringView view(line);
+    qsizetype start = 0;
+    for (int field = 0; field < 2 && start >= 0; ++field) {
+        start = view.indexOf(u'|', start);
+        if (start >= 0)
+            ++start;
+    }
+    QStringView name = start < 0 ? QStringView() : view.sliced(start);
+    const qsizetype end = name.indexOf(u'|');
+    if (end >= 0)
+        name = name.first(end);
+    const qsizetype arrow = name.indexOf(u'>');
+    if (arrow >= 0)
+        name = name.first(arrow);
+    if (!name.isEmpty())
+        return name.toString();
+    return DefaultPointName() + u' ' + QString::number(number);
+}
+
+} // namespace
+
+QByteArray ReadGPI(const QString &path)
+{
+    // Only ordinary files (a FIFO would hold the reading up), within the bound.
+    const QFileInfo info(path);
+    QByteArray bytes;
+    if (!info.isFile() || info.size() > kGpiReadLimit ||
+        platform::ReadWholeFile(path, &bytes) != platform::ReadResult::Read)
+        return {};
+    if (bytes.size() < 2 || bytes[0] != '\0' || bytes[1] != '\0')
+        return {};
+    return bytes;
+}
+
+bool ReadGpiPoints(const QByteArray &bytes, GpiPoints *points)
+{
+    *points = GpiPoints();
+    const QByteArray lower = bytes.toLower();
+    const qsizetype poi = lower.indexOf(QByteArrayView("poi\x00\x00\x00", 6));
+    if (poi < 0 || !lower.contains("grmrec"))
+        return false;
+    const GarminBytes b(bytes);
+    qsizetype pos = poi + 6;
+    for (;;) {
+        const qsizetype at = b.Find(kWaypoint, pos);
+        if (at < 0)
+            break;
+        const auto length = b.Int32(at + 4);
+        const auto mainLength = b.Int32(at + 8);
+        // A nameless point has main length 19; the record must hold its
+        // main data and lie within the file.
+        if (!length || !mainLength || *mainLength < 19 || *length < *mainLength ||
+            !b.Has(at, 12 + qint64(*length)))
+            break;
+        const QString lat = GarminCharToLatLon(*b.Int32(at + 12));
+        const QString lon = GarminCharToLatLon(*b.Int32(at + 16));
+        const auto nameLength = b.Int32(at + 23);
+        if (!IsValidLatLon(lat, lon) || !nameLength || *nameLength < 4 ||
+            27 + qint64(*nameLength) > 12 + *mainLength)
+            break;
+        const qsizetype end = at + 12 + *length;
+        const QString name = Text(b.Slice(at + 31, *nameLength - 4));
+        const QString phone = PhoneOf(b, at, end);
+
+        QString line;
+        line.reserve(lon.size() + lat.size() + name.size() + phone.size() + 6);
+        line += lon;
+        line += u'|';
+        line += lat;
+        line += u'|';
+        AppendName(line, name);
+        if (!phone.isEmpty()) {
+            line += u'>';
+            line += phone;
+        }
+        line += QLatin1String("|0|");
+        points->lines += line;
+
+        const qsizetype alert = b.Find(kAlert, at + 4, end);
+        if (alert >= 0 && alert + 19 < end && b.Byte(alert + 19) == 0x20)
+            points->alertDistance = b.Int16(alert + 8).value_or(0);
+        pos = end;
+    }
+    points->rest = pos;
+    return true;
+}
+
+QByteArray GetBitMapData(const GarminBytes &bytes, qsizetype from)
+{
+    const qsizetype record = bytes.Find(kBitmap, from);
+    if (record < 0)
+        return {};
+    const std::optional<BmpImage> bmp = BmpFromGpiBitmap(bytes, record);
+    if (!bmp)
+        return {};
+    return EncodeBmp(*bmp, BmpResolution(bmp->bitsPerPixel));
+}
+
+QString GetSoundData(const GarminBytes &bytes, qsizetype from)
+{
+    const qsizetype record = bytes.Find(kSound, from);
+    if (record < 0 || bytes.Int32(record + 4).value_or(0) == 0)
+        return {};
+    const auto format = bytes.Byte(record + 14);
+    const auto size = bytes.Int32(record + 21);
+    if (!format || !size || !bytes.Has(record + 25, *size))
+        return {};
+    return (*format == 1 ? QStringLiteral("MP3") : QStringLiteral("WAV")) +
+           Text(bytes.Slice(record + 25, *size));
+}
+
+QString FindPhoneInText(const QString &text)
+{
+    const auto number = [](QStringView found) {
+        return CheckNumbers(found.toString()) ? found.toString() : QString();
+    };
+    const qsizetype plus = text.indexOf(u'+');
+    if (plus >= 0)
+        return number(TrimBlanks(QStringView(text).sliced(plus + 1)));
+    const qsizetype phone = text.indexOf(QLatin1String("phone"), 0, Qt::CaseInsensitive);
+    if (phone < 0)
+        return {};
+    const QStringView after = TrimBlanks(QStringView(text).sliced(phone + 5));
+    const qsizetype colon = after.indexOf(u':');
+    if (colon < 0)
+        return {};
+    return number(TrimBlanks(after.sliced(colon + 1)));
+}
+
+bool CheckNumbers(const QString &text)
+{
+    for (const QChar c : text) {
+        if (!(c.isDigit() && c.unicode() < 128) && c != u'-' && c != u' ')
+            return false;
+    }
+    return true;
+}
+
+bool ImportGPI_(FormatFrame &frame, const QString &path, TFormMaps *form, QStringList *lines)
+{
+    FormVexaState &FormVexa = frame.FormVexa;
+    lines->clear();
+    if (form) {
+        FormVexa.growPerTabArrays(form->Tag);
+        FormVexa.PerTab[form->Tag].myGPIdataSND_Dist = 0;
+    }
+    const QByteArray bytes = ReadGPI(path);
+    GpiPoints points;
+    if (!ReadGpiPoints(bytes, &points) || points.lines.isEmpty())
+        return false;
+    *lines = std::move(points.lines);
+    if (form) {
+        const GarminBytes b(bytes);
+        const QByteArray bmp = GetBitMapData(b, points.rest);
+        if (!bmp.isEmpty())
+            TakeImage(FormVexa, *form, bmp);
+        TTabEntries &tab = FormVexa.PerTab[form->Tag];
+        tab.myGPIdataSND = GetSoundData(b, points.rest);
+        tab.myGPIdataSND_File = path;
+        tab.myGPIdataSND_Dist = tab.myGPIdataSND.isEmpty() ? 0 : points.alertDistance;
+    }
+    return true;
+}
+
+bool ImportGPI(FormatFrame &frame, const QString &path, TListView &L1, TListView &L2, TFormMaps *form)
+{
+    QStringList lines;
+    if (!ImportGPI_(frame, path, form, &lines)) {
+        myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M39"),
+                             QStringLiteral("This is not a valid POI file or the file is encrypted!")),
+                     MsgBox::IconInformation);
+        return false;
+    }
+    L1.Reserve(int(L1.Count() + lines.size()));
+    L2.Reserve(int(L2.Count() + lines.size()));
+    for (int i = 0; i < lines.size(); ++i) {
+        TListItem &line = L1.Add();
+        line.Caption = lines[i];
+        line.ImageIndex = 0;
+        TListItem &shown = L2.Add();
+        shown.Caption = DisplayName(lines[i], i + 1);
+        shown.ImageIndex = 0;
+    }
+    if (form)
+        form->Auteur.Caption.clear();
+    return true;
+}
+
+QByteArray ImportGPI_Bitmap(const QString &path)
+{
+    const QByteArray bytes = ReadGPI(path);
+    GpiPoints points;
+    if (!ReadGpiPoints(bytes, &points))
+        return {};
+    const QByteArray bmp = GetBitMapData(GarminBytes(bytes), points.rest);
+    const std::optional<BmpImage> parts = DecodeBmp(bmp);
+    if (!parts)
+        return {};
+    const QString beside = path.left(path.size() - 4) + QStringLiteral(".bmp");
+    if (!WriteFormatFile(beside, EncodeBmp(RowsReversed(*parts), BmpResolution(parts->bitsPerPixel))))
+        return {};
+    return bmp;
+}

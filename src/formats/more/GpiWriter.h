@@ -1,0 +1,68 @@
+#pragma once
+// Writes Garmin POI files (".gpi"): one group named after the file, one area
+// with the bounding box, one waypoint a point (its name, a phone number when
+// the name field reads name>phone), one POI image and, when the document
+// carries one, a proximity sound with its alert distance. The layout, in
+// file order:
+//   header record (0)      "GRMREC01", time stamp, 03 00, the file's base
+//                          name; nested record 15
+//   POI header record (1)  "POI" 00 00 00 "01", code page 1252, 17; nested
+//                          record 17 with the base name as a localised text
+//   group record (9)       main data: the base name as a localised text and
+//                          the area record (8) with its waypoint records (2),
+//                          each with a contact (12), a bitmap reference (4)
+//                          and an alert record (3); nested: the bitmap
+//                          record (5) and the sound record (18)
+//   end record             FF FF 00 00 00 00 00 00
+// GarminBytes.h has the frames and fields.
+
+#include "PoiBitmap.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+struct FormatFrame;
+class TListView;
+
+// Names longer than this many bytes are cut: a longer one would make a
+// waypoint that readers of these files reject.
+constexpr int kGpiMaxNameBytes = 231;
+
+// The sound a file carries: the bytes of a whole MP3 or WAV file.
+struct GpiSound
+{
+    QByteArray bytes; // empty: the file carries no sound
+    bool mp3 = false;
+    int alertDistance = 0; // metres
+};
+
+// Whole seconds since 1989-12-31 00:00 of the local clock (CurrentUtcTime),
+// rounded, as four bytes.
+QByteArray CreateTimeStamp();
+// The header record and the POI header record for the base name's bytes.
+QByteArray CreateGPIFileStart(const QByteArray &baseName);
+// The contact record of a phone text ("+" and the number).
+QByteArray CreatePhoneNumber(const QByteArray &phone);
+// The area record with one waypoint record a point line, in order.
+QByteArray CreateListOfWP(const QStringList &pointLines, const GpiSound &sound);
+// The sound record; empty without sound.
+QByteArray CreateSNDbits(const GpiSound &sound);
+
+// The base name of a destination: its file name less its last four
+// characters (the ending ".gpi").
+QString GpiBaseName(const QString &path);
+
+// The whole file for the base name, the point lines, the POI image (as it
+// stands in a BMP file saved upside down) and the sound.
+QByteArray SaveGPI_(const QString &baseName, const QStringList &pointLines, const BmpImage &icon,
+                    const GpiSound &sound);
+
+// Writes the point lines of the list as the file (unlike the frame's other
+// writers it is given the list and does not take the document's). With OriginalGPI the image
+// (ImgGPI1) and the sound come from the active document; without, the image
+// is the data folder's "Garmin/MyGPI.bmp" a caller left there (turned upside
+// down; removed afterwards) or the default POI image, and there is no sound.
+// The file is replaced only by a complete new one: false, with the old file
+// as it was, when it cannot be written.
+bool SaveGPI(FormatFrame &frame, const QString &file, bool OriginalGPI, const TListView &list);

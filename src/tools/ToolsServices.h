@@ -1,0 +1,25 @@
+#pragma once
+// The route planning tools as the other subsystems reach them
+// (Services::Planning). Tools not built yet keep the recording defaults.
+
+#include "ServicesPlanning.h"
+
+struct FormVexaState;
+class Services;
+class TOptimizer;
+
+class ToolsServices : public ServicesPlanning
+{
+public:
+    ToolsServices(FormVexaState &state, Services &services) : state_(state), services_(services) {}
+
+protected:
+    FormVexaState &state_;
+    Services &services_;
+};
+
+// The optimiser as the Optimise command runs it: the road tuning through the
+// page jobs (cancelled by Escape while mainWindow is in front, bounded by the
+// wait setting), and the event loop kept running during the searches with
+// the main window's polling timers paused.
+void ConnectOptimizer(TOptimizer &optimizer, Services &services, QWidget *mainWindow);
