@@ -5,6 +5,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 #include <cassert>
 #include <cmath>
 #include <limits>
@@ -476,4 +478,41 @@ QString BijzondereTekensTerugZetten(const QString &text)
     s = ReplaceRepeatedly(s, QStringLiteral(">"), QStringLiteral("&gt;"));
     s = ReplaceRepeatedly(s, QStringLiteral("+amp;"), QStringLiteral("&amp;"));
     return s;
+}
+
+QString WithoutForbiddenXmlCharacters(const QString &text)
+{
+    const qsizetype n = text.size();
+    const char16_t *in = reinterpret_cast<const char16_t *>(text.constData());
+    // The length of the allowed character at i: 0 forbidden, 2 a surrogate pair.
+    const auto allowed = [in, n](qsizetype i) -> int {
+        const char16_t c = in[i];
+        if (c >= 0x20 && c < 0xD800)
+            return 1;
+        if (c < 0x20)
+            return c == u'\t' || c == u'\n' || c == u'\r' ? 1 : 0;
+        if (QChar::isHighSurrogate(c))
+            return i + 1 < n && QChar::isLowSurrogate(in[i + 1]) ? 2 : 0;
+        return QChar::isLowSurrogate(c) || c == 0xFFFE || c == 0xFFFF ? 0 : 1;
+    };
+    // Most texts hold nothing forbidden: they are handed back unchanged.
+    qsizetype i = 0;
+    for (int length; i < n && (length = allowed(i)) > 0;)
+        i += length;
+    if (i == n)
+        return text;
+    QString out(n, Qt::Uninitialized);
+    char16_t *to = reinterpret_cast<char16_t *>(out.data());
+    to = std::copy(in, in + i, to);
+    while (i < n) {
+        const int length = allowed(i);
+        if (length == 0) {
+            ++i;
+            continue;
+        }
+        for (int k = 0; k < length; ++k)
+            *to++ = in[i++];
+    }
+    out.truncate(to - reinterpret_cast<char16_t *>(out.data()));
+    return out;
 }

@@ -57,6 +57,9 @@ QString StringZonderAccenten(const QString &text, bool blanksToo);
 QString LetterWissel(const QString &text);
 QString BijzondereTekensOmZetten(const QString &text, bool lineBreaksToo);
 QString BijzondereTekensTerugZetten(const QString &text);
+// The text without characters that XML 1.0 forbids: control characters other
+// than tab, LF and CR, lone surrogates, U+FFFE and U+FFFF.
+QString WithoutForbiddenXmlCharacters(const QString &text);
 
 // Replaces the first occurrence of oldText, then searches again from the start
 // of the changed text, until none is left: a replacement that forms oldText

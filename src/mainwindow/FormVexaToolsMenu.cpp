@@ -117,8 +117,11 @@ void TFormVexa::ConnectToolsMenu()
             [this, action] { M_Extra_DownloadClick(services_, action("M_Extra_Download")); });
     connect(action("M_Extra_GoogleSite"), &QAction::triggered, this,
             [this] { M_Extra_GoogleSiteClick(state_, services_); });
+    // Google Earth takes the route, or starts alone without one.
     connect(action("M_Extra_Google"), &QAction::triggered, this,
             [this] { M_Extra_GoogleClick(state_, services_); });
+    MarkBuilt(action("M_Extra_Google"));
+    action("M_Extra_Google")->setEnabled(true);
     connect(action("M_Extra_USB"), &QAction::triggered, this,
             [this] { M_Extra_USBClick(services_, MountedUsbVolumes()); });
     // The tool bar's buttons of the same commands.

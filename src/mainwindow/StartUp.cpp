@@ -406,9 +406,13 @@ private:
         const QString clipboard = window.clipboardText();
         state.KlemBordTekst = clipboard;
         state.Memo2 = clipboard.isEmpty() ? QStringList() : SplitLines(clipboard);
-        const QString styles = ExeFolder(environment) + QStringLiteral("styles.vxa");
+        // The KML style block: the data folder's copy (the installation's,
+        // taken over with the shared data), else one beside the executable.
+        QString styles = PadDocCaption + QStringLiteral("styles.vxa");
+        if (!QFileInfo(styles).isFile())
+            styles = ExeFolder(environment) + QStringLiteral("styles.vxa");
         state.KMLStyles =
-            QFileInfo::exists(styles) ? OpenFileForLines(styles) : QStringList{QStringLiteral("NOT")};
+            QFileInfo(styles).isFile() ? OpenFileForLines(styles) : QStringList{QStringLiteral("NOT")};
 
         state.CurrentUser.Caption = environment.userName;
         const QString creator = environment.userName.isEmpty()

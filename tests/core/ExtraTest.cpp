@@ -269,6 +269,26 @@ TEST(CharacterFolding, Entities)
     }
 }
 
+TEST(CharacterFolding, CharactersXmlForbidsAreDropped)
+{
+    const QChar high(0xD83D), low(0xDE00);
+    const struct
+    {
+        QString in, out;
+    } cases[] = {
+        {"plain \u00E9", "plain \u00E9"},
+        {QString("a\tb\r\nc"), QString("a\tb\r\nc")},
+        {QString("\x01" "a\x1f") + QChar(0) + "b\x0b", "ab"},
+        {QString("x") + high + low + "y", QString("x") + high + low + "y"},
+        {QString("x") + high + "y" + low, "xy"},
+        {QString("e") + QChar(0xFFFE) + QChar(0xFFFF) + QChar(0xFFFD), QString("e") + QChar(0xFFFD)},
+        {QString("end") + high, "end"},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WithoutForbiddenXmlCharacters(c.in), c.out) << c.in.toStdString();
+}
+
 TEST(CharacterFolding, ReplaceRepeatedlySearchesFromTheStartAgain)
 {
     EXPECT_EQ(ReplaceRepeatedly("aab", "ab", "b"), "b");

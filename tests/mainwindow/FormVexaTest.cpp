@@ -170,13 +170,14 @@ TEST_F(FormVexaTest, BuiltDeviceAndViewCommandsThatNoRuleGovernsAreEnabled)
     emit window.M_View->aboutToShow();
     for (const char *name : {"M_TomTom_Delete", "M_TomTom_POI_Delete", "M_Interphone_Delete",
                              "M_TomTom_DeviceSelect", "M_Interphone_DeviceSelect", "M_TomTom_SplashScreen",
-                             "M_TomTom_RunHOME", "M_Extra_Home", "M_Extra_Work"}) {
+                             "M_TomTom_RunHOME", "M_Extra_Home", "M_Extra_Work", "M_Extra_Google"}) {
         SCOPED_TRACE(name);
         ASSERT_NE(Item(name), nullptr);
         EXPECT_TRUE(IsBuiltCommand(Item(name)));
         EXPECT_TRUE(Item(name)->isEnabled());
     }
-    EXPECT_TRUE(window.findChild<QToolButton *>("SpeedButton27")->isEnabled());
+    for (const char *button : {"SpeedButton27", "SpeedButton21"})
+        EXPECT_TRUE(window.findChild<QToolButton *>(button)->isEnabled()) << button;
 }
 
 // Records each copy and whether a former run's mark was still set then.

@@ -211,7 +211,8 @@ TEST_F(StartUpTest, LaterStartRunsEveryStepInOrderAndEnablesThePollingTimers)
     EXPECT_EQ(state.BestandOpstartenCaption, "/GoOn");
     EXPECT_EQ(state.KlemBordTekst, "line one\r\nline two");
     EXPECT_EQ(state.Memo2, (QStringList{"line one", "line two"}));
-    EXPECT_EQ(state.KMLStyles, QStringList{"NOT"});
+    // The installation's KML style block, taken over into the data folder.
+    EXPECT_TRUE(state.KMLStyles.contains("\t<Style id=\"lineStyle\">"));
     EXPECT_EQ(state.CurrentUser.Caption, "tester");
     EXPECT_EQ(state.CurrentCreator.Caption, "Tess");
     EXPECT_EQ(state.myState, 2);

@@ -642,7 +642,7 @@ TEST_F(ToolsMenuTest, GoogleEarthGetsTheRouteOrStartsAloneOrOffersTheRepair)
     M_Extra_GoogleClick(state, services, programs.path());
     EXPECT_EQ(services.Formats->calls, QStringList{"RunGoogleEarth(" + earth + ")"});
 
-    // Until the KML writer is built it says it is not available.
+    // With the seam's own writer, which says it is not available.
     Load({"1|2|A|0|"});
     services.Formats->calls.clear();
     {

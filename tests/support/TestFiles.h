@@ -23,6 +23,10 @@ inline void PrintTo(const QString &text, std::ostream *out)
 // The file's bytes; empty when it cannot be read.
 QByteArray ReadBytes(const QString &path);
 
+// The file's text read as UTF-8, without a leading byte-order mark; empty
+// when it cannot be read.
+QString Utf8FileText(const QString &path);
+
 // Writes the file in place (same inode), making its folder first; the test
 // fails when it cannot.
 void WriteBytes(const QString &path, const QByteArray &bytes);

@@ -157,28 +157,6 @@ QString CompletedGpxText(QString text)
 
 } // namespace
 
-QString WithoutForbiddenXmlCharacters(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < 0x20) {
-            if (c == u'\t' || c == u'\n' || c == u'\r')
-                out += QChar(c);
-        } else if (QChar::isHighSurrogate(c)) {
-            if (i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
-                out += QChar(c);
-                out += text[++i];
-            }
-        } else if (!QChar::isLowSurrogate(c) && c != 0xFFFE && c != 0xFFFF) {
-            out += QChar(c);
-        }
-    }
-    return out;
-}
-
 bool WriteGpxFile(const QString &Naam, const QString &text, int mode)
 {
     QString clean = text;

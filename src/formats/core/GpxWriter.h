@@ -31,9 +31,6 @@ class TFormMaps;
 // False when the write failed.
 bool WriteGpxFile(const QString &Naam, const QString &text, int mode);
 
-// The text without characters that XML 1.0 forbids.
-QString WithoutForbiddenXmlCharacters(const QString &text);
-
 // The XML declaration and the root start tags of GPX 1.0 and GPX 1.1 with
 // the creator (already escaped).
 QString GpxDeclaration();

@@ -1,5 +1,6 @@
 #include "FormatsServices.h"
 
+#include "GoogleEarth.h"
 #include "GpiReader.h"
 #include "GpiWriter.h"
 #include "OziExplorerFiles.h"
@@ -8,7 +9,7 @@
 #include "FormVexaState.h"
 
 FormatsServices::FormatsServices(FormVexaState &state, Services &services)
-    : state_(state), frame_{state, services, {}}
+    : state_(state), frame_{state, services, {}}, kml_(state, services)
 {
 }
 
@@ -32,6 +33,21 @@ bool FormatsServices::ImportGPI(const QString &file, TListView *L1, TListView *L
 QByteArray FormatsServices::ImportGPI_Bitmap(const QString &file)
 {
     return ::ImportGPI_Bitmap(file);
+}
+
+bool FormatsServices::KMLFileMaken(bool startGoogleEarth, const QString &fileName)
+{
+    return kml_.KMLFileMaken(startGoogleEarth, fileName);
+}
+
+bool FormatsServices::KMZFileMaken(bool startGoogleEarth, const QString &file)
+{
+    return kml_.KMZFileMaken(startGoogleEarth, file);
+}
+
+void FormatsServices::RunGoogleEarth(const QString &file)
+{
+    ::RunGoogleEarth(file, state_.PlekGoogle.Caption);
 }
 
 bool FormatsServices::ImportOZI(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)

@@ -7,6 +7,7 @@
 
 #include "FormatFrame.h"
 
+#include "KmlWriter.h"
 #include "ServicesFormats.h"
 
 struct FormVexaState;
@@ -21,6 +22,12 @@ public:
     // The current document's track text (GPXTracks) as GPX track points or
     // KML coordinates (TrackText.h).
     QString ConvertTracks(bool GoogleTracks) override;
+
+    // The active document as KML or KMZ (KmlWriter.h), and a file handed to
+    // Google Earth (GoogleEarth.h).
+    bool KMLFileMaken(bool startGoogleEarth, const QString &fileName) override;
+    bool KMZFileMaken(bool startGoogleEarth, const QString &file) override;
+    void RunGoogleEarth(const QString &file) override;
 
     // OziExplorer files (OziExplorerFiles.h). A ".wpt" or ".trk" file that
     // is an OziExplorer waypoint file is read as one; other PCX5 files are not
@@ -43,4 +50,5 @@ public:
 private:
     FormVexaState &state_;
     FormatFrame frame_;
+    KmlWriter kml_;
 };

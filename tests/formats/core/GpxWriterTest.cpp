@@ -65,14 +65,6 @@ private:
     FormVexaState &state_;
 };
 
-QString Text(const QString &path)
-{
-    QByteArray bytes = ReadBytes(path);
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    return QString::fromUtf8(bytes);
-}
-
 int Count(const QString &text, const QString &what)
 {
     return int(text.count(what));
@@ -212,7 +204,7 @@ TEST_F(GpxWrite, GoldenGpx11)
     ASSERT_TRUE(writer.SaveGPX_New(path, false, false));
     CheckGolden(path, "morning11.gpx");
     EXPECT_EQ(XmlLint(path), "");
-    const QString text = Text(path);
+    const QString text = Utf8FileText(path);
     EXPECT_EQ(Count(text, "<trp:ViaPoint />"), 2);
     EXPECT_EQ(Count(text, "<trp:ShapingPoint />"), 1);
     EXPECT_EQ(Count(text, "<gpxx:rpt "), 2);
@@ -350,7 +342,7 @@ TEST_F(GpxWrite, AGpx10PartStaysGpx10WhereverItsVersionStands)
         state.GPXTracks.clear();
         const QString path = Path("old.gpx");
         ASSERT_TRUE(writer.SaveGPX_New(path, false, false));
-        const QString written = Text(path);
+        const QString written = Utf8FileText(path);
         EXPECT_EQ(XmlLint(path), "");
         EXPECT_FALSE(written.contains("<extensions>"));
         EXPECT_FALSE(written.contains("gpxx:"));
@@ -380,8 +372,8 @@ TEST_F(GpxWrite, RoutesOfOnePointAndShortNotesLists)
     const QString path = Path("one.gpx");
     ASSERT_TRUE(writer.SaveGPX_New(path, false, false));
     EXPECT_EQ(XmlLint(path), "");
-    EXPECT_EQ(Count(Text(path), "<trp:ViaPoint />"), 1);
-    EXPECT_EQ(Count(Text(path), "<cmt>"), 0);
+    EXPECT_EQ(Count(Utf8FileText(path), "<trp:ViaPoint />"), 1);
+    EXPECT_EQ(Count(Utf8FileText(path), "<cmt>"), 0);
 }
 
 // --- Parts written back
@@ -402,7 +394,7 @@ TEST_F(GpxWrite, TheEditedRouteChangesAndEveryOtherByteStays)
 
     const qsizetype from = stored.indexOf("<rte>\r\n <name> B");
     const qsizetype to = stored.indexOf("</rte>", from) + 6;
-    const QString written = Text(path);
+    const QString written = Utf8FileText(path);
     const QString expectedTail = stored.mid(to).chopped(2); // trailing CR LF pairs go
     ASSERT_TRUE(written.startsWith(stored.left(from)));
     ASSERT_TRUE(written.endsWith(expectedTail));
@@ -425,7 +417,7 @@ TEST_F(GpxWrite, TheRoutesTrackIsAddedThenReplaced)
     page->track = "(51, 6),(51.1, 6.1)";
     const QString path = Path("parts.gpx");
     ASSERT_TRUE(writer.SaveGPX(path, false, false));
-    QString written = Text(path);
+    QString written = Utf8FileText(path);
     EXPECT_EQ(XmlLint(path), "");
     EXPECT_EQ(Count(written, "<name>T-A</name>"), 1);
     EXPECT_TRUE(written.endsWith("</trk>\r\n</gpx>"));
@@ -434,7 +426,7 @@ TEST_F(GpxWrite, TheRoutesTrackIsAddedThenReplaced)
     page->track = "(51, 6),(51.2, 6.2),(51.1, 6.1)";
     state.GPXTracks.clear();
     ASSERT_TRUE(writer.SaveGPX(path, false, false));
-    written = Text(path);
+    written = Utf8FileText(path);
     EXPECT_EQ(Count(written, "<name>T-A</name>"), 1);
     EXPECT_EQ(Count(written, "<trkpt "), 1 + 3);
     EXPECT_EQ(Count(written, "<rte>"), 2);
@@ -461,7 +453,7 @@ TEST_F(GpxWrite, ReplacingWithoutAPlaceForThePart)
     ASSERT_TRUE(writer.SaveGPX(path, false, true));
     EXPECT_EQ(XmlLint(path), "");
     // The root declares the prefixes of the extensions the part brought.
-    EXPECT_TRUE(Text(path).startsWith("<?xml version=\"1.0\"?>\r\n<gpx version=\"1.1\""
+    EXPECT_TRUE(Utf8FileText(path).startsWith("<?xml version=\"1.0\"?>\r\n<gpx version=\"1.1\""
                                       " xmlns:trp=\"http://www.garmin.com/xmlschemas/TripExtensions/v1\">"));
 }
 
@@ -474,7 +466,7 @@ TEST_F(GpxWrite, TheWaypointPartIsWrittenBack)
     const QString path = Path("waypoints.gpx");
     ASSERT_TRUE(writer.SaveGPX_WPT(path));
     EXPECT_EQ(XmlLint(path), "");
-    const QString written = Text(path);
+    const QString written = Utf8FileText(path);
     const QString stored = StoredText();
     EXPECT_TRUE(written.startsWith(stored.left(stored.indexOf("<wpt "))));
     const qsizetype tail = stored.lastIndexOf("</wpt>") + 6;
@@ -511,7 +503,7 @@ TEST_F(GpxWrite, SelfClosingWaypointsAreWrittenBackOnce)
         for (int save = 1; save <= 2; ++save) {
             ASSERT_TRUE(writer.SaveGPX_WPT(path));
             EXPECT_EQ(XmlLint(path), "");
-            const QString written = Text(path);
+            const QString written = Utf8FileText(path);
             EXPECT_EQ(Count(written, "<wpt "), 2) << "save " << save;
             EXPECT_TRUE(written.startsWith(head)) << "save " << save;
             EXPECT_TRUE(written.endsWith(tail)) << "save " << save;
@@ -540,7 +532,7 @@ TEST_F(GpxWrite, TheVersionQuestionComesOncePerDocument)
         dialogs.expectModal("FormGPXFormat", answer(false, true));
         ASSERT_TRUE(writer.SaveGPX(path, true, false));
     }
-    EXPECT_TRUE(Text(path).contains("<gpx version=\"1.0\""));
+    EXPECT_TRUE(Utf8FileText(path).contains("<gpx version=\"1.0\""));
     {
         ScriptedDialogs dialogs; // the second save asks nothing
         ASSERT_TRUE(writer.SaveGPX(path, false, false));
@@ -552,7 +544,7 @@ TEST_F(GpxWrite, TheVersionQuestionComesOncePerDocument)
         dialogs.expectModal("FormGPXFormat", answer(true, true));
         ASSERT_TRUE(writer.SaveGPX(path, true, false));
     }
-    EXPECT_TRUE(Text(path).contains("<gpx version=\"1.1\""));
+    EXPECT_TRUE(Utf8FileText(path).contains("<gpx version=\"1.1\""));
     EXPECT_EQ(doc.lblGPXFormat.Tag, 1);
     {
         ScriptedDialogs dialogs;
@@ -596,7 +588,7 @@ TEST_F(GpxWrite, TheVersionQuestionComesOncePerDocument)
         WriteMyProfileString("Options", "GpxFormatAsk", QString::number(c.ask));
         WriteMyProfileString("Options", "GPXNewFormatOnly", QString::number(c.newOnly));
         ASSERT_TRUE(writer.SaveGPX(path, false, false)) << c.what;
-        EXPECT_TRUE(Text(path).contains(QStringLiteral("<gpx version=\"%1\"").arg(c.version))) << c.what;
+        EXPECT_TRUE(Utf8FileText(path).contains(QStringLiteral("<gpx version=\"%1\"").arg(c.version))) << c.what;
         EXPECT_EQ(doc.lblGPXFormat.Tag, c.tagAfter) << c.what;
     }
     state.MM_File_Save.Tag = state.SpeedButton3.Tag = 0;
@@ -623,8 +615,8 @@ TEST_F(GpxWrite, UseGarminWptWritesThePointsTwice)
         const QString path = Path(newer ? "twice11.gpx" : "twice10.gpx");
         ASSERT_TRUE(newer ? writer.SaveGPX_New(path, false, false) : writer.SaveGPX(path, false, false));
         EXPECT_EQ(XmlLint(path), "");
-        EXPECT_EQ(Count(Text(path), "<wpt "), 3);
-        EXPECT_EQ(Count(Text(path), "<rtept "), 3);
+        EXPECT_EQ(Count(Utf8FileText(path), "<wpt "), 3);
+        EXPECT_EQ(Count(Utf8FileText(path), "<rtept "), 3);
     }
 }
 
@@ -639,7 +631,7 @@ TEST_F(GpxWrite, AGarminCopyCanWriteOnlyTheTrack)
         state.forceNewFormatGPX = newer;
         const QString path = Path(newer ? "copy11.gpx" : "copy10.gpx");
         ASSERT_TRUE(writer.SaveGPX(path, false, false));
-        const QString text = Text(path);
+        const QString text = Utf8FileText(path);
         EXPECT_EQ(XmlLint(path), "");
         EXPECT_EQ(text.contains("<gpx version=\"1.1\""), newer);
         EXPECT_EQ(Count(text, "<rte>"), 0);
@@ -650,8 +642,8 @@ TEST_F(GpxWrite, AGarminCopyCanWriteOnlyTheTrack)
     WriteMyProfileString("Options", "CopyModeGarminWP", "1");
     WriteMyProfileString("Options", "CopyModeGarmin", "0");
     ASSERT_TRUE(writer.SaveGPX(Path("route.gpx"), false, false));
-    EXPECT_EQ(Count(Text(Path("route.gpx")), "<rte>"), 1);
-    EXPECT_EQ(Count(Text(Path("route.gpx")), "<trk>"), 0);
+    EXPECT_EQ(Count(Utf8FileText(Path("route.gpx")), "<rte>"), 1);
+    EXPECT_EQ(Count(Utf8FileText(Path("route.gpx")), "<trk>"), 0);
 }
 
 TEST_F(GpxWrite, ANewerGarminGetsGpx11)
@@ -666,10 +658,10 @@ TEST_F(GpxWrite, ANewerGarminGetsGpx11)
     state.CopyingToDevice = 1;
     state.lblGarmin.Caption = "E:";
     ASSERT_TRUE(writer.SaveGPX(Path("garmin.gpx"), false, false));
-    EXPECT_TRUE(Text(Path("garmin.gpx")).contains("<gpx version=\"1.1\""));
+    EXPECT_TRUE(Utf8FileText(Path("garmin.gpx")).contains("<gpx version=\"1.1\""));
     WriteMyProfileString("Options", "GPXOldFormatOnly", "1");
     ASSERT_TRUE(writer.SaveGPX(Path("garmin.gpx"), false, false));
-    EXPECT_TRUE(Text(Path("garmin.gpx")).contains("<gpx version=\"1.0\""));
+    EXPECT_TRUE(Utf8FileText(Path("garmin.gpx")).contains("<gpx version=\"1.0\""));
 }
 
 TEST_F(GpxWrite, CancelledGeometryWritesNothing)
@@ -695,7 +687,7 @@ TEST_F(GpxWrite, TheGeometryIsFetchedAsTheWriterNeedsIt)
     // only, and no track written.
     ASSERT_TRUE(writer.SaveGPX_New(Path("ignored.gpx"), false, true));
     EXPECT_EQ(page->forced, QList<bool>{true});
-    EXPECT_EQ(Count(Text(Path("ignored.gpx")), "<trk>"), 0);
+    EXPECT_EQ(Count(Utf8FileText(Path("ignored.gpx")), "<trk>"), 0);
     EXPECT_TRUE(state.GPXTracks.isEmpty());
     EXPECT_TRUE(state.PerTab[1].myGPXTracks.isEmpty());
     // Otherwise once, unforced, kept for the tab.
@@ -703,15 +695,15 @@ TEST_F(GpxWrite, TheGeometryIsFetchedAsTheWriterNeedsIt)
     ASSERT_TRUE(writer.SaveGPX(Path("kept.gpx"), false, false));
     EXPECT_EQ(page->forced, QList<bool>{false});
     EXPECT_EQ(state.PerTab[1].myGPXTracks, page->track);
-    EXPECT_EQ(Count(Text(Path("kept.gpx")), "<name>T-kept</name>"), 1);
+    EXPECT_EQ(Count(Utf8FileText(Path("kept.gpx")), "<name>T-kept</name>"), 1);
     // The cloud upload's track: forced, named after the file.
     page->forced.clear();
     state.GPXTracks.clear();
     state.JustTRK = 1;
     ASSERT_TRUE(writer.SaveGPX(Path("upload.gpx"), false, false));
     EXPECT_EQ(page->forced, QList<bool>{true});
-    EXPECT_EQ(Count(Text(Path("upload.gpx")), "<rte>"), 0);
-    EXPECT_EQ(Count(Text(Path("upload.gpx")), "<name>T-upload</name>"), 1);
+    EXPECT_EQ(Count(Utf8FileText(Path("upload.gpx")), "<rte>"), 0);
+    EXPECT_EQ(Count(Utf8FileText(Path("upload.gpx")), "<name>T-upload</name>"), 1);
 }
 
 // --- Round trips
@@ -806,19 +798,19 @@ TEST_F(GpxWrite, SaveGpxTomTom)
     doc.Auteur.Caption = "Me";
     const QString path = Path("tomtom.gpx");
     ASSERT_TRUE(writer.SaveGPX_TomTom(path, false, true));
-    EXPECT_EQ(Text(path),
+    EXPECT_EQ(Utf8FileText(path),
               GpxDeclaration() + "\r\n" + GpxRoot10("Me") + "\r\n<time>" + kTime + "</time>\r\n</gpx>");
     EXPECT_EQ(XmlLint(path), "");
 
     AddPoints(2);
     page->track = "(52.1, 4.3),(52.2, 4.4)";
     ASSERT_TRUE(writer.SaveGPX_TomTom(path, false, true));
-    EXPECT_TRUE(Text(path).contains("<trk>\r\n<name>tomtom</name>\r\n<trkseg>\r\n<trkpt lat=\"52.10000\""));
+    EXPECT_TRUE(Utf8FileText(path).contains("<trk>\r\n<name>tomtom</name>\r\n<trkseg>\r\n<trkpt lat=\"52.10000\""));
     EXPECT_EQ(XmlLint(path), "");
 
     state.AutoNumbering.Tag = 1;
     ASSERT_TRUE(writer.SaveGPX_TomTom(path, false, false));
-    EXPECT_TRUE(Text(path).endsWith("<rte>\r\n  <name>tomtom</name>\r\n"
+    EXPECT_TRUE(Utf8FileText(path).endsWith("<rte>\r\n  <name>tomtom</name>\r\n"
                                     "  <rtept lat=\"52.10000\" lon=\"4.30000\">\r\n    <name>01 P1</name>\r\n"
                                     "  </rtept>\r\n"
                                     "  <rtept lat=\"52.10001\" lon=\"4.30001\">\r\n    <name>02 P2</name>\r\n"
@@ -833,7 +825,7 @@ TEST_F(GpxWrite, SaveGpxTrackOnly)
     ASSERT_TRUE(writer.SaveGPX_TrackOnly(path, "52.1,4.3|x<y,3|52.2,4.4|91,1|"));
     EXPECT_EQ(XmlLint(path), "");
     EXPECT_EQ(ReadBytes(path).left(3), "\xEF\xBB\xBF");
-    EXPECT_EQ(Text(path), GpxDeclaration() + "\r\n" + GpxRoot10("Vexa") + "\r\n<time>" + kTime +
+    EXPECT_EQ(Utf8FileText(path), GpxDeclaration() + "\r\n" + GpxRoot10("Vexa") + "\r\n<time>" + kTime +
                               "</time>\r\n<trk>\r\n<name>T-Permanent</name>\r\n<trkseg>\r\n"
                               "<trkpt lat=\"52.1\" lon=\"4.3\"><ele>0.000000</ele><time>" +
                               kTime +
@@ -852,7 +844,7 @@ TEST_F(GpxWrite, SaveFavouritesInGpx)
                      "52.2|4.4|Work|\r\n");
     ASSERT_TRUE(writer.SaveFAVsInGPX(path));
     EXPECT_EQ(XmlLint(path), "");
-    EXPECT_EQ(Text(path),
+    EXPECT_EQ(Utf8FileText(path),
               GpxDeclaration() + "\r\n" + GpxRoot10("") + "\r\n<time>" + kTime +
                   "</time>\r\n  <wpt lat=\"52.1\" lon=\"4.3\">\r\n<name>Home &amp; garden</name>\r\n"
                   "<desc>Ring twice\r\nback door</desc>\r\n</wpt>\r\n"
@@ -864,7 +856,7 @@ TEST_F(GpxWrite, SaveFavouritesInGpx)
     WriteMyProfileString("Names", "jan", "Jan \"J\" Jansen");
     ASSERT_TRUE(writer.SaveFAVsInGPX(path));
     EXPECT_EQ(XmlLint(path), "");
-    EXPECT_TRUE(Text(path).startsWith(GpxDeclaration() + "\r\n" + GpxRoot11("Jan &quot;J&quot; Jansen") +
+    EXPECT_TRUE(Utf8FileText(path).startsWith(GpxDeclaration() + "\r\n" + GpxRoot11("Jan &quot;J&quot; Jansen") +
                                       "\r\n  <metadata>\r\n    <time>" + kTime +
                                       "</time>\r\n  </metadata>\r\n"));
     EXPECT_FALSE(writer.SaveFAVsInGPX(Path("missing.txt")));
@@ -893,7 +885,7 @@ TEST_F(GpxWrite, HostileTextsAddNoMarkup)
                     : writerKind == 1 ? writer.SaveGPX_New(path, false, false)
                                       : writer.SaveGPX_TomTom(path, false, false));
         EXPECT_EQ(XmlLint(path), "");
-        const QString text = Text(path);
+        const QString text = Utf8FileText(path);
         EXPECT_FALSE(text.contains("lat=\"9\""));
         EXPECT_FALSE(text.contains("Beyond") || text.contains("Blank") || text.contains("<name>B</name>"));
         EXPECT_EQ(Count(text, "<rtept "), 2);

@@ -225,6 +225,34 @@ TEST_F(SaveCommandsTest, FailedAndCancelledWritesKeepTheOldFileAndTheFlag)
     EXPECT_EQ(doc.lblGPXFormat.Tag, 0);
 }
 
+TEST_F(SaveCommandsTest, KmlAndKmzAreWrittenByTheFurtherFormatsAndTheirFailuresTold)
+{
+    services.Formats.replace(std::make_unique<FormatsServices>(state, services));
+    for (const char *ending : {".kml", ".kmz"}) {
+        Document("Trip", ending, {"500000|5000000|A|0|", "510000|5010000|B|2|"});
+        {
+            ScriptedDialogs dialogs;
+            Save();
+        }
+        EXPECT_EQ(ReadBytes(Path()).left(QString(ending) == ".kml" ? 8 : 2),
+                  QString(ending) == ".kml" ? "\xEF\xBB\xBF<?xml" : "PK")
+            << ending;
+        EXPECT_EQ(state.DataGewijzigd, 0) << ending;
+
+        // A target that cannot be replaced (a folder of that name): told,
+        // the folder and the flag kept.
+        Document("Blocked", ending, {"500000|5000000|A|0|"});
+        WriteBytes(Path() + "/kept", "old");
+        {
+            ScriptedDialogs dialogs;
+            dialogs.expectMessage("An error has occurred trying to save the file:\r\n" + Path(), MsgBox::IdOk);
+            Save();
+        }
+        EXPECT_EQ(ReadBytes(Path() + "/kept"), "old") << ending;
+        EXPECT_EQ(state.DataGewijzigd, 1) << ending;
+    }
+}
+
 TEST_F(SaveCommandsTest, ACancelledRouteTrackWindowSavesNothingAndSaysNothing)
 {
     // The user cancels the window that computes the route's track.

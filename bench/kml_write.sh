@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Times writing a 5,000-point route with the road geometry of a 200,000-point
+# track as KML: our writer must take at most 0.5 s; GPSBabel turning the same
+# route and track from GPX into KML is timed beside it:
+#   gpsbabel -r -t -i gpx -f route.gpx -f track.gpx -o kml -F out.kml
+#
+#   bench/kml_write.sh [path/to/vexa_bench_kml_write]
+#
+# Needs: a built vexa_bench_kml_write (scripts/build), gpsbabel, python3, GNU time.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+driver="${1:-${VEXA_BUILD_DIR:-$root/build}/bench/vexa_bench_kml_write}"
+[ -x "$driver" ] || { echo "no vexa_bench_kml_write at $driver (run scripts/build)" >&2; exit 1; }
+command -v gpsbabel >/dev/null || { echo "gpsbabel is not installed" >&2; exit 1; }
+[ -x /usr/bin/time ] || { echo "GNU time (/usr/bin/time) is not installed" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# The driver reads its settings from a home of its own.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+mkdir -p "$HOME"
+. "$root/bench/measure.sh"
+
+points=5000 track=200000
+python3 "$root/bench/make_gpx.py" route "$points" "$work/route.gpx"
+python3 "$root/bench/make_gpx.py" track "$track" "$work/track.gpx"
+python3 "$root/bench/make_gpx.py" tracktext "$track" "$work/track.txt"
+
+read -r written ms cpu < <("$driver" "$points" "$work/track.txt" "$work/ours.kml")
+[ "$written" -eq "$points" ] || { echo "the driver wrote $written of $points points" >&2; exit 1; }
+read -r ours_s ours_mb < <(measure "$driver" "$points" "$work/track.txt" "$work/ours.kml")
+read -r babel_s babel_mb < <(measure gpsbabel -r -t -i gpx -f "$work/route.gpx" -f "$work/track.gpx" -o kml -F "$work/babel.kml")
+
+printf '%-22s | %10s %10s | %10s %10s | %10s %10s\n' "route + track points" "write ms" "cpu ms" "ours s" "peak MiB" "gpsbabel s" "peak MiB"
+printf '%-22s | %10s %10s | %10s %10s | %10s %10s\n' "$points + $track" "$ms" "$cpu" "$ours_s" "$ours_mb" "$babel_s" "$babel_mb"
+
+awk -v ms="$ms" 'BEGIN { exit !(ms <= 500) }' || { echo "writing took $ms ms, more than 500 ms" >&2; exit 1; }
