@@ -12,18 +12,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 driver="${1:-${VEXA_BUILD_DIR:-$root/build}/bench/vexa_bench_gpi}"
 count="${2:-20000}"
-[ -x "$driver" ] || { echo "no driver at $driver (run scripts/build)" >&2; exit 1; }
-command -v gpsbabel >/dev/null || { echo "gpsbabel is not installed" >&2; exit 1; }
-[ -x /usr/bin/time ] || { echo "GNU time (/usr/bin/time) is not installed" >&2; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# The driver reads its settings from a home of its own.
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
-export QT_QPA_PLATFORM=offscreen TMPDIR="$work"
-mkdir -p "$HOME"
-
 . "$root/bench/measure.sh"
+peer_bench_setup "$driver"
+export QT_QPA_PLATFORM=offscreen TMPDIR="$work"
 
 gpi="$work/pois-$count.gpi"
 read -r w_s w_mb < <(measure "$driver" write "$count" "$gpi")

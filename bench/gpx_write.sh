@@ -18,17 +18,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 driver="${1:-${VEXA_BUILD_DIR:-$root/build}/bench/vexa_bench_gpx_write}"
 count="${2:-100000}"
-[ -x "$driver" ] || { echo "no driver at $driver (run scripts/build)" >&2; exit 1; }
-command -v gpsbabel >/dev/null || { echo "gpsbabel is not installed" >&2; exit 1; }
-[ -x /usr/bin/time ] || { echo "GNU time (/usr/bin/time) is not installed" >&2; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# The driver reads its settings from a home of its own.
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
-mkdir -p "$HOME"
-
 . "$root/bench/measure.sh"
+peer_bench_setup "$driver"
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-8s %7s | %8s %8s | %10s %8s | %6s %6s\n' writer points "Vexa s" "peak MiB" "gpsbabel s" \

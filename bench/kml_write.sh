@@ -10,16 +10,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 driver="${1:-${VEXA_BUILD_DIR:-$root/build}/bench/vexa_bench_kml_write}"
-[ -x "$driver" ] || { echo "no vexa_bench_kml_write at $driver (run scripts/build)" >&2; exit 1; }
-command -v gpsbabel >/dev/null || { echo "gpsbabel is not installed" >&2; exit 1; }
-[ -x /usr/bin/time ] || { echo "GNU time (/usr/bin/time) is not installed" >&2; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# The driver reads its settings from a home of its own.
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
-mkdir -p "$HOME"
 . "$root/bench/measure.sh"
+peer_bench_setup "$driver"
 
 points=5000 track=200000
 python3 "$root/bench/make_gpx.py" route "$points" "$work/route.gpx"

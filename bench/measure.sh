@@ -1,4 +1,4 @@
-# Sourced by the benchmark scripts; needs $work, a scratch folder.
+# Sourced by the benchmark scripts; measure needs $work, a scratch folder.
 # measure COMMAND...: prints "seconds peak-MiB" of one run under GNU time.
 measure() {
   local log="$work/time.log"
@@ -7,4 +7,17 @@ measure() {
     /Elapsed \(wall clock\) time/ { n = split($2, t, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + t[i] }
     /Maximum resident set size/ { kb = $2 }
     END { printf "%.2f %.1f\n", s, kb / 1024 }' "$log"
+}
+
+# peer_bench_setup DRIVER: stops unless the driver is built and GPSBabel and
+# GNU time are installed; then makes $work (removed at exit) and a home of its
+# own under it, from which the driver reads its settings.
+peer_bench_setup() {
+  [ -x "$1" ] || { echo "no driver at $1 (run scripts/build)" >&2; exit 1; }
+  command -v gpsbabel >/dev/null || { echo "gpsbabel is not installed" >&2; exit 1; }
+  [ -x /usr/bin/time ] || { echo "GNU time (/usr/bin/time) is not installed" >&2; exit 1; }
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+  mkdir -p "$HOME"
 }
