@@ -17,19 +17,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 driver="${1:-${VEXA_BUILD_DIR:-$root/build}/bench/vexa_bench_gpx_read}"
 more="${2:-$(dirname "$driver")/vexa_bench_more_read}"
-for d in "$driver" "$more"; do
-  [ -x "$d" ] || { echo "no driver at $d (run scripts/build)" >&2; exit 1; }
-done
-command -v gpsbabel >/dev/null || { echo "gpsbabel is not installed" >&2; exit 1; }
-[ -x /usr/bin/time ] || { echo "GNU time (/usr/bin/time) is not installed" >&2; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# The driver reads its settings from a home of its own.
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
-mkdir -p "$HOME"
-
 . "$root/bench/measure.sh"
+peer_bench_setup "$driver" "$more"
 
 printf '%-18s %-8s | %10s %10s | %10s %10s\n' file "MiB" "Vexa s" "peak MiB" "gpsbabel s" "peak MiB"
 for sample in "track 200000" "waypoints 20000" "route 5000"; do

@@ -9,11 +9,14 @@ measure() {
     END { printf "%.2f %.1f\n", s, kb / 1024 }' "$log"
 }
 
-# peer_bench_setup DRIVER: stops unless the driver is built and GPSBabel and
+# peer_bench_setup DRIVER...: stops unless the drivers are built and GPSBabel and
 # GNU time are installed; then makes $work (removed at exit) and a home of its
 # own under it, from which the driver reads its settings.
 peer_bench_setup() {
-  [ -x "$1" ] || { echo "no driver at $1 (run scripts/build)" >&2; exit 1; }
+  local d
+  for d in "$@"; do
+    [ -x "$d" ] || { echo "no driver at $d (run scripts/build)" >&2; exit 1; }
+  done
   command -v gpsbabel >/dev/null || { echo "gpsbabel is not installed" >&2; exit 1; }
   [ -x /usr/bin/time ] || { echo "GNU time (/usr/bin/time) is not installed" >&2; exit 1; }
   work=$(mktemp -d)
