@@ -300,6 +300,7 @@ public:
         if (TTimer *timer = window_.timer(name))
             timer->Tag = tag;
     }
+    void SetTimerInterval(const QString &name, int ms) override { window_.housekeeping_->SetTimerInterval(name, ms); }
 
 private:
     TFormVexa &window_;

@@ -1,5 +1,7 @@
 #include "Wiring.h"
 
+#include "DataFolder.h"
+
 #include "DefaultAnswers.h"
 #include "FormVexaState.h"
 #include "Services.h"
@@ -17,6 +19,8 @@
 #include "RouteFilesServices.h"
 #include "ToolsServices.h"
 #include "TransferServices.h"
+
+#include "OsWrappers.h"
 
 #include <memory>
 
@@ -57,6 +61,6 @@ void RegisterSubsystems(FormVexaState &state, Services &services)
     services.Formats.replace(std::make_unique<FormatsServices>(state, services));
     services.Navigator.replace(std::make_unique<PortableDeviceServices>(state, services));
     services.Devices.replace(std::make_unique<DevicesService>(state, services));
-    services.POIs.replace(std::make_unique<POIsServices>(state, services));
+    services.POIs.replace(std::make_unique<POIsServices>(state, services, SharedDataFolder(ExeName())));
     services.Planning.replace(std::make_unique<ToolsServices>(state, services));
 }

@@ -1,5 +1,7 @@
 #include "POIsServices.h"
 
+#include "RouteSounds.h"
+
 #include "TomTomHome.h"
 #include "ui/FormInstallPOI.h"
 #include "ui/FormSavePOIsTo.h"
@@ -9,9 +11,42 @@
 
 #include "Dialogs.h"
 
-POIsServices::POIsServices(FormVexaState &state, Services &services) : state_(state), services_(services) {}
+POIsServices::POIsServices(FormVexaState &state, Services &services, const QString &soundsFolder,
+                           SoundPlayback::PlayerFactory player)
+    : state_(state), services_(services),
+      routeSounds_(std::make_unique<RouteSounds>(
+          state, services, soundsFolder.isEmpty() ? QString() : soundsFolder + QStringLiteral("default.ogg"))),
+      playback_(state, services, player ? std::move(player) : SoundPlayback::PlayerFactory(MakeQtAudioPlayer))
+{
+}
 
 POIsServices::~POIsServices() = default;
+
+bool POIsServices::AddSounds(const QString &device, const QString &kind, const QString &source,
+                             const QString &target, bool newFile)
+{
+    return routeSounds_->AddSounds(device, kind, source, target, newFile);
+}
+
+void POIsServices::DeleteAdditionalFiles(const QString &kind, const QString &listFile)
+{
+    routeSounds_->DeleteAdditionalFiles(kind, listFile);
+}
+
+void POIsServices::Afspelen(const QString &soundFile, int slot)
+{
+    playback_.Afspelen(soundFile, slot);
+}
+
+void POIsServices::StopPlaying()
+{
+    playback_.StopPlaying();
+}
+
+void POIsServices::ReleaseAudio()
+{
+    playback_.ReleaseAudio();
+}
 
 void POIsServices::ShowFormXML()
 {

@@ -6,15 +6,33 @@
 
 #include "ServicesPOIs.h"
 
+#include "SoundPlayback.h"
+
+#include <memory>
+
 struct FormVexaState;
+class RouteSounds;
 class Services;
 class TFormInstallPOI;
 
 class POIsServices : public ServicesPOIs
 {
 public:
-    POIsServices(FormVexaState &state, Services &services);
+    // soundsFolder: the installation's shared data folder that holds
+    // "default.ogg" (ending in "/"; empty when there is none). player makes
+    // the sound output when the first sound plays (Qt Multimedia unless given).
+    POIsServices(FormVexaState &state, Services &services, const QString &soundsFolder = QString(),
+                 SoundPlayback::PlayerFactory player = {});
     ~POIsServices() override;
+
+    // The sounds of an own route file on a TomTom (RouteSounds.h).
+    bool AddSounds(const QString &device, const QString &kind, const QString &source, const QString &target,
+                   bool newFile) override;
+    void DeleteAdditionalFiles(const QString &kind, const QString &listFile) override;
+    // Playing sounds (SoundPlayback.h).
+    void Afspelen(const QString &soundFile, int slot) override;
+    void StopPlaying() override;
+    void ReleaseAudio() override;
 
     // The publish window for the current POI document (ui/FormXML.h).
     void ShowFormXML() override;
@@ -33,4 +51,6 @@ private:
     FormVexaState &state_;
     Services &services_;
     TFormInstallPOI *installWindow_ = nullptr;
+    std::unique_ptr<RouteSounds> routeSounds_;
+    SoundPlayback playback_;
 };

@@ -77,12 +77,13 @@ public:
         record("ShowFormCopyPOI", poiFile, handheld);
         return ReportFeatureNotAvailable(QStringLiteral("Copy POIs to TomTom"));
     }
-    // Removes the POI sets a trip set's ".dud" file names on the navigator
-    // ("COM" a drive, "PDA" the handheld), their warnings and the trip's own
-    // route copy, then the ".dud" file itself.
-    virtual void DeleteAdditionalFiles(const QString &kind, const QString &dudFile)
+    // Undoes what a list file beside an itinerary installed on the navigator
+    // ("COM" a drive, "PDA" the handheld): the ".vxs" of the route's sounds
+    // or the ".dud" of a trip set names POI categories, whose files and
+    // warnings go, with the route's own copy (".vxf"), then the list file.
+    virtual void DeleteAdditionalFiles(const QString &kind, const QString &listFile)
     {
-        record("DeleteAdditionalFiles", kind, dudFile);
+        record("DeleteAdditionalFiles", kind, listFile);
     }
     // The folder (ending in a separator) from which TomTom HOME takes
     // downloaded packages; empty when there is none.
@@ -98,13 +99,16 @@ public:
         record("RunTTHOME", argument);
         return false;
     }
-    // Copies the point sounds of an own route file beside the itinerary
-    // written from it (source) to where that itinerary went (target) on
-    // the device kind ("PDA", "COM").
-    virtual void AddSounds(const QString &device, const QString &kind, const QString &source,
-                           const QString &target, bool showMessages)
+    // Installs the point sounds of the current own route file with the
+    // itinerary written from it (source) that was just copied to target on
+    // the device ("COM" a drive, "PDA" the handheld; kind "ITN" or "GPX");
+    // newFile when the document has no file name yet. False when a file on
+    // the navigator could not be written.
+    virtual bool AddSounds(const QString &device, const QString &kind, const QString &source,
+                           const QString &target, bool newFile)
     {
-        record("AddSounds", device, kind, source, target, showMessages);
+        record("AddSounds", device, kind, source, target, newFile);
+        return true;
     }
     // Copies a POI file into the data folder's POI folders.
     virtual void ReadMyPOIS(const QString &poiFile, QWidget *listBox1, QWidget *listBox2, bool addToUserList,

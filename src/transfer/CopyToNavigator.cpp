@@ -353,10 +353,10 @@ void CopyToNavigator::toDriveOrPortable(CopyRun &run, const QString &source)
         target = root + folder + name;
     }
 
-    const DeviceCopyResult result =
-        portable ? run.CopyToPortable(source, target) : run.CopyToDrive(source, target);
-    if (result == DeviceCopyResult::Copied)
-        successSteps(run, portable ? QStringLiteral("WPD") : QStringLiteral("COM"), source, target);
+    DeviceCopyResult result = portable ? run.CopyToPortable(source, target) : run.CopyToDrive(source, target);
+    if (result == DeviceCopyResult::Copied &&
+        !successSteps(run, portable ? QStringLiteral("WPD") : QStringLiteral("COM"), source, target))
+        result = DeviceCopyResult::Failed;
     run.ReportCopy(result, CopyWording::Garmin, run.staging);
     QFile::remove(CopyRun::WorkFile());
     run.removeStaging = true;
@@ -389,9 +389,8 @@ void CopyToNavigator::toHandheld(CopyRun &run, const QString &source)
             return;
         target = folder + name;
     }
-    const bool copied = S.Navigator->PDA_CopyFile(source, target);
-    if (copied)
-        successSteps(run, QStringLiteral("PDA"), source, target);
+    const bool copied =
+        S.Navigator->PDA_CopyFile(source, target) && successSteps(run, QStringLiteral("PDA"), source, target);
     S.MainWindow->ShowHourglass(false);
     run.ReportCopy(copied ? DeviceCopyResult::Copied : DeviceCopyResult::Failed, CopyWording::None,
                    run.staging);
@@ -399,7 +398,7 @@ void CopyToNavigator::toHandheld(CopyRun &run, const QString &source)
     run.removeStaging = true;
 }
 
-void CopyToNavigator::successSteps(CopyRun &run, const QString &layer, const QString &source,
+bool CopyToNavigator::successSteps(CopyRun &run, const QString &layer, const QString &source,
                                    const QString &target)
 {
     FormVexaState &F = state_;
@@ -411,8 +410,8 @@ void CopyToNavigator::successSteps(CopyRun &run, const QString &layer, const QSt
         for (int i = 0; i < run.form->ListView1.Count(); ++i)
             run.form->ListViewOriginal.Add() = run.form->ListView1.Items(i);
     }
-    services_.POIs->AddSounds(layer, run.garmin ? QStringLiteral("GPX") : QStringLiteral("ITN"), source,
-                              target, false);
+    return services_.POIs->AddSounds(layer, run.garmin ? QStringLiteral("GPX") : QStringLiteral("ITN"), source,
+                                     target, F.BestandsNaamCaption.isEmpty());
 }
 
 void CopyToNavigator::toCloud(CopyRun &run)

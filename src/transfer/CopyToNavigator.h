@@ -37,7 +37,9 @@ private:
     void toDriveOrPortable(CopyRun &run, const QString &source);
     void toHandheld(CopyRun &run, const QString &source);
     void toCloud(CopyRun &run);
-    void successSteps(CopyRun &run, const QString &layer, const QString &source, const QString &target);
+    // After a copy: the saved state of the navigator's active route and the
+    // route's sounds; false when the sounds could not be written.
+    bool successSteps(CopyRun &run, const QString &layer, const QString &source, const QString &target);
 
     FormVexaState &state_;
     Services &services_;

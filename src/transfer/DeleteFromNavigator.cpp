@@ -648,8 +648,10 @@ bool DeleteFromNavigator::DeleteHandheld(int page, const DeleteEntry &entry)
     }
     if (!nav.PDA_DeleteFile(entry.path))
         return false;
-    if (nav.PDA_FileExists(base + QStringLiteral(".dud")))
-        services_.POIs->DeleteAdditionalFiles(QStringLiteral("PDA"), base + QStringLiteral(".dud"));
+    // A trip set takes its POI sets along, a route its sounds.
+    for (const char *list : {".dud", ".vxs"})
+        if (nav.PDA_FileExists(base + QLatin1String(list)))
+            services_.POIs->DeleteAdditionalFiles(QStringLiteral("PDA"), base + QLatin1String(list));
     return true;
 }
 
@@ -659,9 +661,10 @@ bool DeleteFromNavigator::DeleteDrive(int page, const DeleteEntry &entry)
     if (page == 0) {
         if (!DelDriveRemove(entry.path))
             return false;
-        // A trip set takes its POI sets along.
-        if (DelDriveExists(base + QStringLiteral(".dud")))
-            services_.POIs->DeleteAdditionalFiles(QStringLiteral("COM"), base + QStringLiteral(".dud"));
+        // A trip set takes its POI sets along, a route its sounds.
+        for (const char *list : {".dud", ".vxs"})
+            if (DelDriveExists(base + QLatin1String(list)))
+                services_.POIs->DeleteAdditionalFiles(QStringLiteral("COM"), base + QLatin1String(list));
         return true;
     }
     if (page == 1 && kind == Device::TomTomDrive) {

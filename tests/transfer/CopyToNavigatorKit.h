@@ -153,6 +153,13 @@ class CopyPois : public ServicesPOIs
 {
 public:
     QStringList stagingSeen; // whether the staging file existed during the dialog
+    bool soundsFail = false; // the route's sounds cannot be written
+    bool AddSounds(const QString &device, const QString &kind, const QString &source, const QString &target,
+                   bool newFile) override
+    {
+        record("AddSounds", device, kind, QFileInfo(source).fileName(), target, newFile);
+        return !soundsFail;
+    }
     bool ShowFormCopyPOI(const QString &file, bool handheld) override
     {
         record("ShowFormCopyPOI", QFileInfo(file).fileName(), handheld);

@@ -52,6 +52,34 @@ TEST_F(CopyToNavigatorTest, UnnamedDocumentIsPromptedAndNeverOverwritesAFileOnTh
     EXPECT_FALSE(QFile::exists(Staging() + "Trip.itn"));
 }
 
+TEST_F(CopyToNavigatorTest, TheRoutesSoundsFollowTheCopyAndTheirFailureIsReported)
+{
+    const struct
+    {
+        const char *path; // "" unnamed
+        bool soundsFail;
+        const char *says;
+        const char *call;
+    } cases[] = {
+        {"/routes/Tour", false, "has been copied", "AddSounds(COM, ITN, Tour.itn, E:\\itn\\Tour.itn, false)"},
+        {"", false, "has been copied", "AddSounds(COM, ITN, Tour.itn, E:\\itn\\Tour.itn, true)"},
+        {"/routes/Tour", true, "An error occurred copying", "AddSounds(COM, ITN, Tour.itn, E:\\itn\\Tour.itn, false)"},
+    };
+    nav->token = "E:";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.says);
+        Document("Tour", *c.path ? dir.path() + c.path : QString(), ".vxr");
+        prompt->answers = {"Tour"};
+        pois->soundsFail = c.soundsFail;
+        pois->calls.clear();
+        QFile::remove(drive + "/itn/Tour.itn");
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage(c.says, MsgBox::IdOk);
+        Copy();
+        EXPECT_EQ(pois->calls, QStringList{c.call});
+    }
+}
+
 TEST_F(CopyToNavigatorTest, CancelledNamePromptCopiesNothing)
 {
     Document("Route 3", "", ".itn");
