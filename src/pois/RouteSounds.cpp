@@ -295,7 +295,9 @@ bool RouteSounds::AddSounds(const QString &deviceTypeGiven, const QString &fileT
                 ok = files.putFile(extracted, target + QStringLiteral(".ogg")) && ok;
                 QFile::remove(extracted);
             }
-        } else if (!sound.isEmpty()) {
+        } else if (sound.endsWith(QLatin1String(".ogg"), Qt::CaseInsensitive)) {
+            // A route file from elsewhere may name any file of this computer:
+            // only an ".ogg" file goes onto the navigator.
             ok = files.putFile(sound, target + QStringLiteral(".ogg")) && ok;
         }
         ok = files.put(icon, target + QStringLiteral(".bmp")) && ok;

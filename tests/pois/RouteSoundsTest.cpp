@@ -151,6 +151,19 @@ TEST_F(RouteSoundsTest, AWaypointsSoundBecomesACategoryOfTheMapWithItsWarning)
     EXPECT_TRUE(FolderEntries(PadDocCaption + "TomTom").isEmpty()) << "no working copy is left";
 }
 
+TEST_F(RouteSoundsTest, ADriveNavigatorWithAK4SerialGetsItsOwnDistanceCodes)
+{
+    drives.tomTomMarker('E', true, "TomTom GO",
+                        "CurrentMap=Europe\r\nDeviceSerialNumber=k4ab\r\nApplicationVersionVersionNumber=9100\r\n");
+    Row("1 Castle Tour", "default*500");
+    Row("2 Mill", "default*lots"); // not a number: 250 m
+    ASSERT_TRUE(Copy());
+    EXPECT_EQ(Settings(), kHead + Bytes("020a723c3c02 087017 1b1a011d1b") +
+                              NewSoundWarning("Mill", 250, true) + kWarningRecordEnd + kAbc250 + kTail);
+    services.POIs->DeleteAdditionalFiles("COM", "E:\\itn\\Tour.vxs");
+    EXPECT_EQ(Settings(), kSettings);
+}
+
 TEST_F(RouteSoundsTest, EveryCopyUndoesTheInstallationBefore)
 {
     Row("1 Castle Tour", "default*500");
@@ -205,7 +218,10 @@ TEST_F(RouteSoundsTest, SoundsComeFromTheRouteFileOrFromAFile)
     Row("1 Inside", "rider.OGG*50");
     Row("2 Outside", dir.path() + "/sounds/bell.ogg*500");
     Row("3 Lost", "Missing.ogg*250"); // not in the route file: no sound, the rest stays
+    WriteBytes(dir.path() + "/private/notes.txt", "private");
+    Row("4 Private", dir.path() + "/private/notes.txt*250"); // no sound file: stays on the computer
     ASSERT_TRUE(Copy());
+    EXPECT_EQ(MapFiles().filter("Private"), QStringList({"Private.bmp", "Private.ov2"}));
     EXPECT_EQ(ReadBytes(map + "Inside.ogg"), "from the route");
     EXPECT_EQ(ReadBytes(map + "Outside.ogg"), "from a file");
     EXPECT_EQ(MapFiles().filter("Lost"), QStringList({"Lost.bmp", "Lost.ov2"}));
