@@ -41,8 +41,17 @@ QByteArray Bytes(const char *hex)
 }
 
 const QByteArray kAbc250 = Bytes("020a83670000 08c409 1b1a011d1b");
-const QByteArray kHead = "TTCFG" + Bytes("0102 080811");
-const QByteArray kTail = Bytes("07 00 ff 02");
+// Every byte value, 0x81, 0x8D, 0x8F, 0x90 and 0x9D among them, in the
+// parts of the settings file that are no warning record.
+QByteArray AllBytes(bool descending)
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(descending ? 255 - b : b));
+    return all;
+}
+const QByteArray kHead = AllBytes(false) + "TTCFG" + Bytes("080811");
+const QByteArray kTail = AllBytes(true) + Bytes("02");
 const QByteArray kSettings = kHead + kAbc250 + kTail;
 const QByteArray kCastleTourRecord = Bytes("020a723c3c02 088813 1b1a011d1b");
 
