@@ -127,6 +127,29 @@ public:
     {
         return services.POIs->AddSounds(device, "ITN", PadDocCaption + "TomTom/Tour.itn", target, false);
     }
+    void UseHandheld()
+    {
+        handheld.addFile("\\Storage Card\\ttnavigator.bif",
+                         "[TomTom NAVIGATOR]\r\nCurrentMap=Europe\r\nApplicationVersionVersionNumber=9100\r\n");
+        handheld.addFile("\\Storage Card\\Europe\\cline.dat", "map");
+        handheld.addFile("\\Storage Card\\Europe\\MapSettings.cfg", kSettings);
+        handheld.addFile("\\Storage Card\\ITN\\Tour.itn", "itinerary");
+        nav->token = "PDA";
+    }
+    // Lists the navigator's itineraries in the delete window and deletes "Tour".
+    void DeleteTourFromTheNavigator()
+    {
+        DeleteFromNavigator del(state, services);
+        ASSERT_TRUE(del.Prepare(DeleteFromNavigator::Origin::Navigator));
+        int row = -1;
+        for (int i = 0; i < del.pages[0].entries.size(); ++i)
+            if (del.pages[0].entries[i].name == u"Tour")
+                row = i;
+        ASSERT_GE(row, 0);
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("Are you sure", MsgBox::IdYes);
+        EXPECT_EQ(del.Delete(0, {row}), DeleteFromNavigator::Outcome::Deleted);
+    }
     QByteArray Settings() const { return ReadBytes(map + "MapSettings.cfg"); }
     QStringList MapFiles() const
     {
@@ -239,12 +262,7 @@ TEST_F(RouteSoundsTest, SoundsComeFromTheRouteFileOrFromAFile)
 
 TEST_F(RouteSoundsTest, TheHandheldGetsTheSameInstallation)
 {
-    handheld.addFile("\\Storage Card\\ttnavigator.bif",
-                     "[TomTom NAVIGATOR]\r\nCurrentMap=Europe\r\nApplicationVersionVersionNumber=9100\r\n");
-    handheld.addFile("\\Storage Card\\Europe\\cline.dat", "map");
-    handheld.addFile("\\Storage Card\\Europe\\MapSettings.cfg", kSettings);
-    handheld.addFile("\\Storage Card\\ITN\\Tour.itn", "itinerary");
-    nav->token = "PDA";
+    UseHandheld();
     Row("12 Castle Tour", "default*500");
     ASSERT_TRUE(Copy("PDA", "\\Storage Card\\ITN\\Tour.itn"));
     const QString folder = handheld.local("\\Storage Card\\Europe") + "/";
@@ -268,19 +286,48 @@ TEST_F(RouteSoundsTest, DeletingTheItineraryFromTheNavigatorUndoesItsSounds)
 {
     Row("12 Castle Tour", "default*500");
     ASSERT_TRUE(Copy());
-    DeleteFromNavigator del(state, services);
-    ASSERT_TRUE(del.Prepare(DeleteFromNavigator::Origin::Navigator));
-    int row = -1;
-    for (int i = 0; i < del.pages[0].entries.size(); ++i)
-        if (del.pages[0].entries[i].name == u"Tour")
-            row = i;
-    ASSERT_GE(row, 0);
-    ScriptedDialogs dialogs;
-    dialogs.expectMessage("Are you sure", MsgBox::IdYes);
-    EXPECT_EQ(del.Delete(0, {row}), DeleteFromNavigator::Outcome::Deleted);
+    DeleteTourFromTheNavigator();
     EXPECT_TRUE(MapFiles().isEmpty());
     EXPECT_EQ(Settings(), kSettings);
     EXPECT_TRUE(FolderEntries(drives.root('E') + "/itn").isEmpty());
+
+    UseHandheld();
+    ASSERT_TRUE(Copy("PDA", "\\Storage Card\\ITN\\Tour.itn"));
+    DeleteTourFromTheNavigator();
+    EXPECT_EQ(ReadBytes(handheld.local("\\Storage Card\\Europe\\MapSettings.cfg")), kSettings);
+    EXPECT_FALSE(QFileInfo::exists(handheld.local("\\Storage Card\\Europe\\Castle_Tour.ogg")));
+    EXPECT_TRUE(FolderEntries(handheld.local("\\Storage Card\\ITN")).isEmpty());
+}
+
+TEST_F(RouteSoundsTest, TheRouteCopyStaysWhenSparedOrOpen)
+{
+    const struct
+    {
+        const char *what;
+        int spare;
+        bool openHere;
+        bool stays;
+    } cases[] = {
+        {"an earlier installation", 0, false, false},
+        {"the write-back of the route opened from the navigator", 1, false, true},
+        {"the route copy open in Vexa", 0, true, true},
+    };
+    Row("12 Castle Tour", "default*500");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Copy());
+        state.SpareVXR = c.spare;
+        if (c.openHere) {
+            state.BestandsNaamCaption = drives.root('E') + "/itn/Tour";
+            ExtNameCaption = ".vxf";
+        }
+        services.POIs->DeleteAdditionalFiles("COM", "E:\\itn\\Tour.vxs");
+        EXPECT_EQ(drives.exists('E', "itn/Tour.vxf"), c.stays);
+        EXPECT_FALSE(drives.exists('E', "itn/Tour.vxs"));
+        EXPECT_TRUE(MapFiles().isEmpty());
+        state.SpareVXR = 0;
+        ExtNameCaption = ".vxr";
+    }
 }
 
 TEST_F(RouteSoundsTest, AListLineOutsideAMapFolderDeletesNothing)
