@@ -102,10 +102,11 @@ private:
     bool handheld_;
 };
 
-// A plain name for a file or folder of the navigator.
+// A plain name for a file or folder of the navigator: no separator, no
+// drive, not "." or "..".
 bool PlainName(const QString &name)
 {
-    return IsSafeEntryName(name) && !name.contains(u'\\');
+    return IsSafeEntryName(name);
 }
 
 // The text after the position number, when numbering is on.
