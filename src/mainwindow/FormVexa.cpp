@@ -1,4 +1,5 @@
 #include "FormVexa.h"
+#include "RefreshTimer.h"
 #include "HousekeepingWindow.h"
 
 #include "ApplicationEvents.h"
@@ -330,9 +331,9 @@ TFormVexa::TFormVexa(FormVexaState &state, Services &services, QWidget *parent)
     // Found now, before document windows bring components of the same names.
     for (const MainWindowControl &entry : MainWindowControls())
         controlObjects_.append(findChild<QObject *>(QLatin1String(entry.name)));
-    controlStateTimer_ = new QTimer(this);
+    controlStateTimer_ = new RefreshTimer(this);
     controlStateTimer_->setInterval(100);
-    connect(controlStateTimer_, &QTimer::timeout, this, &TFormVexa::ShowControlState);
+    connect(controlStateTimer_, &RefreshTimer::refresh, this, &TFormVexa::ShowControlState);
     for (QMenu *menu : {M_File, M_Waypoint, M_TomTom, M_Interphone, M_View, M_Extra, M_Help})
         connect(menu, &QMenu::aboutToShow, this, &TFormVexa::ShowControlState);
     documentTabs_ = std::make_unique<DocumentTabsWindow>(state_, services_, PageControl1, PanelLogo,
@@ -848,6 +849,8 @@ void TFormVexa::CreateTimers()
     }
     Timer1 = timer("Timer1");
     TimerWindowState = timer("TimerWindowState");
+    // It records where the window is; nothing shown follows from its ticks.
+    MarkQuietTimer(TimerWindowState);
     TimerReceiveData = timer("TimerReceiveData");
     TimerBackup = timer("TimerBackup");
     TimerCheckNavCloud = timer("TimerCheckNavCloud");

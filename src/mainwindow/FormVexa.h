@@ -26,6 +26,7 @@
 #include <memory>
 
 class ApplicationEvents;
+class RefreshTimer;
 class FavouritesPanelWindow;
 class MainWindowCommands;
 class OverlayMenus;
@@ -288,7 +289,7 @@ private:
     // The data folder, watched for files that other instances and web pages
     // hand over: the housekeeping tick opens them at once.
     QFileSystemWatcher *handOverWatcher_ = nullptr;
-    QTimer *controlStateTimer_ = nullptr;
+    RefreshTimer *controlStateTimer_ = nullptr;
     ApplicationEvents *applicationEvents_ = nullptr;
     PointListWindow *pointList_ = nullptr;        // the visible point list on screen
     FavouritesPanelWindow *favourites_ = nullptr; // the favourites panel on screen
