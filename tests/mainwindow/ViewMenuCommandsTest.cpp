@@ -474,6 +474,14 @@ TEST_F(ViewMenuCommandsTest, NewTipShowsItsHintAndWaitsOverTheMap)
     EXPECT_EQ(TagOf(timer), 0);
     auto *map = static_cast<QWidget *>(state.CurrentFormMaps->CEFWindowParent1);
     EXPECT_EQ(QCursor::pos(), map->mapToGlobal(QPoint(100, 15)));
+
+    // The planning tools end the mode through the main window.
+    SetTag(timer, 1);
+    panel->show();
+    services.MainWindow->EndNewTipMode(state.CurrentFormMaps);
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_EQ(TagOf(timer), 0);
+    EXPECT_FALSE(panel->isVisible());
     window->RemoveTab(1);
     qunsetenv("VEXA_PROBE_URL");
 }
