@@ -446,6 +446,12 @@ TEST_F(ViewMenuCommandsTest, TipsSubmenuFollowsTheDocumentAndTheSetting)
         EXPECT_EQ(doc1.lblNewOptions.Tag + doc2.lblNewOptions.Tag, 2);
         EXPECT_EQ(Refreshes(), 1);
     }
+
+    // The tip download hides the submenu and shows it when a tip arrived.
+    for (const bool visible : {false, true}) {
+        services.MainWindow->SetMenuVisible("M_View_Tips", visible);
+        EXPECT_EQ(tips->menuAction()->isVisible(), visible);
+    }
 }
 
 TEST_F(ViewMenuCommandsTest, NewTipShowsItsHintAndWaitsOverTheMap)
