@@ -117,8 +117,8 @@ bool OverlayDegrees(QStringView text, double *value)
     for (; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c >= u'0' && c <= u'9') {
-            digits = digits * 10 + (c - u'0');
-            ++count;
+            if (++count <= 15)
+                digits = digits * 10 + (c - u'0');
             if (decimals >= 0)
                 ++decimals;
         } else if (c == u'.' && decimals < 0) {
@@ -463,6 +463,10 @@ bool IsAllowedArchiveEntry(OverlayArchiveKind kind, const QString &entryName)
     static const QStringList itinerary{".txt"};
     static const QStringList tips{".txt", ".png", ".jpg", ".jpeg", ".gif", ".bmp"};
     if (!IsSafeEntryName(entryName))
+        return false;
+    // A kind's tip folder keeps its list of tips in "read.txt".
+    if (kind == OverlayArchiveKind::Tips &&
+        entryName.compare(QLatin1String("read.txt"), Qt::CaseInsensitive) == 0)
         return false;
     const QStringList &endings = kind == OverlayArchiveKind::Overlay     ? overlay
                                  : kind == OverlayArchiveKind::Itinerary ? itinerary

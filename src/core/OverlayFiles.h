@@ -182,7 +182,7 @@ std::optional<QString> ReadTipText(const QString &path);
 enum class OverlayArchiveKind {
     Overlay,   // ".ov2", ".png", ".bmp", ".otl"
     Itinerary, // ".txt"
-    Tips,      // ".txt" and pictures: ".png", ".jpg", ".jpeg", ".gif", ".bmp"
+    Tips,      // ".txt" but "read.txt", and pictures: ".png", ".jpg", ".jpeg", ".gif", ".bmp"
 };
 bool IsAllowedArchiveEntry(OverlayArchiveKind kind, const QString &entryName);
 

@@ -102,7 +102,8 @@ TEST_F(OverlayTipsTest, HostileKindsAndEntriesWriteNothingOutsideTheirFolder)
                      {"../up.txt", "up"},
                      {"/tmp/abs.txt", "abs"},
                      {"ok.txt", "ok"},
-                     {"Vexa.ini", "settings"}});
+                     {"Vexa.ini", "settings"},
+                     {"READ.txt", "*****\r\nforged\r\n*****"}});
     Run();
 
     EXPECT_EQ(Tip("read.txt"), "*****\r\nGood\r\n*****");
