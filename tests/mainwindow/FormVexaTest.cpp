@@ -309,6 +309,10 @@ TEST_F(FormVexaTest, ThePreferencesCommandsAndButtonOpenTheDialogInTheirModes)
     expectDialog();
     button->click();
     EXPECT_EQ(modes, (QList<int>{0, 0}));
+    // The Tools menu opened on a file that is no own route leaves the route
+    // item disabled; the button of an own route still opens it.
+    emit window.M_Extra->aboutToShow();
+    ASSERT_FALSE(Item("M_Extra_OptionsVXR")->isEnabled());
     state.PerTab[1].myExtNameCaption = ".vxr";
     expectDialog();
     button->click();
