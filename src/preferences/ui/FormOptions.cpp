@@ -200,6 +200,13 @@ void TFormOptions::BuildCustom(const OptionSetting &row, QBoxLayout *layout)
         line->addLayout(column);
         for (int i = 0; i < names.size(); ++i)
             Add<QCheckBox>(column, names[i].toLatin1().constData(), captions.value(i));
+    } else if (name == u"CheckBox38") {
+        // Points from Google Earth always follow these settings.
+        Add<QLabel>(line, "Label25", captions.value(0));
+        auto *earth = Add<QCheckBox>(line, "CheckBox38");
+        earth->setToolTip(QStringLiteral("Google Earth"));
+        earth->setChecked(true);
+        earth->setEnabled(false);
     } else if (name == u"ComboBox1") {
         auto *label = Add<QLabel>(line, "Label8", captions.value(0));
         ComboBox1 = Add<QComboBox>(line, "ComboBox1");
