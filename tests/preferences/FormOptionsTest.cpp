@@ -478,6 +478,51 @@ TEST_F(FormOptionsTest, TheRoutePageLinkShowsForAnEditableOwnRoute)
     EXPECT_EQ(translations, 2) << "closing translates every window";
 }
 
+// The stick installation answers for the drive it runs from.
+class StickOnline : public ServicesOnline
+{
+public:
+    bool stick = false;
+    bool IsUSBStickVexa(const QString &drive) override
+    {
+        ServicesOnline::IsUSBStickVexa(drive);
+        return stick;
+    }
+};
+
+TEST_F(FormOptionsTest, PortableModeRegistersNothingAndBacksUpOnlyFromTheStick)
+{
+    RemovableDevice = 1;
+    Done();
+    auto online = std::make_unique<StickOnline>();
+    StickOnline *stick = online.get();
+    services.Online.replace(std::move(online));
+    for (bool onStick : {false, true}) {
+        stick->stick = onStick;
+        Open([&](TFormOptions &f) {
+            for (const char *box : {"CheckBox1", "CheckBox11", "CheckBox30", "CheckBox36"}) {
+                EXPECT_FALSE(f.Control<QCheckBox>(box)->isEnabled()) << box;
+                EXPECT_FALSE(f.Control<QCheckBox>(box)->isChecked()) << box;
+            }
+            EXPECT_FALSE(f.Control<QPushButton>("Button3")->isEnabled()) << "no Google Earth repair";
+            EXPECT_FALSE(f.Control<QPushButton>("Button4")->isEnabled()) << "no route colour";
+            EXPECT_EQ(f.BitBtn1->isEnabled(), onStick);
+            f.Button2->click();
+        });
+    }
+}
+
+TEST_F(FormOptionsTest, AChangedHintSettingIsAppliedAtOnce)
+{
+    Done();
+    OpenAndOk();
+    EXPECT_FALSE(services.MainWindow->calls.contains("HintsChange()"));
+    OpenAndOk([](TFormOptions &f) { f.Control<QCheckBox>("CheckBox3")->click(); });
+    EXPECT_TRUE(services.MainWindow->calls.contains("HintsChange()"));
+    EXPECT_EQ(state.Hints, "0");
+    EXPECT_EQ(Get("Options", "ShowHints"), "0");
+}
+
 // --- Per-route mode
 
 class PerRouteTest : public FormOptionsTest
