@@ -148,9 +148,9 @@ TEST_P(FirstRunTest, OnlyOkEndsTheFirstRunAndStoresTheFirstRunValues)
         for (OptionsPage page : {PageAdding, PageWaypoints, PageGoogleEarth})
             EXPECT_FALSE(f.PageControl1->isTabEnabled(page)) << page;
         f.show();
-        EXPECT_FALSE(f.close()) << "the close box does nothing";
+        EXPECT_FALSE(f.AcceptsClose(true)) << "the close box does nothing";
         f.reject();
-        EXPECT_TRUE(f.isVisible()) << "Cancel does nothing";
+        EXPECT_TRUE(f.isVisible()) << "Cancel and Escape do nothing";
         EXPECT_TRUE(C<QCheckBox>(f, "CheckBox15")->isChecked()) << "country 44 counts in miles";
         f.Button1->click();
         EXPECT_FALSE(f.isVisible());
@@ -169,6 +169,17 @@ TEST_P(FirstRunTest, OnlyOkEndsTheFirstRunAndStoresTheFirstRunValues)
     EXPECT_EQ(Get("Options", "MapSize"), QString::number(FirstRunMapSize(screen->logicalDotsPerInch())));
     EXPECT_EQ(state.lblOptionsChanged.Tag, 1);
     EXPECT_EQ(state.BezigMetVoorkeuren, 0);
+}
+
+TEST_F(FormOptionsTest, TheSessionEndingClosesTheFirstRunWithoutStoringIt)
+{
+    Open([&](TFormOptions &f) {
+        f.show();
+        EXPECT_TRUE(f.close()) << "a close asked for by the program itself";
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_TRUE(Get("Main", "OptionsDone").isEmpty()) << "the next start shows the first run again";
+    EXPECT_EQ(state.lblOptionsChanged.Tag, 0);
 }
 
 TEST_F(FormOptionsTest, TheCountryOfTheFirstRunChoosesTheLanguage)

@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QCloseEvent>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -1023,10 +1024,29 @@ void TFormOptions::OkPerRoute()
 
 // --- Closing
 
+bool TFormOptions::AcceptsClose(bool fromWindowSystem)
+{
+    if (perRoute_ || Button2->isEnabled() || okPressed_)
+        return true;
+    if (fromWindowSystem)
+        return false;
+    closedByProgram_ = true;
+    return true;
+}
+
+void TFormOptions::closeEvent(QCloseEvent *event)
+{
+    if (!AcceptsClose(event->spontaneous())) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
 void TFormOptions::done(int result)
 {
     if (!perRoute_) {
-        if (!Button2->isEnabled() && !okPressed_)
+        if (!Button2->isEnabled() && !okPressed_ && !closedByProgram_)
             return; // the first run ends only through OK
         CloseGeneral();
     }

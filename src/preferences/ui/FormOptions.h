@@ -82,9 +82,14 @@ public:
     void TabSheetShow(int index);
 
     void done(int result) override;
+    // The close query of a close request: false on the first run for the
+    // window's close box (fromWindowSystem); a close asked for by the program
+    // itself (the session ending) is accepted without storing anything.
+    bool AcceptsClose(bool fromWindowSystem);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     QWidget *MakePage(OptionsPage page, const char *name, const QString &caption);
@@ -119,6 +124,7 @@ private:
     bool filling_ = true; // AanHetInstellen
     bool perRoute_ = false;
     bool okPressed_ = false;
+    bool closedByProgram_ = false;
     int numbering_ = 0; // CheckBox13's three states
     int garminLimit_ = 250;
     TColor baseColour_ = 0xFF0000;
