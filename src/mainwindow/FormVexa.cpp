@@ -32,6 +32,7 @@
 #include "ControlTag.h"
 #include "Extra.h"
 #include "FormInTaal.h"
+#include "WindowTranslation.h"
 #include "InetFile.h"
 #include "InputState.h"
 #include "OsWrappers.h"
@@ -233,6 +234,7 @@ public:
         ::ReOpenOldFiles(window_.state_, window_.services_, deleteBackupFiles);
     }
     void HintsChange() override { window_.HintsChange(); }
+
     void FormResize() override
     {
         if (ApplicationEvents *events = window_.AppEvents())
@@ -358,6 +360,17 @@ TFormVexa::TFormVexa(FormVexaState &state, Services &services, QWidget *parent)
     fields_ = new MainWindowFieldsWindow(state_, services_, *this);
     RegisterMainWindowView(this);
     RegisterBrowserHost(this);
+    RegisterWindowTranslator([this] { TranslateWindows(); });
+}
+
+void TFormVexa::TranslateWindows()
+{
+    Translate();
+    for (const TTabSheet &sheet : std::as_const(state_.PageControl1.Pages))
+        if (TFormMapsWindow *document = sheet.Form ? documentTabs_->Window(sheet.Tag) : nullptr) {
+            FormInTaal(document, false);
+            document->ShowDocument();
+        }
 }
 
 TFormVexa::~TFormVexa()
@@ -367,6 +380,7 @@ TFormVexa::~TFormVexa()
     if (applicationEvents_ && applicationEvents_->CtrlF4)
         applicationEvents_->CtrlF4->setKey(QKeySequence());
     services_.MainWindow.replace(std::make_unique<ServicesMainWindow>());
+    RegisterWindowTranslator({});
     // The point list watches the list widgets; it goes before they do, so
     // their last events never reach a half-destroyed list.
     delete fields_;

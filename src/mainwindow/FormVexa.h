@@ -208,6 +208,8 @@ public:
     // --- ControlStateView
     bool IsBuilt(const QString &name) const override;
     void Translate() override;
+    // The main window and every document window into the active language.
+    void TranslateWindows();
     QObject *Component(const QString &name) override;
 
     // --- Application events (ApplicationEvents.h); nullptr until the start-up
