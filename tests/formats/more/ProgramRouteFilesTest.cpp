@@ -220,4 +220,32 @@ TEST_F(ProgramRoutes, CoPilotStopsFromElsewhere)
     Refused("x.trp", {"Start Trip=x\r\nLongitude=10\r\n", QByteArray("\xFF\xFE\0", 3)});
 }
 
+// --- Every reader that counts its records
+
+TEST_F(ProgramRoutes, CancelAfterThreeRecordsKeepsThemAndEndsTheOpening)
+{
+    formats->frame().afterRecord = [&](int read) {
+        if (read == 3)
+            state.StopImport.Tag = 1;
+    };
+    QByteArray pcx = "H  SOFTWARE NAME & VERSION\r\nH  IDNT   LATITUDE    LONGITUDE    DESCRIPTION\r\n", rte,
+               fresh = "<?xml version=\"1.0\"?><route>", bcr = "[client]\r\n[coordinates]\r\n";
+    for (int i = 1; i <= 5; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        pcx += "W  00" + n + "    N5" + n + "         E4           P" + n + "\r\n";
+        rte += "[P" + n + "|][0][10]|||4|5" + n + "||\r\n";
+        fresh += "<point><name>P" + n + "</name><x>4</x><y>5" + n + "</y></point>";
+        bcr += "P" + n + "=1000,200" + n + "\r\n";
+    }
+    const std::pair<const char *, QByteArray> files[] = {
+        {"c.wpt", pcx}, {"c.rte", rte}, {"c.freshroute", fresh + "</route>"}, {"c.bcr", bcr + "[description]\r\n"}};
+    for (const auto &[name, bytes] : files) {
+        TListView L1, L2;
+        EXPECT_FALSE(Open(File(name, bytes), L1, L2, nullptr)) << name;
+        EXPECT_EQ(Types(L1), (QStringList{"0:0", "0:0", "2:2"})) << name;
+        EXPECT_EQ(L2.Captions(), (QStringList{"P1", "P2", "P3"})) << name;
+        EXPECT_EQ(L2.Items(2).ImageIndex, 2) << name;
+    }
+}
+
 } // namespace
