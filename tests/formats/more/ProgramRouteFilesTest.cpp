@@ -237,8 +237,10 @@ TEST_F(ProgramRoutes, CancelAfterThreeRecordsKeepsThemAndEndsTheOpening)
         fresh += "<point><name>P" + n + "</name><x>4</x><y>5" + n + "</y></point>";
         bcr += "P" + n + "=1000,200" + n + "\r\n";
     }
-    const std::pair<const char *, QByteArray> files[] = {
-        {"c.wpt", pcx}, {"c.rte", rte}, {"c.freshroute", fresh + "</route>"}, {"c.bcr", bcr + "[description]\r\n"}};
+    const std::pair<const char *, QByteArray> files[] = {{"c.wpt", pcx},
+                                                         {"c.rte", rte},
+                                                         {"c.freshroute", fresh + "</route>"},
+                                                         {"c.bcr", bcr + "[description]\r\n"}};
     for (const auto &[name, bytes] : files) {
         TListView L1, L2;
         EXPECT_FALSE(Open(File(name, bytes), L1, L2, nullptr)) << name;
