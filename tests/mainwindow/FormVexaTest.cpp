@@ -927,8 +927,6 @@ TEST_F(FormVexaTest, CopyItemsAndTheCopyButtonRunTheCopyCommandAndItsPopUpsNever
     EXPECT_EQ(GetMyProfileInt("Options", "CopyModeGarminWP", -1), 0);
 }
 
-} // namespace
-
 TEST_F(FormVexaTest, TheMailCommandsAreBuiltAndOpenTheMailDialog)
 {
     services.Online.replace(std::make_unique<HelpAndOnlineServices>(state, services));
@@ -969,3 +967,5 @@ TEST_F(FormVexaTest, TheMailCommandsAreBuiltAndOpenTheMailDialog)
     }
     state.CurrentFormMaps = nullptr;
 }
+
+} // namespace
