@@ -295,6 +295,7 @@ public:
     void ShowMaximisedLayout(bool maximised) override { window_.ShowMaximisedLayout(maximised); }
     QObject *Component(const QString &name) override { return window_.component(name); }
     bool OpenWebAddress(const QString &address) override { return ::OpenWebAddress(address); }
+    bool OpenMailLink(const QString &link) override { return ::OpenMailLink(link); }
     bool OpenLocalFile(const QString &path) override { return ::OpenLocalFile(path); }
     void M_File_SwitchClick(QObject *sender) override { window_.OtherCommands().M_File_SwitchClick(sender); }
     bool TimerEnabled(const QString &name) override

@@ -1,13 +1,16 @@
 // The Tools menu's state on every drop-down and its commands that are built:
 // placing the points on roads, finding their names (through the busy
-// window's names page), and the View menu's home and work markers. The
+// window's names page), mailing the route, and the View menu's home and
+// work markers. The
 // commands whose dialogs and subsystems are not built yet stay disabled.
 #include "FormVexa.h"
 
 #include "BuiltCommands.h"
 #include "FormVexaState.h"
 #include "HousekeepingWindow.h"
+#include "MailCommands.h"
 #include "PointListWindow.h"
+#include "Services.h"
 #include "ToolsMenu.h"
 
 #include "InetFile.h"
@@ -127,11 +130,20 @@ void TFormVexa::ConnectToolsMenu()
             [this] { M_Extra_GoogleClick(state_, services_); });
     MarkBuilt(action("M_Extra_Google"));
     action("M_Extra_Google")->setEnabled(true);
+    // Mailing the route, and its links to the phone.
+    QAction *send = action("M_Extra_Send");
+    connect(send, &QAction::triggered, this, [this, send] { MailCommands(state_, services_).M_Extra_SendClick(send); });
+    MarkBuilt(send);
+    QAction *phone = action("M_Extra_iPhone");
+    connect(phone, &QAction::triggered, this,
+            [this, phone] { MailCommands(state_, services_).M_Extra_iPhoneClick(phone); });
+    MarkBuilt(phone);
     connect(action("M_Extra_USB"), &QAction::triggered, this,
             [this] { M_Extra_USBClick(services_, MountedUsbVolumes()); });
     // The tool bar's buttons of the same commands.
     for (const auto &[button, item] : {std::pair{"SpeedButton21", "M_Extra_Google"},
                                        {"SpeedButton24", "M_Extra_Routes"},
+                                       {"SpeedButton14", "M_Extra_Send"},
                                        {"SpeedButton27", "M_TomTom_DeviceSelect"}}) {
         if (auto *widget = PanelButtons->findChild<QAbstractButton *>(QLatin1String(button))) {
             connect(widget, &QAbstractButton::clicked, action(item), &QAction::trigger);

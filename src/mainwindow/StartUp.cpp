@@ -660,6 +660,15 @@ bool OpenWebAddress(const QString &address)
     return QDesktopServices::openUrl(QUrl(address.trimmed(), QUrl::StrictMode));
 }
 
+bool OpenMailLink(const QString &link)
+{
+    const QUrl url(link, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != u"mailto" || (url.path().isEmpty() && !url.hasQuery()))
+        return false;
+    platform::KeepDescriptorsFromChildren();
+    return QDesktopServices::openUrl(url);
+}
+
 bool OpenLocalFile(const QString &path)
 {
     if (!QFileInfo(path).isFile())

@@ -186,6 +186,9 @@ bool IsWebAddress(const QString &address);
 // Opens such an address in the user's web browser; false, opening nothing,
 // for any other text.
 bool OpenWebAddress(const QString &address);
+// Opens a "mailto:" link with an address in the user's mail program; false,
+// opening nothing, for any other text.
+bool OpenMailLink(const QString &link);
 // Opens an ordinary file of this computer with the desktop's program for its
 // kind; false, opening nothing, for anything that is no such file.
 bool OpenLocalFile(const QString &path);

@@ -7,6 +7,7 @@
 #include "DeviceDialogServices.h"
 #include "EditingServices.h"
 #include "FormatsServices.h"
+#include "HelpAndOnlineServices.h"
 #include "MapEdits.h"
 #include "MapPageServices.h"
 #include "MapRequests.h"
@@ -62,4 +63,5 @@ void RegisterSubsystems(FormVexaState &state, Services &services)
     services.Devices.replace(std::make_unique<DevicesService>(state, services));
     services.POIs.replace(std::make_unique<POIsServices>(state, services, SharedDataFolder(ExeName())));
     services.Planning.replace(std::make_unique<ToolsServices>(state, services));
+    services.Online.replace(std::make_unique<HelpAndOnlineServices>(state, services));
 }

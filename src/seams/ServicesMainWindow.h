@@ -163,6 +163,13 @@ public:
         record("OpenWebAddress", address);
         return false;
     }
+    // Opens a "mailto:" link in the user's mail program; false when it is no
+    // such link or could not be handed over.
+    virtual bool OpenMailLink(const QString &link)
+    {
+        record("OpenMailLink", link);
+        return false;
+    }
     // Opens an ordinary file of this computer with the desktop's program for
     // its kind; false when it is no such file or could not be handed over.
     virtual bool OpenLocalFile(const QString &path)

@@ -56,6 +56,10 @@ public:
     virtual void FormSplashFormProgress(int step) { record("FormSplashFormProgress", step); }
     virtual void FreeFormSplashForm() { record("FreeFormSplashForm"); }
     // Mail: the dialogs, the user's mail program and the built-in sender.
+    // SendEMail takes a list of name=value entries (to, subject, body,
+    // attachment0, attachment1, …) and is true when the mail was handed
+    // over; SendMyMail gives 1 when the mail went out. Both send by the
+    // route Email/Program chooses, asking for one when none is chosen.
     virtual void ShowFormMail() { record("ShowFormMail"); }
     virtual void ShowFormMailSettings() { record("ShowFormMailSettings"); }
     virtual bool SendEMail(QWidget *window, const QStringList &nameValues)
@@ -67,6 +71,12 @@ public:
     {
         record("SendMyMail", &mail);
         return 0;
+    }
+    // A text for the user's mail program as a "mailto:" link; a failure is
+    // reported to the user.
+    virtual void SendThisMail(const QString &address, const QString &subject, const QString &content)
+    {
+        record("SendThisMail", address, subject, content);
     }
     // Opens the public web map with the first points of the list.
     virtual void GoToGoogleSite(TListView *pointList) { record("GoToGoogleSite", pointList); }

@@ -4,6 +4,7 @@
 
 #include "FormVexaState.h"
 #include "HandOver.h"
+#include "HelpAndOnlineServices.h"
 #include "MenuIcons.h"
 #include "RecentFiles.h"
 #include "Services.h"
@@ -42,6 +43,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 // The engine reads its settings before the application object exists.
 void TestApplicationSetup()
@@ -976,6 +979,47 @@ TEST_F(FormVexaTest, CopyItemsAndTheCopyButtonRunTheCopyCommandAndItsPopUpsNever
     EXPECT_EQ(GetMyProfileInt("Options", "CopyMode", -1), 1);
     EXPECT_EQ(GetMyProfileInt("Options", "CopyModeGarmin", -1), 1);
     EXPECT_EQ(GetMyProfileInt("Options", "CopyModeGarminWP", -1), 0);
+}
+
+TEST_F(FormVexaTest, TheMailCommandsAreBuiltAndOpenTheMailDialog)
+{
+    services.Online.replace(std::make_unique<HelpAndOnlineServices>(state, services));
+    state.growPerTabArrays(1);
+    TFormMaps doc{1};
+    doc.ListView1.Add().Caption = "500000|5200000|P1|4|";
+    state.ListView1.Add().Caption = doc.ListView1.Items(0).Caption;
+    state.CurrentFormMaps = &doc;
+    auto *button = window.findChild<QToolButton *>("SpeedButton14");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(IsBuiltCommand(button));
+    button->setEnabled(true);
+    const struct
+    {
+        const char *what;
+        std::function<void()> press;
+        bool phone;
+    } commands[] = {
+        {"M_Extra_Send", [this] { Item("M_Extra_Send")->trigger(); }, false},
+        {"SpeedButton14", [button] { button->click(); }, false},
+        {"M_Extra_iPhone", [this] { Item("M_Extra_iPhone")->trigger(); }, true},
+    };
+    for (const auto &command : commands) {
+        SCOPED_TRACE(command.what);
+        for (const char *name : {"M_Extra_Send", "M_Extra_iPhone"}) {
+            EXPECT_TRUE(IsBuiltCommand(Item(name)));
+            Item(name)->setEnabled(true);
+        }
+        ScriptedDialogs dialogs;
+        bool shown = false;
+        dialogs.expectModal("FormMail", [&](QObject *form) {
+            shown = true;
+            EXPECT_EQ(!form->findChild<QWidget *>("PaneliPhone")->isHidden(), command.phone);
+            return int(QDialog::Rejected);
+        });
+        command.press();
+        EXPECT_TRUE(shown);
+    }
+    state.CurrentFormMaps = nullptr;
 }
 
 } // namespace

@@ -1,0 +1,50 @@
+#include "HelpAndOnlineServices.h"
+
+#include "MailSenders.h"
+#include "ui/FormMail.h"
+
+#include "Dialogs.h"
+#include "InetFile.h"
+
+HelpAndOnlineServices::HelpAndOnlineServices(FormVexaState &state, Services &services)
+    : state_(state), services_(services)
+{
+}
+
+HelpAndOnlineServices::~HelpAndOnlineServices() = default;
+
+void HelpAndOnlineServices::ShowFormMail()
+{
+    TFormMail dialog(state_, services_);
+    CurrentDialogSeam()->execModal(&dialog, dialog.objectName());
+}
+
+void HelpAndOnlineServices::ShowFormMailSettings()
+{
+    ShowMailSettings();
+}
+
+bool HelpAndOnlineServices::SendEMail(QWidget *, const QStringList &nameValues)
+{
+    return SendMailList(state_, services_, nameValues);
+}
+
+int HelpAndOnlineServices::SendMyMail(const TMyMail &mail)
+{
+    return SendMailRecord(state_, services_, mail);
+}
+
+void HelpAndOnlineServices::SendThisMail(const QString &address, const QString &subject, const QString &content)
+{
+    ::SendThisMail(services_, address, subject, content);
+}
+
+bool HelpAndOnlineServices::CopyFile2GarminDrive(const QString &file)
+{
+    return ::CopyFile2GarminDrive(state_, services_, file);
+}
+
+bool HelpAndOnlineServices::GetMyInetFile(const QString &address, const QString &localFile)
+{
+    return ::GetMyInetFile(address, localFile);
+}

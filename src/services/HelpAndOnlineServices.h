@@ -1,0 +1,31 @@
+#pragma once
+// Printing, help and the online services as the main window and the other
+// subsystems reach them (Services::Online). The main window registers it:
+//     services.Online.replace(std::make_unique<HelpAndOnlineServices>(state, services));
+// What is not built yet keeps the answers of the seam.
+
+#include "ServicesOnline.h"
+
+struct FormVexaState;
+class Services;
+
+class HelpAndOnlineServices : public ServicesOnline
+{
+public:
+    HelpAndOnlineServices(FormVexaState &state, Services &services);
+    ~HelpAndOnlineServices() override;
+
+    // Mail (MailSenders.h) and its windows (ui/).
+    void ShowFormMail() override;
+    void ShowFormMailSettings() override;
+    bool SendEMail(QWidget *window, const QStringList &nameValues) override;
+    int SendMyMail(const TMyMail &mail) override;
+    void SendThisMail(const QString &address, const QString &subject, const QString &content) override;
+    bool CopyFile2GarminDrive(const QString &file) override;
+    // The foundation's download routine (InetFile.h).
+    bool GetMyInetFile(const QString &address, const QString &localFile) override;
+
+private:
+    FormVexaState &state_;
+    Services &services_;
+};

@@ -1,0 +1,117 @@
+#include "Mail.h"
+
+#include "Settings.h"
+
+#include <QByteArray>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace {
+
+int MailProgramSetting()
+{
+    return GetMyProfileInt(kEmailSection, QStringLiteral("Program"), 0);
+}
+
+QString PercentEncoded(const QString &text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+} // namespace
+
+MailRoute ChooseMailRoute(const std::function<void()> &askRoute)
+{
+    int program = MailProgramSetting();
+    if (program == 0) {
+        if (askRoute)
+            askRoute();
+        program = MailProgramSetting();
+    }
+    if (program == 0)
+        return MailRoute::None;
+    return program == 1 ? MailRoute::MailProgram : MailRoute::BuiltIn;
+}
+
+bool PassesAddressTest(const QString &text)
+{
+    const QString address = text.trimmed();
+    const int at = address.indexOf(u'@');
+    if (at < 1)
+        return false;
+    const int dot = address.indexOf(u'.', at + 1);
+    if (dot < 0)
+        return false;
+    return address.size() - dot - 1 >= 2;
+}
+
+QString MailToLink(const QString &address, const QString &subject, const QString &body)
+{
+    // The address keeps "@" and the commas between addresses.
+    const QString to = QString::fromLatin1(QUrl::toPercentEncoding(address, "@,"));
+    return QStringLiteral("mailto:") + to + QStringLiteral("?subject=") + PercentEncoded(subject) +
+           QStringLiteral("&body=") + PercentEncoded(body);
+}
+
+QString MailListValue(const QStringList &nameValues, const QString &name)
+{
+    const QString prefix = name + u'=';
+    for (const QString &entry : nameValues) {
+        if (entry.startsWith(prefix))
+            return entry.mid(prefix.size());
+    }
+    return {};
+}
+
+QStringList MailListAttachments(const QStringList &nameValues)
+{
+    QStringList files;
+    for (int n = 0;; ++n) {
+        const QString file = MailListValue(nameValues, QStringLiteral("attachment%1").arg(n));
+        if (file.isEmpty())
+            return files;
+        files << file;
+    }
+}
+
+QStringList MailProgramArguments(const QStringList &nameValues)
+{
+    const QString to = MailListValue(nameValues, QStringLiteral("to"));
+    if (to.startsWith(u'-'))
+        return {};
+    QStringList arguments{QStringLiteral("--utf8")};
+    const QString subject = MailListValue(nameValues, QStringLiteral("subject"));
+    if (!subject.isEmpty())
+        arguments << QStringLiteral("--subject") << subject;
+    const QString body = MailListValue(nameValues, QStringLiteral("body"));
+    if (!body.isEmpty())
+        arguments << QStringLiteral("--body") << body;
+    for (const QString &file : MailListAttachments(nameValues))
+        arguments << QStringLiteral("--attach") << file;
+    if (!to.isEmpty())
+        arguments << to;
+    return arguments;
+}
+
+bool SendWithMailProgram(const QStringList &nameValues)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    const QStringList arguments = MailProgramArguments(nameValues);
+    if (program.isEmpty() || arguments.isEmpty())
+        return false;
+    const int seconds = qMax(1, GetMyProfileInt(kEmailSection, QStringLiteral("ProgramSeconds"), 30));
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    if (!process.waitForStarted(seconds * 1000))
+        return false;
+    if (!process.waitForFinished(seconds * 1000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        return false;
+    }
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The pieces every mail route shares: which route a mail leaves by, the
+// address test of the mail windows, the "mailto:" link and the hand-over to
+// the user's mail program.
+//
+// Email/Program chooses the route: 0 (never chosen) asks in the e-mail
+// preferences window first, 1 is the user's mail program, any other value
+// the built-in sender.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The settings sections of the mail routes.
+inline const QString kEmailSection = QStringLiteral("Email");
+inline const QString kMainSection = QStringLiteral("Main");
+
+enum class MailRoute { None, MailProgram, BuiltIn };
+
+// The route by Email/Program (missing counts as 0); when none is chosen yet,
+// askRoute runs (the preferences window) and the setting is read again.
+MailRoute ChooseMailRoute(const std::function<void()> &askRoute);
+
+// The address test of the Cc window and the phone address: the trimmed text
+// has its first "@" at position 2 or later, a "." after it, and at least two
+// characters after the first such ".".
+bool PassesAddressTest(const QString &text);
+
+// "mailto:" + address + "?subject=" + subject + "&body=" + body, subject and
+// body (and any character of the address but "@" and ",") percent-encoded
+// as UTF-8 (RFC 6068), so "&", "#", "?" or "%" in them
+// cannot cut the link short or add fields.
+QString MailToLink(const QString &address, const QString &subject, const QString &body);
+
+// The value of name in a list of name=value entries; empty when missing.
+QString MailListValue(const QStringList &nameValues, const QString &name);
+
+// The attachments of a mail list: attachment0, attachment1, … up to the
+// first entry that is missing or empty.
+QStringList MailListAttachments(const QStringList &nameValues);
+
+// xdg-email's arguments for a mail list (to, subject, body, attachmentN):
+// the whole "to" text is one recipient argument. Empty when "to" could be
+// read as an option.
+QStringList MailProgramArguments(const QStringList &nameValues);
+
+// Hands the mail list to the user's mail program through xdg-email, waiting
+// at most Email/ProgramSeconds (30) for it. True when xdg-email took it (the
+// mail is shown to the user, not sent); false when it is missing, fails or
+// does not end in time.
+bool SendWithMailProgram(const QStringList &nameValues);

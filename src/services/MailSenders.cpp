@@ -1,0 +1,225 @@
+#include "MailSenders.h"
+
+#include "Mail.h"
+#include "SmtpSender.h"
+#include "ui/FormEmailSender.h"
+#include "ui/FormMailSettings.h"
+
+#include "BusyScope.h"
+#include "FormVexaState.h"
+#include "MyMail.h"
+#include "Services.h"
+
+#include "AppGlobals.h"
+#include "DeviceWording.h"
+#include "Dialogs.h"
+#include "Language.h"
+#include "PasswordStore.h"
+#include "Settings.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+// True while the built-in sender waits for its worker.
+bool sending = false;
+
+
+// The copy address proposed in the Cc window.
+QString ProposedCopyAddress(Services &services)
+{
+    QString proposal = GetMyProfileString(kMainSection, QStringLiteral("SendCcMailTo"), QString());
+    if (!proposal.isEmpty())
+        return proposal;
+    const QString device = GetMyProfileString(kEmailSection, QStringLiteral("TO_Address"), QString());
+    const QString account = GetMyProfileString(kMainSection, QStringLiteral("TomTomAccount"), QString());
+    if (services.Navigator->CurrentGarminMode() == 1)
+        return device.isEmpty() ? account : device;
+    return account.isEmpty() ? device : account;
+}
+
+QStringList MailListOf(const TMyMail &mail)
+{
+    QStringList list{QStringLiteral("to=") + mail.Recipients, QStringLiteral("subject=") + mail.Subject,
+                     QStringLiteral("body=") + mail.Body};
+    int n = 0;
+    for (const QString &file : mail.AddFile) {
+        if (!file.isEmpty())
+            list << QStringLiteral("attachment%1=").arg(n++) + file;
+    }
+    return list;
+}
+
+// Runs the exchange on a worker thread; the user interface keeps running
+// meanwhile.
+SmtpOutcome SendOnWorker(const SmtpAccount &account, const TMyMail &mail, const QString &cc)
+{
+    SmtpOutcome outcome;
+    std::unique_ptr<QThread> worker(
+        QThread::create([&outcome, account, mail, cc] { outcome = SendSmtp(account, mail, cc); }));
+    QEventLoop loop;
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    if (!worker->isFinished())
+        loop.exec();
+    worker->wait();
+    return outcome;
+}
+
+} // namespace
+
+const platform::PasswordUse &MailPasswordUse()
+{
+    static const platform::PasswordUse use{QStringLiteral("org.vexa.MailSender"), QStringLiteral("account"),
+                                           QStringLiteral("Vexa mail sender"), QStringLiteral("mail-sender")};
+    return use;
+}
+
+void ShowMailSettings()
+{
+    TFormMailSettings window;
+    CurrentDialogSeam()->execModal(&window, window.objectName());
+}
+
+QString MailPasswordKey(const QString &user, const QString &host)
+{
+    return user + u'|' + host;
+}
+
+bool SendBuiltIn(FormVexaState &state, Services &services, const TMyMail &mail)
+{
+    if (sending) {
+        qWarning("A mail is being sent already; this one is not sent");
+        return false;
+    }
+    SmtpAccount account = ReadSmtpAccount();
+    if (account.host.isEmpty() || account.from.isEmpty()) {
+        qWarning("No mail server and sender address are set (Email/SmtpHost, Email/SmtpFrom)");
+        return false;
+    }
+
+    QString cc;
+    if (mail.Recipients == state.MailToMe) {
+        state.SendCCMailTo.clear();
+        TFormEmailSender window(ProposedCopyAddress(services));
+        CurrentDialogSeam()->execModal(&window, window.objectName());
+        state.SendCCMailTo = window.address();
+        if (state.SendCCMailTo.isEmpty())
+            return false;
+        cc = state.SendCCMailTo;
+        WriteMyProfileString(kMainSection, QStringLiteral("SendCcMailTo"), cc);
+    }
+
+    platform::PasswordStore &store = platform::PasswordStoreFor(MailPasswordUse(), RemovableDevice == 1);
+    const QString key = MailPasswordKey(account.user, account.host);
+    bool typed = false;
+    if (!account.user.isEmpty()) {
+        account.password = store.load(key);
+        if (account.password.isEmpty()) {
+            const QString prompt = GetText(QStringLiteral("Strings"), QStringLiteral("S_MailPassword"),
+                                           QStringLiteral("Password of the mail account ")) +
+                                   account.user + u':';
+            if (!CurrentDialogSeam()->inputSecret(QStringLiteral("Email"), prompt, &account.password) ||
+                account.password.isEmpty())
+                return false;
+            typed = true;
+        }
+    }
+
+    sending = true;
+    services.MainWindow->ShowBusyMsg(true);
+    const auto done = qScopeGuard([&services] {
+        services.MainWindow->ShowBusyMsg(false);
+        sending = false;
+    });
+    const SmtpOutcome outcome = SendOnWorker(account, mail, cc);
+    if (outcome.result == SmtpOutcome::LoginDenied) {
+        if (!typed)
+            store.save(key, QString()); // the next mail asks again
+    } else if (typed) {
+        store.save(key, account.password);
+    }
+    if (outcome.result != SmtpOutcome::Sent) {
+        qWarning("The mail was not sent: %s", qPrintable(outcome.error));
+        return false;
+    }
+    return true;
+}
+
+bool SendMailList(FormVexaState &state, Services &services, const QStringList &nameValues)
+{
+    switch (ChooseMailRoute(ShowMailSettings)) {
+    case MailRoute::None:
+        return false;
+    case MailRoute::MailProgram:
+        return SendWithMailProgram(nameValues);
+    case MailRoute::BuiltIn:
+        break;
+    }
+    TMyMail mail;
+    mail.Recipients = MailListValue(nameValues, QStringLiteral("to"));
+    mail.Subject = MailListValue(nameValues, QStringLiteral("subject"));
+    mail.Body = MailListValue(nameValues, QStringLiteral("body"));
+    mail.AddFile = MailListAttachments(nameValues);
+    return SendBuiltIn(state, services, mail);
+}
+
+int SendMailRecord(FormVexaState &state, Services &services, const TMyMail &mail)
+{
+    switch (ChooseMailRoute(ShowMailSettings)) {
+    case MailRoute::None:
+        return 0;
+    case MailRoute::MailProgram:
+        return SendWithMailProgram(MailListOf(mail)) ? 1 : 0;
+    case MailRoute::BuiltIn:
+        break;
+    }
+    return SendBuiltIn(state, services, mail) ? 1 : 0;
+}
+
+void SendThisMail(Services &services, const QString &address, const QString &subject, const QString &content)
+{
+    if (!services.MainWindow->OpenMailLink(MailToLink(address, subject, content)))
+        myMessageBox(QStringLiteral("Email: No application associated with the given filename extension."),
+                     MsgBox::Ok | MsgBox::IconError);
+}
+
+bool CopyFile2GarminDrive(FormVexaState &state, Services &services, const QString &file)
+{
+    if (!state.CurrentFormMaps || !QFileInfo(file).isFile())
+        return false;
+    const MailRoute route = ChooseMailRoute(ShowMailSettings);
+    if (route == MailRoute::None)
+        return false;
+    state.MailBestand1 = file;
+    state.MailBestand2.clear();
+    state.MailBestand3.clear();
+    const QString to = GetMyProfileString(kEmailSection, QStringLiteral("TO_Address"), QString());
+    // The device word is "Garmin" in Garmin mode.
+    const bool garmin = services.Navigator->CurrentGarminMode() == 1;
+    const auto worded = [garmin](const QString &text) { return garmin ? Text2Garmin(text, true) : text; };
+    const QString body = worded(
+        GetText(QStringLiteral("Strings"), QStringLiteral("S13"),
+                QStringLiteral("You have been sent a TomTom Route File.\r\n\r\n"
+                               "If you have Vexa installed, you can double-click on the attached file and you "
+                               "will be able to see, edit, save and use the contents of the route. If not, you "
+                               "will need to install Vexa first (available from ") +
+                    state.WebsitePagina.Caption + QStringLiteral(").\r\n\r\nHave a nice ride!")));
+    const QString subject = worded(GetText(QStringLiteral("Strings"), QStringLiteral("S15"), QStringLiteral("TomTom Route")));
+    if (route == MailRoute::MailProgram) {
+        return SendWithMailProgram({QStringLiteral("to=") + to, QStringLiteral("subject=") + subject,
+                                    QStringLiteral("body=") + body, QStringLiteral("attachment0=") + file});
+    }
+    BusyScope hourglass(*services.MainWindow);
+    TMyMail mail;
+    mail.Recipients = to;
+    mail.Subject = subject;
+    mail.Body = body;
+    mail.AddFile = {file};
+    return SendBuiltIn(state, services, mail);
+}

@@ -1,0 +1,310 @@
+#include "SmtpSender.h"
+
+#include "Mail.h"
+
+#include "MyMail.h"
+
+#include "Settings.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+namespace {
+
+QString EmailSetting(const char *key, const QString &defaultValue = QString())
+{
+    return GetMyProfileString(kEmailSection, QLatin1String(key), defaultValue).trimmed();
+}
+
+int EmailSeconds(const char *key, int defaultValue)
+{
+    const int seconds = GetMyProfileInt(kEmailSection, QLatin1String(key), defaultValue);
+    return seconds > 0 ? seconds : defaultValue;
+}
+
+bool HasControlCharacter(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return true;
+    }
+    return false;
+}
+
+QString WithoutLineBreaks(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    return text;
+}
+
+// The address list as a header value.
+QByteArray AddressHeader(const QList<MailAddress> &addresses)
+{
+    QByteArray value;
+    for (const MailAddress &address : addresses) {
+        if (!value.isEmpty())
+            value += ", ";
+        const int open = address.written.lastIndexOf(u'<');
+        if (open > 0) {
+            // The display name may need encoding; the mailbox never does.
+            value += EncodedHeaderText(address.written.left(open).trimmed()) + " <" + address.mailbox.toUtf8() +
+                     '>';
+        } else {
+            value += address.mailbox.toUtf8();
+        }
+    }
+    return value;
+}
+
+// The attachment's header with its file name: quoted when it is printable
+// ASCII, else as UTF-8 in the parameter form of RFC 2231.
+QByteArray AttachmentDisposition(const QString &name)
+{
+    bool plain = true;
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e || c == u'"' || c == u'\\')
+            plain = false;
+    }
+    if (plain)
+        return "Content-Disposition: attachment; filename=\"" + name.toLatin1() + '"';
+    return "Content-Disposition: attachment; filename*=UTF-8''" + QUrl::toPercentEncoding(name);
+}
+
+struct CurlDeleter
+{
+    void operator()(CURL *curl) const { curl_easy_cleanup(curl); }
+    void operator()(curl_mime *mime) const { curl_mime_free(mime); }
+    void operator()(curl_slist *list) const { curl_slist_free_all(list); }
+};
+
+void InitialiseCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+void Append(std::unique_ptr<curl_slist, CurlDeleter> &list, const QByteArray &line)
+{
+    curl_slist *longer = curl_slist_append(list.get(), line.constData());
+    if (longer) {
+        (void)list.release();
+        list.reset(longer);
+    }
+}
+
+} // namespace
+
+SmtpAccount ReadSmtpAccount()
+{
+    SmtpAccount account;
+    account.host = EmailSetting("SmtpHost");
+    account.port = GetMyProfileInt(kEmailSection, QStringLiteral("SmtpPort"), 465);
+    account.user = EmailSetting("SmtpUser");
+    account.from = EmailSetting("SmtpFrom");
+    if (account.from.isEmpty())
+        account.from = account.user;
+    account.caFile = EmailSetting("SmtpCaFile");
+    account.connectSeconds = EmailSeconds("SmtpConnectSeconds", 15);
+    account.totalSeconds = EmailSeconds("SmtpTotalSeconds", 120);
+    return account;
+}
+
+QList<MailAddress> ParseAddressList(const QString &list, bool *ok)
+{
+    *ok = true;
+    QList<MailAddress> addresses;
+    QStringList entries;
+    QString entry;
+    bool quoted = false;
+    int angle = 0;
+    for (const QChar c : list) {
+        if (c == u'"')
+            quoted = !quoted;
+        else if (!quoted && c == u'<')
+            ++angle;
+        else if (!quoted && c == u'>' && angle > 0)
+            --angle;
+        if (!quoted && angle == 0 && (c == u',' || c == u';')) {
+            entries << entry;
+            entry.clear();
+            continue;
+        }
+        entry += c;
+    }
+    entries << entry;
+    for (const QString &text : std::as_const(entries)) {
+        const QString written = text.trimmed();
+        if (written.isEmpty())
+            continue;
+        QString mailbox = written;
+        const int open = written.lastIndexOf(u'<');
+        if (open >= 0) {
+            const int close = written.indexOf(u'>', open);
+            mailbox = written.mid(open + 1, close < 0 ? -1 : close - open - 1).trimmed();
+        }
+        if (HasControlCharacter(written) || !mailbox.contains(u'@') || mailbox.contains(u' ') ||
+            mailbox.contains(u'<') || mailbox.contains(u'>')) {
+            *ok = false;
+            return {};
+        }
+        addresses.append({written, mailbox});
+    }
+    return addresses;
+}
+
+QByteArray EncodedHeaderText(const QString &text)
+{
+    const QString plain = WithoutLineBreaks(text);
+    bool ascii = true;
+    for (const QChar c : plain) {
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e)
+            ascii = false;
+    }
+    if (ascii)
+        return plain.toLatin1();
+    // Encoded words of at most 45 bytes of text each (75 characters on the
+    // wire), never splitting a character.
+    QByteArray encoded;
+    QByteArray word;
+    auto flush = [&] {
+        if (word.isEmpty())
+            return;
+        if (!encoded.isEmpty())
+            encoded += "\r\n ";
+        encoded += "=?UTF-8?B?" + word.toBase64() + "?=";
+        word.clear();
+    };
+    for (int i = 0; i < plain.size();) {
+        const int length = plain.at(i).isHighSurrogate() && i + 1 < plain.size() ? 2 : 1;
+        const QByteArray bytes = plain.mid(i, length).toUtf8();
+        if (word.size() + bytes.size() > 45)
+            flush();
+        word += bytes;
+        i += length;
+    }
+    flush();
+    return encoded;
+}
+
+SmtpOutcome SendSmtp(const SmtpAccount &account, const TMyMail &mail, const QString &cc)
+{
+    SmtpOutcome outcome;
+    if (account.host.isEmpty() || account.from.isEmpty()) {
+        outcome.error = QStringLiteral("no mail server or sender address is set");
+        return outcome;
+    }
+    bool ok = false;
+    const QList<MailAddress> to = ParseAddressList(mail.Recipients, &ok);
+    if (!ok || to.isEmpty()) {
+        outcome.error = QStringLiteral("the recipients are no list of addresses");
+        return outcome;
+    }
+    const QList<MailAddress> copy = ParseAddressList(cc, &ok);
+    if (!ok) {
+        outcome.error = QStringLiteral("the copy address is no list of addresses");
+        return outcome;
+    }
+    const QList<MailAddress> from = ParseAddressList(account.from, &ok);
+    if (!ok || from.size() != 1) {
+        outcome.error = QStringLiteral("the sender address is no address");
+        return outcome;
+    }
+    for (const QString &file : mail.AddFile) {
+        if (!file.isEmpty() && !QFileInfo(file).isFile()) {
+            outcome.error = QStringLiteral("an attachment is missing: ") + file;
+            return outcome;
+        }
+    }
+
+    InitialiseCurlOnce();
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl) {
+        outcome.error = QStringLiteral("no mail connection could be made");
+        return outcome;
+    }
+    CURL *c = curl.get();
+    // A host name of the settings goes into the address as a host only.
+    QUrl url;
+    url.setScheme(QStringLiteral("smtps"));
+    url.setHost(account.host);
+    url.setPort(account.port);
+    if (!url.isValid() || url.host().isEmpty()) {
+        outcome.error = QStringLiteral("the mail server's name is no host name");
+        return outcome;
+    }
+    const QByteArray address = url.toEncoded();
+    curl_easy_setopt(c, CURLOPT_URL, address.constData());
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    const QByteArray caFile = QFile::encodeName(account.caFile);
+    if (!caFile.isEmpty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(account.connectSeconds));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, long(account.totalSeconds));
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtps");
+    const QByteArray user = account.user.toUtf8();
+    QByteArray password = account.password.toUtf8();
+    const auto wipe = qScopeGuard([&password] { password.fill('\0'); });
+    if (!user.isEmpty()) {
+        curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
+    }
+
+    const QByteArray mailFrom = '<' + from.first().mailbox.toUtf8() + '>';
+    curl_easy_setopt(c, CURLOPT_MAIL_FROM, mailFrom.constData());
+    std::unique_ptr<curl_slist, CurlDeleter> recipients;
+    for (const MailAddress &a : to + copy)
+        Append(recipients, '<' + a.mailbox.toUtf8() + '>');
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
+
+    std::unique_ptr<curl_slist, CurlDeleter> headers;
+    Append(headers, "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1());
+    Append(headers, "From: " + AddressHeader(from));
+    Append(headers, "To: " + AddressHeader(to));
+    if (!copy.isEmpty())
+        Append(headers, "Cc: " + AddressHeader(copy));
+    Append(headers, "Subject: " + EncodedHeaderText(mail.Subject));
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+
+    std::unique_ptr<curl_mime, CurlDeleter> mime(curl_mime_init(c));
+    curl_mimepart *text = curl_mime_addpart(mime.get());
+    const QByteArray body = mail.Body.toUtf8();
+    curl_mime_data(text, body.constData(), size_t(body.size()));
+    curl_mime_type(text, "text/plain; charset=UTF-8");
+    curl_mime_encoder(text, "base64");
+    for (const QString &file : mail.AddFile) {
+        if (file.isEmpty())
+            continue;
+        curl_mimepart *part = curl_mime_addpart(mime.get());
+        const QByteArray path = QFile::encodeName(file);
+        curl_mime_filedata(part, path.constData());
+        curl_mime_type(part, "application/octet-stream");
+        curl_mime_encoder(part, "base64");
+        std::unique_ptr<curl_slist, CurlDeleter> disposition;
+        Append(disposition, AttachmentDisposition(QFileInfo(file).fileName()));
+        curl_mime_headers(part, disposition.release(), 1);
+    }
+    curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
+
+    const CURLcode result = curl_easy_perform(c);
+    if (result == CURLE_OK) {
+        outcome.result = SmtpOutcome::Sent;
+        return outcome;
+    }
+    outcome.result = result == CURLE_LOGIN_DENIED ? SmtpOutcome::LoginDenied : SmtpOutcome::Failed;
+    outcome.error = QString::fromUtf8(curl_easy_strerror(result));
+    return outcome;
+}

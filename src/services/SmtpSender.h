@@ -1,0 +1,63 @@
+#pragma once
+// The built-in sender's SMTP exchange through libcurl: implicit TLS
+// ("smtps://host:port"), the server's certificate and host name verified
+// against the system's CA store (or the CA file the settings name), a login
+// when the account has a user name, and a MIME message of a UTF-8 plain text
+// part and one base64 part per attachment.
+//
+// Addresses are parsed into a list; one holding a line break, or no "@", is
+// refused before anything is sent. A line break in the subject becomes a
+// blank. The password is handed to libcurl only: it is never logged and no
+// error text holds it.
+
+#include <QString>
+#include <QStringList>
+
+struct TMyMail;
+
+// The account and bounds of the built-in sender.
+struct SmtpAccount
+{
+    QString host;
+    int port = 465;
+    QString user;     // empty: no login
+    QString password; // from the password store, never from the settings
+    QString from;     // the sender address
+    QString caFile;   // a CA file to trust instead of the system's store
+    int connectSeconds = 15;
+    int totalSeconds = 120;
+};
+
+// The account as the settings give it (Email/SmtpHost, SmtpPort, SmtpUser,
+// SmtpFrom, SmtpCaFile, SmtpConnectSeconds, SmtpTotalSeconds), without its
+// password. From falls back to the user name.
+SmtpAccount ReadSmtpAccount();
+
+// One address of an address list: the text as written ("Ann <a@b.cd>") and
+// the mailbox alone ("a@b.cd").
+struct MailAddress
+{
+    QString written;
+    QString mailbox;
+};
+
+// The addresses of a list separated by "," or ";" (not inside quotes or
+// angle brackets); empty entries are skipped. ok is false when an entry
+// holds a control character (a line break) or its mailbox no "@".
+QList<MailAddress> ParseAddressList(const QString &list, bool *ok);
+
+// A header text as it goes on the wire: plain when it is printable ASCII,
+// else RFC 2047 encoded words of UTF-8 in base64. Line breaks become blanks.
+QByteArray EncodedHeaderText(const QString &text);
+
+struct SmtpOutcome
+{
+    enum Result { Sent, LoginDenied, Failed };
+    Result result = Failed;
+    QString error; // why it failed, for the log; never holds the password
+};
+
+// Sends the mail (with cc, an address list, as copy) and waits for the end
+// of the exchange, bounded by the account's time-outs. Safe to call from a
+// worker thread; it shows nothing.
+SmtpOutcome SendSmtp(const SmtpAccount &account, const TMyMail &mail, const QString &cc = QString());

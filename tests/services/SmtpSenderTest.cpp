@@ -1,0 +1,270 @@
+// The built-in sender against a mail server on 127.0.0.1 with implicit TLS
+// and a login: what arrives, every way it fails, the Cc window of mails to
+// the makers, the password store, and no password in the log.
+#include "RegisteredOnline.h"
+#include "MailSenders.h"
+#include "ui/FormEmailSender.h"
+
+#include "FormVexaState.h"
+#include "MyMail.h"
+#include "Services.h"
+
+#include "PasswordStore.h"
+#include "Registry.h"
+#include "ScriptedDialogs.h"
+#include "Settings.h"
+#include "TestHome.h"
+#include "TestSmtpServer.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kUser = "sender@vexa.example";
+const QString kPassword = "Pw-7f3!kq9zXw2c";
+
+QStringList logLines;
+
+void CaptureLog(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    logLines << message;
+}
+
+class SmtpSenderTest : public ::testing::Test
+{
+public: // the failure cases arrange the fixture
+    void SetUp() override
+    {
+        QFile::remove(platform::Registry::DefaultFilePath());
+        ASSERT_TRUE(folder.isValid());
+        const QString error = server.start(kUser, kPassword);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        Setting("Program", "4");
+        Setting("SmtpHost", "127.0.0.1");
+        Setting("SmtpPort", QString::number(server.port()));
+        Setting("SmtpUser", kUser);
+        Setting("SmtpFrom", "Vexa <noreply@vexa.example>");
+        Setting("SmtpCaFile", server.caFile());
+        Setting("SmtpConnectSeconds", "2");
+        Setting("SmtpTotalSeconds", "4");
+        auto memory = platform::MakeMemoryPasswordStore();
+        store = memory.get();
+        platform::InstallPasswordStore(MailPasswordUse(), std::move(memory));
+        store->save(MailPasswordKey(kUser, "127.0.0.1"), kPassword);
+        state.MailToMe = "makers@vexa.example";
+        logLines.clear();
+        previousHandler = qInstallMessageHandler(CaptureLog);
+    }
+    void TearDown() override
+    {
+        qInstallMessageHandler(previousHandler);
+        for (const QString &line : std::as_const(logLines))
+            EXPECT_FALSE(line.contains(kPassword)) << line.toStdString();
+        platform::InstallPasswordStore(MailPasswordUse(), nullptr);
+    }
+    static void Setting(const char *key, const QString &value) { WriteMyProfileString("Email", key, value); }
+    QString File(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+    TMyMail Mail(const QString &to = "a@b.cd")
+    {
+        TMyMail mail;
+        mail.Recipients = to;
+        mail.Subject = "Ä test";
+        mail.Body = "line1\r\nline2";
+        return mail;
+    }
+
+    QTemporaryDir folder{TestHome() + "/smtp-XXXXXX"};
+    TestSmtpServer server{folder.path()};
+    FormVexaState state;
+    Services services;
+    HelpAndOnlineServices &online = Registered(state, services);
+    ScriptedDialogs dialogs;
+    platform::PasswordStore *store = nullptr;
+    QtMessageHandler previousHandler = nullptr;
+};
+
+TEST_F(SmtpSenderTest, AMailArrivesWithItsSenderSubjectBodyAndAttachments)
+{
+    QByteArray binary;
+    for (int i = 0; i < 256; ++i)
+        binary += char(i);
+    TMyMail mail = Mail();
+    mail.AddFile = {File("Tour.itn", binary), File("Tour Ä.vxr", "PK\x03\x04 route\r\n")};
+
+    ASSERT_EQ(online.SendMyMail(mail), 1);
+
+    const QList<QJsonObject> mails = server.mails();
+    ASSERT_EQ(mails.size(), 1);
+    const QJsonObject &got = mails[0];
+    EXPECT_EQ(got["mail_from"].toString(), "noreply@vexa.example");
+    EXPECT_EQ(got["from"].toString(), "Vexa <noreply@vexa.example>");
+    EXPECT_EQ(got["rcpt_tos"].toArray(), QJsonArray{"a@b.cd"});
+    EXPECT_TRUE(got["raw_subject"].toString().startsWith("=?UTF-8?B?")) << got["raw_subject"].toString().toStdString();
+    EXPECT_EQ(got["subject"].toString(), "Ä test");
+    EXPECT_EQ(got["text"].toString(), "line1\r\nline2");
+    const QJsonArray attachments = got["attachments"].toArray();
+    ASSERT_EQ(attachments.size(), 2);
+    EXPECT_EQ(attachments[0]["name"].toString(), "Tour.itn");
+    EXPECT_EQ(QByteArray::fromBase64(attachments[0]["bytes"].toString().toLatin1()), binary);
+    EXPECT_EQ(attachments[1]["name"].toString(), "Tour Ä.vxr");
+    EXPECT_EQ(QByteArray::fromBase64(attachments[1]["bytes"].toString().toLatin1()),
+              QByteArray("PK\x03\x04 route\r\n"));
+}
+
+struct FailureCase
+{
+    const char *what;
+    std::function<void(SmtpSenderTest &, TMyMail &, QTcpServer &)> arrange;
+    bool connects; // the server sees a connection
+};
+
+class SmtpFailureTest : public SmtpSenderTest, public ::testing::WithParamInterface<FailureCase>
+{
+};
+
+TEST_P(SmtpFailureTest, GivesFalseAndDeliversNothing)
+{
+    QTcpServer silent; // accepts and never answers, when a case listens on it
+    TMyMail mail = Mail();
+    GetParam().arrange(*this, mail, silent);
+    EXPECT_EQ(online.SendMyMail(mail), 0);
+    EXPECT_TRUE(server.mails().isEmpty());
+    EXPECT_EQ(server.connections() > 0, GetParam().connects);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, SmtpFailureTest,
+    ::testing::Values(
+        FailureCase{"wrong password",
+                    [](SmtpSenderTest &t, TMyMail &, QTcpServer &) {
+                        t.store->save(MailPasswordKey(kUser, "127.0.0.1"), "wrong");
+                    },
+                    true},
+        FailureCase{"untrusted certificate",
+                    [](SmtpSenderTest &, TMyMail &, QTcpServer &) { SmtpSenderTest::Setting("SmtpCaFile", ""); },
+                    true},
+        FailureCase{"closed port",
+                    [](SmtpSenderTest &, TMyMail &, QTcpServer &) {
+                        QTcpServer probe;
+                        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+                        const quint16 port = probe.serverPort();
+                        probe.close();
+                        SmtpSenderTest::Setting("SmtpPort", QString::number(port));
+                    },
+                    false},
+        FailureCase{"listener that never answers",
+                    [](SmtpSenderTest &, TMyMail &, QTcpServer &silent) {
+                        ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+                        SmtpSenderTest::Setting("SmtpPort", QString::number(silent.serverPort()));
+                    },
+                    false},
+        FailureCase{"line break in a recipient",
+                    [](SmtpSenderTest &, TMyMail &mail, QTcpServer &) {
+                        mail.Recipients = "a@b.cd\r\nRCPT TO:<c@d.ef>";
+                    },
+                    false},
+        FailureCase{"no server set",
+                    [](SmtpSenderTest &, TMyMail &, QTcpServer &) { SmtpSenderTest::Setting("SmtpHost", ""); },
+                    false}),
+    [](const ::testing::TestParamInfo<FailureCase> &info) {
+        std::string name;
+        for (const char *c = info.param.what; *c; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
+
+TEST_F(SmtpSenderTest, ALineBreakInTheSubjectBecomesABlank)
+{
+    TMyMail mail = Mail();
+    mail.Subject = "Trip\r\nBcc: c@d.ef";
+    ASSERT_EQ(online.SendMyMail(mail), 1);
+    ASSERT_EQ(server.mails().size(), 1);
+    EXPECT_EQ(server.mails()[0]["subject"].toString(), "Trip Bcc: c@d.ef");
+    EXPECT_EQ(server.mails()[0]["rcpt_tos"].toArray(), QJsonArray{"a@b.cd"});
+}
+
+TEST_F(SmtpSenderTest, MailToTheMakersAsksForACopyAddressAndCancelSendsNothing)
+{
+    WriteMyProfileString("Main", "SendCcMailTo", "");
+    WriteMyProfileString("Main", "TomTomAccount", "me@home.example");
+    dialogs.expectModal("FormEmailSender", [](QObject *window) {
+        auto *form = static_cast<TFormEmailSender *>(window);
+        EXPECT_EQ(form->Edit1->text(), "me@home.example");
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(online.SendMyMail(Mail("makers@vexa.example")), 0);
+    EXPECT_EQ(server.connections(), 0);
+    EXPECT_TRUE(state.SendCCMailTo.isEmpty());
+}
+
+TEST_F(SmtpSenderTest, MailToTheMakersGoesWithTheCopyAddressTyped)
+{
+    dialogs.expectModal("FormEmailSender", [](QObject *window) {
+        auto *form = static_cast<TFormEmailSender *>(window);
+        form->Edit1->setText("x@");
+        form->Button1->click(); // refused: the window stays
+        EXPECT_EQ(form->result(), int(QDialog::Rejected));
+        form->Edit1->setText(" me@home.example ");
+        form->Button1->click();
+        return form->result();
+    });
+    ASSERT_EQ(online.SendMyMail(Mail("makers@vexa.example")), 1);
+    ASSERT_EQ(server.mails().size(), 1);
+    EXPECT_EQ(server.mails()[0]["cc"].toString(), "me@home.example");
+    EXPECT_EQ(server.mails()[0]["rcpt_tos"].toArray(), (QJsonArray{"makers@vexa.example", "me@home.example"}));
+    EXPECT_EQ(GetMyProfileString("Main", "SendCcMailTo", ""), " me@home.example ");
+}
+
+TEST_F(SmtpSenderTest, TheMakersAddressInOtherLettersIsSentWithoutAsking)
+{
+    ASSERT_EQ(online.SendMyMail(Mail("MAKERS@vexa.example")), 1);
+    EXPECT_EQ(server.mails().size(), 1);
+}
+
+TEST_F(SmtpSenderTest, APasswordIsAskedOnceAndKeptInTheStore)
+{
+    store->save(MailPasswordKey(kUser, "127.0.0.1"), "");
+    dialogs.expectSecret(kPassword);
+    ASSERT_EQ(online.SendMyMail(Mail()), 1);
+    EXPECT_EQ(store->load(MailPasswordKey(kUser, "127.0.0.1")), kPassword);
+    ASSERT_EQ(online.SendMyMail(Mail()), 1); // no question the second time
+    EXPECT_EQ(server.mails().size(), 2);
+    EXPECT_FALSE(GetMyProfileString("Email", "SmtpPassword", "").contains(kPassword));
+}
+
+TEST_F(SmtpSenderTest, NoRouteChosenAndThePreferencesCancelledSendsNothing)
+{
+    Setting("Program", "0");
+    dialogs.expectModal("FormMailSettings", [](QObject *) { return int(QDialog::Rejected); });
+    EXPECT_EQ(online.SendMyMail(Mail()), 0);
+    EXPECT_EQ(server.connections(), 0);
+    EXPECT_EQ(GetMyProfileInt("Email", "Program", -1), 0);
+}
+
+TEST_F(SmtpSenderTest, ASecondSendWhileOneRunsIsRefused)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    Setting("SmtpPort", QString::number(silent.serverPort()));
+    int second = -1;
+    QTimer::singleShot(0, [&] { second = online.SendMyMail(Mail()); });
+    EXPECT_EQ(online.SendMyMail(Mail()), 0);
+    EXPECT_EQ(second, 0);
+}
+
+} // namespace
