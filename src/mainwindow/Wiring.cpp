@@ -6,7 +6,9 @@
 
 #include "DeviceDialogServices.h"
 #include "EditingServices.h"
+#include "FieldPageBrowser.h"
 #include "FormatsServices.h"
+#include "LibraryServices.h"
 #include "MapEdits.h"
 #include "MapPageServices.h"
 #include "MapRequests.h"
@@ -50,6 +52,7 @@ void RegisterSubsystems(FormVexaState &state, Services &services)
     services.Preferences.replace(std::make_unique<DefaultAnswersPreferences>());
     services.MapPage.replace(std::make_unique<MapPageServices>(state, services));
     RegisterNamesPageFactory(BrowserNamesPageFactory(state));
+    RegisterFieldPageFactory(BrowserFieldPageFactory(state));
     services.PageJobs.replace(std::make_unique<PageJobsBrowser>(state));
     services.Editing.replace(std::make_unique<EditingServices>(state, services));
     services.MapEvents.replace(std::make_unique<MapRequestEvents>(state, services));
@@ -59,4 +62,5 @@ void RegisterSubsystems(FormVexaState &state, Services &services)
     services.Devices.replace(std::make_unique<DevicesService>(state, services));
     services.POIs.replace(std::make_unique<POIsServices>(state, services));
     services.Planning.replace(std::make_unique<ToolsServices>(state, services));
+    services.Library.replace(std::make_unique<LibraryServices>(state, services));
 }
