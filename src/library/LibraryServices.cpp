@@ -4,6 +4,8 @@
 
 #include "Dialogs.h"
 
+#include <QScopeGuard>
+
 LibraryServices::LibraryServices(FormVexaState &state, Services &services) : state_(state), services_(services) {}
 
 LibraryServices::~LibraryServices() = default;
@@ -11,5 +13,13 @@ LibraryServices::~LibraryServices() = default;
 void LibraryServices::ShowFormLibrary()
 {
     TFormLibrary window(state_, services_);
+    window_ = &window;
+    const auto gone = qScopeGuard([this] { window_ = nullptr; });
     CurrentDialogSeam()->execModal(&window, window.objectName());
+}
+
+void LibraryServices::LibraryDeviceChange()
+{
+    if (window_)
+        window_->DeviceChange();
 }

@@ -8,6 +8,7 @@
 
 struct FormVexaState;
 class Services;
+class TFormLibrary;
 
 class LibraryServices : public ServicesLibrary
 {
@@ -17,8 +18,11 @@ public:
 
     // The library window (ui/FormLibrary.h), shown modally.
     void ShowFormLibrary() override;
+    // Lists the device's files anew in the open window.
+    void LibraryDeviceChange() override;
 
 private:
     FormVexaState &state_;
     Services &services_;
+    TFormLibrary *window_ = nullptr;
 };

@@ -235,6 +235,20 @@ TEST_F(FormLibraryTest, SelectionRules)
     EXPECT_FALSE(form->Button3->isEnabled());
 }
 
+TEST_F(FormLibraryTest, ANavigatorArrivingWhileOpenIsListed)
+{
+    auto form = Open();
+    ASSERT_FALSE(form->CheckBoxes[2]->isEnabled());
+    nav->tomTom = true;
+    state.lblTomTom.Caption = "NAV";
+    WriteBytes(nav->root + "/cafes.ov2", "x");
+    form->DeviceChange();
+    EXPECT_TRUE(form->CheckBoxes[2]->isEnabled());
+    EXPECT_TRUE(form->Button3->isEnabled());
+    EXPECT_TRUE(Names(*form).contains("cafes"));
+    EXPECT_EQ(form->lblDev->text(), "1");
+}
+
 TEST_F(FormLibraryTest, OpenClosesTheWindowAndRemoveAsksFirst)
 {
     auto form = Open();

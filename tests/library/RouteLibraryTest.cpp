@@ -340,6 +340,73 @@ TEST_F(RouteLibraryTest, OpenPerLayerSetsTheDeviceOrigin)
     EXPECT_TRUE(state.SpeedButton15.Enabled);
 }
 
+TEST_F(RouteLibraryTest, EachDeviceLayerOpensWithItsOriginLabel)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(FormVexaState &, FolderLayers &)> setUp;
+        const char *file;       // below the device folder
+        const char *devicePath; // as the document remembers it
+        StateLabel TFormMaps::*origin;
+    };
+    const Case cases[] = {
+        {"handheld",
+         [](FormVexaState &s, FolderLayers &) {
+             s.lblTomTom.Caption = "PDA";
+             s.StorageCardITN = "\\SD\\ITN";
+         },
+         "SD/ITN/trip.itn", "\\SD\\ITN\\trip.itn", &TFormMaps::OpenFromPDA},
+        {"network navigator", [](FormVexaState &s, FolderLayers &) { s.lblTomTom.Caption = "NAV"; }, "trip.ov2",
+         "trip.ov2", &TFormMaps::OpenFromNAV},
+        {"phone app", [](FormVexaState &s, FolderLayers &) { s.lblDevIdCaption = "phone-1"; }, "TomTom/trip.itn",
+         "\\TomTom\\trip.itn", &TFormMaps::OpenFromAND},
+        {"garmin over mtp",
+         [](FormVexaState &s, FolderLayers &n) {
+             n.tomTom = false;
+             n.garmin = true;
+             s.lblGarmin.Caption = "garmin-1";
+             lblGarminCaption = "garmin-1";
+         },
+         "GPX/trip.gpx", "\\GPX\\trip.gpx", &TFormMaps::OpenFromWPD},
+        {"cloud account",
+         [](FormVexaState &s, FolderLayers &n) {
+             s.lblTomTom.Caption = "NA4";
+             n.cloudPOIs = ":::trip.ov2***7:::";
+         },
+         "trip.ov2", "trip.ov2", &TFormMaps::OpenFromNA4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        FormVexaState fresh;
+        Services own;
+        auto owned = std::make_unique<FolderLayers>(path(QString("open-") + QString::number(&c - cases)));
+        FolderLayers &layers = *owned;
+        own.Navigator.replace(std::move(owned));
+        auto opening = std::make_unique<OpeningRouteFiles>(fresh);
+        OpeningRouteFiles &opened = *opening;
+        own.RouteFiles.replace(std::move(opening));
+        layers.tomTom = true;
+        c.setUp(fresh, layers);
+        WriteBytes(layers.root + "/" + c.file, "from the device");
+        RouteLibrary lib(fresh, own);
+        ASSERT_TRUE(lib.DetectDeviceFamily());
+        lib.DetectAccessLayers();
+        lib.source(LibrarySource::Web).ticked = false;
+        lib.source(LibrarySource::Computer).ticked = false;
+        lib.LoadFiles(3);
+        ASSERT_EQ(lib.rows.size(), 1);
+        ASSERT_EQ(lib.Open({0}), 1);
+        const QString copy = PadDocCaption + "TomTom/" + LibraryFileNameOf(c.file);
+        EXPECT_EQ(ReadBytes(copy), "from the device");
+        EXPECT_EQ(opened.calls, QStringList{"BestandOpenenInTab(" + copy + ")"});
+        EXPECT_EQ((opened.documents.back().*c.origin).Caption, c.devicePath);
+        EXPECT_EQ((opened.documents.back().*c.origin).Tag, 1);
+        EXPECT_FALSE(fresh.M_TomTom_Tracks_Copy.Enabled);
+        lblGarminCaption.clear();
+    }
+}
+
 TEST_F(RouteLibraryTest, FailedFetchesOpenNothingAndAreNamed)
 {
     tomTomPhone();

@@ -378,6 +378,17 @@ void TFormLibrary::LoadFiles(int mode)
     PanelWaitOuter->hide();
 }
 
+void TFormLibrary::DeviceChange()
+{
+    ServicesNavigator &nav = *services_.Navigator;
+    state_.UseTomTom = nav.IsTomTomAttached(true) ? 1 : 0;
+    state_.UseGarmin = nav.IsGarminAttached() ? 1 : 0;
+    const bool any = state_.UseTomTom == 1 || state_.UseGarmin == 1;
+    CheckBoxes[2]->setEnabled(any);
+    Button3->setEnabled(any && CheckBoxes[2]->isChecked());
+    LoadFiles(3);
+}
+
 void TFormLibrary::CheckBoxClick(int tag)
 {
     if (openingLib_ || tag < 1 || tag > 3)
@@ -535,6 +546,11 @@ bool TFormLibrary::eventFilter(QObject *watched, QEvent *event)
         if (watched == ListView1) {
             if (key->key() == Qt::Key_Delete) {
                 SpeedButton3Click();
+                return true;
+            }
+            // Enter displays the file, as the display button does.
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && SpeedButton4->isEnabled()) {
+                SpeedButton4->click();
                 return true;
             }
             if (enterOrEscape || key->text().isEmpty() || key->text() == u" " || !key->text().at(0).isPrint() ||

@@ -62,6 +62,9 @@ public:
     void Timer1Timer();
     void Timer2Timer();
     void LoadFiles(int mode);
+    // A navigator arrived or went: UseTomTom and UseGarmin anew, the device
+    // source enabled while either is set, and the device rows listed anew.
+    void DeviceChange();
     void CheckBoxClick(int tag);
     void Button2aClick();
     void ColumnClick(int column);
