@@ -25,6 +25,33 @@
 
 namespace {
 
+// A library of its own over a fresh state, a folder navigator and opening
+// route files: set up, then list the device's files alone.
+struct OwnLibrary
+{
+    explicit OwnLibrary(const QString &root)
+    {
+        const LibraryStandIns standIns = InstallLibraryStandIns(root, state, services);
+        layers = standIns.navigator;
+        opened = standIns.routeFiles;
+    }
+    bool ListDevice()
+    {
+        if (!library.DetectDeviceFamily())
+            return false;
+        library.DetectAccessLayers();
+        library.source(LibrarySource::Web).ticked = false;
+        library.source(LibrarySource::Computer).ticked = false;
+        library.LoadFiles(3);
+        return true;
+    }
+    FormVexaState state;
+    Services services;
+    FolderLayers *layers = nullptr;
+    OpeningRouteFiles *opened = nullptr;
+    RouteLibrary library{state, services};
+};
+
 class RouteLibraryTest : public ::testing::Test
 {
 protected:
@@ -249,27 +276,20 @@ TEST_F(RouteLibraryTest, DeviceRowsPerLayerWithTheNavigatorsOwnFilesLeftOut)
     };
     for (const LayerCase &c : cases) {
         SCOPED_TRACE(c.what);
-        FormVexaState fresh;
-        Services own;
-        auto owned = std::make_unique<FolderLayers>(path(QString("dev-") + QString::number(&c - cases)));
-        FolderLayers &layers = *owned;
-        own.Navigator.replace(std::move(owned));
-        c.setUp(fresh, layers);
+        OwnLibrary own(path(QString("dev-") + QString::number(&c - cases)));
+        FolderLayers &layers = *own.layers;
+        c.setUp(own.state, layers);
         // The drive stands beside the device folder.
         for (const QString &file : c.deviceFiles)
             WriteBytes(layers.root + "/" + file, "x");
-        RouteLibrary lib(fresh, own);
         SetDrivePathHooks({[&layers](const QString &p) {
                                QString local = p;
                                local.replace(u'\\', u'/');
                                return layers.root + "/../drive" + local.mid(2);
                            },
                            {}});
-        ASSERT_TRUE(lib.DetectDeviceFamily());
-        lib.DetectAccessLayers();
-        lib.source(LibrarySource::Web).ticked = false;
-        lib.source(LibrarySource::Computer).ticked = false;
-        lib.LoadFiles(3);
+        ASSERT_TRUE(own.ListDevice());
+        RouteLibrary &lib = own.library;
         QStringList got;
         for (const LibraryRow &row : lib.rows) {
             got.append(row.name + "." + row.type.toLower());
@@ -378,23 +398,15 @@ TEST_F(RouteLibraryTest, EachDeviceLayerOpensWithItsOriginLabel)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        FormVexaState fresh;
-        Services own;
-        auto owned = std::make_unique<FolderLayers>(path(QString("open-") + QString::number(&c - cases)));
-        FolderLayers &layers = *owned;
-        own.Navigator.replace(std::move(owned));
-        auto opening = std::make_unique<OpeningRouteFiles>(fresh);
-        OpeningRouteFiles &opened = *opening;
-        own.RouteFiles.replace(std::move(opening));
+        OwnLibrary own(path(QString("open-") + QString::number(&c - cases)));
+        FolderLayers &layers = *own.layers;
+        OpeningRouteFiles &opened = *own.opened;
+        FormVexaState &fresh = own.state;
+        RouteLibrary &lib = own.library;
         layers.tomTom = true;
         c.setUp(fresh, layers);
         WriteBytes(layers.root + "/" + c.file, "from the device");
-        RouteLibrary lib(fresh, own);
-        ASSERT_TRUE(lib.DetectDeviceFamily());
-        lib.DetectAccessLayers();
-        lib.source(LibrarySource::Web).ticked = false;
-        lib.source(LibrarySource::Computer).ticked = false;
-        lib.LoadFiles(3);
+        ASSERT_TRUE(own.ListDevice());
         ASSERT_EQ(lib.rows.size(), 1);
         ASSERT_EQ(lib.Open({0}), 1);
         const QString copy = PadDocCaption + "TomTom/" + LibraryFileNameOf(c.file);
