@@ -625,7 +625,7 @@
       opts: [], strings: [], kind: 0, points: [], legs: [], selected: -1, loaded: false,
       favourites: [], poiSets: [], permanentNames: [], permanent: [], routeColours: {},
       otherTracks: {}, otherShown: true, driveBy: false, offRoad: false, calculate: false,
-      home: null, work: null, ride: null, searchResults: []
+      home: null, work: null, ride: null, searchResults: [], tips: []
     };
     // Beyond this many points each is a dot on the map's canvas, not a marker
     // element of its own, and the route's legs are drawn as a few long lines:
@@ -921,6 +921,14 @@
         });
       });
       view.drawLayer('pois', items);
+    }
+
+    // The tips of the data server while the tips option (field 38) is on.
+    function drawTips() {
+      view.drawLayer('tips', opt(38, '1') !== '1' ? [] : model.tips.map(function (tip) {
+        return { kind: 'marker', lat: tip.lat, lng: tip.lng, icon: 'vexatip.gif', size: [20, 20],
+          anchor: [10, 10], title: tip.kind + ': ' + tip.name };
+      }));
     }
 
     function drawPermanent() {
@@ -1253,6 +1261,26 @@
       return out;
     }
 
+    // "^^^^^", then for each kind the kind, "^_^_^", a line break and its
+    // tips, then "^^^^^". A tip is its name line and its text, whose third
+    // line repeats the name and whose fourth is the position "lat,lng".
+    function parseTips(t) {
+      var tips = [];
+      str(t).split('^^^^^').forEach(function (block) {
+        var head = block.indexOf('^_^_^');
+        if (head < 0) return;
+        var kind = block.substring(0, head);
+        var lines = block.substring(head + 5).split(/\r?\n/);
+        for (var i = 0; i + 4 < lines.length; i++) {
+          var p = lines[i] !== '' && lines[i + 3] === lines[i] ? parsePosition(lines[i + 4]) : null;
+          if (!p) continue;
+          tips.push({ kind: kind, name: lines[i], lat: p.lat, lng: p.lng });
+          i += 4;
+        }
+      });
+      return tips;
+    }
+
     // "^^^^" name "~~" file text, for every overlay route; the points are the
     // second line of the file: latitude "*" longitude "|" ...
     function parsePermanent(t) {
@@ -1329,6 +1357,7 @@
         restOfHandOver = null;
         model.favourites = parseFavourites(fields.frmContent_Fav);
         model.permanent = parsePermanent(fields.frmContent_PRF);
+        model.tips = parseTips(fields.frmContent_Tip);
         model.routeColours = parseRouteColours(fields.frmContent_RouteColors);
         var home = opt(43, '0') === '1' ? parsePosition(opt(45, '')) : null;
         var work = opt(46, '0') === '1' ? parsePosition(opt(48, '')) : null;
@@ -1336,6 +1365,7 @@
         model.work = work && (work.lat || work.lng) ? work : null;
         drawFavourites();
         drawPois();
+        drawTips();
         drawPermanent();
         drawOtherTracks();
         drawHomeWork();

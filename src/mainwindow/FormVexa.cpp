@@ -244,6 +244,20 @@ public:
             document->btnElevationClick();
     }
     void ShowStreetView() override { ::ShowStreetView(window_.services_); }
+    void EndNewTipMode(TFormMaps *form) override
+    {
+        TFormMapsWindow *document = form ? window_.documentTabs_->Window(form->Tag) : nullptr;
+        if (document && &document->Document() == form)
+            document->EndNewTipMode();
+    }
+    void SetMenuVisible(const QString &itemName, bool visible) override
+    {
+        QObject *item = window_.component(itemName);
+        if (auto *menu = qobject_cast<QMenu *>(item))
+            menu->menuAction()->setVisible(visible);
+        else if (auto *action = qobject_cast<QAction *>(item))
+            action->setVisible(visible);
+    }
     void M_Extra_HomeClick() override { window_.M_Extra_HomeWorkClick(true); }
     void M_Extra_WorkClick() override { window_.M_Extra_HomeWorkClick(false); }
     void ExpandWaypoints(const QString &track, int maxPoints) override

@@ -13,6 +13,7 @@
 #include "Coordinates.h"
 #include "Language.h"
 #include "NumberText.h"
+#include "OverlayFiles.h"
 #include "Settings.h"
 
 #include <QFileInfo>
@@ -462,7 +463,7 @@ QString RouteColors()
 {
     const QString defaultColour = OptText("TracksColor", "#000000");
     QString colours;
-    for (const QString &name : PermanentRouteNames()) {
+    for (const QString &name : OverlayTrackNames()) {
         const QString lower = name.toLower();
         // Closed roads and video routes have colours of their own.
         if (lower.startsWith(QLatin1String("sperrung")) || lower.startsWith(QLatin1String("closedroads")) ||

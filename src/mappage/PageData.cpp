@@ -12,6 +12,7 @@
 #include "AppGlobals.h"
 #include "Coordinates.h"
 #include "Extra.h"
+#include "OverlayFiles.h"
 #include "ProcessMessages.h"
 #include "Settings.h"
 #include "StageLog.h"
@@ -57,12 +58,8 @@ QString PointLines(const TFormMaps &form)
 // skipped; a missing list adds nothing.
 QString OverlayBlocks(const QString &listFile, const QString &folder)
 {
-    if (!QFile::exists(listFile))
-        return {};
-    // The reads below refill the shared line list: keep the names apart.
-    const QStringList names = OpenFileForLines(listFile);
     QString blocks;
-    for (const QString &name : names) {
+    for (const QString &name : ReadOverlayNameList(listFile)) {
         const QString file = folder + name + QStringLiteral(".txt");
         if (!QFile::exists(file))
             continue;
@@ -90,30 +87,18 @@ bool StillOpen(const FormVexaState &FormVexa, const TFormMaps *form, int tabNumb
 
 } // namespace
 
-QStringList PermanentRouteNames()
-{
-    QDir folder(PadDocCaption + QStringLiteral("DPTracks"));
-    if (!folder.exists())
-        folder.mkpath(QStringLiteral("."));
-    QStringList names =
-        folder.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (QString &name : names)
-        name.chop(4);
-    return names;
-}
-
 QString getAllPermanentTracks(FormVexaState &FormVexa)
 {
     FormVexa.allPermanentTracksContent.clear();
-    const QStringList names = PermanentRouteNames();
-    if (!QDir(PadDocCaption + QStringLiteral("DPTracks")).exists())
+    const QStringList names = OverlayTrackNames();
+    if (!QDir(OverlayTracksFolder()).exists())
         return {};
     QString line;
     for (const QString &name : names) {
         line += name + u'|';
         FormVexa.allPermanentTracksContent +=
             QStringLiteral("^^^^") + name + QStringLiteral("~~") +
-            OpenFileForText(PadDocCaption + QStringLiteral("DPTracks/") + name + QStringLiteral(".txt"));
+            OpenFileForText(OverlayTracksFolder() + name + QStringLiteral(".txt"));
     }
     if (!names.isEmpty())
         FormVexa.allPermanentTracksContent += QStringLiteral("^^^^");
@@ -127,10 +112,10 @@ void MaakDataBestand(FormVexaState &FormVexa, const TFormMaps &form)
     FormVexa.growPerTabArrays(n);
 
     QString data = PointLines(form);
-    const QString pois = PadDocCaption + QStringLiteral("DPPois/");
+    const QString pois = OverlayPoisFolder();
     if (Setting("MPOIsDisplay"))
-        data += OverlayBlocks(PadDocCaption + QStringLiteral("DPPois.vxa"), pois);
-    data += OverlayBlocks(PadDocCaption + QStringLiteral("DPPois2.vxa"), pois);
+        data += OverlayBlocks(UserPoiOverlayList(), pois);
+    data += OverlayBlocks(ServerPoiOverlayList(), pois);
     if (FormVexa.lblTIM.Tag == 2)
         data += OverlayBlocks(pois + QStringLiteral("TIM/DPPois.vxa"), pois + QStringLiteral("TIM/"));
 

@@ -19,10 +19,6 @@ class TFormMaps;
 inline constexpr int kPageReadyWaitMs = 30000;
 inline constexpr int kMapLoadedWaitMs = 30000;
 
-// The permanent overlay routes: the "*.txt" files of the data folder's
-// "DPTracks/" (made when missing), in name order, without their ending.
-QStringList PermanentRouteNames();
-
 // The permanent routes block of the page data (empty when the folder cannot
 // be made); fills allPermanentTracksContent with the routes' texts.
 QString getAllPermanentTracks(FormVexaState &FormVexa);

@@ -17,6 +17,7 @@
 #include "AppGlobals.h"
 #include "Coordinates.h"
 #include "NumberText.h"
+#include "OverlayFiles.h"
 #include "ProcessMessages.h"
 #include "Settings.h"
 #include "TextFiles.h"
@@ -330,7 +331,7 @@ void repaintPermanentRoutes(FormVexaState &FormVexa)
     // The folder is made when missing; a name holding "|" would split in
     // two on the page, so it is left out.
     QString names;
-    for (const QString &name : PermanentRouteNames()) {
+    for (const QString &name : OverlayTrackNames()) {
         if (!name.contains(u'|'))
             names += name + u'|';
     }

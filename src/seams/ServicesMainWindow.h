@@ -134,6 +134,15 @@ public:
     // The map's pop-up item "new tip": the tip-suggestion dialog for the
     // place in myLatLng, at myTPoint.
     virtual void Map_M_NewVexaTipClick() { record("Map_M_NewVexaTipClick"); }
+    // Ends the new-tip mode of the document window: its TimerNewTip stops
+    // with Tag 0 and its PanelNewTip hides. Nothing for nullptr.
+    virtual void EndNewTipMode(TFormMaps *window) { record("EndNewTipMode", window); }
+    // Shows or hides a menu or menu item of the main window by its name
+    // ("M_View_Tips").
+    virtual void SetMenuVisible(const QString &itemName, bool visible)
+    {
+        record("SetMenuVisible", itemName, visible);
+    }
     // Rebuilds the recent-file items from the stored list.
     virtual void ReadRecentFilesMenu() { record("ReadRecentFilesMenu"); }
     // The main window is the foreground window.

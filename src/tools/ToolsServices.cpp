@@ -1,8 +1,10 @@
 #include "ToolsServices.h"
 
 #include "Optimizer.h"
+#include "OverlayTips.h"
 #include "RoadTuning.h"
 
+#include "FormVexaState.h"
 #include "Services.h"
 
 #include "InputState.h"
@@ -26,4 +28,20 @@ void ConnectOptimizer(TOptimizer &optimizer, Services &services, QWidget *mainWi
         ProcessMessagesPause pause;
         QCoreApplication::processEvents();
     };
+}
+
+void ToolsServices::DownloadOverlayFiles()
+{
+    if (state_.ServerAvailable != 1 || state_.lblInternetData.Caption.isEmpty())
+        return;
+    OverlayTips(state_, services_).DownloadTips();
+}
+
+void ToolsServices::StopNewTip()
+{
+    TFormMaps *form = state_.CurrentFormMaps;
+    if (!form)
+        return;
+    services_.MapPage->SetPageField(form, QStringLiteral("prepnewtip"), QString());
+    services_.MainWindow->EndNewTipMode(form);
 }

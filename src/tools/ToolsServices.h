@@ -13,6 +13,13 @@ class ToolsServices : public ServicesPlanning
 public:
     ToolsServices(FormVexaState &state, Services &services) : state_(state), services_(services) {}
 
+    // The tip steps (OverlayTips); nothing while no data server answered.
+    void DownloadOverlayFiles() override;
+    // Ends the new-tip mode of the current document: its page field
+    // "prepnewtip" emptied, its timer and hint panel stopped. Nothing without
+    // a document.
+    void StopNewTip() override;
+
 protected:
     FormVexaState &state_;
     Services &services_;

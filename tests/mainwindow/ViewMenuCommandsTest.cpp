@@ -449,6 +449,12 @@ TEST_F(ViewMenuCommandsTest, TipsSubmenuFollowsTheDocumentAndTheSetting)
         EXPECT_EQ(doc1.lblNewOptions.Tag + doc2.lblNewOptions.Tag, 2);
         EXPECT_EQ(Refreshes(), 1);
     }
+
+    // The tip download hides the submenu and shows it when a tip arrived.
+    for (const bool visible : {false, true}) {
+        services.MainWindow->SetMenuVisible("M_View_Tips", visible);
+        EXPECT_EQ(tips->menuAction()->isVisible(), visible);
+    }
 }
 
 TEST_F(ViewMenuCommandsTest, NewTipShowsItsHintAndWaitsOverTheMap)
@@ -477,6 +483,14 @@ TEST_F(ViewMenuCommandsTest, NewTipShowsItsHintAndWaitsOverTheMap)
     EXPECT_EQ(TagOf(timer), 0);
     auto *map = static_cast<QWidget *>(state.CurrentFormMaps->CEFWindowParent1);
     EXPECT_EQ(QCursor::pos(), map->mapToGlobal(QPoint(100, 15)));
+
+    // The planning tools end the mode through the main window.
+    SetTag(timer, 1);
+    panel->show();
+    services.MainWindow->EndNewTipMode(state.CurrentFormMaps);
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_EQ(TagOf(timer), 0);
+    EXPECT_FALSE(panel->isVisible());
     window->RemoveTab(1);
     qunsetenv("VEXA_PROBE_URL");
 }

@@ -130,16 +130,17 @@ protected:
     }
 
     // The hand-over of a loaded page: options, texts, data, favourites, command.
-    void handOver(const QString &points = PageData(), bool calculate = true)
+    void handOver(const QString &points = PageData(), bool calculate = true,
+                  const QString &options = QString(), const QString &tips = QString())
     {
         ASSERT_TRUE(page.write("mapLoaded", ""));
-        ASSERT_TRUE(page.write("myOpts", Options(calculate)));
+        ASSERT_TRUE(page.write("myOpts", options.isEmpty() ? Options(calculate) : options));
         ASSERT_TRUE(page.write("myStrings", Strings()));
         ASSERT_TRUE(page.write("frmContent_1", points, true));
         ASSERT_TRUE(
             page.write("frmContent_Fav", "_____\r\n52.5|4.5|Fav A|\r\n52.6|4.6|Fav B|note|\r\n_____", true));
         ASSERT_TRUE(page.write("frmContent_PRF", "", true));
-        ASSERT_TRUE(page.write("frmContent_Tip", "", true));
+        ASSERT_TRUE(page.write("frmContent_Tip", tips, true));
         ASSERT_TRUE(page.write("frmContent_RouteColors", "", true));
         ASSERT_TRUE(page.write("thisaction", "opt_str_wpt"));
         ASSERT_TRUE(page.waitForField("panelWait", "1"));
@@ -321,6 +322,23 @@ TEST_F(MapPage, ThePhoneNumberGoesIntoTheNameAndPopUpsFollowTheCoordinateForm)
     }
 }
 
+TEST_F(MapPage, TipsAreDrawnWhileTheTipsOptionIsOn)
+{
+    loadTab();
+    const QString tips = "^^^^^Cafes^_^_^\r\nA\r\nCafes\r\nStand-in\r\nA\r\n47.1,10.8\r\nOpen\r\n\r\n"
+                         "B\r\nno position\r\n^^^^^Empty^_^_^\r\n^^^^^";
+    QStringList options = Options().split('|');
+    for (const char *useTips : {"1", "0"}) {
+        options[38] = useTips;
+        handOver(PageData(), false, options.join('|'), tips);
+        EXPECT_TRUE(state(QString(useTips) == "1"
+                              ? "s.layers.tips.length === 1 && s.layers.tips[0].title === 'Cafes: A' "
+                                "&& s.layers.tips[0].lat === 47.1"
+                              : "s.layers.tips.length === 0"))
+            << useTips;
+    }
+}
+
 TEST_F(MapPage, APointsPopUpClosesWhenItsPointLeavesItsRowAndThenActsOnNoOtherPoint)
 {
     // The program removes or moves the point whose pop-up is open; the user
@@ -337,8 +355,9 @@ TEST_F(MapPage, APointsPopUpClosesWhenItsPointLeavesItsRowAndThenActsOnNoOtherPo
         const int left = QString(command).startsWith("delete") ? 2 : 3;
         EXPECT_TRUE(state(QString("s.points.length === %1").arg(left))) << command;
         EXPECT_EQ(page.read("savedata"), "") << command << ": no edit record";
-        if (left == 3)
+        if (left == 3) {
             EXPECT_NE(page.eval("JSON.stringify(vexaTest.state().points)").toString(), kept) << command;
+        }
     }
 }
 

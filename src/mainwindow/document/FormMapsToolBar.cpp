@@ -637,11 +637,16 @@ void TFormMapsWindow::ShowRideCursor(QWidget *image)
     image->setCursor(document_.ImgRide.Cursor == crHandPoint ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
-void TFormMapsWindow::StopNewTipHere()
+void TFormMapsWindow::EndNewTipMode()
 {
     TimerNewTip->stop();
     SetTag(TimerNewTip, 0);
     PanelNewTip->hide();
+}
+
+void TFormMapsWindow::StopNewTipHere()
+{
+    EndNewTipMode();
     services_.Planning->StopNewTip();
 }
 

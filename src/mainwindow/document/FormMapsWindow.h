@@ -66,6 +66,8 @@ public:
     // the tip; the hint panel says so and TimerNewTip (Tag 0) keeps it beside
     // the pointer, which starts over the map.
     void NewTip();
+    // Ends the mode here: the timer stops with Tag 0 and the panel hides.
+    void EndNewTipMode();
     QTimer *TimerNewTip;
 
     // The elevation panel (FormMapsElevation.cpp): open and close, the
@@ -97,7 +99,7 @@ private:
     void ShowMapToolBar();
     // The travel-mode image's cursor as the document holds it.
     void ShowRideCursor(QWidget *image);
-    // Ends the new-tip mode: the timer stops, its Tag 0, the panel hides.
+    // Ends the new-tip mode here and tells the planning tools.
     void StopNewTipHere();
     MapToolBarWidgets *toolBar_ = nullptr;
     void FormResize();

@@ -1,0 +1,39 @@
+// The overlay files of the data folder: itinerary and POI overlays, the name
+// lists, the server's overlay list and tip lists, and an archive from the
+// data server unpacked as each kind; the input is the file.
+#include "FuzzSupport.h"
+
+#include "OverlayFiles.h"
+#include "TextFiles.h"
+
+#include <QDir>
+
+#include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    QuietProcess();
+    FuzzFolder();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    ClearFuzzFolder();
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    if (const std::optional<OverlayTrack> track = ParseOverlayTrack(bytes))
+        OverlayTrackPoints(track->points);
+    ParsePoiOverlay(bytes);
+    const QString path = FuzzFile(QStringLiteral("list.vxa"), bytes);
+    ReadOverlayNameList(path);
+    ReadOverlayList(path);
+    ReadTipList(path);
+    ReadTipText(path);
+    for (OverlayArchiveKind kind :
+         {OverlayArchiveKind::Overlay, OverlayArchiveKind::Itinerary, OverlayArchiveKind::Tips}) {
+        OverlayArchive archive(kind);
+        if (archive.open(path))
+            archive.extractAll(FuzzFolder() + QStringLiteral("/out/"));
+    }
+    return 0;
+}

@@ -1,0 +1,536 @@
+#include "OverlayFiles.h"
+
+#include "AppGlobals.h"
+#include "TextFiles.h"
+
+#include "Ansi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QLatin1String kLineEnd("\r\n");
+const QLatin1String kTxtEnding(".txt");
+const QLatin1String kTrackStart("+++++");
+const QLatin1String kTrackEnd("+_+_+end");
+const QLatin1String kPoiStart("*****");
+const QLatin1String kPoiEnd("*_*_*end");
+const QLatin1String kListFrame("*****");
+const QLatin1String kSeparator("-----");
+
+// Bounds of what a reader takes in: an itinerary of some million points, a
+// POI overlay of some hundred thousand POIs, lists and tips far beyond any
+// real one.
+constexpr qint64 kMaxOverlayBytes = qint64(64) * 1024 * 1024;
+constexpr qint64 kMaxListBytes = qint64(4) * 1024 * 1024;
+constexpr qint64 kMaxTipBytes = qint64(1) * 1024 * 1024;
+
+// The bytes of an ordinary file of at most maxBytes. Archives leave files in
+// these folders, so a link is not followed.
+std::optional<QByteArray> ReadOverlayBytes(const QString &path, qint64 maxBytes)
+{
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat info;
+    std::optional<QByteArray> result;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= maxBytes) {
+        QByteArray bytes(qsizetype(info.st_size), Qt::Uninitialized);
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        bytes.truncate(done);
+        result = std::move(bytes);
+    }
+    ::close(fd);
+    return result;
+}
+
+// UTF-8 with or without a byte-order mark, else ANSI.
+QString DecodeOverlayText(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    if (IsUTF8Memory(bytes.constData(), bytes.size()))
+        return QString::fromUtf8(bytes);
+    return AnsiToString(bytes);
+}
+
+QString OnOneLine(QString text)
+{
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    return text;
+}
+
+QString OverlayPath(const QString &folder, const QString &name, QLatin1String ending)
+{
+    return IsUsableOverlayName(name) ? folder + name + ending : QString();
+}
+
+bool WriteOverlayText(const QString &path, const QString &text, int mode)
+{
+    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    return SaveFileInProperFormat(path, text, mode);
+}
+
+// Parses a decimal degree text into whole 1e-5 degrees; false for anything
+// that is no finite number within the globe's range.
+bool OverlayE5FromText(QStringView text, qint32 *e5)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !(value >= -360.0 && value <= 360.0))
+        return false;
+    *e5 = qint32(qRound64(value * 100000.0));
+    return true;
+}
+
+// A decimal degree text ("-52.37403") as the nearest double, as strtod gives
+// it: the digits make one exact integer, divided once by an exact power of
+// ten. Other forms (exponents, blanks, long fractions) take the slow road.
+bool OverlayDegrees(QStringView text, double *value)
+{
+    static constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    qsizetype i = 0;
+    const bool negative = !text.isEmpty() && text[0] == u'-';
+    if (negative)
+        ++i;
+    qint64 digits = 0;
+    int count = 0, decimals = -1;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (++count <= 15)
+                digits = digits * 10 + (c - u'0');
+            if (decimals >= 0)
+                ++decimals;
+        } else if (c == u'.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            break;
+        }
+    }
+    if (i == text.size() && count > 0 && count <= 15) {
+        const double magnitude = double(digits) / kPowers[qMax(decimals, 0)];
+        *value = negative ? -magnitude : magnitude;
+        return true;
+    }
+    bool ok = false;
+    *value = text.trimmed().toDouble(&ok);
+    return ok && qIsFinite(*value);
+}
+
+} // namespace
+
+QString OverlayTracksFolder()
+{
+    return PadDocCaption + QStringLiteral("DPTracks/");
+}
+QString OverlayPoisFolder()
+{
+    return PadDocCaption + QStringLiteral("DPPois/");
+}
+QString UserPoiOverlayList()
+{
+    return PadDocCaption + QStringLiteral("DPPois.vxa");
+}
+QString ServerPoiOverlayList()
+{
+    return PadDocCaption + QStringLiteral("DPPois2.vxa");
+}
+QString TipFolder()
+{
+    return PadDocCaption + QStringLiteral("Tip/");
+}
+
+bool IsUsableOverlayName(const QString &name)
+{
+    // The name alone also names the overlay's folder.
+    return IsSafeEntryName(name) && IsSafeEntryName(name + kTxtEnding);
+}
+
+// --- Itinerary overlays
+
+OverlayTrackKind OverlayTrackKindOf(const QString &name)
+{
+    if (name.startsWith(QLatin1String("sperrung"), Qt::CaseInsensitive))
+        return OverlayTrackKind::Prohibited;
+    if (name.startsWith(QLatin1String("closedroads"), Qt::CaseInsensitive))
+        return OverlayTrackKind::Closed;
+    if (name.startsWith(QLatin1String("[vr] "), Qt::CaseInsensitive))
+        return OverlayTrackKind::Video;
+    if (name.startsWith(QLatin1String("AP -"), Qt::CaseInsensitive))
+        return OverlayTrackKind::AlpinePass;
+    return OverlayTrackKind::Own;
+}
+
+bool IsListedOverlayTrack(const QString &name)
+{
+    const OverlayTrackKind kind = OverlayTrackKindOf(name);
+    return kind == OverlayTrackKind::Own || kind == OverlayTrackKind::AlpinePass;
+}
+
+QString DegreesFromE5(qint32 e5)
+{
+    const qint64 value = e5;
+    const qint64 whole = qAbs(value) / 100000;
+    const qint64 fraction = qAbs(value) % 100000;
+    return (value < 0 ? QStringLiteral("-") : QString()) + QString::number(whole) + u'.' +
+           QStringLiteral("%1").arg(fraction, 5, 10, QLatin1Char('0'));
+}
+
+QString OverlayPointFromE5(qint32 latE5, qint32 lngE5)
+{
+    return DegreesFromE5(latE5) + u'*' + DegreesFromE5(lngE5) + u'|';
+}
+
+QList<OverlayPoint> OverlayTrackPoints(const QString &points)
+{
+    QList<OverlayPoint> result;
+    result.reserve(points.count(u'|') + 1);
+    for (QStringView pair : QStringView(points).tokenize(u'|', Qt::SkipEmptyParts)) {
+        const qsizetype star = pair.indexOf(u'*');
+        if (star < 0)
+            continue;
+        OverlayPoint point;
+        if (OverlayDegrees(pair.first(star), &point.lat) && OverlayDegrees(pair.sliced(star + 1), &point.lng))
+            result.append(point);
+    }
+    return result;
+}
+
+QString OverlayTrackFile(const QString &name)
+{
+    return OverlayPath(OverlayTracksFolder(), name, kTxtEnding);
+}
+
+static QString OverlayTrackText(const OverlayTrack &track)
+{
+    return kTrackStart + kLineEnd + OnOneLine(track.points) + kLineEnd + OnOneLine(track.name) + kLineEnd +
+           kTrackEnd;
+}
+
+QByteArray OverlayTrackBytes(const OverlayTrack &track)
+{
+    return QByteArray("\xEF\xBB\xBF") + OverlayTrackText(track).toUtf8();
+}
+
+bool WriteOverlayTrack(const QString &fileName, const OverlayTrack &track)
+{
+    return WriteOverlayText(OverlayTrackFile(fileName), OverlayTrackText(track), 1);
+}
+
+std::optional<OverlayTrack> ParseOverlayTrack(const QByteArray &bytes)
+{
+    const QStringList lines = SplitLines(DecodeOverlayText(bytes));
+    if (lines.size() < 3 || lines[0].trimmed() != kTrackStart)
+        return std::nullopt;
+    return OverlayTrack{lines[2], lines[1].trimmed()};
+}
+
+std::optional<OverlayTrack> ReadOverlayTrack(const QString &path)
+{
+    const std::optional<QByteArray> bytes = ReadOverlayBytes(path, kMaxOverlayBytes);
+    return bytes ? ParseOverlayTrack(*bytes) : std::nullopt;
+}
+
+QStringList OverlayTrackNames()
+{
+    QDir folder(OverlayTracksFolder());
+    if (!folder.exists())
+        folder.mkpath(QStringLiteral("."));
+    QStringList names =
+        folder.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (QString &name : names)
+        name.chop(4);
+    return names;
+}
+
+// --- POI overlays
+
+QString PoiOverlayName(const QString &poiFile)
+{
+    const QString name = QFileInfo(poiFile).fileName();
+    return name.left(name.size() - 4);
+}
+
+QString PoiOverlayTextFile(const QString &name)
+{
+    return OverlayPath(OverlayPoisFolder(), name, kTxtEnding);
+}
+
+QString PoiOverlayFolder(const QString &name)
+{
+    return OverlayPath(OverlayPoisFolder(), name, QLatin1String("/"));
+}
+
+static QString PoiOverlayText(const PoiOverlay &overlay)
+{
+    QString text = kPoiStart + OnOneLine(overlay.name) + kLineEnd;
+    for (const PoiOverlayEntry &poi : overlay.pois) {
+        QString name = OnOneLine(poi.name);
+        name.replace(u'|', u' ');
+        text += DegreesFromE5(poi.latE5) + u'|' + DegreesFromE5(poi.lngE5) + u'|' + name + u'|' + kLineEnd;
+    }
+    return text + kPoiEnd;
+}
+
+QByteArray PoiOverlayBytes(const PoiOverlay &overlay)
+{
+    return QByteArray("\xEF\xBB\xBF") + PoiOverlayText(overlay).toUtf8();
+}
+
+bool WritePoiOverlay(const PoiOverlay &overlay)
+{
+    return WriteOverlayText(PoiOverlayTextFile(overlay.name), PoiOverlayText(overlay), 1);
+}
+
+std::optional<PoiOverlay> ParsePoiOverlay(const QByteArray &bytes)
+{
+    const QStringList lines = SplitLines(DecodeOverlayText(bytes));
+    if (lines.isEmpty() || !lines[0].startsWith(kPoiStart))
+        return std::nullopt;
+    PoiOverlay overlay{lines[0].mid(kPoiStart.size()), {}};
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        if (line == kPoiEnd)
+            break;
+        const QList<QStringView> fields = QStringView(line).split(u'|');
+        PoiOverlayEntry poi;
+        if (fields.size() < 3 || !OverlayE5FromText(fields[0], &poi.latE5) ||
+            !OverlayE5FromText(fields[1], &poi.lngE5))
+            continue;
+        poi.name = fields[2].toString();
+        overlay.pois.append(poi);
+    }
+    return overlay;
+}
+
+std::optional<PoiOverlay> ReadPoiOverlay(const QString &path)
+{
+    const std::optional<QByteArray> bytes = ReadOverlayBytes(path, kMaxOverlayBytes);
+    return bytes ? ParsePoiOverlay(*bytes) : std::nullopt;
+}
+
+// --- Name lists
+
+QStringList ReadOverlayNameList(const QString &listFile)
+{
+    const std::optional<QByteArray> bytes = ReadOverlayBytes(listFile, kMaxListBytes);
+    if (!bytes)
+        return {};
+    QStringList names;
+    for (const QString &line : SplitLines(DecodeOverlayText(*bytes)))
+        if (IsUsableOverlayName(line))
+            names.append(line);
+    return names;
+}
+
+bool WriteOverlayNameList(const QString &listFile, const QStringList &names)
+{
+    return WriteOverlayText(listFile, LinesText(names), 1);
+}
+
+bool AddToOverlayNameList(const QString &listFile, const QString &name)
+{
+    if (!IsUsableOverlayName(name))
+        return false;
+    QStringList names = ReadOverlayNameList(listFile);
+    if (names.contains(name))
+        return true;
+    names.append(name);
+    return WriteOverlayNameList(listFile, names);
+}
+
+bool RemoveFromOverlayNameList(const QString &listFile, const QString &name)
+{
+    QStringList names = ReadOverlayNameList(listFile);
+    if (names.removeAll(name) == 0)
+        return true;
+    return WriteOverlayNameList(listFile, names);
+}
+
+// --- The overlay list
+
+OverlayList ParseOverlayList(const QStringList &lines)
+{
+    OverlayList list;
+    bool body = false;
+    for (const QString &line : lines) {
+        if (!body && line == kSeparator) {
+            body = true;
+            continue;
+        }
+        const bool removal = line.startsWith(u';');
+        const QString archive = line.mid(removal ? 3 : 2);
+        if (archive.trimmed().isEmpty() || !IsSafeEntryName(archive + QLatin1String(".vxa")))
+            continue;
+        if (!list.fetch.contains(archive))
+            list.fetch.append(archive);
+        if (body)
+            list.items.append({archive, line.mid(removal ? 1 : 0, 1) == QLatin1String("1"), removal});
+    }
+    return list;
+}
+
+OverlayList ReadOverlayList(const QString &path)
+{
+    const std::optional<QByteArray> bytes = ReadOverlayBytes(path, kMaxListBytes);
+    return bytes ? ParseOverlayList(SplitLines(DecodeOverlayText(*bytes))) : OverlayList{};
+}
+
+// --- Tips
+
+bool IsValidTipKind(const QString &kind)
+{
+    if (kind.trimmed().isEmpty() || kind.size() > 100)
+        return false;
+    for (const QChar c : kind)
+        if (!c.isLetterOrNumber() && c != u' ' && c != u'-' && c != u'_')
+            return false;
+    return true;
+}
+
+QString TipKindsFile()
+{
+    return TipFolder() + QStringLiteral("read.txt");
+}
+
+QString TipKindFolder(const QString &kind)
+{
+    return IsValidTipKind(kind) ? TipFolder() + kind + u'/' : QString();
+}
+
+QString TipListText(const QStringList &names)
+{
+    return (QStringList{kListFrame} + names + QStringList{kListFrame}).join(kLineEnd);
+}
+
+bool WriteTipList(const QString &listFile, const QStringList &names)
+{
+    return WriteOverlayText(listFile, TipListText(names), 2);
+}
+
+QStringList ReadTipList(const QString &listFile)
+{
+    const std::optional<QByteArray> bytes = ReadOverlayBytes(listFile, kMaxListBytes);
+    if (!bytes)
+        return {};
+    QStringList names;
+    for (const QString &line : SplitLines(DecodeOverlayText(*bytes))) {
+        const QString name = line.trimmed();
+        if (!name.isEmpty() && name != kListFrame)
+            names.append(name);
+    }
+    return names;
+}
+
+std::optional<QString> ReadTipText(const QString &path)
+{
+    const std::optional<QByteArray> bytes = ReadOverlayBytes(path, kMaxTipBytes);
+    if (!bytes)
+        return std::nullopt;
+    QString text =
+        bytes->startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes->mid(3)) : QString::fromUtf8(*bytes);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
+    text.replace(QLatin1String("\n"), kLineEnd);
+    return text;
+}
+
+// --- Archives
+
+bool IsAllowedArchiveEntry(OverlayArchiveKind kind, const QString &entryName)
+{
+    static const QStringList overlay{".ov2", ".png", ".bmp", ".otl"};
+    static const QStringList itinerary{".txt"};
+    static const QStringList tips{".txt", ".png", ".jpg", ".jpeg", ".gif", ".bmp"};
+    if (!IsSafeEntryName(entryName))
+        return false;
+    // A kind's tip folder keeps its list of tips in "read.txt".
+    if (kind == OverlayArchiveKind::Tips &&
+        entryName.compare(QLatin1String("read.txt"), Qt::CaseInsensitive) == 0)
+        return false;
+    const QStringList &endings = kind == OverlayArchiveKind::Overlay     ? overlay
+                                 : kind == OverlayArchiveKind::Itinerary ? itinerary
+                                                                         : tips;
+    for (const QString &ending : endings)
+        if (entryName.size() > ending.size() && entryName.endsWith(ending, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+bool OverlayArchive::open(const QString &path)
+{
+    names_.clear();
+    if (!QFileInfo(path).isFile() || !zip_.open(path))
+        return false;
+    for (const QString &name : zip_.entryNames()) {
+        if (names_.size() >= MaxEntries)
+            break;
+        if (IsAllowedArchiveEntry(kind_, name))
+            names_.append(name);
+    }
+    return true;
+}
+
+QString OverlayArchive::find(const QString &name) const
+{
+    for (const QString &entry : names_)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
+    return {};
+}
+
+bool OverlayArchive::extract(const QString &name, const QString &folder) const
+{
+    const QString entry = find(name);
+    return !entry.isEmpty() && QDir().mkpath(folder) &&
+           zip_.extract(zip_.entryNames().indexOf(entry), folder);
+}
+
+QStringList OverlayArchive::extractAll(const QString &folder) const
+{
+    QStringList written;
+    if (!QDir().mkpath(folder))
+        return written;
+    const QStringList stored = zip_.entryNames();
+    qint64 total = 0;
+    for (const QString &entry : names_) {
+        const int index = int(stored.indexOf(entry));
+        const qint64 size = zip_.entrySize(index);
+        if (size < 0 || total + size > MaxTotalBytes)
+            continue;
+        total += size;
+        if (zip_.extract(index, folder, nullptr,
+                         qMin(ZipArchive::MaxEntrySize, MaxTotalBytes - total + size)))
+            written.append(entry);
+    }
+    return written;
+}
+
+std::optional<QByteArray> OverlayArchive::read(const QString &name) const
+{
+    const QString entry = find(name);
+    QByteArray data;
+    if (entry.isEmpty() || !zip_.read(int(zip_.entryNames().indexOf(entry)), &data))
+        return std::nullopt;
+    return data;
+}

@@ -1,0 +1,217 @@
+#pragma once
+// The files everything the maps draw besides the open document lives in, all
+// under the data folder (PadDocCaption), and the one safe way to unpack the
+// archives the data server sends for them:
+//
+//   DPTracks/<name>.txt       itinerary overlays (permanent routes)
+//   DPPois/<name>.txt         POI overlays, DPPois/<name>/ their copy and icon
+//   DPPois.vxa, DPPois2.vxa   the user's and the server's POI overlays that are on
+//   Tip/read.txt, Tip/<kind>/read.txt, Tip/<kind>/<tip>.txt   the tips
+//   M_VexaOVL.vxa             the data server's overlay list
+//
+// Every reader and writer of these files goes through here. Readers accept
+// damaged input (anything a user or a server may have left) and skip what
+// they cannot use; writers replace a file only by a complete new one.
+
+#include "ZipArchive.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// --- Places. Each ends in "/" where it is a folder.
+QString OverlayTracksFolder();  // PadDocCaption + "DPTracks/"
+QString OverlayPoisFolder();    // PadDocCaption + "DPPois/"
+QString UserPoiOverlayList();   // PadDocCaption + "DPPois.vxa"
+QString ServerPoiOverlayList(); // PadDocCaption + "DPPois2.vxa"
+QString TipFolder();            // PadDocCaption + "Tip/"
+
+// Overlay names become file and folder names as they stand: a name is usable
+// only when it is one plain file name (IsSafeEntryName), with or without
+// ".txt". The path functions below give an empty text for any other name.
+bool IsUsableOverlayName(const QString &name);
+
+// --- Itinerary overlays (DPTracks/<name>.txt)
+//
+// UTF-8 with a byte-order mark, CR LF between lines, none after the last:
+//   "+++++" / the points, each "lat*lng|" / the display name / "+_+_+end"
+
+// What a file name (without ".txt") says the itinerary is; the test is on the
+// start of the name only, letter case ignored.
+enum class OverlayTrackKind {
+    Own,        // the user's own itineraries
+    Prohibited, // "Sperrung…": prohibited roads
+    Closed,     // "ClosedRoads…": closed roads
+    Video,      // "[VR] …": routes with a video
+    AlpinePass, // "AP - …": alpine passes
+};
+OverlayTrackKind OverlayTrackKindOf(const QString &name);
+// Listed in the user's itinerary list: own itineraries and alpine passes.
+bool IsListedOverlayTrack(const QString &name);
+
+struct OverlayTrack
+{
+    QString name;   // line 3, the display name
+    QString points; // line 2 as written: "lat*lng|" a point, digits kept
+};
+
+struct OverlayPoint
+{
+    double lat = 0, lng = 0;
+};
+
+// Whole 1e-5 degrees as decimal degrees with exactly five decimals and "."
+// (5 degrees is "5.00000").
+QString DegreesFromE5(qint32 e5);
+// One point of a points line from whole 1e-5 degrees: "52.37403*4.88969|".
+QString OverlayPointFromE5(qint32 latE5, qint32 lngE5);
+// The points of a points line; pairs that are no two numbers are skipped.
+QList<OverlayPoint> OverlayTrackPoints(const QString &points);
+
+QString OverlayTrackFile(const QString &name); // DPTracks/<name>.txt
+// The bytes of the file. Line breaks inside the name become blanks.
+QByteArray OverlayTrackBytes(const OverlayTrack &track);
+// Writes DPTracks/<fileName>.txt (the folder made when missing); false when
+// the name is unusable or the file could not be written (an old file stays).
+bool WriteOverlayTrack(const QString &fileName, const OverlayTrack &track);
+// Nothing when the bytes are no itinerary overlay (first line not "+++++", or
+// fewer than three lines).
+std::optional<OverlayTrack> ParseOverlayTrack(const QByteArray &bytes);
+// Nothing also for a missing, unreadable or oversized file.
+std::optional<OverlayTrack> ReadOverlayTrack(const QString &path);
+// The "*.txt" files of DPTracks/ (made when missing) without their ending, in
+// name order, letter case ignored.
+QStringList OverlayTrackNames();
+
+// --- POI overlays (DPPois/<name>.txt and DPPois/<name>/)
+//
+// UTF-8 with a byte-order mark, CR LF between lines, none after the last:
+//   "*****<name>" / one "lat|lng|name|" a POI / "*_*_*end"
+
+struct PoiOverlayEntry
+{
+    qint32 latE5 = 0, lngE5 = 0;
+    QString name;
+};
+struct PoiOverlay
+{
+    QString name;
+    QList<PoiOverlayEntry> pois;
+};
+
+// A POI file's overlay name: its file name without the last four characters
+// (".ov2", ".gpi", ".vxp", ".csv").
+QString PoiOverlayName(const QString &poiFile);
+QString PoiOverlayTextFile(const QString &name); // DPPois/<name>.txt
+QString PoiOverlayFolder(const QString &name);   // DPPois/<name>/
+// The bytes of the text file. A POI name cannot end its field or line early:
+// its line breaks and "|" become blanks.
+QByteArray PoiOverlayBytes(const PoiOverlay &overlay);
+// Writes DPPois/<name>.txt (the folder made when missing).
+bool WritePoiOverlay(const PoiOverlay &overlay);
+// Nothing when the first line is no "*****<name>"; POI lines that are no two
+// numbers and a name are skipped; reading stops at "*_*_*end".
+std::optional<PoiOverlay> ParsePoiOverlay(const QByteArray &bytes);
+std::optional<PoiOverlay> ReadPoiOverlay(const QString &path);
+
+// --- Name lists "DPPois.vxa" and "DPPois2.vxa": one overlay name a line,
+// UTF-8 with a byte-order mark, CR LF after every line; names compared
+// exactly. Reading takes ANSI or UTF-8 and skips blank lines and names that
+// cannot be overlay names; a missing list is empty.
+QStringList ReadOverlayNameList(const QString &listFile);
+bool WriteOverlayNameList(const QString &listFile, const QStringList &names);
+// Appends name unless it is listed already; false when it cannot be written
+// or the name is unusable.
+bool AddToOverlayNameList(const QString &listFile, const QString &name);
+// Drops every line of name (the overlay's files stay on disk).
+bool RemoveFromOverlayNameList(const QString &listFile, const QString &name);
+
+// --- The overlay list "M_VexaOVL.vxa" (ANSI or UTF-8)
+//
+// Lines up to the first line that is exactly "-----" are the head; the rest
+// is the body. Entry line: flag, separator, archive name from the third
+// character; removal line: ";", flag, separator, name from the fourth. The
+// flag "1" means on. Every line but the separator names an archive to fetch;
+// only body lines give menu items or removals.
+struct OverlayListItem
+{
+    QString archive; // without ".vxa"
+    bool on = false;
+    bool removal = false;
+};
+struct OverlayList
+{
+    QStringList fetch;            // archive names in list order, each once
+    QList<OverlayListItem> items; // the body
+};
+// Archive names that are no plain file names are left out.
+OverlayList ParseOverlayList(const QStringList &lines);
+OverlayList ReadOverlayList(const QString &path);
+
+// --- Tips
+//
+// Tip/read.txt lists the kinds, Tip/<kind>/read.txt the tip names of a kind:
+// ANSI, CR LF, framed by two "*****" lines. Tip/<kind>/<tip>.txt is the tip
+// (UTF-8).
+
+// A kind becomes a folder name and part of an address: letters, digits,
+// blanks, "-" and "_" only, and not empty.
+bool IsValidTipKind(const QString &kind);
+QString TipKindsFile();                     // Tip/read.txt
+QString TipKindFolder(const QString &kind); // Tip/<kind>/, empty for an invalid kind
+// "*****", each name, "*****", CR LF between them.
+QString TipListText(const QStringList &names);
+// Writes the framed list in the ANSI code page.
+bool WriteTipList(const QString &listFile, const QStringList &names);
+// The names of a framed list (ANSI or UTF-8), trimmed, without blank lines and
+// "*****"; a missing list is empty.
+QStringList ReadTipList(const QString &listFile);
+// A tip's text read as UTF-8 without a byte-order mark, every line break
+// CR LF; nothing for a missing or unreadable file.
+std::optional<QString> ReadTipText(const QString &path);
+
+// --- Archives from the data server
+//
+// Only bare entry names (IsSafeEntryName) with an ending the archive's kind
+// allows are ever looked at or written; every other entry is passed over
+// without a word. Entry names are looked up without regard to letter case,
+// and an extracted file appears complete or not at all.
+enum class OverlayArchiveKind {
+    Overlay,   // ".ov2", ".png", ".bmp", ".otl"
+    Itinerary, // ".txt"
+    Tips,      // ".txt" but "read.txt", and pictures: ".png", ".jpg", ".jpeg", ".gif", ".bmp"
+};
+bool IsAllowedArchiveEntry(OverlayArchiveKind kind, const QString &entryName);
+
+class OverlayArchive
+{
+public:
+    explicit OverlayArchive(OverlayArchiveKind kind) : kind_(kind) {}
+
+    // False for a missing file or one that is no zip archive.
+    bool open(const QString &path);
+    // The allowed entries, in archive order (at most MaxEntries).
+    QStringList entryNames() const { return names_; }
+    // The stored name of the allowed entry named name (case ignored); empty
+    // when there is none.
+    QString find(const QString &name) const;
+    // Writes the allowed entry name into folder under its stored name,
+    // replacing a file of that name.
+    bool extract(const QString &name, const QString &folder) const;
+    // Every allowed entry into folder, in archive order, while the total
+    // stays within MaxTotalBytes; the names written.
+    QStringList extractAll(const QString &folder) const;
+    // The content of an allowed entry (title files).
+    std::optional<QByteArray> read(const QString &name) const;
+
+    static constexpr int MaxEntries = 10000;
+    static constexpr qint64 MaxTotalBytes = qint64(512) * 1024 * 1024;
+
+private:
+    OverlayArchiveKind kind_;
+    ZipArchive zip_;
+    QStringList names_;
+};

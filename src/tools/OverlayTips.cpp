@@ -1,0 +1,98 @@
+#include "OverlayTips.h"
+
+#include "FormVexaState.h"
+#include "Services.h"
+
+#include "AppGlobals.h"
+#include "InetFile.h"
+#include "OverlayFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+
+namespace {
+
+const QLatin1String kTipsMenu("M_View_Tips");
+const QLatin1String kTipKindsArchive("Vexa_Tip.vxa");
+const QLatin1String kTipLineEnd("\r\n");
+const QLatin1String kKindsEnd("^^^^^");
+
+} // namespace
+
+void OverlayTips::DownloadTips()
+{
+    services_.MainWindow->SetMenuVisible(kTipsMenu, false);
+    QDir().mkpath(TipFolder());
+
+    const QString local = PadDocCaption + kTipKindsArchive;
+    QStringList kinds;
+    if (TFormOptionsBase::GetInetFile(state_.lblInternetData.Caption + kTipKindsArchive, local, true,
+                                      SmallFileLimit)) {
+        for (const QString &kind : ReadTipList(local)) {
+            if (!IsValidTipKind(kind))
+                continue;
+            kinds.append(kind);
+            DownloadOverlayVexaTips(kind);
+        }
+    }
+    WriteTipList(TipKindsFile(), kinds);
+    state_.allTipsContent = AllTipsContent();
+}
+
+void OverlayTips::DownloadOverlayVexaTips(const QString &kind)
+{
+    const QString folder = TipKindFolder(kind);
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    const QString listFile = folder + QStringLiteral("read.txt");
+    QFile::remove(listFile);
+
+    const QString archiveName = QStringLiteral("Vexa_Tip_") + kind + QStringLiteral(".vxa");
+    const QString address = state_.lblInternetData.Caption + QStringLiteral("Vexa_Tip_") +
+                            QString::fromLatin1(QUrl::toPercentEncoding(kind)) + QStringLiteral(".vxa");
+    OverlayArchive archive(OverlayArchiveKind::Tips);
+    QStringList names;
+    if (TFormOptionsBase::GetInetFile(address, PadDocCaption + archiveName, true, ArchiveLimit) &&
+        archive.open(PadDocCaption + archiveName)) {
+        for (const QString &entry : archive.entryNames()) {
+            if (!entry.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
+                continue;
+            names.append(entry.chopped(4));
+            if (!tipArrived_) {
+                tipArrived_ = true;
+                services_.MainWindow->SetMenuVisible(kTipsMenu, true);
+            }
+        }
+        archive.extractAll(folder);
+    }
+    WriteTipList(listFile, names);
+}
+
+QString GetTips(const QString &listFile, const QString &kind)
+{
+    const QString folder = TipKindFolder(kind);
+    if (folder.isEmpty())
+        return {};
+    QString result;
+    for (const QString &name : ReadTipList(listFile)) {
+        if (!IsSafeEntryName(name + QLatin1String(".txt")))
+            continue;
+        const std::optional<QString> text = ReadTipText(folder + name + QLatin1String(".txt"));
+        if (text)
+            result += name + kTipLineEnd + *text + kTipLineEnd;
+    }
+    return result;
+}
+
+QString AllTipsContent()
+{
+    QString content = kKindsEnd;
+    for (const QString &kind : ReadTipList(TipKindsFile())) {
+        if (IsValidTipKind(kind))
+            content += kind + QLatin1String("^_^_^") + kTipLineEnd +
+                       GetTips(TipKindFolder(kind) + QLatin1String("read.txt"), kind) + kKindsEnd;
+    }
+    return content;
+}

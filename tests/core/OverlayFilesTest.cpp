@@ -1,0 +1,257 @@
+// The overlay files of the data folder: their layouts written and read back,
+// the names they are known by, the lists, and archives from the data server
+// unpacked by allowed bare names only.
+#include "OverlayFiles.h"
+
+#include "AppGlobals.h"
+#include "ZipArchive.h"
+
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class OverlayFilesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        PadDocCaption = dir.path() + "/data/";
+        ASSERT_TRUE(QDir().mkpath(PadDocCaption));
+    }
+    void TearDown() override { PadDocCaption.clear(); }
+
+    QTemporaryDir dir;
+};
+
+TEST(OverlayTrackNames, PointsKeepFiveDecimals)
+{
+    const struct
+    {
+        qint32 e5;
+        const char *text;
+    } cases[] = {{500000, "5.00000"}, {5237403, "52.37403"}, {-12345, "-0.12345"},
+                 {-1, "-0.00001"},    {0, "0.00000"},        {-18000000, "-180.00000"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(DegreesFromE5(c.e5), c.text) << c.e5;
+    EXPECT_EQ(OverlayPointFromE5(5237403, 488969), "52.37403*4.88969|");
+}
+
+TEST(OverlayTrackNames, KindsAreTestedAtTheStartOfTheNameOnly)
+{
+    const struct
+    {
+        const char *name;
+        OverlayTrackKind kind;
+        bool listed;
+    } cases[] = {
+        {"SPERRUNG12", OverlayTrackKind::Prohibited, false},
+        {"Sperrung1", OverlayTrackKind::Prohibited, false},
+        {"closedRoads3", OverlayTrackKind::Closed, false},
+        {"mysperrung", OverlayTrackKind::Own, true},
+        {"my closedroads", OverlayTrackKind::Own, true},
+        {"[VR] Eifel", OverlayTrackKind::Video, false},
+        {"[vr]Eifel", OverlayTrackKind::Own, true},
+        {"AP - Stelvio (I)", OverlayTrackKind::AlpinePass, true},
+        {"ap - Furka (CH)", OverlayTrackKind::AlpinePass, true},
+        {"Trip AP - x", OverlayTrackKind::Own, true},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(OverlayTrackKindOf(c.name), c.kind) << c.name;
+        EXPECT_EQ(IsListedOverlayTrack(c.name), c.listed) << c.name;
+    }
+}
+
+TEST_F(OverlayFilesTest, ItineraryRoundTripWithBomCrLfAndNoFinalLineEnd)
+{
+    const OverlayTrack track{"Über den Pass",
+                             OverlayPointFromE5(500000, 400000) + OverlayPointFromE5(5209083, 512222)};
+    ASSERT_TRUE(WriteOverlayTrack("Über den Pass", track));
+    const QString file = OverlayTracksFolder() + "Über den Pass.txt";
+    EXPECT_EQ(ReadBytes(file), QByteArray("\xEF\xBB\xBF+++++\r\n5.00000*4.00000|52.09083*5.12222|\r\n") +
+                                   QString("Über den Pass").toUtf8() + "\r\n+_+_+end");
+
+    const std::optional<OverlayTrack> read = ReadOverlayTrack(file);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->name, track.name);
+    EXPECT_EQ(read->points, track.points);
+    const QList<OverlayPoint> points = OverlayTrackPoints(read->points);
+    ASSERT_EQ(points.size(), 2);
+    EXPECT_DOUBLE_EQ(points[1].lat, 52.09083);
+    EXPECT_DOUBLE_EQ(points[1].lng, 5.12222);
+    EXPECT_EQ(OverlayTrackNames(), QStringList{"Über den Pass"});
+}
+
+TEST_F(OverlayFilesTest, ItineraryReaderTakesOtherLineEndsAndRefusesOtherFiles)
+{
+    const struct
+    {
+        const char *bytes;
+        bool taken;
+        const char *name;
+    } cases[] = {
+        {"+++++\n1.5*2|x*y|3*4.25|\nLF only\n+_+_+end\n", true, "LF only"},
+        {"+++++\r1*2|\rCR only", true, "CR only"},
+        {"\xEF\xBB\xBF+++++\r\n\r\nNo points\r\n+_+_+end", true, "No points"},
+        {"*****Fuel\r\n52|4|A|\r\n*_*_*end", false, ""},
+        {"+++++\r\n1*2|", false, ""},
+        {"", false, ""},
+    };
+    for (const auto &c : cases) {
+        const std::optional<OverlayTrack> track = ParseOverlayTrack(c.bytes);
+        ASSERT_EQ(bool(track), c.taken) << c.bytes;
+        if (track) {
+            EXPECT_EQ(track->name, c.name);
+        }
+    }
+    EXPECT_EQ(OverlayTrackPoints("1.5*2|x*y|3*4.25|nan*1|").size(), 2);
+    EXPECT_FALSE(ReadOverlayTrack(OverlayTracksFolder() + "missing.txt"));
+}
+
+TEST_F(OverlayFilesTest, UnusableNamesGiveNoPathAndWriteNothing)
+{
+    for (const char *name : {"", "../x", "a/b", "/etc/x", "C:x", ".", ".."}) {
+        EXPECT_TRUE(OverlayTrackFile(name).isEmpty()) << name;
+        EXPECT_TRUE(PoiOverlayTextFile(name).isEmpty()) << name;
+        EXPECT_TRUE(PoiOverlayFolder(name).isEmpty()) << name;
+        EXPECT_FALSE(WriteOverlayTrack(name, {"x", "1*2|"})) << name;
+        EXPECT_FALSE(AddToOverlayNameList(ServerPoiOverlayList(), name)) << name;
+    }
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList{"data"});
+}
+
+TEST_F(OverlayFilesTest, PoiOverlayRoundTripKeepsEveryNameOnItsLine)
+{
+    EXPECT_EQ(PoiOverlayName("/media/x/Fuel stations.ov2"), "Fuel stations");
+    const PoiOverlay overlay{"Fuel", {{5237403, 488969, "Shell"}, {-100000, 500, "A|B\r\nC"}}};
+    ASSERT_TRUE(WritePoiOverlay(overlay));
+    const QString file = PoiOverlayTextFile("Fuel");
+    EXPECT_EQ(ReadBytes(file),
+              "\xEF\xBB\xBF*****Fuel\r\n52.37403|4.88969|Shell|\r\n-1.00000|0.00500|A B  C|\r\n"
+              "*_*_*end");
+    const std::optional<PoiOverlay> read = ReadPoiOverlay(file);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->name, "Fuel");
+    ASSERT_EQ(read->pois.size(), 2);
+    EXPECT_EQ(read->pois[1].latE5, -100000);
+    EXPECT_EQ(read->pois[1].lngE5, 500);
+    EXPECT_EQ(read->pois[1].name, "A B  C");
+
+    const std::optional<PoiOverlay> damaged =
+        ParsePoiOverlay("*****X\nbad line\n1|2|ok|\n*_*_*end\n3|4|after|");
+    ASSERT_TRUE(damaged);
+    ASSERT_EQ(damaged->pois.size(), 1);
+    EXPECT_EQ(damaged->pois[0].name, "ok");
+    EXPECT_FALSE(ParsePoiOverlay("+++++\r\n"));
+}
+
+TEST_F(OverlayFilesTest, NameListsHoldEachNameOnceAndCompareExactly)
+{
+    const QString list = ServerPoiOverlayList();
+    EXPECT_TRUE(ReadOverlayNameList(list).isEmpty());
+    for (const char *name : {"Fuel", "fuel", "Fuel", "Hotels"})
+        ASSERT_TRUE(AddToOverlayNameList(list, name));
+    EXPECT_EQ(ReadBytes(list), "\xEF\xBB\xBF"
+                               "Fuel\r\nfuel\r\nHotels\r\n");
+    ASSERT_TRUE(RemoveFromOverlayNameList(list, "fuel"));
+    EXPECT_EQ(ReadOverlayNameList(list), (QStringList{"Fuel", "Hotels"}));
+
+    // An ANSI list written by hand, with blank lines and a stale path.
+    WriteBytes(UserPoiOverlayList(), "Caf\xE9s\r\n\r\n../../secret\r\nBikers");
+    EXPECT_EQ(ReadOverlayNameList(UserPoiOverlayList()), (QStringList{U("Cafés"), "Bikers"}));
+}
+
+TEST(OverlayListTest, HeadAndBodyLines)
+{
+    const struct
+    {
+        const char *what;
+        QStringList lines;
+        QStringList fetch;
+        QString items; // archive:on:removal, joined by blanks
+    } cases[] = {
+        {"head and body",
+         {"1 Head", "-----", "1 Gas", "0 Hotels", ";1 Old", "-----", "x Later"},
+         {"Head", "Gas", "Hotels", "Old", "---", "Later"},
+         "Gas:1:0 Hotels:0:0 Old:1:1 ---:0:0 Later:0:0"},
+        {"no separator: fetched, no items", {"1 A", "0 B"}, {"A", "B"}, ""},
+        {"a removal and an entry of one name fetch it once",
+         {"-----", ";0 Gas", "1 Gas"},
+         {"Gas"},
+         "Gas:0:1 Gas:1:0"},
+        {"unsafe archive names are left out",
+         {"-----", "1 ../Vexa", "1 a/b", "1 ", "1 ok"},
+         {"ok"},
+         "ok:1:0"},
+    };
+    for (const auto &c : cases) {
+        const OverlayList list = ParseOverlayList(c.lines);
+        EXPECT_EQ(list.fetch, c.fetch) << c.what;
+        QStringList items;
+        for (const OverlayListItem &item : list.items)
+            items << QString("%1:%2:%3").arg(item.archive).arg(int(item.on)).arg(int(item.removal));
+        EXPECT_EQ(items.join(' '), c.items) << c.what;
+    }
+}
+
+TEST_F(OverlayFilesTest, TipListsAreFramedAnsiFiles)
+{
+    EXPECT_EQ(TipListText({}), "*****\r\n*****");
+    const QString list = TipFolder() + "read.txt";
+    ASSERT_TRUE(WriteTipList(list, {U("Cafés"), "Passes"}));
+    EXPECT_EQ(ReadBytes(list), "*****\r\nCaf\xE9s\r\nPasses\r\n*****");
+    EXPECT_EQ(ReadTipList(list), (QStringList{U("Cafés"), "Passes"}));
+    WriteBytes(list, "*****\r\n  padded  \r\n\r\n*****\r\n");
+    EXPECT_EQ(ReadTipList(list), QStringList{"padded"});
+
+    const struct
+    {
+        const char *kind;
+        bool valid;
+    } kinds[] = {{"Biker cafes", true}, {"Pass_1-a", true}, {"../x", false}, {"a/b", false},
+                 {"", false},           {"  ", false},      {"a%2e", false}, {"tab\there", false}};
+    for (const auto &k : kinds) {
+        EXPECT_EQ(IsValidTipKind(k.kind), k.valid) << k.kind;
+        EXPECT_EQ(TipKindFolder(k.kind).isEmpty(), !k.valid) << k.kind;
+    }
+}
+
+TEST_F(OverlayFilesTest, ArchivesGiveOnlyAllowedBareNames)
+{
+    const QString archivePath = dir.path() + "/overlay.vxa";
+    ASSERT_TRUE(WriteZipArchive(archivePath, {{"Gas.OV2", "ov2"},
+                                              {"Gas.png", "png"},
+                                              {"Gas.otl", "[Language]"},
+                                              {"../Vexa.html", "page"},
+                                              {"sub/Gas.bmp", "bmp"},
+                                              {"/tmp/abs.ov2", "abs"},
+                                              {"Vexa.ini", "settings"},
+                                              {".ov2", "no name"}}));
+    OverlayArchive archive(OverlayArchiveKind::Overlay);
+    ASSERT_TRUE(archive.open(archivePath));
+    EXPECT_EQ(archive.entryNames(), (QStringList{"Gas.OV2", "Gas.png", "Gas.otl"}));
+    EXPECT_EQ(archive.find("gas.ov2"), "Gas.OV2");
+    EXPECT_TRUE(archive.find("Vexa.ini").isEmpty());
+    EXPECT_EQ(archive.read("GAS.OTL").value_or(""), "[Language]");
+    EXPECT_FALSE(archive.extract("../Vexa.html", PadDocCaption));
+
+    EXPECT_EQ(archive.extractAll(PadDocCaption), (QStringList{"Gas.OV2", "Gas.png", "Gas.otl"}));
+    EXPECT_EQ(FolderEntries(PadDocCaption), (QStringList{"Gas.OV2", "Gas.otl", "Gas.png"}));
+    EXPECT_EQ(FolderEntries(dir.path()), (QStringList{"data", "overlay.vxa"}));
+
+    // The same archive read as itineraries offers nothing; a missing or
+    // broken archive does not open.
+    OverlayArchive itineraries(OverlayArchiveKind::Itinerary);
+    ASSERT_TRUE(itineraries.open(archivePath));
+    EXPECT_TRUE(itineraries.entryNames().isEmpty());
+    WriteBytes(dir.path() + "/broken.vxa", "PK not really");
+    EXPECT_FALSE(itineraries.open(dir.path() + "/broken.vxa"));
+    EXPECT_FALSE(itineraries.open(dir.path() + "/missing.vxa"));
+}
+
+} // namespace
