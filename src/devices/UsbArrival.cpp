@@ -315,6 +315,8 @@ void UsbArrival::redetect(const QString &id1, const QString &id2)
     intercomDrives(removal);
     if (state_.lblInterphone.Tag > 0)
         state_.M_TomTom.Visible = false;
+    if (state_.LibActive == 1)
+        services_.Library->LibraryDeviceChange();
 }
 
 void UsbArrival::chooseGarminAfterLoop(int loopLevel)

@@ -123,6 +123,8 @@ void TFormVexa::ConnectToolsMenu()
     }
     connect(action("M_Extra_Download"), &QAction::triggered, this,
             [this, action] { M_Extra_DownloadClick(services_, action("M_Extra_Download")); });
+    MarkBuilt(action("M_Extra_Download"));
+    action("M_Extra_Download")->setEnabled(true);
     connect(action("M_Extra_GoogleSite"), &QAction::triggered, this,
             [this] { M_Extra_GoogleSiteClick(state_, services_); });
     // Google Earth takes the route, or starts alone without one.

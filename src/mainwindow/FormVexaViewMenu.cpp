@@ -163,9 +163,11 @@ void TFormVexa::ConnectViewMenuAndOtherCommands()
     });
     viewMenuButtonEvents_ = new ViewMenuButtonEvents(*this, markW1, markB1, btnAdvertize);
 
-    // --- The advertising button opens the library once that is built.
+    // --- The advertising button opens the library on its video routes.
     connect(btnAdvertize, &QToolButton::clicked, this,
             [this] { otherCommands_->btnAdvertizeClick(btnAdvertize); });
+    btnAdvertize->setEnabled(true);
+    MarkBuilt(btnAdvertize);
 
     // --- Cancel on the progress panel.
     QToolButton *cancel = button("btnCancel");

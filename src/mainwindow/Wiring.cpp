@@ -6,8 +6,10 @@
 
 #include "DeviceDialogServices.h"
 #include "EditingServices.h"
+#include "FieldPageBrowser.h"
 #include "FormatsServices.h"
 #include "HelpAndOnlineServices.h"
+#include "LibraryServices.h"
 #include "MapEdits.h"
 #include "MapPageServices.h"
 #include "MapRequests.h"
@@ -54,6 +56,7 @@ void RegisterSubsystems(FormVexaState &state, Services &services)
     services.Preferences.replace(std::make_unique<PreferencesServices>(state, services));
     services.MapPage.replace(std::make_unique<MapPageServices>(state, services));
     RegisterNamesPageFactory(BrowserNamesPageFactory(state));
+    RegisterFieldPageFactory(BrowserFieldPageFactory(state));
     services.PageJobs.replace(std::make_unique<PageJobsBrowser>(state));
     services.Editing.replace(std::make_unique<EditingServices>(state, services));
     services.MapEvents.replace(std::make_unique<MapRequestEvents>(state, services));
@@ -64,4 +67,5 @@ void RegisterSubsystems(FormVexaState &state, Services &services)
     services.POIs.replace(std::make_unique<POIsServices>(state, services, SharedDataFolder(ExeName())));
     services.Planning.replace(std::make_unique<ToolsServices>(state, services));
     services.Online.replace(std::make_unique<HelpAndOnlineServices>(state, services));
+    services.Library.replace(std::make_unique<LibraryServices>(state, services));
 }

@@ -15,6 +15,9 @@ public:
         record("ShowFormLibrary");
         ReportFeatureNotAvailable(QStringLiteral("Library"));
     }
+    // A navigator arrived or went while the library window is open: it
+    // finds the device family again and lists the device's files anew.
+    virtual void LibraryDeviceChange() { record("LibraryDeviceChange"); }
     // Whether the drop window exists: the drop-window toggle asks before it
     // changes anything. The do-nothing implementation says it is not
     // available and answers false.

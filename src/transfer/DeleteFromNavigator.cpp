@@ -5,6 +5,7 @@
 #include "Services.h"
 
 #include "AppGlobals.h"
+#include "DeviceOwnFiles.h"
 #include "DeviceWording.h"
 #include "Dialogs.h"
 #include "DriveWriteTest.h"
@@ -375,7 +376,7 @@ void DeleteFromNavigator::ListCloud(int page)
 void DeleteFromNavigator::ListNetwork()
 {
     for (const QString &file : services_.Navigator->NAV3_FindAllPOIFiles()) {
-        if (file.toLower() == u"favorites.ov2")
+        if (IsDeviceOwnFile(DeviceFileLayer::Network, DeviceFileLister::DeleteWindow, file))
             continue;
         pages[1].entries.append({DelStem(file), DelStem(file), file, {}});
     }
@@ -415,7 +416,7 @@ void DeleteFromNavigator::ListTomTomDrive(int page)
             const QString folder = drive + u'\\' + sub;
             for (const QString &file : DelDriveFiles(folder, QStringLiteral("ov2"))) {
                 // The map's own POI file stays on the navigator.
-                if (file.toLower() == u"default.ov2")
+                if (IsDeviceOwnFile(DeviceFileLayer::TomTomDrive, DeviceFileLister::DeleteWindow, file))
                     continue;
                 pages[1].entries.append(
                     {EntryWithFolder(DelStem(file), folder), DelStem(file), folder + u'\\' + file, {}});
@@ -457,10 +458,8 @@ void DeleteFromNavigator::ListGarminMtp(int page)
     const QString id = lblGarminCaption.isEmpty() ? device : lblGarminCaption;
     if (page == 0) {
         for (const QString &path : nav.WPD_FindAllFilesWithExt(id, QStringLiteral("gpx"))) {
-            const QString lower = path.toLower();
             // The navigator's own files: where it is, where it was.
-            if (lower.endsWith(u"current.gpx") || lower.endsWith(u"currenttracklog.gpx") ||
-                lower.endsWith(u"position.gpx"))
+            if (IsDeviceOwnFile(DeviceFileLayer::GarminMtp, DeviceFileLister::DeleteWindow, path))
                 continue;
             const QString name = DelStem(DelFileName(path));
             pages[0].entries.append({name, name, path, {}});

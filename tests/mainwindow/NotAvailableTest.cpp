@@ -201,8 +201,6 @@ TEST_F(NotAvailable, EachCommandShowsTheBoxOnceAndChangesNothing)
         const char *feature; // the command the box names
         std::function<void(Fixture &)> run;
     } table[] = {
-        {"File > Library", "Library", [](Fixture &f) { Trigger(f.Item("M_File_Library")); }},
-        {"the Library button", "Library", [](Fixture &f) { Click(f.MainButton("SpeedButton13")); }},
         {"File > Properties", "Properties", [](Fixture &f) { Trigger(f.Item("M_File_Properties")); }},
         {"File > Print", "Print", [](Fixture &f) { Trigger(f.Item("M_File_Print")); }},
         {"File > Save as document", "Save as document",
@@ -271,6 +269,36 @@ TEST_F(NotAvailable, EachCommandShowsTheBoxOnceAndChangesNothing)
                 QStringList{QStringLiteral("\"%1\" is not available in this version.").arg(row.feature)});
         }
         EXPECT_EQ(Everything(), before);
+    }
+}
+
+// The library window is built: every command that opens it shows it.
+TEST_F(NotAvailable, TheLibraryCommandsOpenTheLibraryWindow)
+{
+    const struct Row
+    {
+        const char *action;
+        std::function<void(NotAvailable &)> run;
+    } table[] = {
+        {"File > Library", [](NotAvailable &f) { Trigger(f.Item("M_File_Library")); }},
+        {"the Library button", [](NotAvailable &f) { Click(f.MainButton("SpeedButton13")); }},
+        {"Tools > Download routes", [](NotAvailable &f) { Trigger(f.Item("M_Extra_Download")); }},
+        {"the advertising button", [](NotAvailable &f) { Click(f.window->btnAdvertize); }},
+    };
+    for (const Row &row : table) {
+        SCOPED_TRACE(row.action);
+        ScriptedDialogs dialogs;
+        dialogs.answerAnyMessage(MsgBox::IdOk);
+        bool shown = false;
+        dialogs.expectModal("FormLibrary", [&](QObject *) {
+            shown = true;
+            EXPECT_EQ(state.LibActive, 1);
+            return 0;
+        });
+        row.run(*this);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(state.LibActive, 0);
+        EXPECT_TRUE(dialogs.messagesShown().filter("is not available in this version.").isEmpty());
     }
 }
 

@@ -406,8 +406,11 @@ TEST_F(ViewMenuCommandsTest, OverlayItemsStayDisabledUntilTheirPartsAreBuilt)
                              "M_Extra_Overlays_Closed", "M_Extra_Overlays_POI", "M_Extra_Overlays_Routes",
                              "M_View_Tips_Find", "M_View_Tips_New", "M_Waypoint_Mark_W1"})
         EXPECT_FALSE(Item(name)->isEnabled()) << name;
-    for (const char *name : {"MarkW1", "MarkB1", "btnAdvertize"})
+    for (const char *name : {"MarkW1", "MarkB1"})
         EXPECT_FALSE(window->findChild<QToolButton *>(name)->isEnabled()) << name;
+    // The advertising button opens the library, which is built.
+    EXPECT_TRUE(window->btnAdvertize->isEnabled());
+    EXPECT_TRUE(IsBuiltCommand(window->btnAdvertize));
     EXPECT_TRUE(Item("M_View_Tips_Display")->isEnabled());
     // The hidden keys work without a document.
     for (const char *name : {"M_File_Switch", "M_File_Switch_Google_OSM"})

@@ -1,0 +1,105 @@
+#pragma once
+// The route library window (TFormLibrary): the "Local" page lists the
+// website's routes, the computer's route files and the navigator's files in
+// one sortable list (RouteLibrary holds the rows and runs the commands),
+// with type-to-search, open, copy to the navigator and remove. The other
+// pages are browser pages made through the field-page factory.
+//
+// Shown modally by LibraryServices::ShowFormLibrary; LibActive is 1 from
+// creation until the window closes.
+
+#include "RouteLibrary.h"
+
+#include <QDialog>
+
+#include <array>
+#include <memory>
+
+struct FormVexaState;
+class Services;
+class FieldPage;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class QTreeWidget;
+class QWidget;
+
+class TFormLibrary : public QDialog
+{
+public:
+    TFormLibrary(FormVexaState &state, Services &services, QWidget *parent = nullptr);
+    ~TFormLibrary() override;
+
+    RouteLibrary library;
+
+    QTabWidget *PageControl1;
+    QWidget *TabSheet1, *TabSheet2, *TabSheet3, *TabSheet4;
+    QGroupBox *GroupBox1;
+    std::array<QCheckBox *, 3> CheckBoxes;    // CheckBox1..3 (Tag 1..3)
+    QPushButton *Button1, *Button2, *Button2a, *Button3;
+    QLabel *lblWeb, *lblCom, *lblDev;
+    QTreeWidget *ListView1;
+    QToolButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5;
+    QWidget *Panel1;
+    QLabel *Label1;
+    QFrame *SearchPanel;
+    QToolButton *SpeedButton22;
+    QLineEdit *Edit1;
+    QToolButton *UpDownUp, *UpDownDown;
+    QFrame *PanelWaitOuter;
+    QTimer *Timer1, *Timer2;
+
+    // The page's browser of the preview (nullptr without a page factory).
+    FieldPage *previewPage() const { return preview_.get(); }
+
+    // --- Commands, as the controls run them.
+    void Timer1Timer();
+    void Timer2Timer();
+    void LoadFiles(int mode);
+    // A navigator arrived or went: UseTomTom and UseGarmin anew, the device
+    // source enabled while either is set, and the device rows listed anew.
+    void DeviceChange();
+    void CheckBoxClick(int tag);
+    void Button2aClick();
+    void ColumnClick(int column);
+    void ListView1SelectItem();
+    void Edit1Change();
+    void UpDownClick(bool down);
+    void SpeedButton22Click();
+    void SpeedButton1Click(); // open, then close
+    void SpeedButton2Click(); // copy to the navigator
+    void SpeedButton3Click(); // remove
+    // The selected rows, in list order.
+    QList<int> SelectedRows() const;
+    // A character typed in the list starts a search.
+    void StartSearch(const QString &character);
+    void HideSearch();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void done(int result) override;
+
+private:
+    void ShowRows();
+    void ShowCounts();
+    void SetHeaderCaptions();
+    void ShowPage(int index);
+    void SetCommandButtons(bool open, bool display, bool copy, bool remove);
+    void SelectOnly(int row);
+
+    FormVexaState &state_;
+    Services &services_;
+    std::unique_ptr<FieldPage> preview_, chain_, routesPreview_;
+    std::array<QString, 4> headerNames_;
+    bool openingLib_ = true;
+    bool deletingFiles_ = false;
+    bool routeShown_ = false;
+    bool searchTextChanging_ = false;
+    bool closed_ = false;
+};
