@@ -25,6 +25,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QTimer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -187,9 +190,18 @@ private:
 TEST_F(PumpOnStubPage, ThePagesReportsHandItItsDocumentAndTakeTheCoverAwayWithoutATick)
 {
     const HousekeepingTimerPaused polling(*services.MainWindow);
+    // As the document window does: a report that comes while the program
+    // cannot answer it (a wait or the hand-over itself runs) is tried again
+    // shortly, for about one tick.
+    std::function<void(const QString &, int)> answer;
+    const QObject retries; // ends the retries and the connection with the test
+    answer = [&](const QString &field, int attempt) {
+        if (!PageReported(state, services, &doc, field) && attempt < 25)
+            QTimer::singleShot(20, &retries, [&answer, field, attempt] { answer(field, attempt + 1); });
+    };
     QObject::connect(
-        &browser, &ChromiumBrowser::pageReported, &browser,
-        [&](const QString &field) { PageReported(state, services, &doc, field); }, Qt::QueuedConnection);
+        &browser, &ChromiumBrowser::pageReported, &retries, [&](const QString &field) { answer(field, 0); },
+        Qt::QueuedConnection);
     doc.PanelWait.Visible = true;
     doc.TimerPanelWait.Enabled = true;
     // The page reports "mapLoaded" again when it is told to redraw. While a
