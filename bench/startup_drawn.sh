@@ -19,7 +19,10 @@
 # Bars on a quiet machine: no file <= 2.0 s, the 5,000-point track <= 2.5 s;
 # against QMapShack at most 1.5 x (no file) and 1.0 x (the track).
 #
-# Needs: a built vexa (scripts/build), python3, Xvfb.
+# Dialog boxes are answered at once (Return), as by a user who reads them
+# later; the time counts to the drawn window behind them.
+#
+# Needs: a built vexa (scripts/build), python3, Xvfb, xdotool, xprop.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 vexa="${1:-${VEXA_BUILD_DIR:-$root/build}/src/mainwindow/vexa}"
@@ -39,6 +42,7 @@ trap cleanup EXIT
 
 start_xvfb
 start_unreachable_map
+answer_boxes_start
 python3 "$root/bench/make_gpx.py" track 5000 "$work/Track.gpx"
 
 # vexa_drawn [FILE]: seconds from the start to the cover gone.

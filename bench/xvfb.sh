@@ -6,6 +6,7 @@
 xvfb_pid=""
 
 stop_xvfb() {
+  answer_boxes_stop
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
@@ -23,6 +24,34 @@ start_xvfb() {
   [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
   export DISPLAY=":$(head -n 1 "$work/display")" QT_QPA_PLATFORM=xcb
   screen="$work/fb/Xvfb_screen0"
+}
+
+# answer_boxes_start / answer_boxes_stop: while running, a user who answers
+# every dialog box the program shows at once (Return on its default button),
+# so that a start whose file brings a message box (a thinned track, say) is
+# timed through to its drawn window. A box is a shown window that names the
+# window it belongs to. Needs xdotool and xprop.
+answer_boxes_pid=""
+answer_boxes_start() {
+  command -v xdotool >/dev/null && command -v xprop >/dev/null ||
+    { echo "xdotool and xprop are not installed (scripts/setup)" >&2; exit 1; }
+  (
+    while sleep 0.1; do
+      for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+        if xprop -id "$w" WM_TRANSIENT_FOR 2>/dev/null | grep -q 'window id'; then
+          xdotool windowfocus "$w" key Return 2>/dev/null || true
+        fi
+      done
+    done
+  ) &
+  answer_boxes_pid=$!
+}
+answer_boxes_stop() {
+  if [ -n "$answer_boxes_pid" ]; then
+    kill "$answer_boxes_pid" 2>/dev/null || true
+    wait "$answer_boxes_pid" 2>/dev/null || true
+    answer_boxes_pid=""
+  fi
 }
 
 # A timer of program starts, as python3 code for "python3 -c": it starts the

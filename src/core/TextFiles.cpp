@@ -130,6 +130,9 @@ bool ContainsFoldedAscii(QStringView text, QLatin1StringView needle)
 // page. The plain reading is made once and serves every test.
 QString DecodeText(const QByteArray &bytes, const QString &fileName, bool forceUtf8)
 {
+    // UTF-16 is never UTF-8: its byte-order mark decides at once.
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return Decode(bytes, Reading::Plain);
     bool utf8 = forceUtf8 || HasUtf8Bom(bytes) || bytes.startsWith("\xFF\xFE") ||
                 bytes.startsWith("\xFE\xFF") || IsUTF8Memory(bytes.constData(), bytes.size());
     QString plain;
@@ -255,6 +258,18 @@ bool IsUTF8Memory(const char *bytes, qsizetype count)
     const QByteArrayView view(bytes, count);
     if (std::none_of(view.begin(), view.end(), [](char b) { return quint8(b) >= 0x80; }))
         return false;
+    // Bytes that do not even have the shape of UTF-8 (a lead byte and its
+    // continuation bytes) are refused at once; the decoder judges the rest.
+    for (qsizetype i = 0; i < count;) {
+        const int length = UTF8CharLength(quint8(bytes[i]));
+        if (length < 1 || i + length > count)
+            return false;
+        for (int k = 1; k < length; ++k) {
+            if (!UTF8IsTrailChar(quint8(bytes[i + k])))
+                return false;
+        }
+        i += length;
+    }
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString decoded = decoder.decode(view);
     return !decoder.hasError();

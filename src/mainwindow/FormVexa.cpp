@@ -1,4 +1,5 @@
 #include "FormVexa.h"
+#include "RefreshTimer.h"
 #include "HousekeepingWindow.h"
 
 #include "ApplicationEvents.h"
@@ -31,6 +32,7 @@
 #include "ControlTag.h"
 #include "Extra.h"
 #include "FormInTaal.h"
+#include "WindowTranslation.h"
 #include "InetFile.h"
 #include "InputState.h"
 #include "OsWrappers.h"
@@ -232,6 +234,7 @@ public:
         ::ReOpenOldFiles(window_.state_, window_.services_, deleteBackupFiles);
     }
     void HintsChange() override { window_.HintsChange(); }
+
     void FormResize() override
     {
         if (ApplicationEvents *events = window_.AppEvents())
@@ -344,9 +347,9 @@ TFormVexa::TFormVexa(FormVexaState &state, Services &services, QWidget *parent)
     // Found now, before document windows bring components of the same names.
     for (const MainWindowControl &entry : MainWindowControls())
         controlObjects_.append(findChild<QObject *>(QLatin1String(entry.name)));
-    controlStateTimer_ = new QTimer(this);
+    controlStateTimer_ = new RefreshTimer(this);
     controlStateTimer_->setInterval(100);
-    connect(controlStateTimer_, &QTimer::timeout, this, &TFormVexa::ShowControlState);
+    connect(controlStateTimer_, &RefreshTimer::refresh, this, &TFormVexa::ShowControlState);
     for (QMenu *menu : {M_File, M_Waypoint, M_TomTom, M_Interphone, M_View, M_Extra, M_Help})
         connect(menu, &QMenu::aboutToShow, this, &TFormVexa::ShowControlState);
     documentTabs_ = std::make_unique<DocumentTabsWindow>(state_, services_, PageControl1, PanelLogo,
@@ -357,6 +360,17 @@ TFormVexa::TFormVexa(FormVexaState &state, Services &services, QWidget *parent)
     fields_ = new MainWindowFieldsWindow(state_, services_, *this);
     RegisterMainWindowView(this);
     RegisterBrowserHost(this);
+    RegisterWindowTranslator([this] { TranslateWindows(); });
+}
+
+void TFormVexa::TranslateWindows()
+{
+    Translate();
+    for (const TTabSheet &sheet : std::as_const(state_.PageControl1.Pages))
+        if (TFormMapsWindow *document = sheet.Form ? documentTabs_->Window(sheet.Tag) : nullptr) {
+            FormInTaal(document, false);
+            document->ShowDocument();
+        }
 }
 
 TFormVexa::~TFormVexa()
@@ -366,6 +380,7 @@ TFormVexa::~TFormVexa()
     if (applicationEvents_ && applicationEvents_->CtrlF4)
         applicationEvents_->CtrlF4->setKey(QKeySequence());
     services_.MainWindow.replace(std::make_unique<ServicesMainWindow>());
+    RegisterWindowTranslator({});
     // The point list watches the list widgets; it goes before they do, so
     // their last events never reach a half-destroyed list.
     delete fields_;
@@ -862,6 +877,8 @@ void TFormVexa::CreateTimers()
     }
     Timer1 = timer("Timer1");
     TimerWindowState = timer("TimerWindowState");
+    // It records where the window is; nothing shown follows from its ticks.
+    MarkQuietTimer(TimerWindowState);
     TimerReceiveData = timer("TimerReceiveData");
     TimerBackup = timer("TimerBackup");
     TimerCheckNavCloud = timer("TimerCheckNavCloud");

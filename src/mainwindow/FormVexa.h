@@ -26,6 +26,7 @@
 #include <memory>
 
 class ApplicationEvents;
+class RefreshTimer;
 class FavouritesPanelWindow;
 class MainWindowCommands;
 class OverlayMenus;
@@ -207,6 +208,8 @@ public:
     // --- ControlStateView
     bool IsBuilt(const QString &name) const override;
     void Translate() override;
+    // The main window and every document window into the active language.
+    void TranslateWindows();
     QObject *Component(const QString &name) override;
 
     // --- Application events (ApplicationEvents.h); nullptr until the start-up
@@ -288,7 +291,7 @@ private:
     // The data folder, watched for files that other instances and web pages
     // hand over: the housekeeping tick opens them at once.
     QFileSystemWatcher *handOverWatcher_ = nullptr;
-    QTimer *controlStateTimer_ = nullptr;
+    RefreshTimer *controlStateTimer_ = nullptr;
     ApplicationEvents *applicationEvents_ = nullptr;
     PointListWindow *pointList_ = nullptr;        // the visible point list on screen
     FavouritesPanelWindow *favourites_ = nullptr; // the favourites panel on screen

@@ -85,13 +85,18 @@ void TFormVexa::ConnectToolsMenu()
     connect(action("M_Extra_Routes"), &QAction::triggered, this,
             [this] { M_Extra_RoutesClick(state_, services_, *housekeeping_); });
 
-    // The commands whose dialogs or subsystems are not built yet go through
-    // the services' stand-ins and stay disabled until those land.
+    // The Preferences dialog, in general mode and for the current route; the
+    // general command is always there, the route one follows its rule.
     connect(action("M_Extra_Options"), &QAction::triggered, this, [this] { M_Extra_OptionsClick(); });
     connect(action("M_Extra_OptionsVXR"), &QAction::triggered, this, [this] {
         ToolsOptionsWindow window(PanelFav, Splitter2);
         M_Extra_OptionsVXRClick(state_, services_, window);
     });
+    MarkBuilt(action("M_Extra_Options"));
+    MarkBuilt(action("M_Extra_OptionsVXR"));
+    action("M_Extra_Options")->setEnabled(true);
+    // The commands whose dialogs or subsystems are not built yet go through
+    // the services' stand-ins and stay disabled until those land.
     connect(action("M_Extra_GoogleAPIKey"), &QAction::triggered, this,
             [this] { M_Extra_GoogleAPIKeyClick(services_); });
     connect(action("M_Extra_Optimize"), &QAction::triggered, this, [this] {

@@ -1,4 +1,5 @@
 #include "MainWindowFieldsWindow.h"
+#include "RefreshTimer.h"
 
 #include "BuiltCommands.h"
 #include "FormVexa.h"
@@ -145,9 +146,9 @@ MainWindowFieldsWindow::MainWindowFieldsWindow(FormVexaState &state, Services &s
         }
     }
 
-    auto *refresh = new QTimer(this);
+    auto *refresh = new RefreshTimer(this);
     refresh->setInterval(100);
-    connect(refresh, &QTimer::timeout, this, &MainWindowFieldsWindow::Sync);
+    connect(refresh, &RefreshTimer::refresh, this, &MainWindowFieldsWindow::Sync);
     refresh->start();
     Sync();
 }

@@ -1,4 +1,5 @@
 #include "PointListWindow.h"
+#include "RefreshTimer.h"
 
 #include "BuiltCommands.h"
 #include "FormVexa.h"
@@ -100,9 +101,9 @@ void PointListWindow::Connect()
     connect(timer("TimerFocusAfterPaste"), &QTimer::timeout, this, &PointListWindow::FocusAfterPaste);
     connect(window_.Timer1, &QTimer::timeout, this, &PointListWindow::Tick);
     // The list follows changes made elsewhere (the map, undo, the commands).
-    auto *refresh = new QTimer(this);
+    auto *refresh = new RefreshTimer(this);
     refresh->setInterval(100);
-    connect(refresh, &QTimer::timeout, this, &PointListWindow::Refresh);
+    connect(refresh, &RefreshTimer::refresh, this, &PointListWindow::Refresh);
     refresh->start();
 
     // The pop-up menu: cut, copy and paste run the Waypoint menu's items;

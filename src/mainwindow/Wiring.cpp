@@ -1,6 +1,5 @@
 #include "Wiring.h"
 
-#include "DefaultAnswers.h"
 #include "FormVexaState.h"
 #include "Services.h"
 
@@ -13,6 +12,7 @@
 #include "NamesPageBrowser.h"
 #include "PageJobsBrowser.h"
 #include "POIsServices.h"
+#include "PreferencesServices.h"
 #include "PortableDeviceServices.h"
 #include "RouteFilesServices.h"
 #include "ToolsServices.h"
@@ -47,7 +47,7 @@ private:
 
 void RegisterSubsystems(FormVexaState &state, Services &services)
 {
-    services.Preferences.replace(std::make_unique<DefaultAnswersPreferences>());
+    services.Preferences.replace(std::make_unique<PreferencesServices>(state, services));
     services.MapPage.replace(std::make_unique<MapPageServices>(state, services));
     RegisterNamesPageFactory(BrowserNamesPageFactory(state));
     services.PageJobs.replace(std::make_unique<PageJobsBrowser>(state));

@@ -869,15 +869,17 @@ bool PageReported(FormVexaState &FormVexa, Services &services, TFormMaps *form, 
         !AllowedToReadMapContent(FormVexa))
         return true;
     ChromiumBrowser *browser = form->MapPage();
+    // A file being opened hands its page over itself: its opener stops the
+    // housekeeping timer while the page loads. Asked before the pause below,
+    // which stops the polling timers for its own length.
+    const bool opening = !window.TimerEnabled(kHousekeeping);
     PumpBusy busy(FormVexa, window);
     ProcessMessagesPause pause;
     try {
         if (field == QLatin1String("mapLoaded")) {
             // Row 1: the hand-over verifies the page itself. A report that
-            // a hand-over answered already is not answered twice, and a file
-            // being opened (its opener stops the housekeeping timer while
-            // its page loads) hands its page over itself.
-            if (!window.TimerEnabled(kHousekeeping))
+            // a hand-over answered already is not answered twice.
+            if (opening)
                 return false;
             if (PageReportedMapLoadedSinceHandOver(browser))
                 RouteEnDataWeergevenOpDeKaart(FormVexa, *form);

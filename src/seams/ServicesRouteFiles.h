@@ -88,6 +88,16 @@ public:
     {
         record("SaveITN", file, newFile, prepareForOwnRoute);
     }
+    // The author a written route file names, by the itinerary's rule: Save
+    // (newFile false) keeps the document's author, or for an unnamed document
+    // takes the current creator; Save as names the document's author only
+    // when it has one, and with "add my name" on gives an unnamed document
+    // the current creator as its author. The default names none.
+    virtual QString NaamVanAuteur(bool newFile)
+    {
+        record("NaamVanAuteur", newFile);
+        return QString();
+    }
     // The GPX writers. Each answers true only when the whole file was
     // written; a failed or cancelled write leaves the old file as it was.
     // SaveGPX sets GPX_Opgeslagen to 0 when the user cancelled its format

@@ -13,6 +13,7 @@
 
 #include "FolderPortableBackend.h"
 #include "PortableDeviceServices.h"
+#include "PreferencesServices.h"
 
 #include "AppGlobals.h"
 #include "Browser.h"
@@ -271,6 +272,59 @@ TEST_F(FormVexaTest, CommandsArePresentAndOnlyBuiltOnesAreEnabled)
     EXPECT_TRUE(window.PageControl1->isHidden());
     EXPECT_FALSE(window.N5->isVisible());
     EXPECT_FALSE(window.Timer1->isActive());
+}
+
+TEST_F(FormVexaTest, ThePreferencesCommandsAndButtonOpenTheDialogInTheirModes)
+{
+    TestHttpServer server;
+    server.route("/probe", TestHttpServer::Response::withStatus(503));
+    qputenv("VEXA_PROBE_URL", server.url("/probe").toUtf8());
+    PadDocCaption = folder.path() + "/";
+    WriteMyProfileString("Main", "OptionsDone", "1");
+    services.Preferences.replace(std::make_unique<PreferencesServices>(state, services));
+    ScriptedDialogs dialogs;
+    QList<int> modes;
+    auto expectDialog = [&] {
+        dialogs.expectModal("FormOptions", [&](QObject *o) {
+            modes.append(state.VexaFileOpts);
+            static_cast<QDialog *>(o)->reject();
+            return int(QDialog::Rejected);
+        });
+    };
+    for (const char *name : {"M_Extra_Options", "M_Extra_OptionsVXR"})
+        EXPECT_TRUE(IsBuiltCommand(Item(name))) << name;
+    EXPECT_TRUE(Item("M_Extra_Options")->isEnabled());
+    expectDialog();
+    Item("M_Extra_Options")->trigger();
+    EXPECT_EQ(modes, QList<int>{0});
+
+    // A document's Preferences button: the general dialog on its Route page,
+    // the dialog for the route itself with an own route file.
+    window.setSimpleTabs(true);
+    ASSERT_EQ(window.AddTab(false), 1);
+    auto *button = window.PageControl1->widget(0)->findChild<QToolButton *>("SpeedButton25");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(IsBuiltCommand(button));
+    EXPECT_TRUE(button->isEnabled());
+    expectDialog();
+    button->click();
+    EXPECT_EQ(modes, (QList<int>{0, 0}));
+    // The Tools menu opened on a file that is no own route leaves the route
+    // item disabled; the button of an own route still opens it.
+    emit window.M_Extra->aboutToShow();
+    ASSERT_FALSE(Item("M_Extra_OptionsVXR")->isEnabled());
+    state.PerTab[1].myExtNameCaption = ".vxr";
+    expectDialog();
+    button->click();
+    EXPECT_EQ(modes, (QList<int>{0, 0, 1}));
+    emit window.M_Extra->aboutToShow();
+    ASSERT_TRUE(Item("M_Extra_OptionsVXR")->isEnabled());
+    expectDialog();
+    Item("M_Extra_OptionsVXR")->trigger();
+    EXPECT_EQ(modes, (QList<int>{0, 0, 1, 1}));
+    window.RemoveTab(1);
+    qunsetenv("VEXA_PROBE_URL");
+    PadDocCaption.clear();
 }
 
 TEST_F(FormVexaTest, UndoAndRedoRunFromTheMenuTheKeysAndTheButtons)

@@ -3,7 +3,7 @@
 #include "StartUp.h"
 
 #include "DataFolder.h"
-#include "DefaultAnswers.h"
+#include "PreferencesServices.h"
 #include "FormVexaState.h"
 #include "Services.h"
 
@@ -145,7 +145,7 @@ protected:
 
 TEST_F(StartUpTest, FirstStartPreparesTheDataFolderAndRestartsWithTheChosenProvider)
 {
-    services.Preferences.replace(std::make_unique<DefaultAnswersPreferences>());
+    services.Preferences.replace(std::make_unique<PreferencesServices>(state, services));
 
     const StartUpOutcome outcome = Run();
     EXPECT_EQ(outcome.kind, StartUpOutcome::End);

@@ -161,8 +161,32 @@ TEST_F(PumpOnStubPage, TheLoadedPageIsCalculatedAndItsDistanceShown)
 
 // The page's own reports of its loaded map and of its painted hand-over are
 // answered when they come: no tick of the pump runs here.
+// The main window's polling timers as a nested wait sees them: the pause
+// stops the housekeeping timer, the end of the pause starts it again.
+struct HousekeepingTimerPaused : PollingTimers
+{
+    explicit HousekeepingTimerPaused(ServicesMainWindow &window) : window_(window)
+    {
+        RegisterPollingTimers(this);
+    }
+    ~HousekeepingTimerPaused() override { RegisterPollingTimers(nullptr); }
+    HousekeepingTimerPaused(const HousekeepingTimerPaused &) = delete;
+    HousekeepingTimerPaused &operator=(const HousekeepingTimerPaused &) = delete;
+    void pausePolling() override
+    {
+        ran_ = window_.TimerEnabled("Timer1");
+        window_.SetTimerEnabled("Timer1", false);
+    }
+    void resumePolling() override { window_.SetTimerEnabled("Timer1", ran_); }
+
+private:
+    ServicesMainWindow &window_;
+    bool ran_ = false;
+};
+
 TEST_F(PumpOnStubPage, ThePagesReportsHandItItsDocumentAndTakeTheCoverAwayWithoutATick)
 {
+    const HousekeepingTimerPaused polling(*services.MainWindow);
     QObject::connect(
         &browser, &ChromiumBrowser::pageReported, &browser,
         [&](const QString &field) { PageReported(state, services, &doc, field); }, Qt::QueuedConnection);

@@ -274,6 +274,11 @@ int RouteFilesServices::SaveCurrentFile(TFormMaps *Form)
     return state_.PerTab[n].myDataGewijzigd == 1 ? MsgBox::IdCancel : MsgBox::IdYes;
 }
 
+QString RouteFilesServices::NaamVanAuteur(bool newFile)
+{
+    return ::NaamVanAuteur(state_, newFile);
+}
+
 void RouteFilesServices::SaveITN(const QString &file, bool newFile, bool prepareForOwnRoute)
 {
     try {

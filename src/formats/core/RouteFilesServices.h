@@ -64,6 +64,9 @@ public:
     int SaveCurrentFile(TFormMaps *Form) override;
 
     void SaveITN(const QString &file, bool newFile, bool prepareForOwnRoute) override;
+    // The itinerary's author rule (ItineraryFile.h), for the writers of the
+    // further formats.
+    QString NaamVanAuteur(bool newFile) override;
     bool ImportGPXHD(const QString &sourcePath, const QString &targetPath) override;
 
     // The GPX writers (GpxWriter.h).

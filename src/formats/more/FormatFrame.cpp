@@ -101,6 +101,16 @@ bool TextLines::next(QStringView *line)
     return true;
 }
 
+qsizetype FindAtLineStart(QStringView text, QLatin1StringView key, qsizetype from)
+{
+    for (qsizetype at = text.indexOf(key, from, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(key, at + 1, Qt::CaseInsensitive)) {
+        if (at == 0 || text[at - 1] == u'\n' || text[at - 1] == u'\r')
+            return at;
+    }
+    return -1;
+}
+
 // --- Messages and clean-ups
 
 bool RefuseFile(FormatMessage message)

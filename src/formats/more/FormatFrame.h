@@ -45,6 +45,9 @@
 // file as it was. The Save commands show the failure and keep the document
 // modified.
 
+#include "PointLine.h"
+#include "TListView.h"
+
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
@@ -55,7 +58,6 @@
 class QByteArray;
 class Services;
 class TFormMaps;
-class TListView;
 struct FormVexaState;
 
 // What the readers and writers work with: the main window's state, the
@@ -124,6 +126,11 @@ private:
     bool closed_ = false;
 };
 
+// Where the key stands at the start of a line (the text's start or right
+// after a line break), letters in any case, searched from `from` on; -1 when
+// nowhere.
+qsizetype FindAtLineStart(QStringView text, QLatin1StringView key, qsizetype from);
+
 // The messages of the readers, in an information box.
 enum class FormatMessage {
     M21, // "This file does not have a valid format!"
@@ -165,6 +172,21 @@ void MakeLastPointDestination(TListView &L1, TListView &L2);
 // The point lines a writer writes: the rows of CurrentFormMaps->ListView1,
 // nullptr without a document.
 const TListView *DocumentPoints(const FormatFrame &frame);
+// Calls write(n, point) for every point line of the active document, n its
+// place from 1; rows that are no point lines are left out. False without a
+// document.
+template <typename Write> bool ForEachDocumentPoint(const FormatFrame &frame, Write write)
+{
+    const TListView *points = DocumentPoints(frame);
+    if (!points)
+        return false;
+    for (int i = 0; i < points->Count(); ++i) {
+        TPointLine point;
+        if (ReadPointLine(points->Items(i).Caption, &point))
+            write(i + 1, point);
+    }
+    return true;
+}
 // Replaces the file with the bytes, only by a complete new one that keeps
 // the old file's permission bits; false when that failed, the old file then
 // untouched.

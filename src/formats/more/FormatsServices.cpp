@@ -3,7 +3,10 @@
 #include "GoogleEarth.h"
 #include "GpiReader.h"
 #include "GpiWriter.h"
+#include "NavigonFiles.h"
 #include "OziExplorerFiles.h"
+#include "PcxFiles.h"
+#include "ProgramRouteFiles.h"
 #include "TrackText.h"
 
 #include "FormVexaState.h"
@@ -67,10 +70,53 @@ bool FormatsServices::ImportOZI_PLT(const QString &file, TListView *L1, TListVie
 
 bool FormatsServices::ImportPCX(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
 {
-    QString text;
-    if (L1 && L2 && ReadFormatText(file, &text) && IsOziWaypointText(text))
-        return ::ImportOZI_WPT(frame_, file, *L1, *L2, form);
-    return ServicesFormats::ImportPCX(file, L1, L2, form);
+    return L1 && L2 && ::ImportPCX(frame_, file, *L1, *L2, form);
+}
+
+bool FormatsServices::ImportNavigonRTE(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
+{
+    return L1 && L2 && ::ImportNavigonRTE(frame_, file, *L1, *L2, form);
+}
+
+bool FormatsServices::ImportNavigonFreshroute(const QString &file, TListView *L1, TListView *L2,
+                                              TFormMaps *form)
+{
+    return L1 && L2 && ::ImportNavigonFreshroute(frame_, file, *L1, *L2, form);
+}
+
+bool FormatsServices::SaveNavigonRTE(const QString &file)
+{
+    return ::SaveNavigonRTE(frame_, file);
+}
+
+bool FormatsServices::SaveNavigonFreshroute(const QString &file)
+{
+    return ::SaveNavigonFreshroute(frame_, file);
+}
+
+bool FormatsServices::ImportBCR(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
+{
+    return L1 && L2 && ::ImportBCR(frame_, file, *L1, *L2, form);
+}
+
+bool FormatsServices::ImportXML(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
+{
+    return L1 && L2 && ::ImportXML(frame_, file, *L1, *L2, form);
+}
+
+bool FormatsServices::ImportTRP(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
+{
+    return L1 && L2 && ::ImportTRP(frame_, file, *L1, *L2, form);
+}
+
+bool FormatsServices::SaveXML(const QString &file)
+{
+    return ::SaveXML(frame_, file);
+}
+
+bool FormatsServices::SaveTRP(const QString &file, bool newFile)
+{
+    return ::SaveTRP(frame_, file, newFile);
 }
 
 bool FormatsServices::SaveOZI(const QString &file)

@@ -29,15 +29,26 @@ public:
     bool KMZFileMaken(bool startGoogleEarth, const QString &file) override;
     void RunGoogleEarth(const QString &file) override;
 
-    // OziExplorer files (OziExplorerFiles.h). A ".wpt" or ".trk" file that
-    // is an OziExplorer waypoint file is read as one; other PCX5 files are not
-    // read yet.
+    // OziExplorer files (OziExplorerFiles.h).
     bool ImportOZI(const QString &file, TListView *L1, TListView *L2, TFormMaps *form) override;
     bool ImportOZI_CE(const QString &file, TListView *L1, TListView *L2, TFormMaps *form) override;
     bool ImportOZI_PLT(const QString &file, TListView *L1, TListView *L2, TFormMaps *form) override;
-    bool ImportPCX(const QString &file, TListView *L1, TListView *L2, TFormMaps *form) override;
     bool SaveOZI(const QString &file) override;
     bool SaveOZI_CE(const QString &file) override;
+    // PCX5 files (PcxFiles.h); an OziExplorer waypoint file or a
+    // "#tms-marker" list with the same endings is read by its own reader.
+    bool ImportPCX(const QString &file, TListView *L1, TListView *L2, TFormMaps *form) override;
+    // Navigon route texts and freshroutes (NavigonFiles.h).
+    bool ImportNavigonRTE(const QString &file, TListView *L1, TListView *L2, TFormMaps *form) override;
+    bool ImportNavigonFreshroute(const QString &file, TListView *L1, TListView *L2, TFormMaps *form) override;
+    bool SaveNavigonRTE(const QString &file) override;
+    bool SaveNavigonFreshroute(const QString &file) override;
+    // Marco Polo, Medion and CoPilot files (ProgramRouteFiles.h).
+    bool ImportBCR(const QString &file, TListView *L1, TListView *L2, TFormMaps *form) override;
+    bool ImportXML(const QString &file, TListView *L1, TListView *L2, TFormMaps *form) override;
+    bool ImportTRP(const QString &file, TListView *L1, TListView *L2, TFormMaps *form) override;
+    bool SaveXML(const QString &file) override;
+    bool SaveTRP(const QString &file, bool newFile) override;
 
     // The frame the readers and writers share; tests set its hook.
     FormatFrame &frame() { return frame_; }

@@ -134,21 +134,6 @@ QString RouteNameOf(const QString &Naam)
     return name.left(qMax<qsizetype>(0, name.size() - 4)).toUpper();
 }
 
-// The document's points as a writer takes them, with their place from 1;
-// rows that are no point lines are left out.
-template <typename Write> bool ForEachPoint(const FormatFrame &frame, Write write)
-{
-    const TListView *points = DocumentPoints(frame);
-    if (!points)
-        return false;
-    for (int i = 0; i < points->Count(); ++i) {
-        TPointLine point;
-        if (ReadPointLine(points->Items(i).Caption, &point))
-            write(i + 1, point);
-    }
-    return true;
-}
-
 } // namespace
 
 bool ImportOZI(FormatFrame &frame, const QString &Naam, TListView &L1, TListView &L2, TFormMaps *FormIndex)
@@ -261,7 +246,7 @@ bool SaveOZI(const FormatFrame &frame, const QString &Naam)
     QStringList lines{QStringLiteral("OziExplorer Route File Version 1.0"), QStringLiteral("WGS 84"),
                       QStringLiteral("Reserved 1"), QStringLiteral("Reserved 2"),
                       QStringLiteral("R,0,") + RouteNameOf(Naam) + QStringLiteral(",,")};
-    const bool document = ForEachPoint(frame, [&](int n, const TPointLine &point) {
+    const bool document = ForEachDocumentPoint(frame, [&](int n, const TPointLine &point) {
         const QString number = QString::number(n);
         lines.append(QStringLiteral("W,0,") + number + u',' + number + u',' + point.Name + u',' +
                      TomTom2Google(point.Lat) + u',' + TomTom2Google(point.Lon) +
@@ -275,7 +260,7 @@ bool SaveOZI_CE(const FormatFrame &frame, const QString &Naam)
     QStringList lines{QStringLiteral("H1,OziExplorer CE Route2 File Version 1.0"),
                       QStringLiteral("H2,WGS 84"),
                       QStringLiteral("H3,") + RouteNameOf(Naam) + QStringLiteral(",,65535")};
-    const bool document = ForEachPoint(frame, [&](int, const TPointLine &point) {
+    const bool document = ForEachDocumentPoint(frame, [&](int, const TPointLine &point) {
         // Only waypoints and visited waypoints are known to the handheld.
         const int type = BasicWayPointType(point.Type) == 1 ? 1 : 0;
         lines.append(QStringLiteral("W,") + point.Name + u',' + TomTom2Google(point.Lat) + u',' +

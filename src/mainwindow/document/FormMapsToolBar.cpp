@@ -186,11 +186,9 @@ void TFormMapsWindow::CreateMapToolBar()
                      QStringLiteral("Additional information for this file"), QStringLiteral("i"));
     w.SpeedButton25 =
         MapBarButton(PanelButtonsOnLeft, "SpeedButton25", QStringLiteral("Preferences"), QStringLiteral("*"));
-    // GPS position, file information and the preferences come with their
-    // subsystems.
+    // GPS position and file information come with their subsystems.
     w.SpeedButton16->setEnabled(false);
     w.SpeedButton20->setEnabled(false);
-    w.SpeedButton25->setEnabled(false);
     int y = 6;
     for (QToolButton *button :
          {w.SpeedButton3, w.SpeedButton17, w.SpeedButtonOtherRoutes, w.SpeedButton16, w.SpeedButton18}) {
@@ -211,13 +209,18 @@ void TFormMapsWindow::CreateMapToolBar()
     connect(SpeedButton19, &QToolButton::clicked, this, [&bar] { bar.SpeedButton19Click(); });
     // The main window's Preferences commands for this document.
     connect(w.SpeedButton25, &QToolButton::clicked, this, [this, &bar] {
-        const QString item = bar.SpeedButton25Click() == DocumentPreferences::Route
-                                 ? QStringLiteral("M_Extra_OptionsVXR")
-                                 : QStringLiteral("M_Extra_Options");
-        if (auto *command = qobject_cast<QAction *>(services_.MainWindow->Component(item)))
+        const bool route = bar.SpeedButton25Click() == DocumentPreferences::Route;
+        const QString item = route ? QStringLiteral("M_Extra_OptionsVXR") : QStringLiteral("M_Extra_Options");
+        if (auto *command = qobject_cast<QAction *>(services_.MainWindow->Component(item))) {
+            // The button's rule is the route item's own; the item may still
+            // show the state of the tab the menu last opened on.
+            if (route && IsBuiltCommand(command))
+                command->setEnabled(true);
             command->trigger();
+        }
     });
     MarkBuilt(SpeedButton19);
+    MarkBuilt(w.SpeedButton25);
 
     // --- The top tool panel: calculation, travel mode, results, dates.
     w.SpeedButton4 =
@@ -661,6 +664,7 @@ void TFormMapsWindow::ShowMapToolBar()
     MapBarSync(w.SpeedButton22, document_.SpeedButton22);
     MapBarSync(w.SpeedButton24, document_.SpeedButton24);
     MapBarSync(w.SpeedButton26, document_.SpeedButton26);
+    w.SpeedButton25->setEnabled(document_.SpeedButton25.Enabled && IsBuiltCommand(w.SpeedButton25));
     w.PanelDate->setVisible(document_.PanelDate.Visible);
     w.ImgRide->setText(document_.ImgRide.Tag == 0   ? QStringLiteral("Moto")
                        : document_.ImgRide.Tag == 1 ? QStringLiteral("Car")

@@ -1,4 +1,5 @@
 #include "FormMapsWindow.h"
+#include "RefreshTimer.h"
 
 #include "DocumentTabs.h"
 #include "DocumentWindow.h"
@@ -260,10 +261,11 @@ void TFormMapsWindow::FormCreate()
     TimerPanelWait->setObjectName(QStringLiteral("TimerPanelWait"));
     TimerPanelWait->setInterval(kPanelWaitMs);
     connect(TimerPanelWait, &QTimer::timeout, this, &TFormMapsWindow::TimerPanelWaitTimer);
-    TimerHideBrowser = new QTimer(this);
+    auto *hideBrowser = new RefreshTimer(this);
+    TimerHideBrowser = hideBrowser;
     TimerHideBrowser->setObjectName(QStringLiteral("TimerHideBrowser"));
     TimerHideBrowser->setInterval(100);
-    connect(TimerHideBrowser, &QTimer::timeout, this, &TFormMapsWindow::TimerHideBrowserTimer);
+    connect(hideBrowser, &RefreshTimer::refresh, this, &TFormMapsWindow::TimerHideBrowserTimer);
     TimerNewTip = new QTimer(this);
     TimerNewTip->setObjectName(QStringLiteral("TimerNewTip"));
     TimerNewTip->setInterval(50);

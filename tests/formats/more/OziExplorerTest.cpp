@@ -1,23 +1,17 @@
 // OziExplorer routes, handheld routes, tracks and waypoint files: written and
 // read back, opened through the file dispatch and saved through Save, with
 // Cancel, bad files, and GPSBabel as the peer in both directions.
-#include "FormatsServices.h"
+#include "FurtherFormatsFixture.h"
 #include "OziExplorerFiles.h"
 
-#include "RouteFilesServices.h"
-
-#include "FormVexaState.h"
 #include "PointLine.h"
-#include "Services.h"
 
-#include "AppGlobals.h"
 #include "GpsBabel.h"
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
 #include "TestHome.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -43,64 +37,8 @@ QByteArray TrackPoint(const QByteArray &lat, const QByteArray &lon, const QByteA
     return lat + "," + lon + ",0,-777,45000.5," + dateTime + "\r\n";
 }
 
-class Ozi : public ::testing::Test
+class Ozi : public FurtherFormats
 {
-protected:
-    QTemporaryDir folder;
-    FormVexaState state;
-    Services services;
-    RouteFilesServices *files = nullptr;
-    FormatsServices *formats = nullptr;
-    TFormMaps doc{1};
-
-    void SetUp() override
-    {
-        auto f = std::make_unique<FormatsServices>(state, services);
-        formats = f.get();
-        services.Formats.replace(std::move(f));
-        auto r = std::make_unique<RouteFilesServices>(state, services);
-        files = r.get();
-        services.RouteFiles.replace(std::move(r));
-        state.growPerTabArrays(1);
-        state.PageControl1.Pages.append(TTabSheet{1, &doc});
-        state.CurrentFormMaps = &doc;
-    }
-    void TearDown() override
-    {
-        myBestandsNaamCaption[1].clear();
-        ExtNameCaption.clear();
-    }
-
-    QString File(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = folder.filePath(name);
-        WriteBytes(path, bytes);
-        return path;
-    }
-    // The document's rows as point lines.
-    void Document(const QStringList &lines)
-    {
-        doc.ListView1.Clear();
-        doc.ListView2.Clear();
-        for (const QString &line : lines) {
-            doc.ListView1.Add().Caption = line;
-            doc.ListView2.Add().Caption = line.section('|', 2, 2);
-        }
-    }
-    // Opens the file as a tab would, into fresh lists.
-    bool Open(const QString &path, TListView &L1, TListView &L2, TFormMaps *form)
-    {
-        return files->BestandOpenen(path, &L1, &L2, form);
-    }
-    static QStringList Types(const TListView &L1)
-    {
-        QStringList types;
-        for (int i = 0; i < L1.Count(); ++i)
-            types << QStringLiteral("%1:%2")
-                         .arg(L1.Items(i).Caption.section('|', 3, 3))
-                         .arg(L1.Items(i).ImageIndex);
-        return types;
-    }
 };
 
 TEST_F(Ozi, ARouteIsWrittenAndReadBack)
@@ -213,9 +151,9 @@ TEST_F(Ozi, WaypointFilesOpenThroughTheWaypointEnding)
     EXPECT_EQ(Types(read.ListView1), (QStringList{"0:0", "0:0", "0:0"})) << "no last-point rule";
     EXPECT_TRUE(files->CheckSize);
 
-    // A PCX5 file is not read yet.
+    // Without the OziExplorer line it is a PCX5 file, here one without records.
     ScriptedDialogs dialogs;
-    dialogs.expectMessage("not available", 1);
+    dialogs.expectMessage("or it does not contain any useful data!", 1);
     TListView L1, L2;
     EXPECT_FALSE(Open(File("p.wpt", "H  SOFTWARE NAME & VERSION\r\n"), L1, L2, nullptr));
 }
@@ -254,8 +192,8 @@ TEST_F(Ozi, AFileOfAnotherKindFallsThroughOrIsRefused)
         QByteArray bytes;
         const char *message;
     } cases[] = {
-        {"n.rte", "[Route]\r\n", "\".rte\""}, // the Navigon reader's turn
-        {"e.rte", "", "\".rte\""},
+        {"n.rte", "Route\r\n", "valid format"}, // refused by the Navigon reader, whose turn it is
+        {"e.rte", "", "valid format"},
         {"b.rt2", QByteArray("\0\xff\x01", 3), "valid format"},
         {"b.plt", "oziexplorer", "valid format"},
     };

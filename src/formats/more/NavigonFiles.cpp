@@ -1,0 +1,201 @@
+#include "NavigonFiles.h"
+
+#include "FormatFrame.h"
+
+#include "FormVexaState.h"
+#include "TFormMaps.h"
+#include "TListView.h"
+
+#include "Coordinates.h"
+#include "Extra.h"
+#include "TomTomNames.h"
+
+#include <algorithm>
+
+namespace {
+
+// The markers that may precede a record's coordinates, the first found wins.
+constexpr QLatin1StringView kMarkers[] = {QLatin1StringView("[17]"), QLatin1StringView("[15]"),
+                                          QLatin1StringView("[11]"), QLatin1StringView("[10]"),
+                                          QLatin1StringView("[8]")};
+
+// A coordinate of the route text: cut before a "[", trimmed, as a point-line
+// coordinate; empty for an empty value.
+QString RouteTextCoordinate(QStringView value)
+{
+    if (const qsizetype bracket = value.indexOf(u'['); bracket >= 0)
+        value = value.first(bracket);
+    value = value.trimmed();
+    return value.isEmpty() ? QString() : Google2TomTom(value.toString());
+}
+
+// Longitude and latitude after the record's marker; false when the record
+// holds none or lacks one of them.
+bool RecordCoordinates(QStringView record, QString *lon, QString *lat, bool *marked)
+{
+    qsizetype at = -1;
+    qsizetype length = 0;
+    for (const QLatin1StringView marker : kMarkers) {
+        at = record.indexOf(marker);
+        if (at >= 0) {
+            length = marker.size();
+            break;
+        }
+    }
+    *marked = at >= 0;
+    if (at < 0)
+        return false;
+    QStringView rest = record.sliced(at + length);
+    // Three fields are skipped, each up to and including its "|".
+    for (int field = 0; field < 3; ++field) {
+        const qsizetype bar = rest.indexOf(u'|');
+        if (bar < 0)
+            return false;
+        rest = rest.sliced(bar + 1);
+    }
+    const qsizetype lonEnd = rest.indexOf(u'|');
+    if (lonEnd < 0)
+        return false;
+    *lon = RouteTextCoordinate(rest.first(lonEnd));
+    rest = rest.sliced(lonEnd + 1);
+    const qsizetype latEnd = rest.indexOf(u'|');
+    *lat = RouteTextCoordinate(latEnd < 0 ? rest : rest.first(latEnd));
+    return !lon->isEmpty() && !lat->isEmpty();
+}
+
+// The text of the first element of that name in the body, from after its
+// opening tag to its closing one (or the body's end); false without one.
+bool ElementText(QStringView body, QLatin1StringView open, QLatin1StringView close, QStringView *text)
+{
+    const qsizetype at = body.indexOf(open, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return false;
+    const qsizetype from = at + open.size();
+    const qsizetype end = body.indexOf(close, from, Qt::CaseInsensitive);
+    *text = body.sliced(from, (end < 0 ? body.size() : end) - from);
+    return true;
+}
+
+// A name as the freshroute holds it: only what ISO-8859-1 can hold (so the
+// bytes match the declaration), XML entities for the special characters.
+QString FreshrouteName(const QString &name)
+{
+    QString kept = ConvertToNavigonNaming(name);
+    kept.erase(std::remove_if(kept.begin(), kept.end(), [](QChar c) { return c.unicode() > 0xFF; }),
+               kept.end());
+    return BijzondereTekensTerugZetten(kept);
+}
+
+} // namespace
+
+bool ImportNavigonRTE(FormatFrame &frame, const QString &Naam, TListView &L1, TListView &L2,
+                      TFormMaps *FormIndex)
+{
+    QString text;
+    if (!ReadFormatText(Naam, &text) || !text.startsWith(u'['))
+        return RefuseFile(FormatMessage::M21);
+    const QString unnamed = DefaultPointName();
+    ReserveRows(L1, L2, text.size(), text.count(u'\n'));
+    bool read = true;
+    {
+        ImportProgress progress(frame);
+        const QStringView all(text);
+        for (qsizetype start = 0; start < all.size();) {
+            const qsizetype next = all.indexOf(QLatin1StringView("\r\n["), start);
+            const QStringView record = all.sliced(start, (next < 0 ? all.size() : next) - start);
+            if (!progress.Next()) {
+                read = false;
+                break;
+            }
+            QString lon, lat;
+            bool marked = false;
+            if (RecordCoordinates(record, &lon, &lat, &marked)) {
+                const qsizetype bar = record.indexOf(u'|');
+                const QStringView name = bar < 0 ? QStringView() : record.sliced(1, bar - 1).trimmed();
+                AddImportedPoint(frame.FormVexa, L1, L2, FormIndex, lon, lat,
+                                 CleanImportName(name.isEmpty() ? unnamed : name.toString()), u"0");
+            } else if (!marked) {
+                break; // a record without a marker ends the route
+            }
+            if (next < 0)
+                break;
+            start = next + 2;
+        }
+        MakeLastPointDestination(L1, L2);
+    }
+    return read;
+}
+
+bool ImportNavigonFreshroute(FormatFrame &frame, const QString &Naam, TListView &L1, TListView &L2,
+                             TFormMaps *FormIndex)
+{
+    QString text;
+    if (!ReadFormatText(Naam, &text) ||
+        !text.contains(QLatin1StringView("<?xml version="), Qt::CaseInsensitive) ||
+        !text.contains(QLatin1StringView("<route>"), Qt::CaseInsensitive) ||
+        !text.contains(QLatin1StringView("<point>"), Qt::CaseInsensitive))
+        return RefuseFile(FormatMessage::M21);
+    const QString unnamed = DefaultPointName();
+    bool read = true;
+    {
+        ImportProgress progress(frame);
+        const QStringView all(text);
+        const QLatin1StringView open("<point>"), close("</point>");
+        for (qsizetype at = all.indexOf(open, 0, Qt::CaseInsensitive); at >= 0;) {
+            const qsizetype from = at + open.size();
+            const qsizetype end = all.indexOf(close, from, Qt::CaseInsensitive);
+            const QStringView body = all.sliced(from, (end < 0 ? all.size() : end) - from);
+            at = end < 0 ? -1 : all.indexOf(open, end + close.size(), Qt::CaseInsensitive);
+            if (!progress.Next()) {
+                read = false;
+                break;
+            }
+            QStringView x, y, name;
+            if (!ElementText(body, QLatin1StringView("<x>"), QLatin1StringView("</x>"), &x) ||
+                !ElementText(body, QLatin1StringView("<y>"), QLatin1StringView("</y>"), &y) ||
+                x.trimmed().isEmpty() || y.trimmed().isEmpty())
+                continue; // no coordinates: no point
+            const bool named =
+                ElementText(body, QLatin1StringView("<name>"), QLatin1StringView("</name>"), &name);
+            QString shown =
+                ConvertFromNavigonNaming(BijzondereTekensOmZetten(named ? name.toString() : unnamed, true));
+            shown.replace(u'|', u'_');
+            AddImportedPoint(frame.FormVexa, L1, L2, FormIndex, Google2TomTom(x.trimmed().toString()),
+                             Google2TomTom(y.trimmed().toString()), shown, u"0");
+        }
+        MakeLastPointDestination(L1, L2);
+    }
+    return read;
+}
+
+bool SaveNavigonRTE(const FormatFrame &frame, const QString &Naam)
+{
+    QStringList lines;
+    const bool document = ForEachDocumentPoint(frame, [&](int, const TPointLine &point) {
+        lines.append(u'[' + LetterWissel(point.Name) + QStringLiteral("|][0][10]|||") +
+                     TomTom2Google(point.Lon) + u'|' + TomTom2Google(point.Lat) + QStringLiteral("||"));
+    });
+    return document && WriteAnsiLines(Naam.left(Naam.size() - 4) + QStringLiteral(".rte"), lines);
+}
+
+bool SaveNavigonFreshroute(const FormatFrame &frame, const QString &Naam)
+{
+    const TFormMaps *form = frame.FormVexa.CurrentFormMaps;
+    if (!form)
+        return false;
+    const TListView &names = form->ListView2;
+    const int last = names.Count() - 1;
+    QString text =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>\n<Route>\n"
+                       "    <Name>") +
+        FreshrouteName(last < 0 ? QString() : names.Items(0).Caption) + QStringLiteral(" to ") +
+        FreshrouteName(last < 0 ? QString() : names.Items(last).Caption) + QStringLiteral("</Name>\n");
+    ForEachDocumentPoint(frame, [&](int, const TPointLine &point) {
+        text += QStringLiteral("    <Point>\n        <Name>") + FreshrouteName(point.Name) +
+                QStringLiteral("</Name>\n        <x>") + TomTom2Google(point.Lon) +
+                QStringLiteral("</x>\n        <y>") + TomTom2Google(point.Lat) +
+                QStringLiteral("</y>\n    </Point>\n");
+    });
+    text += QStringLiteral("</Route>\r\n");
+    return WriteFormatFile(Naam, text.toLatin1());
+}

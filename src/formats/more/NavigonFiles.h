@@ -1,0 +1,51 @@
+#pragma once
+// Navigon route files, read and written through the frame of the further
+// formats (FormatFrame.h): the bracketed route text (".rte", which it shares
+// with OziExplorer routes: the file dispatch tries those first) and the
+// freshroute XML (".freshroute"). Coordinates are decimal degrees.
+//
+// Route text, as written: no header, one Windows-1252 line a point,
+//     [<name>|][0][10]|||<lon>|<lat>||
+// the name with its Latin-1 letters folded to plain ones (LetterWissel). As
+// read, a record begins with "[" at the start of a line and runs to the next
+// such line (continuation lines belong to it); the name runs from after the
+// "[" to the first "|"; the coordinates follow the first of the markers
+// "[17]", "[15]", "[11]", "[10]", "[8]" the record holds: three fields are
+// skipped, then come longitude and latitude, each cut before a "[".
+//
+// Freshroute, as written (LF inside, one CR LF at the end; ISO-8859-1 bytes,
+// so characters that code lacks are left out of the names):
+//     <?xml version="1.0" encoding="ISO-8859-1" standalone="yes"?>
+//     <Route>
+//         <Name>first to last</Name>
+//         <Point>
+//             <Name>name</Name>
+//             <x>lon</x>
+//             <y>lat</y>
+//         </Point>
+//     </Route>
+// As read, element names in any case; every "<point>" element is a point.
+
+#include <QString>
+
+class TFormMaps;
+class TListView;
+struct FormatFrame;
+
+// A route text; M21 when the file does not begin with "[". A record without
+// any marker ends the reading; one without both coordinates gives no point.
+// Unnamed points get the default name; the last point becomes a destination.
+bool ImportNavigonRTE(FormatFrame &frame, const QString &Naam, TListView &L1, TListView &L2,
+                      TFormMaps *FormIndex);
+// A freshroute; M21 without "<?xml version=", "<route>" or "<point>". A point
+// without "<name>" gets the default name, one with an empty "<name>" an empty
+// name; one without both coordinates is no point. The last point becomes a
+// destination.
+bool ImportNavigonFreshroute(FormatFrame &frame, const QString &Naam, TListView &L1, TListView &L2,
+                             TFormMaps *FormIndex);
+
+// Writers of the active document: true when the whole file was written. The
+// route text goes to Naam with its last four characters replaced by ".rte"
+// (the Save commands record a Navigon route as ".rt3").
+bool SaveNavigonRTE(const FormatFrame &frame, const QString &Naam);
+bool SaveNavigonFreshroute(const FormatFrame &frame, const QString &Naam);

@@ -1,0 +1,149 @@
+#include "PcxFiles.h"
+
+#include "FormatFrame.h"
+#include "OziExplorerFiles.h"
+
+#include "FormVexaState.h"
+#include "TListView.h"
+
+namespace {
+
+// True when the text holds what at one of its first `within` characters,
+// letters in any case.
+bool BeginsWithin(QStringView text, QLatin1StringView what, qsizetype within)
+{
+    return text.first(qMin(text.size(), within - 1 + what.size())).contains(what, Qt::CaseInsensitive);
+}
+
+// The 1-based column at which the title begins, counted from the column
+// line's start; 0 when the title is not found.
+qsizetype ColumnOf(QStringView text, qsizetype lineStart, QLatin1StringView title)
+{
+    const qsizetype at = text.indexOf(title, lineStart, Qt::CaseInsensitive);
+    return at < 0 ? 0 : at - lineStart + 1;
+}
+
+// The record's text from the 1-based column on; empty beyond its end.
+QStringView FromColumn(QStringView record, qsizetype column)
+{
+    return column <= record.size() ? record.sliced(column - 1) : QStringView();
+}
+
+// A coordinate of a record: the text from its column to the next blank,
+// the hemisphere letter (positive, negative) as a sign, then the
+// coordinate clean-up. Empty when the record holds no value there.
+QString PcxCoordinate(QStringView record, qsizetype column, QChar positive, QChar negative)
+{
+    QStringView value = FromColumn(record, column);
+    if (const qsizetype blank = value.indexOf(u' '); blank >= 0)
+        value = value.first(blank);
+    if (value.isEmpty())
+        return QString();
+    const QChar hemisphere = value[0].toLower();
+    if (hemisphere == positive)
+        return ImportCoordinate(value.sliced(1));
+    if (hemisphere == negative)
+        return ImportCoordinate(u'-' + value.sliced(1).toString());
+    return ImportCoordinate(value);
+}
+
+// A data line of a "#tms-marker" list.
+bool IsMarkerListData(QStringView line)
+{
+    if (line.isEmpty())
+        return false;
+    if (line[0].isDigit())
+        return true;
+    return (line[0] == u'-' || line[0] == u'+') && line.size() > 1 && line[1].isDigit();
+}
+
+} // namespace
+
+bool ImportPCX(FormatFrame &frame, const QString &Naam, TListView &L1, TListView &L2, TFormMaps *FormIndex)
+{
+    QString text;
+    if (!ReadFormatText(Naam, &text))
+        return RefuseFile(FormatMessage::M21);
+    if (IsOziWaypointText(text))
+        return ImportOZI_WPT(frame, Naam, L1, L2, FormIndex);
+    if (BeginsWithin(text, QLatin1StringView("#tms-marker"), 4))
+        return SpecialPCX(frame, Naam, L1, L2, FormIndex);
+    if (!BeginsWithin(text, QLatin1StringView("h  software name & version"), 10))
+        return RefuseFile(FormatMessage::M21);
+    if (!text.contains(QLatin1StringView("\r\nt "), Qt::CaseInsensitive) &&
+        !text.contains(QLatin1StringView("\r\nw "), Qt::CaseInsensitive))
+        return RefuseFile(FormatMessage::M22);
+
+    // The column line names where each value begins.
+    qsizetype columns = FindAtLineStart(text, QLatin1StringView("H  IDNT"), 0);
+    if (columns < 0)
+        columns = FindAtLineStart(text, QLatin1StringView("H  LATITUDE"), 0);
+    if (columns < 0)
+        columns = 1;
+    const qsizetype lonColumn = ColumnOf(text, columns, QLatin1StringView("LONGITUDE"));
+    const qsizetype latColumn = ColumnOf(text, columns, QLatin1StringView("LATITUDE"));
+    const qsizetype nameColumn = ColumnOf(text, columns, QLatin1StringView("DESCRIPTION"));
+    if (lonColumn == 0 || latColumn == 0)
+        return RefuseFile(FormatMessage::M22);
+
+    const QLatin1StringView marker(Naam.right(4).toLower() == u".trk" ? "\r\nt  " : "\r\nw  ");
+    const QString unnamed = DefaultPointName();
+    ReserveRows(L1, L2, text.size(), text.count(u'\n'));
+    bool read = true;
+    {
+        ImportProgress progress(frame);
+        const QStringView all(text);
+        for (qsizetype at = all.indexOf(marker, 0, Qt::CaseInsensitive); at >= 0;
+             at = all.indexOf(marker, at + 2, Qt::CaseInsensitive)) {
+            if (!progress.Next()) {
+                read = false;
+                break;
+            }
+            const qsizetype start = at + 2;
+            const qsizetype end = all.indexOf(u'\r', start);
+            const QStringView record = all.sliced(start, (end < 0 ? all.size() : end) - start);
+            const QString lon = PcxCoordinate(record, lonColumn, u'e', u'w');
+            const QString lat = PcxCoordinate(record, latColumn, u'n', u's');
+            if (lon.isEmpty() || lat.isEmpty())
+                continue; // no coordinates: no point
+            QStringView name = nameColumn == 0 ? QStringView() : FromColumn(record, nameColumn);
+            name = name.first(qMin<qsizetype>(41, name.size())).trimmed();
+            AddImportedPoint(frame.FormVexa, L1, L2, FormIndex, lon, lat,
+                             CleanImportName(name.isEmpty() ? unnamed : name.toString()), u"0");
+        }
+        MakeLastPointDestination(L1, L2);
+    }
+    return read;
+}
+
+bool SpecialPCX(FormatFrame &frame, const QString &Naam, TListView &L1, TListView &L2, TFormMaps *FormIndex)
+{
+    QStringList lines;
+    if (!ReadFormatLines(Naam, &lines))
+        return RefuseFile(FormatMessage::M21);
+    int added = 0, dropped = 0;
+    {
+        // The window shows while the points are added; it counts nothing and
+        // has no Cancel.
+        ImportProgress progress(frame);
+        for (const QString &line : std::as_const(lines)) {
+            if (!IsMarkerListData(line))
+                continue;
+            const qsizetype first = line.indexOf(u',');
+            const qsizetype second = first < 0 ? -1 : line.indexOf(u',', first + 1);
+            if (second < 0) {
+                ++dropped;
+                continue;
+            }
+            const QStringView view(line);
+            AddImportedPoint(frame.FormVexa, L1, L2, FormIndex, ImportCoordinate(view.first(first)),
+                             ImportCoordinate(view.sliced(first + 1, second - first - 1)),
+                             CleanImportName(line.sliced(second + 1)), u"0");
+            ++added;
+        }
+        MakeLastPointDestination(L1, L2);
+    }
+    if (added == 0 && dropped > 0)
+        return RefuseFile(FormatMessage::M22);
+    return true;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// What the Preferences dialog's pages take from the parts of the Preferences
+// that come with their own windows: the map provider and map lists of the Map
+// page, the file-type registration of the General page and the Garmin
+// waypoint-limit dialog. The defaults give empty lists, register nothing
+// (the four boxes stay disabled) and tell the user that a dialog is not
+// available, so the Preferences dialog works without them. The windows that
+// fill them replace the object held by PreferencesServices (SetPages).
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+class OptionsPages
+{
+public:
+    virtual ~OptionsPages();
+
+    // --- Map page
+    // The map types of the provider list ("Google", "OpenStreetMap" ...),
+    // and the maps of a type; empty lists leave the map rows empty.
+    virtual QStringList MapTypes() { return {}; }
+    virtual QStringList Maps(const QString &/*mapType*/) { return {}; }
+    // OK with a map chosen: stores the provider and the map (Google/UseGMaps,
+    // Map/MapName, Map/MapInfo).
+    virtual void StoreMapChoice(const QString &mapType, const QString &map);
+
+    // --- General page: the four file-type boxes (.itn, .ov2, .gpx, .gpi)
+    virtual bool FileTypesAvailable() { return false; }
+    virtual QList<bool> RegisteredFileTypes() { return {false, false, false, false}; }
+    virtual void RegisterFileTypes(const QList<bool> &) {}
+    // The Google Earth repair button.
+    virtual void RepairGoogleEarth();
+
+    // --- Dialogs opened from the pages
+    virtual void ShowGarminLimits(QWidget *parent);
+    virtual void ShowOtherRoutesColours(QWidget *parent);
+};

@@ -1,0 +1,67 @@
+#include "PreferencesServices.h"
+
+#include "OptionsPages.h"
+#include "ui/FormOptions.h"
+
+#include "Dialogs.h"
+#include "InetFile.h"
+#include "Settings.h"
+
+#include <QComboBox>
+
+PreferencesServices::PreferencesServices(FormVexaState &state, Services &services)
+    : state_(state), services_(services), pages_(std::make_unique<OptionsPages>())
+{
+}
+
+PreferencesServices::~PreferencesServices() = default;
+
+void PreferencesServices::SetPages(std::unique_ptr<OptionsPages> pages)
+{
+    if (pages)
+        pages_ = std::move(pages);
+}
+
+void PreferencesServices::ShowFormOptions()
+{
+    if (dialog_) {
+        dialog_->raise();
+        return;
+    }
+    TFormOptions dialog(state_, services_, *pages_);
+    dialog_ = &dialog;
+    struct Closed
+    {
+        TFormOptions *&dialog;
+        ~Closed() { dialog = nullptr; }
+    } closed{dialog_};
+    CurrentDialogSeam()->execModal(&dialog, dialog.objectName());
+}
+
+QString PreferencesServices::ChosenLanguage()
+{
+    return dialog_ ? dialog_->ComboBox1->currentText() : QString();
+}
+
+bool PreferencesServices::GetInetFile(const QString &address, const QString &localFile, bool checkFirst)
+{
+    return TFormOptions::GetInetFile(address, localFile, checkFirst);
+}
+
+void PreferencesServices::Button3Click(QObject *)
+{
+    pages_->RepairGoogleEarth();
+}
+
+void PreferencesServices::ShowFormBackup()
+{
+    ReportFeatureNotAvailable(QStringLiteral("Automatic backup"));
+}
+
+void PreferencesServices::ShowFormSelectMap()
+{
+    ServicesPreferences::ShowFormSelectMap();
+    const bool keyStored = !GetMyProfileString(QStringLiteral("Google"), QStringLiteral("APIKey"), QString()).isEmpty();
+    WriteMyProfileString(QStringLiteral("Google"), QStringLiteral("UseGMaps"),
+                         keyStored ? QStringLiteral("1") : QStringLiteral("0"));
+}

@@ -1,0 +1,133 @@
+#pragma once
+// The Preferences dialog (TFormOptions, "Preferences"). General mode shows
+// seven pages with every user setting (OptionsTable.h): read when it opens,
+// written on OK, after which the main window applies them (it reads
+// lblOptionsChanged). Per-route mode (VexaFileOpts 1) shows only the Route
+// page and edits the options line of the current document
+// (RouteOptionsLine.h); it never writes the settings store.
+//
+// On the first run (Main/OptionsDone not 1) only OK closes the dialog: it
+// shows the first-run values and the country of the system's locale chooses
+// the units and the language.
+
+#include "InetFile.h"
+#include "OptionsRules.h"
+#include "OptionsTable.h"
+#include "Colours.h"
+
+#include <QDialog>
+#include <QHash>
+
+struct FormVexaState;
+class Services;
+class OptionsPages;
+class QAbstractButton;
+class QBoxLayout;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QSlider;
+class QSpinBox;
+class QTabWidget;
+class QTimer;
+class QWidget;
+
+class TFormOptions : public QDialog, public TFormOptionsBase
+{
+public:
+    TFormOptions(FormVexaState &state, Services &services, OptionsPages &pages, QWidget *parent = nullptr);
+    ~TFormOptions() override;
+
+    // Every control by its component name (the table's and the others).
+    template <typename W>
+    W *Control(const char *name) const
+    {
+        return qobject_cast<W *>(controls_.value(QLatin1String(name)));
+    }
+
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *TabSheet[kOptionsPages] = {};
+    QPushButton *BitBtn1 = nullptr, *Button1 = nullptr, *Button2 = nullptr;
+    QComboBox *ComboBox1 = nullptr, *ComboBox2 = nullptr, *ComboBoxMapType = nullptr, *ComboBoxMap = nullptr;
+    QSpinBox *UpDown3 = nullptr, *UpDown4 = nullptr, *UpDown5 = nullptr, *UpDown6 = nullptr, *UpDown7 = nullptr;
+    QSlider *TrackBar1 = nullptr;
+    QScrollBar *ScrollBar1 = nullptr, *ScrollBar2 = nullptr;
+    QLabel *Label9 = nullptr, *Label18 = nullptr, *Label29 = nullptr, *lblHome = nullptr, *Image1 = nullptr,
+           *Panel2 = nullptr, *Panel4 = nullptr;
+    QLineEdit *Edit4 = nullptr, *Edit6 = nullptr;
+    QWidget *PanelPrefsVXR = nullptr;
+    QLabel *Label30 = nullptr, *Label31 = nullptr;
+
+    bool firstRun() const { return firstRun_; }
+    TColor baseColour() const { return baseColour_; }
+
+    // --- Handlers
+    void Button1Click(); // OK
+    void RadioButtonSelectClick(bool garmin);
+    void CheckBox13Click();
+    void CheckBox44Click(QCheckBox *clicked);
+    void CheckBox50Click();
+    void ComboBox2Click();
+    void Image1Click();
+    void Label30Click();
+    void Button10Click();
+    void Button4Click();
+    void UpDown7Changing(int value);
+    void ComboBox1Change();
+    void ComboBoxMapTypeClick();
+    void TabSheetShow(int index);
+
+    void done(int result) override;
+    // The close query of a close request: false on the first run for the
+    // window's close box (fromWindowSystem); a close asked for by the program
+    // itself (the session ending) is accepted without storing anything.
+    bool AcceptsClose(bool fromWindowSystem);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QWidget *MakePage(OptionsPage page, const char *name, const QString &caption);
+    void BuildRow(const OptionSetting &row, QBoxLayout *layout);
+    void BuildCustom(const OptionSetting &row, QBoxLayout *layout);
+    QAbstractButton *Button(const QString &name) const;
+    template <typename W>
+    W *Add(QBoxLayout *layout, const char *name, const QString &caption = QString());
+    QPushButton *Ellipsis(QBoxLayout *row, const char *name);
+
+    void CreateGeneral();
+    void CreatePerRoute();
+    void ReadTable();
+    void ReadCustom();
+    void FirstRunValues();
+    void ShowHome();
+    void RedrawColour();
+    void SetSpeed(int speed);
+    void SetChoice(const OptionSetting &row, int value);
+    int Choice(const OptionSetting &row) const;
+    QString Placeholder() const;
+    QString ActiveTabCaption() const;
+    void OkGeneral();
+    void OkPerRoute();
+    void CloseGeneral();
+
+    FormVexaState &state_;
+    Services &services_;
+    OptionsPages &pages_;
+    QHash<QString, QWidget *> controls_;
+    bool firstRun_ = false;
+    bool filling_ = true; // AanHetInstellen
+    bool perRoute_ = false;
+    bool okPressed_ = false;
+    bool closedByProgram_ = false;
+    int numbering_ = 0; // CheckBox13's three states
+    int garminLimit_ = 250;
+    TColor baseColour_ = 0xFF0000;
+    HomeField home_;
+    QTimer *TimerDialog = nullptr;
+};

@@ -1,0 +1,154 @@
+// Navigon route texts and freshroutes: written, read back, opened through the
+// file dispatch (after the OziExplorer reader declined a ".rte") and saved
+// through Save as.
+#include "FurtherFormatsFixture.h"
+
+#include "ScriptedDialogs.h"
+#include "Settings.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Navigon : public FurtherFormats
+{
+};
+
+TEST_F(Navigon, ARouteTextIsWrittenAndReadBack)
+{
+    Document({"854000|4737000|Z\u00fcrich|0|", "-100000|-200000|B&B >0612|2|"});
+    const QString path = folder.filePath("tour.rt3");
+    ASSERT_TRUE(formats->SaveNavigonRTE(path));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(ReadBytes(folder.filePath("tour.rte")),
+              "[Zurich|][0][10]|||8.54000|47.37000||\r\n[B&B >0612|][0][10]|||-1.00000|-2.00000||\r\n");
+
+    // Not an OziExplorer route: the Navigon reader takes it.
+    TFormMaps read{2};
+    ASSERT_TRUE(Open(folder.filePath("tour.rte"), read.ListView1, read.ListView2, &read));
+    EXPECT_EQ(read.ListView1.Captions(),
+              (QStringList{"854000|4737000|Zurich|0|", "-100000|-200000|B&B >0612|2|"}));
+    EXPECT_EQ(Types(read.ListView1), (QStringList{"0:0", "2:2"}));
+    EXPECT_EQ(GetMyProfileString("Dialog", "IndexImport", ""), "7");
+    EXPECT_FALSE(files->CheckSize);
+}
+
+TEST_F(Navigon, RouteTextRecords)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QStringList lines;
+    } cases[] = {
+        {"[17] wins over [10]",
+         "[A|][10]|||1.0|2.0||[17]|x|y|3.5|4.5[z]|\r\n[B|][8]|||5|6",
+         {"350000|450000|A|0|", "500000|600000|B|2|"}},
+        {"continuation line",
+         "[ Two lines |][0]\r\n  [11]|||7.25|\r\n 8.5\r\n[|][15]|||1|1||",
+         {"725000|850000|Two lines|0|", "100000|100000|WayPoint|2|"}},
+        {"a record without a marker ends the route",
+         "[A|][10]|||1|2||\r\n[Stop|]\r\n[B|][10]|||3|4||",
+         {"100000|200000|A|2|"}},
+        {"a record without both coordinates is no point",
+         "[A|][10]|||1\r\n[B|][10]|1|\r\n[C|][10]|||3|4||",
+         {"300000|400000|C|2|"}},
+        {"only a start", "[Route]\r\n", {}},
+    };
+    for (const auto &c : cases) {
+        TListView L1, L2;
+        EXPECT_TRUE(formats->ImportNavigonRTE(File("r.rte", c.bytes), &L1, &L2, nullptr)) << c.name;
+        EXPECT_EQ(L1.Captions(), c.lines) << c.name;
+    }
+}
+
+TEST_F(Navigon, AFreshrouteIsWrittenAndReadBack)
+{
+    Document(
+        {"100000|5000000|A & B|0|", "200000|5100000|\u03b1Caf\u00e9 \u20ac5|2|", "-300000|-5200000|C|2|"});
+    doc.ListView2.Items(0).Caption = "A & B";
+    doc.ListView2.Items(2).Caption = "C\u03a9";
+    const QString path = folder.filePath("tour.freshroute");
+    ASSERT_TRUE(formats->SaveNavigonFreshroute(path));
+    // ISO-8859-1 bytes as declared: no Greek letter, no euro sign.
+    EXPECT_EQ(ReadBytes(path), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>\n<Route>\n"
+                               "    <Name>A &amp; B to C</Name>\n"
+                               "    <Point>\n        <Name>A &amp; B</Name>\n        <x>1.00000</x>\n"
+                               "        <y>50.00000</y>\n    </Point>\n"
+                               "    <Point>\n        <Name>Caf\xe9 5</Name>\n        <x>2.00000</x>\n"
+                               "        <y>51.00000</y>\n    </Point>\n"
+                               "    <Point>\n        <Name>C</Name>\n        <x>-3.00000</x>\n"
+                               "        <y>-52.00000</y>\n    </Point>\n</Route>\r\n");
+
+    TFormMaps read{2};
+    ASSERT_TRUE(Open(path, read.ListView1, read.ListView2, &read));
+    EXPECT_EQ(
+        read.ListView1.Captions(),
+        (QStringList{"100000|5000000|A & B|0|", "200000|5100000|Caf\u00e9 5|0|", "-300000|-5200000|C|2|"}));
+}
+
+TEST_F(Navigon, FreshroutePoints)
+{
+    const QByteArray head = "<?xml version=\"1.0\"?><ROUTE><Name>x to y</Name>";
+    TListView L1, L2;
+    ASSERT_TRUE(formats->ImportNavigonFreshroute(
+        File("f.freshroute", head + "<Point><x> 1.5 </x><y>2.5</y></Point>"
+                                    "<POINT><NAME></NAME><X>3</X><Y>4</Y></POINT>"
+                                    "<point><name>No position</name><x>5</x></point>"
+                                    "<point><name> A|b &lt;c&gt; </name><y>6</y><x>7</x></point></ROUTE>"),
+        &L1, &L2, nullptr));
+    EXPECT_EQ(L1.Captions(),
+              (QStringList{"150000|250000|WayPoint|0|", "300000|400000||0|", "700000|600000| A_b <c> |2|"}));
+
+    for (const QByteArray &bad :
+         {QByteArray("<Route><Point>"), head, QByteArray("<?xml version=\"1.0\"?><Point>")}) {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("This file does not have a valid format!", 1);
+        TListView none, noNames;
+        EXPECT_FALSE(formats->ImportNavigonFreshroute(File("b.freshroute", bad), &none, &noNames, nullptr))
+            << bad.toStdString();
+    }
+}
+
+TEST_F(Navigon, SaveAsWithTheNavigonEntryWritesTheRouteTextUnderItsName)
+{
+    state.BestandsNaamCaption = myBestandsNaamCaption[1] = folder.filePath("trip");
+    ExtNameCaption = state.PerTab[1].myExtNameCaption = ".itn";
+    Document({"854000|4737000|Z\u00fcrich|0|", "100000|200000|End|2|"});
+    state.DataGewijzigd = state.PerTab[1].myDataGewijzigd = 1;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(folder.filePath("nav.rte"), 11);
+        services.RouteFiles->M_File_SaveAsClick(nullptr);
+    }
+    EXPECT_EQ(ReadBytes(folder.filePath("nav.rte")),
+              "[Zurich|][0][10]|||8.54000|47.37000||\r\n[End|][0][10]|||1.00000|2.00000||\r\n");
+    EXPECT_EQ(ExtNameCaption, ".rt3");
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("nav.rt3")));
+
+    // Save writes the route text again; a ".rte" document is an OziExplorer route.
+    Document({"100000|200000|Only|0|"});
+    state.DataGewijzigd = state.PerTab[1].myDataGewijzigd = 1;
+    services.RouteFiles->M_File_SaveClick(nullptr);
+    EXPECT_EQ(ReadBytes(folder.filePath("nav.rte")), "[Only|][0][10]|||1.00000|2.00000||\r\n");
+    ExtNameCaption = state.PerTab[1].myExtNameCaption = ".rte";
+    state.DataGewijzigd = state.PerTab[1].myDataGewijzigd = 1;
+    services.RouteFiles->M_File_SaveClick(nullptr);
+    EXPECT_TRUE(ReadBytes(folder.filePath("nav.rte")).startsWith("OziExplorer Route File"));
+}
+
+TEST_F(Navigon, AFileThatIsNoRouteIsRefused)
+{
+    for (const QByteArray &bytes :
+         {QByteArray(""), QByteArray("Route\r\n[A|][10]|||1|2||"), QByteArray("\0\x01[", 3)}) {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("This file does not have a valid format!", 1);
+        TFormMaps read{2};
+        EXPECT_FALSE(Open(File("n.rte", bytes), read.ListView1, read.ListView2, &read))
+            << bytes.toStdString();
+        EXPECT_EQ(read.ListView1.Count(), 0);
+    }
+}
+
+} // namespace

@@ -1,0 +1,616 @@
+// The Preferences dialog offscreen, in a private test home, over both
+// settings back ends: the first run, the settings table, the keys moved or
+// cleared once, the device mode, the home location, the per-route mode and
+// the pages that other windows fill.
+#include "PreferencesServices.h"
+#include "ui/FormOptions.h"
+
+#include "FormVexaState.h"
+#include "FoundationLink.h"
+#include "Services.h"
+#include "WindowTranslation.h"
+
+#include "AppGlobals.h"
+#include "Language.h"
+#include "Registry.h"
+#include "ScriptedDialogs.h"
+#include "Settings.h"
+#include "TestFiles.h"
+#include "TestHome.h"
+#include "TestHttpServer.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const QString kFresh = QStringLiteral("0|22|22|0|1|0|0|0|0|#0000ff|5|2|1|1|1|0|1|");
+
+// The map page of the current document: a fresh options line and its zoom.
+class FreshLinePage : public ServicesMapPage
+{
+public:
+    QString MaakOptiesVoorVexaFile(TFormMaps *window) override
+    {
+        ServicesMapPage::MaakOptiesVoorVexaFile(window);
+        return kFresh;
+    }
+    QString CurrentPageField(const QString &field) override { return field == u"curzoom" ? zoom : QString(); }
+    QString zoom = QStringLiteral("11");
+};
+
+class FormOptionsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QFile::remove(platform::Registry::DefaultFilePath());
+        PadDocCaption = dir.path() + "/data/";
+        QDir().mkpath(PadDocCaption);
+        Taal = QStringLiteral("English");
+        TaalBestand = QStringLiteral("English");
+        myLanguageContent.clear();
+        state.CurrentMaxWayPoints = 255;
+        services.MapPage.replace(std::make_unique<FreshLinePage>());
+        services.Preferences.replace(std::make_unique<PreferencesServices>(state, services));
+        RegisterWindowTranslator([this] { ++translations; });
+    }
+    void TearDown() override
+    {
+        RegisterWindowTranslator({});
+        RemovableDevice = 0;
+        PadDocCaption.clear();
+        ExtNameCaption.clear();
+        myLanguageContent.clear();
+        Taal.clear();
+        TaalBestand.clear();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    // Opens the dialog; play acts the user and ends it.
+    void Open(const std::function<void(TFormOptions &)> &play)
+    {
+        dialogs.expectModal("FormOptions", [&](QObject *o) {
+            auto &form = *static_cast<TFormOptions *>(o);
+            play(form);
+            return form.result();
+        });
+        services.Preferences->ShowFormOptions();
+    }
+    void OpenAndOk(const std::function<void(TFormOptions &)> &play = {})
+    {
+        Open([&](TFormOptions &f) {
+            if (play)
+                play(f);
+            f.Button1->click();
+        });
+    }
+    static void Set(const char *section, const char *key, const char *value)
+    {
+        WriteMyProfileString(QLatin1String(section), QLatin1String(key), QLatin1String(value));
+    }
+    static QString Get(const char *section, const char *key)
+    {
+        return GetMyProfileString(QLatin1String(section), QLatin1String(key), QString());
+    }
+    static void Done() { Set("Main", "OptionsDone", "1"); }
+    template <typename W>
+    static W *C(TFormOptions &f, const char *name)
+    {
+        W *w = f.Control<W>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    QTemporaryDir dir{TestHome() + "/options-XXXXXX"};
+    FormVexaState state;
+    Services services;
+    FoundationLink link{services};
+    ScriptedDialogs dialogs;
+    int translations = 0;
+};
+
+class FirstRunTest : public FormOptionsTest, public ::testing::WithParamInterface<int>
+{
+};
+INSTANTIATE_TEST_SUITE_P(BothStores, FirstRunTest, ::testing::Values(0, 1),
+                         [](const auto &info) { return info.param == 1 ? "VexaIni" : "Registry"; });
+
+TEST_P(FirstRunTest, OnlyOkEndsTheFirstRunAndStoresTheFirstRunValues)
+{
+    RemovableDevice = quint8(GetParam());
+    WriteBytes(PadDocCaption + "Vexa_wp_3.vxa", "PK");
+    WriteBytes(PadDocCaption + "Nederlands.kxl", "[Main]\r\nCountry=31;32\r\n");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    Open([&](TFormOptions &f) {
+        EXPECT_TRUE(f.firstRun());
+        EXPECT_FALSE(f.Button2->isEnabled());
+        EXPECT_FALSE(f.BitBtn1->isEnabled());
+        for (OptionsPage page : {PageAdding, PageWaypoints, PageGoogleEarth})
+            EXPECT_FALSE(f.PageControl1->isTabEnabled(page)) << page;
+        f.show();
+        EXPECT_FALSE(f.AcceptsClose(true)) << "the close box does nothing";
+        f.reject();
+        EXPECT_TRUE(f.isVisible()) << "Cancel and Escape do nothing";
+        EXPECT_TRUE(C<QCheckBox>(f, "CheckBox15")->isChecked()) << "country 44 counts in miles";
+        f.Button1->click();
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(Get("Main", "OptionsDone"), "1");
+    EXPECT_EQ(Get("Options", "MAvoidHighways"), "1");
+    EXPECT_EQ(Get("Options", "MAvoidTollRoads"), "1");
+    EXPECT_EQ(Get("Options", "MClustering"), "0");
+    EXPECT_EQ(Get("Options", "MWaypoints"), "2");
+    EXPECT_EQ(Get("Options", "MDisplayMiles"), "1");
+    EXPECT_EQ(Get("Options", "VexaFileTypeDefault"), "1");
+    EXPECT_EQ(Get("Options", "MaxWayPoints"), "255");
+    EXPECT_EQ(Get("Options", "MaxWayPointsG"), "250");
+    EXPECT_EQ(Get("Menu", "RecentCount"), "4");
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    EXPECT_EQ(Get("Options", "MapSize"), QString::number(FirstRunMapSize(screen->logicalDotsPerInch())));
+    EXPECT_EQ(state.lblOptionsChanged.Tag, 1);
+    EXPECT_EQ(state.BezigMetVoorkeuren, 0);
+}
+
+TEST_F(FormOptionsTest, TheSessionEndingClosesTheFirstRunWithoutStoringIt)
+{
+    Open([&](TFormOptions &f) {
+        f.show();
+        EXPECT_TRUE(f.close()) << "a close asked for by the program itself";
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_TRUE(Get("Main", "OptionsDone").isEmpty()) << "the next start shows the first run again";
+    EXPECT_EQ(state.lblOptionsChanged.Tag, 0);
+}
+
+TEST_F(FormOptionsTest, TheCountryOfTheFirstRunChoosesTheLanguage)
+{
+    WriteBytes(PadDocCaption + "Nederlands.kxl", "[Main]\r\nCountry=31;32\r\n");
+    QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
+    Open([&](TFormOptions &f) {
+        EXPECT_EQ(f.ComboBox1->currentText(), "Nederlands");
+        EXPECT_EQ(services.Preferences->ChosenLanguage(), "Nederlands");
+        EXPECT_FALSE(C<QCheckBox>(f, "CheckBox15")->isChecked());
+        f.Button1->click();
+    });
+    EXPECT_EQ(Get("Main", "Language"), "Nederlands");
+    EXPECT_EQ(Taal, "Nederlands");
+    EXPECT_TRUE(services.Preferences->ChosenLanguage().isEmpty());
+}
+
+struct TableCase
+{
+    const char *what;
+    QList<std::pair<const char *, const char *>> stored; // "Section/Key", value
+    std::function<void(TFormOptions &)> play;            // shows and changes
+    QList<std::pair<const char *, const char *>> after;  // after OK ("" cleared)
+};
+
+void PrintTo(const TableCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+class SettingsTableTest : public FormOptionsTest, public ::testing::WithParamInterface<std::tuple<TableCase, int>>
+{
+};
+
+QString Key(const char *path, QString *section)
+{
+    const QString p = QLatin1String(path);
+    *section = p.section(u'/', 0, 0);
+    return p.section(u'/', 1);
+}
+
+TEST_P(SettingsTableTest, ShowsAndStores)
+{
+    const auto &[c, store] = GetParam();
+    RemovableDevice = quint8(store);
+    Done();
+    Set("Main", "ShowMapTab", "0");
+    for (const auto &[path, value] : c.stored) {
+        QString section;
+        const QString key = Key(path, &section);
+        WriteMyProfileString(section, key, QLatin1String(value));
+    }
+    OpenAndOk(c.play);
+    for (const auto &[path, value] : c.after) {
+        QString section;
+        const QString key = Key(path, &section);
+        EXPECT_EQ(GetMyProfileString(section, key, QString()), QLatin1String(value)) << path;
+    }
+}
+
+const TableCase kTable[] = {
+    {"recent count 12 shows 4", {{"Menu/RecentCount", "12"}},
+     [](TFormOptions &f) { EXPECT_EQ(f.UpDown3->value(), 4); }, {{"Menu/RecentCount", "4"}}},
+    {"recent count 6 lowered to 2",
+     {{"Menu/RecentCount", "6"}, {"Menu/Recent2", "b"}, {"Menu/Recent3", "c"}, {"Menu/Recent6", "f"}},
+     [](TFormOptions &f) { f.UpDown3->setValue(2); },
+     {{"Menu/RecentCount", "2"}, {"Menu/Recent2", "b"}, {"Menu/Recent3", ""}, {"Menu/Recent6", ""}}},
+    {"max waypoints 3", {{"Options/MaxWayPoints", "3"}}, [](TFormOptions &f) { EXPECT_EQ(f.UpDown4->value(), 255); },
+     {{"Options/MaxWayPoints", "255"}}},
+    {"max waypoints too large", {{"Options/MaxWayPoints", "900"}}, {}, {{"Options/MaxWayPoints", "255"}}},
+    {"Garmin limit 0 counts as 250", {{"Options/MaxWayPointsG", "0"}},
+     [](TFormOptions &f) { EXPECT_EQ(f.UpDown7->value(), 250); }, {{"Options/MaxWayPointsG", "250"}}},
+    {"Garmin limit 5 shows 1000", {{"Options/MaxWayPointsG", "5"}}, {}, {{"Options/MaxWayPointsG", "1000"}}},
+    {"Garmin limit moves by ten", {{"Options/MaxWayPointsG", "255"}}, [](TFormOptions &f) { f.UpDown7->stepUp(); },
+     {{"Options/MaxWayPointsG", "265"}}},
+    {"flags without their images", {},
+     [](TFormOptions &f) { f.Control<QRadioButton>("RadioButton12b")->click(); }, {{"Options/MWaypoints", "0"}}},
+    {"GPX new format unchecks the old", {{"Options/GPXOldFormatOnly", "1"}},
+     [](TFormOptions &f) {
+         f.Control<QCheckBox>("CheckBox44")->click();
+         EXPECT_FALSE(f.Control<QCheckBox>("CheckBox45")->isChecked());
+     },
+     {{"Options/GPXNewFormatOnly", "1"}, {"Options/GPXOldFormatOnly", "0"}, {"Options/GpxFormatAsk", "1"}}},
+    {"numbering once", {}, [](TFormOptions &f) { f.Control<QCheckBox>("CheckBox13")->click(); },
+     {{"Options/AutoNumber", "1"}}},
+    {"numbering twice", {},
+     [](TFormOptions &f) {
+         for (int i = 0; i < 2; ++i)
+             f.Control<QCheckBox>("CheckBox13")->click();
+         EXPECT_EQ(f.Control<QCheckBox>("CheckBox13")->checkState(), Qt::Checked);
+     },
+     {{"Options/AutoNumber", "2"}}},
+    {"numbering round", {{"Options/AutoNumber", "1"}},
+     [](TFormOptions &f) {
+         EXPECT_EQ(f.Control<QCheckBox>("CheckBox13")->checkState(), Qt::PartiallyChecked);
+         for (int i = 0; i < 2; ++i)
+             f.Control<QCheckBox>("CheckBox13")->click();
+     },
+     {{"Options/AutoNumber", "0"}}},
+    {"earlier map keys", {{"Options/MGoogleMap", "1"}, {"Options/MHybridMap", "1"}}, {},
+     {{"Map/MapName", "Google Hybrid Map"}, {"Options/MGoogleMap", ""}, {"Options/MHybridMap", ""}}},
+    {"receive when minimised", {{"Main/RecMin", "1"}},
+     [](TFormOptions &f) { EXPECT_TRUE(f.Control<QCheckBox>("CheckBox8")->isChecked()); }, {{"Main/RecMin", "1"}}},
+    {"receive when minimised of an earlier version", {{"Options/RecMin", "1"}},
+     [](TFormOptions &f) { EXPECT_TRUE(f.Control<QCheckBox>("CheckBox8")->isChecked()); },
+     {{"Main/RecMin", "1"}, {"Options/RecMin", ""}}},
+    {"receive when minimised unchecked", {{"Main/RecMin", "1"}},
+     [](TFormOptions &f) { f.Control<QCheckBox>("CheckBox8")->click(); }, {{"Main/RecMin", "0"}}},
+    {"non-zero boxes", {{"Options/DisplayDMS", "2"}, {"Options/StartWithPOI", "2"}}, {},
+     {{"Options/DisplayDMS", "1"}, {"Options/StartWithPOI", "0"}}},
+    {"speed without a name kept", {{"Options/MSpeed", "3"}},
+     [](TFormOptions &f) { EXPECT_EQ(f.ComboBox2->currentIndex(), -1); }, {{"Options/MSpeed", "3"}}},
+    {"speed chosen", {}, [](TFormOptions &f) {
+         f.ComboBox2->setCurrentIndex(3);
+         emit f.ComboBox2->activated(3);
+     }, {{"Options/MSpeed", "7"}}},
+    {"zoom from the map", {}, [](TFormOptions &f) {
+         EXPECT_FALSE(f.Control<QPushButton>("Button10")->isEnabled()) << "no document open";
+         f.Button10Click();
+         EXPECT_EQ(f.UpDown5->value(), 11);
+     }, {{"Options/MHomeAltitude", "11"}}},
+    {"arrows zoom above 18", {{"Options/UseArrowsZoom", "25"}}, {}, {{"Options/UseArrowsZoom", "18"}}},
+    {"home with a bar", {}, [](TFormOptions &f) { f.Edit6->setText("a|b"); }, {{"Options/MHome", "a_b"}}},
+    {"route colour and brightness", {{"Options/RouteColor", "#FF0000"}, {"Options/MBrightness", "8"}}, {},
+     {{"Options/RouteColor", "#FF0000"}, {"Options/MBrightness", "8"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, SettingsTableTest, ::testing::Combine(::testing::ValuesIn(kTable), ::testing::Values(0, 1)),
+                         [](const auto &info) {
+                             QString name = QLatin1String(std::get<0>(info.param).what);
+                             name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QString());
+                             return (name + (std::get<1>(info.param) ? "_VexaIni" : "_Registry")).toStdString();
+                         });
+
+TEST_F(FormOptionsTest, TheElevationOptionAsksFirst)
+{
+    Done();
+    OpenAndOk([&](TFormOptions &f) {
+        dialogs.expectMessage("more calculations", MsgBox::IdNo);
+        f.Control<QCheckBox>("CheckBox50")->click();
+        EXPECT_FALSE(f.Control<QCheckBox>("CheckBox50")->isChecked());
+        dialogs.expectMessage("more calculations", MsgBox::IdYes);
+        f.Control<QCheckBox>("CheckBox50")->click();
+        EXPECT_TRUE(f.Control<QCheckBox>("CheckBox50")->isChecked());
+    });
+    EXPECT_EQ(Get("Options", "useElevationData"), "1");
+}
+
+// Everything the settings store holds, as one text.
+QByteArray StoreText()
+{
+    QFile file(RemovableDevice == 1 ? PadDocCaption + "Vexa.ini" : platform::Registry::DefaultFilePath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(FormOptionsTest, OkWithoutChangesLeavesASaneStoreAlone)
+{
+    for (int store : {0, 1}) {
+        RemovableDevice = quint8(store);
+        OpenAndOk(); // the first run writes every setting
+        OpenAndOk(); // the Map page was shown once
+        const QByteArray before = StoreText();
+        ASSERT_FALSE(before.isEmpty());
+        OpenAndOk();
+        EXPECT_EQ(StoreText(), before) << store;
+    }
+}
+
+TEST_F(FormOptionsTest, GarminModeReadsAndWritesItsOwnLargeFileChoice)
+{
+    Done();
+    Set("Options", "DefaultMode", "1");
+    Set("Options", "LargeFile", "1");
+    Set("Options", "LargeFileGarmin", "3");
+    OpenAndOk([&](TFormOptions &f) {
+        EXPECT_TRUE(f.Control<QRadioButton>("RadioButton3")->isChecked()) << "Suggest to split";
+        EXPECT_TRUE(f.Label9->text().contains("Garmin"));
+        EXPECT_FALSE(f.Control<QPushButton>("Button12")->isHidden());
+        EXPECT_TRUE(f.UpDown4->isHidden());
+        EXPECT_EQ(f.Control<QCheckBox>("CheckBox12")->text(), "&Distinct between shaping points and via points");
+        f.Control<QRadioButton>("RadioButton2")->click();
+    });
+    EXPECT_EQ(Get("Options", "LargeFileGarmin"), "2");
+    EXPECT_EQ(Get("Options", "LargeFile"), "1");
+    EXPECT_EQ(state.DefaultMode, 1);
+}
+
+TEST_F(FormOptionsTest, TheWaypointBoxSpeaksTheChosenLanguage)
+{
+    Done();
+    WriteBytes(PadDocCaption + "Deutsch.kxl",
+               "[FormOptions]\r\nCheckBox12=&Wegpunkte und Ziele unterscheiden\r\n[Strings]\r\nS132=[Hier]\r\n");
+    Open([&](TFormOptions &f) {
+        EXPECT_EQ(f.Control<QCheckBox>("CheckBox12")->text(), "&Distinct between waypoints and destinations");
+        f.ComboBox1->setCurrentIndex(f.ComboBox1->findText("Deutsch"));
+        EXPECT_EQ(f.Control<QCheckBox>("CheckBox12")->text(), "&Wegpunkte und Ziele unterscheiden");
+        EXPECT_EQ(Taal, "English");
+        EXPECT_EQ(GetText("FormOptions", "CheckBox12", "as before"), "as before") << "the active language stays";
+        f.Button2->click();
+    });
+    EXPECT_EQ(Taal, "English");
+    EXPECT_TRUE(Get("Main", "Language").isEmpty()) << "Cancel stores nothing";
+}
+
+TEST_F(FormOptionsTest, TheAccountHomeTogglesAndConnectsBothHomes)
+{
+    Done();
+    Set("Options", "MHome", "Utrecht");
+    Set("Map", "HomePos", "52.1,5.2");
+    OpenAndOk([&](TFormOptions &f) {
+        EXPECT_EQ(f.Edit6->text(), "Utrecht");
+        f.Image1Click();
+        EXPECT_EQ(f.Edit6->text(), "52.1,5.2");
+        EXPECT_FALSE(f.Edit6->isEnabled());
+        EXPECT_EQ(f.UpDown5->value(), 15);
+        f.Image1Click();
+        EXPECT_EQ(f.Edit6->text(), "Utrecht") << "toggled twice: the own home again";
+        EXPECT_TRUE(f.Edit6->isEnabled());
+        f.Image1Click();
+    });
+    // The maps centre on the home in use.
+    EXPECT_EQ(Get("Map", "ConnectBothHomes"), "1");
+    EXPECT_EQ(Get("Options", "MHome"), "52.1,5.2");
+    OpenAndOk([&](TFormOptions &f) {
+        EXPECT_FALSE(f.Edit6->isEnabled());
+        f.Image1Click();
+        EXPECT_EQ(f.Edit6->text(), "[Center each new map here]");
+        EXPECT_TRUE(f.Edit6->isEnabled());
+    });
+    EXPECT_EQ(Get("Options", "MHome"), "");
+    EXPECT_EQ(Get("Map", "ConnectBothHomes"), "0");
+}
+
+TEST_F(FormOptionsTest, TheMapPageWorksWithEmptyListsAndOpensOnceWithoutAHome)
+{
+    Done();
+    OpenAndOk([&](TFormOptions &f) {
+        EXPECT_EQ(f.PageControl1->currentIndex(), int(PageMap)) << "no home yet";
+        EXPECT_EQ(f.ComboBoxMapType->count(), 0);
+        EXPECT_EQ(f.ComboBoxMap->count(), 0);
+        for (const char *box : {"CheckBox1", "CheckBox11", "CheckBox30", "CheckBox36"})
+            EXPECT_FALSE(f.Control<QCheckBox>(box)->isEnabled()) << box;
+    });
+    EXPECT_EQ(Get("Main", "ShowMapTab"), "0");
+    state.SelectRoutePrefs = 1;
+    OpenAndOk([&](TFormOptions &f) { EXPECT_EQ(f.PageControl1->currentIndex(), int(PageRoute)); });
+    EXPECT_EQ(state.SelectRoutePrefs, 0);
+}
+
+TEST_F(FormOptionsTest, TheOverlayChoosersNeedTheProductServer)
+{
+    Done();
+    TestHttpServer server;
+    server.route("/", TestHttpServer::Response::ok("site"));
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    const struct
+    {
+        QString page;
+        bool enabled;
+    } cases[] = {{server.url("/"), true}, {QStringLiteral("http://127.0.0.1:%1/").arg(closedPort), false}};
+    for (const auto &c : cases) {
+        state.lblInternetPagina.Caption = c.page;
+        Open([&](TFormOptions &f) {
+            EXPECT_EQ(f.Control<QPushButton>("Button6")->isEnabled(), c.enabled) << c.page.toStdString();
+            EXPECT_EQ(f.Control<QPushButton>("Button7")->isEnabled(), c.enabled);
+            f.Button2->click();
+        });
+    }
+}
+
+TEST_F(FormOptionsTest, TheRoutePageLinkShowsForAnEditableOwnRoute)
+{
+    Done();
+    Set("Main", "ShowMapTab", "0");
+    TFormMaps form;
+    state.PageControl1.Visible = true;
+    state.PageControl1.Pages.append(TTabSheet(1, &form));
+    state.PageControl1.ActivePageIndex = 0;
+    state.CurrentFormMaps = &form;
+    ExtNameCaption = ".vxr";
+    const struct
+    {
+        int readOnly;
+        bool shown;
+    } cases[] = {{0, true}, {1, false}};
+    for (const auto &c : cases) {
+        form.lblReadOnly.Tag = c.readOnly;
+        state.lblRunRouteOptions.Tag = 0;
+        Open([&](TFormOptions &f) {
+            f.PageControl1->setCurrentIndex(PageRoute);
+            EXPECT_EQ(!f.PanelPrefsVXR->isHidden(), c.shown);
+            f.PageControl1->setCurrentIndex(PageGeneral);
+            EXPECT_TRUE(f.PanelPrefsVXR->isHidden());
+            if (c.shown)
+                f.Label30Click();
+            else
+                f.Button2->click();
+        });
+        EXPECT_EQ(state.lblRunRouteOptions.Tag, c.shown ? 1 : 0);
+    }
+    EXPECT_TRUE(form.lblClickOnMap.Caption.endsWith(": double click on the map"));
+    EXPECT_EQ(translations, 2) << "closing translates every window";
+}
+
+// The stick installation answers for the drive it runs from.
+class StickOnline : public ServicesOnline
+{
+public:
+    bool stick = false;
+    bool IsUSBStickVexa(const QString &drive) override
+    {
+        ServicesOnline::IsUSBStickVexa(drive);
+        return stick;
+    }
+};
+
+TEST_F(FormOptionsTest, PortableModeRegistersNothingAndBacksUpOnlyFromTheStick)
+{
+    RemovableDevice = 1;
+    Done();
+    auto online = std::make_unique<StickOnline>();
+    StickOnline *stick = online.get();
+    services.Online.replace(std::move(online));
+    for (bool onStick : {false, true}) {
+        stick->stick = onStick;
+        Open([&](TFormOptions &f) {
+            for (const char *box : {"CheckBox1", "CheckBox11", "CheckBox30", "CheckBox36"}) {
+                EXPECT_FALSE(f.Control<QCheckBox>(box)->isEnabled()) << box;
+                EXPECT_FALSE(f.Control<QCheckBox>(box)->isChecked()) << box;
+            }
+            EXPECT_FALSE(f.Control<QPushButton>("Button3")->isEnabled()) << "no Google Earth repair";
+            EXPECT_FALSE(f.Control<QPushButton>("Button4")->isEnabled()) << "no route colour";
+            EXPECT_EQ(f.BitBtn1->isEnabled(), onStick);
+            f.Button2->click();
+        });
+    }
+}
+
+TEST_F(FormOptionsTest, AChangedHintSettingIsAppliedAtOnce)
+{
+    Done();
+    OpenAndOk();
+    EXPECT_FALSE(services.MainWindow->calls.contains("HintsChange()"));
+    OpenAndOk([](TFormOptions &f) { f.Control<QCheckBox>("CheckBox3")->click(); });
+    EXPECT_TRUE(services.MainWindow->calls.contains("HintsChange()"));
+    EXPECT_EQ(state.Hints, "0");
+    EXPECT_EQ(Get("Options", "ShowHints"), "0");
+}
+
+// --- Per-route mode
+
+class PerRouteTest : public FormOptionsTest
+{
+protected:
+    void SetUp() override
+    {
+        FormOptionsTest::SetUp();
+        Done();
+        state.PageControl1.Visible = true;
+        state.PageControl1.Pages.append(TTabSheet(1, &form));
+        state.PageControl1.Pages.last().Caption = "Alps tour";
+        state.PageControl1.ActivePageIndex = 0;
+        state.CurrentFormMaps = &form;
+        state.VexaFileOpts = 1;
+        for (int type : {100, 1105})
+            form.ListView1.Add().Caption = QStringLiteral("500000|5200000|Stop|%1|").arg(type);
+    }
+    TFormMaps form;
+};
+
+TEST_F(PerRouteTest, OnlyTheRoutePageEditsTheDocumentsLine)
+{
+    form.lblMyOptions.Caption = "0|22|22|1|0|1|1|0|1|#FF0000|7|3|0|1|0|1|0|";
+    const QByteArray store = StoreText();
+    OpenAndOk([&](TFormOptions &f) {
+        EXPECT_EQ(f.PageControl1->count(), 1);
+        EXPECT_EQ(f.PageControl1->tabText(0), "Alps tour");
+        EXPECT_TRUE(f.BitBtn1->isHidden());
+        EXPECT_FALSE(f.UpDown6->isEnabled());
+        EXPECT_TRUE(f.Control<QRadioButton>("RadioButton9b")->isChecked());
+        EXPECT_EQ(f.ScrollBar1->value(), 3);
+        EXPECT_EQ(f.ComboBox2->currentIndex(), 1) << "speed 3 has no name: the general speed's stays";
+        f.Control<QRadioButton>("RadioButton10")->click(); // walk
+    });
+    EXPECT_EQ(form.lblMyOptions.Caption, "0|22|22|1|0|1|1|1|0|#FF0000|7|3|0|1|0|1|0|");
+    EXPECT_EQ(form.ImgRide.Tag, 2);
+    EXPECT_EQ(form.ImgRide.Glyph, "Image3");
+    EXPECT_EQ(form.ListView1.Items(0).Caption, "500000|5200000|Stop|0|");
+    EXPECT_EQ(form.ListView1.Items(1).Caption, "500000|5200000|Stop|5|");
+    EXPECT_EQ(state.Button2Tag, 1);
+    EXPECT_EQ(StoreText(), store) << "the settings store is never written";
+    EXPECT_EQ(state.lblOptionsChanged.Tag, 0);
+}
+
+TEST_F(PerRouteTest, ACycleModeAndAMissingOrBrokenLine)
+{
+    const struct
+    {
+        const char *line;
+        const char *checked;
+        const char *after;
+    } cases[] = {
+        {"0|22|22|0|1|0|0|5|1|#0000ff|5|2|1|1|1|0|1|", "RadioButton11", "0|22|22|0|1|0|0|2|0|#0000FF|5|2|1|1|1|0|1|"},
+        {"", "RadioButton9", "0|22|22|0|1|0|0|0|0|#0000FF|5|2|1|1|1|0|1|"},
+        {"0|22|22|1|0|1|1|0|1|#FF0000|7|3|", "RadioButton9", "0|22|22|0|1|0|0|0|0|#0000FF|5|2|1|1|1|0|1|"},
+        {"0|22|22|1|0|1|1|0|1|#FF0000|7|x|0|1|0|1|0|", "RadioButton9", "0|22|22|0|1|0|0|0|0|#0000FF|5|2|1|1|1|0|1|"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        form.lblMyOptions.Caption = QLatin1String(c.line);
+        OpenAndOk([&](TFormOptions &f) { EXPECT_TRUE(f.Control<QRadioButton>(c.checked)->isChecked()); });
+        EXPECT_EQ(form.lblMyOptions.Caption, QLatin1String(c.after));
+    }
+}
+
+TEST_F(PerRouteTest, CancelChangesNothing)
+{
+    form.lblMyOptions.Caption = "0|22|22|1|0|1|1|0|1|#FF0000|7|3|0|1|0|1|0|";
+    Open([&](TFormOptions &f) {
+        f.Control<QCheckBox>("CheckBox15")->click();
+        f.Button2->click();
+    });
+    EXPECT_EQ(state.Button2Tag, 0);
+    EXPECT_EQ(form.lblMyOptions.Caption, "0|22|22|1|0|1|1|0|1|#FF0000|7|3|0|1|0|1|0|");
+    EXPECT_EQ(form.ListView1.Items(0).Caption, "500000|5200000|Stop|100|");
+    EXPECT_EQ(translations, 0) << "the per-route mode translates nothing";
+}
+
+} // namespace
