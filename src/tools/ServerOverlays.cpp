@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QUrl>
 
+#include <cstdio>
 #include <system_error>
 
 namespace {
@@ -17,21 +18,24 @@ const QLatin1String kOverlayList("M_VexaOVL.vxa");
 const QLatin1String kArchiveEnding(".vxa");
 const QLatin1String kDownloadEnding(".download");
 
+// A download that cannot write its file counts as failed.
+bool Fetch(const QString &address, const QString &file, DownloadLimit limit)
+{
+    try {
+        return TFormOptionsBase::GetInetFile(address, file, true, limit);
+    } catch (const std::system_error &) {
+        return false;
+    }
+}
+
 // Fetches address into target only when the answer is a zip archive; the
 // file already at target stays otherwise.
 bool FetchArchive(const QString &address, const QString &target)
 {
     const QString download = target + kDownloadEnding;
     QFile::remove(download);
-    bool fetched = false;
-    try {
-        fetched = TFormOptionsBase::GetInetFile(address, download, true, ArchiveLimit);
-    } catch (const std::system_error &) {
-        fetched = false;
-    }
-    if (fetched && OverlayArchive(OverlayArchiveKind::Overlay).open(download)) {
-        QFile::remove(target);
-        if (QFile::rename(download, target))
+    if (Fetch(address, download, ArchiveLimit) && OverlayArchive(OverlayArchiveKind::Overlay).open(download)) {
+        if (std::rename(QFile::encodeName(download).constData(), QFile::encodeName(target).constData()) == 0)
             return true;
     }
     QFile::remove(download);
@@ -44,13 +48,7 @@ bool ServerOverlays::DownloadOverlayList()
 {
     const QString base = state_.lblInternetData.Caption;
     const QString local = PadDocCaption + kOverlayList;
-    bool fetched = false;
-    try {
-        fetched = TFormOptionsBase::GetInetFile(base + kOverlayList, local, true, SmallFileLimit);
-    } catch (const std::system_error &) {
-        fetched = false;
-    }
-    if (!fetched) {
+    if (!Fetch(base + kOverlayList, local, SmallFileLimit)) {
         QFile::remove(local);
         return false;
     }
