@@ -3,6 +3,7 @@
 #include "Optimizer.h"
 #include "OverlayTips.h"
 #include "RoadTuning.h"
+#include "ServerOverlays.h"
 
 #include "FormVexaState.h"
 #include "Services.h"
@@ -35,6 +36,7 @@ void ToolsServices::DownloadOverlayFiles()
     if (state_.ServerAvailable != 1 || state_.lblInternetData.Caption.isEmpty())
         return;
     OverlayTips(state_, services_).DownloadTips();
+    ServerOverlays(state_).DownloadOverlayList();
 }
 
 void ToolsServices::StopNewTip()

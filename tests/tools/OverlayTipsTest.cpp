@@ -111,8 +111,10 @@ TEST_F(OverlayTipsTest, HostileKindsAndEntriesWriteNothingOutsideTheirFolder)
     EXPECT_EQ(FolderEntries(TipFolder() + "Good"), (QStringList{"ok.txt", "read.txt"}));
     EXPECT_EQ(FolderEntries(TipFolder()), (QStringList{"Good", "read.txt"}));
     EXPECT_EQ(FolderEntries(PadDocCaption), (QStringList{"Tip", "Vexa_Tip.vxa", "Vexa_Tip_Good.vxa"}));
-    EXPECT_EQ(server.requests().size(), 2 + 2)
-        << "status checks and fetches of the list and the one good kind";
+    qsizetype tipRequests = 0;
+    for (const TestHttpServer::Request &request : server.requests())
+        tipRequests += request.path.startsWith("/vexadata/Vexa_Tip") ? 1 : 0;
+    EXPECT_EQ(tipRequests, 2 + 2) << "status checks and fetches of the list and the one good kind";
 }
 
 TEST_F(OverlayTipsTest, FailedKindFetchListsNoTipsAndMissingTipFilesAreSkipped)
