@@ -3,51 +3,23 @@
 #include "OverlayTips.h"
 #include "ToolsServices.h"
 
-#include "FormVexaState.h"
-#include "Services.h"
-
-#include "AppGlobals.h"
 #include "OverlayFiles.h"
-#include "ZipArchive.h"
 
-#include "TestFiles.h"
-#include "TestHttpServer.h"
-
-#include <QDir>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
+#include "DataServerTest.h"
 
 namespace {
 
-using Response = TestHttpServer::Response;
-
-class OverlayTipsTest : public ::testing::Test
+class OverlayTipsTest : public DataServerTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        PadDocCaption = dir.path() + "/data/";
-        ASSERT_TRUE(QDir().mkpath(PadDocCaption));
-        state.ServerAvailable = 1;
-        state.lblInternetData.Caption = server.url("/vexadata/");
-    }
-    void TearDown() override { PadDocCaption.clear(); }
-
     // A kind archive on the server, built from name, content pairs.
     void Archive(const QString &kind, const QList<QPair<QString, QByteArray>> &entries)
     {
-        const QString path = dir.path() + "/" + kind + ".zip";
-        ASSERT_TRUE(WriteZipArchive(path, entries));
-        server.route("/vexadata/Vexa_Tip_" + kind + ".vxa", Response::ok(ReadBytes(path), "application/zip"));
+        server.route("/vexadata/Vexa_Tip_" + kind + ".vxa", Response::ok(Zip(entries), "application/zip"));
     }
     void Run() { planning.DownloadOverlayFiles(); }
     QString Tip(const QString &file) const { return QString::fromLatin1(ReadBytes(TipFolder() + file)); }
 
-    QTemporaryDir dir;
-    TestHttpServer server;
-    FormVexaState state;
-    Services services;
     ToolsServices planning{state, services};
 };
 

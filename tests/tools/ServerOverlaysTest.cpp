@@ -3,43 +3,15 @@
 #include "ServerOverlays.h"
 #include "ToolsServices.h"
 
-#include "FormVexaState.h"
-#include "Services.h"
+#include "DataServerTest.h"
 
-#include "AppGlobals.h"
-#include "ZipArchive.h"
-
-#include "TestFiles.h"
-#include "TestHttpServer.h"
-
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
-using Response = TestHttpServer::Response;
-
-class ServerOverlaysTest : public ::testing::Test
+class ServerOverlaysTest : public DataServerTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        PadDocCaption = dir.path() + "/data/";
-        ASSERT_TRUE(QDir().mkpath(PadDocCaption));
-        state.ServerAvailable = 1;
-        state.lblInternetData.Caption = server.url("/vexadata/");
-    }
-    void TearDown() override { PadDocCaption.clear(); }
-
-    QByteArray Zip(const QList<QPair<QString, QByteArray>> &entries)
-    {
-        const QString path = dir.path() + "/built.zip";
-        EXPECT_TRUE(WriteZipArchive(path, entries));
-        return ReadBytes(path);
-    }
     QStringList Targets() const
     {
         QStringList targets;
@@ -47,11 +19,6 @@ protected:
             targets.append(QString::fromLatin1(request.target));
         return targets;
     }
-
-    QTemporaryDir dir;
-    TestHttpServer server;
-    FormVexaState state;
-    Services services;
 };
 
 TEST_F(ServerOverlaysTest, EveryNamedArchiveIsFetchedOnceAndTheListDeleted)
