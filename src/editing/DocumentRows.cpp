@@ -86,13 +86,6 @@ bool NumberRow(TFormMaps &form, int i, bool numbered)
 
 } // namespace
 
-void SetModified(FormVexaState &FormVexa, const TFormMaps &form)
-{
-    FormVexa.DataGewijzigd = 1;
-    if (form.Tag >= 0 && form.Tag < FormVexa.PerTab.length())
-        FormVexa.PerTab[form.Tag].myDataGewijzigd = 1;
-}
-
 QString NumberPrefix(int row)
 {
     return QString::number(row + 1) + u' ';

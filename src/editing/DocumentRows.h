@@ -13,6 +13,8 @@
 //
 // A place outside the lists is refused (false) and changes nothing.
 
+#include "PointLine.h"
+
 #include <QString>
 
 struct FormVexaState;
@@ -49,9 +51,6 @@ QString NaamWijzigen(FormVexaState &FormVexa, int Locatie, const QString &Naam, 
 
 // The number prefix of row i: i + 1 and a blank.
 QString NumberPrefix(int row);
-
-// Marks the document, and the main window, as modified.
-void SetModified(FormVexaState &FormVexa, const TFormMaps &form);
 
 // Brings the number prefixes of the current document in line with the
 // numbering mode (AutoNumbering.Tag: 0 off, 1 routes, 2 routes and POI lists);

@@ -13,26 +13,13 @@
 #include "Settings.h"
 
 #include <QBuffer>
-#include <QImageReader>
 #include <QImageWriter>
 
 namespace {
 
-// A bitmap larger than this is taken for a damaged file.
-constexpr qint64 kMaxIconPixels = 4096 * 4096;
-
 void IconMessage(const QString &key, const QString &text)
 {
     myMessageBox(GetText(QStringLiteral("Strings"), key, text), MsgBox::IconInformation);
-}
-
-QImage ReadBitmap(const QString &file)
-{
-    QImageReader reader(file, "bmp");
-    const QSize size = reader.size();
-    if (!size.isValid() || qint64(size.width()) * size.height() > kMaxIconPixels)
-        return QImage();
-    return reader.read();
 }
 
 QByteArray BitmapBytes(const QImage &image)
@@ -84,7 +71,7 @@ bool SetPoiIcon(FormVexaState &F, Services &services, const QString &bitmapFile)
     if (!form)
         return false;
     const QString extension = ExtNameCaption.toLower();
-    QImage icon = ReadBitmap(bitmapFile);
+    QImage icon = ReadPoiBitmap(bitmapFile);
     if (icon.isNull()) {
         IconMessage(QStringLiteral("S47_"), QStringLiteral("This is not a valid bitmap file!"));
         return false;

@@ -47,7 +47,7 @@ void TFormVexa::ConnectWaypointCommands()
         {"M_Waypoint_Edit", nullptr, [&editing](QObject *s) { editing.M_Waypoint_EditClick(s); }},
         {"M_Waypoint_First", nullptr, [&editing](QObject *s) { editing.M_Waypoint_FirstClick(s); }},
         {"M_Waypoint_Turn", "BitBtn1_", [&editing](QObject *s) { editing.M_Waypoint_TurnClick(s); }},
-        {"M_Waypoint_Sound", nullptr, [&editing](QObject *s) { editing.M_Waypoint_SoundClick(s); }},
+        {"M_Waypoint_Sound", "SpeedButtonSound", [&editing](QObject *s) { editing.M_Waypoint_SoundClick(s); }},
         {"M_Waypoint_ClosePopUp", nullptr, [&editing](QObject *s) { editing.M_Waypoint_ClosePopUpClick(s); }},
         {"M_Waypoint_Selectall", nullptr,
          [this, &editing](QObject *s) {

@@ -8,8 +8,20 @@
 #include <QBuffer>
 #include <QColor>
 #include <QFileInfo>
+#include <QImageReader>
 
 #include <cmath>
+
+QImage ReadPoiBitmap(const QString &file)
+{
+    // A bitmap larger than this is taken for a damaged file.
+    constexpr qint64 kMaxIconPixels = 4096 * 4096;
+    QImageReader reader(file, "bmp");
+    const QSize size = reader.size();
+    if (!size.isValid() || qint64(size.width()) * size.height() > kMaxIconPixels)
+        return QImage();
+    return reader.read();
+}
 
 bool PoiIconFitsDisplay(const QImage &picture)
 {

@@ -20,6 +20,10 @@ constexpr int PoiIconShownSize = 44;
 // an icon of its own shows and writes.
 QImage DefaultPoiPicture();
 
+// The bitmap file as a picture; a null picture when it is no bitmap or so
+// large that it is taken for a damaged file.
+QImage ReadPoiBitmap(const QString &file);
+
 // True when the picture is no larger than PoiIconShownSize both ways.
 bool PoiIconFitsDisplay(const QImage &picture);
 

@@ -130,6 +130,13 @@ bool IsDocumentOfPOI(const FormVexaState &FormVexa, const TFormMaps &form)
     return IsFileOfPOI(TabExtName(FormVexa, form));
 }
 
+void SetModified(FormVexaState &FormVexa, const TFormMaps &form)
+{
+    FormVexa.DataGewijzigd = 1;
+    if (form.Tag >= 0 && form.Tag < FormVexa.PerTab.length())
+        FormVexa.PerTab[form.Tag].myDataGewijzigd = 1;
+}
+
 QString Tab_GPX_Titel(const FormVexaState &FormVexa, const QString &name)
 {
     QString title = name;

@@ -83,6 +83,9 @@ QString TabExtName(const FormVexaState &FormVexa, const TFormMaps &form);
 // extension, WaypointListServices.h).
 bool IsDocumentOfPOI(const FormVexaState &FormVexa, const TFormMaps &form);
 
+// Marks the document, and the main window, as modified.
+void SetModified(FormVexaState &FormVexa, const TFormMaps &form);
+
 // The tab caption of a GPX part: a name ending in ".gpx" is cut to its bare
 // file name; for a route or track part of the current document the part's
 // name follows in parentheses.

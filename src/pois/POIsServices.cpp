@@ -3,17 +3,23 @@
 #include "RouteSounds.h"
 
 #include "TomTomHome.h"
+#include "ui/FormGpiHints.h"
+#include "ui/FormGpiSound.h"
 #include "ui/FormInstallPOI.h"
 #include "ui/FormSavePOIsTo.h"
+#include "ui/FormSounds.h"
+#include "ui/FormWaypointNotes.h"
 #include "ui/FormXML.h"
 
 #include "FormVexaState.h"
 
 #include "Dialogs.h"
 
+#include <QDialog>
+
 POIsServices::POIsServices(FormVexaState &state, Services &services, const QString &soundsFolder,
                            SoundPlayback::PlayerFactory player)
-    : state_(state), services_(services),
+    : state_(state), services_(services), soundsFolder_(soundsFolder),
       routeSounds_(std::make_unique<RouteSounds>(
           state, services, soundsFolder.isEmpty() ? QString() : soundsFolder + QStringLiteral("default.ogg"))),
       playback_(state, services, player ? std::move(player) : SoundPlayback::PlayerFactory(MakeQtAudioPlayer))
@@ -48,10 +54,57 @@ void POIsServices::ReleaseAudio()
     playback_.ReleaseAudio();
 }
 
+namespace {
+
+void ShowModal(QDialog &dialog)
+{
+    CurrentDialogSeam()->execModal(&dialog, dialog.objectName());
+}
+
+} // namespace
+
+void POIsServices::ShowFormSounds()
+{
+    if (!state_.CurrentFormMaps)
+        return;
+    TFormSounds dialog(state_, services_, *routeSounds_,
+                       soundsFolder_.isEmpty() ? QString() : soundsFolder_ + QStringLiteral("default.ogg"));
+    ShowModal(dialog);
+}
+
+void POIsServices::ShowFormWaypointNotes()
+{
+    if (!state_.CurrentFormMaps)
+        return;
+    TFormWaypointNotes dialog(state_);
+    ShowModal(dialog);
+}
+
+void POIsServices::ShowFormGpiSound()
+{
+    if (!state_.CurrentFormMaps)
+        return;
+    TFormGpiSound dialog(state_, services_,
+                         soundsFolder_.isEmpty() ? QString() : soundsFolder_ + QStringLiteral("default.mp3"));
+    ShowModal(dialog);
+}
+
+void POIsServices::ShowFormGpiImage()
+{
+    TFormGpiImage dialog;
+    ShowModal(dialog);
+}
+
+void POIsServices::ShowFormGpiPossible()
+{
+    TFormGpiPossible dialog;
+    ShowModal(dialog);
+}
+
 void POIsServices::ShowFormXML()
 {
     TFormXML dialog(state_, services_);
-    CurrentDialogSeam()->execModal(&dialog, dialog.objectName());
+    ShowModal(dialog);
 }
 
 void POIsServices::ShowFormInstallPOI(const QString &)
@@ -69,7 +122,7 @@ void POIsServices::ShowFormInstallPOI(const QString &)
         TFormInstallPOI *&window;
         ~Closed() { window = nullptr; }
     } closed{installWindow_};
-    CurrentDialogSeam()->execModal(&dialog, dialog.objectName());
+    ShowModal(dialog);
 }
 
 int POIsServices::ShowFormSavePOIsTo(QString &folder)
@@ -77,7 +130,7 @@ int POIsServices::ShowFormSavePOIsTo(QString &folder)
     state_.LabelCopyPOI.Tag = 0;
     state_.LabelCopyPOI.Caption.clear();
     TFormSavePOIsTo dialog(state_, services_, folder);
-    CurrentDialogSeam()->execModal(&dialog, dialog.objectName());
+    ShowModal(dialog);
     folder = state_.LabelCopyPOI.Tag == 0 ? QString() : state_.LabelCopyPOI.Caption;
     return state_.LabelCopyPOI.Tag;
 }

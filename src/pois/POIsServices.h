@@ -19,7 +19,8 @@ class POIsServices : public ServicesPOIs
 {
 public:
     // soundsFolder: the installation's shared data folder that holds
-    // "default.ogg" (ending in "/"; empty when there is none). player makes
+    // "default.ogg" and "default.mp3" (ending in "/"; empty when there is
+    // none). player makes
     // the sound output when the first sound plays (Qt Multimedia unless given).
     POIsServices(FormVexaState &state, Services &services, const QString &soundsFolder = QString(),
                  SoundPlayback::PlayerFactory player = {});
@@ -33,6 +34,16 @@ public:
     void Afspelen(const QString &soundFile, int slot) override;
     void StopPlaying() override;
     void ReleaseAudio() override;
+
+    // The editors of the selected point: its warning sound (ui/FormSounds.h),
+    // its note (ui/FormWaypointNotes.h); the Garmin proximity alert of the
+    // document (ui/FormGpiSound.h) and the two Garmin hints (ui/FormGpiHints.h).
+    bool SoundWindowAvailable() override { return true; }
+    void ShowFormSounds() override;
+    void ShowFormWaypointNotes() override;
+    void ShowFormGpiSound() override;
+    void ShowFormGpiImage() override;
+    void ShowFormGpiPossible() override;
 
     // The publish window for the current POI document (ui/FormXML.h).
     void ShowFormXML() override;
@@ -50,6 +61,7 @@ public:
 private:
     FormVexaState &state_;
     Services &services_;
+    QString soundsFolder_;
     TFormInstallPOI *installWindow_ = nullptr;
     std::unique_ptr<RouteSounds> routeSounds_;
     SoundPlayback playback_;

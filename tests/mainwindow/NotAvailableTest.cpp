@@ -229,15 +229,6 @@ TEST_F(NotAvailable, EachCommandShowsTheBoxOnceAndChangesNothing)
              QApplication::sendEvent(button, &enter);
              Release(button, Qt::RightButton);
          }},
-        {"the Notes button", "Notes", [](Fixture &f) { Click(f.MainButton("SpeedButtonMakeNotes")); }},
-        {"a double click on a point", "Notes",
-         [](Fixture &f) {
-             QWidget *list = f.window->ListView1->viewport();
-             QTest::mouseDClick(
-                 list, Qt::LeftButton, Qt::NoModifier,
-                 f.window->ListView1->visualItemRect(f.window->ListView1->topLevelItem(0)).center());
-         }},
-        {"Waypoint > Add sound", "Add sound", [](Fixture &f) { Trigger(f.Item("M_Waypoint_Sound")); }},
         {"Waypoint > Search on the map (Ctrl+F)", "Search on the map",
          [](Fixture &f) { Trigger(f.Item("M_Waypoint_SearchOnMap")); }},
         {"the search panel's picture", "Search on the map",
@@ -298,6 +289,51 @@ TEST_F(NotAvailable, TheLibraryCommandsOpenTheLibraryWindow)
         row.run(*this);
         EXPECT_TRUE(shown);
         EXPECT_EQ(state.LibActive, 0);
+        EXPECT_TRUE(dialogs.messagesShown().filter("is not available in this version.").isEmpty());
+    }
+}
+
+// The note and sound editors of a point are built: every way to them opens
+// them on the selected point; the sound editor finds one sound entry a point.
+TEST_F(NotAvailable, ThePointEditorsOpenOnTheSelectedPoint)
+{
+    const struct Row
+    {
+        const char *action;
+        const char *dialog;
+        std::function<void(NotAvailable &)> run;
+    } table[] = {
+        {"the Notes button", "FormWaypointNotes",
+         [](NotAvailable &f) { Click(f.MainButton("SpeedButtonMakeNotes")); }},
+        {"a double click on a point", "FormWaypointNotes",
+         [](NotAvailable &f) {
+             QWidget *list = f.window->ListView1->viewport();
+             QTest::mouseDClick(
+                 list, Qt::LeftButton, Qt::NoModifier,
+                 f.window->ListView1->visualItemRect(f.window->ListView1->topLevelItem(0)).center());
+         }},
+        {"Waypoint > Add sound", "FormSounds", [](NotAvailable &f) { Trigger(f.Item("M_Waypoint_Sound")); }},
+        {"the list's Add a sound button", "FormSounds",
+         [](NotAvailable &f) { Click(f.MainButton("SpeedButtonSound")); }},
+    };
+    for (const Row &row : table) {
+        SCOPED_TRACE(row.action);
+        Show(route);
+        ScriptedDialogs dialogs;
+        dialogs.answerAnyMessage(MsgBox::IdOk);
+        bool shown = false;
+        dialogs.expectModal(row.dialog, [&](QObject *dialog) {
+            shown = true;
+            auto *title = dialog->findChild<QLabel *>("Label1");
+            if (QByteArray(row.dialog) == "FormWaypointNotes")
+                EXPECT_EQ(title->text(), "Start");
+            else
+                EXPECT_EQ(state.CurrentFormMaps->ListViewSounds.Count(), 3);
+            return 0;
+        });
+        row.run(*this);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(shown);
         EXPECT_TRUE(dialogs.messagesShown().filter("is not available in this version.").isEmpty());
     }
 }

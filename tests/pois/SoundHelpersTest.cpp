@@ -3,6 +3,7 @@
 // pause of the polling timers, and one sound through Qt Multimedia without
 // an audio device.
 #include "AudioPlayer.h"
+#include "RecordingPlayer.h"
 #include "SoundFiles.h"
 #include "SoundPlayback.h"
 
@@ -22,25 +23,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The sound output as a list of what it was asked.
-class RecordingPlayer : public AudioPlayer
-{
-public:
-    explicit RecordingPlayer(QStringList &log) : log_(log) {}
-    void play(const QString &file) override
-    {
-        log_ << "play " + file;
-        if (file.endsWith("broken.ogg") && onFailed)
-            onFailed();
-        else if (onDuration)
-            onDuration(1234);
-    }
-    void stop() override { log_ << "stop"; }
-
-private:
-    QStringList &log_;
-};
 
 class PlaybackTest : public ::testing::Test
 {
