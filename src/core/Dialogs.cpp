@@ -15,12 +15,7 @@ public:
     int messageBox(const QString &text, int flags) override
     {
         qWarning("No dialog seam installed; message box not shown: %s", qPrintable(text));
-        const int buttons = flags & 0xF;
-        if (buttons == MsgBox::YesNo)
-            return MsgBox::IdNo;
-        if (buttons == MsgBox::Ok)
-            return MsgBox::IdOk;
-        return MsgBox::IdCancel;
+        return ClosedBoxAnswer(flags);
     }
     QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
     QStringList openFileNames(const QString &, const QString &, const QString &) override { return {}; }
@@ -40,6 +35,16 @@ DialogSeam *g_seam = &g_noDialogs;
 } // namespace
 
 DialogSeam *CurrentDialogSeam() { return g_seam; }
+
+int ClosedBoxAnswer(int flags)
+{
+    const int buttons = flags & 0xF;
+    if (buttons == MsgBox::YesNo)
+        return MsgBox::IdNo;
+    if (buttons == MsgBox::Ok)
+        return MsgBox::IdOk;
+    return MsgBox::IdCancel;
+}
 
 DialogSeam *InstallDialogSeam(DialogSeam *seam)
 {

@@ -97,6 +97,33 @@ DialogSeam *CurrentDialogSeam();
 // Installs a seam and returns the one it replaces. The caller keeps ownership.
 DialogSeam *InstallDialogSeam(DialogSeam *seam);
 
+// The answer of a user who closes the box: Ok for a plain box, No for a
+// yes/no question, Cancel otherwise.
+int ClosedBoxAnswer(int flags);
+
+// While it lives, nothing is shown: every box gets ClosedBoxAnswer, every
+// other dialog counts as cancelled. For steps that must pass over bad input
+// without a word (a server's overlay whose POI file a reader rejects).
+class QuietDialogs final : public DialogSeam
+{
+public:
+    QuietDialogs() : previous_(InstallDialogSeam(this)) {}
+    ~QuietDialogs() override { InstallDialogSeam(previous_); }
+    QuietDialogs(const QuietDialogs &) = delete;
+    QuietDialogs &operator=(const QuietDialogs &) = delete;
+
+    int messageBox(const QString &, int flags) override { return ClosedBoxAnswer(flags); }
+    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QStringList openFileNames(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString existingFolder(const QString &, const QString &) override { return {}; }
+    bool inputText(const QString &, const QString &, QString *) override { return false; }
+    int execModal(QObject *, const QString &) override { return 0; }
+
+private:
+    DialogSeam *previous_;
+};
+
 // The program's one message box, titled with the application title.
 int myMessageBox(const QString &text, int flags);
 

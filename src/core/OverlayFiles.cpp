@@ -379,8 +379,8 @@ OverlayList ParseOverlayList(const QStringList &lines)
             continue;
         }
         const bool removal = line.startsWith(u';');
-        const QString archive = line.mid(removal ? 3 : 2);
-        if (archive.trimmed().isEmpty() || !IsSafeEntryName(archive + QLatin1String(".vxa")))
+        const QString archive = OverlayListArchive(line);
+        if (archive.isEmpty())
             continue;
         if (!list.fetch.contains(archive))
             list.fetch.append(archive);
@@ -390,10 +390,23 @@ OverlayList ParseOverlayList(const QStringList &lines)
     return list;
 }
 
-OverlayList ReadOverlayList(const QString &path)
+QString OverlayListArchive(const QString &line)
+{
+    const QString archive = line.mid(line.startsWith(u';') ? 3 : 2);
+    if (archive.trimmed().isEmpty() || !IsSafeEntryName(archive + QLatin1String(".vxa")))
+        return {};
+    return archive;
+}
+
+QStringList ReadOverlayListLines(const QString &path)
 {
     const std::optional<QByteArray> bytes = ReadOverlayBytes(path, kMaxListBytes);
-    return bytes ? ParseOverlayList(SplitLines(DecodeOverlayText(*bytes))) : OverlayList{};
+    return bytes ? SplitLines(DecodeOverlayText(*bytes)) : QStringList{};
+}
+
+OverlayList ReadOverlayList(const QString &path)
+{
+    return ParseOverlayList(ReadOverlayListLines(path));
 }
 
 // --- Tips

@@ -150,6 +150,13 @@ struct OverlayList
 // Archive names that are no plain file names are left out.
 OverlayList ParseOverlayList(const QStringList &lines);
 OverlayList ReadOverlayList(const QString &path);
+// The lines of the list file as they stand (not trimmed); empty for a missing,
+// unreadable or oversized file.
+QStringList ReadOverlayListLines(const QString &path);
+// The archive name (without ".vxa") a list line names: from the fourth
+// character of a removal line, else from the third; empty when the line names
+// none or a name that is no plain file name.
+QString OverlayListArchive(const QString &line);
 
 // --- Tips
 //

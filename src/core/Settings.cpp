@@ -155,3 +155,9 @@ QString MaakMyDocLocatie(const QString &subFolder)
         return {};
     return result;
 }
+
+bool UsableAsSettingsKey(const QString &key)
+{
+    return !key.trimmed().isEmpty() && !key.contains(u'\r') && !key.contains(u'\n') && !key.contains(u'=') &&
+           !key.trimmed().startsWith(u'[');
+}

@@ -21,6 +21,11 @@ QString GetMyProfileString(const QString &section, const QString &key, const QSt
 // empty entry in "Vexa.ini".
 bool WriteMyProfileString(const QString &section, const QString &key, const QString &value);
 
+// Whether a name (a menu item's, taken from a server's archive) can be a
+// settings key: not blank, no line break, no "=" and no leading "[" (such a
+// key would not read back as one entry).
+bool UsableAsSettingsKey(const QString &key);
+
 // The DWORD under HKEY_CURRENT_USER\<keyPath>; 0 when the key or the value
 // is missing or the value holds more than 4 bytes (shorter data are read as
 // if padded with zero bytes).

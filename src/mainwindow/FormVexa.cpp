@@ -261,6 +261,7 @@ public:
         else if (auto *action = qobject_cast<QAction *>(item))
             action->setVisible(visible);
     }
+    void MirrorOverlayMenus() override { window_.Overlays().MirrorOverlayModel(); }
     void M_Extra_HomeClick() override { window_.M_Extra_HomeWorkClick(true); }
     void M_Extra_WorkClick() override { window_.M_Extra_HomeWorkClick(false); }
     void ExpandWaypoints(const QString &track, int maxPoints) override

@@ -83,8 +83,8 @@ void TFormVexa::ConnectViewMenuAndOtherCommands()
         });
     };
 
-    // --- Overlays: the handlers are there; the items stay disabled until the
-    // overlay operations and their dialogs are built.
+    // --- Overlays: the items switched by the server overlays are built; the
+    // dialogs' items stay disabled until their windows are built.
     using O = OverlayMenus;
     const struct
     {
@@ -107,6 +107,11 @@ void TFormVexa::ConnectViewMenuAndOtherCommands()
                     [this, handler](QObject *item) { ((*overlayMenus_).*handler)(item); });
     }
     action("M_Extra_Overlays_Gas_All")->setCheckable(true);
+    for (const char *name : {"M_Extra_Overlays_Hotels", "M_Extra_Overlays_Gas_Cheap", "M_Extra_Overlays_Gas_All",
+                             "M_Extra_Overlays_Closed", "M_Extra_Overlays_Prohibited"}) {
+        action(name)->setEnabled(true);
+        MarkBuilt(action(name));
+    }
     // The brand and downloaded overlay items are made at run time; their
     // menus report them.
     auto *gas = findChild<QMenu *>(QStringLiteral("M_Extra_Overlays_Gas"));

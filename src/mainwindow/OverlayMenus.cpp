@@ -1,5 +1,6 @@
 #include "OverlayMenus.h"
 
+#include "BuiltCommands.h"
 #include "ControlState.h"
 #include "FormVexaState.h"
 #include "Services.h"
@@ -60,12 +61,6 @@ void RefreshMapsWithNewOptions(FormVexaState &FormVexa, Services &services)
         services.MapPage->ApplyNewOptionsNow();
 }
 
-bool UsableAsSettingsKey(const QString &key)
-{
-    return !key.trimmed().isEmpty() && !key.contains(u'\r') && !key.contains(u'\n') && !key.contains(u'=') &&
-           !key.trimmed().startsWith(u'[');
-}
-
 OverlayMenus::OverlayMenus(FormVexaState &state, Services &services, ControlStateView &view)
     : state_(state), services_(services), view_(view)
 {
@@ -74,6 +69,65 @@ OverlayMenus::OverlayMenus(FormVexaState &state, Services &services, ControlStat
 QAction *OverlayMenus::Item(const char *name)
 {
     return qobject_cast<QAction *>(view_.Component(QLatin1String(name)));
+}
+
+namespace {
+
+// A brand or overlay item as the model describes it, built and enabled.
+QAction *NewOverlayItem(QMenu *menu, const OverlayMenuItem &entry)
+{
+    auto *item = new QAction(entry.caption, menu);
+    item->setObjectName(entry.name);
+    SetTag(item, entry.tag);
+    item->setCheckable(true);
+    item->setChecked(entry.checked);
+    item->setVisible(entry.visible);
+    MarkBuilt(item);
+    return item;
+}
+
+} // namespace
+
+void OverlayMenus::MirrorOverlayModel()
+{
+    OverlayMenuModel &model = state_.OverlayMenu;
+    if (auto *gas = qobject_cast<QMenu *>(view_.Component(QStringLiteral("M_Extra_Overlays_Gas")));
+        gas && model.fuelBrandsRebuilt) {
+        qDeleteAll(FuelBrandItems());
+        QAction *n29 = Item("N29");
+        for (const OverlayMenuItem &entry : std::as_const(model.fuelBrands))
+            gas->insertAction(n29, NewOverlayItem(gas, entry));
+        model.fuelBrandsRebuilt = false;
+    }
+    if (auto *overlays = qobject_cast<QMenu *>(view_.Component(QStringLiteral("M_Extra_Overlays")));
+        overlays && model.overlaysRebuilt) {
+        QList<QAction *> old;
+        for (QAction *item : overlays->actions()) {
+            if (IsOverlayItem(item))
+                old << item;
+        }
+        qDeleteAll(old);
+        for (const OverlayMenuItem &entry : std::as_const(model.overlays))
+            overlays->addAction(NewOverlayItem(overlays, entry));
+        model.overlaysRebuilt = false;
+    }
+    for (auto change = model.designed.cbegin(); change != model.designed.cend(); ++change) {
+        QObject *component = view_.Component(change.key());
+        QAction *item = qobject_cast<QAction *>(component);
+        if (auto *menu = qobject_cast<QMenu *>(component))
+            item = menu->menuAction();
+        if (!item)
+            continue;
+        if (change->checked) {
+            item->setCheckable(true);
+            item->setChecked(*change->checked);
+        }
+        if (change->visible)
+            item->setVisible(*change->visible);
+        if (change->caption)
+            item->setText(*change->caption);
+    }
+    model.designed.clear();
 }
 
 QList<QAction *> OverlayMenus::FuelBrandItems()

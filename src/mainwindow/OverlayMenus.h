@@ -24,10 +24,6 @@ struct FormVexaState;
 // while the tab strip is shown, applies them to the current map at once.
 void RefreshMapsWithNewOptions(FormVexaState &FormVexa, Services &services);
 
-// Whether a component name can be a settings key: no line break, no "=" and
-// no leading "[" (such a key would not read back as one entry).
-bool UsableAsSettingsKey(const QString &key);
-
 class OverlayMenus
 {
 public:
@@ -46,6 +42,12 @@ public:
     void M_Extra_Overlays_POIClick(QObject *sender);
     void M_Extra_Overlays_RoutesClick(QObject *sender);
     void M_Extra_Overlays_RoutesWithPreviewClick(QObject *sender);
+
+    // Brings the menus in line with the overlay set-up's model
+    // (FormVexaState::OverlayMenu): rebuilt brand items go between "N28" and
+    // "N29", rebuilt overlay items after "N25", both replacing the old ones;
+    // the designed items take the noted changes. The notes are cleared.
+    void MirrorOverlayModel();
 
     // The fuel-brand items: Tag 1 in the Fuel submenu, in menu order.
     QList<QAction *> FuelBrandItems();

@@ -12,6 +12,7 @@
 // ProxyServer, TTOnly and the language belong to this state too; they live in AppGlobals.h because the
 // foundation services read them.
 
+#include "OverlayMenuModel.h"
 #include "StateControls.h"
 #include "TabEntries.h"
 #include "UndoActions.h"
@@ -351,6 +352,11 @@ struct FormVexaState
     // The POI overlay file (in the data folder) of each downloaded overlay
     // item of the View menu, by the item's Tag.
     QStringList myOverlayMenuItems;
+    // The lines of the data server's overlay list fetched in this run, as
+    // they stand; empty until a fetch succeeded.
+    QStringList myOVLFiles;
+    // View > Overlays as the overlay set-up built it, for the main window.
+    OverlayMenuModel OverlayMenu;
     StateLabel lblOptionsChanged;      // Tag non-zero: the Preferences changed settings
     StateLabel Email;                  // Caption: the recipient choice ("" cancelled), Tag: the file kind
     StateLabel lblReadOnly;            // Tag: mark the mailed file read-only

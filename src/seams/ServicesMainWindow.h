@@ -143,6 +143,10 @@ public:
     {
         record("SetMenuVisible", itemName, visible);
     }
+    // Brings View > Overlays in line with FormVexaState::OverlayMenu: the
+    // rebuilt brand and overlay items replace the old ones, the designed
+    // items take the changes noted there, and the notes are cleared.
+    virtual void MirrorOverlayMenus() { record("MirrorOverlayMenus"); }
     // Rebuilds the recent-file items from the stored list.
     virtual void ReadRecentFilesMenu() { record("ReadRecentFilesMenu"); }
     // The main window is the foreground window.

@@ -52,6 +52,13 @@ public:
         record("AddClosed", on);
         return false;
     }
+    // Builds the prohibited-road itineraries from the road-ban GPX of the web
+    // site and opens it in a tab; true when it was fetched and converted.
+    virtual bool MakeSperrungenFiles()
+    {
+        record("MakeSperrungenFiles");
+        return false;
+    }
     // Reorders the points of the list (optimisation dialog).
     virtual void PrepareOptimize(QWidget *mainWindow, TListView *pointList)
     {

@@ -1,5 +1,6 @@
 #include "ToolsServices.h"
 
+#include "ClosedRoads.h"
 #include "Optimizer.h"
 #include "OverlayTips.h"
 #include "RoadTuning.h"
@@ -36,7 +37,52 @@ void ToolsServices::DownloadOverlayFiles()
     if (state_.ServerAvailable != 1 || state_.lblInternetData.Caption.isEmpty())
         return;
     OverlayTips(state_, services_).DownloadTips();
-    ServerOverlays(state_).DownloadOverlayList();
+    ServerOverlays(state_, services_).DownloadOverlayList();
+}
+
+void ToolsServices::DisplayOverlays()
+{
+    ServerOverlays(state_, services_).DisplayOverlays();
+}
+
+void ToolsServices::ExtraTankStations()
+{
+    ServerOverlays(state_, services_).ExtraTankStations();
+}
+
+void ToolsServices::ExtraOverlays()
+{
+    ServerOverlays(state_, services_).ExtraOverlays();
+}
+
+bool ToolsServices::AddOverlay(const QString &archiveName, bool on)
+{
+    return ServerOverlays(state_, services_).AddOverlay(archiveName, on);
+}
+
+void ToolsServices::AddThesePOI2Overlay(const QString &poiFile)
+{
+    ServerOverlays(state_, services_).AddThesePOI2Overlay(poiFile);
+}
+
+void ToolsServices::RemoveThesePOI2Overlay(const QString &poiFile)
+{
+    ServerOverlays(state_, services_).RemoveThesePOI2Overlay(poiFile);
+}
+
+bool ToolsServices::AddProhibited(bool on)
+{
+    return ClosedRoads(state_, services_).Switch(ProhibitedRoadNames, on);
+}
+
+bool ToolsServices::AddClosed(bool on)
+{
+    return ClosedRoads(state_, services_).Switch(ClosedRoadNames, on);
+}
+
+bool ToolsServices::MakeSperrungenFiles()
+{
+    return ClosedRoads(state_, services_).MakeSperrungenFiles();
 }
 
 void ToolsServices::StopNewTip()

@@ -13,8 +13,20 @@ class ToolsServices : public ServicesPlanning
 public:
     ToolsServices(FormVexaState &state, Services &services) : state_(state), services_(services) {}
 
-    // The tip steps (OverlayTips); nothing while no data server answered.
+    // The tip steps (OverlayTips), then the overlay list (ServerOverlays);
+    // nothing while no data server answered.
     void DownloadOverlayFiles() override;
+    // The server overlays (ServerOverlays.h).
+    void DisplayOverlays() override;
+    void ExtraTankStations() override;
+    void ExtraOverlays() override;
+    bool AddOverlay(const QString &archiveName, bool on) override;
+    void AddThesePOI2Overlay(const QString &poiFile) override;
+    void RemoveThesePOI2Overlay(const QString &poiFile) override;
+    // Closed and prohibited roads (ClosedRoads.h).
+    bool AddProhibited(bool on) override;
+    bool AddClosed(bool on) override;
+    bool MakeSperrungenFiles() override;
     // Ends the new-tip mode of the current document: its page field
     // "prepnewtip" emptied, its timer and hint panel stopped. Nothing without
     // a document.

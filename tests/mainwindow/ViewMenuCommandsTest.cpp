@@ -357,6 +357,56 @@ TEST_F(ViewMenuCommandsTest, NamesFromTheServerNeverReachOtherSettingsOrFolders)
     EXPECT_TRUE(Calls(*planning).isEmpty());
 }
 
+TEST_F(ViewMenuCommandsTest, OverlaySetUpIsMirroredIntoTheMenus)
+{
+    OverlayMenuModel &model = state.OverlayMenu;
+    model.fuelBrands = {{"M_Gas_Esso", "&Esso", 1, true}, {"M_Gas_Shell__A_", "&Shell (A)", 1, false}};
+    model.overlays = {{"M_Overlay_Foo", "&Titre", 2, true}};
+    model.fuelBrandsRebuilt = model.overlaysRebuilt = true;
+    model.SetVisible("N28", true);
+    model.SetChecked("M_Extra_Overlays_Closed", true);
+    model.SetVisible("M_Extra_Overlays_Passes", true);
+    model.SetCaption("M_Extra_Overlays_Passes", "&Alpine passes (Route tracks)...");
+
+    services.MainWindow->MirrorOverlayMenus();
+
+    QStringList gas;
+    for (const QAction *item : window->findChild<QMenu *>("M_Extra_Overlays_Gas")->actions())
+        gas << item->objectName();
+    EXPECT_EQ(gas, (QStringList{"M_Extra_Overlays_Gas_Cheap", "N28", "M_Gas_Esso", "M_Gas_Shell__A_", "N29",
+                                "M_Extra_Overlays_Gas_All"}));
+    EXPECT_EQ(window->Overlays().FuelBrandItems(), (QList<QAction *>{Item("M_Gas_Esso"), Item("M_Gas_Shell__A_")}));
+    EXPECT_TRUE(Item("M_Gas_Esso")->isChecked());
+    EXPECT_TRUE(Item("M_Gas_Shell__A_")->isEnabled());
+    EXPECT_TRUE(Item("N28")->isVisible());
+    EXPECT_TRUE(Item("M_Extra_Overlays_Closed")->isChecked());
+    EXPECT_TRUE(Item("M_Extra_Overlays_Passes")->isVisible());
+    EXPECT_EQ(Item("M_Extra_Overlays_Passes")->text(), "&Alpine passes (Route tracks)...");
+    EXPECT_TRUE(model.designed.isEmpty());
+
+    // A mirrored overlay item switches its POI file through the handlers.
+    QAction *foo = Item("M_Overlay_Foo");
+    ASSERT_NE(foo, nullptr);
+    EXPECT_TRUE(window->Overlays().IsOverlayItem(foo));
+    state.myOverlayMenuItems = {QString(), QString(), "Foo.ov2"};
+    Calls(*planning).clear();
+    foo->trigger();
+    EXPECT_FALSE(foo->isChecked());
+    EXPECT_EQ(Calls(*planning), QStringList{"RemoveThesePOI2Overlay(" + PadDocCaption + "Foo.ov2)"});
+
+    // A rebuild replaces the old items; an untouched list stays.
+    model.fuelBrands = {{"M_Gas_Aral", "&Aral", 1}};
+    model.fuelBrandsRebuilt = true;
+    services.MainWindow->MirrorOverlayMenus();
+    EXPECT_EQ(window->Overlays().FuelBrandItems(), QList<QAction *>{Item("M_Gas_Aral")});
+    EXPECT_EQ(Item("M_Gas_Esso"), nullptr);
+    EXPECT_EQ(Item("M_Overlay_Foo"), foo);
+    model.overlays.clear();
+    model.overlaysRebuilt = true;
+    services.MainWindow->MirrorOverlayMenus();
+    EXPECT_EQ(Item("M_Overlay_Foo"), nullptr);
+}
+
 TEST_F(ViewMenuCommandsTest, DialogsRefreshTheMapsOnlyWhenTheyChangedSomething)
 {
     OpenDocuments();
@@ -402,10 +452,16 @@ TEST_F(ViewMenuCommandsTest, DialogsRefreshTheMapsOnlyWhenTheyChangedSomething)
 
 TEST_F(ViewMenuCommandsTest, OverlayItemsStayDisabledUntilTheirPartsAreBuilt)
 {
-    for (const char *name : {"M_Extra_Overlays_Hotels", "M_Extra_Overlays_Gas_Cheap",
-                             "M_Extra_Overlays_Closed", "M_Extra_Overlays_POI", "M_Extra_Overlays_Routes",
+    for (const char *name : {"M_Extra_Overlays_Passes", "M_Extra_Overlays_POI", "M_Extra_Overlays_Routes",
                              "M_View_Tips_Find", "M_View_Tips_New", "M_Waypoint_Mark_W1"})
         EXPECT_FALSE(Item(name)->isEnabled()) << name;
+    // The server overlays are built; All and Entrance prohibited show once
+    // the overlay set-up asks for them.
+    for (const char *name : {"M_Extra_Overlays_Hotels", "M_Extra_Overlays_Gas_Cheap", "M_Extra_Overlays_Gas_All",
+                             "M_Extra_Overlays_Closed", "M_Extra_Overlays_Prohibited"}) {
+        EXPECT_TRUE(IsBuiltCommand(Item(name))) << name;
+        EXPECT_EQ(Item(name)->isEnabled(), Item(name)->isVisible()) << name;
+    }
     for (const char *name : {"MarkW1", "MarkB1"})
         EXPECT_FALSE(window->findChild<QToolButton *>(name)->isEnabled()) << name;
     // The advertising button opens the library, which is built.

@@ -1,17 +1,77 @@
 // The overlay list of the data server and the archives it names, fetched
-// from a stand-in on 127.0.0.1 into a data folder of the test's own.
+// from a stand-in on 127.0.0.1 into a data folder of the test's own; the
+// overlays and menu items the set-up makes of them, read with the real POI
+// reader.
 #include "ServerOverlays.h"
 #include "ToolsServices.h"
 
-#include "DataServerTest.h"
+#include "RouteFilesServices.h"
 
+#include "OverlayFiles.h"
+#include "Registry.h"
+#include "Settings.h"
+
+#include "DataServerTest.h"
+#include "ScriptedDialogs.h"
+
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
+#include <QtEndian>
 
 namespace {
+
+struct Poi
+{
+    qint32 lngE5, latE5;
+    QByteArray name;
+};
+
+// A POI file of ".ov2" records.
+QByteArray Ov2(const QList<Poi> &pois)
+{
+    QByteArray bytes;
+    for (const Poi &poi : pois) {
+        bytes.append(char(2));
+        for (qint32 field : {qint32(14 + poi.name.size()), poi.lngE5, poi.latE5}) {
+            char le[4];
+            qToLittleEndian(field, le);
+            bytes.append(le, 4);
+        }
+        bytes.append(poi.name).append('\0');
+    }
+    return bytes;
+}
+
+QByteArray Bmp(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
 
 class ServerOverlaysTest : public DataServerTest
 {
 protected:
+    void SetUp() override
+    {
+        DataServerTest::SetUp();
+        QFile::remove(platform::Registry::DefaultFilePath());
+        services.RouteFiles.replace(std::make_unique<RouteFilesServices>(state, services));
+        auto tools = std::make_unique<ToolsServices>(state, services);
+        planning = tools.get();
+        services.Planning.replace(std::move(tools));
+    }
+    void TearDown() override
+    {
+        Taal.clear();
+        DataServerTest::TearDown();
+    }
+
     QStringList Targets() const
     {
         QStringList targets;
@@ -19,6 +79,15 @@ protected:
             targets.append(QString::fromLatin1(request.target));
         return targets;
     }
+    void Local(const QString &name, const QList<QPair<QString, QByteArray>> &entries)
+    {
+        WriteBytes(PadDocCaption + name, Zip(entries));
+    }
+    QStringList ServerList() const { return ReadOverlayNameList(ServerPoiOverlayList()); }
+    QList<OverlayMenuItem> &Overlays() { return state.OverlayMenu.overlays; }
+
+    ToolsServices *planning = nullptr;
+    const QByteArray fooPois = Ov2({{488969, 5237403, "Dam"}, {-12345, 4512345, "Quai"}});
 };
 
 TEST_F(ServerOverlaysTest, EveryNamedArchiveIsFetchedOnceAndTheListDeleted)
@@ -55,7 +124,7 @@ TEST_F(ServerOverlaysTest, FailedOrDamagedDownloadsKeepTheEarlierCopy)
     server.route("/vexadata/Foo.vxa", Response::ok("<html>no archive</html>", "application/zip"));
     server.route("/vexadata/Bar.vxa", Response::withStatus(404, "gone"));
 
-    EXPECT_TRUE(ServerOverlays(state).DownloadOverlayList());
+    EXPECT_TRUE(ServerOverlays(state, services).DownloadOverlayList());
 
     EXPECT_EQ(ReadBytes(PadDocCaption + "Foo.vxa"), earlier);
     EXPECT_EQ(ReadBytes(PadDocCaption + "Bar.vxa"), earlier);
@@ -67,10 +136,231 @@ TEST_F(ServerOverlaysTest, WithoutTheListNoArchiveIsFetched)
     server.route("/vexadata/M_VexaOVL.vxa", Response::withStatus(404, "1 Foo\r\n"));
     server.route("/vexadata/Foo.vxa", Response::ok(Zip({{"Foo.ov2", "x"}}), "application/zip"));
 
-    EXPECT_FALSE(ServerOverlays(state).DownloadOverlayList());
+    EXPECT_FALSE(ServerOverlays(state, services).DownloadOverlayList());
 
     EXPECT_TRUE(server.requestsFor("/vexadata/Foo.vxa").isEmpty());
     EXPECT_TRUE(FolderEntries(PadDocCaption).isEmpty());
+}
+
+TEST_F(ServerOverlaysTest, ListedOverlayBecomesACheckedItemTitledInTheActiveLanguage)
+{
+    Taal = U("Fran\u00e7ais");
+    server.route("/vexadata/M_VexaOVL.vxa", Response::ok("1 Head\r\n-----\r\n1 Foo\r\n0 Plain\r\n1 Empty\r\n1 Bar\r\n"));
+    const QByteArray foo = Zip({{"Foo.ov2", fooPois},
+                                {"Foo.bmp", Bmp(40, 30)},
+                                {"Foo.otl", "\xEF\xBB\xBF[Language]\r\nEnglish=Title\r\nFrancais=Titre\r\n"}});
+    server.route("/vexadata/Foo.vxa", Response::ok(foo, "application/zip"));
+    server.route("/vexadata/Plain.vxa",
+                 Response::ok(Zip({{"Plain.ov2", Ov2({{100000, 200000, "P"}})}}), "application/zip"));
+    server.route("/vexadata/Empty.vxa", Response::ok(Zip({{"notes.otl", "x"}}), "application/zip"));
+    server.route("/vexadata/Bar.vxa", Response::ok(Zip({{"Bar (2).ov2", fooPois}}), "application/zip"));
+
+    planning->DownloadOverlayFiles();
+    planning->ExtraOverlays();
+
+    // The head line and the separator count, so the first item has Tag 2; an
+    // archive without a POI file adds no item.
+    EXPECT_EQ(Overlays(), (QList<OverlayMenuItem>{{"M_Overlay_Foo", "&Titre", 2, true},
+                                                  {"M_Overlay_Plain", "&Plain", 3, false},
+                                                  {"M_Overlay_Bar__2_", "&Bar (2)", 4, true}}));
+    EXPECT_EQ(state.myOverlayMenuItems, (QStringList{"", "", "Foo.ov2", "Plain.ov2", "Bar (2).ov2"}));
+    EXPECT_EQ(ServerList(), (QStringList{"Foo", "Bar (2)"}));
+    const std::optional<PoiOverlay> overlay = ReadPoiOverlay(PoiOverlayTextFile("Foo"));
+    ASSERT_TRUE(overlay);
+    ASSERT_EQ(overlay->pois.size(), 2);
+    EXPECT_EQ(overlay->pois[0].latE5, 5237403);
+    EXPECT_EQ(overlay->pois[0].lngE5, 488969);
+    EXPECT_EQ(overlay->pois[1].name, "Quai");
+    EXPECT_EQ(ReadBytes(PoiOverlayFolder("Foo") + "Foo.ov2"), fooPois);
+    const QImage icon(PoiOverlayFolder("Foo") + "Foo.bmp");
+    EXPECT_EQ(icon.size(), QSize(22, 22));
+    EXPECT_EQ(ReadBytes(PoiOverlayFolder("Foo") + "Foo.bmp").mid(28, 2), QByteArray("\x18\0", 2)) << "24 bits";
+    EXPECT_FALSE(QFile::exists(PoiOverlayTextFile("Plain")));
+    EXPECT_EQ(services.MainWindow->calls.count("MirrorOverlayMenus()"), 1);
+}
+
+TEST_F(ServerOverlaysTest, MenuSettingsDecideOverTheListFlag)
+{
+    state.myOVLFiles = {"-----", "1 Foo", "0 Bar"};
+    Local("Foo.vxa", {{"Foo.ov2", fooPois}});
+    Local("Bar.vxa", {{"Bar.ov2", fooPois}});
+    WriteMyProfileString("Menu", "M_Overlay_Foo", "0");
+    WriteMyProfileString("Menu", "M_Overlay_Bar", "1");
+
+    planning->ExtraOverlays();
+
+    ASSERT_EQ(Overlays().size(), 2);
+    EXPECT_FALSE(Overlays()[0].checked);
+    EXPECT_TRUE(Overlays()[1].checked);
+    EXPECT_EQ(ServerList(), QStringList{"Bar"});
+    EXPECT_FALSE(QFile::exists(PoiOverlayTextFile("Foo")));
+}
+
+TEST_F(ServerOverlaysTest, ListWithoutSeparatorFetchesEveryArchiveButMakesNoItem)
+{
+    server.route("/vexadata/M_VexaOVL.vxa", Response::ok("1 Foo\r\n1 Bar\r\n"));
+    for (const char *name : {"Foo", "Bar"})
+        server.route(QString("/vexadata/%1.vxa").arg(name).toLatin1(),
+                     Response::ok(Zip({{QString(name) + ".ov2", fooPois}}), "application/zip"));
+
+    planning->DownloadOverlayFiles();
+    planning->ExtraOverlays();
+
+    EXPECT_TRUE(QFile::exists(PadDocCaption + "Foo.vxa"));
+    EXPECT_TRUE(QFile::exists(PadDocCaption + "Bar.vxa"));
+    EXPECT_TRUE(Overlays().isEmpty());
+    EXPECT_TRUE(ServerList().isEmpty());
+}
+
+TEST_F(ServerOverlaysTest, RemovalLineTakesTheOverlayOffTheMaps)
+{
+    const struct
+    {
+        bool pngIcon;
+        bool folderStays;
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto &c : cases) {
+        Local("Foo.vxa", {{"Foo.ov2", fooPois}});
+        WriteBytes(PadDocCaption + "Foo.ov2", fooPois);
+        if (c.pngIcon)
+            WriteBytes(PadDocCaption + "Foo.png", "png");
+        planning->AddThesePOI2Overlay(PadDocCaption + "Foo.ov2");
+        AddToOverlayNameList(ServerPoiOverlayList(), "Other");
+        ASSERT_TRUE(QFile::exists(PoiOverlayTextFile("Foo")));
+        state.myOVLFiles = {"-----", ";1 Foo"};
+
+        planning->ExtraOverlays();
+
+        EXPECT_FALSE(QFile::exists(PoiOverlayTextFile("Foo")));
+        EXPECT_FALSE(QFile::exists(PoiOverlayFolder("Foo") + "Foo.ov2"));
+        EXPECT_EQ(QFile::exists(PoiOverlayFolder("Foo")), c.folderStays);
+        EXPECT_EQ(ServerList(), QStringList{"Other"});
+        EXPECT_TRUE(Overlays().isEmpty());
+        QFile::remove(PadDocCaption + "Foo.png");
+        QDir(OverlayPoisFolder()).removeRecursively();
+        QFile::remove(ServerPoiOverlayList());
+    }
+}
+
+TEST_F(ServerOverlaysTest, OldVideoRoutesGoUpToTheFirstGap)
+{
+    for (const char *file : {"VideoRoute1.txt", "VideoRoute2.txt", "VideoRoute4.txt"})
+        WriteBytes(OverlayTracksFolder() + file, "x");
+    WriteOverlayNameList(ServerPoiOverlayList(), {"VideoRoute", "VideoRoute", "Foo"});
+
+    EXPECT_TRUE(ServerOverlays(state, services).RemoveOldVideoRoutes());
+
+    EXPECT_EQ(FolderEntries(OverlayTracksFolder()), QStringList{"VideoRoute4.txt"});
+    EXPECT_EQ(ServerList(), QStringList{"Foo"});
+}
+
+TEST_F(ServerOverlaysTest, FuelBrandsStandBetweenTheSeparatorsAndAllAppearsWithTwo)
+{
+    const QByteArray pois = Ov2({{100000, 200000, "Station"}});
+    // One brand: its item and N28; All and N29 stay hidden.
+    Local("M_Gas.vxa", {{"Shell (A).ov2", pois}, {"Shell (A).bmp", Bmp(4, 4)}});
+    planning->ExtraTankStations();
+    EXPECT_EQ(state.OverlayMenu.fuelBrands, (QList<OverlayMenuItem>{{"M_Gas_Shell__A_", "&Shell (A)", 1}}));
+    EXPECT_EQ(state.OverlayMenu.designed["N28"].visible, true);
+    EXPECT_EQ(state.OverlayMenu.designed["N29"].visible, false);
+    EXPECT_EQ(state.OverlayMenu.designed["M_Extra_Overlays_Gas_All"].visible, false);
+    EXPECT_TRUE(ServerList().isEmpty());
+
+    // Two brands with All on: every brand drawn and hidden, N29 hidden.
+    state.OverlayMenu = {};
+    Local("M_Gas.vxa", {{"Esso.ov2", pois}, {"Shell (A).ov2", pois}});
+    WriteMyProfileString("Menu", "OverlaysGasAll", "1");
+    planning->ExtraTankStations();
+    ASSERT_EQ(state.OverlayMenu.fuelBrands.size(), 2);
+    for (const OverlayMenuItem &brand : state.OverlayMenu.fuelBrands)
+        EXPECT_FALSE(brand.visible) << brand.name.toStdString();
+    EXPECT_EQ(state.OverlayMenu.designed["M_Extra_Overlays_Gas_All"].visible, true);
+    EXPECT_EQ(state.OverlayMenu.designed["M_Extra_Overlays_Gas_All"].checked, true);
+    EXPECT_EQ(state.OverlayMenu.designed["N29"].visible, false);
+    EXPECT_EQ(ServerList(), (QStringList{"Esso", "Shell (A)"}));
+}
+
+TEST_F(ServerOverlaysTest, IconFollowsThePoiFileAndTheListHoldsItOnce)
+{
+    const struct
+    {
+        const char *beside; // icon file beside the POI file
+        const char *icon;   // what the overlay folder holds
+    } cases[] = {{"Foo.png", "Foo.png"}, {"Foo_x2.bmp", "Foo.bmp"}, {nullptr, "Foo.bmp"}};
+    for (const auto &c : cases) {
+        WriteBytes(PadDocCaption + "Foo.ov2", fooPois);
+        if (c.beside)
+            WriteBytes(PadDocCaption + c.beside, QString(c.beside).endsWith(".png") ? Bmp(30, 30) : Bmp(44, 44));
+        planning->AddThesePOI2Overlay(PadDocCaption + "Foo.ov2");
+        planning->AddThesePOI2Overlay(PadDocCaption + "Foo.ov2");
+
+        QStringList expected{c.icon, "Foo.ov2"};
+        expected.sort();
+        EXPECT_EQ(FolderEntries(PoiOverlayFolder("Foo")), expected);
+        const QImage icon(PoiOverlayFolder("Foo") + c.icon);
+        EXPECT_EQ(icon.size(), QString(c.icon).endsWith(".png") ? QSize(30, 30) : QSize(22, 22)) << c.icon;
+        EXPECT_EQ(ServerList(), QStringList{"Foo"});
+        if (c.beside)
+            QFile::remove(PadDocCaption + c.beside);
+        QDir(OverlayPoisFolder()).removeRecursively();
+    }
+}
+
+TEST_F(ServerOverlaysTest, RejectedPoiFileLeavesNothingBehindAndSaysNothing)
+{
+    ScriptedDialogs dialogs; // expects no message
+    WriteBytes(PadDocCaption + "Bad.ov2", "<html>not a POI file</html>");
+    WriteBytes(PadDocCaption + "Bad.bmp", Bmp(4, 4));
+    AddToOverlayNameList(ServerPoiOverlayList(), "Other");
+
+    planning->AddThesePOI2Overlay(PadDocCaption + "Bad.ov2");
+
+    EXPECT_FALSE(QFile::exists(PoiOverlayFolder("Bad")));
+    EXPECT_FALSE(QFile::exists(PoiOverlayTextFile("Bad")));
+    EXPECT_EQ(ServerList(), QStringList{"Other"});
+}
+
+TEST_F(ServerOverlaysTest, MissingOrDamagedArchivesChangeNothing)
+{
+    WriteBytes(PadDocCaption + "Vexa_Hotels.vxa", "<html>not a zip</html>");
+    for (bool on : {true, false}) {
+        EXPECT_FALSE(planning->AddOverlay("Vexa_Gas", on));
+        EXPECT_FALSE(planning->AddOverlay("Vexa_Hotels", on));
+    }
+    EXPECT_EQ(FolderEntries(PadDocCaption), QStringList{"Vexa_Hotels.vxa"});
+
+    Local("Vexa_Hotels.vxa", {{"Hotels.ov2", fooPois}});
+    EXPECT_TRUE(planning->AddOverlay("Vexa_Hotels", true));
+    EXPECT_EQ(ServerList(), QStringList{"Hotels"});
+    EXPECT_TRUE(planning->AddOverlay("Vexa_Hotels", false));
+    EXPECT_TRUE(ServerList().isEmpty());
+    EXPECT_TRUE(QFile::exists(PoiOverlayTextFile("Hotels"))) << "switching off keeps the files";
+}
+
+TEST_F(ServerOverlaysTest, StartSetUpInstallsWhatTheSettingsSwitchOn)
+{
+    Local("Vexa_Hotels.vxa", {{"Hotels.ov2", fooPois}});
+    Local("Vexa_Gas.vxa", {{"Cheap.ov2", fooPois}});
+    Local("M_ClosedRoads1.vxa", {{"ClosedRoads.ov2", fooPois}});
+    Local("M_ClosedRoads2.vxa", {{"ClosedRoads1.txt", "+++++\r\n1*2|\r\nA\r\n+_+_+end"}});
+    server.route("/vexadata/Videoroutes.vxa",
+                 Response::ok(Zip({{"[VR] Coast.txt", "+++++\r\n1*2|\r\nCoast\r\n+_+_+end"}}), "application/zip"));
+    server.route("/vexadata/Alpenpassen.vxa",
+                 Response::ok(Zip({{"AP - Stelvio.txt", "+++++\r\n1*2|\r\nStelvio\r\n+_+_+end"}}), "application/zip"));
+    WriteBytes(OverlayTracksFolder() + "AP - Stelvio.txt", "old");
+
+    planning->DisplayOverlays();
+
+    // Defaults: closed roads and hotels on, prohibited roads and cheap fuel off.
+    QMap<QString, OverlayMenuChange> &designed = state.OverlayMenu.designed;
+    EXPECT_EQ(designed["M_Extra_Overlays_Closed"].checked, true);
+    EXPECT_EQ(designed["M_Extra_Overlays_Hotels"].checked, true);
+    EXPECT_EQ(designed["M_Extra_Overlays_Gas_Cheap"].checked, false);
+    EXPECT_EQ(designed["M_Extra_Overlays_Prohibited"].checked, false);
+    EXPECT_EQ(designed["M_Extra_Overlays_Prohibited"].visible, true);
+    EXPECT_EQ(ServerList(), (QStringList{"ClosedRoads", "Hotels"}));
+    EXPECT_EQ(FolderEntries(OverlayTracksFolder()), (QStringList{"ClosedRoads1.txt", "[VR] Coast.txt"}));
+    EXPECT_TRUE(server.requestsFor("/vexadata/M_Sperrungen1.vxa").isEmpty());
 }
 
 } // namespace
