@@ -449,6 +449,19 @@ TEST_F(SearchWindow, OneWindowThatClosesWithTheResults)
     EXPECT_FALSE(tools->FormSearchShown());
 }
 
+TEST_F(SearchWindow, ClipboardKeysAreOffWhileTheWindowIsActive)
+{
+    QWidget mainWindow;
+    mainWindow.show();
+    TFormSearch *window = Open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(editing->calls.filter("SetClipBoardMode").value(0), "SetClipBoardMode(1)");
+    mainWindow.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow));
+    EXPECT_EQ(editing->calls.filter("SetClipBoardMode").last(), "SetClipBoardMode(0)");
+}
+
 TEST_F(SearchWindow, OffersOverlaysButTheRoadBansAndSendsOnlyPointsLines)
 {
     const std::pair<const char *, const char *> files[] = {
