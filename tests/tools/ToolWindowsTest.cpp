@@ -595,6 +595,19 @@ TEST_F(OtherRoutesColour, OkStoresAndResendsToEveryTab)
                                          "GetTracksIfAvailable(object, , true, true)"}));
 }
 
+TEST_F(OtherRoutesColour, AStoredTextThatIsNoColourIsNotWrittenBack)
+{
+    for (const char *stored : {"teal", "#00zz80"}) {
+        WriteMyProfileString("Options", "OtherRoutesColor", stored);
+        Show([](TFormOtherRoutesColor &w) {
+            EXPECT_EQ(w.BaseColour(), clNone);
+            w.Button1->click();
+            return w.result();
+        });
+        EXPECT_EQ(GetMyProfileString("Options", "OtherRoutesColor", ""), "#008080") << stored;
+    }
+}
+
 TEST_F(OtherRoutesColour, SpeaksThePreferencesLanguageUntilItCloses)
 {
     ASSERT_TRUE(SaveFileInProperFormat(PadDocCaption + "Deutsch.kxl",
