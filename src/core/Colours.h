@@ -30,3 +30,7 @@ TColor KleurLichterMaken(TColor c);
 // The colour as drawn at a brightness of 5 (lightest) to 10 (as chosen):
 // KleurLichterMaken applied 10 - brightness times; unchanged from 10 up.
 TColor SetColorWithBrightness(TColor c, int brightness);
+
+// The base colour of the other open documents' routes on a map until the
+// user chooses one (Options/OtherRoutesColor).
+inline constexpr char DefaultOtherRoutesColor[] = "#008080";

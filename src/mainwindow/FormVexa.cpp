@@ -234,6 +234,7 @@ public:
         ::ReOpenOldFiles(window_.state_, window_.services_, deleteBackupFiles);
     }
     void HintsChange() override { window_.HintsChange(); }
+    void CloseSearchWindows() override { window_.services_.Planning->CloseSearchWindows(); }
 
     void FormResize() override
     {

@@ -20,6 +20,7 @@
 #include "PortableDeviceServices.h"
 #include "RouteFilesServices.h"
 #include "ToolsServices.h"
+#include "ui/ToolWindows.h"
 #include "TransferServices.h"
 
 #include "OsWrappers.h"
@@ -65,7 +66,7 @@ void RegisterSubsystems(FormVexaState &state, Services &services)
     services.Navigator.replace(std::make_unique<PortableDeviceServices>(state, services));
     services.Devices.replace(std::make_unique<DevicesService>(state, services));
     services.POIs.replace(std::make_unique<POIsServices>(state, services, SharedDataFolder(ExeName())));
-    services.Planning.replace(std::make_unique<ToolsServices>(state, services));
+    services.Planning.replace(std::make_unique<ToolWindowsServices>(state, services));
     services.Online.replace(std::make_unique<HelpAndOnlineServices>(state, services));
     services.Library.replace(std::make_unique<LibraryServices>(state, services));
 }

@@ -1,5 +1,6 @@
 #include "OptionsLine.h"
 
+#include "Colours.h"
 #include "MapEnvironment.h"
 #include "PageChannel.h"
 #include "PageData.h"
@@ -341,7 +342,7 @@ void MaakOptiesKlaar(FormVexaState &FormVexa, Services &services, TFormMaps &for
         Num(Opt("GooglePOI", 1)),
         Num(Opt("OtherRoutesOnMap", 1)),
         Num(Opt("smallShapingPoints", 0)),
-        OptText("OtherRoutesColor", "#008080"),
+        OptText("OtherRoutesColor", DefaultOtherRoutesColor),
         Num(Opt("OtherRoutesBrightness", 5)),
         Num(Opt("OtherRoutesWeight", 5)),
         Num(Opt("useElevationData", 0)),

@@ -1,5 +1,6 @@
 #include "PageResources.h"
 
+#include "Colours.h"
 #include "GifWriter.h"
 #include "ZipArchive.h"
 
@@ -309,7 +310,8 @@ bool ConvertIconColor(const PageResourceContext &context)
     if (source.isNull())
         return false;
     QImage icon = OnWhite(source, IconSize);
-    const QColor c = WebColour(Setting(context, "OtherRoutesColor", "#008080"), "#008080");
+    const QColor c = WebColour(Setting(context, "OtherRoutesColor", QLatin1String(DefaultOtherRoutesColor)),
+                               QLatin1String(DefaultOtherRoutesColor));
     Recolour(&icon, nullptr, c, SettingInt(context, "OtherRoutesBrightness", 5), false, Face(context));
     return bmp2gif(icon, DataFile(context, "iconothertracks.gif"));
 }

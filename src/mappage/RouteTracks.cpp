@@ -1,5 +1,6 @@
 #include "RouteTracks.h"
 
+#include "Colours.h"
 #include "MapEnvironment.h"
 #include "MapPageFiles.h"
 #include "OptionsLine.h"
@@ -292,7 +293,8 @@ bool GetTracksIfAvailable(FormVexaState &FormVexa, TFormMaps *form, QString trac
         mySetFieldValue(own, QStringLiteral("tracksFromAllTabs"), all);
         if (newColour) {
             mySetFieldValue(own, QStringLiteral("myOtherRouteColor"),
-                            GetMyProfileString(kOptionsSection, QStringLiteral("OtherRoutesColor"), QStringLiteral("#008080")));
+                            GetMyProfileString(kOptionsSection, QStringLiteral("OtherRoutesColor"),
+                                               QLatin1String(DefaultOtherRoutesColor)));
             mySetFieldValue(own, QStringLiteral("myOtherRouteBrightness"),
                             QString::number(GetMyProfileInt(kOptionsSection, QStringLiteral("OtherRoutesBrightness"), 5)));
             mySetFieldValue(own, QStringLiteral("myOtherRouteWeight"),

@@ -20,8 +20,3 @@ void OptionsPages::ShowGarminLimits(QWidget *)
 {
     ReportFeatureNotAvailable(QStringLiteral("Garmin waypoint limits"));
 }
-
-void OptionsPages::ShowOtherRoutesColours(QWidget *)
-{
-    ReportFeatureNotAvailable(QStringLiteral("Colours of other routes"));
-}

@@ -36,5 +36,4 @@ public:
 
     // --- Dialogs opened from the pages
     virtual void ShowGarminLimits(QWidget *parent);
-    virtual void ShowOtherRoutesColours(QWidget *parent);
 };

@@ -95,7 +95,20 @@ public:
     virtual bool FormSearchShown() { return false; }
     // Enables or disables the map search window.
     virtual void EnableFormSearch(bool on) { record("EnableFormSearch", on); }
+    // Closes the search-results window and the map search window when they
+    // show (the last tab closed).
+    virtual void CloseSearchWindows() { record("CloseSearchWindows"); }
+    // The information text window of the current document, modal.
     virtual void ShowFormRouteInfo() { record("ShowFormRouteInfo"); }
+    // The look of the other open documents' routes on the maps, modal. While
+    // the Preferences dialog is open it shows itself in the language chosen
+    // there (preferencesLanguage, the display name; empty: the active one)
+    // and puts the active language back when it closes.
+    virtual void ShowFormOtherRoutesColor(const QString &preferencesLanguage)
+    {
+        record("ShowFormOtherRoutesColor", preferencesLanguage);
+        ReportFeatureNotAvailable(QStringLiteral("Colours of other routes"));
+    }
     // The split dialog for the current route, modal: on OK it fills the main
     // window's NieuweInhoud and NieuweInhoudAantalItems, on Cancel it leaves
     // them empty.

@@ -2,12 +2,12 @@
 
 #include "DeviceFileName.h"
 #include "PoiTrail.h"
-#include "ui/TrailColourDialog.h"
 
 #include "FormVexaState.h"
 #include "Services.h"
 
 #include "AppGlobals.h"
+#include "ColourDialog.h"
 #include "DeviceWording.h"
 #include "Dialogs.h"
 #include "Language.h"
@@ -305,7 +305,7 @@ void PoiTrailCommand::M_TomTom_Tracks_ColorClick(QObject *)
         GetMyProfileString(QStringLiteral("Options"), QStringLiteral("TrackTTColor"), kTrailColourDefault));
     if (!preset.isValid())
         preset = QColor(kTrailColourDefault);
-    const std::optional<QColor> chosen = AskTrailColour(preset);
+    const std::optional<QColor> chosen = AskColour(preset);
     if (!chosen)
         return;
     const QString text = TrailColourText(*chosen);

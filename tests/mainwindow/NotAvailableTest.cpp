@@ -22,6 +22,7 @@
 #include "TestFiles.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QLabel>
@@ -201,7 +202,6 @@ TEST_F(NotAvailable, EachCommandShowsTheBoxOnceAndChangesNothing)
         const char *feature; // the command the box names
         std::function<void(Fixture &)> run;
     } table[] = {
-        {"File > Properties", "Properties", [](Fixture &f) { Trigger(f.Item("M_File_Properties")); }},
         {"File > Print", "Print", [](Fixture &f) { Trigger(f.Item("M_File_Print")); }},
         {"File > Save as document", "Save as document",
          [](Fixture &f) { Trigger(f.Item("M_File_Document")); }},
@@ -229,10 +229,6 @@ TEST_F(NotAvailable, EachCommandShowsTheBoxOnceAndChangesNothing)
              QApplication::sendEvent(button, &enter);
              Release(button, Qt::RightButton);
          }},
-        {"Waypoint > Search on the map (Ctrl+F)", "Search on the map",
-         [](Fixture &f) { Trigger(f.Item("M_Waypoint_SearchOnMap")); }},
-        {"the search panel's picture", "Search on the map",
-         [](Fixture &f) { Release(f.DocumentWindow()->findChild<QWidget *>("Image5"), Qt::LeftButton); }},
         {"F8 (update current POI files)", "Update current POI files",
          [](Fixture &f) { Trigger(f.Item("M_TomTom_POI_Update")); }},
         {"the drop-window toggle", "Drag and drop window",
@@ -336,6 +332,74 @@ TEST_F(NotAvailable, ThePointEditorsOpenOnTheSelectedPoint)
         EXPECT_TRUE(shown);
         EXPECT_TRUE(dialogs.messagesShown().filter("is not available in this version.").isEmpty());
     }
+}
+
+// The properties and information windows are built: their commands show
+// them.
+TEST_F(NotAvailable, ThePropertiesAndInformationCommandsOpenTheirWindows)
+{
+    const struct Row
+    {
+        const char *action;
+        const char *window;
+        std::function<void(NotAvailable &)> run;
+    } table[] = {
+        {"File > Properties", "FormProperties", [](NotAvailable &f) { Trigger(f.Item("M_File_Properties")); }},
+        {"the map's information button", "FormRouteInfo",
+         [](NotAvailable &f) { Click(f.DocumentButton("SpeedButton20")); }},
+    };
+    for (const Row &row : table) {
+        SCOPED_TRACE(row.action);
+        Show(route);
+        QCoreApplication::processEvents();
+        ScriptedDialogs dialogs;
+        bool shown = false;
+        dialogs.expectModal(row.window, [&](QObject *) {
+            shown = true;
+            return 0;
+        });
+        row.run(*this);
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(dialogs.messagesShown().isEmpty());
+    }
+}
+
+// The map search window is built: Ctrl+F and the search panel's picture open
+// it, and closing the last document closes it.
+TEST_F(NotAvailable, TheSearchCommandsOpenTheSearchWindow)
+{
+    const struct Row
+    {
+        const char *action;
+        std::function<void(NotAvailable &)> run;
+    } table[] = {
+        {"Waypoint > Search on the map (Ctrl+F)",
+         [](NotAvailable &f) { Trigger(f.Item("M_Waypoint_SearchOnMap")); }},
+        {"the search panel's picture",
+         [](NotAvailable &f) { Release(f.DocumentWindow()->findChild<QWidget *>("Image5"), Qt::LeftButton); }},
+    };
+    for (const Row &row : table) {
+        SCOPED_TRACE(row.action);
+        Show(route);
+        QCoreApplication::processEvents();
+        ScriptedDialogs dialogs;
+        row.run(*this);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(services.Planning->FormSearchShown());
+        auto *search = window->findChild<QDialog *>("FormSearch");
+        ASSERT_NE(search, nullptr);
+        EXPECT_TRUE(search->isVisible());
+        EXPECT_TRUE(dialogs.messagesShown().isEmpty());
+        search->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(services.Planning->FormSearchShown());
+    }
+
+    Trigger(Item("M_Waypoint_SearchOnMap"));
+    ASSERT_TRUE(services.Planning->FormSearchShown());
+    ASSERT_TRUE(services.MainWindow->CloseDocument(state.CurrentFormMaps));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(services.Planning->FormSearchShown()) << "the last tab took the search window with it";
 }
 
 } // namespace

@@ -384,6 +384,26 @@ TEST_F(FormOptionsTest, TheWaypointBoxSpeaksTheChosenLanguage)
     EXPECT_TRUE(Get("Main", "Language").isEmpty()) << "Cancel stores nothing";
 }
 
+TEST_F(FormOptionsTest, TheOtherRoutesButtonOpensTheirLookInTheChosenLanguage)
+{
+    class LookWindow : public ServicesPlanning
+    {
+    public:
+        QStringList languages;
+        void ShowFormOtherRoutesColor(const QString &language) override { languages.append(language); }
+    };
+    auto *look = new LookWindow;
+    services.Planning.replace(std::unique_ptr<ServicesPlanning>(look));
+    Done();
+    WriteBytes(PadDocCaption + "Deutsch.kxl", "[FormOptions]\r\n");
+    Open([&](TFormOptions &f) {
+        f.ComboBox1->setCurrentIndex(f.ComboBox1->findText("Deutsch"));
+        f.Control<QPushButton>("Button13")->click();
+        f.Button2->click();
+    });
+    EXPECT_EQ(look->languages, QStringList{"Deutsch"});
+}
+
 TEST_F(FormOptionsTest, TheAccountHomeTogglesAndConnectsBothHomes)
 {
     Done();

@@ -40,3 +40,9 @@ inline QLabel *PlaceLabel(QWidget *parent, const char *name, const QString &text
     label->setWordWrap(height > 17);
     return label;
 }
+
+// The bottom edge of a placed widget in its parent.
+inline int BottomOf(const QWidget *w)
+{
+    return w->y() + w->height();
+}

@@ -186,9 +186,11 @@ void TFormMapsWindow::CreateMapToolBar()
                      QStringLiteral("Additional information for this file"), QStringLiteral("i"));
     w.SpeedButton25 =
         MapBarButton(PanelButtonsOnLeft, "SpeedButton25", QStringLiteral("Preferences"), QStringLiteral("*"));
-    // GPS position and file information come with their subsystems.
+    // The GPS position comes with its subsystem.
     w.SpeedButton16->setEnabled(false);
     w.SpeedButton20->setEnabled(false);
+    connect(w.SpeedButton20, &QToolButton::clicked, this, [this] { services_.Planning->ShowFormRouteInfo(); });
+    MarkBuilt(w.SpeedButton20);
     int y = 6;
     for (QToolButton *button :
          {w.SpeedButton3, w.SpeedButton17, w.SpeedButtonOtherRoutes, w.SpeedButton16, w.SpeedButton18}) {
@@ -664,6 +666,7 @@ void TFormMapsWindow::ShowMapToolBar()
     MapBarSync(w.SpeedButton22, document_.SpeedButton22);
     MapBarSync(w.SpeedButton24, document_.SpeedButton24);
     MapBarSync(w.SpeedButton26, document_.SpeedButton26);
+    w.SpeedButton20->setEnabled(document_.SpeedButton20.Enabled && IsBuiltCommand(w.SpeedButton20));
     w.SpeedButton25->setEnabled(document_.SpeedButton25.Enabled && IsBuiltCommand(w.SpeedButton25));
     w.PanelDate->setVisible(document_.PanelDate.Visible);
     w.ImgRide->setText(document_.ImgRide.Tag == 0   ? QStringLiteral("Moto")

@@ -11,9 +11,8 @@
 #include "Dialogs.h"
 #include "Extra.h"
 #include "InetFile.h"
+#include "SearchHistory.h"
 #include "Language.h"
-#include "TextFiles.h"
-#include "UtmMercator.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,13 +20,6 @@
 #include <QUrl>
 
 namespace {
-
-constexpr int kSearchHistoryLines = 25;
-
-QString SearchHistoryFile()
-{
-    return PadDocCaption + QStringLiteral("search.vxa");
-}
 
 // The internet-cache folder, made when missing.
 QString SearchRouteCacheFolder()
@@ -38,59 +30,6 @@ QString SearchRouteCacheFolder()
 }
 
 } // namespace
-
-QStringList SearchHistoryAfter(const QStringList &history, const QString &text)
-{
-    const QString lower = text.toLower();
-    int match = -1;
-    for (int i = 0; i < history.size(); ++i) {
-        if (history[i].toLower() == lower)
-            match = i;
-    }
-    QStringList result;
-    if (match >= 0) {
-        result = history;
-        result.move(match, 0);
-        return result;
-    }
-    result.append(text);
-    result += history.mid(0, kSearchHistoryLines - 1);
-    return result;
-}
-
-QStringList LoadSearchHistory()
-{
-    if (!QFile::exists(SearchHistoryFile()))
-        return {};
-    try {
-        return OpenFileForLines(SearchHistoryFile());
-    } catch (const FileError &) {
-        // An unreadable history is no history.
-        return {};
-    }
-}
-
-bool SaveSearchHistory(const QStringList &history)
-{
-    QString text;
-    for (const QString &line : history)
-        text += line + QStringLiteral("\r\n");
-    return SaveFileInProperFormat(SearchHistoryFile(), text, 1);
-}
-
-QString SearchPlaceText(const QString &text)
-{
-    QString place = text;
-    const QString upper = place.toUpper();
-    if (upper.startsWith(u"PC:"))
-        place = place.mid(3).trimmed();
-    else if (upper.startsWith(u"PC :"))
-        place = place.mid(4).trimmed();
-    const QString utm = UTM2LatLng(place);
-    if (!utm.isEmpty())
-        place = utm;
-    return place;
-}
 
 NewTipStep NewTipTick(int timerTag, const QPoint &mouse, const QRect &host)
 {
@@ -143,12 +82,7 @@ bool MapSearch::OpenSearchPanel()
 
 void MapSearch::SearchButtonOKClick()
 {
-    // A line break would split the entry over two lines of the history.
-    QString text = doc_.SearchComboText;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    text.replace(u'\r', u' ');
-    text.replace(u'\n', u' ');
-    text = text.trimmed();
+    const QString text = SearchHistoryLine(doc_.SearchComboText);
     const QStringList history = SearchHistoryAfter(doc_.SearchComboItems, text);
     if (!text.isEmpty() && SaveSearchHistory(history))
         doc_.SearchComboItems = history;
@@ -195,8 +129,7 @@ void MapSearch::SearchComboSelect()
 void MapSearch::Image12Click()
 {
     doc_.SearchComboItems.clear();
-    if (QFile::exists(SearchHistoryFile()))
-        QFile::remove(SearchHistoryFile());
+    ClearSearchHistory();
 }
 
 void MapSearch::Image5Click()

@@ -15,22 +15,6 @@ class Services;
 class TFormMaps;
 struct FormVexaState;
 
-// The history after a search for text (trimmed, line breaks already
-// blanks): an entry equal in any case moves to the top (the last such entry;
-// nothing is dropped), else the text comes first and at most 24 older
-// entries follow.
-QStringList SearchHistoryAfter(const QStringList &history, const QString &text);
-// The data folder's "search.vxa", one search a line; empty when the file is
-// missing or cannot be read.
-QStringList LoadSearchHistory();
-// Writes the history as UTF-8 with a byte-order mark, every line closed by
-// CR LF; the old file stays when the write fails.
-bool SaveSearchHistory(const QStringList &history);
-// What a typed search becomes: without a "PC:" or "PC :" postal-code
-// prefix (any case) and its blanks; a UTM reference as its decimal-degree
-// pair.
-QString SearchPlaceText(const QString &text);
-
 // One tick of the new-tip timer: the pointer in the map host's client
 // coordinates and the host's place in the window. Inside the map the panel
 // follows the pointer (10 right, 20 below; on the first tick inside it comes

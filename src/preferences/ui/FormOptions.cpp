@@ -13,6 +13,7 @@
 #include "DeviceWording.h"
 #include "Dialogs.h"
 #include "Extra.h"
+#include "ColourDialog.h"
 #include "FormInTaal.h"
 #include "Language.h"
 #include "Settings.h"
@@ -64,16 +65,6 @@ QString OneOrZero(bool on)
 void Store(const char *key, const QString &value)
 {
     WriteMyProfileString(kOptionsSection, QLatin1String(key), value);
-}
-
-QColor QtColour(TColor c)
-{
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
-TColor FromQtColour(const QColor &c)
-{
-    return TColor(c.red() | (c.green() << 8) | (c.blue() << 16));
 }
 
 void Paint(QLabel *panel, TColor colour)
@@ -409,7 +400,7 @@ TFormOptions::TFormOptions(FormVexaState &state, Services &services, OptionsPage
         PageControl1->setFocus();
     });
     open("Button12", [this] { pages_.ShowGarminLimits(this); });
-    open("Button13", [this] { pages_.ShowOtherRoutesColours(this); });
+    open("Button13", [this] { services_.Planning->ShowFormOtherRoutesColor(ComboBox1->currentText()); });
     open("Button5", [this] {
         if (services_.Devices->ShowFormSelFavSet())
             state_.FavButton3.Tag = 1;

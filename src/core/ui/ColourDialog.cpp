@@ -1,10 +1,10 @@
-#include "TrailColourDialog.h"
+#include "ColourDialog.h"
 
 #include "Dialogs.h"
 
 #include <QColorDialog>
 
-std::optional<QColor> AskTrailColour(const QColor &preset)
+std::optional<QColor> AskColour(const QColor &preset)
 {
     QColorDialog dialog(preset);
     const QString name = QStringLiteral("ColorDialog1");
@@ -18,4 +18,14 @@ std::optional<QColor> AskTrailColour(const QColor &preset)
     if (!chosen.isValid())
         return std::nullopt;
     return chosen;
+}
+
+QColor QtColour(TColor c)
+{
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+TColor FromQtColour(const QColor &c)
+{
+    return TColor(c.red() | (c.green() << 8) | (c.blue() << 16));
 }
