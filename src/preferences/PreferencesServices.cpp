@@ -69,6 +69,7 @@ void PreferencesServices::ShowFormGoogleAPI()
 
 void PreferencesServices::ShowFormSelectMap()
 {
+    ServicesPreferences::ShowFormSelectMap();
     TFormSelectMap dialog;
     const bool keyStored = !GetMyProfileString(QStringLiteral("Google"), QStringLiteral("APIKey"), QString()).isEmpty();
     (keyStored ? dialog.RadioButton2 : dialog.RadioButton1)->setChecked(true);
