@@ -2079,6 +2079,54 @@
   }
 
   // ------------------------------------------------------------------------
+  // The map previews of the Preferences. The program writes the map to show
+  // ("google": 0 a tile map, 1..4 a Google road, hybrid, satellite or terrain
+  // map; "map1" and "map2": the tile address templates or the attribution;
+  // "maxzoom") and the place ("lat", "lng", "zoom"), then "GO" into
+  // "thisaction". The page keeps "lat", "lng" and "zoom" up to date while the
+  // user moves the map, so the program can carry the place to the other
+  // preview; "shown" tells what it shows. Without the map library (and in
+  // stub mode) it only answers.
+
+  function PreviewPage() {
+    var map = null, tiles = [];
+    if (!Vexa.stubMode() && Vexa.loadLeaflet()) {
+      map = window.L.map(document.getElementById('map'), { worldCopyJump: true });
+      map.attributionControl.setPrefix('');
+      map.setView([52.1, 5.1], 7);
+      map.on('moveend', function () {
+        var c = map.getCenter();
+        Vexa.set('lat', c.lat.toFixed(5));
+        Vexa.set('lng', c.lng.toFixed(5));
+        Vexa.set('zoom', String(map.getZoom()));
+      });
+    }
+    function number(name, fallback) {
+      var v = parseFloat(Vexa.get(name));
+      return isFinite(v) ? v : fallback;
+    }
+    Vexa.watch('thisaction', function (v) {
+      if (v !== 'GO') return;
+      Vexa.set('thisaction', '');
+      var lat = Math.max(-85, Math.min(85, number('lat', 52.1)));
+      var lng = Math.max(-180, Math.min(180, number('lng', 5.1)));
+      var maxZoom = Math.max(1, Math.min(22, Math.round(number('maxzoom', 19))));
+      var zoom = Math.max(0, Math.min(maxZoom, Math.round(number('zoom', 7))));
+      Vexa.set('shown', Vexa.get('google') + '|' + Vexa.get('map1') + '|' + lat + '|' + lng + '|' + zoom);
+      if (!map) return;
+      tiles.forEach(function (t) { map.removeLayer(t); });
+      tiles = [];
+      var t1 = Vexa.get('map1'), t2 = Vexa.get('map2');
+      var attribution = t2 && !/\{[xyz]\}/.test(t2) ? safeAttribution(t2) : '';
+      if (/^https?:\/\//.test(t1))
+        tiles.push(window.L.tileLayer(t1, { maxZoom: maxZoom, attribution: attribution }).addTo(map));
+      if (/^https?:\/\/.*\{[xyz]\}/.test(t2)) tiles.push(window.L.tileLayer(t2, { maxZoom: maxZoom }).addTo(map));
+      map.options.maxZoom = maxZoom;
+      map.setView([lat, lng], zoom);
+    });
+  }
+
+  // ------------------------------------------------------------------------
   // Start: every page declares its fields; the tab page also starts its map.
 
   function start() {
@@ -2087,6 +2135,9 @@
     var kind = document.body ? document.body.getAttribute('data-vexa-page') : '';
     if (kind === 'tab') {
       try { TabPage(); } catch (e) { Vexa.reportError(e); Vexa.mapLoaded(); }
+    }
+    if (kind === 'preview') {
+      try { PreviewPage(); } catch (e) { Vexa.reportError(e); }
     }
     if (typeof window.vexaPageStart === 'function') window.vexaPageStart();
   }

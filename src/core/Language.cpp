@@ -108,6 +108,18 @@ QList<LanguageChoice> AvailableLanguages()
     return choices;
 }
 
+QString LanguageFileOf(const QString &shownName)
+{
+    for (const LanguageChoice &choice : AvailableLanguages())
+        if (choice.displayName.compare(shownName, Qt::CaseInsensitive) == 0)
+            return choice.fileName;
+    const QString folded = StringZonderAccenten(shownName, false);
+    for (const QString &file : LanguageFiles())
+        if (file.chopped(4).compare(folded, Qt::CaseInsensitive) == 0)
+            return file.chopped(4);
+    return folded;
+}
+
 bool AddToLanguageList(const QString &fileName, const QString &displayName)
 {
     return WriteMyPrivateProfileStringANSI("Language", fileName, displayName, PadDocCaption + kLanguageList);
@@ -121,7 +133,7 @@ void LanguagePreview::Begin(bool preferencesOpen, const QString &chosen)
     taal_ = Taal;
     taalBestand_ = TaalBestand;
     Taal = chosen;
-    TaalBestand = StringZonderAccenten(chosen, false);
+    TaalBestand = LanguageFileOf(chosen);
     ActivateLanguage(TaalBestand);
 }
 

@@ -44,6 +44,12 @@ struct LanguageChoice
 // "Languages.vxa" or, without one, by its file name.
 QList<LanguageChoice> AvailableLanguages();
 
+// The base name of the language file of a shown language name: the entry of
+// AvailableLanguages shown by that name (case ignored); else the name without
+// accents, spelt as the language file of the data folder that matches it
+// without regard to case.
+QString LanguageFileOf(const QString &shownName);
+
 // Adds the line fileName=displayName to [Language] of "Languages.vxa".
 bool AddToLanguageList(const QString &fileName, const QString &displayName);
 

@@ -98,10 +98,11 @@ void TFormVexa::ConnectToolsMenu()
     MarkBuilt(action("M_Extra_Options"));
     MarkBuilt(action("M_Extra_OptionsVXR"));
     action("M_Extra_Options")->setEnabled(true);
-    // The commands whose dialogs or subsystems are not built yet go through
-    // the services' stand-ins and stay disabled until those land.
     connect(action("M_Extra_GoogleAPIKey"), &QAction::triggered, this,
             [this] { M_Extra_GoogleAPIKeyClick(services_); });
+    MarkBuilt(action("M_Extra_GoogleAPIKey"));
+    // The commands whose dialogs or subsystems are not built yet go through
+    // the services' stand-ins and stay disabled until those land.
     connect(action("M_Extra_Optimize"), &QAction::triggered, this, [this] {
         M_Extra_OptimizeClick(state_, services_, IsInternetConnected, this,
                               [this](bool open) { housekeeping_->ShowHiddenBrowsers(open); });

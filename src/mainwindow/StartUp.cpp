@@ -247,7 +247,7 @@ private:
         Taal = GetMyProfileString("Main", "Language", QString());
         if (Taal.isEmpty())
             Taal = LanguageForLocale(environment.localeName);
-        TaalBestand = StringZonderAccenten(Taal, false);
+        TaalBestand = LanguageFileOf(Taal);
         ActivateLanguage(TaalBestand);
         window.translate();
         CheckInternetConnection();

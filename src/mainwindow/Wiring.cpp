@@ -16,6 +16,7 @@
 #include "NamesPageBrowser.h"
 #include "PageJobsBrowser.h"
 #include "POIsServices.h"
+#include "PreferencesPages.h"
 #include "PreferencesServices.h"
 #include "PortableDeviceServices.h"
 #include "RouteFilesServices.h"
@@ -54,7 +55,9 @@ private:
 
 void RegisterSubsystems(FormVexaState &state, Services &services)
 {
-    services.Preferences.replace(std::make_unique<PreferencesServices>(state, services));
+    auto preferences = std::make_unique<PreferencesServices>(state, services);
+    preferences->SetPages(std::make_unique<PreferencesPages>());
+    services.Preferences.replace(std::move(preferences));
     services.MapPage.replace(std::make_unique<MapPageServices>(state, services));
     RegisterNamesPageFactory(BrowserNamesPageFactory(state));
     RegisterFieldPageFactory(BrowserFieldPageFactory(state));

@@ -18,6 +18,7 @@
 #include "QtDialogSeam.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
@@ -89,7 +90,10 @@ void CloseWhenNoModalWindow(QWidget *window)
     QWidget *modal = QApplication::activeModalWidget();
     if (modal)
         modal->close();
-    if (modal || QThread::currentThread()->loopLevel() > 1) {
+    // While the start-up still runs (the first start's provider question,
+    // say) the window is not shown yet: it closes once it is, or goes with
+    // the start-up when that ends the program.
+    if (modal || QThread::currentThread()->loopLevel() > 1 || !window->isVisible()) {
         QTimer::singleShot(50, window, [window] { CloseWhenNoModalWindow(window); });
         return;
     }
@@ -121,6 +125,25 @@ void CloseOnTerminationSignal(QWidget *window)
     }
 }
 
+// Test runs set VEXA_TEST_REPORT_READY: a line on the error output for each
+// modal window that opens (by its name), so a test can answer it.
+void ReportModalWindows(QWidget *window)
+{
+    if (qgetenv("VEXA_TEST_REPORT_READY") != "1")
+        return;
+    auto *timer = new QTimer(window);
+    timer->setInterval(100);
+    QObject::connect(timer, &QTimer::timeout, window, [last = QPointer<QWidget>()]() mutable {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == last)
+            return;
+        last = modal;
+        std::fprintf(stderr, "vexa: modal window %s\n", qUtf8Printable(modal->objectName()));
+        std::fflush(stderr);
+    });
+    timer->start();
+}
+
 // Test runs set VEXA_TEST_REPORT_READY: a line on the error output once the
 // message loop runs with the main window shown.
 void ReportWhenReady()
@@ -148,19 +171,25 @@ int RunMainWindow(FormVexaState &state)
     RegisterSubsystems(state, services);
     TFormVexa window(state, services);
     ConfiguredServer server;
+    // Already during the start-up: a question it asks is closed as its Escape
+    // would close it.
+    CloseOnTerminationSignal(&window);
+    ReportModalWindows(&window);
     const StartUpOutcome outcome = window.FormCreate(server, StartUpEnvironment::ForThisProcess());
     switch (outcome.kind) {
     case StartUpOutcome::End:
         return outcome.exitCode;
     case StartUpOutcome::LanguageEditor:
-        // The editor shows instead of the main window; the program ends with it.
+        // The editor shows instead of the main window; the program ends with
+        // it, and a termination signal ends it at once.
+        std::signal(SIGTERM, SIG_DFL);
+        std::signal(SIGINT, SIG_DFL);
         return AnyWindowShows() ? QApplication::exec() : 0;
     case StartUpOutcome::Running:
         break;
     }
     window.show();
     StageLog(QStringLiteral("main window shown"));
-    CloseOnTerminationSignal(&window);
     ReportWhenReady();
     return QApplication::exec();
 }

@@ -1,5 +1,7 @@
 #include "MapEnvironment.h"
 
+#include "FieldPage.h"
+
 #include "OptionsLine.h"
 #include "PageChannel.h"
 
@@ -15,6 +17,7 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -215,14 +218,19 @@ QString Google_In_OSM(const QString &line)
     return adapted;
 }
 
-void MyMapPreview(const FormVexaState &FormVexa, TMapPreview &preview)
+namespace {
+
+// The preview's algorithm over any two pages: set(page, field, value) writes
+// a field of the tile-map page (0) or the Google page (1).
+void ShowMapPreview(const FormVexaState &FormVexa, const QStringList &mapList, const QString &mapName,
+                    bool shownBefore, const std::function<void(int, const QString &, const QString &)> &set)
 {
     int chosen = 0;
-    for (int i = 0; i < preview.MapList.size(); ++i) {
-        if (preview.MapList[i].startsWith(preview.MapName + u'|'))
+    for (int i = 0; i < mapList.size(); ++i) {
+        if (mapList[i].startsWith(mapName + u'|'))
             chosen = i;
     }
-    const QString line = Google_In_OSM(preview.MapList.value(chosen));
+    const QString line = Google_In_OSM(mapList.value(chosen));
     const QStringList fields = line.split(u'|');
     QString map1 = fields.value(1);
     const QString maxZoom = fields.value(2);
@@ -232,12 +240,11 @@ void MyMapPreview(const FormVexaState &FormVexa, TMapPreview &preview)
         map2 = FormVexa.strTile2;
     }
 
-    ChromiumBrowser *const previews[] = {preview.Chromium1, preview.Chromium2};
     auto setBoth = [&](const QString &field, const QString &value) {
-        for (ChromiumBrowser *page : previews)
-            mySetFieldValue(page, field, value);
+        set(0, field, value);
+        set(1, field, value);
     };
-    if (preview.PreviewButton.Tag == 0) {
+    if (!shownBefore) {
         const QString lang = GetText(QStringLiteral("Main"), QStringLiteral("GMLang"), QStringLiteral("nl"));
         if (lang == QLatin1String("en")) {
             setBoth(QStringLiteral("lat"), QStringLiteral("51.505"));
@@ -259,10 +266,10 @@ void MyMapPreview(const FormVexaState &FormVexa, TMapPreview &preview)
     }
 
     for (int i = 0; i < 2; ++i) {
-        mySetFieldValue(previews[i], QStringLiteral("google"), QString::number(i));
-        mySetFieldValue(previews[i], QStringLiteral("map1"), map1);
-        mySetFieldValue(previews[i], QStringLiteral("maxzoom"), maxZoom);
-        mySetFieldValue(previews[i], QStringLiteral("map2"), map2);
+        set(i, QStringLiteral("google"), QString::number(i));
+        set(i, QStringLiteral("map1"), map1);
+        set(i, QStringLiteral("maxzoom"), maxZoom);
+        set(i, QStringLiteral("map2"), map2);
     }
     if (line.contains(QLatin1String("Google")) && !line.contains(QLatin1String("OSM Google"))) {
         int google = 1;
@@ -272,7 +279,29 @@ void MyMapPreview(const FormVexaState &FormVexa, TMapPreview &preview)
             google = 3;
         if (line.contains(QLatin1String("Terrain")))
             google = 4;
-        mySetFieldValue(preview.Chromium2, QStringLiteral("google"), QString::number(google));
+        set(1, QStringLiteral("google"), QString::number(google));
     }
     setBoth(QStringLiteral("thisaction"), QStringLiteral("GO"));
+}
+
+} // namespace
+
+void MyMapPreview(const FormVexaState &FormVexa, TMapPreview &preview)
+{
+    ChromiumBrowser *const previews[] = {preview.Chromium1, preview.Chromium2};
+    ShowMapPreview(FormVexa, preview.MapList, preview.MapName, preview.PreviewButton.Tag != 0,
+                   [&](int page, const QString &field, const QString &value) {
+                       mySetFieldValue(previews[page], field, value);
+                   });
+}
+
+void MyMapPreview(const FormVexaState &FormVexa, const QStringList &mapList, const QString &mapName,
+                  bool shownBefore, FieldPage *osmPage, FieldPage *googlePage)
+{
+    FieldPage *const previews[] = {osmPage, googlePage};
+    ShowMapPreview(FormVexa, mapList, mapName, shownBefore,
+                   [&](int page, const QString &field, const QString &value) {
+                       if (previews[page])
+                           previews[page]->mySetFieldValue(field, value);
+                   });
 }

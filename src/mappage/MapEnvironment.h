@@ -66,6 +66,8 @@ QString Google_In_OSM(const QString &line);
 // first tile template, maximum zoom, second template, each closed by "|"),
 // the chosen map, the preview button (Tag 0 until the preview was first
 // shown) and the two preview pages (tile map, Google map).
+class FieldPage;
+
 struct TMapPreview
 {
     QStringList MapList;
@@ -76,3 +78,7 @@ struct TMapPreview
 };
 // Shows the chosen map in both previews.
 void MyMapPreview(const FormVexaState &FormVexa, TMapPreview &preview);
+// The same on the Preferences' own preview pages (field pages); shownBefore
+// as the preview button's Tag.
+void MyMapPreview(const FormVexaState &FormVexa, const QStringList &mapList, const QString &mapName,
+                  bool shownBefore, FieldPage *osmPage, FieldPage *googlePage);

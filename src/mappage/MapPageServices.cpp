@@ -109,6 +109,12 @@ QString MapPageServices::Google_In_OSM(const QString &mapLine)
     return ::Google_In_OSM(mapLine);
 }
 
+void MapPageServices::MyMapPreview(const QStringList &mapList, const QString &mapName, bool shownBefore,
+                                   FieldPage *osmPage, FieldPage *googlePage)
+{
+    ::MyMapPreview(state_, mapList, mapName, shownBefore, osmPage, googlePage);
+}
+
 QString MapPageServices::getMyTracks(const TListView &list, bool force)
 {
     return ::getMyTracks(state_, services_, list, force);

@@ -30,6 +30,8 @@ public:
     QString MaakOptiesVoorVexaFile(TFormMaps *window) override;
     bool SkipCalculation(TFormMaps *window) override;
     QString Google_In_OSM(const QString &mapLine) override;
+    void MyMapPreview(const QStringList &mapList, const QString &mapName, bool shownBefore, FieldPage *osmPage,
+                      FieldPage *googlePage) override;
     QString getMyTracks(const TListView &list, bool force) override;
     bool GetTracksIfAvailable(TFormMaps *window, const QString &trackText, bool newMap, bool newColour) override;
     void RemoveOtherTracks(TFormMaps *window) override;

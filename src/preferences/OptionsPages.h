@@ -12,6 +12,7 @@
 #include <QStringList>
 
 class QWidget;
+class TFormOptions;
 
 class OptionsPages
 {
@@ -19,13 +20,12 @@ public:
     virtual ~OptionsPages();
 
     // --- Map page
-    // The map types of the provider list ("Google", "OpenStreetMap" ...),
-    // and the maps of a type; empty lists leave the map rows empty.
-    virtual QStringList MapTypes() { return {}; }
-    virtual QStringList Maps(const QString &/*mapType*/) { return {}; }
-    // OK with a map chosen: stores the provider and the map (Google/UseGMaps,
-    // Map/MapName, Map/MapInfo).
-    virtual void StoreMapChoice(const QString &mapType, const QString &map);
+    // Reads the map list anew; the dialog asks when it opens. A list that
+    // cannot be read is told to the user here.
+    virtual void LoadMapList() {}
+    // The map list, one map a line (MapAndDeviceLists.h); empty lists leave
+    // the map rows empty.
+    virtual QStringList MapLines() { return {}; }
 
     // --- General page: the four file-type boxes (.itn, .ov2, .gpx, .gpi)
     virtual bool FileTypesAvailable() { return false; }
@@ -35,5 +35,5 @@ public:
     virtual void RepairGoogleEarth();
 
     // --- Dialogs opened from the pages
-    virtual void ShowGarminLimits(QWidget *parent);
+    virtual void ShowGarminLimits(TFormOptions &options);
 };

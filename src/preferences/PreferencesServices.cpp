@@ -2,12 +2,14 @@
 
 #include "OptionsPages.h"
 #include "ui/FormOptions.h"
+#include "ui/MapDialogs.h"
 
 #include "Dialogs.h"
 #include "InetFile.h"
 #include "Settings.h"
 
 #include <QComboBox>
+#include <QRadioButton>
 
 PreferencesServices::PreferencesServices(FormVexaState &state, Services &services)
     : state_(state), services_(services), pages_(std::make_unique<OptionsPages>())
@@ -55,13 +57,21 @@ void PreferencesServices::Button3Click(QObject *)
 
 void PreferencesServices::ShowFormBackup()
 {
-    ReportFeatureNotAvailable(QStringLiteral("Automatic backup"));
+    TFormBackup dialog(state_, services_, dialog_);
+    CurrentDialogSeam()->execModal(&dialog, dialog.objectName());
+}
+
+void PreferencesServices::ShowFormGoogleAPI()
+{
+    TFormGoogleAPI dialog(state_, services_, dialog_);
+    CurrentDialogSeam()->execModal(&dialog, dialog.objectName());
 }
 
 void PreferencesServices::ShowFormSelectMap()
 {
     ServicesPreferences::ShowFormSelectMap();
+    TFormSelectMap dialog;
     const bool keyStored = !GetMyProfileString(QStringLiteral("Google"), QStringLiteral("APIKey"), QString()).isEmpty();
-    WriteMyProfileString(QStringLiteral("Google"), QStringLiteral("UseGMaps"),
-                         keyStored ? QStringLiteral("1") : QStringLiteral("0"));
+    (keyStored ? dialog.RadioButton2 : dialog.RadioButton1)->setChecked(true);
+    CurrentDialogSeam()->execModal(&dialog, dialog.objectName());
 }

@@ -27,9 +27,12 @@ public:
     // TFormOptions::GetInetFile.
     bool GetInetFile(const QString &address, const QString &localFile, bool checkFirst) override;
     void Button3Click(QObject *sender) override;
+    // The automatic-backup window (ui/MapDialogs.h).
     void ShowFormBackup() override;
-    // Until the map-provider window is built: OpenStreetMap while no Google
-    // Maps key is stored, else Google Maps.
+    // The map-key window, from the menu or the start-up's key request.
+    void ShowFormGoogleAPI() override;
+    // The first start's map-provider window: Google Maps preselected when a
+    // key is stored, else OpenStreetMap.
     void ShowFormSelectMap() override;
 
     // The parts of the dialog's pages that come with other windows.

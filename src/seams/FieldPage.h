@@ -51,6 +51,8 @@ using FieldPageFactory = std::function<std::unique_ptr<FieldPage>(QWidget *host,
 
 // An empty factory unregisters.
 void RegisterFieldPageFactory(FieldPageFactory factory);
+// Whether a factory is registered (pages can be made).
+bool CanCreateFieldPages();
 // A new page from the registered factory; nullptr without one or without a
 // host.
 std::unique_ptr<FieldPage> CreateFieldPage(QWidget *host, const FieldPageRequest &request);

@@ -5,6 +5,7 @@
 class QObject;
 class QWidget;
 
+class FieldPage;     // a browser page of a window above the map pages (FieldPage.h)
 class TFormMaps;     // a document (the model its document window shows)
 class TListView;     // the hidden row list of a document (one point line a row)
 struct TTabSheet;    // a sheet of the main window's tab strip

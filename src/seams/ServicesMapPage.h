@@ -133,6 +133,15 @@ public:
         record("Google_In_OSM", mapLine);
         return mapLine;
     }
+    // The map preview of the Preferences: shows the map named mapName of the
+    // map list (one map a line) in both preview pages (tile maps, Google
+    // maps). Before the preview was first shown (shownBefore false) the pages
+    // also take the position of the current map.
+    virtual void MyMapPreview(const QStringList &mapList, const QString &mapName, bool shownBefore,
+                              FieldPage *osmPage, FieldPage *googlePage)
+    {
+        record("MyMapPreview", mapList, mapName, shownBefore, osmPage, googlePage);
+    }
     // The zoom slider moved by the user; tells the page. The controls are the
     // document window's zoom bar.
     virtual void ZoomAfrondenVanuitProgramma(int newSliderLeft, StateControl *LabelZFactor,

@@ -157,4 +157,28 @@ TEST_F(LanguageTest, LanguageList)
     EXPECT_EQ(AvailableLanguages(), expected);
 }
 
+TEST_F(LanguageTest, AShownNameFindsItsFileWhateverItsCase)
+{
+    for (const char *name : {"francais.kxl", "deutsch.kxl", "espanol.kxl"})
+        WriteBytes(PadDocCaption + name, "[Strings]\r\nS1=x\r\n");
+    ASSERT_TRUE(AddToLanguageList("francais", U("Français")));
+    const struct
+    {
+        QString shown, file;
+    } cases[] = {
+        {U("Français"), "francais"}, // its entry in the list of names
+        {"Deutsch", "deutsch"},      // listed by its file name, any case
+        {U("Español"), "espanol"},   // accents folded, then matched without regard to case
+        {"English", "English"},
+        {"Nederlands", "Nederlands"}, // no such file: the folded name
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LanguageFileOf(c.shown), c.file) << c.shown.toStdString();
+
+    LanguagePreview preview;
+    preview.Begin(true, U("Français"));
+    EXPECT_EQ(TaalBestand, "francais");
+    EXPECT_EQ(GetText("Strings", "S1", "default"), "x") << "the file was activated";
+}
+
 } // namespace

@@ -259,7 +259,7 @@ TEST_F(FormVexaTest, CommandsArePresentAndOnlyBuiltOnesAreEnabled)
 {
     EXPECT_EQ(FormVexa, &window);
     for (const char *name :
-         {"M_File_Save", "M_File_Print", "M_Waypoint_Undo", "M_Waypoint_SearchInList", "M_Extra_GoogleAPIKey",
+         {"M_File_Save", "M_File_Print", "M_Waypoint_Undo", "M_Waypoint_SearchInList",
           "M_Extra_USB", "M_Extra_Overlays_Passes", "M_View_Tips_Find", "M_Help_About", "MM_SimpleTabs",
           "MM_Names_CityName", "MM_Names_Cut", "MM_File_Save"}) {
         const QAction *item = Item(name);

@@ -18,6 +18,7 @@
 #include "TestFiles.h"
 #include "TestHome.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -146,6 +147,12 @@ protected:
 TEST_F(StartUpTest, FirstStartPreparesTheDataFolderAndRestartsWithTheChosenProvider)
 {
     services.Preferences.replace(std::make_unique<PreferencesServices>(state, services));
+    ScriptedDialogs dialogs;
+    dialogs.expectModal("FormSelectMap", [](QObject *o) {
+        auto *select = static_cast<QDialog *>(o);
+        select->reject(); // closed by its box: the preselected choice counts
+        return select->result();
+    });
 
     const StartUpOutcome outcome = Run();
     EXPECT_EQ(outcome.kind, StartUpOutcome::End);

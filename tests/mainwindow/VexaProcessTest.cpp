@@ -168,11 +168,15 @@ TEST_F(VexaProcessTest, NothingOfTheProgramOutlivesTheFirstStartsRestart)
     ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
 
     // The first start asks for the map provider and starts itself again; the
-    // restarted instance writes on the same error output.
+    // restarted instance writes on the same error output. The question is
+    // closed as the session's end closes it (its preselected choice counts).
     const QString log = folder.filePath("errors.txt");
     QProcess first;
     first.setStandardErrorFile(log);
     Start(first, {});
+    ASSERT_TRUE(WaitFor([&] { return ReadBytes(log).contains("vexa: modal window FormSelectMap"); }, kWaitMs))
+        << ReadBytes(log).data();
+    ::kill(pid_t(first.processId()), SIGTERM);
     ASSERT_TRUE(first.waitForFinished(kWaitMs));
     EXPECT_EQ(first.exitCode(), 0);
     ASSERT_TRUE(WaitFor([&] { return ReadBytes(log).contains(kReady); }, kWaitMs)) << ReadBytes(log).data();

@@ -1,6 +1,7 @@
 #include "MapEnvironment.h"
 
 #include "DocumentFixture.h"
+#include "FieldPage.h"
 
 #include "Language.h"
 #include "ProcessMessages.h"
@@ -276,6 +277,37 @@ TEST_F(MapEnvironment, ThePreferencesPreviewShowsTheChosenMap)
     MyMapPreview(state, preview);
     EXPECT_TRUE(pages.log.contains("2:map1=https://tiles/{z}")) << "line 0 uses the server's own templates";
     EXPECT_TRUE(pages.log.contains("2:map2=(c) tiles"));
+}
+
+// The Preferences' own preview pages take the same fields.
+class RecordingPage : public FieldPage
+{
+public:
+    RecordingPage(QString name, QStringList *log) : name_(std::move(name)), log_(log) {}
+    QWidget *view() override { return nullptr; }
+    bool load(const QString &) override { return true; }
+    bool mySetFieldValue(const QString &field, const QString &text) override
+    {
+        log_->append(name_ + field + "=" + text);
+        return true;
+    }
+    QString myGetFieldValue(const QString &) override { return {}; }
+
+private:
+    QString name_;
+    QStringList *log_;
+};
+
+TEST_F(MapEnvironment, ThePreferencesOwnPreviewPagesShowTheChosenMap)
+{
+    QStringList log;
+    RecordingPage osm("o:", &log), google("g:", &log);
+    MyMapPreview(state, {"Vexa|a|18|b|", "Topo|t1|17|t2|", "Google Hybrid|||"}, "Topo", true, &osm, &google);
+    EXPECT_EQ(log, QStringList({"o:google=0", "o:map1=t1", "o:maxzoom=17", "o:map2=t2", "g:google=1", "g:map1=t1",
+                                "g:maxzoom=17", "g:map2=t2", "o:thisaction=GO", "g:thisaction=GO"}));
+    log.clear();
+    MyMapPreview(state, {"Vexa|a|18|b|", "Google Hybrid|||"}, "Google Hybrid", true, &osm, &google);
+    EXPECT_TRUE(log.contains("g:google=2"));
 }
 
 } // namespace

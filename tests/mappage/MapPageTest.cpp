@@ -734,6 +734,31 @@ TEST_F(MapPage, NamesPageAnswersItsQuestions)
     EXPECT_EQ(page.read("routeline"), "(38.50000, -120.20000),(40.70000, -120.95000),(43.25200, -126.45300)");
 }
 
+// The two map previews of the Preferences answer every field they list and
+// show the map and place the program writes.
+TEST_F(MapPage, MapPreviewPagesAnswerAndShowTheChosenMap)
+{
+    for (const QString templ : {"Vexa_ShowMap_OSM.html", "Vexa_ShowMap_GOO.html"}) {
+        ASSERT_TRUE(page.load(makePage(templ, templ.chopped(5) + "_loc.html", "stub")));
+        QFile list(PageSource("fields.txt"));
+        ASSERT_TRUE(list.open(QIODevice::ReadOnly | QIODevice::Text));
+        while (!list.atEnd()) {
+            const QStringList f = QString::fromUtf8(list.readLine()).split(' ', Qt::SkipEmptyParts);
+            if (f.size() != 3 || f[0] != templ)
+                continue;
+            bool answered = false;
+            page.read(f[2].trimmed(), f[1] == "form", &answered);
+            EXPECT_TRUE(answered) << qPrintable(templ + " " + f[2]);
+        }
+        for (const auto &[field, value] : {std::pair{"google", "3"}, {"map1", "https://t/{z}/{x}/{y}.png"},
+                                           {"maxzoom", "17"}, {"map2", "(c) t"}, {"lat", "52.1"},
+                                           {"lng", "4.3"}, {"zoom", "30"}, {"thisaction", "GO"}})
+            ASSERT_TRUE(page.write(field, value));
+        EXPECT_TRUE(page.waitForField("shown", "3|https://t/{z}/{x}/{y}.png|52.1|4.3|17")) << qPrintable(templ);
+        EXPECT_EQ(page.read("thisaction"), "");
+    }
+}
+
 TEST_F(MapPage, TrackPageComputesTheRequestedTrack)
 {
     const QString request =

@@ -2,7 +2,11 @@
 // settings back ends: the first run, the settings table, the keys moved or
 // cleared once, the device mode, the home location, the per-route mode and
 // the pages that other windows fill.
+#include "FieldPage.h"
+#include "MapAndDeviceLists.h"
+#include "PreferencesPages.h"
 #include "PreferencesServices.h"
+#include "ui/MapDialogs.h"
 #include "ui/FormOptions.h"
 
 #include "FormVexaState.h"
@@ -438,8 +442,8 @@ TEST_F(FormOptionsTest, TheMapPageWorksWithEmptyListsAndOpensOnceWithoutAHome)
     Done();
     OpenAndOk([&](TFormOptions &f) {
         EXPECT_EQ(f.PageControl1->currentIndex(), int(PageMap)) << "no home yet";
-        EXPECT_EQ(f.ComboBoxMapType->count(), 0);
-        EXPECT_EQ(f.ComboBoxMap->count(), 0);
+        EXPECT_EQ(f.ComboBoxMapType->count(), 2) << "the two providers";
+        EXPECT_EQ(f.ComboBoxMap->count(), 0) << "no list of maps";
         for (const char *box : {"CheckBox1", "CheckBox11", "CheckBox30", "CheckBox36"})
             EXPECT_FALSE(f.Control<QCheckBox>(box)->isEnabled()) << box;
     });
@@ -631,6 +635,406 @@ TEST_F(PerRouteTest, CancelChangesNothing)
     EXPECT_EQ(form.lblMyOptions.Caption, "0|22|22|1|0|1|1|0|1|#FF0000|7|3|0|1|0|1|0|");
     EXPECT_EQ(form.ListView1.Items(0).Caption, "500000|5200000|Stop|100|");
     EXPECT_EQ(translations, 0) << "the per-route mode translates nothing";
+}
+
+// --- The map page with the program's own pages (the map list of the data
+// folder) and the language choice.
+
+const char kMapList[] = "OpenStreetMap|https://osm/{z}|19|osm|\r\nGoogle Maps|||\r\nOSM Google Map Roads|g|20|a|\r\n"
+                        "broken line\r\nTopo|https://topo/{z}|17|topo|\r\ngoogle Satellite|||\r\n"
+                        "OpenStreetMap|https://osm2/{z}|18|osm2|\r\n";
+
+// A preview page that remembers what it was told; its reads answer from
+// `fields` (a page that never answers has none).
+class FakePreview : public FieldPage
+{
+public:
+    FakePreview(QWidget *host, QString name, QStringList *log) : view_(new QWidget(host)), name_(std::move(name)), log_(log) {}
+    QWidget *view() override { return view_; }
+    bool load(const QString &) override { return true; }
+    bool mySetFieldValue(const QString &field, const QString &text) override
+    {
+        log_->append(name_ + ":" + field + "=" + text);
+        return true;
+    }
+    QString myGetFieldValue(const QString &field) override { return fields.value(field); }
+    QHash<QString, QString> fields;
+
+private:
+    QWidget *view_;
+    QString name_;
+    QStringList *log_;
+};
+
+class MapPageTest : public FormOptionsTest
+{
+protected:
+    void SetUp() override
+    {
+        FormOptionsTest::SetUp();
+        auto preferences = std::make_unique<PreferencesServices>(state, services);
+        preferences->SetPages(std::make_unique<PreferencesPages>());
+        services.Preferences.replace(std::move(preferences));
+        WriteBytes(PadDocCaption + "Vexa_ShowMap.vxa", kMapList);
+        Done();
+        Set("Main", "ShowMapTab", "0");
+        state.UseOSM = 1;
+        state.PageControl1.Visible = false;
+    }
+    void TearDown() override
+    {
+        RegisterFieldPageFactory({});
+        FormOptionsTest::TearDown();
+    }
+    static QStringList Items(QComboBox *box)
+    {
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
+        return items;
+    }
+    // The user picks an entry.
+    static void Pick(QComboBox *box, const QString &text)
+    {
+        const int index = box->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    QStringList previewLog;
+    FakePreview *osm = nullptr, *google = nullptr;
+    void UsePreviewPages()
+    {
+        RegisterFieldPageFactory([this](QWidget *host, const FieldPageRequest &request) -> std::unique_ptr<FieldPage> {
+            auto page = std::make_unique<FakePreview>(host, request.page, &previewLog);
+            (request.page.endsWith("OSM") ? osm : google) = page.get();
+            return page;
+        });
+    }
+};
+
+TEST_F(MapPageTest, EachProviderListsItsOwnMapsAndItsOptions)
+{
+    Set("Map", "MapOptionsOSMGoogle", "y,traffic,bike");
+    Set("Map", "MapName", "OSM Google Map Roads");
+    OpenAndOk([&](TFormOptions &f) {
+        EXPECT_EQ(f.ComboBoxMapType->currentIndex(), 1);
+        EXPECT_EQ(Items(f.ComboBoxMap), QStringList({"OpenStreetMap", "OSM Google Map Roads", "Topo", "OpenStreetMap"}));
+        EXPECT_EQ(f.ComboBoxMap->currentText(), "OSM Google Map Roads");
+        f.PageControl1->setCurrentIndex(PageMap);
+        EXPECT_TRUE(f.PanelOSMGoogleOptions->isHidden()) << "a page change hides it";
+        Pick(f.ComboBoxMap, "OSM Google Map Roads");
+        EXPECT_FALSE(f.PanelOSMGoogleOptions->isHidden());
+        EXPECT_TRUE(C<QRadioButton>(f, "RadioButton13")->isChecked()) << "hybrid";
+        EXPECT_TRUE(C<QCheckBox>(f, "CheckBox4")->isChecked());
+        EXPECT_TRUE(C<QCheckBox>(f, "CheckBox5")->isChecked());
+        EXPECT_FALSE(C<QCheckBox>(f, "CheckBox46")->isEnabled()) << "Street View needs Google";
+        EXPECT_FALSE(C<QRadioButton>(f, "RadioButton10")->isEnabled());
+        // A change is stored at once.
+        C<QRadioButton>(f, "RadioButton15")->click();
+        EXPECT_EQ(Get("Map", "MapOptionsOSMGoogle"), "p,traffic,bike");
+        C<QCheckBox>(f, "CheckBox4")->click();
+        C<QCheckBox>(f, "CheckBox5")->click();
+        EXPECT_EQ(Get("Map", "MapOptionsOSMGoogle"), "p");
+        Pick(f.ComboBoxMap, "Topo");
+        EXPECT_TRUE(f.PanelOSMGoogleOptions->isHidden());
+        Pick(f.ComboBoxMap, "OSM Google Map Roads");
+        EXPECT_TRUE(C<QRadioButton>(f, "RadioButton15")->isChecked()) << "terrain";
+        EXPECT_FALSE(C<QCheckBox>(f, "CheckBox4")->isChecked());
+        Pick(f.ComboBoxMap, "OpenStreetMap");
+    });
+    EXPECT_EQ(Get("Google", "UseGMaps"), "0");
+    EXPECT_EQ(Get("Map", "MapName"), "OpenStreetMap");
+    EXPECT_EQ(Get("Map", "MapInfo"), "OpenStreetMap|https://osm2/{z}|18|osm2|") << "the last line of that name";
+}
+
+TEST_F(MapPageTest, GoogleAsksForAKeyEachTimeAndIsStoredOnlyForAGoogleMap)
+{
+    state.WP_GROUPMAX_GOO = 23;
+    state.WP_GROUPMAX_OSM = 80;
+    Set("Map", "MapName", "Gone");
+    OpenAndOk([&](TFormOptions &f) {
+        dialogs.expectMessage("Google API Key", MsgBox::IdNo);
+        dialogs.expectMessage("Google API Key", MsgBox::IdYes);
+        dialogs.expectModal("FormGoogleAPI", [](QObject *o) {
+            auto &key = *static_cast<TFormGoogleAPI *>(o);
+            key.Edit1->setText("typed key");
+            key.Button4->click();
+            return key.result();
+        });
+        EXPECT_EQ(f.ComboBoxMap->currentText(), "OpenStreetMap") << "an unknown map: the provider's first";
+        Pick(f.ComboBoxMapType, "Google Maps");
+        EXPECT_EQ(Items(f.ComboBoxMap), QStringList({"Google Maps", "google Satellite"}));
+        EXPECT_TRUE(C<QCheckBox>(f, "CheckBox46")->isEnabled());
+        Pick(f.ComboBoxMapType, "Open Street Maps");
+        Pick(f.ComboBoxMapType, "Google Maps"); // asked again; Yes opens the key window
+        Pick(f.ComboBoxMap, "google Satellite");
+    });
+    EXPECT_EQ(Get("Google", "APIKey"), "typed key");
+    EXPECT_EQ(Get("Google", "UseGMaps"), "1");
+    EXPECT_EQ(Get("Map", "MapInfo"), "google Satellite|||");
+    EXPECT_EQ(state.UseOSM, 0);
+    EXPECT_EQ(state.WP_GROUPMAX, 23);
+}
+
+TEST_F(MapPageTest, TheNoticeComesOnceAndOnlyWithDocumentsOpen)
+{
+    Set("Google", "APIKey", "key");
+    for (const bool documents : {false, true}) {
+        state.PageControl1.Visible = documents;
+        Open([&](TFormOptions &f) {
+            if (documents)
+                dialogs.expectMessage("will not affect maps that are already open", MsgBox::IdOk);
+            Pick(f.ComboBoxMapType, "Google Maps");
+            Pick(f.ComboBoxMap, "google Satellite");
+            Pick(f.ComboBoxMapType, "Open Street Maps");
+            f.Button2->click();
+        });
+    }
+}
+
+TEST_F(MapPageTest, AProviderWithoutMapsRefusesOk)
+{
+    WriteBytes(PadDocCaption + "Vexa_ShowMap.vxa", "Topo|t|17|a|\r\n");
+    Set("Google", "APIKey", "key");
+    Set("Map", "MapName", "Topo");
+    OpenAndOk([&](TFormOptions &f) {
+        dialogs.expectMessage("Vexa_ShowMap.vxa", MsgBox::IdOk);
+        Pick(f.ComboBoxMapType, "Google Maps");
+        EXPECT_EQ(f.ComboBoxMap->count(), 0);
+        f.Button1->click();
+        EXPECT_EQ(f.result(), 0) << "still open";
+        Pick(f.ComboBoxMapType, "Open Street Maps");
+    });
+    EXPECT_EQ(Get("Map", "MapName"), "Topo");
+    EXPECT_EQ(Get("Google", "UseGMaps"), "0");
+}
+
+TEST_F(MapPageTest, AFirstRunWithoutTheMapListCanBeFinished)
+{
+    Set("Main", "OptionsDone", "0");
+    QFile::remove(PadDocCaption + "Vexa_ShowMap.vxa");
+    Set("Map", "MapName", "Kept");
+    dialogs.expectMessage("Vexa_ShowMap.vxa", MsgBox::IdOk);
+    Open([&](TFormOptions &f) {
+        EXPECT_TRUE(f.firstRun());
+        EXPECT_EQ(f.ComboBoxMap->count(), 0);
+        f.Button1->click();
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(Get("Main", "OptionsDone"), "1");
+    EXPECT_EQ(Get("Map", "MapName"), "Kept");
+}
+
+// --- The Garmin limits, opened from the Waypoints page in Garmin mode.
+class GarminLimitsTest : public MapPageTest
+{
+protected:
+    void SetUp() override
+    {
+        MapPageTest::SetUp();
+        Set("Options", "DefaultMode", "1");
+        WriteBytes(PadDocCaption + "GarminMaxWaypointsItems.vxa", "Custom\r\nzumo\r\nnuvi\r\nmontana\r\n");
+    }
+    // Opens the limits from the Preferences, which then end with OK.
+    void Limits(const std::function<void(TFormGarminWaypoints &)> &play, const char *message = nullptr)
+    {
+        OpenAndOk([&](TFormOptions &f) {
+            if (message)
+                dialogs.expectMessage(QLatin1String(message), MsgBox::IdOk);
+            dialogs.expectModal("FormGarminWaypoints", [&](QObject *o) {
+                auto &limits = *static_cast<TFormGarminWaypoints *>(o);
+                play(limits);
+                return limits.result();
+            });
+            f.Control<QPushButton>("Button12")->click();
+            garminShown = f.UpDown7->value();
+        });
+    }
+    int garminShown = 0;
+};
+
+TEST_F(GarminLimitsTest, ADeviceSetsItsLimitsAndARowChangeMakesThemCustom)
+{
+    Set("Options", "GarminMaxWaypointsItemsIndex", "9"); // beyond the list
+    Set("Options", "MaxWayPointsG", "255");
+    Limits([&](TFormGarminWaypoints &g) {
+        EXPECT_EQ(g.ComboBox1->currentIndex(), 0);
+        EXPECT_EQ(g.ComboBox1->itemText(0), "Custom");
+        EXPECT_EQ(g.UpDown7->value(), 255);
+        EXPECT_EQ((QList<int>{g.UpDown1->value(), g.UpDown2->value(), g.UpDown3->value()}), (QList<int>{29, 125, 1000}));
+        MapPageTest::Pick(g.ComboBox1, "nuvi");
+        EXPECT_EQ((QList<int>{g.UpDown1->value(), g.UpDown2->value(), g.UpDown3->value()}), (QList<int>{0, 0, 200}));
+        g.UpDown3->stepUp();
+        EXPECT_EQ(g.ComboBox1->currentIndex(), 0) << "custom, keeping the values";
+        EXPECT_EQ((QList<int>{g.UpDown1->value(), g.UpDown2->value(), g.UpDown3->value()}), (QList<int>{0, 0, 201}));
+        g.CheckBox1->setChecked(true);
+        g.UpDown2->stepUp();
+        EXPECT_EQ(g.UpDown2->value(), 10) << "one click moves by ten";
+        g.UpDown7->stepUp();
+        EXPECT_EQ(g.UpDown7->value(), 265);
+        g.Button1->click();
+    });
+    EXPECT_EQ(garminShown, 265) << "back into the Preferences";
+    EXPECT_EQ(Get("Options", "MaxWayPointsG"), "265");
+    EXPECT_EQ(Get("Options", "GarminMaxWaypointsItemsIndex"), "0");
+    EXPECT_EQ(Get("Options", "GarminMaxWaypointsItemsIndex_VP"), "0");
+    EXPECT_EQ(Get("Options", "GarminMaxWaypointsItemsIndex_SP"), "10");
+    EXPECT_EQ(Get("Options", "GarminMaxWaypointsItemsIndex_All"), "201");
+    EXPECT_EQ(Get("Options", "GarminMaxWaypointsIncrement"), "1");
+}
+
+TEST_F(GarminLimitsTest, AMissingOrEmptyListLeavesOnlyTheGeneralLimit)
+{
+    for (const bool missing : {true, false}) {
+        if (missing)
+            QFile::remove(PadDocCaption + "GarminMaxWaypointsItems.vxa");
+        else
+            WriteBytes(PadDocCaption + "GarminMaxWaypointsItems.vxa", "\r\n");
+        Limits(
+            [&](TFormGarminWaypoints &g) {
+                EXPECT_EQ(g.ComboBox1->count(), 0);
+                EXPECT_FALSE(g.UpDown1->isEnabled());
+                EXPECT_FALSE(g.UpDown3->isEnabled());
+                g.Button1->click();
+            },
+            missing ? "GarminMaxWaypointsItems.vxa" : nullptr);
+        EXPECT_EQ(Get("Options", "GarminMaxWaypointsItemsIndex"), "-1");
+        EXPECT_EQ(Get("Options", "GarminMaxWaypointsItemsIndex_All"), "0");
+    }
+}
+
+// --- Automatic backup, opened from the Preferences.
+class BackupTest : public MapPageTest
+{
+protected:
+    void Backup(const std::function<void(TFormBackup &)> &play)
+    {
+        Open([&](TFormOptions &f) {
+            dialogs.expectModal("FormBackup", [&](QObject *o) {
+                auto &backup = *static_cast<TFormBackup *>(o);
+                play(backup);
+                return backup.result();
+            });
+            f.BitBtn1->click();
+            f.Button2->click();
+        });
+    }
+};
+
+TEST_F(BackupTest, AnIntervalNotOfferedShowsSixtyAndOffDeletesTheBackup)
+{
+    Set("Options", "BackupInterval", "45");
+    services.MainWindow->SetTimerEnabled("TimerBackup", true);
+    Backup([&](TFormBackup &b) {
+        EXPECT_TRUE(b.CheckBox1->isChecked());
+        EXPECT_EQ(b.ComboBox1->currentText(), "60");
+        b.ComboBox1->setCurrentText("120");
+        b.Button1->click();
+    });
+    EXPECT_EQ(Get("Options", "BackupInterval"), "120");
+    EXPECT_EQ(services.MainWindow->calls.filter("SetTimerInterval").last(), "SetTimerInterval(TimerBackup, 120000)");
+    EXPECT_TRUE(services.MainWindow->TimerEnabled("TimerBackup"));
+
+    for (const char *name : {"VEXA_RESTORE_.VXA", "XRESX_0.vxr", "XRESX_1.gpx", "Tour.vxr"})
+        WriteBytes(PadDocCaption + name, "x");
+    Backup([&](TFormBackup &b) {
+        b.CheckBox1->setChecked(false);
+        b.Button1->click();
+    });
+    EXPECT_EQ(Get("Options", "BackupIntervalActive"), "0");
+    EXPECT_EQ(services.MainWindow->calls.filter("SetTimerInterval").last(), "SetTimerInterval(TimerBackup, 1000000)");
+    EXPECT_TRUE(services.MainWindow->TimerEnabled("TimerBackup")) << "it runs on and writes nothing";
+    EXPECT_FALSE(QFile::exists(PadDocCaption + "VEXA_RESTORE_.VXA"));
+    EXPECT_FALSE(QFile::exists(PadDocCaption + "XRESX_0.vxr"));
+    EXPECT_FALSE(QFile::exists(PadDocCaption + "XRESX_1.gpx"));
+    EXPECT_TRUE(QFile::exists(PadDocCaption + "Tour.vxr"));
+}
+
+TEST_F(BackupTest, ItSpeaksTheLanguageChosenInThePreferences)
+{
+    WriteBytes(PadDocCaption + "deutsch.kxl", "[FormBackup]\r\nButton2=Abbrechen\r\n");
+    Open([&](TFormOptions &f) {
+        dialogs.expectModal("FormBackup", [&](QObject *o) {
+            auto &backup = *static_cast<TFormBackup *>(o);
+            EXPECT_EQ(backup.Button2->text(), "Abbrechen");
+            backup.Button2->click();
+            return backup.result();
+        });
+        f.ComboBox1->setCurrentIndex(f.ComboBox1->findText("deutsch"));
+        f.BitBtn1->click();
+        EXPECT_EQ(TaalBestand, "English") << "the saved language is back";
+        f.Button2->click();
+    });
+}
+
+TEST_F(MapPageTest, ThePreviewShowsTheChosenMapAndCarriesThePosition)
+{
+    UsePreviewPages();
+    Set("Google", "APIKey", "key");
+    Open([&](TFormOptions &f) {
+        f.PageControl1->setCurrentIndex(PageMap);
+        const int narrow = f.width();
+        f.btnMap->click();
+        ASSERT_TRUE(osm && google);
+        EXPECT_TRUE(f.PreviewOpen());
+        EXPECT_FALSE(f.btnMap->isEnabled());
+        EXPECT_GE(f.width(), narrow * 2 - 1);
+        EXPECT_EQ(services.MapPage->calls.filter("MyMapPreview").value(0),
+                  "MyMapPreview(" + MapLinesOf(kMapList).join('|') + ", OpenStreetMap, false, object, object)");
+        Pick(f.ComboBoxMap, "Topo");
+        EXPECT_TRUE(services.MapPage->calls.last().contains(", Topo, true,"));
+
+        osm->fields = {{"lat", "52.1"}, {"lng", "4.3"}, {"zoom", "9"}};
+        previewLog.clear();
+        Pick(f.ComboBoxMapType, "Google Maps");
+        EXPECT_EQ(previewLog, QStringList({"Vexa_ShowMap_GOO:lat=52.1", "Vexa_ShowMap_GOO:lng=4.3",
+                                           "Vexa_ShowMap_GOO:zoom=9", "Vexa_ShowMap_GOO:thisaction=GO"}));
+        // The Google page never answers: the other one gets empty texts at once.
+        previewLog.clear();
+        Pick(f.ComboBoxMapType, "Open Street Maps");
+        EXPECT_EQ(previewLog, QStringList({"Vexa_ShowMap_OSM:lat=", "Vexa_ShowMap_OSM:lng=", "Vexa_ShowMap_OSM:zoom=",
+                                           "Vexa_ShowMap_OSM:thisaction=GO"}));
+
+        // Another page closes the preview; its pages stay.
+        FakePreview *kept = osm;
+        f.PageControl1->setCurrentIndex(PageRoute);
+        EXPECT_FALSE(f.PreviewOpen());
+        EXPECT_TRUE(f.btnMap->isEnabled());
+        f.PageControl1->setCurrentIndex(PageMap);
+        f.btnMap->click();
+        EXPECT_EQ(osm, kept);
+        EXPECT_TRUE(services.MapPage->calls.last().contains(", true, object, object)")) << "shown before";
+        f.Button2->click();
+    });
+}
+
+TEST_F(MapPageTest, ALanguageChoiceShowsAtOnceAndCancelRestoresEveryWindow)
+{
+    WriteBytes(PadDocCaption + "francais.kxl", "[Strings]\r\nS132=[Ici]\r\n");
+    WriteBytes(PadDocCaption + "deutsch.kxl", "[Strings]\r\nS132=[Hier]\r\n");
+    WriteBytes(PadDocCaption + "Languages.vxa", QString("[Language]\r\nfrancais=Fran\u00e7ais\r\n").toLatin1());
+    // Three open windows, each showing the placeholder of its language.
+    QStringList shown(3);
+    RegisterWindowTranslator([&] {
+        for (QString &window : shown)
+            window = GetText("Strings", "S132", "[Center each new map here]");
+    });
+    Open([&](TFormOptions &f) {
+        EXPECT_NE(f.ComboBox1->findText("deutsch"), -1) << "listed by its file name";
+        f.ComboBox1->setCurrentIndex(f.ComboBox1->findText(QString("Fran\u00e7ais")));
+        EXPECT_EQ(shown, QStringList(3, "[Ici]"));
+        EXPECT_EQ(f.Edit6->text(), "[Ici]");
+        EXPECT_EQ(Taal, "English") << "the active language stays until OK";
+        f.Button2->click();
+    });
+    EXPECT_EQ(shown, QStringList(3, "[Center each new map here]"));
+    EXPECT_EQ(Taal, "English");
+
+    OpenAndOk([&](TFormOptions &f) { f.ComboBox1->setCurrentIndex(f.ComboBox1->findText(QString("Fran\u00e7ais"))); });
+    EXPECT_EQ(Taal, QString("Fran\u00e7ais"));
+    EXPECT_EQ(TaalBestand, "francais");
+    EXPECT_EQ(shown, QStringList(3, "[Ici]"));
 }
 
 } // namespace

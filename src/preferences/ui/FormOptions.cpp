@@ -1,8 +1,10 @@
 #include "FormOptions.h"
 
+#include "MapAndDeviceLists.h"
 #include "OptionsPages.h"
 #include "RouteOptionsLine.h"
 
+#include "FieldPage.h"
 #include "FormVexaState.h"
 #include "PointLine.h"
 #include "Services.h"
@@ -27,6 +29,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QEvent>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +39,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStackedLayout>
 #include <QStorageInfo>
 #include <QTabWidget>
 #include <QTimer>
@@ -244,7 +248,22 @@ void TFormOptions::BuildCustom(const OptionSetting &row, QBoxLayout *layout)
         label = Add<QLabel>(line, "Label33", captions.value(1));
         ComboBoxMap = Add<QComboBox>(line, "ComboBoxMap");
         label->setBuddy(ComboBoxMap);
-        Add<QPushButton>(line, "btnMap", QStringLiteral(">>"))->setEnabled(false);
+        btnMap = Add<QPushButton>(line, "btnMap", QStringLiteral(">>"));
+        // The options of the "OSM Google Map" family, below the map list.
+        PanelOSMGoogleOptions = Add<QWidget>(layout, "PanelOSMGoogleOptions");
+        auto *panel = new QGridLayout(PanelOSMGoogleOptions);
+        auto *types = new QButtonGroup(PanelOSMGoogleOptions);
+        const char *const names[] = {"RadioButton12", "RadioButton13", "RadioButton14", "RadioButton15"};
+        const char *const captions[] = {"Road Map", "Hybrid Map", "Satellite Map", "Terrain Map"};
+        for (int i = 0; i < 4; ++i) {
+            auto *radio = Add<QRadioButton>(nullptr, names[i], QLatin1String(captions[i]));
+            types->addButton(radio);
+            panel->addWidget(radio, i, 0);
+        }
+        panel->addWidget(Add<QCheckBox>(nullptr, "CheckBox4", QStringLiteral("Display traffic information")), 0, 1);
+        panel->addWidget(Add<QCheckBox>(nullptr, "CheckBox5", QStringLiteral("Display cycle paths")), 1, 1);
+        panel->addWidget(Add<QPushButton>(nullptr, "Button11", QStringLiteral("X")), 0, 2);
+        PanelOSMGoogleOptions->hide();
     } else if (name == u"Edit6") {
         Image1 = Add<QLabel>(line, "Image1", QStringLiteral("\u2302"));
         lblHome = Add<QLabel>(line, "lblHome", captions.value(0));
@@ -310,7 +329,14 @@ TFormOptions::TFormOptions(FormVexaState &state, Services &services, OptionsPage
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     controls_.insert(PageControl1->objectName(), PageControl1);
-    layout->addWidget(PageControl1);
+    auto *pagesAndPreview = new QHBoxLayout;
+    layout->addLayout(pagesAndPreview);
+    pagesAndPreview->addWidget(PageControl1);
+    PreviewHost = new QWidget(this);
+    PreviewHost->setObjectName(QStringLiteral("PreviewHost"));
+    previewStack_ = new QStackedLayout(PreviewHost);
+    pagesAndPreview->addWidget(PreviewHost, 1);
+    PreviewHost->hide();
     MakePage(PageGeneral, "TabSheet1", QStringLiteral("&General"));
     MakePage(PageAdding, "TabSheet2", QStringLiteral("Adding &waypoints"));
     MakePage(PageWaypoints, "TabSheet3", QStringLiteral("Way&points"));
@@ -359,7 +385,13 @@ TFormOptions::TFormOptions(FormVexaState &state, Services &services, OptionsPage
     connect(Button(QStringLiteral("CheckBox50")), &QAbstractButton::clicked, this, &TFormOptions::CheckBox50Click);
     connect(ComboBox2, &QComboBox::activated, this, &TFormOptions::ComboBox2Click);
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TFormOptions::ComboBox1Change);
-    connect(ComboBoxMapType, &QComboBox::currentIndexChanged, this, &TFormOptions::ComboBoxMapTypeClick);
+    // Choices made from code run no handler: only the user's do.
+    connect(ComboBoxMapType, &QComboBox::activated, this, &TFormOptions::ComboBoxMapTypeClick);
+    connect(ComboBoxMap, &QComboBox::activated, this, &TFormOptions::ComboBoxMapClick);
+    for (const char *name : {"RadioButton12", "RadioButton13", "RadioButton14", "RadioButton15", "CheckBox4", "CheckBox5"})
+        connect(Button(QLatin1String(name)), &QAbstractButton::clicked, this, &TFormOptions::RadioButton12Click);
+    connect(Button(QStringLiteral("Button11")), &QAbstractButton::clicked, PanelOSMGoogleOptions, &QWidget::hide);
+    connect(btnMap, &QAbstractButton::clicked, this, &TFormOptions::btnMapClick);
     connect(ScrollBar2, &QScrollBar::valueChanged, this, &TFormOptions::RedrawColour);
     connect(UpDown7, &QSpinBox::valueChanged, this, &TFormOptions::UpDown7Changing);
     connect(PageControl1, &QTabWidget::currentChanged, this, &TFormOptions::TabSheetShow);
@@ -399,7 +431,7 @@ TFormOptions::TFormOptions(FormVexaState &state, Services &services, OptionsPage
         services_.Preferences->ShowFormBackup();
         PageControl1->setFocus();
     });
-    open("Button12", [this] { pages_.ShowGarminLimits(this); });
+    open("Button12", [this] { pages_.ShowGarminLimits(*this); });
     open("Button13", [this] { services_.Planning->ShowFormOtherRoutesColor(ComboBox1->currentText()); });
     open("Button5", [this] {
         if (services_.Devices->ShowFormSelFavSet())
@@ -444,9 +476,17 @@ void TFormOptions::CreateGeneral()
     Button(QStringLiteral("Button10"))->setEnabled(state_.CurrentFormMaps != nullptr);
     if (RemovableDevice == 1)
         Button(QStringLiteral("Button4"))->setEnabled(false);
-    // The map lists.
-    ComboBoxMapType->addItems(pages_.MapTypes());
-    ComboBoxMapTypeClick();
+    // The map lists: the provider in use and its maps.
+    useOsmTmp_ = state_.UseOSM != 0;
+    osmInFront_ = useOsmTmp_;
+    ComboBoxMapType->addItems({QStringLiteral("Google Maps"), QStringLiteral("Open Street Maps")});
+    ComboBoxMapType->setCurrentIndex(useOsmTmp_ ? 1 : 0);
+    ProviderControls(!useOsmTmp_);
+    pages_.LoadMapList();
+    mapLines_ = pages_.MapLines();
+    FillMaps(!useOsmTmp_, GetMyProfileString(QStringLiteral("Map"), QStringLiteral("MapName"), QString()));
+    btnMap->setEnabled(CanCreateFieldPages());
+    mapTypeTag_ = 1;
 
     filling_ = true;
     FormInTaal(this, false);
@@ -821,26 +861,192 @@ void TFormOptions::UpDown7Changing(int value)
     }
 }
 
+void TFormOptions::SetGarminLimit(int value)
+{
+    QSignalBlocker quiet(UpDown7);
+    UpDown7->setValue(value);
+    garminLimit_ = UpDown7->value();
+}
+
 void TFormOptions::ComboBox1Change()
 {
     if (!Label9)
         return;
+    if (!filling_ && !perRoute_) {
+        // Every window shows the chosen language at once; the active language
+        // stays until OK (Cancel translates them back).
+        const QString placeholder = Placeholder();
+        LanguagePreview preview;
+        preview.Begin(true, ComboBox1->currentText());
+        FormInTaal(this, false);
+        TranslateOpenWindows();
+        if (Edit6->text() == placeholder)
+            Edit6->setText(Placeholder());
+        QString maximum = Label18->text();
+        if (const int at = maximum.indexOf(QStringLiteral("100")); at >= 0)
+            Label18->setText(maximum.replace(at, 3, QString::number(std::max(state_.CurrentMaxWayPoints, 5))));
+    }
     RadioButtonSelectClick(Button(QStringLiteral("RadioButtonSelect2"))->isChecked());
+}
+
+void TFormOptions::MapTypeNotice()
+{
+    if (mapTypeTag_ != 1)
+        return;
+    if (state_.PageControl1.Visible)
+        myMessageBox(Text("Strings", "S123", "Changing the map or map type will not affect maps that are already open."),
+                     MsgBox::Ok | MsgBox::IconInformation);
+    mapTypeTag_ = 2;
+}
+
+void TFormOptions::ProviderControls(bool google)
+{
+    for (const char *name : {"RadioButton10", "RadioButton11", "CheckBox46", "CheckBox48", "CheckBox49", "CheckBox6",
+                             "CheckBox14", "CheckBox50", "CheckBox24"})
+        if (QWidget *w = controls_.value(QLatin1String(name)))
+            w->setEnabled(google);
+}
+
+void TFormOptions::FillMaps(bool google, const QString &choose)
+{
+    const QStringList maps = MapsOfProvider(mapLines_, google);
+    ComboBoxMap->clear();
+    ComboBoxMap->addItems(maps);
+    ComboBoxMap->setCurrentIndex(ChosenMap(maps, choose, google));
+    ShowOsmGoogleOptions();
 }
 
 void TFormOptions::ComboBoxMapTypeClick()
 {
-    ComboBoxMap->clear();
-    ComboBoxMap->addItems(pages_.Maps(ComboBoxMapType->currentText()));
-    const int stored = ComboBoxMap->findText(GetMyProfileString(QStringLiteral("Map"), QStringLiteral("MapName"), QString()));
-    if (stored >= 0)
-        ComboBoxMap->setCurrentIndex(stored);
+    if (mapTypeTag_ == 0)
+        return;
+    MapTypeNotice();
+    const bool google = IsGoogleMap(ComboBoxMapType->currentText());
+    if (google == useOsmTmp_) {
+        // The position travels from the page in front to the other one.
+        if (previewOpen_) {
+            FieldPage *from = FrontPreview();
+            FieldPage *to = google ? Chromium2.get() : Chromium1.get();
+            const QString lat = from->myGetFieldValue(QStringLiteral("lat"));
+            const QString lng = from->myGetFieldValue(QStringLiteral("lng"));
+            const QString zoom = from->myGetFieldValue(QStringLiteral("zoom"));
+            to->mySetFieldValue(QStringLiteral("lat"), lat);
+            to->mySetFieldValue(QStringLiteral("lng"), lng);
+            to->mySetFieldValue(QStringLiteral("zoom"), zoom);
+            to->mySetFieldValue(QStringLiteral("thisaction"), QStringLiteral("GO"));
+        }
+        BringPreviewToFront(!google);
+    }
+    ProviderControls(google);
+    useOsmTmp_ = !google;
+    FillMaps(google, QString());
+    if (ComboBoxMap->count() > 0)
+        ComboBoxMapClick();
+    if (google) {
+        state_.myKey = GetMyProfileString(QStringLiteral("Google"), QStringLiteral("APIKey"), QString());
+        if (state_.myKey.isEmpty()) {
+            const QString question = Text("Questions", "Q39",
+                                          "Activating this option may cause problems, unless you have a Google API "
+                                          "Key.____Do you want to enter that key now?");
+            if (myMessageBox(question, MsgBox::YesNo | MsgBox::IconQuestion) == MsgBox::IdYes)
+                services_.Preferences->ShowFormGoogleAPI();
+        }
+    }
+}
+
+void TFormOptions::ComboBoxMapClick()
+{
+    MapTypeNotice();
+    if (previewOpen_)
+        services_.MapPage->MyMapPreview(mapLines_, ComboBoxMap->currentText(), true, Chromium1.get(), Chromium2.get());
+    ShowOsmGoogleOptions();
+}
+
+void TFormOptions::ShowOsmGoogleOptions()
+{
+    if (!IsOsmGoogleMap(ComboBoxMap->currentText())) {
+        PanelOSMGoogleOptions->hide();
+        return;
+    }
+    const OsmGoogleOptions options = ReadOsmGoogleOptions(
+        GetMyProfileString(QStringLiteral("Map"), QStringLiteral("MapOptionsOSMGoogle"), QStringLiteral("m,traffic")));
+    const int type = int(QStringLiteral("mysp").indexOf(options.type)); // RadioButton12..15
+    Button(QStringLiteral("RadioButton%1").arg(12 + std::max(type, 0)))->setChecked(true);
+    Button(QStringLiteral("CheckBox4"))->setChecked(options.traffic);
+    Button(QStringLiteral("CheckBox5"))->setChecked(options.bike);
+    PanelOSMGoogleOptions->show();
+}
+
+void TFormOptions::RadioButton12Click()
+{
+    OsmGoogleOptions options;
+    options.type = Button(QStringLiteral("RadioButton13"))->isChecked()   ? u'y'
+                   : Button(QStringLiteral("RadioButton14"))->isChecked() ? u's'
+                   : Button(QStringLiteral("RadioButton15"))->isChecked() ? u'p'
+                                                                         : u'm';
+    options.traffic = Button(QStringLiteral("CheckBox4"))->isChecked();
+    options.bike = Button(QStringLiteral("CheckBox5"))->isChecked();
+    WriteMyProfileString(QStringLiteral("Map"), QStringLiteral("MapOptionsOSMGoogle"), OsmGoogleOptionsText(options));
+    if (previewOpen_)
+        services_.MapPage->MyMapPreview(mapLines_, ComboBoxMap->currentText(), true, Chromium1.get(), Chromium2.get());
+}
+
+FieldPage *TFormOptions::FrontPreview() const
+{
+    return osmInFront_ ? Chromium1.get() : Chromium2.get();
+}
+
+void TFormOptions::BringPreviewToFront(bool osm)
+{
+    osmInFront_ = osm;
+    if (Chromium1 && Chromium2)
+        previewStack_->setCurrentWidget(osm ? Chromium1->view() : Chromium2->view());
+}
+
+void TFormOptions::btnMapClick()
+{
+    if (previewOpen_)
+        return;
+    if (!Chromium1 || !Chromium2) {
+        Chromium1 = CreateFieldPage(PreviewHost, {QStringLiteral("CEFWindowParent1"), true, QStringLiteral("Vexa_ShowMap_OSM")});
+        Chromium2 = CreateFieldPage(PreviewHost, {QStringLiteral("CEFWindowParent2"), true, QStringLiteral("Vexa_ShowMap_GOO")});
+        if (!Chromium1 || !Chromium2) {
+            Chromium1.reset();
+            Chromium2.reset();
+            btnMap->setEnabled(false);
+            return;
+        }
+        previewStack_->addWidget(Chromium1->view());
+        previewStack_->addWidget(Chromium2->view());
+    }
+    BringPreviewToFront(osmInFront_);
+    services_.MapPage->MyMapPreview(mapLines_, ComboBoxMap->currentText(), previewShown_, Chromium1.get(),
+                                    Chromium2.get());
+    previewShown_ = true;
+    narrowWidth_ = width();
+    PreviewHost->show();
+    resize(narrowWidth_ * 2, height());
+    previewOpen_ = true;
+    btnMap->setEnabled(false);
+}
+
+void TFormOptions::ClosePreview()
+{
+    if (!previewOpen_)
+        return;
+    PreviewHost->hide();
+    resize(narrowWidth_, height());
+    previewOpen_ = false;
+    btnMap->setEnabled(true);
 }
 
 void TFormOptions::TabSheetShow(int index)
 {
     if (perRoute_)
         return;
+    PanelOSMGoogleOptions->hide();
+    if (index != PageMap)
+        ClosePreview();
     bool show = false;
     if (index == PageRoute && state_.PageControl1.Visible && ExtNameCaption.compare(u".vxr", Qt::CaseInsensitive) == 0) {
         const TFormMaps *form = state_.CurrentFormMaps;
@@ -872,6 +1078,16 @@ bool TFormOptions::eventFilter(QObject *watched, QEvent *event)
 
 void TFormOptions::Button1Click()
 {
+    if (!perRoute_ && !mapLines_.isEmpty() && ComboBoxMap->currentIndex() < 0) {
+        // The list has no map of the chosen provider: there is nothing to
+        // store. (Without a list at all the stored map stays as it is.)
+        myMessageBox(Text("FormOptions", "NoMapOfType",
+                          "There is no map of this kind in the list of maps (%s). Choose another map type.")
+                         .replace(QStringLiteral("%s"), QLatin1String(kMapListFile)),
+                     MsgBox::Ok | MsgBox::IconWarning);
+        PageControl1->setCurrentIndex(PageMap);
+        return;
+    }
     if (perRoute_)
         OkPerRoute();
     else
@@ -886,7 +1102,7 @@ void TFormOptions::OkGeneral()
     // The language.
     Taal = ComboBox1->currentText();
     WriteMyProfileString(QStringLiteral("Main"), QStringLiteral("Language"), Taal);
-    TaalBestand = StringZonderAccenten(Taal, false);
+    TaalBestand = LanguageFileOf(Taal);
     ActivateLanguage(TaalBestand);
     WaypointInDezeTaal(true);
     services_.Planning->ExtraOverlays();
@@ -921,8 +1137,9 @@ void TFormOptions::OkGeneral()
     StoreRecentCount(UpDown3->value());
     services_.MainWindow->ReadRecentFilesMenu();
 
-    // The map.
-    pages_.StoreMapChoice(ComboBoxMapType->currentText(), ComboBoxMap->currentText());
+    // The map (kept as it is when there is no list of maps).
+    if (!mapLines_.isEmpty())
+        StoreMapChoice();
 
     Store("MDisplayMiles", OneOrZero(Button(QStringLiteral("CheckBox15"))->isChecked()));
     Store("DriveBy", OneOrZero(Button(QStringLiteral("RadioButton9b"))->isChecked()));
@@ -977,6 +1194,17 @@ void TFormOptions::OkGeneral()
     state_.lblOptionsChanged.Tag = 1;
     if (hintsBefore != (hints ? 1 : 0))
         services_.MainWindow->HintsChange();
+}
+
+void TFormOptions::StoreMapChoice()
+{
+    const QString map = ComboBoxMap->currentText();
+    const bool google = IsGoogleMap(map) && IsGoogleMap(ComboBoxMapType->currentText());
+    WriteMyProfileString(QStringLiteral("Google"), QStringLiteral("UseGMaps"), OneOrZero(google));
+    state_.UseOSM = google ? 0 : 1;
+    state_.WP_GROUPMAX = google ? state_.WP_GROUPMAX_GOO : state_.WP_GROUPMAX_OSM;
+    WriteMyProfileString(QStringLiteral("Map"), QStringLiteral("MapName"), map);
+    WriteMyProfileString(QStringLiteral("Map"), QStringLiteral("MapInfo"), MapInfoOf(mapLines_, map));
 }
 
 void TFormOptions::OkPerRoute()

@@ -18,9 +18,13 @@
 #include <QDialog>
 #include <QHash>
 
+#include <memory>
+
 struct FormVexaState;
 class Services;
 class OptionsPages;
+class FieldPage;
+class QStackedLayout;
 class QAbstractButton;
 class QBoxLayout;
 class QCheckBox;
@@ -61,6 +65,13 @@ public:
     QLineEdit *Edit4 = nullptr, *Edit6 = nullptr;
     QWidget *PanelPrefsVXR = nullptr;
     QLabel *Label30 = nullptr, *Label31 = nullptr;
+    // The map page: the options of the "OSM Google Map" family, the preview
+    // button and the two preview pages (tile maps, Google maps) beside the
+    // pages.
+    QWidget *PanelOSMGoogleOptions = nullptr;
+    QPushButton *btnMap = nullptr;
+    QWidget *PreviewHost = nullptr;
+    std::unique_ptr<FieldPage> Chromium1, Chromium2;
 
     bool firstRun() const { return firstRun_; }
     TColor baseColour() const { return baseColour_; }
@@ -77,8 +88,16 @@ public:
     void Button10Click();
     void Button4Click();
     void UpDown7Changing(int value);
+    // The general Garmin limit as the limits dialog sets it.
+    void SetGarminLimit(int value);
     void ComboBox1Change();
     void ComboBoxMapTypeClick();
+    void ComboBoxMapClick();
+    void RadioButton12Click(); // SaveGoogleOSMOptions, then the preview
+    void btnMapClick();
+    bool PreviewOpen() const { return previewOpen_; }
+    // The provider chosen in the dialog (useOSM_tmp).
+    bool OsmChosen() const { return useOsmTmp_; }
     void TabSheetShow(int index);
 
     void done(int result) override;
@@ -115,6 +134,14 @@ private:
     void OkGeneral();
     void OkPerRoute();
     void CloseGeneral();
+    void MapTypeNotice();
+    void StoreMapChoice();
+    void ProviderControls(bool google);
+    void FillMaps(bool google, const QString &choose);
+    void ShowOsmGoogleOptions();
+    void ClosePreview();
+    FieldPage *FrontPreview() const;
+    void BringPreviewToFront(bool osm);
 
     FormVexaState &state_;
     Services &services_;
@@ -130,4 +157,13 @@ private:
     TColor baseColour_ = 0xFF0000;
     HomeField home_;
     QTimer *TimerDialog = nullptr;
+    // The map page.
+    QStringList mapLines_;       // MemoMaps
+    bool useOsmTmp_ = true;      // useOSM_tmp
+    int mapTypeTag_ = 0;         // ComboBoxMapType's tag: 0 creating, 1 created, 2 noticed
+    bool previewOpen_ = false;   // btnMap's tag
+    bool previewShown_ = false;  // the preview was shown once (its pages stay)
+    bool osmInFront_ = true;
+    QStackedLayout *previewStack_ = nullptr;
+    int narrowWidth_ = 0;
 };
