@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -273,6 +274,9 @@ TEST_F(NotAvailable, ThePrintCommandsOpenTheirWindows)
         {"the map's road book button", "FormPrintRoute",
          [](NotAvailable &f) { Click(f.ResultButton("SpeedButton7")); }},
     };
+    // The templates, as the start-up copies them into the data folder.
+    for (const char *name : {"PrintInfo.vxa", "DocInfo.vxa"})
+        ASSERT_TRUE(QFile::copy(QString(VEXA_SHARE_DIR) + '/' + name, PadDocCaption + name));
     for (const Row &row : table) {
         SCOPED_TRACE(row.action);
         Show(route);

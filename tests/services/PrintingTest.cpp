@@ -260,7 +260,7 @@ TEST_F(Printing, TheRoadBookChoicesRunTheDocumentsCommands)
     {
         int kind, position;
         bool onMainWindow; // else on the map page
-        const char *kind, *call;
+        const char *about, *call; // which calls to look at, and the one expected
     } cases[] = {
         {1, 3, true, "SpeedButton7", "SpeedButton7Click(object)"},
         {0, 3, false, "thisaction", "SetPageField(object, thisaction, btn_printroadbook)"},
@@ -281,7 +281,7 @@ TEST_F(Printing, TheRoadBookChoicesRunTheDocumentsCommands)
         });
         services.Online->PrintAndSaveDoc(c.kind);
         const QStringList &calls = c.onMainWindow ? services.MainWindow->calls : services.MapPage->calls;
-        EXPECT_EQ(calls.filter(c.kind), QStringList{c.call});
+        EXPECT_EQ(calls.filter(c.about), QStringList{c.call});
         EXPECT_EQ(state.DoMyPrint, 0);
     }
 }

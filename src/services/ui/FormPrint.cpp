@@ -65,7 +65,6 @@ TFormPrint::TFormPrint(FormVexaState &state, Services &services, bool saving, QW
     Button1->setDefault(true);
     FormInTaal(this, false);
     SpeedButton1->setToolTip(GetText(QStringLiteral("Forms"), QStringLiteral("FormOptions"), SpeedButton1->toolTip()));
-    SpeedButton1->setToolTipDuration(state_.Hints == QLatin1String("0") ? 0 : -1);
 
     ComboBox1->addItem(GetText(QStringLiteral("Strings"), QStringLiteral("S150"),
                                QStringLiteral("File information and waypoints with notes")));
