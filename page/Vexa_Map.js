@@ -1574,21 +1574,37 @@
         } }]);
     }
 
+    // The road book the print window shows: a head picture, header cells, a
+    // table body with one row a point and its numbered picture, and sections
+    // between markers that the window's options keep or cut: "+STEP+" the
+    // legs, "+WTOTALS+"/"+DTOTALS+" the running totals at waypoints and
+    // destinations, "+NOWPS+"/"+NODES+" the rows of waypoints and
+    // destinations between start and end, "+TOTALS+" the route's total.
     function roadBook(locationsOnly, separator) {
       var num = function (metres) {
         return VexaRoute.formatDistance(metres, miles(), miles() ? S(23, 'miles') : S(26, 'km.')).replace('.', separator || '.');
       };
-      var rows = ['<table class="roadbook"><tr><th>#</th><th>' + escapeHtml(S(35, 'Waypoint')) + '</th>' +
-        (locationsOnly ? '<th></th>' : '<th>' + escapeHtml(S(3, 'Route:')) + '</th><th></th>') + '</tr>'];
-      var total = 0;
+      var head = function (text) { return '<td align="center" valign="top"><b>' + escapeHtml(text) + '</b></td>'; };
+      var rows = ['<p><img src="List_DT.gif"></p>',
+        '<table class="roadbook"><thead><tr>' + head('#') + head(S(35, 'Waypoint')) + head('') +
+        (locationsOnly ? '' : head(S(3, 'Route:'))) + '</tr></thead><tbody>'];
+      var total = 0, last = model.points.length - 1;
       model.points.forEach(function (p, i) {
         var leg = i > 0 ? (model.legs[i - 1] ? model.legs[i - 1].distance : VexaRoute.distance(model.points[i - 1], p)) : 0;
         total += leg;
-        rows.push('<tr><td>' + (i + 1) + '</td><td>' + escapeHtml(p.name) + '</td><td>' +
-          escapeHtml(coordinateText(p)) + '</td>' + (locationsOnly ? '' : '<td>' + escapeHtml(num(total)) + '</td>') +
-          '</tr>');
+        var base = VexaRoute.decodeType(p.type).base;
+        var destination = base === 2 || base === 3;
+        var picture = i === 0 ? 'waypoint_first.png' : i === last ? 'waypoint_last.png' : 'waypoint.png';
+        var marker = i === 0 || i === last ? '' : destination ? '+NODES+' : '+NOWPS+';
+        var totals = destination || i === last ? '+DTOTALS+' : '+WTOTALS+';
+        rows.push(marker + '<tr><td><img src="' + picture + '"></td><td>' + escapeHtml(p.name) + '</td><td>' +
+          escapeHtml(coordinateText(p)) + '</td>' + (locationsOnly ? '' : '<td>' +
+          (i > 0 ? '+STEP+' + escapeHtml(num(leg)) + '+STEP+' : '') +
+          (i > 0 ? totals + ' (' + escapeHtml(num(total)) + ')' + totals : '') + '</td>') + '</tr>' + marker);
       });
-      rows.push('</table>');
+      rows.push('+TOTALS+<tr><td></td><td><b>' + escapeHtml(S(3, 'Route:')) + ' ' + escapeHtml(num(total)) +
+        '</b></td></tr>+TOTALS+');
+      rows.push('</tbody></table>');
       return rows.join('\r\n');
     }
 

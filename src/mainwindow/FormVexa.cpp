@@ -25,6 +25,7 @@
 #include "ToolsMenu.h"
 #include "document/DocumentTabsWindow.h"
 #include "document/FormMapsWindow.h"
+#include "document/MapToolBar.h"
 #include "document/OpenDocumentsBackup.h"
 
 #include "AppGlobals.h"
@@ -248,6 +249,12 @@ public:
             document->btnElevationClick();
     }
     void ShowStreetView() override { ::ShowStreetView(window_.services_); }
+    // The road-book button of a document, as its window's button runs it.
+    void SpeedButton7Click(TFormMaps *form) override
+    {
+        if (form)
+            MapToolBar(window_.state_, window_.services_, *form).SpeedButton7Click();
+    }
     void EndNewTipMode(TFormMaps *form) override
     {
         TFormMapsWindow *document = form ? window_.documentTabs_->Window(form->Tag) : nullptr;

@@ -8,8 +8,14 @@
 
 #include "TextFiles.h"
 
+#include "SafeFile.h"
+
 #include <QPointer>
+#include <QPrinter>
+#include <QWebEngineView>
 #include <QWidget>
+
+#include <utility>
 
 namespace {
 
@@ -28,6 +34,14 @@ public:
             parent_->setGeometry(-2000, -2000, 400, 300);
         }
         setupChromiumBrowser(browser_, parent_, BrowserAlign::None, true, address);
+        QObject::connect(parent_, &QWebEngineView::printRequested, parent_, [this] {
+            if (printRequested_)
+                printRequested_();
+        });
+        QObject::connect(parent_, &QWebEngineView::printFinished, parent_, [this](bool ok) {
+            if (auto done = std::exchange(printDone_, {}))
+                done(ok);
+        });
     }
     ~BrowserFieldPage() override
     {
@@ -53,11 +67,39 @@ public:
         return ready() ? ::myGetFieldValue(browser_, fieldName) : QString();
     }
 
+    void setPrintRequestedHandler(std::function<void()> handler) override { printRequested_ = std::move(handler); }
+    bool print(QPrinter *printer, std::function<void(bool ok)> done) override
+    {
+        // One print at a time: the engine refuses a second while one runs.
+        if (!parent_ || !printer || printDone_)
+            return false;
+        // Printing into a PDF file keeps the page's text and lines as they
+        // are (a printer gets pictures of the pages); the file is written
+        // whole once the engine has made it.
+        if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+            const QString file = printer->outputFileName();
+            QPointer<BrowserWindowParent> view = parent_;
+            parent_->printToPdf(
+                [view, file, done = std::move(done)](const QByteArray &pdf) {
+                    const bool ok = !pdf.isEmpty() && platform::WriteFileAtomically(file, pdf);
+                    if (view)
+                        done(ok);
+                },
+                printer->pageLayout(), printer->pageRanges());
+            return true;
+        }
+        printDone_ = std::move(done);
+        parent_->print(printer);
+        return true;
+    }
+
 private:
     bool ready() { return browser_ && browser_->hasDocument() && IsHtmlLoaded(browser_); }
 
     QPointer<BrowserWindowParent> parent_;
     QPointer<ChromiumBrowser> browser_;
+    std::function<void()> printRequested_;
+    std::function<void(bool)> printDone_;
 };
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class QPrinter;
 class QWidget;
 
 class FieldPage
@@ -32,6 +33,18 @@ public:
     // The field's value; empty when the page is not ready or did not answer in
     // time.
     virtual QString myGetFieldValue(const QString &fieldName) = 0;
+
+    // Printing. The handler runs when the page asks to be printed (its
+    // window.print()); the page does not print by itself. print lays the
+    // page out on the printer and calls done with the outcome when it has
+    // finished; false (and no call) when this page cannot print.
+    virtual void setPrintRequestedHandler(std::function<void()> handler) { (void)handler; }
+    virtual bool print(QPrinter *printer, std::function<void(bool ok)> done)
+    {
+        (void)printer;
+        (void)done;
+        return false;
+    }
 };
 
 // What a window asks for.

@@ -1,6 +1,7 @@
 #include "HelpAndOnlineServices.h"
 
 #include "MailSenders.h"
+#include "Printing.h"
 #include "ui/FormMail.h"
 
 #include "Dialogs.h"
@@ -47,4 +48,19 @@ bool HelpAndOnlineServices::CopyFile2GarminDrive(const QString &file)
 bool HelpAndOnlineServices::GetMyInetFile(const QString &address, const QString &localFile)
 {
     return ::GetMyInetFile(address, localFile);
+}
+
+void HelpAndOnlineServices::PrintAndSaveDoc(int kind)
+{
+    ::PrintAndSaveDoc(state_, services_, kind);
+}
+
+bool HelpAndOnlineServices::PrintWindowAvailable(PrintCommand)
+{
+    return true;
+}
+
+void HelpAndOnlineServices::ShowFormPrintRoute(bool printBook, bool printMap)
+{
+    ::ShowFormPrintRoute(state_, services_, printBook, printMap);
 }

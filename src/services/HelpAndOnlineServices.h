@@ -24,6 +24,10 @@ public:
     bool CopyFile2GarminDrive(const QString &file) override;
     // The foundation's download routine (InetFile.h).
     bool GetMyInetFile(const QString &address, const QString &localFile) override;
+    // Printing and saving the route document, the road book (Printing.h).
+    void PrintAndSaveDoc(int kind) override;
+    bool PrintWindowAvailable(PrintCommand command) override;
+    void ShowFormPrintRoute(bool printBook, bool printMap) override;
 
 private:
     FormVexaState &state_;

@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -202,9 +203,6 @@ TEST_F(NotAvailable, EachCommandShowsTheBoxOnceAndChangesNothing)
         const char *feature; // the command the box names
         std::function<void(Fixture &)> run;
     } table[] = {
-        {"File > Print", "Print", [](Fixture &f) { Trigger(f.Item("M_File_Print")); }},
-        {"File > Save as document", "Save as document",
-         [](Fixture &f) { Trigger(f.Item("M_File_Document")); }},
         {"File > Size > Split", "Split",
          [](Fixture &f) {
              emit f.window->findChild<QMenu *>("M_File_Size")->aboutToShow();
@@ -212,23 +210,6 @@ TEST_F(NotAvailable, EachCommandShowsTheBoxOnceAndChangesNothing)
          }},
         {"Yes to the size check's offer to split", "Split",
          [](Fixture &f) { f.window->ActieBijTeGrootBestand(true); }},
-        {"the map's road book button", "Road book",
-         [](Fixture &f) { Click(f.ResultButton("SpeedButton7")); }},
-        {"Ctrl+Alt+R (open road book)", "Road book",
-         [](Fixture &f) {
-             f.ResultButton("SpeedButton7");
-             Trigger(f.Item("M_File_OpenRoadBook_Key"));
-         }},
-        {"the map's print button", "Print", [](Fixture &f) { Click(f.ResultButton("SpeedButton9")); }},
-        {"the map's print map button", "Print map",
-         [](Fixture &f) { Click(f.ResultButton("SpeedButton10")); }},
-        {"a right click on print map (the map without markers)", "Print map",
-         [](Fixture &f) {
-             QToolButton *button = f.ResultButton("SpeedButton10");
-             QEvent enter(QEvent::Enter);
-             QApplication::sendEvent(button, &enter);
-             Release(button, Qt::RightButton);
-         }},
         {"F8 (update current POI files)", "Update current POI files",
          [](Fixture &f) { Trigger(f.Item("M_TomTom_POI_Update")); }},
         {"the drop-window toggle", "Drag and drop window",
@@ -257,6 +238,49 @@ TEST_F(NotAvailable, EachCommandShowsTheBoxOnceAndChangesNothing)
         }
         EXPECT_EQ(Everything(), before);
     }
+}
+
+// File > Print and File > Save as document open the choice of what to print
+// or save; File > Open road book and the map's road-book button bring the
+// road book the page composes into its window.
+TEST_F(NotAvailable, ThePrintCommandsOpenTheirWindows)
+{
+    const struct Row
+    {
+        const char *action;
+        const char *window;
+        std::function<void(NotAvailable &)> run;
+    } table[] = {
+        {"File > Print", "FormPrint", [](NotAvailable &f) { Trigger(f.Item("M_File_Print")); }},
+        {"File > Save as document", "FormPrint", [](NotAvailable &f) { Trigger(f.Item("M_File_Document")); }},
+        {"File > Open road book (Ctrl+Alt+R)", "FormPrintRoute",
+         [](NotAvailable &f) {
+             f.ResultButton("SpeedButton7");
+             Trigger(f.Item("M_File_OpenRoadBook_Key"));
+         }},
+        {"the map's road book button", "FormPrintRoute",
+         [](NotAvailable &f) { Click(f.ResultButton("SpeedButton7")); }},
+    };
+    // The templates, as the start-up copies them into the data folder.
+    for (const char *name : {"PrintInfo.vxa", "DocInfo.vxa"})
+        ASSERT_TRUE(QFile::copy(QString(VEXA_SHARE_DIR) + '/' + name, PadDocCaption + name));
+    for (const Row &row : table) {
+        SCOPED_TRACE(row.action);
+        Show(route);
+        ScriptedDialogs dialogs;
+        bool shown = false;
+        dialogs.expectModal(row.window, [&](QObject *) {
+            shown = true;
+            return 0;
+        });
+        row.run(*this);
+        // The road book comes back from the page through the event pump.
+        services.MainWindow->SetTimerEnabled("TimerReceiveData", true);
+        EXPECT_TRUE(WaitUntil([&] { return shown; }, kWaitMs));
+        services.MainWindow->SetTimerEnabled("TimerReceiveData", false);
+        EXPECT_TRUE(dialogs.messagesShown().filter("is not available").isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(PadDocCaption + "VexaPrintRoute.html"));
 }
 
 // The library window is built: every command that opens it shows it.
