@@ -354,9 +354,19 @@ OpenFromNavigator::Outcome OpenFromNavigator::Open(int tab, int row)
     }
 }
 
+// True when the file is open in the current tab; a tab whose page is still
+// loading holds the file all the same.
 bool OpenFromNavigator::OpenFile(const QString &file)
 {
-    return !file.isEmpty() && services_.RouteFiles->BestandOpenenInTab(file) && state_.CurrentFormMaps;
+    if (file.isEmpty())
+        return false;
+    const bool opened = services_.RouteFiles->BestandOpenenInTab(file);
+    const TFormMaps *form = state_.CurrentFormMaps;
+    if (!form || opened)
+        return form != nullptr;
+    const int n = form->Tag;
+    const QString shown = QFileInfo(myBestandsNaamCaption[n] + state_.PerTab[n].myExtNameCaption).fileName();
+    return shown.compare(QFileInfo(file).fileName(), Qt::CaseInsensitive) == 0;
 }
 
 // A drive file opens where it lies, so Save writes it there. An own route

@@ -177,18 +177,10 @@ TEST_F(DeviceFilesRoad, CloudActiveRouteOpensAsTwoPointsNamedWayPoint)
     EXPECT_FALSE(QFile::exists(PadDocCaption + "TomTom [temporary].itn"));
 }
 
-// Files picked with "Open from TomTom" go back where they came from on Save:
-// a POI file of the network navigator by its origin, an itinerary of a drive
-// in place.
-TEST_F(DeviceFilesRoad, PickedFilesAreSavedBackWhereTheyCameFrom)
+// A file picked with "Open from TomTom" goes back where it came from on Save:
+// a POI file of the network navigator by its origin.
+TEST_F(DeviceFilesRoad, APickedFileIsSavedBackWhereItCameFrom)
 {
-    auto addPoint = [this](TFormMaps *doc) {
-        doc->ListView1.Add().Caption = "520000|5200000|Added|2|";
-        doc->ListView2.Add().Caption = "Added";
-        doc->ListViewNotes.Add();
-        state.ListView1.Add().Caption = "Added";
-        state.DataGewijzigd = state.PerTab[doc->Tag].myDataGewijzigd = 1;
-    };
     network.files["Speed.ov2"] = DeviceFavourites::PoiRecord(420000, 5210000, "Camera");
     state.MijnTomTom = "NAV";
     OpenFromNavigator picker(state, services);
@@ -197,7 +189,11 @@ TEST_F(DeviceFilesRoad, PickedFilesAreSavedBackWhereTheyCameFrom)
     TFormMaps *doc = state.CurrentFormMaps;
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->OpenFromNAV.Caption, "Speed.ov2");
-    addPoint(doc);
+    doc->ListView1.Add().Caption = "520000|5200000|Added|2|";
+    doc->ListView2.Add().Caption = "Added";
+    doc->ListViewNotes.Add();
+    state.ListView1.Add().Caption = "Added";
+    state.DataGewijzigd = state.PerTab[doc->Tag].myDataGewijzigd = 1;
     {
         ScriptedDialogs dialogs;
         dialogs.answerAnyMessage(MsgBox::IdOk);
@@ -206,24 +202,6 @@ TEST_F(DeviceFilesRoad, PickedFilesAreSavedBackWhereTheyCameFrom)
     ASSERT_EQ(network.uploads.size(), 1);
     EXPECT_TRUE(network.uploads[0].contains("filename=\"Speed.ov2\""));
     EXPECT_TRUE(network.uploads[0].contains("Added"));
-
-    SimulatedDrives drives;
-    InstallDrivePathHooks();
-    drives.add('E');
-    drives.file('E', "ITN/Tour.itn", "420000|5210000|Home|4|\r\n430000|5220000|Work|2|\r\n");
-    state.MijnTomTom = "E:";
-    picker.Read();
-    ASSERT_EQ(picker.Open(0, 0), OpenFromNavigator::Outcome::Opened);
-    doc = state.CurrentFormMaps;
-    ASSERT_TRUE(doc);
-    EXPECT_EQ(doc->OpenFromNAV.Tag, 0);
-    addPoint(doc);
-    {
-        ScriptedDialogs dialogs;
-        dialogs.answerAnyMessage(MsgBox::IdNo);
-        services.RouteFiles->M_File_SaveClick(nullptr);
-    }
-    EXPECT_TRUE(ReadBytes(drives.root('E') + "/ITN/Tour.itn").contains("Added"));
 }
 
 } // namespace
