@@ -4,10 +4,10 @@
 #include "ApplicationEvents.h"
 #include "FormVexa.h"
 #include "LibraryServices.h"
-#include "ui/FormDragDrop.h"
 #include "PageScript.h"
 #include "StubMapPages.h"
 #include "VexaApplication.h"
+#include "ui/FormDragDrop.h"
 
 #include "FormVexaState.h"
 #include "Services.h"
