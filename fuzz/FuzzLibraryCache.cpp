@@ -1,9 +1,12 @@
 // The route library's cache files as a damaged disk or another program may
 // leave them ("LibFiles_Com.txt", "LibFiles_Web.txt", "LibFolders.vxa"), and
-// a cloud account's list read the same way.
+// a cloud account's list read the same way, by the library and by the
+// navigator's file picker (which stops at a piece without its closing mark),
+// and the picker's entries built from and split back into the names.
 #include "FuzzSupport.h"
 
 #include "LibraryFiles.h"
+#include "OpenFromNavigator.h"
 
 #include <cstdint>
 
@@ -23,6 +26,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         __builtin_trap();
     for (const QString &line : lines)
         LibraryFileNameOf(line);
-    CloudListNames(lines.join(QString()));
+    const QString list = lines.join(QString());
+    CloudListNames(list);
+    for (const QString &name : OpenFromNavigator::CloudNames(list)) {
+        if (name.isEmpty() || name.contains(QLatin1String(":::")))
+            __builtin_trap();
+        QString shown, folder;
+        OpenFromNavigator::SplitEntry(OpenFromNavigator::EntryText(name, list.left(40)), &shown, &folder);
+        if (!name.startsWith(shown))
+            __builtin_trap();
+        LibrarySafeFileName(name);
+    }
     return 0;
 }

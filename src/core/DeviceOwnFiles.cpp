@@ -1,5 +1,8 @@
 #include "DeviceOwnFiles.h"
 
+#include "Dialogs.h"
+#include "Language.h"
+
 #include <algorithm>
 
 namespace {
@@ -17,7 +20,7 @@ bool IsDeviceOwnFile(DeviceFileLayer layer, DeviceFileLister lister, const QStri
     const QString name = LowerFileName(file);
     switch (layer) {
     case DeviceFileLayer::TomTomDrive:
-        return lister == DeviceFileLister::DeleteWindow && name == u"default.ov2";
+        return lister != DeviceFileLister::Library && name == u"default.ov2";
     case DeviceFileLayer::Network:
         return name == u"favorites.ov2";
     case DeviceFileLayer::PhoneApp:
@@ -31,4 +34,21 @@ bool IsDeviceOwnFile(DeviceFileLayer layer, DeviceFileLister lister, const QStri
         break;
     }
     return false;
+}
+
+bool IsRouteTrailPart(const QString &name)
+{
+    const QString lower = name.toLower();
+    for (char digit = '1'; digit <= '5'; ++digit)
+        if (lower.contains(QLatin1String("-vexaroute-") + QLatin1Char(digit)))
+            return true;
+    return false;
+}
+
+void ReportFileNotFetched(const QString &file)
+{
+    myMessageBox(GetText(QStringLiteral("Strings"), QStringLiteral("FileNotFetched"),
+                         QStringLiteral("This file could not be fetched from the navigator:")) +
+                     QStringLiteral("\r\n\r\n") + file,
+                 MsgBox::IconInformation);
 }

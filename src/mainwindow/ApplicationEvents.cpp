@@ -8,11 +8,13 @@
 #include "AppGlobals.h"
 #include "Browser.h"
 #include "ControlTag.h"
+#include "DeviceOwnFiles.h"
 #include "Extra.h"
 #include "ListWidths.h"
 #include "NavigatorServices.h"
 #include "OsWrappers.h"
 #include "PageChannel.h"
+#include "SafeFile.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -28,6 +30,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QWheelEvent>
+
+#include <functional>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -448,8 +452,10 @@ void ApplicationEvents::FileDropped(const QList<QUrl> &items)
 
 // An item that is no local path may name a file on a navigator that the file
 // manager shows as a device (a local path that names nothing is ignored, and
-// is never handed to a device layer, which would take it as a file to send): a copy in the data folder's
-// "TomTom/" opens, and the document remembers where it came from, so Save writes back there.
+// is never handed to a device layer, which would take it as a file to send):
+// a copy in the data folder's "TomTom/" opens, and the document remembers
+// where it came from, so Save writes back there. The old copy goes first and
+// only a fetched file opens; one that could not be fetched is named.
 void ApplicationEvents::OpenFromDevice(const QString &devicePath)
 {
     const QString name = DeviceFileName(devicePath);
@@ -457,7 +463,19 @@ void ApplicationEvents::OpenFromDevice(const QString &devicePath)
         return;
     const QString folder = PadDocCaption + QStringLiteral("TomTom/");
     const QString copy = folder + name;
-    auto open = [&](StateLabel TFormMaps::*origin) {
+    const QString icon = devicePath.left(devicePath.size() - 4) + QStringLiteral(".bmp");
+    const QString iconCopy = copy.left(copy.size() - 4) + QStringLiteral(".bmp");
+    auto open = [&](const std::function<bool(const QString &, const QString &)> &fetch,
+                    const std::function<bool(const QString &)> &exists, StateLabel TFormMaps::*origin) {
+        QDir().mkpath(folder);
+        platform::RemoveLeftover(copy);
+        platform::RemoveLeftover(iconCopy);
+        if (!fetch(devicePath, copy) || !QFileInfo(copy).isFile()) {
+            ReportFileNotFetched(devicePath);
+            return;
+        }
+        if (exists(icon))
+            fetch(icon, iconCopy);
         if (!services_.RouteFiles->BestandOpenenInTab(copy) || !state_.CurrentFormMaps)
             return;
         StateLabel &label = state_.CurrentFormMaps->*origin;
@@ -465,25 +483,18 @@ void ApplicationEvents::OpenFromDevice(const QString &devicePath)
         label.Tag = 1;
     };
     ServicesNavigator &navigator = *services_.Navigator;
-    if (navigator.PDA_FileExists(devicePath)) {
-        QDir().mkpath(folder);
-        navigator.PDA_RetrieveFile(devicePath, copy);
-        const QString icon = devicePath.left(devicePath.size() - 4) + QStringLiteral(".bmp");
-        if (navigator.PDA_FileExists(icon))
-            navigator.PDA_RetrieveFile(icon, copy.left(copy.size() - 4) + QStringLiteral(".bmp"));
-        open(&TFormMaps::OpenFromPDA);
-    }
-    if (!lblGarminCaption.isEmpty() && navigator.WPD_FileExists(lblGarminCaption, devicePath)) {
-        QDir().mkpath(folder);
-        navigator.WPD_CopyFile(lblGarminCaption, devicePath, copy);
-        open(&TFormMaps::OpenFromWPD);
-    }
+    if (navigator.PDA_FileExists(devicePath))
+        open([&](const QString &from, const QString &to) { return navigator.PDA_RetrieveFile(from, to); },
+             [&](const QString &path) { return navigator.PDA_FileExists(path); }, &TFormMaps::OpenFromPDA);
+    auto portable = [&](const QString &device, StateLabel TFormMaps::*origin) {
+        open([&](const QString &from, const QString &to) { return navigator.WPD_CopyFile(device, from, to); },
+             [&](const QString &path) { return navigator.WPD_FileExists(device, path); }, origin);
+    };
+    if (!lblGarminCaption.isEmpty() && navigator.WPD_FileExists(lblGarminCaption, devicePath))
+        portable(lblGarminCaption, &TFormMaps::OpenFromWPD);
     const QString phone = state_.lblDevIdCaption;
-    if (!phone.isEmpty() && navigator.WPD_IsConnected(phone) && navigator.WPD_FileExists(phone, devicePath)) {
-        QDir().mkpath(folder);
-        navigator.WPD_CopyFile(phone, devicePath, copy);
-        open(&TFormMaps::OpenFromAND);
-    }
+    if (!phone.isEmpty() && navigator.WPD_IsConnected(phone) && navigator.WPD_FileExists(phone, devicePath))
+        portable(phone, &TFormMaps::OpenFromAND);
 }
 
 // --- The user ---------------------------------------------------------------

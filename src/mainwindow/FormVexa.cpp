@@ -285,6 +285,14 @@ public:
     bool AltPressed() override { return ALT_Pressed(&window_); }
     void MakePointVisible(int row) override { window_.pointList_->MakePointVisible(row); }
     void Beep() override { QApplication::beep(); }
+    void FilesDropped(const QList<QUrl> &items) override
+    {
+        ApplicationEvents *events = window_.AppEvents();
+        if (!events || window_.state_.BusyOpeningFile == 1)
+            return;
+        BringToFront(window_.state_.myWS);
+        events->FileDropped(items);
+    }
     void PaintTrackColour(const QString &colour) override
     {
         for (QLabel *image : window_.PanelMenuImages->findChildren<QLabel *>())

@@ -7,7 +7,9 @@
 #include "TFormMaps.h"
 
 #include <QHash>
+#include <QList>
 #include <QPoint>
+#include <QUrl>
 
 // How long adding a tab, or opening a file in one, waits for a busy operation
 // (the hourglass cursor) to end.
@@ -194,6 +196,16 @@ public:
     virtual void PaintTrackColour(const QString &colour) { record("PaintTrackColour", colour); }
     // The system's default beep.
     virtual void Beep() { record("Beep"); }
+    // Files dropped on the drop window: the window comes back in its state
+    // before minimising (myWS), then they take the road of files dropped on
+    // the logo (ignored while a file is being opened).
+    virtual void FilesDropped(const QList<QUrl> &items)
+    {
+        QStringList texts;
+        for (const QUrl &item : items)
+            texts.append(item.toString());
+        record("FilesDropped", texts);
+    }
 
     // The File menu's maximised map: shows or hides the tab, the close glyph
     // of a tab, and lays the window out with the map over all of it

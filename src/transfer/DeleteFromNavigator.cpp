@@ -96,9 +96,6 @@ QList<std::pair<QString, QString>> DelCloudItems(const QString &list)
     return items;
 }
 
-const char *const kDelTrailParts[] = {"-vexaroute-1", "-vexaroute-2", "-vexaroute-3", "-vexaroute-4",
-                                      "-vexaroute-5"};
-
 } // namespace
 
 DeleteFromNavigator::DeleteFromNavigator(FormVexaState &state, Services &services)
@@ -122,9 +119,7 @@ QString DeleteFromNavigator::EntryWithFolder(const QString &name, const QString 
 
 bool DeleteFromNavigator::IsTrailPart(const QString &name)
 {
-    const QString lower = name.toLower();
-    return std::any_of(std::begin(kDelTrailParts), std::end(kDelTrailParts),
-                       [&](const char *part) { return lower.contains(QLatin1String(part)); });
+    return IsRouteTrailPart(name);
 }
 
 int DeleteFromNavigator::LayerTag() const

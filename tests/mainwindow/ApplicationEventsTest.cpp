@@ -3,9 +3,11 @@
 // and files dropped onto the logo.
 #include "ApplicationEvents.h"
 #include "FormVexa.h"
+#include "LibraryServices.h"
 #include "PageScript.h"
 #include "StubMapPages.h"
 #include "VexaApplication.h"
+#include "ui/FormDragDrop.h"
 
 #include "FormVexaState.h"
 #include "Services.h"
@@ -17,12 +19,15 @@
 #include "PageChannel.h"
 #include "ProcessMessages.h"
 #include "ScriptedDialogs.h"
+#include "Settings.h"
 #include "TestHome.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QMimeData>
 #include <QShortcut>
@@ -142,14 +147,24 @@ private:
     FormVexaState &state_;
 };
 
-// A Garmin reached as a portable device that holds every file asked about.
+// A Garmin reached as a portable device that holds every route file asked
+// about; a switch makes its copies fail.
 class GarminWithEveryFile : public ServicesNavigator
 {
 public:
+    bool failCopies = false;
     bool WPD_FileExists(const QString &deviceId, const QString &path) override
     {
         ServicesNavigator::WPD_FileExists(deviceId, path);
-        return deviceId == "usb#garmin";
+        return deviceId == "usb#garmin" && path.endsWith(".gpx");
+    }
+    bool WPD_CopyFile(const QString &deviceId, const QString &source, const QString &target) override
+    {
+        ServicesNavigator::WPD_CopyFile(deviceId, source, target);
+        if (failCopies)
+            return false;
+        QFile file(target);
+        return file.open(QIODevice::WriteOnly) && file.write("<gpx/>") == 6;
     }
 };
 
@@ -181,14 +196,16 @@ protected:
     {
         return int(services.RouteFiles->calls.count("M_File_CloseFileClick(M_File_CloseFile)"));
     }
-    void Drop(const QList<QUrl> &items)
+    // Drops the items on the logo, or on another drop target.
+    void Drop(const QList<QUrl> &items, QWidget *target = nullptr)
     {
         QMimeData data;
         data.setUrls(items);
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window.PanelLogo, &enter);
+        QApplication::sendEvent(target ? target : window.PanelLogo, &enter);
+        EXPECT_TRUE(enter.isAccepted());
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window.PanelLogo, &drop);
+        QApplication::sendEvent(target ? target : window.PanelLogo, &drop);
     }
     QStringList Opened() const { return services.RouteFiles->calls.filter("BestandOpenenInTab"); }
 };
@@ -313,6 +330,95 @@ TEST_F(AppEvents, AFileOnAPortableNavigatorOpensAsACopyThatKnowsItsOrigin)
     EXPECT_EQ(opening.opened.OpenFromWPD.Caption, "mtp://garmin/Internal Storage/GPX/tour.gpx");
     EXPECT_EQ(opening.opened.OpenFromWPD.Tag, 1);
     state.CurrentFormMaps = nullptr;
+}
+
+// A fetch that fails opens nothing, not even an older copy of the same name,
+// and the user learns which file it was.
+TEST_F(AppEvents, AFileThatCouldNotBeFetchedOpensNothing)
+{
+    auto navigator = std::make_unique<GarminWithEveryFile>();
+    navigator->failCopies = true;
+    services.Navigator.replace(std::move(navigator));
+    lblGarminCaption = "usb#garmin";
+    QDir().mkpath(PadDocCaption + "TomTom");
+    QFile old(PadDocCaption + "TomTom/tour.gpx");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage("could not be fetched", MsgBox::IdOk);
+    Drop({QUrl("mtp://garmin/GPX/tour.gpx")});
+    EXPECT_EQ(Opened(), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(old.fileName()));
+}
+
+// The drop window stands in for the minimised main window: drops bring the
+// main window back as it was and take its drop road; "Don't show" switches
+// the feature off.
+TEST_F(AppEvents, TheDropWindowOpensFilesLikeTheLogo)
+{
+    auto made = std::make_unique<LibraryServices>(state, services);
+    LibraryServices &library = *made;
+    services.Library.replace(std::move(made));
+    auto *toggle = window.findChild<QToolButton *>("SpeedButton26");
+    ASSERT_NE(toggle, nullptr);
+    toggle->setCheckable(true);
+    toggle->setChecked(true);
+    QStringList routes;
+    for (const char *name : {"a.itn", "b.itn", "c.itn"}) {
+        routes << folder.filePath(name);
+        QFile file(routes.last());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    auto minimise = [&] {
+        window.showMinimized();
+        ASSERT_TRUE(WaitUntil([&] { return window.isMinimized(); }, kWaitMs));
+        ASSERT_NE(library.dragDropWindow(), nullptr);
+        EXPECT_TRUE(library.dragDropWindow()->isVisible());
+        services.RouteFiles->calls.clear();
+    };
+    auto urls = [](const QStringList &paths) {
+        QList<QUrl> items;
+        for (const QString &path : paths)
+            items << QUrl::fromLocalFile(path);
+        return items;
+    };
+    EXPECT_EQ(library.dragDropWindow(), nullptr) << "made when the main window is minimised";
+    window.showMaximized();
+    ASSERT_TRUE(WaitUntil([&] { return state.myWS == 2; }, kWaitMs));
+    minimise();
+    EXPECT_EQ(state.lblDragDrop.Tag, 1);
+
+    Drop(urls(routes), library.dragDropWindow());
+    QStringList expected;
+    for (const QString &path : routes)
+        expected << "BestandOpenenInTab(" + path + ")";
+    EXPECT_EQ(Opened(), expected);
+    EXPECT_TRUE(WaitUntil([&] { return window.isMaximized() && !window.isMinimized(); }, kWaitMs));
+    EXPECT_FALSE(library.dragDropWindow()->isVisible());
+
+    minimise();
+    Drop(urls({routes[0], folder.path(), routes[1]}), library.dragDropWindow());
+    EXPECT_EQ(Opened(), QStringList{"BestandOpenenInTab(" + routes[0] + ")"});
+
+    // Nothing while a file is being opened, on either target.
+    minimise();
+    state.BusyOpeningFile = 1;
+    Drop(urls({routes[2]}), library.dragDropWindow());
+    Drop(urls({routes[2]}));
+    state.BusyOpeningFile = 0;
+    EXPECT_EQ(Opened(), QStringList());
+    EXPECT_TRUE(window.isMinimized());
+
+    library.dragDropWindow()->move(40, 30);
+    library.dragDropWindow()->CheckBox1->click();
+    EXPECT_TRUE(WaitUntil([&] { return library.dragDropWindow() == nullptr; }, kWaitMs));
+    EXPECT_EQ(state.lblDragDrop.Tag, 0);
+    EXPECT_FALSE(toggle->isChecked());
+    EXPECT_EQ(GetMyProfileString("Main", "DragDropWindow", ""), "0");
+    EXPECT_EQ(GetMyProfileString("DragDrop", "Left", ""), QString::number(40));
+    EXPECT_EQ(GetMyProfileString("DragDrop", "Top", ""), QString::number(30));
+    window.showNormal();
 }
 
 TEST_F(AppEvents, WithHintsOffThePointListKeepsItsTips)

@@ -212,13 +212,6 @@ TEST_F(NotAvailable, EachCommandShowsTheBoxOnceAndChangesNothing)
          [](Fixture &f) { f.window->ActieBijTeGrootBestand(true); }},
         {"F8 (update current POI files)", "Update current POI files",
          [](Fixture &f) { Trigger(f.Item("M_TomTom_POI_Update")); }},
-        {"the drop-window toggle", "Drag and drop window",
-         [](Fixture &f) {
-             QToolButton *toggle = f.MainButton("SpeedButton26");
-             ASSERT_FALSE(toggle->isChecked());
-             Click(toggle);
-             EXPECT_FALSE(toggle->isChecked()) << "the toggle stays up";
-         }},
     };
 
     for (const Row &row : table) {
@@ -424,6 +417,49 @@ TEST_F(NotAvailable, TheSearchCommandsOpenTheSearchWindow)
     ASSERT_TRUE(services.MainWindow->CloseDocument(state.CurrentFormMaps));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(services.Planning->FormSearchShown()) << "the last tab took the search window with it";
+}
+
+// The drop-window toggle switches the drop window on and off and keeps the
+// choice.
+TEST_F(NotAvailable, TheDropWindowToggleKeepsItsChoice)
+{
+    ScriptedDialogs dialogs;
+    QToolButton *toggle = MainButton("SpeedButton26");
+    ASSERT_FALSE(toggle->isChecked());
+    for (bool down : {true, false}) {
+        Click(toggle);
+        EXPECT_EQ(toggle->isChecked(), down);
+        EXPECT_EQ(GetMyProfileString("Main", "DragDropWindow", ""), down ? "1" : "0");
+    }
+    EXPECT_EQ(state.lblDragDrop.Tag, 0) << "the window comes when the main window is minimised";
+    EXPECT_TRUE(dialogs.messagesShown().isEmpty());
+}
+
+// The navigator's file picker is built: "Open from TomTom" shows it for the
+// navigator the search found.
+TEST_F(NotAvailable, OpenFromTomTomShowsTheNavigatorsFiles)
+{
+    // The search finds a TomTom on a drive that holds nothing.
+    class FoundNavigator : public ServicesNavigator
+    {
+    public:
+        explicit FoundNavigator(FormVexaState &state) : state_(state) {}
+        QString ZoekTomTom(bool, bool, bool, bool, bool) override { return state_.MijnTomTom = "E:"; }
+
+    private:
+        FormVexaState &state_;
+    };
+    services.Navigator.replace(std::make_unique<FoundNavigator>(state));
+    ScriptedDialogs dialogs;
+    bool shown = false;
+    dialogs.expectModal("FormOpenTomTom", [&](QObject *picker) {
+        shown = true;
+        EXPECT_NE(picker->findChild<QTabWidget *>("PageControl1"), nullptr);
+        return 0;
+    });
+    Trigger(Item("M_TomTom_Open"));
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(dialogs.messagesShown().filter("is not available in this version.").isEmpty());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // real navigator service before a fake network navigator, and Save. Only the
 // navigator search's answers are fixed.
 #include "DeviceFiles.h"
+#include "OpenFromNavigator.h"
 #include "OpenInTabFixture.h"
 #include "TransferServices.h"
 
@@ -174,6 +175,33 @@ TEST_F(DeviceFilesRoad, CloudActiveRouteOpensAsTwoPointsNamedWayPoint)
          {&doc->OpenFromPDA, &doc->OpenFromWPD, &doc->OpenFromAND, &doc->OpenFromNAV, &doc->OpenFromNA4})
         EXPECT_EQ(origin->Tag, 0);
     EXPECT_FALSE(QFile::exists(PadDocCaption + "TomTom [temporary].itn"));
+}
+
+// A file picked with "Open from TomTom" goes back where it came from on Save:
+// a POI file of the network navigator by its origin.
+TEST_F(DeviceFilesRoad, APickedFileIsSavedBackWhereItCameFrom)
+{
+    network.files["Speed.ov2"] = DeviceFavourites::PoiRecord(420000, 5210000, "Camera");
+    state.MijnTomTom = "NAV";
+    OpenFromNavigator picker(state, services);
+    picker.Read();
+    ASSERT_EQ(picker.Open(1, 0), OpenFromNavigator::Outcome::Opened);
+    TFormMaps *doc = state.CurrentFormMaps;
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->OpenFromNAV.Caption, "Speed.ov2");
+    doc->ListView1.Add().Caption = "520000|5200000|Added|2|";
+    doc->ListView2.Add().Caption = "Added";
+    doc->ListViewNotes.Add();
+    state.ListView1.Add().Caption = "Added";
+    state.DataGewijzigd = state.PerTab[doc->Tag].myDataGewijzigd = 1;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answerAnyMessage(MsgBox::IdOk);
+        services.RouteFiles->M_File_SaveClick(nullptr);
+    }
+    ASSERT_EQ(network.uploads.size(), 1);
+    EXPECT_TRUE(network.uploads[0].contains("filename=\"Speed.ov2\""));
+    EXPECT_TRUE(network.uploads[0].contains("Added"));
 }
 
 } // namespace

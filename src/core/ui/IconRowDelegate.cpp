@@ -3,6 +3,9 @@
 #include <QAbstractItemView>
 #include <QListWidget>
 #include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
 
 namespace {
 
@@ -65,4 +68,37 @@ void UseIconRows(QListWidget *list, const QPixmap &icon)
     list->setUniformItemSizes(false);
     list->setResizeMode(QListView::Adjust);
     list->setItemDelegate(new IconRowDelegate(icon, list));
+}
+
+QPixmap DeviceFileIcon(int which)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (which == 0) { // itinerary: a flag on its pole
+        p.setPen(QPen(QColor(60, 60, 60), 1.5));
+        p.drawLine(QPointF(3.5, 1), QPointF(3.5, 15));
+        p.fillRect(QRectF(4, 2, 10, 7), QColor(0, 140, 60));
+    } else if (which == 1) { // POI set: a pin
+        QPainterPath pin;
+        pin.moveTo(8, 15);
+        pin.cubicTo(2, 8, 2, 1, 8, 1);
+        pin.cubicTo(14, 1, 14, 8, 8, 15);
+        p.fillPath(pin, QColor(200, 40, 40));
+        p.setBrush(Qt::white);
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QPointF(8, 6), 2.2, 2.2);
+    } else { // favourite: a star
+        QPolygonF star;
+        for (int i = 0; i < 10; ++i) {
+            const double radius = i % 2 ? 3.0 : 7.5;
+            const double angle = -M_PI / 2 + i * M_PI / 5;
+            star << QPointF(8 + radius * std::cos(angle), 8.5 + radius * std::sin(angle));
+        }
+        p.setPen(QPen(QColor(150, 110, 0), 1));
+        p.setBrush(QColor(250, 200, 30));
+        p.drawPolygon(star);
+    }
+    return pixmap;
 }

@@ -28,3 +28,7 @@ class QListWidget;
 // Lets the list draw its rows through an IconRowDelegate with the icon:
 // rows of their own heights, wrapped anew when the list's width changes.
 void UseIconRows(QListWidget *list, const QPixmap &icon);
+
+// The 16 x 16 icons of the lists of a navigator's files: 0 itinerary (a
+// flag), 1 POI set (a pin), 2 favourite (a star).
+QPixmap DeviceFileIcon(int which);

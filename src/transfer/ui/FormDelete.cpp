@@ -8,18 +8,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextOption>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace {
 
-constexpr int kDelIconSize = 16;
 const char *const kDelListNames[] = {"ListBox1", "ListBox2", "ListBox4", "ListBox7"};
 const char *const kDelLabelNames[4][4] = {{"Label1", "Label2", "Label3", "Label4"},
                                           {"Label5", "Label6", "Label7", "Label8"},
@@ -27,39 +22,6 @@ const char *const kDelLabelNames[4][4] = {{"Label1", "Label2", "Label3", "Label4
                                           {"Label1__", "Label14", "Label15", "Label16"}};
 
 } // namespace
-
-QPixmap DeleteListIcon(int which)
-{
-    QPixmap pixmap(kDelIconSize, kDelIconSize);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (which == 0) { // itinerary: a flag on its pole
-        p.setPen(QPen(QColor(60, 60, 60), 1.5));
-        p.drawLine(QPointF(3.5, 1), QPointF(3.5, 15));
-        p.fillRect(QRectF(4, 2, 10, 7), QColor(0, 140, 60));
-    } else if (which == 1) { // POI set: a pin
-        QPainterPath pin;
-        pin.moveTo(8, 15);
-        pin.cubicTo(2, 8, 2, 1, 8, 1);
-        pin.cubicTo(14, 1, 14, 8, 8, 15);
-        p.fillPath(pin, QColor(200, 40, 40));
-        p.setBrush(Qt::white);
-        p.setPen(Qt::NoPen);
-        p.drawEllipse(QPointF(8, 6), 2.2, 2.2);
-    } else { // favourite: a star
-        QPolygonF star;
-        for (int i = 0; i < 10; ++i) {
-            const double radius = i % 2 ? 3.0 : 7.5;
-            const double angle = -M_PI / 2 + i * M_PI / 5;
-            star << QPointF(8 + radius * std::cos(angle), 8.5 + radius * std::sin(angle));
-        }
-        p.setPen(QPen(QColor(150, 110, 0), 1));
-        p.setBrush(QColor(250, 200, 30));
-        p.drawPolygon(star);
-    }
-    return pixmap;
-}
 
 TFormDelete::TFormDelete(DeleteFromNavigator &logic, QWidget *parent) : QDialog(parent), logic_(logic)
 {
@@ -86,7 +48,7 @@ TFormDelete::TFormDelete(DeleteFromNavigator &logic, QWidget *parent) : QDialog(
         list->setObjectName(QLatin1String(kDelListNames[page]));
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
         const int icon = page == 3 ? 2 : (page == 2 || (page == 1 && !garmin)) ? 1 : 0;
-        UseIconRows(list, DeleteListIcon(icon));
+        UseIconRows(list, DeviceFileIcon(icon));
         labels_[page][0]->setBuddy(list);
         lists_[page] = list;
         column->addWidget(list, 1);

@@ -16,9 +16,6 @@ class QListWidget;
 class QPushButton;
 class QTabWidget;
 
-// The three icons of the lists: 0 itinerary, 1 POI set, 2 favourite.
-QPixmap DeleteListIcon(int which);
-
 class TFormDelete : public QDialog
 {
 public:
