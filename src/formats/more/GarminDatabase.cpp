@@ -361,6 +361,12 @@ void DatabaseReader::ReadTrack(const GarminBytes &b, const Record &record, qsize
     if (!count)
         return;
     const QString name = DefaultPointName();
+    // A point takes 12 bytes at least.
+    const qint64 most = std::min<qint64>(*count, (record.end - countAt) / 12);
+    if (most > 0) {
+        L1_.Reserve(int(rows_ + most));
+        L2_.Reserve(int(rows_ + most));
+    }
     const auto flag = [&](qsizetype at) { return at < record.end ? b.Byte(at) : std::nullopt; };
     for (const qsizetype base : {17, 9}) {
         ClearRows();
@@ -423,32 +429,51 @@ void DatabaseReader::OrderByReferences(const GarminBytes &b, qsizetype stoppedAt
 {
     if (stoppedAt >= b.size() || waypoints_.empty())
         return;
-    // Where the rest of the file names each waypoint: the first occurrence
-    // must follow a zero or FF byte; it and every later one count.
-    std::vector<std::pair<qsizetype, QString>> entries;
+    // Where the rest of the file names each waypoint (its raw name with the
+    // zero byte): the first occurrence must follow a zero or FF byte; it and
+    // every later one count. A name runs to the first zero byte after its
+    // start, so one walk over the rest finds every occurrence: at each byte,
+    // the bytes up to the next zero byte are looked up.
+    QHash<QByteArray, int> byRaw;       // raw name -> first waypoint with it
     QHash<QString, std::vector<int>> byName;
+    qsizetype longest = 0;
     for (int i = 0; i < int(waypoints_.size()); ++i) {
-        std::vector<int> &same = byName[waypoints_[i].name];
-        same.push_back(i);
-        if (same.size() > 1)
-            continue; // its name is searched once
-        const QByteArray &raw = rawNames_[i];
-        qsizetype at = b.Find(raw, stoppedAt);
-        if (at <= 0)
+        byRaw.insert(rawNames_[i], byRaw.value(rawNames_[i], i));
+        byName[waypoints_[i].name].push_back(i);
+        longest = std::max(longest, rawNames_[i].size());
+    }
+    const QByteArrayView bytes = b.View();
+    std::vector<qsizetype> nextZero(size_t(bytes.size() - stoppedAt));
+    qsizetype zero = -1;
+    for (qsizetype at = bytes.size() - 1; at >= stoppedAt; --at) {
+        if (bytes[at] == '\0')
+            zero = at;
+        nextZero[size_t(at - stoppedAt)] = zero;
+    }
+    QHash<int, bool> counts; // waypoint -> whether its occurrences count
+    std::vector<int> entries;
+    for (qsizetype at = stoppedAt; at < bytes.size(); ++at) {
+        const qsizetype end = nextZero[size_t(at - stoppedAt)];
+        if (end < 0)
+            break;
+        if (end - at + 1 > longest)
             continue;
-        const quint8 before = *b.Byte(at - 1);
-        if (before != 0 && before != 0xFF)
+        const auto found = byRaw.constFind(QByteArray::fromRawData(bytes.data() + at, end - at + 1));
+        if (found == byRaw.cend())
             continue;
-        for (; at >= 0; at = b.Find(raw, at + 1))
-            entries.emplace_back(at, waypoints_[i].name);
+        auto decided = counts.find(*found);
+        if (decided == counts.end()) {
+            const char before = bytes[at - 1];
+            decided = counts.insert(*found, before == '\0' || before == '\xFF');
+        }
+        if (*decided)
+            entries.push_back(*found);
     }
     if (entries.empty())
         return;
-    std::sort(entries.begin(), entries.end(),
-              [](const auto &a, const auto &b) { return a.first < b.first; });
     ClearRows();
-    for (const auto &entry : entries) {
-        for (const int i : byName.value(entry.second))
+    for (const int entry : entries) {
+        for (const int i : byName.value(waypoints_[entry].name))
             AddImportedPoint(state_, L1_, L2_, form_, waypoints_[i].lon, waypoints_[i].lat, waypoints_[i].name,
                              u"0");
     }
@@ -493,7 +518,6 @@ bool DatabaseReader::Read(bool mainOnly, QString kind, const QString &selected)
     const char k = kind == u"w" ? 'w' : kind == u"r" ? 'r' : kind == u"t" ? 't' : 0;
     if (!k)
         return false;
-    ReserveRows(L1_, L2_, bytes.size(), bytes.size() / 16);
 
     progress_.emplace(frame_);
     const QByteArrayView nul("\0", 1);
