@@ -2,7 +2,10 @@
 // in a tab would, without a window: an OziExplorer route (".rte", or else a
 // Navigon route text), handheld route (".rt2"), track (".plt"), a PCX5 or
 // OziExplorer waypoint file (".wpt", ".trk"), a Navigon freshroute, a Marco
-// Polo route (".bcr"), a Medion tour (".xml") or a CoPilot trip (".trp").
+// Polo route (".bcr"), a Medion tour (".xml"), a CoPilot trip (".trp"), a
+// Garmin CSV POI file (".csv") or a planner database (".gdb", ".mps": its
+// tracks when it has any, else its routes, else its waypoints; the first name
+// the list window offers).
 //
 //   vexa_bench_more_read FILE
 //
@@ -11,10 +14,37 @@
 
 #include "FormVexaState.h"
 #include "Services.h"
+#include "ServicesRouteFiles.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
+
+namespace {
+
+// The import windows as a user answers them: tracks, else routes, else
+// waypoints; the first name offered.
+class FirstChoice final : public ServicesRouteFiles
+{
+public:
+    explicit FirstChoice(FormVexaState &state) : state_(state) {}
+    void ShowFormImportGPX(const TImportChoice &choice) override
+    {
+        state_.ImportTrackPoints = choice.trackPoints;
+        state_.ImportRoutePoints = !choice.trackPoints && choice.routePoints;
+        state_.ImportFavorites = !choice.trackPoints && !choice.routePoints;
+    }
+    void ShowFormImportTracksGDB(const QString &, const QStringList &names, bool) override
+    {
+        if (!names.isEmpty())
+            state_.GeselecteerdeTracks = state_.GeselecteerdeRoute = names.first();
+    }
+
+private:
+    FormVexaState &state_;
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -25,6 +55,7 @@ int main(int argc, char **argv)
     }
     FormVexaState state;
     Services services;
+    services.RouteFiles.replace(std::make_unique<FirstChoice>(state));
     FormatsServices formats(state, services);
     TFormMaps doc(1);
     const QString file = QString::fromLocal8Bit(argv[1]);
@@ -45,6 +76,10 @@ int main(int argc, char **argv)
         read = formats.ImportXML(file, L1, L2, &doc);
     else if (ending == u".trp")
         read = formats.ImportTRP(file, L1, L2, &doc);
+    else if (ending == u".csv")
+        read = formats.ImportCSV(file, L1, L2, &doc);
+    else if (ending == u".gdb" || ending == u".mps")
+        read = formats.ImportGarmin(file, false, QString(), QString(), L1, L2, &doc);
     else
         read = formats.ImportPCX(file, L1, L2, &doc);
     std::printf("%d points\n", doc.ListView1.Count());

@@ -8,6 +8,9 @@
 # writes from generated GPX: a track of 100,000 points (".plt") and a route of
 # 20,000 points (".rte"), read into a document by the further formats' driver
 # against GPSBabel converting the same file to unicsv (gpsbabel -i ozi).
+# Then a planner database of a 100,000-point track (gpsbabel -t -o gdb,ver=3,
+# against gpsbabel -t -i gdb to unicsv) and a Garmin CSV POI file of 50,000
+# lines (against gpsbabel -i garmin_poi to unicsv).
 # Prints wall time and peak memory side by side.
 #
 #   bench/formats_read.sh [path/to/vexa_bench_gpx_read [path/to/vexa_bench_more_read]]
@@ -55,3 +58,25 @@ for sample in "track 100000 -t plt" "route 20000 -r rte"; do
   size=$(awk -v b="$(stat -c %s "$ozi")" 'BEGIN { printf "%.1f", b / 1048576 }')
   printf '%-18s %-8s | %10s %10s | %10s %10s\n' "$ending $count" "$size" "$vx_s" "$vx_mb" "$gb_s" "$gb_mb"
 done
+gpx="$work/track-100000.gpx"
+gdb="$work/track-100000.gdb"
+python3 "$root/bench/make_gpx.py" track 100000 "$gpx"
+gpsbabel -t -i gpx -f "$gpx" -o gdb,ver=3 -F "$gdb"
+read -r vx_s vx_mb < <(measure "$more" "$gdb")
+read -r gb_s gb_mb < <(measure gpsbabel -t -i gdb -f "$gdb" -o unicsv -F "$work/out.csv")
+size=$(awk -v b="$(stat -c %s "$gdb")" 'BEGIN { printf "%.1f", b / 1048576 }')
+printf '%-18s %-8s | %10s %10s | %10s %10s\n' "gdb 100000" "$size" "$vx_s" "$vx_mb" "$gb_s" "$gb_mb"
+csv="$work/pois-50000.csv"
+python3 - "$csv" <<'PY'
+import random, sys
+random.seed(11)
+with open(sys.argv[1], "wb") as f:
+    f.write(b"\xef\xbb\xbf\r\n")
+    for i in range(50000):
+        f.write(b'%.5f,%.5f,"Caf\xc3\xa9 %06d","Phone: +31-%06d"\r\n'
+                % (random.uniform(-180, 180), random.uniform(-90, 90), i, i))
+PY
+read -r vx_s vx_mb < <(measure "$more" "$csv")
+read -r gb_s gb_mb < <(measure gpsbabel -i garmin_poi -f "$csv" -o unicsv -F "$work/out.csv")
+size=$(awk -v b="$(stat -c %s "$csv")" 'BEGIN { printf "%.1f", b / 1048576 }')
+printf '%-18s %-8s | %10s %10s | %10s %10s\n' "csv 50000" "$size" "$vx_s" "$vx_mb" "$gb_s" "$gb_mb"

@@ -41,6 +41,13 @@ public:
     virtual void ImportProgressShow() { record("ImportProgressShow"); }
     virtual void ImportProgressCount(int count) { record("ImportProgressCount", count); }
     virtual void ImportProgressClose() { record("ImportProgressClose"); }
+    // Whether Ctrl is held while a reader decides: a held Ctrl sets a stored
+    // import choice (Options/OpenRouteTypeFromFile) aside. The default: no.
+    virtual bool ImportCtrlHeld()
+    {
+        record("ImportCtrlHeld");
+        return false;
+    }
     // The import choice, modal: it clears ImportFavorites, ImportRoutePoints
     // and ImportTrackPoints, and OK sets the one chosen (layouts 2 and 5 also
     // write Options/OpenRouteTypeFromFile). The default chooses nothing.
@@ -184,10 +191,11 @@ public:
         record("PlaatjeOpenenBijPOI", fileName, window);
     }
     // Writes the current document's icon beside the file (when its icon files
-    // are missing) and shows it; false when a write failed.
-    virtual bool PlaatjeOpslaanBijPOI(const QString &fileName)
+    // are missing, or always with force) and shows it; false when a write
+    // failed.
+    virtual bool PlaatjeOpslaanBijPOI(const QString &fileName, bool force = false)
     {
-        record("PlaatjeOpslaanBijPOI", fileName);
+        record("PlaatjeOpslaanBijPOI", fileName, force);
         return true;
     }
     virtual void TimerUpdateOptionsTimer() { record("TimerUpdateOptionsTimer"); }

@@ -368,9 +368,9 @@ void RouteFilesServices::PlaatjeOpenenBijPOI(const QString &fileName, TFormMaps 
     ::PlaatjeOpenenBijPOI(state_, fileName, window);
 }
 
-bool RouteFilesServices::PlaatjeOpslaanBijPOI(const QString &fileName)
+bool RouteFilesServices::PlaatjeOpslaanBijPOI(const QString &fileName, bool force)
 {
-    return ::PlaatjeOpslaanBijPOI(state_, fileName);
+    return ::PlaatjeOpslaanBijPOI(state_, fileName, force);
 }
 
 void RouteFilesServices::M_File_SaveClick(QObject *sender)
@@ -441,6 +441,11 @@ void RouteFilesServices::ImportProgressCount(int count)
 void RouteFilesServices::ImportProgressClose()
 {
     gpxUi_->ProgressClose();
+}
+
+bool RouteFilesServices::ImportCtrlHeld()
+{
+    return gpxUi_->CtrlHeld();
 }
 
 void RouteFilesServices::ShowFormImportGPX(const TImportChoice &choice)

@@ -33,6 +33,7 @@ public:
     void ImportProgressShow() override;
     void ImportProgressCount(int count) override;
     void ImportProgressClose() override;
+    bool ImportCtrlHeld() override;
     void ShowFormImportGPX(const TImportChoice &choice) override;
     void ShowFormImportTracksGDB(const QString &caption, const QStringList &names, bool offerAll) override;
 
@@ -86,7 +87,7 @@ public:
     bool SaveVXP(const QString &file) override;
     bool ImportPOI2(const QString &file, QStringList *names, QStringList *lines, TFormMaps *window) override;
     void PlaatjeOpenenBijPOI(const QString &fileName, TFormMaps *window) override;
-    bool PlaatjeOpslaanBijPOI(const QString &fileName) override;
+    bool PlaatjeOpslaanBijPOI(const QString &fileName, bool force = false) override;
     OwnContainers &ownContainers() { return *containers_; }
 
     // The File menu (FileMenu.h).

@@ -1,5 +1,7 @@
 #include "FormatsServices.h"
 
+#include "GarminCsv.h"
+#include "GarminDatabase.h"
 #include "GoogleEarth.h"
 #include "GpiReader.h"
 #include "GpiWriter.h"
@@ -127,4 +129,20 @@ bool FormatsServices::SaveOZI(const QString &file)
 bool FormatsServices::SaveOZI_CE(const QString &file)
 {
     return ::SaveOZI_CE(frame_, file);
+}
+
+bool FormatsServices::SaveCSV(const QString &file, bool newFile, TListView *pointList)
+{
+    return pointList && ::SaveCSV(frame_, file, newFile, *pointList);
+}
+
+bool FormatsServices::ImportCSV(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
+{
+    return L1 && L2 && ::ImportCSV(frame_, file, *L1, *L2, form);
+}
+
+bool FormatsServices::ImportGarmin(const QString &file, bool mainWaypointsOnly, const QString &kind,
+                                   const QString &selectedName, TListView *L1, TListView *L2, TFormMaps *form)
+{
+    return L1 && L2 && ::ImportGarmin(frame_, file, mainWaypointsOnly, kind, selectedName, *L1, *L2, form);
 }

@@ -57,6 +57,13 @@ public:
     bool SaveGPI(const QString &file, bool OriginalGPI, TListView *pointList) override;
     bool ImportGPI(const QString &file, TListView *L1, TListView *L2, TFormMaps *form) override;
     QByteArray ImportGPI_Bitmap(const QString &file) override;
+    // Garmin CSV POI files (GarminCsv.h); Save as (newFile) writes the icon
+    // again.
+    bool SaveCSV(const QString &file, bool newFile, TListView *pointList) override;
+    bool ImportCSV(const QString &file, TListView *L1, TListView *L2, TFormMaps *form) override;
+    // Garmin's planner databases (GarminDatabase.h).
+    bool ImportGarmin(const QString &file, bool mainWaypointsOnly, const QString &kind,
+                      const QString &selectedName, TListView *L1, TListView *L2, TFormMaps *form) override;
 
 private:
     FormVexaState &state_;

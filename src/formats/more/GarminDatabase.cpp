@@ -1,0 +1,622 @@
+#include "GarminDatabase.h"
+
+#include "FormatFrame.h"
+#include "GarminBytes.h"
+
+#include "Ansi.h"
+#include "Coordinates.h"
+#include "Dialogs.h"
+#include "FormVexaState.h"
+#include "Language.h"
+#include "PointLine.h"
+#include "SafeFile.h"
+#include "Services.h"
+#include "Settings.h"
+#include "TFormMaps.h"
+#include "TListView.h"
+
+#include <QHash>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace {
+
+struct Record
+{
+    char type;      // lower case
+    qsizetype data; // first data byte
+    qsizetype end;  // just after the data
+};
+
+// The record at `at`, when its header and all its data lie within the bytes.
+std::optional<Record> RecordAt(const GarminBytes &b, qsizetype at)
+{
+    const auto length = b.Int32(at);
+    const auto type = b.Byte(at + 4);
+    if (!length || !type || *length < 0 || !b.Has(at + 5, *length))
+        return std::nullopt;
+    const char lower = char(*type >= 'A' && *type <= 'Z' ? *type + ('a' - 'A') : *type);
+    return Record{lower, at + 5, at + 5 + *length};
+}
+
+int CheckFor(QByteArrayView content, qsizetype from, char wanted)
+{
+    const GarminBytes b(content);
+    for (qsizetype at = from; at < b.size();) {
+        const std::optional<Record> record = RecordAt(b, at);
+        if (!record)
+            return 0;
+        if (record->type == wanted)
+            return 1;
+        at = record->end; // at least 5 bytes on
+    }
+    return 0;
+}
+
+bool IsPositiveWholeNumber(const QString &name)
+{
+    if (name.isEmpty())
+        return false;
+    bool nonZero = false;
+    for (const QChar c : name) {
+        if (c < u'0' || c > u'9')
+            return false;
+        nonZero = nonZero || c != u'0';
+    }
+    return nonZero;
+}
+
+QString Shown(QString name)
+{
+    name.replace(u'|', u'_');
+    return name;
+}
+
+int WaypointLimit()
+{
+    const int limit = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("MaxWayPointsG"), 250);
+    return limit < 1 ? 250 : limit;
+}
+
+// Question Q30 with the limit in place of its first "500": yes keeps only
+// the main waypoints.
+bool AskMainWaypointsOnly(int limit)
+{
+    QString text = GetText(QStringLiteral("Messages"), QStringLiteral("Q30"),
+                           QStringLiteral("This file contains over 500 waypoints. Do you want to select the "
+                                          "main waypoints only?"));
+    const qsizetype at = text.indexOf(QLatin1String("500"));
+    if (at >= 0)
+        text.replace(at, 3, QString::number(limit));
+    return myMessageBox(text, MsgBox::YesNo | MsgBox::IconQuestion) == MsgBox::IdYes;
+}
+
+void KeepRows(TListView &list, int rows)
+{
+    while (list.Count() > rows)
+        list.Delete(list.Count() - 1);
+}
+
+// One reading of a database: a pass over its bytes. A pass may end by
+// starting another (a picked route or track, the main waypoints only).
+class DatabaseReader
+{
+public:
+    DatabaseReader(FormatFrame &frame, const QString &Naam, TListView &L1, TListView &L2, TFormMaps *FormIndex)
+        : frame_(frame), state_(frame.FormVexa), naam_(Naam), L1_(L1), L2_(L2), form_(FormIndex),
+          gdb_(Naam.right(4).compare(QLatin1String(".gdb"), Qt::CaseInsensitive) == 0), rows_(L1.Count())
+    {
+    }
+
+    bool Read(bool mainOnly, QString kind, const QString &selected);
+
+private:
+    struct Point
+    {
+        QString lon, lat, name;
+    };
+    enum class Route { Read, GivenUp, Restarted };
+
+    bool ReadHeader(const GarminBytes &b);
+    bool ChooseKind(QByteArrayView bytes, QString *kind);
+    // A ".gdb" holds UTF-8 names; one of the older versions may hold
+    // Windows-1252 names, as an ".mps" does.
+    QString Decode(QByteArrayView bytes) const
+    {
+        if (gdb_) {
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            QString name = utf8(bytes);
+            if (!utf8.hasError())
+                return name.trimmed();
+        }
+        return AnsiToString(bytes.toByteArray()).trimmed();
+    }
+    void Add(const Point &point);
+    void ClearRows()
+    {
+        KeepRows(L1_, rows_);
+        KeepRows(L2_, rows_);
+    }
+    Route ReadRoute(const GarminBytes &b, const Record &record, qsizetype zero);
+    void ReadTrack(const GarminBytes &b, const Record &record, qsizetype zero);
+    bool PickAndReadAgain(const QStringList &names);
+    void OrderByReferences(const GarminBytes &b, qsizetype stoppedAt);
+    bool Finish();
+    void Restart(bool mainOnly, const QString &kind, const QString &selected);
+
+    FormatFrame &frame_;
+    FormVexaState &state_;
+    const QString naam_;
+    TListView &L1_, &L2_;
+    TFormMaps *form_;
+    const bool gdb_;
+    const int rows_; // rows the lists held before the reading
+
+    // The pass.
+    bool mainOnly_ = false;
+    QString kind_, selected_;
+    int version_ = 0;
+    qsizetype firstData_ = 0;
+    std::optional<ImportProgress> progress_;
+    bool asked_ = false;
+    bool cancelled_ = false;
+    int limit_ = 250;
+    QString lastLon_ = QStringLiteral("0"), lastLat_ = QStringLiteral("0");
+    // Waypoints read, with their raw names (zero byte included).
+    std::vector<Point> waypoints_;
+    std::vector<QByteArray> rawNames_;
+    QStringList names_; // route or track names collected
+    std::optional<bool> restarted_;
+};
+
+bool DatabaseReader::ReadHeader(const GarminBytes &b)
+{
+    const QByteArrayView signature = b.Slice(0, 6);
+    const bool valid = gdb_ ? signature == QByteArrayView("MsRcf\0", 6) || signature == QByteArrayView("MsRce\0", 6)
+                            : signature == QByteArrayView("MsRcd\0", 6);
+    if (!valid)
+        return false;
+    const std::optional<Record> version = RecordAt(b, 6);
+    if (!version || version->end == version->data)
+        return false;
+    const std::optional<Record> second = RecordAt(b, version->end);
+    if (!second || second->end == second->data)
+        return false;
+    QByteArray text(1, version->type);
+    const qsizetype zero = b.Find(QByteArrayView("\0", 1), version->data, version->end);
+    text += b.Span(version->data, zero < 0 ? version->end : zero).toByteArray().toLower();
+    version_ = text == "dk" ? 1 : text == "dl" ? 2 : text == "dm" ? 3 : 0;
+    firstData_ = second->end;
+    if (gdb_) {
+        const qsizetype end = b.Find(QByteArrayView("\0", 1), firstData_);
+        if (end < 0 || end + 1 >= b.size())
+            return false;
+        firstData_ = end + 1;
+    }
+    return true;
+}
+
+bool DatabaseReader::ChooseKind(QByteArrayView bytes, QString *kind)
+{
+    state_.CanImportFavorites = quint8(CheckGDBforFavorites(bytes, firstData_));
+    state_.CanImportRoutePoints = quint8(CheckGDBforRoutes(bytes, firstData_));
+    state_.CanImportTrackPoints = quint8(CheckGDBforTracks(bytes, firstData_));
+    const bool favourites = state_.CanImportFavorites == 1;
+    const bool routes = state_.CanImportRoutePoints == 1;
+    const bool tracks = state_.CanImportTrackPoints == 1;
+    if (!favourites && !routes && !tracks)
+        return RefuseFile(FormatMessage::M22);
+
+    state_.ImportFavorites = state_.ImportRoutePoints = state_.ImportTrackPoints = 0;
+    state_.lblImportGPX.Tag = 2;
+    if (int(favourites) + int(routes) + int(tracks) == 1) {
+        state_.ImportFavorites = favourites;
+        state_.ImportRoutePoints = routes;
+        state_.ImportTrackPoints = tracks;
+    } else {
+        int type = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("OpenRouteTypeFromFile"), 0);
+        if (frame_.services.RouteFiles->ImportCtrlHeld())
+            type = 0;
+        state_.ImportFavorites = type == 1 && favourites;
+        state_.ImportRoutePoints = type == 2 && routes;
+        state_.ImportTrackPoints = type == 3 && tracks;
+        if (!state_.ImportFavorites && !state_.ImportRoutePoints && !state_.ImportTrackPoints) {
+            TImportChoice choice;
+            choice.layout = 2;
+            choice.favourites = favourites;
+            choice.routePoints = routes;
+            choice.trackPoints = tracks;
+            choice.preselected = routes       ? TImportChoice::RoutePoints
+                                 : favourites ? TImportChoice::Favourites
+                                              : TImportChoice::TrackPoints;
+            frame_.services.RouteFiles->ShowFormImportGPX(choice);
+        }
+    }
+    if (state_.ImportRoutePoints == 1)
+        *kind = QStringLiteral("r");
+    else if (state_.ImportFavorites == 1)
+        *kind = QStringLiteral("w");
+    else if (state_.ImportTrackPoints == 1)
+        *kind = QStringLiteral("t");
+    return !kind->isEmpty();
+}
+
+void DatabaseReader::Add(const Point &point)
+{
+    AddImportedPoint(state_, L1_, L2_, form_, point.lon, point.lat, point.name, u"0");
+    lastLon_ = point.lon;
+    lastLat_ = point.lat;
+}
+
+void DatabaseReader::Restart(bool mainOnly, const QString &kind, const QString &selected)
+{
+    ClearRows();
+    progress_.reset();
+    DatabaseReader again(frame_, naam_, L1_, L2_, form_);
+    restarted_ = again.Read(mainOnly, kind, selected);
+}
+
+DatabaseReader::Route DatabaseReader::ReadRoute(const GarminBytes &b, const Record &record, qsizetype zero)
+{
+    static constexpr qsizetype kCountAt[] = {20, 28, 36};
+    const QByteArrayView nul("\0", 1);
+    int choice = 2;
+    for (int i = 0; i < 3; ++i) {
+        const qsizetype at = zero + 1 + kCountAt[i];
+        const auto value = at + 4 <= record.end ? b.Int32(at) : std::nullopt;
+        if (value && *value >= 1 && *value <= 10000) {
+            choice = i;
+            break;
+        }
+    }
+    // Each try starts at a later count position: at most three tries.
+    for (; choice < 3; ++choice) {
+        const qsizetype countAt = zero + 1 + kCountAt[choice];
+        const auto count = countAt + 4 <= record.end ? b.Int32(countAt) : std::nullopt;
+        if (!count)
+            return Route::GivenUp;
+        if (*count > limit_ && !mainOnly_ && !asked_) {
+            asked_ = true;
+            if (AskMainWaypointsOnly(limit_)) {
+                Restart(true, kind_, selected_);
+                return Route::Restarted;
+            }
+        }
+        bool retry = false;
+        qsizetype p = countAt + 4;
+        Point arrival{lastLon_, lastLat_, QString()};
+        for (qint32 i = 0; i < *count; ++i) {
+            // name\0, 4 bytes, text\0, 41 bytes, link count N.
+            const qsizetype nameEnd = b.Find(nul, p, record.end);
+            if (nameEnd < 0)
+                break;
+            const qsizetype textEnd = b.Find(nul, nameEnd + 5, record.end);
+            if (textEnd < 0)
+                break;
+            const qsizetype linksAt = textEnd + 1 + 41;
+            const auto links = linksAt + 4 <= record.end ? b.Int32(linksAt) : std::nullopt;
+            if (!links || *links < 0)
+                break;
+            // A point without link points (the route's last) lies where the
+            // link points of the point before it end.
+            Point point{arrival.lon, arrival.lat, Shown(Decode(b.Span(p, nameEnd)))};
+            if (*links > 0) {
+                const qsizetype first = linksAt + 4;
+                if (first + 8 > record.end)
+                    break;
+                point.lat = GarminCharToLatLon(*b.Int32(first));
+                point.lon = GarminCharToLatLon(*b.Int32(first + 4));
+                if (!IsValidLatLon(point.lat, point.lon)) {
+                    ClearRows();
+                    retry = true;
+                    break;
+                }
+                const qint64 lastLink = qint64(first) + (qint64(*links) - 1) * 9;
+                arrival = {point.lon, point.lat, QString()};
+                if (lastLink + 8 <= record.end) {
+                    const Point end{GarminCharToLatLon(*b.Int32(qsizetype(lastLink) + 4)),
+                                    GarminCharToLatLon(*b.Int32(qsizetype(lastLink))), QString()};
+                    if (IsValidLatLon(end.lat, end.lon))
+                        arrival = end;
+                }
+            }
+            if (!(mainOnly_ && IsPositiveWholeNumber(point.name))) {
+                AddImportedPoint(state_, L1_, L2_, form_, point.lon, point.lat, point.name, u"0");
+            }
+            lastLon_ = point.lon;
+            lastLat_ = point.lat;
+            if (!progress_->Next()) {
+                cancelled_ = true;
+                return Route::Read;
+            }
+            // The link points and one byte, 18 bytes, then the run of FF
+            // bytes that ends the point and, in version 3, zero bytes.
+            const qint64 next = qint64(linksAt) + 4 + qint64(*links) * 9 + 1 + 18;
+            if (next >= record.end)
+                break;
+            p = qsizetype(next);
+            qsizetype run = p;
+            while (run < record.end && b.Byte(run) == 0xFF)
+                ++run;
+            if (run - p >= 8)
+                p = run;
+            if (version_ == 3) {
+                while (p < record.end && b.Byte(p) == 0)
+                    ++p;
+            }
+        }
+        if (!retry)
+            return Route::Read;
+    }
+    return Route::GivenUp;
+}
+
+void DatabaseReader::ReadTrack(const GarminBytes &b, const Record &record, qsizetype zero)
+{
+    const qsizetype countAt = zero + 1 + 5;
+    const auto count = countAt + 4 <= record.end ? b.Int32(countAt) : std::nullopt;
+    if (!count)
+        return;
+    const QString name = DefaultPointName();
+    // A point takes 12 bytes at least.
+    const qint64 most = std::min<qint64>(*count, (record.end - countAt) / 12);
+    if (most > 0) {
+        L1_.Reserve(int(rows_ + most));
+        L2_.Reserve(int(rows_ + most));
+    }
+    const auto flag = [&](qsizetype at) { return at < record.end ? b.Byte(at) : std::nullopt; };
+    for (const qsizetype base : {17, 9}) {
+        ClearRows();
+        bool ranOut = false;
+        qsizetype p = countAt + 4;
+        for (qint32 i = 0; i < *count; ++i) {
+            if (p + 8 > record.end) {
+                ranOut = true;
+                break;
+            }
+            if (!progress_->Next()) {
+                cancelled_ = true;
+                return;
+            }
+            Add({GarminCharToLatLon(*b.Int32(p + 4)), GarminCharToLatLon(*b.Int32(p)), name});
+            // A flag byte 0 stands alone; otherwise 4 (the first) or 8 bytes
+            // of data follow it. A flag beyond the data ends the track.
+            qsizetype offset = base;
+            for (int f = 0; f < 3; ++f) {
+                const auto value = flag(p + offset);
+                if (!value) {
+                    offset = record.end - p + 1;
+                    break;
+                }
+                offset += *value == 0 ? 1 : f == 0 ? 5 : 9;
+            }
+            p += offset;
+        }
+        if (!ranOut)
+            return;
+    }
+}
+
+bool DatabaseReader::PickAndReadAgain(const QStringList &found)
+{
+    QStringList names = found;
+    names.removeDuplicates();
+    std::sort(names.begin(), names.end(),
+              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    ClearRows();
+    progress_.reset();
+    state_.GeselecteerdeTracks.clear();
+    state_.GeselecteerdeRoute.clear();
+    const bool tracks = kind_ == u"t";
+    const QString caption = tracks ? GetText(QStringLiteral("Forms"), QStringLiteral("FormCreateTracks"),
+                                             QStringLiteral("Route tracks"))
+                                   : GetText(QStringLiteral("Form1"), QStringLiteral("GroupBox1"),
+                                             QStringLiteral("Route"));
+    frame_.services.RouteFiles->ShowFormImportTracksGDB(caption, names, false);
+    const QString picked = tracks ? state_.GeselecteerdeTracks : state_.GeselecteerdeRoute;
+    if (picked.isEmpty() || !names.contains(picked))
+        return false;
+    // In an ".mps" the routes reference the file's waypoints: those are read.
+    const QString kind = tracks || gdb_ ? kind_ : QStringLiteral("w");
+    DatabaseReader again(frame_, naam_, L1_, L2_, form_);
+    return again.Read(mainOnly_, kind, picked);
+}
+
+void DatabaseReader::OrderByReferences(const GarminBytes &b, qsizetype stoppedAt)
+{
+    if (stoppedAt >= b.size() || waypoints_.empty())
+        return;
+    // Where the rest of the file names each waypoint (its raw name with the
+    // zero byte): the first occurrence must follow a zero or FF byte; it and
+    // every later one count. A name runs to the first zero byte after its
+    // start, so one walk over the rest finds every occurrence: at each byte,
+    // the bytes up to the next zero byte are looked up.
+    QHash<QByteArray, int> byRaw;       // raw name -> first waypoint with it
+    QHash<QString, std::vector<int>> byName;
+    qsizetype longest = 0;
+    for (int i = 0; i < int(waypoints_.size()); ++i) {
+        byRaw.insert(rawNames_[i], byRaw.value(rawNames_[i], i));
+        byName[waypoints_[i].name].push_back(i);
+        longest = std::max(longest, rawNames_[i].size());
+    }
+    const QByteArrayView bytes = b.View();
+    std::vector<qsizetype> nextZero(size_t(bytes.size() - stoppedAt));
+    qsizetype zero = -1;
+    for (qsizetype at = bytes.size() - 1; at >= stoppedAt; --at) {
+        if (bytes[at] == '\0')
+            zero = at;
+        nextZero[size_t(at - stoppedAt)] = zero;
+    }
+    QHash<int, bool> counts; // waypoint -> whether its occurrences count
+    std::vector<int> entries;
+    for (qsizetype at = stoppedAt; at < bytes.size(); ++at) {
+        const qsizetype end = nextZero[size_t(at - stoppedAt)];
+        if (end < 0)
+            break;
+        if (end - at + 1 > longest)
+            continue;
+        const auto found = byRaw.constFind(QByteArray::fromRawData(bytes.data() + at, end - at + 1));
+        if (found == byRaw.cend())
+            continue;
+        auto decided = counts.find(*found);
+        if (decided == counts.end()) {
+            const char before = bytes[at - 1];
+            decided = counts.insert(*found, before == '\0' || before == '\xFF');
+        }
+        if (*decided)
+            entries.push_back(*found);
+    }
+    if (entries.empty())
+        return;
+    ClearRows();
+    for (const int entry : entries) {
+        for (const int i : byName.value(waypoints_[entry].name))
+            AddImportedPoint(state_, L1_, L2_, form_, waypoints_[i].lon, waypoints_[i].lat, waypoints_[i].name,
+                             u"0");
+    }
+    // The last row keeps its own position as the destination.
+    TPointLine last;
+    if (ReadPointLine(L1_.Items(L1_.Count() - 1).Caption, &last)) {
+        lastLon_ = last.Lon;
+        lastLat_ = last.Lat;
+    }
+}
+
+bool DatabaseReader::Finish()
+{
+    if (L1_.Count() > rows_) {
+        const int last = L1_.Count() - 1;
+        TListItem &line = L1_.Items(last);
+        line.Caption = MakePointLine(lastLon_, lastLat_, L2_.Items(last).Caption, 2);
+        line.ImageIndex = 2;
+        L2_.Items(last).ImageIndex = 2;
+    }
+    progress_.reset();
+    if (form_)
+        form_->Auteur.Caption.clear();
+    return !cancelled_;
+}
+
+bool DatabaseReader::Read(bool mainOnly, QString kind, const QString &selected)
+{
+    mainOnly_ = mainOnly;
+    selected_ = selected;
+    state_.GeselecteerdeRoute = state_.GeselecteerdeTracks = selected;
+    QByteArray bytes;
+    if (platform::ReadSmallFile(naam_, kGarminDatabaseLimit, &bytes) != platform::ReadResult::Read)
+        return RefuseFile(FormatMessage::M21);
+    const GarminBytes b(bytes);
+    if (!ReadHeader(b))
+        return RefuseFile(FormatMessage::M21);
+    if (kind.isEmpty() && selected.isEmpty() && !ChooseKind(bytes, &kind))
+        return false;
+    kind_ = kind;
+    limit_ = WaypointLimit();
+    const char k = kind == u"w" ? 'w' : kind == u"r" ? 'r' : kind == u"t" ? 't' : 0;
+    if (!k)
+        return false;
+
+    progress_.emplace(frame_);
+    const QByteArrayView nul("\0", 1);
+    qsizetype pos = firstData_;
+    qsizetype stoppedAt = b.size();
+    while (pos < b.size()) {
+        const std::optional<Record> record = RecordAt(b, pos);
+        if (!record || (k == 'w' && record->type != 'w')) {
+            stoppedAt = pos;
+            break;
+        }
+        pos = record->end;
+        if (k != 'w' && record->type != k)
+            continue;
+        const qsizetype zero = b.Find(nul, record->data, record->end);
+        if (zero < 0)
+            continue;
+        const QString name = Decode(b.Span(record->data, zero));
+        if (mainOnly_ && IsPositiveWholeNumber(name))
+            continue;
+        if (k != 'w' && !selected_.isEmpty()) {
+            if (name != selected_)
+                continue;
+            if (k == 't') {
+                ReadTrack(b, *record, zero);
+                return Finish();
+            }
+            const Route route = ReadRoute(b, *record, zero);
+            if (route == Route::Restarted)
+                return *restarted_;
+            if (route == Route::Read)
+                return Finish();
+            continue;
+        }
+
+        // A waypoint, or the name of a route or track.
+        Point point{QStringLiteral("0"), QStringLiteral("0"), Shown(name)};
+        const qsizetype textEnd = b.Find(nul, zero + 5, record->end);
+        const qsizetype at = textEnd < 0 ? -1 : textEnd + 1 + 22;
+        const bool placed = at >= 0 && at + 8 <= record->end;
+        if (placed) {
+            point.lat = GarminCharToLatLon(*b.Int32(at));
+            point.lon = GarminCharToLatLon(*b.Int32(at + 4));
+        }
+        if (k == 'w' && (!placed || !IsValidLatLon(point.lat, point.lon)))
+            continue;
+        if (L1_.Count() - rows_ >= limit_ && !mainOnly_ && !asked_) {
+            asked_ = true;
+            if (AskMainWaypointsOnly(limit_)) {
+                Restart(true, kind_, QString());
+                return *restarted_;
+            }
+        }
+        if (k == 'w') {
+            waypoints_.push_back(point);
+            rawNames_.push_back(b.Span(record->data, zero + 1).toByteArray());
+        } else {
+            names_ += name;
+        }
+        Add(point);
+        if (!progress_->Next()) {
+            cancelled_ = true;
+            break;
+        }
+    }
+
+    if (k != 'w' && selected_.isEmpty()) {
+        if (cancelled_ || names_.isEmpty()) {
+            ClearRows();
+            progress_.reset();
+            return false;
+        }
+        return PickAndReadAgain(names_);
+    }
+    if (!cancelled_)
+        OrderByReferences(b, stoppedAt);
+    return Finish();
+}
+
+} // namespace
+
+int CheckGDBforFavorites(QByteArrayView content, qsizetype from)
+{
+    return CheckFor(content, from, 'w');
+}
+
+int CheckGDBforRoutes(QByteArrayView content, qsizetype from)
+{
+    return CheckFor(content, from, 'r');
+}
+
+int CheckGDBforTracks(QByteArrayView content, qsizetype from)
+{
+    return CheckFor(content, from, 't');
+}
+
+bool ImportGarmin(FormatFrame &frame, const QString &Naam, bool mainWaypointsOnly, const QString &kind,
+                  const QString &selectedName, TListView &L1, TListView &L2, TFormMaps *FormIndex)
+{
+    DatabaseReader reader(frame, Naam, L1, L2, FormIndex);
+    return reader.Read(mainWaypointsOnly, kind, selectedName);
+}
