@@ -1,5 +1,6 @@
 #include "ToolsServices.h"
 
+#include "OptimizeEntry.h"
 #include "Optimizer.h"
 #include "OverlayTips.h"
 #include "RoadTuning.h"
@@ -46,4 +47,13 @@ void ToolsServices::StopNewTip()
         return;
     services_.MapPage->SetPageField(form, QStringLiteral("prepnewtip"), QString());
     services_.MainWindow->EndNewTipMode(form);
+}
+
+void ToolsServices::PrepareOptimize(QWidget *mainWindow, TListView *pointList)
+{
+    TOptimizeEntry entry(state_, services_);
+    entry.ConnectLocal = [this, mainWindow](TOptimizer &optimizer) {
+        ConnectOptimizer(optimizer, services_, mainWindow);
+    };
+    entry.PrepareOptimize(mainWindow, pointList);
 }
