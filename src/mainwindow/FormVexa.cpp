@@ -682,6 +682,11 @@ void TFormVexa::CreatePanels()
     PanelButtons->layout()->addWidget(Panel8);
     btnAdvertize = Button(PanelButtons, "btnAdvertize", QString());
     btnAdvertize->setText(QStringLiteral("Click here for video routes"));
+    // The button blinks: its place stays while it is hidden, so the tool bar
+    // neither jumps nor lays itself out again with every blink.
+    QSizePolicy blinking = btnAdvertize->sizePolicy();
+    blinking.setRetainSizeWhenHidden(true);
+    btnAdvertize->setSizePolicy(blinking);
     PanelAds = Panel(PanelButtons, "PanelAds");
     PanelAds->setFixedSize(234, 30);
     PanelButtons->layout()->addWidget(PanelAds);

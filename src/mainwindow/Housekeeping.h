@@ -49,6 +49,8 @@ public:
     virtual QRect Bounds() const = 0;
     // The main window is the foreground window.
     virtual bool IsForeground() const = 0;
+    // Milliseconds since the user last used keyboard or mouse in the program.
+    virtual qint64 MsSinceUserInput() const = 0;
     // The main window itself takes input (no modal window over it).
     virtual bool FormEnabled() const = 0;
     // Closes the main window (the close request runs).

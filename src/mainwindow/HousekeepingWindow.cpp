@@ -131,6 +131,11 @@ bool HousekeepingWindow::IsForeground() const
     return window_.isActiveWindow();
 }
 
+qint64 HousekeepingWindow::MsSinceUserInput() const
+{
+    return ::MsSinceUserInput();
+}
+
 bool HousekeepingWindow::FormEnabled() const
 {
     return window_.isEnabled();

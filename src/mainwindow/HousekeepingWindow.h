@@ -26,6 +26,7 @@ public:
     bool Maximised() const override;
     QRect Bounds() const override;
     bool IsForeground() const override;
+    qint64 MsSinceUserInput() const override;
     bool FormEnabled() const override;
     void CloseWindow() override;
     void SetControlEnabled(const QString &name, bool enabled) override;

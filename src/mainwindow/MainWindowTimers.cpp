@@ -262,7 +262,17 @@ void TimerAdvertizeTimer(Services &S, HousekeepingView &V)
         V.SetControlVisible(QStringLiteral("btnAdvertize"), true);
         return;
     }
-    // Visible for 2 s, hidden for 0.5 s.
+    // Visible for 2 s, hidden for 0.5 s, while someone uses the program. When
+    // nobody has touched keyboard or mouse for a while the button stays shown
+    // and still: each blink redraws the whole window (the map is drawn by the
+    // graphics card's compositor), which a user who is away does not need.
+    // The next input starts the blinking again within 2 s.
+    if (V.MsSinceUserInput() >= GetMyProfileInt(QStringLiteral("Main"), QStringLiteral("BlinkRestAfterMs"), 10000)) {
+        V.SetTimerInterval(kAdvertTimerName, 2000);
+        V.SetControlVisible(QStringLiteral("btnAdvertize"), true);
+        S.MainWindow->SetTimerEnabled(kAdvertTimerName, true);
+        return;
+    }
     const bool wasShown = V.TimerInterval(kAdvertTimerName) == 2000;
     V.SetTimerInterval(kAdvertTimerName, wasShown ? 500 : 2000);
     V.SetControlVisible(QStringLiteral("btnAdvertize"), !wasShown);

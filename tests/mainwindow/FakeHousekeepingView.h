@@ -34,6 +34,7 @@ public:
     bool Maximised() const override { return maximised; }
     QRect Bounds() const override { return bounds; }
     bool IsForeground() const override { return foreground; }
+    qint64 MsSinceUserInput() const override { return sinceInput; }
     bool FormEnabled() const override { return formEnabled; }
     void CloseWindow() override { log.append("close"); }
     void SetControlEnabled(const QString &name, bool on) override { enabled[name] = on; }
@@ -78,6 +79,7 @@ public:
     void M_TomTom_DeviceSelectClick() override { log.append("device selection command"); }
 
     QStringList log;
+    qint64 sinceInput = 0;
     bool tabsVisible = false, minimised = false, maximised = false, foreground = true, formEnabled = true;
     QRect bounds;
     QMap<QString, bool> enabled, visible;

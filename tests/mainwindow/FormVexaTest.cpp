@@ -31,8 +31,10 @@
 
 #include <QAction>
 #include <QAuthenticator>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -941,6 +943,19 @@ TEST_F(FormVexaTest, TheMaximisedLayoutHidesTheBarsAndGivesThemBack)
     EXPECT_TRUE(window.PanelList->isVisible());
     EXPECT_EQ(window.Splitter1->sizes(), sizes);
     EXPECT_FALSE(window.findChild<QAction *>("MM_File_Save_Key")->isEnabled());
+}
+
+TEST_F(FormVexaTest, TheBlinkingVideoRoutesButtonLeavesTheToolBarInPlace)
+{
+    window.show();
+    QWidget *after = window.findChild<QWidget *>("PanelAds");
+    ASSERT_NE(after, nullptr);
+    window.btnAdvertize->show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QPoint place = after->pos();
+    window.btnAdvertize->hide();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(after->pos(), place);
 }
 
 TEST_F(FormVexaTest, CopyItemsAndTheCopyButtonRunTheCopyCommandAndItsPopUpsNeverEndClear)

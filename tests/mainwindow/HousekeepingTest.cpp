@@ -736,6 +736,25 @@ TEST_F(Housekeeping, BlinkingButtonAlternatesAndThePointerStopsIt)
     EXPECT_FALSE(services.MainWindow->TimerEnabled("TimerAdvertize"));
 }
 
+TEST_F(Housekeeping, BlinkingButtonRestsShownWhileNobodyUsesTheProgram)
+{
+    WriteMyProfileString("Main", "BlinkRestAfterMs", "30000");
+    view.intervals["TimerAdvertize"] = 500;
+    view.visible["btnAdvertize"] = false;
+    view.sinceInput = 30000;
+    for (int tick = 0; tick < 3; ++tick) {
+        TimerAdvertizeTimer(services, view);
+        EXPECT_TRUE(view.visible["btnAdvertize"]);
+        EXPECT_EQ(view.intervals["TimerAdvertize"], 2000);
+        EXPECT_TRUE(services.MainWindow->TimerEnabled("TimerAdvertize"));
+    }
+    // The next input brings the blinking back.
+    view.sinceInput = 10;
+    TimerAdvertizeTimer(services, view);
+    EXPECT_FALSE(view.visible["btnAdvertize"]);
+    EXPECT_EQ(view.intervals["TimerAdvertize"], 500);
+}
+
 TEST_F(Housekeeping, WatchdogReenablesTheWindowWithAnUncalculatedRoute)
 {
     Open({0, 2});

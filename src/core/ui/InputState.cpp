@@ -1,6 +1,7 @@
 #include "InputState.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -19,9 +20,22 @@ class InputStateFilter final : public QObject
 {
 public:
     KeyState state[WatchedCount];
+    QElapsedTimer sinceInput;
+
+    InputStateFilter() { sinceInput.start(); }
 
     bool eventFilter(QObject *, QEvent *event) override
     {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+            sinceInput.start();
+            break;
+        default:
+            break;
+        }
         switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::ShortcutOverride: // a key taken by a shortcut never arrives as a key press
@@ -116,6 +130,11 @@ bool Query(Watched w, bool downCounts, QWidget *window)
 void InstallInputStateFilter()
 {
     Filter();
+}
+
+qint64 MsSinceUserInput()
+{
+    return Filter()->sinceInput.elapsed();
 }
 
 bool ESC_Onderbreken(QWidget *window)

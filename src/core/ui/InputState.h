@@ -9,6 +9,8 @@
 // window is given and it is not the active window. A query clears the
 // "pressed since" mark of its key even when it answers false.
 
+#include <QtGlobal>
+
 class QWidget;
 
 // Installs the event filter; done by the program's start so that presses
@@ -26,6 +28,11 @@ bool Mouse_Left_Clicked(QWidget *window);
 bool Mouse_Right_Clicked(QWidget *window);
 
 enum class MouseButton { Left, Right, Middle };
+
+// Milliseconds since the user last pressed a key or a mouse button, turned
+// the wheel or moved the pointer over one of the program's windows (since the
+// filter was installed when there was no input yet).
+qint64 MsSinceUserInput();
 
 // The logical button is down now (the desktop's swapped-buttons setting is
 // already applied to the buttons Qt reports); the middle button always gives
