@@ -24,6 +24,7 @@
 #include <QHash>
 #include <QPixmap>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -73,7 +74,10 @@ QList<QStringList> GroupClosePoints(const QStringList &rows, int keepApartA, int
         QStringList group{rows[i]};
         bool holdsA = i == keepApartA, holdsB = i == keepApartB;
         for (int t = n - 1; t > i; --t) {
-            if (taken[t] || GetDistanceBetween(readings[i], readings[t]) >= kGroupMetres)
+            // 1/10000 degree of latitude is more than 11 m on any great
+            // circle, so 5 of them apart is never close.
+            if (taken[t] || std::abs(readings[i].lat - readings[t].lat) >= 5 ||
+                GetDistanceBetween(readings[i], readings[t]) >= kGroupMetres)
                 continue;
             if ((t == keepApartA && holdsB) || (t == keepApartB && holdsA))
                 continue;
