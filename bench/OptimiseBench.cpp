@@ -4,6 +4,7 @@
 // same whole-metre distances) for 1,000 random instances of 8 to 13 points.
 // With a folder argument it also writes instances of 96 and 202 points as
 // distance matrices with the mode-3 tour length, for bench/optimise_peers.py.
+#include "OptimizeEntry.h"
 #include "Optimizer.h"
 
 #include <QElapsedTimer>
@@ -108,6 +109,26 @@ int main(int argc, char **argv)
             std::printf("  %5d points mode %d: %6.2f s, longest gap between pumps %lld ms\n", n, mode,
                         clock.elapsed() / 1000.0, static_cast<long long>(longestGap));
         }
+    }
+
+    // The Optimise command's own work around the optimiser: the grouping of
+    // close points (a dense 20 km square, so many groups form) and the
+    // re-match of every point's note after a reorder (bar: 1 s together).
+    {
+        const int n = 5000;
+        const QStringList rows = Instance(random, n, 20);
+        QList<TRowSnapshot> snapshot;
+        for (const QString &row : rows)
+            snapshot.append({row, QStringLiteral("a note of some length for ") + row, QString()});
+        QStringList reordered = rows;
+        std::reverse(reordered.begin(), reordered.end());
+        QElapsedTimer clock;
+        clock.start();
+        const QList<QStringList> groups = GroupClosePoints(rows);
+        const QList<TRowSnapshot> matched = MatchRowSnapshots(reordered, snapshot);
+        std::printf("grouping and note re-match of %d points: %.3f s (%lld groups, %lld notes)\n", n,
+                    clock.elapsed() / 1000.0, static_cast<long long>(groups.size()),
+                    static_cast<long long>(matched.size()));
     }
 
     std::printf("quality against the optimum, 1,000 instances of 8-13 points, 50-200 km\n");

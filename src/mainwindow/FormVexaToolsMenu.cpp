@@ -107,6 +107,7 @@ void TFormVexa::ConnectToolsMenu()
         M_Extra_OptimizeClick(state_, services_, IsInternetConnected, this,
                               [this](bool open) { housekeeping_->ShowHiddenBrowsers(open); });
     });
+    MarkBuilt(action("M_Extra_Optimize"));
     connect(action("M_Extra_TIM"), &QAction::triggered, this,
             [this, action] { M_Extra_TIMClick(action("M_Extra_TIM")); });
     // The delete window and the device selection follow no rule of the

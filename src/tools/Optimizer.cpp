@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <limits>
 
-namespace {
-
 // The point line's fields: longitude, latitude, name, type, each closed by "|".
 TLocation LocationOfRow(const QString &row, int shift)
 {
@@ -29,7 +27,21 @@ TLocation LocationOfRow(const QString &row, int shift)
     return location;
 }
 
-} // namespace
+bool PointLineReadable(const QString &row)
+{
+    try {
+        ReadLocation(LocationOfRow(row, 0));
+        return true;
+    } catch (const std::invalid_argument &) {
+        return false;
+    }
+}
+
+QString LocationLine(const TLocation &location, const QString &kind)
+{
+    return Google2TomTom(location.lng) + u'|' + Google2TomTom(location.lat) + u'|' + location.name + u'|' + kind +
+           u'|';
+}
 
 std::optional<QList<int>> MoveToPositions(const QList<int> &order, const QList<int> &positions)
 {
@@ -393,8 +405,7 @@ QStringList TOptimizer::ResultLines()
         location.kind = p == m - 1 ? QStringLiteral("2") : QStringLiteral("0");
         location.nearest = location.secondnearest = -1;
         location.relocated = false;
-        lines.append(Google2TomTom(location.lng) + u'|' + Google2TomTom(location.lat) + u'|' + location.name + u'|' +
-                     location.kind + u'|');
+        lines.append(LocationLine(location, location.kind));
         myLocations.append(location);
     }
     return lines;

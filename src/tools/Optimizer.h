@@ -34,6 +34,16 @@ struct TOptimizeSettings
     QString LastLocation; // the end point's name without its numbering prefix
 };
 
+// A point line as the optimiser reads it: the coordinates in decimal degrees
+// (shift moves both by that many 1/100000 degree), name and kind as they
+// stand. Does not check the coordinates.
+TLocation LocationOfRow(const QString &row, int shift = 0);
+// True when both coordinates of the point line are numbers.
+bool PointLineReadable(const QString &row);
+// The point line of a location with the given kind: "lng|lat|name|kind|",
+// the coordinates in whole 1/100000 degree.
+QString LocationLine(const TLocation &location, const QString &kind);
+
 // The order with the i-th entry moved to positions[i]; nothing unless the
 // positions are a permutation of 0..size-1.
 std::optional<QList<int>> MoveToPositions(const QList<int> &order, const QList<int> &positions);

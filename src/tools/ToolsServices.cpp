@@ -1,6 +1,7 @@
 #include "ToolsServices.h"
 
 #include "ClosedRoads.h"
+#include "OptimizeEntry.h"
 #include "Optimizer.h"
 #include "OverlayTips.h"
 #include "RoadTuning.h"
@@ -92,4 +93,13 @@ void ToolsServices::StopNewTip()
         return;
     services_.MapPage->SetPageField(form, QStringLiteral("prepnewtip"), QString());
     services_.MainWindow->EndNewTipMode(form);
+}
+
+void ToolsServices::PrepareOptimize(QWidget *mainWindow, TListView *pointList)
+{
+    TOptimizeEntry entry(state_, services_);
+    entry.ConnectLocal = [this, mainWindow](TOptimizer &optimizer) {
+        ConnectOptimizer(optimizer, services_, mainWindow);
+    };
+    entry.PrepareOptimize(mainWindow, pointList);
 }

@@ -31,6 +31,9 @@ public:
     // "prepnewtip" emptied, its timer and hint panel stopped. Nothing without
     // a document.
     void StopNewTip() override;
+    // The Optimise dialog and the reorder of the current document
+    // (OptimizeEntry).
+    void PrepareOptimize(QWidget *mainWindow, TListView *pointList) override;
 
 protected:
     FormVexaState &state_;
