@@ -270,7 +270,7 @@ TFormGarminWaypoints::TFormGarminWaypoints(TFormOptions &options, QWidget *paren
                                 "Specify here the maximum number of waypoints (via points and shaping points) that "
                                 "you want to use when using Vexa."));
     layout->addWidget(Wrapped(this, "Label2",
-                                "Correct specification can be important, as different devices have different "
+                                "Setting the right number matters, as different devices have different "
                                 "standards in this regard."));
     auto *general = Component<QGroupBox>(this, "GroupBox1");
     general->setTitle(QStringLiteral("General"));
