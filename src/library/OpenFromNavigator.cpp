@@ -140,18 +140,7 @@ void OpenFromNavigator::Read()
 {
     ServicesMainWindow &window = *services_.MainWindow;
     BusyScope busy(window, state_.ModalWindowActive != 1 ? BusyScope::WindowOff : BusyScope::KeepWindow);
-    state_.HideCancelButton = 1;
-    window.ShowBusyMsg(true);
-    struct CloseBusyWindow
-    {
-        FormVexaState &state;
-        ServicesMainWindow &window;
-        ~CloseBusyWindow()
-        {
-            window.ShowBusyMsg(false);
-            state.HideCancelButton = 0;
-        }
-    } closeBusyWindow{state_, window};
+    BusyMessageScope busyMessage(state_, window);
 
     for (auto &list : lists)
         list.clear();

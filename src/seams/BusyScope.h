@@ -2,6 +2,7 @@
 // The hourglass around a command, and the main window switched off while it
 // runs when asked: both back on every way out, an exception included.
 
+#include "FormVexaState.h"
 #include "ServicesMainWindow.h"
 
 class BusyScope
@@ -35,4 +36,27 @@ public:
 private:
     ServicesMainWindow &window_;
     WindowUse use_;
+};
+
+// The busy window without its Cancel button while a device is read: closed,
+// and the button given back, on every way out.
+class BusyMessageScope
+{
+public:
+    BusyMessageScope(FormVexaState &state, ServicesMainWindow &window) : state_(state), window_(window)
+    {
+        state_.HideCancelButton = 1;
+        window_.ShowBusyMsg(true);
+    }
+    ~BusyMessageScope()
+    {
+        window_.ShowBusyMsg(false);
+        state_.HideCancelButton = 0;
+    }
+    BusyMessageScope(const BusyMessageScope &) = delete;
+    BusyMessageScope &operator=(const BusyMessageScope &) = delete;
+
+private:
+    FormVexaState &state_;
+    ServicesMainWindow &window_;
 };

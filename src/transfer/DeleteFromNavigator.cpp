@@ -237,18 +237,7 @@ bool DeleteFromNavigator::Prepare(Origin origin)
     // The hourglass and the window come back on every way out.
     BusyScope busy(window, state_.ModalWindowActive != 1 ? BusyScope::WindowOff : BusyScope::KeepWindow);
     SetTexts();
-    state_.HideCancelButton = 1;
-    window.ShowBusyMsg(true);
-    struct CloseBusyWindow
-    {
-        FormVexaState &state;
-        ServicesMainWindow &window;
-        ~CloseBusyWindow()
-        {
-            window.ShowBusyMsg(false);
-            state.HideCancelButton = 0;
-        }
-    } closeBusyWindow{state_, window};
+    BusyMessageScope busyMessage(state_, window);
 
     if (kind == Device::Cloud) {
         activeRouteShown = true;
