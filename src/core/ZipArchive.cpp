@@ -85,10 +85,22 @@ qint64 ZipArchive::entrySize(int index) const
 {
     zip_stat_t st;
     zip_stat_init(&st);
-    if (!m_zip || index < 0 || index >= m_names.size() || zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) != 0 ||
-        !(st.valid & ZIP_STAT_SIZE) || st.size > zip_uint64_t(std::numeric_limits<qint64>::max()))
+    if (!m_zip || index < 0 || index >= m_names.size() ||
+        zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
+        st.size > zip_uint64_t(std::numeric_limits<qint64>::max()))
         return -1;
     return qint64(st.size);
+}
+
+bool ZipArchive::isLink(int index) const
+{
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (!m_zip || index < 0 || index >= m_names.size() ||
+        zip_file_get_external_attributes(m_zip, zip_uint64_t(index), 0, &system, &attributes) != 0)
+        return false;
+    constexpr zip_uint32_t kTypeMask = 0170000, kLink = 0120000;
+    return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & kTypeMask) == kLink;
 }
 
 bool ZipArchive::read(int index, QByteArray *data, QString *error, qint64 maxBytes) const

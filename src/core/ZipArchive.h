@@ -38,6 +38,9 @@ public:
     // told. Reading never gives more (read() refuses an entry whose data
     // runs on).
     qint64 entrySize(int index) const;
+    // True when the archive marks entry index as a symbolic link (its
+    // content is then the link's target, not file data).
+    bool isLink(int index) const;
 
     // Largest entry that is extracted; anything bigger is refused as damage.
     static constexpr qint64 MaxEntrySize = qint64(256) * 1024 * 1024;

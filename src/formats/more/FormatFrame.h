@@ -70,6 +70,11 @@ struct FormatFrame
     // records handled so far, before Cancel is read: a test sets
     // StopImport.Tag here to cancel after that many records.
     std::function<void(int read)> afterRecord;
+    // The whole text of a KML file that holds only a web-map link, kept by
+    // the KML reader for the link reader; ImportWeb is 1 once that reader
+    // produced points.
+    QString OnthoudInhoud = QString();
+    quint8 ImportWeb = 0;
 };
 
 // The progress window "FormImport" for one reading, through the route files'

@@ -5,11 +5,13 @@
 #include "GoogleEarth.h"
 #include "GpiReader.h"
 #include "GpiWriter.h"
+#include "KmlReader.h"
 #include "NavigonFiles.h"
 #include "OziExplorerFiles.h"
 #include "PcxFiles.h"
 #include "ProgramRouteFiles.h"
 #include "TrackText.h"
+#include "WebMapLink.h"
 
 #include "FormVexaState.h"
 
@@ -53,6 +55,22 @@ bool FormatsServices::KMZFileMaken(bool startGoogleEarth, const QString &file)
 void FormatsServices::RunGoogleEarth(const QString &file)
 {
     ::RunGoogleEarth(file, state_.PlekGoogle.Caption);
+}
+
+int FormatsServices::ImportKML(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
+{
+    return L1 && L2 ? ::ImportKML(frame_, file, *L1, *L2, form) : 0;
+}
+
+int FormatsServices::ImportKMZ(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
+{
+    return L1 && L2 ? ::ImportKMZ(frame_, file, *L1, *L2, form) : 0;
+}
+
+void FormatsServices::GetWayPointsFromLink(TListView *L1, TListView *L2, TFormMaps *form)
+{
+    if (L1 && L2)
+        ::GetWayPointsFromLink(frame_, *L1, *L2, form);
 }
 
 bool FormatsServices::ImportOZI(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)

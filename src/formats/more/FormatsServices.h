@@ -29,6 +29,12 @@ public:
     bool KMZFileMaken(bool startGoogleEarth, const QString &file) override;
     void RunGoogleEarth(const QString &file) override;
 
+    // KML and KMZ files (KmlReader.h) and the web-map link a KML file may
+    // hold instead of placemarks (WebMapLink.h).
+    int ImportKML(const QString &file, TListView *L1, TListView *L2, TFormMaps *form) override;
+    int ImportKMZ(const QString &file, TListView *L1, TListView *L2, TFormMaps *form) override;
+    void GetWayPointsFromLink(TListView *L1, TListView *L2, TFormMaps *form) override;
+
     // OziExplorer files (OziExplorerFiles.h).
     bool ImportOZI(const QString &file, TListView *L1, TListView *L2, TFormMaps *form) override;
     bool ImportOZI_CE(const QString &file, TListView *L1, TListView *L2, TFormMaps *form) override;

@@ -1,0 +1,271 @@
+#include "WebMapLink.h"
+
+#include "FormatFrame.h"
+#include "WebMapPage.h"
+
+#include "FormVexaState.h"
+#include "NamesPage.h"
+#include "PointLine.h"
+#include "Services.h"
+#include "TFormMaps.h"
+#include "TListView.h"
+
+#include "AppGlobals.h"
+#include "InetFile.h"
+#include "Language.h"
+#include "ProcessMessages.h"
+#include "Settings.h"
+#include "TextFiles.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+
+#include <memory>
+#include <system_error>
+
+namespace {
+
+constexpr DownloadLimit kPageLimit{20 * 1024 * 1024};
+constexpr int kDefaultRouteLineWaitMs = 30000;
+constexpr int kWaitStepMs = 20;
+
+QString PointWord()
+{
+    if (GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("StartWithPOI"), 0) == 1)
+        return GetText(QStringLiteral("Strings"), QStringLiteral("S69"), QStringLiteral("Point Of Interest"));
+    return GetText(QStringLiteral("Strings"), QStringLiteral("S32"), QStringLiteral("WayPoint"));
+}
+
+// The page behind the address, as text; false when it is no web address or
+// could not be fetched whole. Redirections stay on http and https.
+bool DownloadPage(const QString &address, QString *page)
+{
+    const QUrl url(address);
+    if (!url.isValid() || url.host().isEmpty() ||
+        (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
+        qWarning("Web-map link not fetched: only http and https addresses are");
+        return false;
+    }
+    const QString staging = PadDocCaption + QStringLiteral("myPois.html");
+    bool fetched = false;
+    try {
+        fetched = TFormOptionsBase::GetInetFile(address, staging, true, kPageLimit);
+    } catch (const std::system_error &) {
+        fetched = false;
+    }
+    if (fetched) {
+        try {
+            *page = OpenFileAsText(staging, false);
+        } catch (const FileError &) {
+            fetched = false;
+        }
+    }
+    QFile::remove(staging);
+    return fetched;
+}
+
+// Waits with the events running until done() answers true; false when the
+// clock passed the limit first.
+template <typename Done> bool WaitForPage(Done done, const QElapsedTimer &clock, int limitMs)
+{
+    while (!done()) {
+        if (clock.hasExpired(limitMs))
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(kWaitStepMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+// Encoded route lines decoded by a names page, made at the first line.
+class RouteLineDecoder
+{
+public:
+    explicit RouteLineDecoder(Services &services) : services_(services) {}
+    ~RouteLineDecoder()
+    {
+        // The page goes before the window that hosts its browser.
+        page_.reset();
+    }
+
+    QString decode(const QString &encoded)
+    {
+        if (!page_ && !made_) {
+            made_ = true;
+            page_ = CreateNamesPage(host());
+        }
+        if (!page_)
+            return QString();
+        int limit = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("RouteLineWait"),
+                                    kDefaultRouteLineWaitMs);
+        if (limit < 0)
+            limit = kDefaultRouteLineWaitMs;
+        QElapsedTimer clock;
+        clock.start();
+        NamesPage &page = *page_;
+        auto result = [&page](int notANumber) {
+            bool ok = false;
+            const int value = page.myGetFieldValue(QStringLiteral("routeresult")).trimmed().toInt(&ok);
+            return ok ? value : notANumber;
+        };
+        const bool decoded =
+            WaitForPage([&] { return page.mySetFieldValue(QStringLiteral("routeline"), encoded); }, clock,
+                        limit) &&
+            WaitForPage(
+                [&] { return page.mySetFieldValue(QStringLiteral("routeresult"), QStringLiteral("0")); },
+                clock, limit) &&
+            WaitForPage([&] { return result(1) == 0; }, clock, limit) &&
+            WaitForPage(
+                [&] { return page.mySetFieldValue(QStringLiteral("thisaction3"), QStringLiteral("1")); },
+                clock, limit) &&
+            WaitForPage([&] { return result(0) == 1; }, clock, limit);
+        if (!decoded) {
+            qWarning("The names page did not decode a route line in time");
+            return QString();
+        }
+        return page.myGetFieldValue(QStringLiteral("routeline"));
+    }
+
+private:
+    // The main window keeps the page's browser; without one (a test without
+    // windows) a hidden window of our own does.
+    QWidget *host()
+    {
+        if (auto *window =
+                qobject_cast<QWidget *>(services_.MainWindow->Component(QStringLiteral("FormVexa"))))
+            return window;
+        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+            return nullptr;
+        ownHost_ = std::make_unique<QWidget>();
+        return ownHost_.get();
+    }
+
+    Services &services_;
+    std::unique_ptr<QWidget> ownHost_;
+    std::unique_ptr<NamesPage> page_;
+    bool made_ = false;
+};
+
+// The route-line question of a page that also holds other positions:
+// favourites (the positions) or track points (the route lines); the window
+// cannot be cancelled, and closing it reads the route lines.
+bool AskForRouteLines(FormatFrame &frame)
+{
+    FormVexaState &s = frame.FormVexa;
+    TImportChoice choice;
+    choice.layout = 4;
+    choice.favourites = true;
+    choice.trackPoints = true;
+    choice.preselected = TImportChoice::TrackPoints;
+    frame.services.RouteFiles->ShowFormImportGPX(choice);
+    if (s.ImportFavorites == 0 && s.ImportTrackPoints == 0)
+        s.ImportTrackPoints = 1;
+    return s.ImportTrackPoints == 1;
+}
+
+// The decoded route lines are thinned by the reduce command (as from the
+// main window: no question, no undo step) and named by their number again.
+void ThinRouteLines(FormatFrame &frame, TListView &L1, TListView &L2, const QString &word)
+{
+    FormVexaState &s = frame.FormVexa;
+    s.ListView1.Clear();
+    for (int i = 0; i < L2.Count(); ++i)
+        s.ListView1.Add() = L2.Items(i);
+    QObject mainWindow;
+    mainWindow.setObjectName(QStringLiteral("FormVexa"));
+    frame.services.RouteFiles->M_File_ReduceClick(&mainWindow);
+
+    const int numbering = s.AutoNumbering.Tag;
+    s.AutoNumbering.Tag = 0;
+    frame.services.Editing->DoAutoNumbering(true, true);
+    for (int i = 0; i < L1.Count(); ++i) {
+        const QString name = word + u' ' + QString::number(i + 1);
+        if (i < L2.Count())
+            L2.Items(i).Caption = name;
+        if (i < s.ListView1.Count())
+            s.ListView1.Items(i).Caption = name;
+        TListItem &line = L1.Items(i);
+        TPointLine point;
+        if (ReadPointLine(line.Caption, &point))
+            line.Caption = MakePointLine(point.Lon, point.Lat, name, 0);
+        line.ImageIndex = 0;
+    }
+    s.AutoNumbering.Tag = numbering;
+    frame.services.Editing->DoAutoNumbering(true, true);
+    s.ListView1.Clear();
+    L2.Clear();
+}
+
+} // namespace
+
+void GetWayPointsFromLink(FormatFrame &frame, TListView &L1, TListView &L2, TFormMaps *FormIndex)
+{
+    FormVexaState &s = frame.FormVexa;
+    const QString link = WebMapLinkOfKml(frame.OnthoudInhoud);
+    if (link.trimmed().isEmpty()) {
+        RefuseFile(FormatMessage::M22);
+        return;
+    }
+    L1.Clear();
+    L2.Clear();
+    const QString plain = PlainWebMapLink(link);
+    frame.ImportWeb = 0;
+    QString page;
+    if (!DownloadPage(FetchWebMapLink(link), &page))
+        return;
+    const QString word = PointWord();
+
+    WebMapPageResult result;
+    {
+        ProcessMessagesPause pause;
+        RouteLineDecoder decoder(frame.services);
+        WebMapPageHooks hooks;
+        hooks.decodeRouteLine = [&decoder](const QString &encoded) { return decoder.decode(encoded); };
+        hooks.readRouteLines = [&frame] { return AskForRouteLines(frame); };
+        hooks.pass = [] { QCoreApplication::processEvents(); };
+        s.ImportTrackPoints = 1;
+        result = ReadWebMapPage(page, plain, word, hooks);
+        if (result.recognised) {
+            for (const WebMapPoint &p : std::as_const(result.points))
+                AddImportedPoint(s, L1, L2, FormIndex, p.lon, p.lat, p.name, QString::number(p.type), p.type);
+            TFormMaps *document = s.CurrentFormMaps;
+            if (result.routeLines && L1.Count() > 0 && document && &document->ListView1 == &L1)
+                ThinRouteLines(frame, L1, L2, word);
+            MakeLastPointDestination(L1, L2);
+            if (result.done) {
+                frame.ImportWeb = 1;
+                s.DataGewijzigd = 1;
+                s.GPXTracks.clear();
+                s.ElevationTracks.clear();
+                s.ElevationWaypoints.clear();
+                if (TFormMaps *tab = FormIndex ? FormIndex : document) {
+                    s.growPerTabArrays(tab->Tag);
+                    TTabEntries &entries = s.PerTab[tab->Tag];
+                    entries.myDataGewijzigd = 1;
+                    entries.myGPXTracks.clear();
+                    entries.myElevationTracks.clear();
+                    entries.myElevationWaypoints.clear();
+                }
+                L2.Clear();
+                for (int i = 0; i < L1.Count(); ++i) {
+                    TListItem &name = L2.Add();
+                    name.Caption = L1.Items(i).Caption.section(u'|', 2, 2);
+                    name.ImageIndex = i == L1.Count() - 1 ? 2 : 0;
+                }
+                if (L2.Count() > 0)
+                    L2.setItemFocused(0);
+            }
+        }
+    }
+    if (!result.recognised) {
+        if (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+        RefuseFile(FormatMessage::M22);
+    }
+}
