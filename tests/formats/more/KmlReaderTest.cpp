@@ -218,6 +218,21 @@ TEST_F(KmlRead, AnOverlayRouteKeepsTheWholeTrack)
     EXPECT_EQ(state.CreatingFixedTrack, 1);
 }
 
+TEST_F(KmlRead, CancelKeepsThePointsReadSoFar)
+{
+    formats->frame().afterRecord = [this](int read) {
+        if (read == 2)
+            state.StopImport.Tag = 1;
+    };
+    TListView L1, L2;
+    EXPECT_EQ(Read(File("c.kml", Kml(PointPlacemark("<name>A</name>", "4.3", "52.1") +
+                                     PointPlacemark("<name>B</name>", "4.4", "52.2") +
+                                     PointPlacemark("<name>C</name>", "4.5", "52.3"))),
+                   L1, L2),
+              0);
+    EXPECT_EQ(L1.Captions(), (QStringList{"430000|5210000|A|0|", "440000|5220000|B|2|"}));
+}
+
 // --- Archives
 
 QByteArray Accented(bool bom)
