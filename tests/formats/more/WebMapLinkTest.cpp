@@ -267,7 +267,9 @@ TEST_F(WebLink, LinksThatGiveNothing)
 {
     const QString local = File("page.html", "markers:[{id:\"ddw0\",latlng:{lat:52.1,lng:4.3},sxti:\"Dam\"}]");
     server.route("/gone", TestHttpServer::Response::withStatus(404));
-    for (const QString &link : {QUrl::fromLocalFile(local).toString(), server.url("/gone")}) {
+    server.redirect("/hop", QUrl::fromLocalFile(local).toString());
+    for (const QString &link :
+         {QUrl::fromLocalFile(local).toString(), server.url("/gone"), server.url("/hop")}) {
         doc.ListView1.Add().Caption = "1|1|old|0|";
         ASSERT_TRUE(OpenLink(link)) << qPrintable(link);
         EXPECT_EQ(doc.ListView1.Count(), 0) << qPrintable(link);
