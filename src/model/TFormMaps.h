@@ -72,9 +72,7 @@ public:
     // Tag 1: the last upload to the cloud account failed, so the next Save
     // uploads without asking whether the item exists.
     StateLabel Nav4UploadPending;
-    // Tag 1: a tour of this program (read with its origin mark, or saved as a
-    // tour by Save as); Picture: the tour picture.
-    StateImage ImageBMW;
+    StateLabel ImageBMW; // Tag 1: already written as a motorcycle tour
     StateLabel ConvertFileName;
     StateImage ImagePOI, ImagePOIoriginal, ImagePOIreal; // the POI icon; ImagePOIreal counts with Tag 1
     StateImage ImgGPI1, ImgGPI2; // the pictures of a Garmin POI document

@@ -113,13 +113,13 @@ bool TourFiles::SaveBMW(const QString &Naam, bool madeByVexa)
     // The picture: the tour's own, else the stock picture as "route.png".
     QString &picture = state.BMWPlaatje;
     if (!picture.isEmpty()) {
-        if (!form->ImageBMW.Picture.isNull())
-            form->ImageBMW.Picture.save(picture);
+        if (const QImage image = pictures_.value(form->Tag); !image.isNull())
+            image.save(picture);
     } else if (const QString stock = PadDocCaption + QStringLiteral("bmw.png"); QFileInfo(stock).isFile()) {
         picture = BMWPad + QStringLiteral("route.png");
         QFile::remove(picture);
         if (QFile::copy(stock, picture)) {
-            form->ImageBMW.Picture.load(picture);
+            pictures_[form->Tag].load(picture);
             state.growPerTabArrays(form->Tag);
             state.PerTab[form->Tag].myBMWPlaatje = picture;
         } else {
@@ -185,7 +185,7 @@ bool TourFiles::ImportBMW(const QString &Naam, TListView &L1, TListView &L2, TFo
     L1.Clear();
     L2.Clear();
     if (FormIndex) {
-        FormIndex->ImageBMW.Picture = QImage();
+        pictures_.remove(FormIndex->Tag);
         state.BMWPlaatje.clear();
     }
     if (!own) {
@@ -203,7 +203,7 @@ bool TourFiles::ImportBMW(const QString &Naam, TListView &L1, TListView &L2, TFo
     if (FormIndex) {
         if (!picture.isEmpty()) {
             state.BMWPlaatje = picture;
-            FormIndex->ImageBMW.Picture.load(picture);
+            pictures_[FormIndex->Tag].load(picture);
         }
         state.growPerTabArrays(FormIndex->Tag);
         state.PerTab[FormIndex->Tag].myBMWPlaatje = state.BMWPlaatje;

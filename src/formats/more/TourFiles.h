@@ -11,10 +11,14 @@
 // in this format through Save as. Own tours are written with the marker and
 // every point an entry point of importance "always"; reading one asks
 // nothing. A tour of another program asks whether its destinations only or
-// all its points become the document. The tour picture lives in
-// ImageBMW.Picture; BMWPlaatje is the path its file gets in the work folder.
+// all its points become the document. The tour picture of a document is
+// kept here by its tab number for the run; BMWPlaatje (the tab's
+// myBMWPlaatje) is the path its file gets in the work folder, and a tab's
+// picture counts only while that path is set: a tab that closes clears it.
 
 #include <QDateTime>
+#include <QHash>
+#include <QImage>
 #include <QString>
 
 #include <functional>
@@ -44,7 +48,11 @@ public:
     // set another.
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
 
+    // The tour picture of the document in the tab (null without one).
+    QImage Picture(int tabNumber) const { return pictures_.value(tabNumber); }
+
 private:
     FormatFrame &frame_;
     QString BMWPad;
+    QHash<int, QImage> pictures_;
 };

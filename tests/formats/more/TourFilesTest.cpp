@@ -128,7 +128,7 @@ TEST_F(Tours, AnOwnTourIsPackedAsNavigatorsReadItAndReadBackWithoutAQuestion)
     EXPECT_EQ(read.ListView2.Captions(), (QStringList{"Start + go", "<Pass>", "Inn", "End"}));
     EXPECT_EQ(Types(read.ListView1), (QStringList{"2:2", "0:0", "0:0", "2:2"}));
     EXPECT_EQ(read.ImageBMW.Tag, 1);
-    EXPECT_EQ(read.ImageBMW.Picture.size(), QSize(252, 172));
+    EXPECT_EQ(formats->tours().Picture(read.Tag).size(), QSize(252, 172));
     EXPECT_EQ(WorkFolder(), QStringList());
 }
 
@@ -228,7 +228,7 @@ TEST_F(Tours, ThePackageIsFoundByItsEndingAndTheTourPictureKept)
     ASSERT_TRUE(Open(path, read.ListView1, read.ListView2, &read));
     EXPECT_EQ(read.ListView2.Captions(), (QStringList{"A", "B"}));
     EXPECT_EQ(state.BMWPlaatje, data + "BMW/cover.png");
-    EXPECT_FALSE(read.ImageBMW.Picture.isNull());
+    EXPECT_FALSE(formats->tours().Picture(read.Tag).isNull());
 
     // Written again, the tour carries its own picture under its own name.
     const QString again = folder.filePath("again.tar.gz");
