@@ -179,6 +179,14 @@ public:
         record("ImportGPX", file, &lines, &names, window, doSelect);
         return false;
     }
+    // Reads an itinerary (".itn") into point lines (L1) and display names
+    // (L2); with a document window also its author and one empty note a
+    // point. False when it failed, the failure already reported.
+    virtual bool ImportITN(const QString &file, TListView &lines, TListView &names, TFormMaps *window)
+    {
+        record("ImportITN", file, &lines, &names, window);
+        return false;
+    }
     // Writes the target as one route of the source's route points.
     virtual bool ImportGPXHD(const QString &sourcePath, const QString &targetPath)
     {

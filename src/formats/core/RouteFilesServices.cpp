@@ -156,7 +156,7 @@ bool RouteFilesServices::ReadByEnding(const QString &Naam, TListView &L1, TListV
     if (ending == u".vxp")
         return sizeLimited(containers_->ImportVXP(Naam, L1, L2, Form));
     if (ending == u".itn")
-        return sizeLimited(ImportITN(state_, Naam, L1, L2, Form, false));
+        return sizeLimited(::ImportITN(state_, Naam, L1, L2, Form, false));
     if (ending == u".ov2")
         return ImportPOI(state_, Naam, L1, L2, Form);
     if (ending == u".gpi")
@@ -336,6 +336,11 @@ bool RouteFilesServices::SaveVXR(const QString &file, bool newFile, bool ownPOIF
 bool RouteFilesServices::SaveVXP(const QString &file)
 {
     return containers_->SaveVXP(file);
+}
+
+bool RouteFilesServices::ImportITN(const QString &file, TListView &lines, TListView &names, TFormMaps *window)
+{
+    return ::ImportITN(state_, file, lines, names, window, false);
 }
 
 bool RouteFilesServices::ImportPOI2(const QString &file, QStringList *names, QStringList *lines,

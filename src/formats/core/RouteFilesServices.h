@@ -86,6 +86,7 @@ public:
     bool SaveVXR(const QString &file, bool newFile, bool ownPOIFile) override;
     bool SaveVXP(const QString &file) override;
     bool ImportPOI2(const QString &file, QStringList *names, QStringList *lines, TFormMaps *window) override;
+    bool ImportITN(const QString &file, TListView &lines, TListView &names, TFormMaps *window) override;
     void PlaatjeOpenenBijPOI(const QString &fileName, TFormMaps *window) override;
     bool PlaatjeOpslaanBijPOI(const QString &fileName, bool force = false) override;
     OwnContainers &ownContainers() { return *containers_; }

@@ -206,9 +206,10 @@ void SizeCommands::M_File_ReduceClick(QObject *sender)
             return;
     }
     // The converter never goes below its floor, so a smaller target is
-    // always thinned here, from the dialog and from Save as alike.
-    if (T >= kSizeConverterFloor && (extension != u".gpx" || mode == ReduceMode::SaveAs) &&
-        QFileInfo(PadDocCaption + QStringLiteral("trailpress")).isFile()) {
+    // always thinned here, from the dialog and from Save as alike. Whether a
+    // converter is installed is the converter launch's to say: it answers
+    // false without one, and the list is thinned here.
+    if (T >= kSizeConverterFloor && (extension != u".gpx" || mode == ReduceMode::SaveAs)) {
         bool done = false;
         {
             BusyScope busy(*services_.MainWindow);

@@ -192,16 +192,19 @@ void ReserveRows(TListView &L1, TListView &L2, qsizetype characters, qsizetype l
 
 void MakeLastPointDestination(TListView &L1, TListView &L2)
 {
-    const int last = L1.Count() - 1;
-    if (last < 0)
-        return;
-    TListItem &line = L1.Items(last);
+    if (L1.Count() > 0)
+        MakePointDestination(L1, L2, L1.Count() - 1);
+}
+
+void MakePointDestination(TListView &L1, TListView &L2, int row)
+{
+    TListItem &line = L1.Items(row);
     TPointLine point;
     if (ReadPointLine(line.Caption, &point))
         line.Caption = MakePointLine(point.Lon, point.Lat, point.Name, 2);
     line.ImageIndex = 2;
-    if (last < L2.Count())
-        L2.Items(last).ImageIndex = 2;
+    if (row < L2.Count())
+        L2.Items(row).ImageIndex = 2;
 }
 
 // --- Writing

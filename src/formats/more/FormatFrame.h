@@ -173,6 +173,8 @@ void ReserveRows(TListView &L1, TListView &L2, qsizetype characters, qsizetype l
 // longitude, latitude and name kept) with image 2 in both lists; nothing
 // without rows.
 void MakeLastPointDestination(TListView &L1, TListView &L2);
+// The same for the row (which must exist).
+void MakePointDestination(TListView &L1, TListView &L2, int row);
 
 // The point lines a writer writes: the rows of CurrentFormMaps->ListView1,
 // nullptr without a document.

@@ -16,7 +16,8 @@
 #include "FormVexaState.h"
 
 FormatsServices::FormatsServices(FormVexaState &state, Services &services)
-    : state_(state), frame_{state, services, {}}, kml_(state, services)
+    : state_(state), frame_{state, services, {}}, kml_(state, services), tours_(frame_),
+      converter_(state, services)
 {
 }
 
@@ -163,4 +164,24 @@ bool FormatsServices::ImportGarmin(const QString &file, bool mainWaypointsOnly, 
                                    const QString &selectedName, TListView *L1, TListView *L2, TFormMaps *form)
 {
     return L1 && L2 && ::ImportGarmin(frame_, file, mainWaypointsOnly, kind, selectedName, *L1, *L2, form);
+}
+
+bool FormatsServices::BMWDirExists()
+{
+    return tours_.BMWDirExists();
+}
+
+bool FormatsServices::SaveBMW(const QString &file, bool madeBySystem)
+{
+    return tours_.SaveBMW(file, madeBySystem);
+}
+
+bool FormatsServices::ImportBMW(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
+{
+    return L1 && L2 && tours_.ImportBMW(file, *L1, *L2, form);
+}
+
+bool FormatsServices::TRAILPRESS(int count, bool fromWeb, bool expanding)
+{
+    return converter_.TRAILPRESS(count, fromWeb, expanding);
 }

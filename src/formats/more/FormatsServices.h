@@ -7,7 +7,9 @@
 
 #include "FormatFrame.h"
 
+#include "ConverterLaunch.h"
 #include "KmlWriter.h"
+#include "TourFiles.h"
 #include "ServicesFormats.h"
 
 struct FormVexaState;
@@ -71,8 +73,20 @@ public:
     bool ImportGarmin(const QString &file, bool mainWaypointsOnly, const QString &kind,
                       const QString &selectedName, TListView *L1, TListView *L2, TFormMaps *form) override;
 
+    // Motorcycle navigator tours (TourFiles.h); tests set its clock.
+    bool BMWDirExists() override;
+    bool SaveBMW(const QString &file, bool madeBySystem) override;
+    bool ImportBMW(const QString &file, TListView *L1, TListView *L2, TFormMaps *form) override;
+    TourFiles &tours() { return tours_; }
+    // The reduction through the converter program (ConverterLaunch.h);
+    // tests name the program to start.
+    bool TRAILPRESS(int count, bool fromWeb, bool expanding) override;
+    ConverterLaunch &converter() { return converter_; }
+
 private:
     FormVexaState &state_;
     FormatFrame frame_;
     KmlWriter kml_;
+    TourFiles tours_;
+    ConverterLaunch converter_;
 };

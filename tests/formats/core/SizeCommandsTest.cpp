@@ -289,7 +289,6 @@ protected:
             lines << Line(i, i == rows - 1 ? 2 : 1);
         Document(base, ending, lines);
     }
-    void InstallConverter() { WriteBytes(dir.filePath("trailpress"), "#!/bin/sh\n"); }
     QStringList Names() const { return doc.ListView2.Captions(); }
     bool Asked(ServiceCalls &service, const QString &call) const
     {
@@ -337,7 +336,6 @@ TEST_F(SizeCommandsTest, ACancelledDialogChangesNothing)
 
 TEST_F(SizeCommandsTest, EachModeAsksTheConverterOnlyWhereItMay)
 {
-    InstallConverter();
     const struct
     {
         const char *ending;
@@ -379,12 +377,15 @@ TEST_F(SizeCommandsTest, EachModeAsksTheConverterOnlyWhereItMay)
     }
 }
 
-TEST_F(SizeCommandsTest, WithoutTheConverterInstalledTheThinningRuns)
+TEST_F(SizeCommandsTest, AProgramInTheDataFolderIsNoConverterAndTheThinningRuns)
 {
+    // Server archives fill the data folder: a "trailpress" there decides
+    // nothing; the launch (here: none installed) answers false.
+    WriteBytes(dir.filePath("trailpress"), "#!/bin/sh\n");
     editing->reduceAnswer = 60;
     Document("Route", ".itn", 100);
     services.RouteFiles->M_File_ReduceClick(&menuItem);
-    EXPECT_FALSE(Asked(*formats, "TRAILPRESS"));
+    EXPECT_TRUE(Asked(*formats, "TRAILPRESS(60, false, false)"));
     EXPECT_EQ(doc.ListView1.Count(), 60);
 }
 

@@ -13,6 +13,7 @@
 #include "AppGlobals.h"
 #include "TestFiles.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -40,8 +41,18 @@ protected:
         state.PageControl1.Pages.append(TTabSheet{1, &doc});
         state.CurrentFormMaps = &doc;
     }
+    // A data folder of the test's own (PadDocCaption), ending in "/".
+    QString data;
+    void UseDataFolder()
+    {
+        data = folder.filePath("data") + "/";
+        QDir().mkpath(data);
+        PadDocCaption = data;
+    }
     void TearDown() override
     {
+        if (!data.isEmpty())
+            PadDocCaption.clear();
         myBestandsNaamCaption[1].clear();
         ExtNameCaption.clear();
     }

@@ -1,0 +1,287 @@
+// Motorcycle navigator tours: written with the stock picture, packed as the
+// navigators read them (tar and xmllint as peers), read back through the file
+// dispatch, tours of other programs with the import choice, and archives that
+// are refused.
+#include "FurtherFormatsFixture.h"
+
+#include "TourArchive.h"
+#include "TourPackage.h"
+
+#include "ImportDialogs.h"
+#include "ScriptedDialogs.h"
+#include "Settings.h"
+#include "XmlLint.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString RunPeer(const QString &program, const QStringList &arguments, const QString &folder = QString())
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// A foreign tour's delivery package: points named and marked as given.
+QByteArray ForeignPackage(const QList<std::pair<const char *, const char *>> &points)
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DeliveryPackage xmlns=\"x\">\n"
+                     " <GuidedTour><Routes><Route><Destination>9</Destination>\n";
+    int i = 0;
+    for (const auto &[name, importance] : points) {
+        ++i;
+        xml += "  <WayPoint><Id>" + QByteArray::number(i) + "</Id><Locations><Location><Address>"
+               "<ParsedAddress><ParsedStreetAddress><ParsedStreetName><StreetName>" +
+               QByteArray(name) +
+               "</StreetName></ParsedStreetName></ParsedStreetAddress></ParsedAddress></Address>"
+               "<GeoPosition><Latitude>48." +
+               QByteArray::number(i) + "</Latitude><Longitude>11.5</Longitude></GeoPosition></Location>"
+               "</Locations><Importance>" +
+               importance + "</Importance></WayPoint>\n";
+    }
+    return xml + " <Criteria>0</Criteria></Route></Routes></GuidedTour></DeliveryPackage>\n";
+}
+
+class Tours : public FurtherFormats
+{
+protected:
+    void SetUp() override
+    {
+        FurtherFormats::SetUp();
+        UseDataFolder();
+        ASSERT_TRUE(QFile::copy(VEXA_DATA_DIR "/bmw.png", data + "bmw.png"));
+        ASSERT_TRUE(formats->BMWDirExists());
+        ExtNameCaption = ".itn";
+    }
+    void TearDown() override
+    {
+        state.BMWPlaatje.clear();
+        FurtherFormats::TearDown();
+    }
+    QStringList WorkFolder() const { return QDir(data + "BMW").entryList(QDir::Files | QDir::Hidden); }
+    // The archive's entries unpacked by tar into a folder of their own.
+    QString Unpack(const QString &archive)
+    {
+        const QString into = folder.filePath("unpacked");
+        QDir(into).removeRecursively();
+        QDir().mkpath(into);
+        RunPeer("tar", {"-xzf", archive, "-C", into});
+        return into + "/";
+    }
+    // A tour archive of the files made by the test, packed by tar.
+    QString Pack(const QString &name, const QList<std::pair<QString, QByteArray>> &entries)
+    {
+        const QString from = folder.filePath("packing");
+        QDir(from).removeRecursively();
+        QDir().mkpath(from);
+        QStringList names;
+        for (const auto &[entry, bytes] : entries) {
+            WriteBytes(from + "/" + entry, bytes);
+            names << entry;
+        }
+        const QString archive = folder.filePath(name);
+        RunPeer("tar", QStringList{"-czf", archive} + names, from);
+        return archive;
+    }
+};
+
+TEST_F(Tours, AnOwnTourIsPackedAsNavigatorsReadItAndReadBackWithoutAQuestion)
+{
+    Document({"1150000|4810000|Start & go|0|", "1151000|4811000|<Pass>|2|", "1152000|4812000|Inn|0|",
+              "1153000|4813000|End|1|"});
+    const QString path = folder.filePath("Alps tour.tar.gz");
+    ASSERT_TRUE(formats->SaveBMW(path, true));
+    EXPECT_EQ(WorkFolder(), QStringList()) << "nothing stays in the work folder";
+
+    // tar lists exactly the two bare names; one gzip member.
+    const QStringList listed = RunPeer("tar", {"-tzf", path}).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(listed, (QStringList{"Alps tour.xml", "route.png"}));
+    EXPECT_EQ(GzipMemberCount(ReadBytes(path), kTourArchiveMaxBytes), 1);
+    const QString unpacked = Unpack(path);
+    EXPECT_EQ(ReadBytes(unpacked + "route.png"), ReadBytes(data + "bmw.png")) << "the stock picture";
+    const QByteArray xml = ReadBytes(unpacked + "Alps tour.xml");
+    EXPECT_TRUE(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><DeliveryPackage "))
+        << "no byte-order mark";
+    EXPECT_FALSE(xml.contains('\n'));
+    EXPECT_FALSE(xml.contains("/>"));
+    EXPECT_TRUE(xml.contains("<Origin>Vexa</Origin>"));
+    EXPECT_TRUE(xml.contains("<Reference>./route.png</Reference>"));
+    EXPECT_TRUE(xml.contains("<StreetName>Start + go</StreetName>"));
+    EXPECT_TRUE(xml.contains("<StreetName>&lt;Pass&gt;</StreetName>"));
+    EXPECT_TRUE(xml.contains("<Latitude>48.10000</Latitude><Longitude>11.50000</Longitude>"));
+    EXPECT_TRUE(xml.contains("<Length Unit=\"km\"></Length>"));
+    EXPECT_EQ(xml.count("<Importance>always</Importance>"), 4);
+    EXPECT_EQ(XmlLint(unpacked + "Alps tour.xml"), QString());
+
+    ScriptedDialogs dialogs; // no question for an own tour
+    TFormMaps read{2};
+    ASSERT_TRUE(Open(path, read.ListView1, read.ListView2, &read));
+    EXPECT_EQ(read.ListView2.Captions(), (QStringList{"Start + go", "<Pass>", "Inn", "End"}));
+    EXPECT_EQ(Types(read.ListView1), (QStringList{"2:2", "0:0", "0:0", "2:2"}));
+    EXPECT_EQ(read.ImageBMW.Tag, 1);
+    EXPECT_EQ(formats->tours().Picture(read.Tag).size(), QSize(252, 172));
+    EXPECT_EQ(WorkFolder(), QStringList());
+}
+
+TEST_F(Tours, AnotherProgramsTourAsksForDestinationsOrAllPoints)
+{
+    const QString path = Pack("Foreign.tar.gz",
+                              {{"Foreign.xml", ForeignPackage({{"Fish &amp; Chips", "always"},
+                                                               {"Lake", "optional"},
+                                                               {"Pass &lt;1&gt;", "always"},
+                                                               {"Bridge", "optional"}})},
+                               {"pic.jpg", "not shown"}});
+    const struct
+    {
+        const char *choice; // the button pressed, nullptr: Cancel
+        QStringList names;
+        QStringList types;
+    } cases[] = {
+        {"RadioButton5", {"Fish & Chips", "Pass <1>"}, {"2:2", "2:2"}},
+        {"RadioButton6", {"Fish & Chips", "Lake", "Pass <1>", "Bridge"}, {"2:2", "0:0", "2:2", "2:2"}},
+        {nullptr, {}, {}},
+    };
+    for (const auto &c : cases) {
+        ScriptedDialogs dialogs;
+        dialogs.expectModal("FormImportGPX", [&](QObject *dialog) {
+            auto *form = static_cast<TFormImportGPX *>(dialog);
+            EXPECT_TRUE(form->RadioButton6->isChecked()) << "waypoints offered first";
+            if (!c.choice) {
+                form->Button2->click();
+                return form->result();
+            }
+            form->findChild<QRadioButton *>(c.choice)->setChecked(true);
+            form->Button1->click();
+            return form->result();
+        });
+        TFormMaps read{2};
+        EXPECT_EQ(Open(path, read.ListView1, read.ListView2, &read), c.choice != nullptr);
+        EXPECT_EQ(read.ListView2.Captions(), c.names) << c.choice;
+        EXPECT_EQ(Types(read.ListView1), c.types);
+        EXPECT_EQ(read.ImageBMW.Tag, 0);
+        EXPECT_EQ(WorkFolder(), QStringList());
+    }
+}
+
+TEST_F(Tours, NumberedNamesAreWrittenWithoutTheirNumbersAndCriteriaComeFromTheSettings)
+{
+    state.AutoNumbering.Tag = 1;
+    Document({"100000|5000000|1 Home|0|", "110000|5010000|2 Away 2 |0|"});
+    state.ListView1.Clear();
+    state.ListView1.Add().Caption = "1 Home";
+    WriteMyProfileString("Options", "MAvoidHighways", "1");
+    WriteMyProfileString("Options", "MAvoidTollRoads", "1");
+    const QString path = folder.filePath("n.tar.gz");
+    ASSERT_TRUE(formats->SaveBMW(path, false));
+    const QByteArray xml = ReadBytes(Unpack(path) + "n.xml");
+    EXPECT_TRUE(xml.contains("<StreetName>Home</StreetName>"));
+    EXPECT_TRUE(xml.contains("<StreetName>Away 2 </StreetName>"));
+    EXPECT_TRUE(xml.contains("<Criteria>3</Criteria>"));
+    EXPECT_FALSE(xml.contains("<Origin>"));
+    WriteMyProfileString("Options", "MAvoidHighways", "0");
+    WriteMyProfileString("Options", "MAvoidTollRoads", "0");
+
+    // An own route document keeps them in its options line.
+    ExtNameCaption = ".vxr";
+    doc.lblMyOptions.Caption = "0|0|0|0|0|1|0|";
+    ASSERT_TRUE(formats->SaveBMW(path, false));
+    EXPECT_TRUE(ReadBytes(Unpack(path) + "n.xml").contains("<Criteria>2</Criteria>"));
+}
+
+TEST_F(Tours, TheIdCountsLocalSecondsAndThreeDigitsBelowNine)
+{
+    const QDateTime secondDay(QDate(1970, 1, 2), QTime(0, 0));
+    formats->tours().clock = [&] { return secondDay; };
+    Document({"100000|5000000|A|0|", "110000|5010000|B|0|"});
+    const QString path = folder.filePath("id.tar.gz");
+    ASSERT_TRUE(formats->SaveBMW(path, false));
+    const QByteArray xml = ReadBytes(Unpack(path) + "id.xml");
+    EXPECT_TRUE(xml.contains("CreationTime=\"1970-01-02T00:00:00.000+01:00\""));
+    const qsizetype at = xml.indexOf("<Id>");
+    const QByteArray id = xml.mid(at + 4, xml.indexOf("</Id>", at) - at - 4);
+    EXPECT_TRUE(id.startsWith("86400")) << id.toStdString();
+    ASSERT_EQ(id.size(), 8);
+    for (char digit : id.mid(5))
+        EXPECT_TRUE(digit >= '0' && digit <= '8') << id.toStdString();
+}
+
+TEST_F(Tours, ThePackageIsFoundByItsEndingAndTheTourPictureKept)
+{
+    const QString path = Pack("Named.tar.gz", {{"Other Name.XML", ForeignPackage({{"A", "always"}, {"B", "always"}})},
+                                               {"cover.png", ReadBytes(data + "bmw.png")}});
+    ScriptedDialogs dialogs;
+    dialogs.expectModal("FormImportGPX", [](QObject *dialog) {
+        static_cast<TFormImportGPX *>(dialog)->Button1->click();
+        return static_cast<TFormImportGPX *>(dialog)->result();
+    });
+    TFormMaps read{1};
+    state.CurrentFormMaps = &read;
+    ASSERT_TRUE(Open(path, read.ListView1, read.ListView2, &read));
+    EXPECT_EQ(read.ListView2.Captions(), (QStringList{"A", "B"}));
+    EXPECT_EQ(state.BMWPlaatje, data + "BMW/cover.png");
+    EXPECT_FALSE(formats->tours().Picture(read.Tag).isNull());
+
+    // Written again, the tour carries its own picture under its own name.
+    const QString again = folder.filePath("again.tar.gz");
+    ASSERT_TRUE(formats->SaveBMW(again, false));
+    const QString unpacked = Unpack(again);
+    EXPECT_TRUE(ReadBytes(unpacked + "again.xml").contains("<Reference>./cover.png</Reference>"));
+    EXPECT_TRUE(QFileInfo(unpacked + "cover.png").isFile());
+    state.CurrentFormMaps = &doc;
+}
+
+TEST_F(Tours, HostileOrBrokenArchivesAreRefusedAndWriteNothingOutside)
+{
+    const QByteArray package = ForeignPackage({{"A", "always"}, {"B", "always"}});
+    const QString three = Pack("three.tar.gz", {{"t.xml", package}, {"a.png", "x"}, {"b.txt", "y"}});
+    // Made with Python's tarfile: names and kinds tar would not store.
+    const QString evil = folder.filePath("evil.tar.gz");
+    const QString link = folder.filePath("link.tar.gz");
+    RunPeer("python3", {"-c",
+                    "import io,sys,tarfile\n"
+                    "def add(t,name,data=b'x',kind=tarfile.REGTYPE,target=''):\n"
+                    "  i=tarfile.TarInfo(name);i.type=kind;i.linkname=target;i.size=len(data) if kind==tarfile.REGTYPE else 0\n"
+                    "  t.addfile(i,io.BytesIO(data) if kind==tarfile.REGTYPE else None)\n"
+                    "with tarfile.open(sys.argv[1],'w:gz',format=tarfile.USTAR_FORMAT) as t:\n"
+                    "  add(t,'e.xml',sys.argv[3].encode());add(t,'../evil.png')\n"
+                    "with tarfile.open(sys.argv[2],'w:gz',format=tarfile.USTAR_FORMAT) as t:\n"
+                    "  add(t,'l.xml',sys.argv[3].encode());add(t,'l.png',kind=tarfile.SYMTYPE,target='/etc/passwd')\n",
+                    evil, link, QString::fromUtf8(package)});
+    const QString twoMembers = folder.filePath("two.tar.gz");
+    const QString one = Pack("one.tar.gz", {{"o.xml", package}});
+    WriteBytes(twoMembers, ReadBytes(one) + ReadBytes(one));
+    const QString notGzip = File("plain.tar.gz", package);
+
+    for (const QString &path : {three, evil, link, twoMembers, notGzip}) {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("An error has occurred trying to open the file:\r\n" + path, 1);
+        TFormMaps read{2};
+        EXPECT_FALSE(Open(path, read.ListView1, read.ListView2, &read)) << path.toStdString();
+        EXPECT_EQ(read.ListView1.Count(), 0);
+        EXPECT_EQ(WorkFolder(), QStringList()) << path.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(data + "evil.png"));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("evil.png")));
+}
+
+TEST_F(Tours, APackingFailureIsReportedAndTheOldFileKept)
+{
+    Document({"100000|5000000|A|0|", "110000|5010000|B|0|"});
+    // A name longer than a plain tar holds.
+    const QString path = folder.filePath(QString(120, 'n') + ".tar.gz");
+    WriteBytes(path, "old tour");
+    EXPECT_FALSE(formats->SaveBMW(path, false));
+    EXPECT_EQ(ReadBytes(path), "old tour");
+    EXPECT_EQ(WorkFolder(), QStringList());
+}
+
+} // namespace
