@@ -71,19 +71,15 @@ void ApplyAlpinePasses(const QList<AlpinePassChoice> &choices)
 {
     OverlayArchive archive(OverlayArchiveKind::Itinerary);
     const bool open = archive.open(ArchivePath());
-    const QString folder = OverlayTracksFolder();
-    QDir().mkpath(folder);
+    QDir().mkpath(OverlayTracksFolder());
     for (const AlpinePassChoice &choice : choices) {
         const QString file = AlpinePassFile(choice.pass);
         if (!IsSafeEntryName(file))
             continue;
-        if (choice.shown) {
-            const QString stored = open ? archive.find(file) : QString();
-            if (!stored.isEmpty() && archive.extract(stored, folder))
-                RemoveOverlayTrackFile(file, stored);
-        } else {
+        if (!choice.shown)
             RemoveOverlayTrackFile(file);
-        }
+        else if (open)
+            UnpackOverlayTrack(archive, file);
         if (UsableAsSettingsKey(file))
             WriteMyProfileString(QStringLiteral("AlpinePasses"), file,
                                  choice.shown ? QStringLiteral("1") : QStringLiteral("0"));

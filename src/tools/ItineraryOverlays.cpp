@@ -114,6 +114,15 @@ void RemoveOverlayTrackFile(const QString &fileName, const QString &keep)
     }
 }
 
+bool UnpackOverlayTrack(const OverlayArchive &archive, const QString &fileName)
+{
+    const QString stored = archive.find(fileName);
+    if (stored.isEmpty() || !archive.extract(stored, OverlayTracksFolder()))
+        return false;
+    RemoveOverlayTrackFile(fileName, stored);
+    return true;
+}
+
 void RemoveItinerary(const QString &name)
 {
     if (OverlayTrackKindOf(name) == OverlayTrackKind::AlpinePass) {
@@ -216,20 +225,15 @@ void UpdateVideoRoutes(const QList<VideoRoute> &routes)
 {
     OverlayArchive archive(OverlayArchiveKind::Itinerary);
     const bool open = archive.open(PadDocCaption + QStringLiteral("Videoroutes.vxa"));
-    const QString folder = OverlayTracksFolder();
     for (const VideoRoute &route : routes) {
         const QString key = VideoRouteKey(route.name);
         if (!IsSafeEntryName(key))
             continue;
         if (UsableAsSettingsKey(key))
             WriteMyProfileString(kVideoSection, key, route.shown ? QStringLiteral("1") : QStringLiteral("0"));
-        if (route.shown) {
-            // One file a route, whatever case an earlier copy had.
-            const QString stored = open ? archive.find(key) : QString();
-            if (!stored.isEmpty() && archive.extract(stored, folder))
-                RemoveOverlayTrackFile(key, stored);
-        } else {
+        if (!route.shown)
             RemoveOverlayTrackFile(key);
-        }
+        else if (open)
+            UnpackOverlayTrack(archive, key);
     }
 }

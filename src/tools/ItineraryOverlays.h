@@ -17,6 +17,7 @@
 struct FormVexaState;
 class Services;
 class TListView;
+class OverlayArchive;
 
 // --- Names and points
 
@@ -52,6 +53,11 @@ QString FindOverlayTrackFile(const QString &fileName);
 // Deletes every file of DPTracks/ named fileName in any letter case but the
 // one spelt keep.
 void RemoveOverlayTrackFile(const QString &fileName, const QString &keep = QString());
+
+// Unpacks the archive's entry fileName (letter case ignored) into DPTracks/
+// and deletes copies of it spelt otherwise; false when it is not there or
+// could not be written (the old file then stays).
+bool UnpackOverlayTrack(const OverlayArchive &archive, const QString &fileName);
 
 // Removes an itinerary: the alpine-pass settings of a pass ("AP - " at the
 // start, any case: its countries' Options/APC1..6 and AlpinePasses/<name>.txt

@@ -51,6 +51,16 @@ bool IsChecked(const QListWidgetItem *item)
     return item->checkState() == Qt::Checked;
 }
 
+QStringList CheckedTexts(const QListWidget *list)
+{
+    QStringList checked;
+    for (int i = 0; i < list->count(); ++i) {
+        if (IsChecked(list->item(i)))
+            checked << list->item(i)->text();
+    }
+    return checked;
+}
+
 void SortWithoutCase(QStringList &texts)
 {
     std::sort(texts.begin(), texts.end(),
@@ -186,22 +196,12 @@ void TFormAlpinePasses::SetAllNone(bool none)
 
 QStringList TFormAlpinePasses::CheckedPasses() const
 {
-    QStringList checked;
-    for (int i = 0; i < CheckListBox1->count(); ++i) {
-        if (IsChecked(CheckListBox1->item(i)))
-            checked << CheckListBox1->item(i)->text();
-    }
-    return checked;
+    return CheckedTexts(CheckListBox1);
 }
 
 QStringList TFormAlpinePasses::CheckedCountries() const
 {
-    QStringList checked;
-    for (int i = 0; i < CheckListBox2->count(); ++i) {
-        if (IsChecked(CheckListBox2->item(i)))
-            checked << CheckListBox2->item(i)->text();
-    }
-    return checked;
+    return CheckedTexts(CheckListBox2);
 }
 
 void TFormAlpinePasses::CheckPass(const QString &pass, bool on)
