@@ -44,7 +44,7 @@ QString PointsLineOfTrackText(const QString &trackText)
         return QString();
     text = text.mid(1, text.size() - 2);
     text.replace(u',', u'*');
-    text.remove(u' ');
+    text.removeIf([](QChar c) { return c.isSpace(); });
     return text + u'|';
 }
 

@@ -27,9 +27,9 @@ class OverlayArchive;
 QString ItineraryNameOfFile(const QString &path);
 
 // The points line of a track text "(lat, lng),(lat, lng)..." as a page gives
-// it: "lat*lng|" a point, the page's digits kept, blanks removed. A further
-// track of the page's separated form ("_" in place of the joining ",")
-// simply goes on. Empty for an empty track.
+// it: "lat*lng|" a point, the page's digits kept, blanks and line breaks
+// removed. A further track of the page's separated form ("_" in place of the
+// joining ",") simply goes on. Empty for an empty track.
 QString PointsLineOfTrackText(const QString &trackText);
 
 // The points line of a reader's point lines ("lon|lat|...", whole 1e-5
