@@ -15,8 +15,8 @@
 
 namespace {
 
-const QLatin1String kPrefix("AP - ");
-const QLatin1String kTxt(".txt");
+const QLatin1String kPassPrefix("AP - ");
+const QLatin1String kPassEnding(".txt");
 
 QString ArchivePath()
 {
@@ -46,7 +46,7 @@ bool PassBelongsTo(const QString &pass, const QString &code)
 
 QString AlpinePassFile(const QString &pass)
 {
-    return kPrefix + pass + kTxt;
+    return kPassPrefix + pass + kPassEnding;
 }
 
 QStringList AlpinePassesInArchive()
@@ -56,7 +56,7 @@ QStringList AlpinePassesInArchive()
     if (!archive.open(ArchivePath()))
         return passes;
     for (const QString &entry : archive.entryNames()) {
-        if (entry.size() > 9 && entry.startsWith(kPrefix, Qt::CaseInsensitive))
+        if (entry.size() > 9 && entry.startsWith(kPassPrefix, Qt::CaseInsensitive))
             passes << entry.mid(5).chopped(4);
     }
     return passes;

@@ -20,7 +20,7 @@ namespace {
 const QString kColours = QStringLiteral("RouteColors");
 const QString kVideoSection = QStringLiteral("VideoRoutes");
 const QLatin1String kVideoPrefix("[VR] ");
-const QLatin1String kTxt(".txt");
+const QLatin1String kItineraryEnding(".txt");
 
 } // namespace
 
@@ -136,10 +136,10 @@ void RemoveItinerary(const QString &name)
             if (upper.contains(u'(' + code) || upper.contains(code + u')'))
                 WriteMyProfileString(QStringLiteral("Options"), QLatin1String(country.key), QStringLiteral("0"));
         }
-        WriteMyProfileString(QStringLiteral("AlpinePasses"), name + kTxt, QStringLiteral("0"));
+        WriteMyProfileString(QStringLiteral("AlpinePasses"), name + kItineraryEnding, QStringLiteral("0"));
     }
     if (IsUsableOverlayName(name))
-        RemoveOverlayTrackFile(name + kTxt);
+        RemoveOverlayTrackFile(name + kItineraryEnding);
     if (UsableAsSettingsKey(name))
         WriteMyProfileString(kColours, name, QString());
 }
@@ -198,7 +198,7 @@ bool ItineraryAdder::AddOne(const QString &file)
 
 QString VideoRouteKey(const QString &name)
 {
-    return kVideoPrefix + name + kTxt;
+    return kVideoPrefix + name + kItineraryEnding;
 }
 
 QList<VideoRoute> VideoRoutes(FormVexaState &state, Services &services)
@@ -213,9 +213,9 @@ QList<VideoRoute> VideoRoutes(FormVexaState &state, Services &services)
     for (const QString &entry : archive.entryNames()) {
         if (!entry.startsWith(kVideoPrefix, Qt::CaseInsensitive) || entry.size() <= 9)
             continue;
+        // The keys start with "[VR] " as the start-up's unpacking reads them.
         VideoRoute route{entry.mid(5).chopped(4), true};
-        if (UsableAsSettingsKey(entry))
-            route.shown = GetMyProfileString(kVideoSection, VideoRouteKey(route.name), QStringLiteral("1")) == u"1";
+        route.shown = GetMyProfileString(kVideoSection, VideoRouteKey(route.name), QStringLiteral("1")) == u"1";
         routes << route;
     }
     return routes;
@@ -229,8 +229,7 @@ void UpdateVideoRoutes(const QList<VideoRoute> &routes)
         const QString key = VideoRouteKey(route.name);
         if (!IsSafeEntryName(key))
             continue;
-        if (UsableAsSettingsKey(key))
-            WriteMyProfileString(kVideoSection, key, route.shown ? QStringLiteral("1") : QStringLiteral("0"));
+        WriteMyProfileString(kVideoSection, key, route.shown ? QStringLiteral("1") : QStringLiteral("0"));
         if (!route.shown)
             RemoveOverlayTrackFile(key);
         else if (open)

@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString kOptions = QStringLiteral("Options");
+const QString kPassOptions = QStringLiteral("Options");
 
 QString WithoutEllipsis(QString text)
 {
@@ -119,7 +119,7 @@ TFormAlpinePasses::TFormAlpinePasses(FormVexaState &state, Services &services, b
         CheckItem(CheckListBox2, country);
     Label2->setText(GetText(QStringLiteral("Countries"), QStringLiteral("C0"), QStringLiteral("&Countries:")));
     for (int index = 1; index <= 6; ++index) {
-        if (GetMyProfileInt(kOptions, QStringLiteral("APC%1").arg(index), 0) != 1)
+        if (GetMyProfileInt(kPassOptions, QStringLiteral("APC%1").arg(index), 0) != 1)
             continue;
         const QString name = AlpineCountryName(AlpineCountries()[index - 1]);
         for (int i = 0; i < CheckListBox2->count(); ++i) {
@@ -147,7 +147,7 @@ TFormAlpinePasses::TFormAlpinePasses(FormVexaState &state, Services &services, b
         filling_ = false;
     }
 
-    CheckBox34->setChecked(GetMyProfileInt(kOptions, QStringLiteral("MTracksDisplay"), 1) == 1);
+    CheckBox34->setChecked(GetMyProfileInt(kPassOptions, QStringLiteral("MTracksDisplay"), 1) == 1);
     CheckBox34->setText(GetText(QStringLiteral("FormOptions"), QStringLiteral("CheckBox34"),
                                 QStringLiteral("A&lways display itinerary files on map")));
     if (fromTracksWindow) {
@@ -281,12 +281,12 @@ void TFormAlpinePasses::Button1Click()
         const QListWidgetItem *item = CheckListBox2->item(i);
         for (int index = 1; index <= 6; ++index) {
             if (item->text() == AlpineCountryName(AlpineCountries()[index - 1]))
-                WriteMyProfileString(kOptions, QStringLiteral("APC%1").arg(index),
+                WriteMyProfileString(kPassOptions, QStringLiteral("APC%1").arg(index),
                                      IsChecked(item) ? QStringLiteral("1") : QStringLiteral("0"));
         }
     }
     if (!CheckBox34->isHidden())
-        WriteMyProfileString(kOptions, QStringLiteral("MTracksDisplay"),
+        WriteMyProfileString(kPassOptions, QStringLiteral("MTracksDisplay"),
                              CheckBox34->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     accept();
 }

@@ -37,7 +37,7 @@
 
 namespace {
 
-const QString kOptions = QStringLiteral("Options");
+const QString kTracksOptions = QStringLiteral("Options");
 const QString kBlack = QStringLiteral("#000000");
 constexpr int kSwatchColumn = 16;
 
@@ -61,7 +61,7 @@ QIcon Swatch(TColor colour)
     return QIcon(pixmap);
 }
 
-void Fill(QLabel *panel, TColor colour)
+void FillPanel(QLabel *panel, TColor colour)
 {
     panel->setAutoFillBackground(true);
     QPalette palette = panel->palette();
@@ -154,7 +154,7 @@ TFormTracksDisplay::TFormTracksDisplay(FormVexaState &state, Services &services,
     if (fromPreferences_ && preferencesSwitch_)
         CheckBox34->setChecked(preferencesSwitch_->isChecked());
     else
-        CheckBox34->setChecked(GetMyProfileInt(kOptions, QStringLiteral("MTracksDisplay"), 1) == 1);
+        CheckBox34->setChecked(GetMyProfileInt(kTracksOptions, QStringLiteral("MTracksDisplay"), 1) == 1);
     CheckBox34->setText(GetText(QStringLiteral("FormOptions"), QStringLiteral("CheckBox34"), CheckBox34->text()));
     Button3->setEnabled(false);
     Button5->setEnabled(false);
@@ -168,9 +168,9 @@ TFormTracksDisplay::TFormTracksDisplay(FormVexaState &state, Services &services,
     if (Button4->fontMetrics().horizontalAdvance(Button4->text()) > Button4->width() - 5)
         Button4->resize(Button4->width(), 40);
 
-    default_ = ColourOf(GetMyProfileString(kOptions, QStringLiteral("TracksColor"), kBlack), 0);
+    default_ = ColourOf(GetMyProfileString(kTracksOptions, QStringLiteral("TracksColor"), kBlack), 0);
     // A stored value outside 5..10 puts the bar at its nearest end.
-    ScrollBarColor->setValue(GetMyProfileInt(kOptions, QStringLiteral("TracksBrightness"), 5));
+    ScrollBarColor->setValue(GetMyProfileInt(kTracksOptions, QStringLiteral("TracksBrightness"), 5));
     ShowPanelColour();
 
     FillListBoxWithTracks();
@@ -200,7 +200,7 @@ TColor TFormTracksDisplay::SwatchColour(int row) const
 
 void TFormTracksDisplay::ShowPanelColour()
 {
-    Fill(PanelColor, SetColorWithBrightness(default_, ScrollBarColor->value()));
+    FillPanel(PanelColor, SetColorWithBrightness(default_, ScrollBarColor->value()));
 }
 
 void TFormTracksDisplay::InsertRow(int index, const QString &name, const QString &colour)
@@ -229,7 +229,7 @@ void TFormTracksDisplay::FillListBoxWithTracks()
     lvwRoutes->clear();
     names_.clear();
     colours_.clear();
-    const QString fallback = GetMyProfileString(kOptions, QStringLiteral("TracksColor"), kBlack);
+    const QString fallback = GetMyProfileString(kTracksOptions, QStringLiteral("TracksColor"), kBlack);
     const QStringList names = ListedItineraries();
     QList<QTreeWidgetItem *> rows;
     rows.reserve(names.size());
@@ -304,7 +304,7 @@ void TFormTracksDisplay::Button2Click()
     request.caption = Text2Garmin(GetText(QStringLiteral("Strings"), QStringLiteral("S7"), QStringLiteral("Open File")), false);
     request.folder = MyDialogPath;
     int fallbackIndex = 1;
-    if (GetMyProfileInt(kOptions, QStringLiteral("VexaFileTypeDefault"), 1) != 1)
+    if (GetMyProfileInt(kTracksOptions, QStringLiteral("VexaFileTypeDefault"), 1) != 1)
         fallbackIndex = services_.Navigator->CurrentGarminMode() != 0 ? 3 : 2;
     request.filterIndex = GetMyProfileInt(QStringLiteral("Dialog"), QStringLiteral("IndexAdd2"), fallbackIndex);
     const FileDialogAnswer answer = ShowFileDialog(request);
@@ -332,7 +332,7 @@ void TFormTracksDisplay::Button2Click()
                 row = 0;
                 while (row < names_.size() && names_[row].compare(itinerary.name, Qt::CaseInsensitive) < 0)
                     ++row;
-                InsertRow(row, itinerary.name, GetMyProfileString(kOptions, QStringLiteral("TracksColor"), kBlack));
+                InsertRow(row, itinerary.name, GetMyProfileString(kTracksOptions, QStringLiteral("TracksColor"), kBlack));
                 lvwRoutes->clearSelection();
                 QTreeWidgetItem *item = lvwRoutes->topLevelItem(row);
                 item->setSelected(true);
@@ -488,10 +488,10 @@ void TFormTracksDisplay::Button1Click()
     PageControl1->setEnabled(false);
     Button1->setEnabled(false);
     if (!fromPreferences_)
-        WriteMyProfileString(kOptions, QStringLiteral("MTracksDisplay"),
+        WriteMyProfileString(kTracksOptions, QStringLiteral("MTracksDisplay"),
                              CheckBox34->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    WriteMyProfileString(kOptions, QStringLiteral("TracksColor"), ColorToWebColor(default_));
-    WriteMyProfileString(kOptions, QStringLiteral("TracksBrightness"), QString::number(ScrollBarColor->value()));
+    WriteMyProfileString(kTracksOptions, QStringLiteral("TracksColor"), ColorToWebColor(default_));
+    WriteMyProfileString(kTracksOptions, QStringLiteral("TracksBrightness"), QString::number(ScrollBarColor->value()));
     QApplication::restoreOverrideCursor();
     accept();
 }
