@@ -250,6 +250,22 @@ TEST_F(TracksDisplayTest, TheSameNameAgainOverwritesAndKeepsItsRowAndColour)
     EXPECT_EQ(Setting("RouteColors", "my.route"), "#12ab34");
 }
 
+TEST_F(TracksDisplayTest, ANameThatCannotBeASettingsKeyKeepsTheDefaultColour)
+{
+    const QString file = File("a=b.gpx", track);
+    WriteMyProfileString("Options", "TracksColor", "#0000FF");
+    Tracks([&](TFormTracksDisplay &w) {
+        dialogs.expectFileDialog(file);
+        w.Button2Click();
+        ASSERT_EQ(w.Names(), QStringList{"a=b"});
+        ChooseColour(Qt::red);
+        w.Button7Click();
+    });
+    EXPECT_TRUE(QFile::exists(tracks + "a=b.txt"));
+    EXPECT_EQ(ItineraryColour("a=b", "#0000FF"), "#0000FF");
+    Tracks([](TFormTracksDisplay &w) { EXPECT_EQ(w.Colours(), QStringList{"#0000FF"}); });
+}
+
 // --- The list
 
 TEST_F(TracksDisplayTest, ListHidesServerRoutesAndSortsWithoutCase)
