@@ -327,8 +327,9 @@ void TFormTracksDisplay::Button2Click()
                                  QString::number(answer.filterIndex));
         };
         adder.added = [this](const AddedItinerary &itinerary) {
+            // A name the list hides (a server's prefix) gets no row.
             int row = int(names_.indexOf(itinerary.name));
-            if (row < 0) {
+            if (row < 0 && IsListedOverlayTrack(itinerary.name)) {
                 row = 0;
                 while (row < names_.size() && names_[row].compare(itinerary.name, Qt::CaseInsensitive) < 0)
                     ++row;
