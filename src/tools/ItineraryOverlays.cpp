@@ -148,15 +148,22 @@ void RemoveItinerary(const QString &name)
 
 QStringList ItineraryAdder::Add(const QStringList &files)
 {
+    // The readers go back to their usual ways on every way out.
+    struct FixedRoutes
+    {
+        FormVexaState &state;
+        explicit FixedRoutes(FormVexaState &s) : state(s) { state.CreatingFixedRoutes = 1; }
+        ~FixedRoutes()
+        {
+            state.CreatingFixedRoutes = 0;
+            state.CreatingFixedTrack = 0;
+        }
+    } reading(state_);
     QStringList failed;
-    state_.CreatingFixedRoutes = 1;
-    state_.CreatingFixedTrack = 0;
     for (const QString &file : files) {
         if (!AddOne(file))
             failed << file;
     }
-    state_.CreatingFixedRoutes = 0;
-    state_.CreatingFixedTrack = 0;
     return failed;
 }
 

@@ -319,7 +319,13 @@ void TFormTracksDisplay::Button2Click()
     QStringList failed;
     {
         BusyScope hourglass(*services_.MainWindow);
-        setEnabled(false);
+        // The window is back on on every way out.
+        struct Disabled
+        {
+            QWidget *window;
+            explicit Disabled(QWidget *w) : window(w) { window->setEnabled(false); }
+            ~Disabled() { window->setEnabled(true); }
+        } disabled(this);
         BusyMessageScope busy(state_, *services_.MainWindow);
         ItineraryAdder adder(state_, services_);
         adder.afterRead = [&answer] {
@@ -343,7 +349,6 @@ void TFormTracksDisplay::Button2Click()
             RightScrollBar();
         };
         failed = adder.Add(answer.paths);
-        setEnabled(true);
     }
     if (!failed.isEmpty()) {
         QString text = M47() + QStringLiteral("\r\n");
