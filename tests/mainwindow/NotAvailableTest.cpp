@@ -20,6 +20,7 @@
 #include "ScriptedDialogs.h"
 #include "Settings.h"
 #include "TestFiles.h"
+#include "ZipArchive.h"
 
 #include <QAction>
 #include <QDialog>
@@ -27,8 +28,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -379,6 +382,40 @@ TEST_F(NotAvailable, ThePropertiesAndInformationCommandsOpenTheirWindows)
         EXPECT_TRUE(shown);
         EXPECT_TRUE(dialogs.messagesShown().isEmpty());
     }
+}
+
+// The itineraries window opens on the page its item names; the alpine passes
+// window once the overlay set-up showed its item, and OK puts the chosen pass
+// on the maps.
+TEST_F(NotAvailable, TheOverlayItemsOpenTheItinerariesAndAlpinePassesWindows)
+{
+    Show(route);
+    for (const auto &[item, page] :
+         {std::pair{"M_Extra_Overlays_Routes", 0}, std::pair{"M_Extra_Overlays_RoutesWithPreview", 1}}) {
+        SCOPED_TRACE(item);
+        ScriptedDialogs dialogs;
+        int shownPage = -1;
+        dialogs.expectModal("FormTracksDisplay", [&](QObject *window) {
+            shownPage = window->findChild<QTabWidget *>("PageControl1")->currentIndex();
+            return 0;
+        });
+        Trigger(Item(item));
+        EXPECT_EQ(shownPage, page);
+    }
+    ASSERT_TRUE(WriteZipArchive(PadDocCaption + "Alpenpassen.vxa",
+                                {{"AP - Stelvio (I).txt", "\xEF\xBB\xBF+++++\r\n46.5*10.4|46.6*10.5|\r\nAP - Stelvio (I)\r\n+_+_+end"}}));
+    state.OverlayMenu.SetVisible("M_Extra_Overlays_Passes", true);
+    services.MainWindow->MirrorOverlayMenus();
+    ScriptedDialogs dialogs;
+    dialogs.expectModal("FormAlpinePasses", [](QObject *window) {
+        auto *passes = window->findChild<QListWidget *>("CheckListBox1");
+        passes->item(0)->setCheckState(Qt::Checked);
+        window->findChild<QPushButton *>("Button1")->click();
+        return 1;
+    });
+    Trigger(Item("M_Extra_Overlays_Passes"));
+    EXPECT_TRUE(QFile::exists(PadDocCaption + "DPTracks/AP - Stelvio (I).txt"));
+    EXPECT_EQ(GetMyProfileString("AlpinePasses", "AP - Stelvio (I).txt", ""), "1");
 }
 
 // The map search window is built: Ctrl+F and the search panel's picture open

@@ -381,6 +381,7 @@ TEST_F(ViewMenuCommandsTest, OverlaySetUpIsMirroredIntoTheMenus)
     EXPECT_TRUE(Item("N28")->isVisible());
     EXPECT_TRUE(Item("M_Extra_Overlays_Closed")->isChecked());
     EXPECT_TRUE(Item("M_Extra_Overlays_Passes")->isVisible());
+    EXPECT_TRUE(Item("M_Extra_Overlays_Passes")->isEnabled());
     EXPECT_EQ(Item("M_Extra_Overlays_Passes")->text(), "&Alpine passes (Route tracks)...");
     EXPECT_TRUE(model.designed.isEmpty());
 
@@ -452,13 +453,14 @@ TEST_F(ViewMenuCommandsTest, DialogsRefreshTheMapsOnlyWhenTheyChangedSomething)
 
 TEST_F(ViewMenuCommandsTest, OverlayItemsStayDisabledUntilTheirPartsAreBuilt)
 {
-    for (const char *name : {"M_Extra_Overlays_Passes", "M_Extra_Overlays_POI", "M_Extra_Overlays_Routes",
-                             "M_View_Tips_Find", "M_View_Tips_New", "M_Waypoint_Mark_W1"})
+    for (const char *name : {"M_Extra_Overlays_POI", "M_View_Tips_Find", "M_View_Tips_New", "M_Waypoint_Mark_W1"})
         EXPECT_FALSE(Item(name)->isEnabled()) << name;
-    // The server overlays are built; All and Entrance prohibited show once
-    // the overlay set-up asks for them.
+    // The server overlays and the itineraries and alpine passes windows are
+    // built; All, Entrance prohibited and the alpine passes show once the
+    // overlay set-up asks for them.
     for (const char *name : {"M_Extra_Overlays_Hotels", "M_Extra_Overlays_Gas_Cheap", "M_Extra_Overlays_Gas_All",
-                             "M_Extra_Overlays_Closed", "M_Extra_Overlays_Prohibited"}) {
+                             "M_Extra_Overlays_Closed", "M_Extra_Overlays_Prohibited", "M_Extra_Overlays_Routes",
+                             "M_Extra_Overlays_RoutesWithPreview", "M_Extra_Overlays_Passes"}) {
         EXPECT_TRUE(IsBuiltCommand(Item(name))) << name;
         EXPECT_EQ(Item(name)->isEnabled(), Item(name)->isVisible()) << name;
     }

@@ -59,6 +59,13 @@ ScriptedDialogs &ScriptedDialogs::expectFileDialog(const QString &path, int filt
     script_.push_back({Kind::FileDialog, lastFolder, {path}, filterIndex, {}});
     return *this;
 }
+ScriptedDialogs &ScriptedDialogs::expectFileDialog(const QStringList &paths, int filterIndex,
+                                                   const QString &lastFolder)
+{
+    script_.push_back({Kind::FileDialog, lastFolder, paths.isEmpty() ? QStringList{QString()} : paths,
+                       filterIndex, {}});
+    return *this;
+}
 ScriptedDialogs &ScriptedDialogs::expectInput(const QString &result, bool ok)
 {
     script_.push_back({Kind::Input, {}, {result}, ok ? 1 : 0, {}});

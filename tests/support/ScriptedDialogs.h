@@ -35,6 +35,9 @@ public:
     // (empty: the chosen file's folder, or the start folder when cancelled).
     ScriptedDialogs &expectFileDialog(const QString &path, int filterIndex = 1,
                                       const QString &lastFolder = QString());
+    // The same for a dialog that lets the user choose several files.
+    ScriptedDialogs &expectFileDialog(const QStringList &paths, int filterIndex = 1,
+                                      const QString &lastFolder = QString());
     ScriptedDialogs &expectInput(const QString &result, bool ok = true);
     // A question for a secret (inputSecret), typed without being shown.
     ScriptedDialogs &expectSecret(const QString &result, bool ok = true);

@@ -1,9 +1,11 @@
 #include "ToolWindows.h"
 
+#include "FormAlpinePasses.h"
 #include "FormOtherRoutesColor.h"
 #include "FormProperties.h"
 #include "FormRouteInfo.h"
 #include "FormSearch.h"
+#include "FormTracksDisplay.h"
 
 #include "FormVexaState.h"
 #include "Services.h"
@@ -11,6 +13,10 @@
 
 #include "Dialogs.h"
 #include "Language.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 
 void MarkDocumentModified(FormVexaState &state, const TFormMaps &document)
 {
@@ -114,5 +120,42 @@ void ToolWindowsServices::ShowFormOtherRoutesColor(const QString &preferencesLan
     LanguagePreview preview;
     preview.Begin(state_.BezigMetVoorkeuren == 1, preferencesLanguage);
     TFormOtherRoutesColor window(state_, services_, MainWindow());
+    CurrentDialogSeam()->execModal(&window, window.objectName());
+}
+
+namespace {
+
+// The open Preferences dialog; nullptr when there is none.
+QWidget *PreferencesDialog()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == u"FormOptions")
+            return window;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void ToolWindowsServices::ShowFormTracksDisplay(int page)
+{
+    QCheckBox *preferencesSwitch = nullptr;
+    QString preferencesLanguage;
+    if (state_.BezigMetVoorkeuren == 1) {
+        if (QWidget *preferences = PreferencesDialog()) {
+            preferencesSwitch = preferences->findChild<QCheckBox *>(QStringLiteral("CheckBox34"));
+            if (const auto *language = preferences->findChild<QComboBox *>(QStringLiteral("ComboBox1")))
+                preferencesLanguage = language->currentText();
+        }
+    }
+    LanguagePreview preview;
+    preview.Begin(state_.BezigMetVoorkeuren == 1, preferencesLanguage);
+    TFormTracksDisplay window(state_, services_, page, preferencesSwitch, MainWindow());
+    CurrentDialogSeam()->execModal(&window, window.objectName());
+}
+
+void ToolWindowsServices::ShowFormAlpinePasses()
+{
+    TFormAlpinePasses window(state_, services_, false, MainWindow());
     CurrentDialogSeam()->execModal(&window, window.objectName());
 }

@@ -26,6 +26,11 @@ public:
     void ShowFormSearchResults(const TSearchResultsFill &fill) override;
     void CloseSearchWindows() override;
     void ShowFormOtherRoutesColor(const QString &preferencesLanguage) override;
+    // The itineraries window on its page; opened from the Preferences dialog
+    // it speaks the language chosen there and keeps that dialog's display
+    // switch in step.
+    void ShowFormTracksDisplay(int page) override;
+    void ShowFormAlpinePasses() override;
 
     // The open search window; nullptr while there is none.
     TFormSearch *FormSearch() const;
