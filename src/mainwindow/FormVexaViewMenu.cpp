@@ -162,10 +162,16 @@ void TFormVexa::ConnectViewMenuAndOtherCommands()
     }
     MarkBuilt(markW1);
     MarkBuilt(markB1);
-    connectItem(action("M_Waypoint_Mark_W1"), [this](QObject *item) { otherCommands_->MarkW1Click(item); });
-    connectItem(action("M_Waypoint_Mark_B1"), [this](QObject *item) { otherCommands_->MarkB1Click(item); });
-    // The buttons show what the marking left in the state, not their own
-    // toggle.
+    // Items and buttons show what the marking left in the state, not their
+    // own toggle.
+    connectItem(action("M_Waypoint_Mark_W1"), [this, showMarks](QObject *item) {
+        otherCommands_->MarkW1Click(item);
+        showMarks();
+    });
+    connectItem(action("M_Waypoint_Mark_B1"), [this, showMarks](QObject *item) {
+        otherCommands_->MarkB1Click(item);
+        showMarks();
+    });
     connect(markW1, &QToolButton::clicked, this, [this, markW1, showMarks] {
         otherCommands_->MarkW1Click(markW1);
         showMarks();

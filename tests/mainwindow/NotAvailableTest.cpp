@@ -507,7 +507,6 @@ TEST_F(NotAvailable, TheGpsPositionButtonLooksForAPosition)
     qunsetenv("VEXA_GEOLOCATION");
     ScriptedDialogs dialogs;
     dialogs.answerAnyMessage(MsgBox::IdOk);
-    DocumentWindow()->ShowMapToolBar();
     Click(DocumentButton("SpeedButton16"));
     EXPECT_EQ(dialogs.messagesShown(), QStringList{"The file cannot be found!"});
 }
