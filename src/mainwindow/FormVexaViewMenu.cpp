@@ -156,17 +156,31 @@ void TFormVexa::ConnectViewMenuAndOtherCommands()
         action("M_Waypoint_Mark_W1")->setChecked(state_.M_Waypoint_Mark_W1.Checked);
         action("M_Waypoint_Mark_B1")->setChecked(state_.M_Waypoint_Mark_B1.Checked);
     };
-    for (QAction *item : {action("M_Waypoint_Mark_W1"), action("M_Waypoint_Mark_B1")})
+    for (QAction *item : {action("M_Waypoint_Mark_W1"), action("M_Waypoint_Mark_B1")}) {
         item->setCheckable(true);
-    connectItem(action("M_Waypoint_Mark_W1"), [this](QObject *item) { otherCommands_->MarkW1Click(item); });
-    connectItem(action("M_Waypoint_Mark_B1"), [this](QObject *item) { otherCommands_->MarkB1Click(item); });
+        // The Mark as submenu enables and disables them.
+        item->setEnabled(true);
+        MarkBuilt(item);
+    }
+    MarkBuilt(markW1);
+    MarkBuilt(markB1);
+    // Items and buttons show what the marking left in the state, not their
+    // own toggle.
+    connectItem(action("M_Waypoint_Mark_W1"), [this, showMarks](QObject *item) {
+        otherCommands_->MarkW1Click(item);
+        showMarks();
+    });
+    connectItem(action("M_Waypoint_Mark_B1"), [this, showMarks](QObject *item) {
+        otherCommands_->MarkB1Click(item);
+        showMarks();
+    });
     connect(markW1, &QToolButton::clicked, this, [this, markW1, showMarks] {
-        if (otherCommands_->MarkW1Click(markW1))
-            showMarks();
+        otherCommands_->MarkW1Click(markW1);
+        showMarks();
     });
     connect(markB1, &QToolButton::clicked, this, [this, markB1, showMarks] {
-        if (otherCommands_->MarkB1Click(markB1))
-            showMarks();
+        otherCommands_->MarkB1Click(markB1);
+        showMarks();
     });
     viewMenuButtonEvents_ = new ViewMenuButtonEvents(*this, markW1, markB1, btnAdvertize);
 

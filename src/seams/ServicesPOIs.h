@@ -31,6 +31,9 @@ public:
         record("TIMBestanden");
         return {};
     }
+    // Empties that list (the files themselves are removed by
+    // ServicesPlanning::RemoveTIMFiles, TouristInfoFiles.h).
+    virtual void ClearTIMBestanden() { record("ClearTIMBestanden"); }
     // The hotel search dialog for the hotel text of a map page, shown
     // modally; true when the user asked to book.
     virtual bool ShowFormHotel(const QString &hotel)

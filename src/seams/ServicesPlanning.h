@@ -64,8 +64,12 @@ public:
     {
         record("PrepareOptimize", mainWindow, pointList);
     }
-    // kind 0 waypoint, 2 destination.
+    // Marks the selected points as waypoints (kind 0) or destinations (kind
+    // 2) to visit.
     virtual void WaypointOrDestinationToVisit(int kind) { record("WaypointOrDestinationToVisit", kind); }
+    // A Shift-press on the mark button MarkW1 or MarkB1: the selected point
+    // and those before it become visited; MarkW1's Tag tells the click that
+    // follows what to show.
     virtual void WaypointOrDestinationVisited(QObject *pressedButton)
     {
         record("WaypointOrDestinationVisited", pressedButton);
@@ -77,7 +81,11 @@ public:
     {
         record("ShowFormSearchResults", fill.caption, fill.names, fill.positions);
     }
+    // Removes what the tourist-information set left in the data folder: the
+    // files ServicesPOIs::TIMBestanden lists (the list is emptied),
+    // "DPPois/TIM/" and "TIMtmp/" (TouristInfoFiles.h).
     virtual void RemoveTIMFiles() { record("RemoveTIMFiles"); }
+    // Flies the current map to the navigator's last known position.
     virtual void DisplayGPSPosition() { record("DisplayGPSPosition"); }
     // Dialogs shown modally, except the map search window.
     virtual void ShowFormAlpinePasses() { record("ShowFormAlpinePasses"); }

@@ -1,6 +1,8 @@
 #include "ToolsServices.h"
 
 #include "ClosedRoads.h"
+#include "NavigationMarks.h"
+#include "NavigatorPosition.h"
 #include "OptimizeEntry.h"
 #include "Optimizer.h"
 #include "OverlayTips.h"
@@ -10,8 +12,10 @@
 #include "FormVexaState.h"
 #include "Services.h"
 
+#include "AppGlobals.h"
 #include "InputState.h"
 #include "ProcessMessages.h"
+#include "TouristInfoFiles.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -102,4 +106,31 @@ void ToolsServices::PrepareOptimize(QWidget *mainWindow, TListView *pointList)
         ConnectOptimizer(optimizer, services_, mainWindow);
     };
     entry.PrepareOptimize(mainWindow, pointList);
+}
+
+void ToolsServices::WaypointOrDestinationToVisit(int kind)
+{
+    ::WaypointOrDestinationToVisit(state_, services_, kind);
+}
+
+void ToolsServices::WaypointOrDestinationVisited(QObject *pressedButton)
+{
+    ::WaypointOrDestinationVisited(state_, services_, pressedButton);
+}
+
+void ToolsServices::DisplayGPSPosition()
+{
+    ::DisplayGPSPosition(state_, services_);
+}
+
+bool ToolsServices::SendActiveRoute()
+{
+    return ::SendActiveRoute(state_, services_);
+}
+
+void ToolsServices::RemoveTIMFiles()
+{
+    const QStringList listed = services_.POIs->TIMBestanden();
+    services_.POIs->ClearTIMBestanden();
+    RemoveTouristInfoFiles(listed, PadDocCaption);
 }

@@ -34,6 +34,16 @@ public:
     // The Optimise dialog and the reorder of the current document
     // (OptimizeEntry).
     void PrepareOptimize(QWidget *mainWindow, TListView *pointList) override;
+    // The marks of points to visit and visited (NavigationMarks.h).
+    void WaypointOrDestinationToVisit(int kind) override;
+    void WaypointOrDestinationVisited(QObject *pressedButton) override;
+    // The navigator's position and the cloud account's active route
+    // (NavigatorPosition.h).
+    void DisplayGPSPosition() override;
+    bool SendActiveRoute() override;
+    // The listed files of the tourist-information set, "DPPois/TIM/" and
+    // "TIMtmp/" of the data folder (TouristInfoFiles.h); the list is emptied.
+    void RemoveTIMFiles() override;
 
 protected:
     FormVexaState &state_;

@@ -500,3 +500,50 @@ TEST_F(NotAvailable, OpenFromTomTomShowsTheNavigatorsFiles)
 }
 
 } // namespace
+
+// The mark buttons and the Mark as items are built: they mark the selected
+// point, and a Shift-press marks it and the points before it visited.
+TEST_F(NotAvailable, TheMarkCommandsMarkTheSelectedPoint)
+{
+    Show(route);
+    for (int i = 0; i < state.ListView1.Count(); ++i)
+        state.ListView1.Items(i).Selected = i == 1;
+    window->ShowControlState();
+    auto type = [this](int row) { return state.CurrentFormMaps->ListView1.Items(row).Caption.section(u'|', 3, 3); };
+    ScriptedDialogs dialogs;
+
+    Click(MainButton("MarkB1"));
+    EXPECT_EQ(type(1), "2");
+    EXPECT_EQ(state.ListView1.Items(1).ImageIndex, 2);
+    EXPECT_TRUE(MainButton("MarkB1")->isChecked());
+    EXPECT_FALSE(MainButton("MarkW1")->isChecked());
+    EXPECT_EQ(state.DataGewijzigd, 1);
+
+    Trigger(Item("M_Waypoint_Mark_W1"));
+    EXPECT_EQ(type(1), "0");
+    EXPECT_TRUE(Item("M_Waypoint_Mark_W1")->isChecked());
+    EXPECT_FALSE(Item("M_Waypoint_Mark_B1")->isChecked());
+
+    // Shift-press and release on the waypoint button.
+    QToolButton *markW1 = MainButton("MarkW1");
+    QTest::mouseClick(markW1, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(type(1), "1");
+    EXPECT_EQ(type(0), "4") << "a point of kind 4 stays as it is";
+    EXPECT_EQ(type(2), "2");
+    EXPECT_TRUE(markW1->isChecked());
+    EXPECT_EQ(state.MarkW1.Tag, 0);
+    EXPECT_TRUE(dialogs.messagesShown().isEmpty());
+}
+
+// The map's GPS position button is built: without a navigator or a
+// geolocation service it says that no position can be found.
+TEST_F(NotAvailable, TheGpsPositionButtonLooksForAPosition)
+{
+    Show(route);
+    QCoreApplication::processEvents();
+    qunsetenv("VEXA_GEOLOCATION");
+    ScriptedDialogs dialogs;
+    dialogs.answerAnyMessage(MsgBox::IdOk);
+    Click(DocumentButton("SpeedButton16"));
+    EXPECT_EQ(dialogs.messagesShown(), QStringList{"The file cannot be found!"});
+}

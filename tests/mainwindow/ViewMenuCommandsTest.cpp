@@ -453,7 +453,7 @@ TEST_F(ViewMenuCommandsTest, DialogsRefreshTheMapsOnlyWhenTheyChangedSomething)
 
 TEST_F(ViewMenuCommandsTest, OverlayItemsStayDisabledUntilTheirPartsAreBuilt)
 {
-    for (const char *name : {"M_Extra_Overlays_POI", "M_View_Tips_Find", "M_View_Tips_New", "M_Waypoint_Mark_W1"})
+    for (const char *name : {"M_Extra_Overlays_POI", "M_View_Tips_Find", "M_View_Tips_New"})
         EXPECT_FALSE(Item(name)->isEnabled()) << name;
     // The server overlays and the itineraries and alpine passes windows are
     // built; All, Entrance prohibited and the alpine passes show once the
@@ -464,8 +464,13 @@ TEST_F(ViewMenuCommandsTest, OverlayItemsStayDisabledUntilTheirPartsAreBuilt)
         EXPECT_TRUE(IsBuiltCommand(Item(name))) << name;
         EXPECT_EQ(Item(name)->isEnabled(), Item(name)->isVisible()) << name;
     }
-    for (const char *name : {"MarkW1", "MarkB1"})
+    // The marks are built; without a document the buttons are off.
+    for (const char *name : {"MarkW1", "MarkB1"}) {
+        EXPECT_TRUE(IsBuiltCommand(window->findChild<QToolButton *>(name))) << name;
         EXPECT_FALSE(window->findChild<QToolButton *>(name)->isEnabled()) << name;
+    }
+    for (const char *name : {"M_Waypoint_Mark_W1", "M_Waypoint_Mark_B1"})
+        EXPECT_TRUE(IsBuiltCommand(Item(name))) << name;
     // The advertising button opens the library, which is built.
     EXPECT_TRUE(window->btnAdvertize->isEnabled());
     EXPECT_TRUE(IsBuiltCommand(window->btnAdvertize));

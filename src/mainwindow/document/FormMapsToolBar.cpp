@@ -186,8 +186,9 @@ void TFormMapsWindow::CreateMapToolBar()
                      QStringLiteral("Additional information for this file"), QStringLiteral("i"));
     w.SpeedButton25 =
         MapBarButton(PanelButtonsOnLeft, "SpeedButton25", QStringLiteral("Preferences"), QStringLiteral("*"));
-    // The GPS position comes with its subsystem.
     w.SpeedButton16->setEnabled(false);
+    connect(w.SpeedButton16, &QToolButton::clicked, this, [this] { services_.Planning->DisplayGPSPosition(); });
+    MarkBuilt(w.SpeedButton16);
     w.SpeedButton20->setEnabled(false);
     connect(w.SpeedButton20, &QToolButton::clicked, this, [this] { services_.Planning->ShowFormRouteInfo(); });
     MarkBuilt(w.SpeedButton20);
@@ -666,6 +667,7 @@ void TFormMapsWindow::ShowMapToolBar()
     MapBarSync(w.SpeedButton22, document_.SpeedButton22);
     MapBarSync(w.SpeedButton24, document_.SpeedButton24);
     MapBarSync(w.SpeedButton26, document_.SpeedButton26);
+    w.SpeedButton16->setEnabled(document_.SpeedButton16.Enabled && IsBuiltCommand(w.SpeedButton16));
     w.SpeedButton20->setEnabled(document_.SpeedButton20.Enabled && IsBuiltCommand(w.SpeedButton20));
     w.SpeedButton25->setEnabled(document_.SpeedButton25.Enabled && IsBuiltCommand(w.SpeedButton25));
     w.PanelDate->setVisible(document_.PanelDate.Visible);
