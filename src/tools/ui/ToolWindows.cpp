@@ -4,6 +4,8 @@
 #include "FormProperties.h"
 #include "FormRouteInfo.h"
 #include "FormSearch.h"
+#include "FormSplitRoute.h"
+#include "FormTouristicRoutes.h"
 
 #include "FormVexaState.h"
 #include "Services.h"
@@ -114,5 +116,28 @@ void ToolWindowsServices::ShowFormOtherRoutesColor(const QString &preferencesLan
     LanguagePreview preview;
     preview.Begin(state_.BezigMetVoorkeuren == 1, preferencesLanguage);
     TFormOtherRoutesColor window(state_, services_, MainWindow());
+    CurrentDialogSeam()->execModal(&window, window.objectName());
+}
+
+void ToolWindowsServices::ShowFormSplitRoute()
+{
+    TFormMaps *form = state_.CurrentFormMaps;
+    if (!form)
+        return;
+    const bool opened = services_.PageJobs->OpenJobWindow(true);
+    {
+        TFormSplitRoute window(state_, services_, *form, MainWindow());
+        CurrentDialogSeam()->execModal(&window, window.objectName());
+    }
+    if (opened)
+        services_.PageJobs->OpenJobWindow(false);
+}
+
+void ToolWindowsServices::ShowFormTouristicRoutes(bool roundTrip)
+{
+    TFormMaps *form = state_.CurrentFormMaps;
+    if (!form)
+        return;
+    TFormTouristicRoutes window(state_, services_, *form, roundTrip, MainWindow());
     CurrentDialogSeam()->execModal(&window, window.objectName());
 }
