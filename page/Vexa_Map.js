@@ -1779,11 +1779,8 @@
       // The proposal as the touristic window writes it: "lat,lng" points
       // joined by "|"; a track text of "(lat, lng)" points is read as well.
       showTR: function (f) {
-        var text = String(f.frmTouristicRoutes || '');
-        var points = text.indexOf('(') >= 0 ? VexaRoute.parseTrackPoints(text) : text.split('|').map(function (p) {
-          var c = p.split(',');
-          return { lat: parseFloat(c[0]), lng: parseFloat(c[1]) };
-        }).filter(function (p) { return isFinite(p.lat) && isFinite(p.lng); });
+        var text = str(f.frmTouristicRoutes);
+        var points = text.indexOf('(') >= 0 ? VexaRoute.parseTrackPoints(text) : pairList(text);
         showLine('touristic', points, '#c000c0');
       },
       hideTR: function () { view.drawLayer('touristic', []); },

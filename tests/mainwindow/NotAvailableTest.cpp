@@ -251,7 +251,13 @@ TEST_F(NotAvailable, TheSplitCommandsShowTheSplitWindow)
         SCOPED_TRACE(row.action);
         Show(route);
         QCoreApplication::processEvents();
-        const QStringList before = Everything();
+        // The distance page's local copy is made anew for each window.
+        auto everything = [this] {
+            QStringList all = Everything();
+            all.removeIf([](const QString &line) { return line.contains("Vexa_optwp_calc_loc.html"); });
+            return all;
+        };
+        const QStringList before = everything();
         ScriptedDialogs dialogs;
         dialogs.answerAnyMessage(MsgBox::IdYes);
         auto wait = TFormSplitRoute::WaitEnd::None;
@@ -271,7 +277,7 @@ TEST_F(NotAvailable, TheSplitCommandsShowTheSplitWindow)
         EXPECT_EQ(wait, TFormSplitRoute::WaitEnd::Empty);
         EXPECT_EQ(points, 3);
         EXPECT_TRUE(dialogs.messagesShown().filter("is not available in this version.").isEmpty());
-        EXPECT_EQ(Everything(), before);
+        EXPECT_EQ(everything(), before);
     }
 }
 

@@ -470,6 +470,11 @@ INSTANTIATE_TEST_SUITE_P(
                     nullptr,
                     nullptr,
                     "s.layers.touristic.length === 1"},
+        CommandCase{"showTR",
+                    {{"frmTouristicRoutes", "52.10000,4.30000|52.20000,4.40000|52.10000,4.30000"}},
+                    nullptr,
+                    nullptr,
+                    "s.layers.touristic.length === 1 && s.layers.touristic[0].points.length === 3"},
         CommandCase{
             "displayRoute_52.1,4.3|52.2,4.4|", {}, nullptr, nullptr, "s.layers.displayroute.length === 1"},
         CommandCase{"lightgifshow_52.1,4.3", {}, nullptr, nullptr, "s.layers.light.length === 1"},

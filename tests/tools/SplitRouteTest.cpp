@@ -333,6 +333,23 @@ TEST_F(SplitWindow, ClosingByTheTitleBarEndsTheDistanceWaitFirst)
     EXPECT_TRUE(state.NieuweInhoud.isEmpty());
 }
 
+TEST_F(SplitWindow, EscapeEndsTheDistanceWaitAndKeepsTheWindow)
+{
+    page->never = true;
+    Split([&](TFormSplitRoute &form) {
+        int reads = 0;
+        page->onRead = [&] {
+            if (++reads == 3)
+                QTest::keyClick(&form, Qt::Key_Escape);
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.LastWait != TFormSplitRoute::WaitEnd::None; }, 10000));
+        EXPECT_EQ(form.LastWait, TFormSplitRoute::WaitEnd::Stopped);
+        EXPECT_TRUE(form.isVisible());
+        form.Button1->click();
+    });
+    EXPECT_EQ(state.NieuweInhoud.size(), 3);
+}
+
 TEST_F(SplitWindow, ASilentPageLeavesTheEstimatesAfterTheBound)
 {
     page->never = true;

@@ -8,7 +8,6 @@
 
 #include "AppGlobals.h"
 #include "FormInTaal.h"
-#include "InputState.h"
 #include "Language.h"
 #include "ProcessMessages.h"
 #include "RouteIcons.h"
@@ -19,10 +18,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -336,7 +337,7 @@ void TFormSplitRoute::SpeedButton2_Click(int part)
 
 void TFormSplitRoute::DefineNewDistances()
 {
-    ESC_Onderbreken(this);
+    escaped_ = false;
     ServicesPageJobs &jobs = *services_.PageJobs;
     if (NuStoppen == 1)
         return;
@@ -350,10 +351,12 @@ void TFormSplitRoute::DefineNewDistances()
     QString reply;
     {
         ProcessMessagesPause pause;
+        waiting_ = true;
+        const auto waited = qScopeGuard([this] { waiting_ = false; });
         QElapsedTimer clock;
         clock.start();
         for (;;) {
-            if (NuStoppen == 1 || (isActiveWindow() && ESC_Onderbreken(this))) {
+            if (NuStoppen == 1 || escaped_) {
                 LastWait = WaitEnd::Stopped;
                 return;
             }
@@ -366,7 +369,7 @@ void TFormSplitRoute::DefineNewDistances()
             if (!reply.isEmpty() || NuStoppen == 1)
                 break;
             const qint64 until = clock.elapsed() + PollMs;
-            WaitUntil([&] { return NuStoppen == 1 || clock.elapsed() >= until; }, PollMs);
+            WaitUntil([&] { return NuStoppen == 1 || escaped_ || clock.elapsed() >= until; }, PollMs);
         }
     }
     if (NuStoppen == 1) {
@@ -399,6 +402,18 @@ void TFormSplitRoute::Button2Click()
 void TFormSplitRoute::reject()
 {
     Button2Click();
+}
+
+void TFormSplitRoute::keyPressEvent(QKeyEvent *event)
+{
+    // Escape during the distance wait ends the wait; the window stays with
+    // its estimates.
+    if (waiting_ && event->key() == Qt::Key_Escape) {
+        escaped_ = true;
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TFormSplitRoute::closeEvent(QCloseEvent *event)

@@ -80,6 +80,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void reject() override;
 
 private:
@@ -104,4 +105,6 @@ private:
     int baseHeight_ = 0;
     bool guard_ = false;
     bool paused_ = false;
+    bool waiting_ = false; // the distance wait runs
+    bool escaped_ = false; // Escape ended it
 };
