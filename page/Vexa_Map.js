@@ -1776,7 +1776,13 @@
       },
       show_search_result: function () { if (model.searchResults.length) view.fit(model.searchResults); },
       lightgifhide: function () { showMarker('light', null); },
-      showTR: function (f) { showLine('touristic', VexaRoute.parseTrackPoints(f.frmTouristicRoutes), '#c000c0'); },
+      // The proposal as the touristic window writes it: "lat,lng" points
+      // joined by "|"; a track text of "(lat, lng)" points is read as well.
+      showTR: function (f) {
+        var text = str(f.frmTouristicRoutes);
+        var points = text.indexOf('(') >= 0 ? VexaRoute.parseTrackPoints(text) : pairList(text);
+        showLine('touristic', points, '#c000c0');
+      },
       hideTR: function () { view.drawLayer('touristic', []); },
       btn_roadbook: function (f) {
         Vexa.set('roadbookprint', roadBook(false, f.decimalseparator));

@@ -83,10 +83,12 @@ void TFormVexa::ConnectToolsMenu()
         action("M_Extra_Home")->setChecked(state_.M_Extra_Home.Checked);
         action("M_Extra_Work")->setChecked(state_.M_Extra_Work.Checked);
     });
-    // The round trip's dialog and page are not built yet: the item stays
-    // disabled until they are.
+    // The touristic round trip: a new document, its set-up panel, then the
+    // tick opens the proposals window once the start point is there.
     connect(action("M_Extra_Routes"), &QAction::triggered, this,
             [this] { M_Extra_RoutesClick(state_, services_, *housekeeping_); });
+    MarkBuilt(action("M_Extra_Routes"));
+    action("M_Extra_Routes")->setEnabled(true);
 
     // The Preferences dialog, in general mode and for the current route; the
     // general command is always there, the route one follows its rule.

@@ -84,7 +84,7 @@ bool TouristicRoundTrip(FormVexaState &F, Services &S, HousekeepingView &V, TFor
     V.SetPageField(&form, QStringLiteral("busyTouristicRoutes"), QString());
     V.CloseTouristicSetUp();
     V.ShowHiddenBrowsers(true);
-    S.Planning->ShowFormTouristicRoutes();
+    S.Planning->ShowFormTouristicRoutes(needed == 1);
     V.ShowHiddenBrowsers(false);
 
     switch (F.lblAbort.Tag) {

@@ -53,3 +53,23 @@ QString PageJobsBrowser::JobField(int browser, const QString &fieldName)
     ChromiumBrowser *chromium = JobBrowser(browser);
     return chromium ? myGetFieldValue(chromium, fieldName) : QString();
 }
+
+QString PageJobsBrowser::JobForm(int browser, const QString &formName)
+{
+    ChromiumBrowser *chromium = JobBrowser(browser);
+    return chromium ? myGetFormValue(chromium, formName) : QString();
+}
+
+bool PageJobsBrowser::OpenJobWindow(bool open)
+{
+    if (!open) {
+        if (FormBrowsers)
+            FormBrowsers->close();
+        return false;
+    }
+    if (FormBrowsers)
+        return false;
+    FormBrowsers = new TFormBrowsers;
+    FormBrowsers->show();
+    return true;
+}

@@ -15,6 +15,9 @@ public:
     bool SetJobForm(int browser, const QString &formName, const QString &text) override;
     bool SetJobField(int browser, const QString &fieldName, const QString &text) override;
     QString JobField(int browser, const QString &fieldName) override;
+    QString JobForm(int browser, const QString &formName) override;
+    // Opens the job window only when none is open; closing frees it.
+    bool OpenJobWindow(bool open) override;
 
 private:
     const FormVexaState &state_;

@@ -41,4 +41,17 @@ public:
         record("JobField", browser, fieldName);
         return QStringLiteral("LEEG");
     }
+    // A form's inner text; empty while the page has not answered.
+    virtual QString JobForm(int browser, const QString &formName)
+    {
+        record("JobForm", browser, formName);
+        return QString();
+    }
+    // Opens (true) or closes the job window for a tool whose command did not
+    // open it; true when this call opened it, so the tool closes it again.
+    virtual bool OpenJobWindow(bool open)
+    {
+        record("OpenJobWindow", open);
+        return false;
+    }
 };

@@ -93,7 +93,10 @@ public:
     // routes with video.
     enum TracksDisplayPage { TracksItineraries = 0, TracksWithVideo = 1 };
     virtual void ShowFormTracksDisplay(int page) { record("ShowFormTracksDisplay", page); }
-    virtual void ShowFormTouristicRoutes() { record("ShowFormTouristicRoutes"); }
+    // The touristic round trip window for the new document: a loop back to
+    // its first point (roundTrip) or a route from its first to its second
+    // point. It answers in lblAbort's Tag (0 accepted, 2 retry, else left).
+    virtual void ShowFormTouristicRoutes(bool roundTrip) { record("ShowFormTouristicRoutes", roundTrip); }
     virtual void ShowFormSearch()
     {
         record("ShowFormSearch");

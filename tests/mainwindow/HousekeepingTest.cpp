@@ -216,9 +216,9 @@ class VerdictPlanning : public ServicesPlanning
 public:
     FormVexaState *state = nullptr;
     int verdict = 0;
-    void ShowFormTouristicRoutes() override
+    void ShowFormTouristicRoutes(bool roundTrip) override
     {
-        record("ShowFormTouristicRoutes");
+        record("ShowFormTouristicRoutes", roundTrip);
         state->lblAbort.Tag = verdict;
         state->selectedRoute = "track";
     }

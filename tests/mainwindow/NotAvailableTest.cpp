@@ -8,6 +8,7 @@
 #include "StubMapPages.h"
 #include "Wiring.h"
 #include "document/FormMapsWindow.h"
+#include "ui/FormSplitRoute.h"
 
 #include "FormVexaState.h"
 #include "Services.h"
@@ -206,13 +207,6 @@ TEST_F(NotAvailable, EachCommandShowsTheBoxOnceAndChangesNothing)
         const char *feature; // the command the box names
         std::function<void(Fixture &)> run;
     } table[] = {
-        {"File > Size > Split", "Split",
-         [](Fixture &f) {
-             emit f.window->findChild<QMenu *>("M_File_Size")->aboutToShow();
-             Trigger(f.Item("M_File_Split"));
-         }},
-        {"Yes to the size check's offer to split", "Split",
-         [](Fixture &f) { f.window->ActieBijTeGrootBestand(true); }},
         {"F8 (update current POI files)", "Update current POI files",
          [](Fixture &f) { Trigger(f.Item("M_TomTom_POI_Update")); }},
     };
@@ -233,6 +227,60 @@ TEST_F(NotAvailable, EachCommandShowsTheBoxOnceAndChangesNothing)
                 QStringList{QStringLiteral("\"%1\" is not available in this version.").arg(row.feature)});
         }
         EXPECT_EQ(Everything(), before);
+    }
+}
+
+// File > Size > Split and Yes to the size check's offer to split show the
+// split window on the route, whose distance page (in its stub mode, without
+// a routing service) answers that it has no distances; closing the window by
+// its title bar splits nothing.
+TEST_F(NotAvailable, TheSplitCommandsShowTheSplitWindow)
+{
+    ASSERT_TRUE(QFile::copy(QString(VEXA_SHARE_DIR) + "/Vexa_optwp_calc.html", PadDocCaption + "Vexa_optwp_calc.html"));
+    WriteMyProfileString("Options", "SplitDistanceWaitSeconds", "30");
+    const struct Row
+    {
+        const char *action;
+        std::function<void(NotAvailable &)> run;
+    } table[] = {
+        {"File > Size > Split",
+         [](NotAvailable &f) {
+             emit f.window->findChild<QMenu *>("M_File_Size")->aboutToShow();
+             Trigger(f.Item("M_File_Split"));
+         }},
+        {"Yes to the size check's offer to split", [](NotAvailable &f) { f.window->ActieBijTeGrootBestand(true); }},
+    };
+    for (const Row &row : table) {
+        SCOPED_TRACE(row.action);
+        Show(route);
+        QCoreApplication::processEvents();
+        // The distance page's local copy is made anew for each window.
+        auto everything = [this] {
+            QStringList all = Everything();
+            all.removeIf([](const QString &line) { return line.contains("Vexa_optwp_calc_loc.html"); });
+            return all;
+        };
+        const QStringList before = everything();
+        ScriptedDialogs dialogs;
+        dialogs.answerAnyMessage(MsgBox::IdYes);
+        auto wait = TFormSplitRoute::WaitEnd::None;
+        int points = 0;
+        dialogs.expectModal("FormSplitRoute", [&](QObject *window) {
+            auto &form = *static_cast<TFormSplitRoute *>(window);
+            form.show();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return form.LastWait != TFormSplitRoute::WaitEnd::None; }, kWaitMs));
+            wait = form.LastWait;
+            for (int count : form.Model().PartCounts())
+                points += count;
+            form.close();
+            return 0;
+        });
+        row.run(*this);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(wait, TFormSplitRoute::WaitEnd::Empty);
+        EXPECT_EQ(points, 3);
+        EXPECT_TRUE(dialogs.messagesShown().filter("is not available in this version.").isEmpty());
+        EXPECT_EQ(everything(), before);
     }
 }
 

@@ -470,6 +470,11 @@ INSTANTIATE_TEST_SUITE_P(
                     nullptr,
                     nullptr,
                     "s.layers.touristic.length === 1"},
+        CommandCase{"showTR",
+                    {{"frmTouristicRoutes", "52.10000,4.30000|52.20000,4.40000|52.10000,4.30000"}},
+                    nullptr,
+                    nullptr,
+                    "s.layers.touristic.length === 1 && s.layers.touristic[0].points.length === 3"},
         CommandCase{
             "displayRoute_52.1,4.3|52.2,4.4|", {}, nullptr, nullptr, "s.layers.displayroute.length === 1"},
         CommandCase{"lightgifshow_52.1,4.3", {}, nullptr, nullptr, "s.layers.light.length === 1"},
@@ -783,6 +788,32 @@ TEST_F(MapPage, StreetViewPageShowsThePlace)
     EXPECT_TRUE(page.waitFor([&] {
         return page.eval("document.getElementById('where').textContent").toString() == "52.10000, 4.30000";
     }));
+}
+
+// The split window's distance page measures nothing without a routing service
+// (so in stub mode); the touristic routes page answers in stub mode with
+// loops of the asked length from the start back to it.
+TEST_F(MapPage, ToolPagesAnswerInStubMode)
+{
+    ASSERT_TRUE(page.load(makePage("Vexa_optwp_calc.html", "Vexa_optwp_calc_loc.html", "stub")));
+    ASSERT_TRUE(page.write("frmContent_1", "0|0|0|\r\n52.10000|4.30000|\r\n52.20000|4.40000|\r\n_____", true));
+    ASSERT_TRUE(page.write("thisaction", "docalc"));
+    EXPECT_TRUE(page.waitForField("savedistance", "LEEG"));
+
+    ASSERT_TRUE(page.load(makePage("Vexa_routes_OSM.html", "Vexa_routes_OSM_loc.html", "stub")));
+    for (const auto &[field, value] :
+         {std::pair{"distance", "100"}, {"travelmode", "0"}, {"starthere", "52.00000,5.00000"}, {"thisaction", "1"}})
+        ASSERT_TRUE(page.write(field, value));
+    ASSERT_TRUE(page.waitForField("ready", "1"));
+    const QString results = page.read("frmResults", true);
+    ASSERT_TRUE(results.endsWith("*****"));
+    const QStringList loops = results.split("*****", Qt::SkipEmptyParts);
+    EXPECT_EQ(loops.size(), 6);
+    for (const QString &loop : loops) {
+        EXPECT_TRUE(loop.startsWith("(52.00000, 5.00000),")) << qPrintable(loop);
+        EXPECT_TRUE(loop.endsWith(",(52.00000, 5.00000)")) << qPrintable(loop);
+        EXPECT_EQ(loop.count("),("), 4);
+    }
 }
 
 } // namespace

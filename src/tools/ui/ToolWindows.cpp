@@ -6,6 +6,8 @@
 #include "FormRouteInfo.h"
 #include "FormSearch.h"
 #include "FormTracksDisplay.h"
+#include "FormSplitRoute.h"
+#include "FormTouristicRoutes.h"
 
 #include "FormVexaState.h"
 #include "Services.h"
@@ -157,5 +159,28 @@ void ToolWindowsServices::ShowFormTracksDisplay(int page)
 void ToolWindowsServices::ShowFormAlpinePasses()
 {
     TFormAlpinePasses window(state_, services_, false, MainWindow());
+    CurrentDialogSeam()->execModal(&window, window.objectName());
+}
+
+void ToolWindowsServices::ShowFormSplitRoute()
+{
+    TFormMaps *form = state_.CurrentFormMaps;
+    if (!form)
+        return;
+    const bool opened = services_.PageJobs->OpenJobWindow(true);
+    {
+        TFormSplitRoute window(state_, services_, *form, MainWindow());
+        CurrentDialogSeam()->execModal(&window, window.objectName());
+    }
+    if (opened)
+        services_.PageJobs->OpenJobWindow(false);
+}
+
+void ToolWindowsServices::ShowFormTouristicRoutes(bool roundTrip)
+{
+    TFormMaps *form = state_.CurrentFormMaps;
+    if (!form)
+        return;
+    TFormTouristicRoutes window(state_, services_, *form, roundTrip, MainWindow());
     CurrentDialogSeam()->execModal(&window, window.objectName());
 }

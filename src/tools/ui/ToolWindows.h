@@ -2,7 +2,8 @@
 // The windows of the route planning tools as the other subsystems open them
 // (Services::Planning): the information text and properties of the current
 // document, the map search window with its results window, and the look of
-// the other open documents' routes.
+// the other open documents' routes, the split window and the touristic
+// round trips.
 
 #include "ToolsServices.h"
 
@@ -31,6 +32,10 @@ public:
     // switch in step.
     void ShowFormTracksDisplay(int page) override;
     void ShowFormAlpinePasses() override;
+    // The split window for the current route, with the job window open for
+    // its distance page.
+    void ShowFormSplitRoute() override;
+    void ShowFormTouristicRoutes(bool roundTrip) override;
 
     // The open search window; nullptr while there is none.
     TFormSearch *FormSearch() const;
