@@ -210,8 +210,6 @@ TEST_F(NotAvailable, EachCommandShowsTheBoxOnceAndChangesNothing)
          }},
         {"Yes to the size check's offer to split", "Split",
          [](Fixture &f) { f.window->ActieBijTeGrootBestand(true); }},
-        {"F8 (update current POI files)", "Update current POI files",
-         [](Fixture &f) { Trigger(f.Item("M_TomTom_POI_Update")); }},
     };
 
     for (const Row &row : table) {
@@ -231,6 +229,26 @@ TEST_F(NotAvailable, EachCommandShowsTheBoxOnceAndChangesNothing)
         }
         EXPECT_EQ(Everything(), before);
     }
+}
+
+// F8 updates the chosen POI sets: without a navigator it asks where they go,
+// then reports what it did.
+TEST_F(NotAvailable, UpdateCurrentPOIFilesRunsTheInstallation)
+{
+    Show(route);
+    WriteBytes(PadDocCaption + "DLPOIs.vxa", "[Main]\r\nDLPois=true\r\n");
+    const QString folder = documents.path() + "/POI/";
+    ScriptedDialogs dialogs;
+    dialogs.expectModal("FormSavePOIsTo", [&](QObject *) {
+        state.LabelCopyPOI.Tag = 1;
+        state.LabelCopyPOI.Caption = folder;
+        return 1;
+    });
+    dialogs.expectMessage("POI files to download and install: 0", MsgBox::IdNo);
+    Trigger(Item("M_TomTom_POI_Update"));
+    EXPECT_TRUE(dialogs.allConsumed());
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_TRUE(window->findChild<QWidget *>("Panel7")->isHidden());
 }
 
 // File > Print and File > Save as document open the choice of what to print
