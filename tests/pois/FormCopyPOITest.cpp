@@ -149,6 +149,20 @@ TEST_F(FormCopyPOITest, YesCopiesIntoEveryMapWithBothIconsAndTheDocumentKeepsThe
     EXPECT_EQ(state.ImageList3.size(), 4);
 }
 
+TEST_F(FormCopyPOITest, NoAtALaterMapNamesTheMapsAlreadyCopied)
+{
+    drives.file('E', "Europe/Cams.ov2", "old");
+    auto window = Open();
+    SelectAll(*window);
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage("(Europe)", MsgBox::IdNo);
+    dialogs.expectMessage("The file has been copied to your TomTom!\r\nBenelux", MsgBox::IdOk);
+    window->Button1Click();
+    EXPECT_TRUE(dialogs.allConsumed());
+    EXPECT_EQ(ReadBytes(OnDrive("Benelux/Cams.ov2")), "\x02new POIs");
+    EXPECT_EQ(ReadBytes(OnDrive("Europe/Cams.ov2")), "old");
+}
+
 TEST_F(FormCopyPOITest, AFailedCopyNamesItsTarget)
 {
     drives.folder('E', "Europe/Cams.ov2"); // a folder where the file should go

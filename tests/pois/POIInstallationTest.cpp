@@ -12,11 +12,13 @@
 #include "FakeNavigatorService.h"
 #include "SimulatedDevices.h"
 #include "SimulatedDrives.h"
+#include "SimulatedHandheld.h"
 
 #include "DriveTable.h"
 #include "FormVexaState.h"
 #include "NavigatorBackend.h"
 #include "Services.h"
+#include "Settings.h"
 
 #include "AppGlobals.h"
 #include "NavigatorServices.h"
@@ -331,6 +333,64 @@ TEST_F(POIInstallationTest, WithoutANavigatorTheChosenFolderTakesTheSets)
     EXPECT_EQ(Install(dialogs).installed, 1);
     EXPECT_EQ(ReadBytes(folder + "Cams.ov2"), kPoiFile);
     EXPECT_TRUE(state.LabelTomTom.Caption.isEmpty());
+}
+
+TEST_F(POIInstallationTest, AHandheldGetsTheSetInItsMapAndKnowsItTheSecondTime)
+{
+    SimulatedHandheld handheld;
+    handheld.addFile("\\Storage Card\\ttnavigator.bif", "[TomTom NAVIGATOR]\r\nCurrentMap=Europe\r\n");
+    handheld.addFile("\\Storage Card\\Europe\\cline.dat", "map");
+    state.StorageCardPOI = state.MyStorageCardFolder = "\\Storage Card\\";
+    static_cast<ChosenNavigator &>(*services.Navigator).token = "PDA";
+    server.route("/sets/Cams.ov2", Response::ok(kPoiFile));
+    server.route("/sets/cams.bmp", Response::ok("BM icon"));
+    Choose("/sets/Cams.ov2", "Cams.ov2", server.url("/sets/cams.bmp"));
+    ScriptedDialogs first;
+    EXPECT_EQ(Install(first).installed, 1);
+    EXPECT_EQ(ReadBytes(handheld.local("\\Storage Card\\Europe\\Cams.ov2")), kPoiFile);
+    EXPECT_EQ(ReadBytes(handheld.local("\\Storage Card\\Europe\\Cams.bmp")), "BM icon");
+    ScriptedDialogs second;
+    EXPECT_EQ(Install(second).skippedSets, QStringList{"Cams.ov2"});
+}
+
+TEST_F(POIInstallationTest, AChooserRunEndsAtOnceWhenItsNavigatorIsGone)
+{
+    server.route("/sets/Cams.ov2", Response::ok(kPoiFile));
+    Choose("/sets/Cams.ov2", "Cams.ov2");
+    state.LabelTomTom.Tag = 1;
+    state.LabelTomTom.Caption = "PDA"; // no handheld answers
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage("Your TomTom cannot be found!\r\nMake sure it is properly attached to\r\nyour computer "
+                          "and try again!",
+                          MsgBox::IdOk);
+    POIInstallation run(state, services, nullptr);
+    run.Run();
+    EXPECT_TRUE(dialogs.allConsumed());
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_EQ(state.LabelTomTom.Caption, "PDA");
+}
+
+TEST_F(POIInstallationTest, TomTomHomeGetsAPackagePerSet)
+{
+    const QString download = dir.path() + "/home/";
+    QDir().mkpath(download);
+    WriteMyProfileString("TTHOME", "DownloadFolder", download);
+    server.route("/sets/Speed cams.ov2", Response::ok(kPoiFile));
+    Choose("/sets/Speed cams.ov2", "Speed cams.ov2");
+    state.LabelTomTom.Tag = 1;
+    state.LabelTomTom.Caption = "*" + download;
+    state.LabelCopyPOI.Tag = 2;
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage("POI files to download and install: 1\r\n\r\nSuccessful: 1\r\nNot successful: 0",
+                          MsgBox::IdNo);
+    POIInstallation run(state, services, nullptr);
+    run.Run();
+    WriteMyProfileString("TTHOME", "DownloadFolder", "");
+    EXPECT_TRUE(dialogs.allConsumed());
+    EXPECT_TRUE(QFileInfo(download + "Vexa/Speed_cams/Speed_cams.zip").isFile());
+    EXPECT_TRUE(QFileInfo(download + "Vexa/Speed_cams/Speed_cams.toc").isFile());
+    EXPECT_FALSE(QFileInfo::exists(download + "Speed cams.ov2"));
+    EXPECT_EQ(state.LabelTomTom.Caption, "*" + download);
 }
 
 // --- https -------------------------------------------------------------------
