@@ -199,7 +199,8 @@ bool TFormOptionsBase::GetInetFile(const QString &fileURL, const QString &FileNa
     bool announced = false;
     const qint64 length = request.RawHeader("Content-Length").trimmed().toLongLong(&announced);
     if (announced && length > limit.bytes) {
-        qWarning("Download of %s refused: it announces more than %lld bytes", qPrintable(fileURL),
+        // Only the host: an address may carry a site's log-on.
+        qWarning("Download from %s refused: it announces more than %lld bytes", qPrintable(QUrl(fileURL).host()),
                  limit.bytes);
         return false;
     }
@@ -212,7 +213,8 @@ bool TFormOptionsBase::GetInetFile(const QString &fileURL, const QString &FileNa
         const QByteArray block = request.ReadBlock(BlockSize);
         stored += block.size();
         if (stored > limit.bytes) {
-            qWarning("Download of %s stopped: more than %lld bytes", qPrintable(fileURL), limit.bytes);
+            qWarning("Download from %s stopped: more than %lld bytes", qPrintable(QUrl(fileURL).host()),
+                     limit.bytes);
             return false;
         }
         if (const int error = file.Write(block))

@@ -106,6 +106,11 @@ bool PortableDeviceServices::WPD_IsConnected(const QString &deviceId)
     return wpd_.WPD_IsConnected(deviceId);
 }
 
+bool PortableDeviceServices::PDA_IsConnected()
+{
+    return ::PDA_IsConnected();
+}
+
 bool PortableDeviceServices::WPD_FileExists(const QString &deviceId, const QString &path)
 {
     return wpd_.WPD_FileExists(deviceId, path);

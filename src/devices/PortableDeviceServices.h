@@ -81,6 +81,10 @@ public:
 
     bool WPD_IsConnected(const QString &deviceId) override;
     bool WPD_FileExists(const QString &deviceId, const QString &path) override;
+    bool WPD_DirectoryExists(const QString &deviceId, const QString &path) override
+    {
+        return wpd_.WPD_DirectoryExists(deviceId, path);
+    }
     bool WPD_CopyFile(const QString &deviceId, const QString &source, const QString &target) override;
     int WPD_LastFailure() override;
     QStringList WPD_IsWPDattached(int kind) override;
@@ -88,6 +92,7 @@ public:
     bool IsFileOnWPD(const QString &path) override;
     QString NewNameInCaseFromWPD(const QString &fileName) override;
 
+    bool PDA_IsConnected() override;
     bool PDA_FileExists(const QString &path) override;
     bool PDA_RetrieveFile(const QString &handheldPath, const QString &computerPath) override;
     bool PDA_CopyFile(const QString &source, const QString &handheldPath) override;

@@ -60,6 +60,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProgressBar>
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
@@ -197,6 +198,49 @@ public:
         busyForm->ProgressBar1->setRange(0, qMax(1, maximum));
         busyForm->ProgressBar1->setValue(qBound(0, position, qMax(1, maximum)));
         busyForm->ProgressBar1->show();
+    }
+    void ShowProgressPanel(QWidget *over, const QString &title, int maximum) override
+    {
+        QWidget *panel = window_.Panel7;
+        QWidget *host = over ? over : &window_;
+        if (panel->parentWidget() != host)
+            panel->setParent(host);
+        panel->findChild<QLabel *>(QStringLiteral("Label6"))->setText(title);
+        panel->findChild<QLabel *>(QStringLiteral("Label9"))->clear();
+        auto *bar = panel->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"));
+        bar->setRange(0, qMax(0, maximum));
+        bar->setValue(0);
+        panel->findChild<QToolButton *>(QStringLiteral("btnCancel"))->setEnabled(true);
+        panel->move((host->width() - panel->width()) / 2, (host->height() - panel->height()) / 2);
+        panel->show();
+        panel->raise();
+        panel->repaint();
+    }
+    void SetProgressPanelItem(const QString &item) override
+    {
+        window_.Panel7->findChild<QLabel *>(QStringLiteral("Label9"))->setText(item);
+        window_.Panel7->repaint();
+    }
+    void StepProgressPanel() override
+    {
+        auto *bar = window_.Panel7->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"));
+        bar->setValue(qMin(bar->value() + 1, bar->maximum()));
+        window_.Panel7->repaint();
+    }
+    void HideProgressPanel() override
+    {
+        window_.Panel7->hide();
+        if (window_.Panel7->parentWidget() != &window_)
+            window_.Panel7->setParent(&window_);
+    }
+    // The panel may stand on another window: its button is found in it.
+    void ResetProgressPanelCancel() override
+    {
+        SetTag(window_.Panel7->findChild<QToolButton *>(QStringLiteral("btnCancel")), 0);
+    }
+    bool ProgressPanelCancelled() override
+    {
+        return TagOf(window_.Panel7->findChild<QToolButton *>(QStringLiteral("btnCancel"))) == 1;
     }
     void Menu_Weergeven() override { window_.Menu_Weergeven(); }
     void EnableEnvironment(bool on, bool exceptMap) override { window_.EnableEnvironment(on, exceptMap); }
@@ -830,11 +874,38 @@ void TFormVexa::CreatePanels()
     logo->addWidget(Label(PanelLogo, "Label3", QString()));
     logo->addWidget(Label(PanelLogo, "Label5", QStringLiteral("Copyright 2006-")));
     rightColumn->addWidget(PanelLogo, 1);
-    Panel7 = Panel(right, "Panel7");
-    Row(Panel7);
-    Button(Panel7, "btnCancel", QString())->setText(QStringLiteral("Cancel"));
+    // The progress panel floats over the window that a long operation
+    // watches (ShowProgressPanel places it).
+    Panel7 = Panel(this, "Panel7");
+    Panel7->setAutoFillBackground(true);
+    {
+        QPalette teal = Panel7->palette();
+        teal.setColor(QPalette::Window, QColor(0, 128, 128));
+        teal.setColor(QPalette::WindowText, Qt::white);
+        Panel7->setPalette(teal);
+        Panel7->setFixedSize(360, 130);
+        auto *progress = Column(Panel7);
+        for (const char *name : {"Label6", "Label9"}) {
+            QLabel *label = Label(Panel7, QLatin1String(name), QString());
+            QFont bold = label->font();
+            bold.setBold(true);
+            label->setFont(bold);
+            label->setAlignment(Qt::AlignCenter);
+            label->setWordWrap(true);
+            progress->addWidget(label);
+        }
+        auto *bar = new QProgressBar(Panel7);
+        bar->setObjectName(QStringLiteral("ProgressBar1"));
+        progress->addWidget(bar);
+        auto *buttons = new QHBoxLayout;
+        progress->addLayout(buttons);
+        QToolButton *cancel = Button(Panel7, "btnCancel", QString());
+        cancel->setText(QStringLiteral("Cancel"));
+        buttons->addStretch();
+        buttons->addWidget(cancel);
+        buttons->addStretch();
+    }
     Panel7->hide();
-    rightColumn->addWidget(Panel7);
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setSizes({300, 700});
 

@@ -1,8 +1,10 @@
 #include "POIsServices.h"
 
+#include "POIInstallation.h"
 #include "RouteSounds.h"
 
 #include "TomTomHome.h"
+#include "ui/FormCopyPOI.h"
 #include "ui/FormGpiHints.h"
 #include "ui/FormGpiSound.h"
 #include "ui/FormInstallPOI.h"
@@ -123,6 +125,19 @@ void POIsServices::ShowFormInstallPOI(const QString &)
         ~Closed() { window = nullptr; }
     } closed{installWindow_};
     ShowModal(dialog);
+}
+
+void POIsServices::POIsInstalleren()
+{
+    POIInstallation run(state_, services_, state_.LabelTomTom.Tag == 1 ? installWindow_ : nullptr);
+    run.Run();
+}
+
+bool POIsServices::ShowFormCopyPOI(const QString &poiFile, bool handheld)
+{
+    TFormCopyPOI dialog(state_, services_, poiFile, handheld);
+    ShowModal(dialog);
+    return dialog.Copied();
 }
 
 int POIsServices::ShowFormSavePOIsTo(QString &folder)

@@ -54,6 +54,11 @@ public:
     // The navigator-not-found choice (ui/FormSavePOIsTo.h); its answer is
     // also left in the main window's LabelCopyPOI.
     int ShowFormSavePOIsTo(QString &folder) override;
+    // Installs the chosen POI sets (POIInstallation.h); from the set chooser
+    // (LabelTomTom's Tag 1) the progress panel stands over it.
+    void POIsInstalleren() override;
+    // The copy of a POI file into map folders of the TomTom (ui/FormCopyPOI.h).
+    bool ShowFormCopyPOI(const QString &poiFile, bool handheld) override;
     // TomTom HOME (TomTomHome.h).
     QString GetHOMEDownLoadLocatie() override;
     bool RunTTHOME(const QString &argument) override;

@@ -58,6 +58,23 @@ public:
     virtual void ShowBusyMsg(bool show) { record("ShowBusyMsg", show); }
     // Shows the busy window's progress bar at position of maximum.
     virtual void SetBusyProgress(int position, int maximum) { record("SetBusyProgress", position, maximum); }
+    // The progress panel of a long operation (Panel7): the title (Label6),
+    // the item in hand (Label9, empty at first) and the bar (ProgressBar1,
+    // at 0 of maximum), placed centred over window (the main window when
+    // nullptr), shown in front and repainted.
+    virtual void ShowProgressPanel(QWidget *window, const QString &title, int maximum)
+    {
+        record("ShowProgressPanel", window, title, maximum);
+    }
+    virtual void SetProgressPanelItem(const QString &item) { record("SetProgressPanelItem", item); }
+    // The bar one step further.
+    virtual void StepProgressPanel() { record("StepProgressPanel"); }
+    // Hides the panel and gives it back to the main window.
+    virtual void HideProgressPanel() { record("HideProgressPanel"); }
+    // The panel's Cancel: ResetProgressPanelCancel sets btnCancel's Tag to 0,
+    // its click to 1; ProgressPanelCancelled is true while it is 1.
+    virtual void ResetProgressPanelCancel() { record("ResetProgressPanelCancel"); }
+    virtual bool ProgressPanelCancelled() { return false; }
     // Enables or disables the whole window around a long operation; with
     // exceptMap the tab strip and the point list stay enabled.
     virtual void EnableEnvironment(bool on, bool exceptMap) { record("EnableEnvironment", on, exceptMap); }

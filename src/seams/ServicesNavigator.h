@@ -77,6 +77,12 @@ public:
         record("Nav4_IsConnected", showMessages);
         return false;
     }
+    // Whether a handheld answers.
+    virtual bool PDA_IsConnected()
+    {
+        record("PDA_IsConnected");
+        return false;
+    }
     virtual bool PDA_FileExists(const QString &path)
     {
         record("PDA_FileExists", path);
@@ -90,6 +96,12 @@ public:
     virtual bool WPD_IsConnected(const QString &deviceId)
     {
         record("WPD_IsConnected", deviceId);
+        return false;
+    }
+    // A folder of the portable device (a device path).
+    virtual bool WPD_DirectoryExists(const QString &deviceId, const QString &path)
+    {
+        record("WPD_DirectoryExists", deviceId, path);
         return false;
     }
     virtual bool WPD_FileExists(const QString &deviceId, const QString &path)

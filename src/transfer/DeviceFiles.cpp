@@ -4,6 +4,7 @@
 #include "FavouritesText.h"
 
 #include "BusyScope.h"
+#include "POIInstallTarget.h"
 #include "FormVexaState.h"
 #include "Services.h"
 
@@ -454,38 +455,10 @@ void DeviceFiles::M_TomTom_POI_InstallClick(QObject *)
         return;
     }
     DfBusyClosed busy(services_);
-    ServicesNavigator &nav = *services_.Navigator;
-    QString target;
-    if (nav.CurrentGarminMode() == 1) {
-        const QString device = lblGarminCaption;
-        if (!device.isEmpty() && (device.size() < 2 || device[1] != u':')) {
-            target = QStringLiteral("WPD");
-        } else if (!device.isEmpty()) {
-            const QString drive = device.left(2);
-            QString gpi = state_.GarminGPIFolder;
-            if (!gpi.startsWith(u'\\'))
-                gpi.prepend(u'\\');
-            const QString local = nav.DriveLocalPath(drive + gpi);
-            if (!local.isEmpty())
-                QDir().mkpath(local);
-            target = drive + u'\\';
-        }
-    } else {
-        const QString token = nav.ZoekTomTom(true, false, true, true, true);
-        static const QStringList kTokens{QStringLiteral("PDA"), QStringLiteral("AND"), QStringLiteral("NAV"),
-                                         QStringLiteral("NA4"), QStringLiteral("N4A")};
-        if (kTokens.contains(token))
-            target = token;
-        else if (!token.isEmpty())
-            target = token.left(2) + u'\\';
-    }
+    QString target = FindPOIInstallTarget(state_, *services_.Navigator);
     if (target.isEmpty()) {
         state_.LabelTomTom.Caption.clear();
-        QString folder = GetMyProfileString(QStringLiteral("InstallPOI"), QStringLiteral("Path"), QString());
-        if (folder.isEmpty())
-            folder = MaakMyDocLocatie(QStringLiteral("POI"));
-        if (!folder.isEmpty() && !folder.endsWith(u'/'))
-            folder += u'/';
+        QString folder = ProposedPOIFolder();
         if (pois.ShowFormSavePOIsTo(folder) == 0 || folder.isEmpty()) {
             state_.LabelTomTom.Caption.clear();
             return;

@@ -37,6 +37,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
+#include <QProgressBar>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -121,6 +122,40 @@ TEST_F(FormVexaTest, EveryButtonShowsAPictureOrACaption)
                   .toImage()
                   .convertToFormat(QImage::Format_ARGB32),
               tomTomPicture);
+}
+
+// The progress panel of a long operation: shown over the window it watches,
+// labelled and advanced there, cancelled by its button, given back after.
+TEST_F(FormVexaTest, TheProgressPanelShowsOverAWindowAndItsCancelIsRead)
+{
+    window.resize(800, 600);
+    auto *panel = window.findChild<QWidget *>("Panel7");
+    ASSERT_NE(panel, nullptr);
+    QWidget chooser;
+    chooser.resize(500, 400);
+    ServicesMainWindow &main = *services.MainWindow;
+    for (QWidget *over : {static_cast<QWidget *>(nullptr), &chooser}) {
+        SCOPED_TRACE(over ? "over the chooser" : "over the main window");
+        main.ResetProgressPanelCancel();
+        main.ShowProgressPanel(over, "Downloading and installing. Please wait.", 2);
+        QWidget *host = over ? over : static_cast<QWidget *>(&window);
+        EXPECT_EQ(panel->parentWidget(), host);
+        EXPECT_FALSE(panel->isHidden());
+        EXPECT_EQ(panel->pos(), QPoint((host->width() - panel->width()) / 2, (host->height() - panel->height()) / 2));
+        EXPECT_EQ(panel->findChild<QLabel *>("Label6")->text(), "Downloading and installing. Please wait.");
+        main.SetProgressPanelItem("Speed cams");
+        EXPECT_EQ(panel->findChild<QLabel *>("Label9")->text(), "Speed cams");
+        main.StepProgressPanel();
+        EXPECT_EQ(panel->findChild<QProgressBar *>("ProgressBar1")->value(), 1);
+        EXPECT_FALSE(main.ProgressPanelCancelled());
+        panel->findChild<QToolButton *>("btnCancel")->click();
+        EXPECT_TRUE(main.ProgressPanelCancelled());
+        main.HideProgressPanel();
+        EXPECT_TRUE(panel->isHidden());
+        EXPECT_EQ(panel->parentWidget(), &window);
+    }
+    main.ResetProgressPanelCancel();
+    EXPECT_FALSE(main.ProgressPanelCancelled());
 }
 
 TEST_F(FormVexaTest, ComponentsAreTheMainWindowsOwnNotADocumentsOfTheSameName)

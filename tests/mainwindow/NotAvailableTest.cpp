@@ -1,9 +1,9 @@
-// The commands whose window or subsystem is not built yet: each shows the one
+// A command whose subsystem answers with its do-nothing default shows the one
 // "… is not available in this version." box, once, and changes nothing (no
 // file written, no tab opened or closed, no document or setting changed).
 // One row a user action, on the real main window with the program's own
-// services and an own route file on the map page in its stub mode. When a
-// command lands, its row leaves the table and the command gets its own test.
+// services and an own route file on the map page in its stub mode; the other
+// tests here check that the built commands reach their real windows.
 #include "FormVexa.h"
 #include "StubMapPages.h"
 #include "Wiring.h"
@@ -12,6 +12,8 @@
 
 #include "FormVexaState.h"
 #include "Services.h"
+#include "ServicesPOIs.h"
+#include "ServicesPlanning.h"
 
 #include "AppGlobals.h"
 #include "Browser.h"
@@ -207,8 +209,18 @@ TEST_F(NotAvailable, EachCommandShowsTheBoxOnceAndChangesNothing)
         const char *feature; // the command the box names
         std::function<void(Fixture &)> run;
     } table[] = {
+        // The command's subsystem answers with its do-nothing default, as in
+        // a build that leaves the subsystem out.
         {"F8 (update current POI files)", "Update current POI files",
-         [](Fixture &f) { Trigger(f.Item("M_TomTom_POI_Update")); }},
+         [](Fixture &f) {
+             f.services.POIs.replace(std::make_unique<ServicesPOIs>());
+             Trigger(f.Item("M_TomTom_POI_Update"));
+         }},
+        {"Yes to the size check's offer to split", "Split",
+         [](Fixture &f) {
+             f.services.Planning.replace(std::make_unique<ServicesPlanning>());
+             f.window->ActieBijTeGrootBestand(true);
+         }},
     };
 
     for (const Row &row : table) {
@@ -282,6 +294,26 @@ TEST_F(NotAvailable, TheSplitCommandsShowTheSplitWindow)
         EXPECT_TRUE(dialogs.messagesShown().filter("is not available in this version.").isEmpty());
         EXPECT_EQ(everything(), before);
     }
+}
+
+// F8 updates the chosen POI sets: without a navigator it asks where they go,
+// then reports what it did.
+TEST_F(NotAvailable, UpdateCurrentPOIFilesRunsTheInstallation)
+{
+    Show(route);
+    WriteBytes(PadDocCaption + "DLPOIs.vxa", "[Main]\r\nDLPois=true\r\n");
+    const QString folder = documents.path() + "/POI/";
+    ScriptedDialogs dialogs;
+    dialogs.expectModal("FormSavePOIsTo", [&](QObject *) {
+        state.LabelCopyPOI.Tag = 1;
+        state.LabelCopyPOI.Caption = folder;
+        return 1;
+    });
+    dialogs.expectMessage("POI files to download and install: 0", MsgBox::IdNo);
+    Trigger(Item("M_TomTom_POI_Update"));
+    EXPECT_TRUE(dialogs.allConsumed());
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_TRUE(window->findChild<QWidget *>("Panel7")->isHidden());
 }
 
 // File > Print and File > Save as document open the choice of what to print

@@ -1,0 +1,46 @@
+#include "POIInstallTarget.h"
+
+#include "ServicesNavigator.h"
+
+#include "FormVexaState.h"
+
+#include "NavigatorServices.h"
+#include "Settings.h"
+
+#include <QDir>
+#include <QStringList>
+
+QString FindPOIInstallTarget(FormVexaState &state, ServicesNavigator &nav)
+{
+    if (nav.CurrentGarminMode() == 1) {
+        const QString device = lblGarminCaption;
+        if (device.isEmpty())
+            return {};
+        if (device.size() < 2 || device[1] != u':')
+            return QStringLiteral("WPD");
+        const QString drive = device.left(2);
+        QString gpi = state.GarminGPIFolder;
+        if (!gpi.startsWith(u'\\'))
+            gpi.prepend(u'\\');
+        const QString local = nav.DriveLocalPath(drive + gpi);
+        if (!local.isEmpty())
+            QDir().mkpath(local);
+        return drive + u'\\';
+    }
+    const QString token = nav.ZoekTomTom(true, false, true, true, true);
+    static const QStringList kTokens{QStringLiteral("PDA"), QStringLiteral("AND"), QStringLiteral("NAV"),
+                                     QStringLiteral("NA4"), QStringLiteral("N4A")};
+    if (kTokens.contains(token))
+        return token;
+    return token.isEmpty() ? QString() : token.left(2) + u'\\';
+}
+
+QString ProposedPOIFolder()
+{
+    QString folder = GetMyProfileString(QStringLiteral("InstallPOI"), QStringLiteral("Path"), QString());
+    if (folder.isEmpty())
+        folder = MaakMyDocLocatie(QStringLiteral("POI"));
+    if (!folder.isEmpty() && !folder.endsWith(u'/'))
+        folder += u'/';
+    return folder;
+}
