@@ -171,6 +171,10 @@ bool IsSystemInstalled(const QString &program)
 PortableInstallation::PortableInstallation(Services &services, PortableSources sources)
     : services_(services), sources_(std::move(sources))
 {
+    // A program reached through a link is copied as the file itself.
+    const QString program = QFileInfo(sources_.program).canonicalFilePath();
+    if (!program.isEmpty())
+        sources_.program = program;
 }
 
 QStringList PortableInstallation::DataFiles() const

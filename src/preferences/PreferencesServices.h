@@ -5,11 +5,11 @@
 // Windows of the Preferences that are not built yet keep the seam's answers;
 // the parts the dialog's pages take from them are in OptionsPages.h.
 
+#include "PortableInstall.h"
 #include "ServicesPreferences.h"
 
 #include <memory>
 
-class StorageProvider;
 struct FormVexaState;
 class Services;
 class OptionsPages;

@@ -18,6 +18,7 @@
 #include "TestFiles.h"
 #include "TestHome.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
@@ -44,13 +45,19 @@ private:
     qint64 bytes_;
 };
 
-// The arrows drawn in the colour and brightness of the settings.
+// The arrows drawn in the colour and brightness of the settings; it notes
+// whether the window's buttons could be pressed meanwhile.
 class ArrowsPage : public ServicesMapPage
 {
 public:
+    bool buttonsEnabled = false;
     void CreateArrows() override
     {
         ServicesMapPage::CreateArrows();
+        for (const QWidget *widget : QApplication::allWidgets())
+            if (widget->window()->objectName() == "FormInstall2USB" &&
+                (widget->objectName() == "Button1" || widget->objectName() == "Button2"))
+                buttonsEnabled = buttonsEnabled || widget->isEnabled();
         const QByteArray drawn = (GetMyProfileString("Options", "RouteColor", "#0000ff") + u'/' +
                                   GetMyProfileString("Options", "MBrightness", "5"))
                                      .toUtf8();
@@ -78,7 +85,9 @@ protected:
         WriteBytes(shared + "page/Vexa.html", "<html>");
         root = dir.path() + "/stick";
         QDir().mkpath(root);
-        services.MapPage.replace(std::make_unique<ArrowsPage>());
+        auto page = std::make_unique<ArrowsPage>();
+        arrows = page.get();
+        services.MapPage.replace(std::move(page));
         Set("Options", "RouteColor", "#ff0000");
         Set("Options", "MBrightness", "8");
     }
@@ -115,6 +124,7 @@ protected:
     QString program, shared, root;
     FormVexaState state;
     Services services;
+    ArrowsPage *arrows = nullptr;
     ScriptedDialogs dialogs;
 };
 
@@ -159,6 +169,7 @@ TEST_F(PortableInstallTest, TheStickGetsDefaultArrowsAndTheUserKeepsHisColour)
     EXPECT_EQ(GetMyProfileString("Options", "RouteColor", ""), "#ff0000");
     EXPECT_EQ(GetMyProfileString("Options", "MBrightness", ""), "8");
     EXPECT_EQ(ReadBytes(PadDocCaption + "arrows/dir_0.png"), "#ff0000/8") << "the user's arrows drawn again";
+    EXPECT_FALSE(arrows->buttonsEnabled) << "OK and Cancel wait while files are copied";
 }
 
 TEST_F(PortableInstallTest, TooLittleSpaceChangesNothing)
