@@ -55,9 +55,30 @@ QString PortableDocumentsFolder(const QString &driveRoot)
     return folder;
 }
 
+namespace {
+// The system's dynamic loader started the program ("ld-linux-x86-64.so.2
+// /media/stick/Vexa/vexa", as the start script of a drive without exec
+// rights does): the process's file is the loader's, the program's path is
+// its first argument.
+bool StartedByLoader()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName().startsWith(QLatin1String("ld-linux")) &&
+           QDir::isAbsolutePath(QCoreApplication::arguments().value(0));
+}
+} // namespace
+
 QString ExeName()
 {
+    if (StartedByLoader())
+        return QDir::cleanPath(QCoreApplication::arguments().value(0));
     return QCoreApplication::applicationFilePath();
+}
+
+QStringList ProgramStartCommand()
+{
+    if (StartedByLoader())
+        return {QCoreApplication::applicationFilePath(), ExeName()};
+    return {ExeName()};
 }
 
 namespace {

@@ -37,8 +37,12 @@ QString SpecialDirectory(int folder);
 // driveRoot + "Documents/", created when missing (a failure is ignored).
 QString PortableDocumentsFolder(const QString &driveRoot);
 
-// The executable's full path.
+// The executable's full path (also when the system's dynamic loader started
+// it, as on a drive that gives no exec rights).
 QString ExeName();
+// How to start the program again: the executable, or the dynamic loader
+// followed by the executable when the loader started this one.
+QStringList ProgramStartCommand();
 
 // The user's temporary folder, full path ending in "/". Throws like
 // ShortToLongFileName when it cannot be resolved.

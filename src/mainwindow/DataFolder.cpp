@@ -117,9 +117,11 @@ QString VexaPathFile()
 QString SharedDataFolder(const QString &exePath)
 {
     const QString exeFolder = QFileInfo(exePath).absolutePath();
-    // Installed: <prefix>/bin/vexa beside <prefix>/share/vexa; in the build
-    // tree the executable lies one level deeper than the shared folder's root.
-    const QStringList candidates = {QDir::cleanPath(exeFolder + QStringLiteral("/../share/vexa")),
+    // A copy on a removable drive holds its own "share/vexa"; installed:
+    // <prefix>/bin/vexa beside <prefix>/share/vexa; in the build tree the
+    // executable lies one level deeper than the shared folder's root.
+    const QStringList candidates = {QDir::cleanPath(exeFolder + QStringLiteral("/share/vexa")),
+                                    QDir::cleanPath(exeFolder + QStringLiteral("/../share/vexa")),
                                     QDir::cleanPath(exeFolder + QStringLiteral("/../../share/vexa"))};
     for (const QString &candidate : candidates) {
         if (QFileInfo(candidate).isDir())

@@ -355,6 +355,11 @@ public:
     }
     void ShowMaximisedLayout(bool maximised) override { window_.ShowMaximisedLayout(maximised); }
     QObject *Component(const QString &name) override { return window_.component(name); }
+    QString WaarIsGE(bool force) override
+    {
+        ::WaarIsGE(window_.state_, force);
+        return window_.state_.PlekGoogle.Caption;
+    }
     bool OpenWebAddress(const QString &address) override { return ::OpenWebAddress(address); }
     bool OpenMailLink(const QString &link) override { return ::OpenMailLink(link); }
     bool OpenLocalFile(const QString &path) override { return ::OpenLocalFile(path); }
@@ -1516,7 +1521,8 @@ void TFormVexa::closeEvent(QCloseEvent *event)
         each->stop();
     ::FormClose(state_, services_, Splitter1Left(), Splitter2Top());
     FinishResetOnClose(state_, [](const QStringList &arguments) {
-        return StartNamedProgram(QCoreApplication::applicationFilePath(), arguments);
+        const QStringList start = ProgramStartCommand();
+        return StartNamedProgram(start.first(), start.mid(1) + arguments);
     });
     event->accept();
     QMainWindow::closeEvent(event);

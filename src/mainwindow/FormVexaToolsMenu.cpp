@@ -146,6 +146,8 @@ void TFormVexa::ConnectToolsMenu()
     MarkBuilt(phone);
     connect(action("M_Extra_USB"), &QAction::triggered, this,
             [this] { M_Extra_USBClick(services_, MountedUsbVolumes()); });
+    MarkBuilt(action("M_Extra_USB"));
+    action("M_Extra_USB")->setEnabled(true);
     // The tool bar's buttons of the same commands.
     for (const auto &[button, item] : {std::pair{"SpeedButton21", "M_Extra_Google"},
                                        {"SpeedButton24", "M_Extra_Routes"},

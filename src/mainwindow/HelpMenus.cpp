@@ -13,6 +13,7 @@
 #include "InetFile.h"
 #include "Language.h"
 #include "NavigatorServices.h"
+#include "OsWrappers.h"
 #include "ProcessMessages.h"
 #include "Registry.h"
 #include "SafeFile.h"
@@ -212,7 +213,7 @@ void HelpMenus::M_HelpClick(QObject *)
     const bool portable = RemovableDevice == 1;
     bool usbStick = false;
     if (portable) {
-        const QString exe = executable.isEmpty() ? QCoreApplication::applicationFilePath() : executable;
+        const QString exe = executable.isEmpty() ? ExeName() : executable;
         usbStick = services_.Online->IsUSBStickVexa(QStorageInfo(QFileInfo(exe).absolutePath()).rootPath());
     }
     ApplyMenuState(HelpMenuState(portable, usbStick), view_);

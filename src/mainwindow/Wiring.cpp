@@ -57,6 +57,7 @@ void RegisterSubsystems(FormVexaState &state, Services &services)
 {
     auto preferences = std::make_unique<PreferencesServices>(state, services);
     preferences->SetPages(std::make_unique<PreferencesPages>());
+    preferences->SetPortableInstallation(QString(), SharedDataFolder(ExeName()));
     services.Preferences.replace(std::move(preferences));
     services.MapPage.replace(std::make_unique<MapPageServices>(state, services));
     RegisterNamesPageFactory(BrowserNamesPageFactory(state));

@@ -4,7 +4,7 @@
 
 OptionsPages::~OptionsPages() = default;
 
-void OptionsPages::RepairGoogleEarth()
+void OptionsPages::RepairGoogleEarth(Services &)
 {
     ReportFeatureNotAvailable(QStringLiteral("Repairing the Google Earth installation"));
 }

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 class QWidget;
+class Services;
 class TFormOptions;
 
 class OptionsPages
@@ -31,8 +32,9 @@ public:
     virtual bool FileTypesAvailable() { return false; }
     virtual QList<bool> RegisteredFileTypes() { return {false, false, false, false}; }
     virtual void RegisterFileTypes(const QList<bool> &) {}
-    // The Google Earth repair button.
-    virtual void RepairGoogleEarth();
+    // The Google Earth repair button (and the main window's Google Earth
+    // command when it cannot find the program).
+    virtual void RepairGoogleEarth(Services &services);
 
     // --- Dialogs opened from the pages
     virtual void ShowGarminLimits(TFormOptions &options);

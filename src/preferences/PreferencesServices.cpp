@@ -1,18 +1,24 @@
 #include "PreferencesServices.h"
 
 #include "OptionsPages.h"
+#include "PortableInstall.h"
+#include "ui/FormInstall2USB.h"
 #include "ui/FormOptions.h"
 #include "ui/MapDialogs.h"
 
+#include "AppGlobals.h"
 #include "Dialogs.h"
 #include "InetFile.h"
+#include "Language.h"
+#include "OsWrappers.h"
 #include "Settings.h"
 
 #include <QComboBox>
 #include <QRadioButton>
 
 PreferencesServices::PreferencesServices(FormVexaState &state, Services &services)
-    : state_(state), services_(services), pages_(std::make_unique<OptionsPages>())
+    : state_(state), services_(services), pages_(std::make_unique<OptionsPages>()),
+      storage_(std::make_unique<StorageProvider>())
 {
 }
 
@@ -52,7 +58,7 @@ bool PreferencesServices::GetInetFile(const QString &address, const QString &loc
 
 void PreferencesServices::Button3Click(QObject *)
 {
-    pages_->RepairGoogleEarth();
+    pages_->RepairGoogleEarth(services_);
 }
 
 void PreferencesServices::ShowFormBackup()
@@ -74,4 +80,34 @@ void PreferencesServices::ShowFormSelectMap()
     const bool keyStored = !GetMyProfileString(QStringLiteral("Google"), QStringLiteral("APIKey"), QString()).isEmpty();
     (keyStored ? dialog.RadioButton2 : dialog.RadioButton1)->setChecked(true);
     CurrentDialogSeam()->execModal(&dialog, dialog.objectName());
+}
+
+void PreferencesServices::SetPortableInstallation(const QString &program, const QString &sharedFolder,
+                                                  std::unique_ptr<StorageProvider> storage)
+{
+    program_ = program;
+    sharedFolder_ = sharedFolder;
+    storage_ = storage ? std::move(storage) : std::make_unique<StorageProvider>();
+}
+
+void PreferencesServices::ShowFormInstall2USB(const QStringList &drives)
+{
+    const QString program = program_.isEmpty() ? ExeName() : program_;
+    if (IsSystemInstalled(program)) {
+        myMessageBox(GetText(QStringLiteral("FormInstall2USB"), QStringLiteral("SystemProgram"),
+                             QStringLiteral("This Vexa was installed by the system's package tool and cannot be "
+                                            "copied to a removable drive.")),
+                     MsgBox::Ok | MsgBox::IconInformation);
+        return;
+    }
+    TFormInstall2USB dialog(services_, *storage_, {program, sharedFolder_, PadDocCaption}, drives);
+    CurrentDialogSeam()->execModal(&dialog, dialog.objectName());
+}
+
+void PreferencesServices::TransferAllVexaRegKeys(const QString &targetFolder)
+{
+    QString folder = targetFolder;
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    ::TransferAllVexaRegKeys(folder + QStringLiteral("Vexa.ini"));
 }

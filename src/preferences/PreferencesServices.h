@@ -5,6 +5,7 @@
 // Windows of the Preferences that are not built yet keep the seam's answers;
 // the parts the dialog's pages take from them are in OptionsPages.h.
 
+#include "PortableInstall.h"
 #include "ServicesPreferences.h"
 
 #include <memory>
@@ -34,6 +35,17 @@ public:
     // The first start's map-provider window: Google Maps preselected when a
     // key is stored, else OpenStreetMap.
     void ShowFormSelectMap() override;
+    // The portable installation's window (ui/FormInstall2USB.h); a program
+    // the system installed (below /usr) is told it cannot be copied.
+    void ShowFormInstall2USB(const QStringList &drives) override;
+    // The settings into targetFolder + "Vexa.ini" (PortableInstall.h).
+    void TransferAllVexaRegKeys(const QString &targetFolder) override;
+    // What the portable installation copies besides the data folder: the
+    // program (the running one when empty) and its shared files; and the
+    // volumes' free space (the machine's when null). The main window sets
+    // the running program's, tests their own.
+    void SetPortableInstallation(const QString &program, const QString &sharedFolder,
+                                 std::unique_ptr<StorageProvider> storage = nullptr);
 
     // The parts of the dialog's pages that come with other windows.
     OptionsPages &Pages() { return *pages_; }
@@ -46,4 +58,6 @@ private:
     Services &services_;
     std::unique_ptr<OptionsPages> pages_;
     TFormOptions *dialog_ = nullptr;
+    QString program_, sharedFolder_;
+    std::unique_ptr<StorageProvider> storage_;
 };

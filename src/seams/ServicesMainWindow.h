@@ -243,6 +243,14 @@ public:
     // main window itself by "FormVexa" (senders of commands run from code);
     // nullptr when there is none. Not recorded.
     virtual QObject *Component(const QString &) { return nullptr; }
+    // Finds the Google Earth program again (with force the user is asked
+    // for it when it is not found) and keeps it in PlekGoogle; its path,
+    // empty when there is none.
+    virtual QString WaarIsGE(bool force)
+    {
+        record("WaarIsGE", force);
+        return {};
+    }
 
     // The window's timers by component name ("Timer1", "TimerReceiveData",
     // "TimerEnvironment"): whether they run, and their Tag. These defaults

@@ -295,7 +295,7 @@ TEST_F(FormVexaTest, CommandsArePresentAndOnlyBuiltOnesAreEnabled)
     EXPECT_EQ(FormVexa, &window);
     for (const char *name :
          {"M_File_Save", "M_File_Print", "M_Waypoint_Undo", "M_Waypoint_SearchInList",
-          "M_Extra_USB", "M_Extra_Overlays_Passes", "M_View_Tips_Find", "M_Help_About", "MM_SimpleTabs",
+          "M_Extra_Overlays_Passes", "M_View_Tips_Find", "M_Help_About", "MM_SimpleTabs",
           "MM_Names_CityName", "MM_Names_Cut", "MM_File_Save"}) {
         const QAction *item = Item(name);
         ASSERT_NE(item, nullptr) << name;
@@ -303,6 +303,7 @@ TEST_F(FormVexaTest, CommandsArePresentAndOnlyBuiltOnesAreEnabled)
     }
     EXPECT_TRUE(window.M_File_Exit->isEnabled());
     EXPECT_TRUE(Item("M_TomTom_Tracks_Color")->isEnabled()) << "the trail colour is always there";
+    EXPECT_TRUE(Item("M_Extra_USB")->isEnabled()) << "installing on a removable drive is built";
     for (const char *name : {"PageControl1",     "PanelList",    "PanelLocations", "PanelFav",
                              "Splitter1",        "Splitter2",    "PanelLogo",      "ImageLogo",
                              "SearchPanel",      "btnAdvertize", "SpeedButton22",  "SpeedButton26",
@@ -312,6 +313,16 @@ TEST_F(FormVexaTest, CommandsArePresentAndOnlyBuiltOnesAreEnabled)
     EXPECT_TRUE(window.PageControl1->isHidden());
     EXPECT_FALSE(window.N5->isVisible());
     EXPECT_FALSE(window.Timer1->isActive());
+}
+
+TEST_F(FormVexaTest, OtherSubsystemsFindGoogleEarthThroughTheWindow)
+{
+    const QString earth = folder.path() + "/google/googleearth";
+    WriteBytes(earth, "#!/bin/sh\n");
+    QFile::setPermissions(earth, QFile::permissions(earth) | QFile::ExeOwner);
+    WriteMyProfileString("Google", "Location", earth);
+    EXPECT_EQ(services.MainWindow->WaarIsGE(false), earth);
+    EXPECT_EQ(state.PlekGoogle.Caption, earth);
 }
 
 TEST_F(FormVexaTest, ThePreferencesCommandsAndButtonOpenTheDialogInTheirModes)

@@ -547,6 +547,23 @@ TEST_F(FormOptionsTest, PortableModeRegistersNothingAndBacksUpOnlyFromTheStick)
     }
 }
 
+TEST_F(FormOptionsTest, TheDesktopsFileTypesAreOfferedOutsidePortableModeOnly)
+{
+    for (const int portable : {0, 1}) {
+        RemovableDevice = quint8(portable);
+        Done();
+        auto preferences = std::make_unique<PreferencesServices>(state, services);
+        preferences->SetPages(std::make_unique<PreferencesPages>("/usr/bin/true"));
+        services.Preferences.replace(std::move(preferences));
+        Open([&](TFormOptions &f) {
+            for (const char *box : {"CheckBox1", "CheckBox11", "CheckBox30", "CheckBox36"})
+                EXPECT_EQ(f.Control<QCheckBox>(box)->isEnabled(), portable == 0) << box;
+            EXPECT_EQ(f.Control<QPushButton>("Button3")->isEnabled(), portable == 0) << "the Google Earth repair";
+            f.Button2->click();
+        });
+    }
+}
+
 TEST_F(FormOptionsTest, AChangedHintSettingIsAppliedAtOnce)
 {
     Done();
