@@ -1,6 +1,7 @@
 #include "PreferencesServices.h"
 
 #include "OptionsPages.h"
+#include "ui/FormLangEdit.h"
 #include "ui/FormOptions.h"
 #include "ui/MapDialogs.h"
 
@@ -16,7 +17,11 @@ PreferencesServices::PreferencesServices(FormVexaState &state, Services &service
 {
 }
 
-PreferencesServices::~PreferencesServices() = default;
+PreferencesServices::~PreferencesServices()
+{
+    // The editor works on this service's state: it goes with it.
+    delete langEdit_.data();
+}
 
 void PreferencesServices::SetPages(std::unique_ptr<OptionsPages> pages)
 {
@@ -74,4 +79,20 @@ void PreferencesServices::ShowFormSelectMap()
     const bool keyStored = !GetMyProfileString(QStringLiteral("Google"), QStringLiteral("APIKey"), QString()).isEmpty();
     (keyStored ? dialog.RadioButton2 : dialog.RadioButton1)->setChecked(true);
     CurrentDialogSeam()->execModal(&dialog, dialog.objectName());
+}
+
+void PreferencesServices::ShowFormLangEdit()
+{
+    if (!langEdit_) {
+        langEdit_ = new TFormLangEdit(state_, services_);
+        langEdit_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    langEdit_->show();
+    langEdit_->raise();
+    langEdit_->activateWindow();
+}
+
+TFormLangEdit *PreferencesServices::LangEditor() const
+{
+    return langEdit_.data();
 }

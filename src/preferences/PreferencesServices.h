@@ -7,12 +7,15 @@
 
 #include "ServicesPreferences.h"
 
+#include <QPointer>
+
 #include <memory>
 
 struct FormVexaState;
 class Services;
 class OptionsPages;
 class TFormOptions;
+class TFormLangEdit;
 
 class PreferencesServices : public ServicesPreferences
 {
@@ -35,6 +38,11 @@ public:
     // key is stored, else OpenStreetMap.
     void ShowFormSelectMap() override;
 
+    // The language-file editor (ui/FormLangEdit.h): made once, shown without
+    // waiting; it ends the program when it closes.
+    void ShowFormLangEdit() override;
+    TFormLangEdit *LangEditor() const;
+
     // The parts of the dialog's pages that come with other windows.
     OptionsPages &Pages() { return *pages_; }
     void SetPages(std::unique_ptr<OptionsPages> pages);
@@ -46,4 +54,5 @@ private:
     Services &services_;
     std::unique_ptr<OptionsPages> pages_;
     TFormOptions *dialog_ = nullptr;
+    QPointer<TFormLangEdit> langEdit_;
 };
