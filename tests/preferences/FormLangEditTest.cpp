@@ -11,6 +11,7 @@
 #include "Services.h"
 
 #include "AppGlobals.h"
+#include "TestFiles.h"
 #include "Language.h"
 #include "Registry.h"
 #include "ScriptedDialogs.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -37,19 +39,6 @@ const QByteArray kEnglish = kBom + "[Main]\r\nTitle=Route planner\r\n\r\n[String
                                    "S2=First__Second\r\nS3=_framed_\r\n";
 const QByteArray kDutch = kBom + "[Strings]\r\nS2=Eerste__Tweede\r\nS1=Een regel\r\n";
 
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void WriteAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 class FormLangEditTest : public ::testing::Test
 {
 protected:
@@ -59,8 +48,8 @@ protected:
         PadDocCaption = folder.path() + "/";
         Taal = "English";
         TaalBestand = "English";
-        WriteAll(folder.filePath("English.kxl"), kEnglish);
-        WriteAll(folder.filePath("Nederlands.kxl"), kDutch);
+        WriteBytes(folder.filePath("English.kxl"), kEnglish);
+        WriteBytes(folder.filePath("Nederlands.kxl"), kDutch);
         services.Preferences.replace(std::move(owned));
     }
     void TearDown() override { PadDocCaption.clear(); }
@@ -124,7 +113,7 @@ TEST_F(FormLangEditTest, TranslationsAreStoredInTheFormOfTheirExampleAtEveryStep
     editor.ScrollBar1->setValue(4);
     editor.Memo2->setPlainText(" omlijst ");
     editor.ScrollBar1->setValue(0);
-    const QByteArray saved = ReadAll(Path("Nederlands.kxl"));
+    const QByteArray saved = ReadBytes(Path("Nederlands.kxl"));
     EXPECT_EQ(saved, kBom + "[Strings]\r\nS2=Eerste__Tweede!\r\nS1=Een regel\r\nS3=_omlijst_\r\n\r\n"
                             "[Main]\r\nTitle=\r\n");
     editor.ScrollBar1->setValue(4);
@@ -143,7 +132,7 @@ TEST_F(FormLangEditTest, AFailedSaveIsToldAndTheTextIsKeptForTheNextTry)
     ASSERT_TRUE(dialogs.allConsumed());
     ASSERT_TRUE(QDir(folder.path()).rmdir("Nederlands.kxl"));
     editor.ScrollBar1->setValue(4);
-    EXPECT_TRUE(ReadAll(Path("Nederlands.kxl")).contains("S1=Bewaard\r\n"));
+    EXPECT_TRUE(ReadBytes(Path("Nederlands.kxl")).contains("S1=Bewaard\r\n"));
 }
 
 TEST_F(FormLangEditTest, ANameInTheListUnlikeItsFileOpensThatFile)
@@ -170,9 +159,9 @@ TEST_F(FormLangEditTest, ANewLanguageIsACopyOfTheCurrentOneAfterItsQuestions)
         .expectInput(" Fran\u00e7ais ");
     editor.Button1->click();
     EXPECT_TRUE(dialogs.allConsumed());
-    EXPECT_EQ(ReadAll(Path("Nederlands.kxl")), kDutch) << "No keeps the file";
-    EXPECT_EQ(ReadAll(Path("Francais.kxl")), kEnglish);
-    EXPECT_TRUE(QString::fromLatin1(ReadAll(Path("Languages.vxa"))).contains("Francais=Fran\u00e7ais"));
+    EXPECT_EQ(ReadBytes(Path("Nederlands.kxl")), kDutch) << "No keeps the file";
+    EXPECT_EQ(ReadBytes(Path("Francais.kxl")), kEnglish);
+    EXPECT_TRUE(QString::fromLatin1(ReadBytes(Path("Languages.vxa"))).contains("Francais=Fran\u00e7ais"));
     ASSERT_NE(editor.ListBox1->currentItem(), nullptr);
     EXPECT_EQ(editor.ListBox1->currentItem()->text(), "Fran\u00e7ais");
     EXPECT_EQ(editor.ThisFile, Path("Francais.kxl"));
@@ -190,7 +179,7 @@ TEST_F(FormLangEditTest, TheMailCarriesTheFileAndTheLanguageList)
     auto online = std::make_unique<HelpAndOnlineServices>(state, services);
     services.Online.replace(std::move(online));
     ASSERT_TRUE(QDir(folder.path()).mkdir("bin"));
-    WriteAll(Path("bin/xdg-email"), "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$VEXA_TEST_ARGV\"\n");
+    WriteBytes(Path("bin/xdg-email"), "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$VEXA_TEST_ARGV\"\n");
     QFile(Path("bin/xdg-email")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", (folder.path() + "/bin:").toUtf8() + path);
@@ -203,7 +192,7 @@ TEST_F(FormLangEditTest, TheMailCarriesTheFileAndTheLanguageList)
     TFormLangEdit &editor = Dutch();
     editor.Button2->click();
     qputenv("PATH", path);
-    QStringList arguments = QString::fromUtf8(ReadAll(Path("argv"))).split(QChar(0));
+    QStringList arguments = QString::fromUtf8(ReadBytes(Path("argv"))).split(QChar(0));
     arguments.removeLast();
     EXPECT_EQ(arguments, (QStringList{"--utf8", "--subject", "Vexa Language File", "--body",
                                       "You have been sent a Vexa Language File.\r\n\r\nThe language of this "
@@ -213,8 +202,9 @@ TEST_F(FormLangEditTest, TheMailCarriesTheFileAndTheLanguageList)
 
     // Without the file there is nothing to send.
     ASSERT_TRUE(QFile::remove(Path("Nederlands.kxl")));
-    editor.ThisFile = Path("gone.kxl");
-    dialogs.expectMessage("Your email has been cancelled", MsgBox::IdOk);
+    ASSERT_TRUE(QDir(folder.path()).mkdir("Nederlands.kxl"));
+    dialogs.expectMessage("could not be read or saved", MsgBox::IdOk)
+        .expectMessage("Your email has been cancelled", MsgBox::IdOk);
     editor.Button2->click();
 }
 
@@ -226,7 +216,7 @@ TEST_F(FormLangEditTest, ClosingSavesAndEndsTheEventLoop)
     QPointer<TFormLangEdit> window(&editor);
     QTimer::singleShot(0, &editor, [&editor] { editor.Button3->click(); });
     QApplication::exec(); // returns when the editor ends the program
-    EXPECT_TRUE(ReadAll(Path("Nederlands.kxl")).contains("S1=Tot ziens\r\n"));
+    EXPECT_TRUE(ReadBytes(Path("Nederlands.kxl")).contains("S1=Tot ziens\r\n"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
 }

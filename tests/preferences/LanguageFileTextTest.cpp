@@ -4,6 +4,7 @@
 #include "LanguageFileText.h"
 
 #include "AppGlobals.h"
+#include "TestFiles.h"
 #include "Language.h"
 
 #include <QDir>
@@ -15,19 +16,6 @@
 namespace {
 
 const QByteArray kBom("\xEF\xBB\xBF");
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void WriteAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 TEST(LanguageFileText, TheReaderFindsSectionAndKeyWithoutRegardToCase)
 {
@@ -84,7 +72,7 @@ TEST(LanguageFileText, FilesAreSavedWithAByteOrderMarkAndCrLf)
     EXPECT_EQ(buffer, "[Main]\r\nTitle=Ä\r\n");
     QString error;
     ASSERT_TRUE(WritePrivateProfileStringUTF8("Main", "Name", "x", buffer, path, &error)) << error.toStdString();
-    EXPECT_EQ(ReadAll(path), kBom + "[Main]\r\nTitle=\xC3\x84\r\nName=x\r\n");
+    EXPECT_EQ(ReadBytes(path), kBom + "[Main]\r\nTitle=\xC3\x84\r\nName=x\r\n");
     EXPECT_EQ(LanguageFileBytes("[S]\nK=V"), kBom + "[S]\r\nK=V\r\n");
 
     // A file that cannot be written is reported; the buffer keeps the change.
@@ -106,21 +94,16 @@ TEST(LanguageFileText, PagingThroughACanonicalFileWithoutTypingLeavesItByteIdent
         file += "Filter=Routes|*.itn|All files|*.*\r\n";
         file += "Empty=\r\n\r\n";
     }
-    QTemporaryDir folder;
-    const QString path = folder.filePath("copy.kxl");
-    WriteAll(path, file);
     const QString example = LanguageTextOf(file);
     QString edited = LanguageTextOf(file);
     const QList<LanguageEntry> entries = LanguageEntries(example);
     ASSERT_EQ(entries.size(), 1200);
-    QString error;
     for (const LanguageEntry &entry : entries) {
         const QString shown = GetPrivateProfileStringUTF8(entry.section, entry.key, QString(), edited);
         const QString exampleText = GetPrivateProfileStringUTF8(entry.section, entry.key, QString(), example);
-        ASSERT_TRUE(WritePrivateProfileStringUTF8(entry.section, entry.key, StoredTranslation(shown, exampleText),
-                                                  edited, path, &error));
+        SetPrivateProfileStringUTF8(entry.section, entry.key, StoredTranslation(shown, exampleText), edited);
     }
-    EXPECT_EQ(ReadAll(path), file);
+    EXPECT_EQ(LanguageFileBytes(edited), file);
 }
 
 TEST(LanguageFileText, EntriesAreTheLinesHoldingAnEqualsSign)
@@ -186,7 +169,7 @@ protected:
         Taal = "English";
         TaalBestand = "English";
         for (const char *name : {"English.kxl", "Deutsch.kxl", "francais.kxl"})
-            WriteAll(folder.filePath(name), "[Main]\r\n");
+            WriteBytes(folder.filePath(name), "[Main]\r\n");
     }
     void TearDown() override { PadDocCaption.clear(); }
     QTemporaryDir folder;

@@ -329,7 +329,7 @@ void TFormLangEdit::Button1Click()
 void TFormLangEdit::Button2Click()
 {
     GegevensOpslaan();
-    if (ThisFile.isEmpty() || !QFileInfo::exists(ThisFile)) {
+    if (ThisFile.isEmpty() || !QFileInfo(ThisFile).isFile()) {
         myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M16"),
                              QStringLiteral("An error occurred creating your email.__Your email has been cancelled.")),
                      MsgBox::IconError);
