@@ -96,7 +96,7 @@ TFormAbout::TFormAbout(FormVexaState &state, Services &services, QWidget *parent
     bottom->addWidget(Label13);
     auto *link = new QHBoxLayout;
     Label4 = AboutLabel(Panel2, "Label4", QStringLiteral("Visit the Vexa page:"));
-    Label1 = AboutLabel(Panel2, "Label1", state.WebsitePagina.Caption);
+    Label1 = AboutLabel(Panel2, "Label1", QString());
     QPalette red = Label1->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     Label1->setPalette(red);
@@ -110,6 +110,7 @@ TFormAbout::TFormAbout(FormVexaState &state, Services &services, QWidget *parent
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     FormInTaal(this, false);
+    Label1->setText(state.WebsitePagina.Caption);
     const QString display = services.Online->GetMyVersion(true, false);
     Label2->setText(display.isEmpty() ? GetText(QStringLiteral("Strings"), QStringLiteral("S3"),
                                                 QStringLiteral("Version info not available"))
