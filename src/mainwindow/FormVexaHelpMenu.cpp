@@ -37,6 +37,11 @@ void TFormVexa::ConnectHelpAndDeviceMenus()
     }
     help->setEnabled(true);
 
+    auto *about = findChild<QAction *>(QStringLiteral("M_Help_About"));
+    connect(about, &QAction::triggered, this, [this] { services_.Online->ShowFormAbout(); });
+    MarkBuilt(about);
+    about->setEnabled(true);
+
     auto *reset = findChild<QAction *>(QStringLiteral("M_Help_Reset"));
     connect(reset, &QAction::triggered, this, [menus, reset, this] {
         if (menus->M_Help_ResetClick(reset))

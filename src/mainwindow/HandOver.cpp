@@ -3,6 +3,7 @@
 #include "FormVexaState.h"
 #include "ProgramStart.h"
 #include "Services.h"
+#include "StartUp.h"
 
 #include "Ansi.h"
 #include "AppGlobals.h"
@@ -268,8 +269,11 @@ void OpenThisFile(FormVexaState &state, Services &services, HandOverWindow &wind
         services.Devices->M_TomTom_POI_InstallClick(window.component(QStringLiteral("M_TomTom_POI_Install")));
     else if (command == QLatin1String("/library"))
         services.RouteFiles->M_File_LibraryClick(window.component(QStringLiteral("M_File_Library")));
-    else if (command == QLatin1String("/langedit") && !window.PageControl1Visible())
+    else if (command == QLatin1String("/langedit") && !window.PageControl1Visible()) {
+        // As at a start in that mode: a further instance sees the editor.
+        MarkLanguageEditor();
         services.Preferences->ShowFormLangEdit();
+    }
 }
 
 void OpenStartUpFile(FormVexaState &state, Services &services, HandOverWindow &window)

@@ -3,6 +3,7 @@
 #include "OptionsPages.h"
 #include "PortableInstall.h"
 #include "ui/FormInstall2USB.h"
+#include "ui/FormLangEdit.h"
 #include "ui/FormOptions.h"
 #include "ui/MapDialogs.h"
 
@@ -22,7 +23,11 @@ PreferencesServices::PreferencesServices(FormVexaState &state, Services &service
 {
 }
 
-PreferencesServices::~PreferencesServices() = default;
+PreferencesServices::~PreferencesServices()
+{
+    // The editor works on this service's state: it goes with it.
+    delete langEdit_.data();
+}
 
 void PreferencesServices::SetPages(std::unique_ptr<OptionsPages> pages)
 {
@@ -110,4 +115,20 @@ void PreferencesServices::TransferAllVexaRegKeys(const QString &targetFolder)
     if (!folder.endsWith(u'/'))
         folder += u'/';
     ::TransferAllVexaRegKeys(folder + QStringLiteral("Vexa.ini"));
+}
+
+void PreferencesServices::ShowFormLangEdit()
+{
+    if (!langEdit_) {
+        langEdit_ = new TFormLangEdit(state_, services_);
+        langEdit_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    langEdit_->show();
+    langEdit_->raise();
+    langEdit_->activateWindow();
+}
+
+TFormLangEdit *PreferencesServices::LangEditor() const
+{
+    return langEdit_.data();
 }

@@ -8,12 +8,15 @@
 #include "PortableInstall.h"
 #include "ServicesPreferences.h"
 
+#include <QPointer>
+
 #include <memory>
 
 struct FormVexaState;
 class Services;
 class OptionsPages;
 class TFormOptions;
+class TFormLangEdit;
 
 class PreferencesServices : public ServicesPreferences
 {
@@ -47,6 +50,11 @@ public:
     void SetPortableInstallation(const QString &program, const QString &sharedFolder,
                                  std::unique_ptr<StorageProvider> storage = nullptr);
 
+    // The language-file editor (ui/FormLangEdit.h): made once, shown without
+    // waiting; it ends the program when it closes.
+    void ShowFormLangEdit() override;
+    TFormLangEdit *LangEditor() const;
+
     // The parts of the dialog's pages that come with other windows.
     OptionsPages &Pages() { return *pages_; }
     void SetPages(std::unique_ptr<OptionsPages> pages);
@@ -60,4 +68,5 @@ private:
     TFormOptions *dialog_ = nullptr;
     QString program_, sharedFolder_;
     std::unique_ptr<StorageProvider> storage_;
+    QPointer<TFormLangEdit> langEdit_;
 };

@@ -2,10 +2,13 @@
 
 #include "MailSenders.h"
 #include "Printing.h"
+#include "ui/FormAbout.h"
 #include "ui/FormMail.h"
+#include "ui/FormSplashForm.h"
 
 #include "Dialogs.h"
 #include "InetFile.h"
+#include "Services.h"
 
 HelpAndOnlineServices::HelpAndOnlineServices(FormVexaState &state, Services &services)
     : state_(state), services_(services)
@@ -63,4 +66,36 @@ bool HelpAndOnlineServices::PrintWindowAvailable(PrintCommand)
 void HelpAndOnlineServices::ShowFormPrintRoute(bool printBook, bool printMap)
 {
     ::ShowFormPrintRoute(state_, services_, printBook, printMap);
+}
+
+void HelpAndOnlineServices::ShowFormAbout()
+{
+    bool openEditor = false;
+    {
+        TFormAbout dialog(state_, services_);
+        CurrentDialogSeam()->execModal(&dialog, dialog.objectName());
+        openEditor = dialog.OpenEditorAsked();
+    }
+    if (openEditor)
+        services_.Preferences->ShowFormLangEdit();
+}
+
+void HelpAndOnlineServices::ShowFormSplashForm()
+{
+    if (!splash_)
+        splash_ = std::make_unique<TFormSplashForm>(state_, services_);
+    splash_->show();
+    splash_->activateWindow();
+    splash_->repaint();
+}
+
+void HelpAndOnlineServices::FormSplashFormProgress(int step)
+{
+    if (splash_)
+        splash_->Progress(step);
+}
+
+void HelpAndOnlineServices::FreeFormSplashForm()
+{
+    splash_.reset();
 }

@@ -6,8 +6,11 @@
 
 #include "ServicesOnline.h"
 
+#include <memory>
+
 struct FormVexaState;
 class Services;
+class TFormSplashForm;
 
 class HelpAndOnlineServices : public ServicesOnline
 {
@@ -28,8 +31,17 @@ public:
     void PrintAndSaveDoc(int kind) override;
     bool PrintWindowAvailable(PrintCommand command) override;
     void ShowFormPrintRoute(bool printBook, bool printMap) override;
+    // The about window (ui/FormAbout.h), modal; the language-file editor
+    // after it when its version was double-clicked.
+    void ShowFormAbout() override;
+    // The start-up splash (ui/FormSplashForm.h).
+    void ShowFormSplashForm() override;
+    void FormSplashFormProgress(int step) override;
+    void FreeFormSplashForm() override;
+    TFormSplashForm *SplashForm() const { return splash_.get(); }
 
 private:
     FormVexaState &state_;
     Services &services_;
+    std::unique_ptr<TFormSplashForm> splash_;
 };

@@ -295,7 +295,7 @@ TEST_F(FormVexaTest, CommandsArePresentAndOnlyBuiltOnesAreEnabled)
     EXPECT_EQ(FormVexa, &window);
     for (const char *name :
          {"M_File_Save", "M_File_Print", "M_Waypoint_Undo", "M_Waypoint_SearchInList",
-          "M_Extra_Overlays_Passes", "M_View_Tips_Find", "M_Help_About", "MM_SimpleTabs",
+          "M_Extra_Overlays_Passes", "M_View_Tips_Find", "MM_SimpleTabs",
           "MM_Names_CityName", "MM_Names_Cut", "MM_File_Save"}) {
         const QAction *item = Item(name);
         ASSERT_NE(item, nullptr) << name;
@@ -323,6 +323,23 @@ TEST_F(FormVexaTest, OtherSubsystemsFindGoogleEarthThroughTheWindow)
     WriteMyProfileString("Google", "Location", earth);
     EXPECT_EQ(services.MainWindow->WaarIsGE(false), earth);
     EXPECT_EQ(state.PlekGoogle.Caption, earth);
+}
+
+TEST_F(FormVexaTest, HelpAboutIsBuiltAndOpensTheAboutWindow)
+{
+    services.Online.replace(std::make_unique<HelpAndOnlineServices>(state, services));
+    QAction *about = Item("M_Help_About");
+    EXPECT_TRUE(IsBuiltCommand(about));
+    EXPECT_TRUE(about->isEnabled());
+    ScriptedDialogs dialogs;
+    bool shown = false;
+    dialogs.expectModal("FormAbout", [&shown](QObject *o) {
+        shown = true;
+        static_cast<QDialog *>(o)->reject();
+        return int(QDialog::Rejected);
+    });
+    about->trigger();
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(FormVexaTest, ThePreferencesCommandsAndButtonOpenTheDialogInTheirModes)
