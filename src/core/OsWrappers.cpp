@@ -182,6 +182,13 @@ bool DeleteFileIfExists(const QString &file)
 
 bool DeleteDirectory(const QString &folder, bool withContent)
 {
+    QString bare = folder;
+    while (bare.size() > 1 && bare.endsWith(u'/'))
+        bare.chop(1);
+    // The folder named may itself be a link: the link goes, what it points
+    // at stays as it is.
+    if (QFileInfo(bare).isSymLink())
+        return QFile::remove(bare);
     const QString dir = WithSlash(folder);
     bool result = true;
     if (withContent) {

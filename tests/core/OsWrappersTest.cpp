@@ -208,6 +208,12 @@ TEST_F(OsWrappersTest, DeleteDirectoryStopsAtTheFirstFailure)
     EXPECT_TRUE(QFileInfo::exists(Path("outside/keep"))) << "a linked folder is not emptied";
     EXPECT_FALSE(DeleteDirectory(Path("tree"), true));
 
+    // Named directly, a link to a folder is removed as a link.
+    QFile::link(Path("outside"), Path("alias"));
+    EXPECT_TRUE(DeleteDirectory(Path("alias") + "/", true));
+    EXPECT_FALSE(QFileInfo(Path("alias")).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(Path("outside/keep")));
+
     Make({"locked/a/held", "locked/b"});
     Undeletable held(Path("locked/a/held"));
     if (!held.done())

@@ -555,6 +555,8 @@ TEST_F(FormOptionsTest, TheDesktopsFileTypesAreOfferedOutsidePortableModeOnly)
         auto preferences = std::make_unique<PreferencesServices>(state, services);
         preferences->SetPages(std::make_unique<PreferencesPages>("/usr/bin/true"));
         services.Preferences.replace(std::move(preferences));
+        // The real pages read the map list when the dialog opens.
+        WriteBytes(PadDocCaption + "Vexa_ShowMap.vxa", "OpenStreetMap|https://osm/{z}|19|osm|\r\n");
         Open([&](TFormOptions &f) {
             for (const char *box : {"CheckBox1", "CheckBox11", "CheckBox30", "CheckBox36"})
                 EXPECT_EQ(f.Control<QCheckBox>(box)->isEnabled(), portable == 0) << box;
