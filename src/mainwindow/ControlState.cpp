@@ -330,17 +330,20 @@ void Menu_Weergeven(FormVexaState &F, ControlStateView &view)
         F.ButtonAddFromPic.Top = F.SpeedButtonSkip.Top + kLastButtonGap;
     }
 
-    // 8. An Ozi ".rt2" route knows regular waypoints only.
+    // 8. An Ozi ".rt2" route knows regular waypoints only. The Ozi form of
+    // the mark buttons is remembered in the Tag of MarkB1, which the ".rt2"
+    // form disables: the Tag of MarkW1 is the hand-over of the Shift press to
+    // the click, and a form flag there would swallow every waypoint mark.
     if (extension == u".rt2") {
         rules.enable({&F.MarkB1, &F.M_Waypoint_Mark}, false);
-        if (F.MarkW1.Tag == 0) {
-            F.MarkW1.Tag = 1;
+        if (F.MarkB1.Tag == 0) {
+            F.MarkB1.Tag = 1;
             F.MarkW1.Hint =
                 GetText(QStringLiteral("Strings"), QStringLiteral("S33"), QStringLiteral("Regular waypoint"));
             F.MarkB1.Hint = QLatin1String("");
         }
-    } else if (F.MarkW1.Tag == 1) {
-        F.MarkW1.Tag = 0;
+    } else if (F.MarkB1.Tag == 1) {
+        F.MarkB1.Tag = 0;
         F.MarkW1.Hint =
             GetText(QStringLiteral("Form1"), QStringLiteral("MarkW1.Hint"), QStringLiteral("Waypoint"));
         F.MarkB1.Hint =

@@ -300,14 +300,15 @@ TEST_F(ControlState, OziRoutesRestrictTheMarks)
     EXPECT_FALSE(state.MarkB1.Enabled);
     EXPECT_FALSE(state.M_Waypoint_Mark.Enabled);
     EXPECT_TRUE(state.MarkW1.Enabled);
-    EXPECT_EQ(state.MarkW1.Tag, 1);
+    EXPECT_EQ(state.MarkB1.Tag, 1);
+    EXPECT_EQ(state.MarkW1.Tag, 0) << "the waypoint button's click still marks";
     EXPECT_EQ(state.MarkW1.Hint, "Regular waypoint");
     EXPECT_TRUE(state.MarkB1.Hint.isEmpty());
     EXPECT_FALSE(state.MarkB1.Hint.isNull()) << "an empty hint is shown, not left alone";
 
     Open(".itn", 3, 1);
     Refresh();
-    EXPECT_EQ(state.MarkW1.Tag, 0);
+    EXPECT_EQ(state.MarkB1.Tag, 0);
     EXPECT_EQ(state.MarkW1.Hint, "Waypoint");
     EXPECT_EQ(state.MarkB1.Hint, "Destination");
     EXPECT_TRUE(state.MarkB1.Enabled);
