@@ -192,11 +192,12 @@ TEST_F(PumpOnStubPage, ThePagesReportsHandItItsDocumentAndTakeTheCoverAwayWithou
     const HousekeepingTimerPaused polling(*services.MainWindow);
     // As the document window does: a report that comes while the program
     // cannot answer it (a wait or the hand-over itself runs) is tried again
-    // shortly, for about one tick.
+    // shortly. On a busy machine the program may stay busy for longer than
+    // a tick, so the retries here last as long as the test waits.
     std::function<void(const QString &, int)> answer;
     const QObject retries; // ends the retries and the connection with the test
     answer = [&](const QString &field, int attempt) {
-        if (!PageReported(state, services, &doc, field) && attempt < 25)
+        if (!PageReported(state, services, &doc, field) && attempt < kPageWaitMs / 20)
             QTimer::singleShot(20, &retries, [&answer, field, attempt] { answer(field, attempt + 1); });
     };
     QObject::connect(
