@@ -34,15 +34,7 @@ for sample in "track 200000" "waypoints 20000" "route 5000"; do
   printf '%-18s %-8s | %10s %10s | %10s %10s\n' "$kind $count" "$size" "$vx_s" "$vx_mb" "$gb_s" "$gb_mb"
 done
 ov2="$work/pois-100000.ov2"
-python3 - "$ov2" <<'PY'
-import random, struct, sys
-random.seed(7)
-with open(sys.argv[1], "wb") as f:
-    for i in range(100000):
-        name = b"POI %06d Caf\xe9 pl" % i
-        body = struct.pack("<ii", random.randint(-18000000, 18000000), random.randint(-9000000, 9000000)) + name + b"\0"
-        f.write(b"\x02" + struct.pack("<i", 5 + len(body)) + body)
-PY
+python3 "$root/bench/make_ov2.py" 100000 "$ov2"
 read -r vx_s vx_mb < <(measure "$driver" "$ov2")
 read -r gb_s gb_mb < <(measure gpsbabel -i tomtom -f "$ov2")
 size=$(awk -v b="$(stat -c %s "$ov2")" 'BEGIN { printf "%.1f", b / 1048576 }')

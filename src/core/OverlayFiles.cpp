@@ -2,6 +2,7 @@
 
 #include "AppGlobals.h"
 #include "TextFiles.h"
+#include "TouristInfoFiles.h"
 
 #include "Ansi.h"
 
@@ -271,19 +272,41 @@ QString PoiOverlayName(const QString &poiFile)
     return name.left(name.size() - 4);
 }
 
+QString PoiOverlaysFolder(PoiOverlayPlace place)
+{
+    return place == PoiOverlayPlace::TouristInfo ? PadDocCaption + QLatin1String(kTouristInfoOverlayFolder)
+                                                 : OverlayPoisFolder();
+}
+
+QString TouristInfoPoiOverlayList()
+{
+    return PoiOverlaysFolder(PoiOverlayPlace::TouristInfo) + QStringLiteral("DPPois.vxa");
+}
+
+QString PoiOverlayTextFile(const QString &name, PoiOverlayPlace place)
+{
+    return OverlayPath(PoiOverlaysFolder(place), name, kTxtEnding);
+}
+
+QString PoiOverlayFolder(const QString &name, PoiOverlayPlace place)
+{
+    return OverlayPath(PoiOverlaysFolder(place), name, QLatin1String("/"));
+}
+
 QString PoiOverlayTextFile(const QString &name)
 {
-    return OverlayPath(OverlayPoisFolder(), name, kTxtEnding);
+    return PoiOverlayTextFile(name, PoiOverlayPlace::User);
 }
 
 QString PoiOverlayFolder(const QString &name)
 {
-    return OverlayPath(OverlayPoisFolder(), name, QLatin1String("/"));
+    return PoiOverlayFolder(name, PoiOverlayPlace::User);
 }
 
-static QString PoiOverlayText(const PoiOverlay &overlay)
+static QString PoiOverlayText(const PoiOverlay &overlay, PoiOverlayPlace place)
 {
-    QString text = kPoiStart + OnOneLine(overlay.name) + kLineEnd;
+    QString text = kPoiStart + (place == PoiOverlayPlace::TouristInfo ? QStringLiteral("TIM/") : QString()) +
+                   OnOneLine(overlay.name) + kLineEnd;
     for (const PoiOverlayEntry &poi : overlay.pois) {
         QString name = OnOneLine(poi.name);
         name.replace(u'|', u' ');
@@ -292,14 +315,24 @@ static QString PoiOverlayText(const PoiOverlay &overlay)
     return text + kPoiEnd;
 }
 
+QByteArray PoiOverlayBytes(const PoiOverlay &overlay, PoiOverlayPlace place)
+{
+    return QByteArray("\xEF\xBB\xBF") + PoiOverlayText(overlay, place).toUtf8();
+}
+
 QByteArray PoiOverlayBytes(const PoiOverlay &overlay)
 {
-    return QByteArray("\xEF\xBB\xBF") + PoiOverlayText(overlay).toUtf8();
+    return PoiOverlayBytes(overlay, PoiOverlayPlace::User);
+}
+
+bool WritePoiOverlay(const PoiOverlay &overlay, PoiOverlayPlace place)
+{
+    return WriteOverlayText(PoiOverlayTextFile(overlay.name, place), PoiOverlayText(overlay, place), 1);
 }
 
 bool WritePoiOverlay(const PoiOverlay &overlay)
 {
-    return WriteOverlayText(PoiOverlayTextFile(overlay.name), PoiOverlayText(overlay), 1);
+    return WritePoiOverlay(overlay, PoiOverlayPlace::User);
 }
 
 std::optional<PoiOverlay> ParsePoiOverlay(const QByteArray &bytes)

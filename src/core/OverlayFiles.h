@@ -6,6 +6,8 @@
 //   DPTracks/<name>.txt       itinerary overlays (permanent routes)
 //   DPPois/<name>.txt         POI overlays, DPPois/<name>/ their copy and icon
 //   DPPois.vxa, DPPois2.vxa   the user's and the server's POI overlays that are on
+//   DPPois/TIM/               a tourist-information set's POI overlays, with
+//                             their own DPPois.vxa
 //   Tip/read.txt, Tip/<kind>/read.txt, Tip/<kind>/<tip>.txt   the tips
 //   M_VexaOVL.vxa             the data server's overlay list
 //
@@ -112,6 +114,17 @@ QString PoiOverlayFolder(const QString &name);   // DPPois/<name>/
 QByteArray PoiOverlayBytes(const PoiOverlay &overlay);
 // Writes DPPois/<name>.txt (the folder made when missing).
 bool WritePoiOverlay(const PoiOverlay &overlay);
+
+// The same layout for the POI files of a tourist-information set, one level
+// down in "DPPois/TIM/": the first line is "*****TIM/<name>", and the set's
+// list is "DPPois/TIM/DPPois.vxa".
+enum class PoiOverlayPlace { User, TouristInfo };
+QString PoiOverlaysFolder(PoiOverlayPlace place); // DPPois/ or DPPois/TIM/
+QString TouristInfoPoiOverlayList();              // DPPois/TIM/DPPois.vxa
+QString PoiOverlayTextFile(const QString &name, PoiOverlayPlace place);
+QString PoiOverlayFolder(const QString &name, PoiOverlayPlace place);
+QByteArray PoiOverlayBytes(const PoiOverlay &overlay, PoiOverlayPlace place);
+bool WritePoiOverlay(const PoiOverlay &overlay, PoiOverlayPlace place);
 // Nothing when the first line is no "*****<name>"; POI lines that are no two
 // numbers and a name are skipped; reading stops at "*_*_*end".
 std::optional<PoiOverlay> ParsePoiOverlay(const QByteArray &bytes);

@@ -102,6 +102,16 @@ bool WriteMyProfileString(const QString &section, const QString &key, const QStr
     return registry.DeleteValue(SectionKey(section), key);
 }
 
+bool EraseMyProfileSection(const QString &section)
+{
+    if (section.trimmed().isEmpty())
+        return false;
+    if (Portable())
+        return platform::DeletePrivateProfileSection(section, PortableFile());
+    Registry &registry = Registry::CurrentUser();
+    return !registry.KeyExists(SectionKey(section)) || registry.DeleteKey(SectionKey(section));
+}
+
 int Read_Reg_DWORD(const QString &keyPath, const QString &name)
 {
     const std::optional<Registry::Value> value = Registry::CurrentUser().QueryValue(keyPath, name);

@@ -112,6 +112,9 @@ void TFormVexa::ConnectToolsMenu()
     MarkBuilt(action("M_Extra_Optimize"));
     connect(action("M_Extra_TIM"), &QAction::triggered, this,
             [this, action] { M_Extra_TIMClick(action("M_Extra_TIM")); });
+    // The tourist-information window looks for the navigator itself.
+    MarkBuilt(action("M_Extra_TIM"));
+    action("M_Extra_TIM")->setEnabled(true);
     // The delete window and the device selection follow no rule of the
     // control state: built, they are always there.
     for (const char *name : {"M_TomTom_Delete", "M_TomTom_POI_Delete", "M_Interphone_Delete"}) {

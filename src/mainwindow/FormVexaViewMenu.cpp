@@ -83,9 +83,8 @@ void TFormVexa::ConnectViewMenuAndOtherCommands()
         });
     };
 
-    // --- Overlays: the items switched by the server overlays and the
-    // itineraries and alpine passes windows are built; the POI dialog's item
-    // stays disabled until its window is built.
+    // --- Overlays: the items switched by the server overlays, the POI files
+    // window and the itineraries and alpine passes windows.
     using O = OverlayMenus;
     const struct
     {
@@ -108,7 +107,7 @@ void TFormVexa::ConnectViewMenuAndOtherCommands()
                     [this, handler](QObject *item) { ((*overlayMenus_).*handler)(item); });
     }
     action("M_Extra_Overlays_Gas_All")->setCheckable(true);
-    for (const char *name : {"M_Extra_Overlays_Hotels", "M_Extra_Overlays_Gas_Cheap", "M_Extra_Overlays_Gas_All",
+    for (const char *name : {"M_Extra_Overlays_POI", "M_Extra_Overlays_Hotels", "M_Extra_Overlays_Gas_Cheap", "M_Extra_Overlays_Gas_All",
                              "M_Extra_Overlays_Closed", "M_Extra_Overlays_Prohibited", "M_Extra_Overlays_Routes",
                              "M_Extra_Overlays_RoutesWithPreview", "M_Extra_Overlays_Passes"}) {
         action(name)->setEnabled(true);

@@ -15,6 +15,7 @@
 #include "InetFile.h"
 #include "Language.h"
 #include "OsWrappers.h"
+#include "OverlayFiles.h"
 #include "ProcessMessages.h"
 #include "Settings.h"
 #include "UndoActions.h"
@@ -549,23 +550,23 @@ void M_Extra_TIMClick(FormVexaState &F, Services &S)
 
     S.MainWindow->ShowHourglass(true);
     F.lblTIM.Caption = files.last().chopped(qMin<qsizetype>(4, files.last().size())) + QStringLiteral(".tim");
-    const QString folder = PadDocCaption + QStringLiteral("DPPois/TIM/");
-    QDir().mkpath(folder);
-    const QString list = folder + QStringLiteral("DPPois.vxa");
-    QFile::remove(list);
-    QString lines;
+    QStringList names;
     QString route;
     for (const QString &file : files) {
         const QString ending = file.right(4).toLower();
         if (ending == u".ov2") {
             S.POIs->ReadMyPOIS(file, nullptr, nullptr, false, true);
-            lines += QFileInfo(file).fileName().chopped(4) + QStringLiteral("\r\n");
+            names.append(PoiOverlayName(file));
         } else if (ending == u".itn") {
             route = file;
         }
     }
-    if (!lines.isEmpty())
-        SaveFileInProperFormat(list, lines, 0);
+    // The set's list names what the maps show of it; an old list goes.
+    const QString list = TouristInfoPoiOverlayList();
+    if (names.isEmpty())
+        QFile::remove(list);
+    else
+        WriteOverlayNameList(list, names);
     S.MainWindow->ShowHourglass(false);
     // A set without a route shows its POIs only.
     if (!route.isEmpty() && S.RouteFiles->BestandOpenenInTab(route) && F.CurrentFormMaps) {

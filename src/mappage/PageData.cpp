@@ -117,7 +117,7 @@ void MaakDataBestand(FormVexaState &FormVexa, const TFormMaps &form)
         data += OverlayBlocks(UserPoiOverlayList(), pois);
     data += OverlayBlocks(ServerPoiOverlayList(), pois);
     if (FormVexa.lblTIM.Tag == 2)
-        data += OverlayBlocks(pois + QStringLiteral("TIM/DPPois.vxa"), pois + QStringLiteral("TIM/"));
+        data += OverlayBlocks(TouristInfoPoiOverlayList(), PoiOverlaysFolder(PoiOverlayPlace::TouristInfo));
 
     FormVexa.allPermanentTracksContent.clear();
     if (Setting("MTracksDisplay"))

@@ -288,4 +288,35 @@ bool WritePrivateProfileString(const QString &section, const QString &key, const
     return true;
 }
 
+bool DeletePrivateProfileSection(const QString &section, const QString &file)
+{
+    const QString s = Trim(section);
+    QByteArray bytes;
+    switch (ReadWholeFile(file, &bytes)) {
+    case ReadResult::Unreadable:
+        return false;
+    case ReadResult::Missing:
+        return true;
+    case ReadResult::Read:
+        break;
+    }
+    const std::optional<IniText> ini = Decode(bytes);
+    if (!ini)
+        return false;
+    QList<Line> lines = SplitLines(ini->text);
+    QList<Line> kept;
+    bool inSection = false, removed = false;
+    for (const Line &line : std::as_const(lines)) {
+        if (const std::optional<QString> name = SectionOf(line.text))
+            inSection = SameName(*name, s);
+        if (inSection)
+            removed = true;
+        else
+            kept.append(line);
+    }
+    if (!removed)
+        return true;
+    return WriteFileAtomically(file, Encode(JoinLines(kept), ini->encoding));
+}
+
 } // namespace platform

@@ -43,4 +43,9 @@ quint32 GetPrivateProfileInt(const QString &section, const QString &key, qint32 
 bool WritePrivateProfileString(const QString &section, const QString &key, const QString &value,
                                const QString &file);
 
+// Removes every section of that name (header and entries) from file, keeping
+// every other line as it was; true when the file holds no such section now
+// (a missing file holds none).
+bool DeletePrivateProfileSection(const QString &section, const QString &file);
+
 } // namespace platform

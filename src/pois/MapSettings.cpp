@@ -6,7 +6,9 @@
 #include "AppGlobals.h"
 #include "SafeFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -247,4 +249,28 @@ bool GetMyPOIWarnings(const QByteArray &content, const QString &token, ServicesN
 void ReplaceOrAddMyPOIWarnings()
 {
     RouteSoundWarnings().Merge(kWarningRecordEnd);
+}
+
+QStringList MapFoldersOnNavigator(ServicesNavigator &navigator, const FormVexaState &state, const QString &disk)
+{
+    QStringList maps;
+    if (disk == u"PDA") {
+        const QStringList names =
+            navigator.PDA_ListFilesInDir(state.StorageCardPOI, QStringLiteral("[]")).split(u';', Qt::SkipEmptyParts);
+        for (const QString &name : names)
+            if (navigator.PDA_FileExists(state.StorageCardPOI + name + QStringLiteral("\\cline.dat")))
+                maps.append(name);
+        return maps;
+    }
+    const QString root = navigator.DriveLocalPath(disk + u'\\');
+    if (root.isEmpty())
+        return maps;
+    for (const QFileInfo &folder : QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (folder.isSymLink())
+            continue;
+        // Names on the drive are matched without regard to case.
+        if (!QDir(folder.filePath()).entryList({QStringLiteral("cline.dat")}, QDir::Files | QDir::NoSymLinks).isEmpty())
+            maps.append(folder.fileName());
+    }
+    return maps;
 }

@@ -21,6 +21,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 struct FormVexaState;
 class ServicesNavigator;
@@ -60,6 +61,11 @@ int ApplicationVersionOf(ServicesNavigator &navigator, const FormVexaState &stat
 // Whether the drive navigator's serial number begins with "K4" (the
 // handheld never: token "PDA" or anything but a drive).
 bool SerialNumberIsK4(ServicesNavigator &navigator, const QString &token);
+
+// The map folders of a TomTom: on a drive ("E:") the folders of its root
+// that hold "cline.dat" (any case; links passed over), on the handheld
+// ("PDA") those of StorageCardPOI; by name.
+QStringList MapFoldersOnNavigator(ServicesNavigator &navigator, const FormVexaState &state, const QString &disk);
 
 // How many bytes the record beginning at start takes (a record cut short by
 // the end takes what is left).

@@ -1,6 +1,7 @@
 #include "POIsServices.h"
 
 #include "POIInstallation.h"
+#include "POIsOnMap.h"
 #include "RouteSounds.h"
 
 #include "TomTomHome.h"
@@ -8,14 +9,22 @@
 #include "ui/FormGpiHints.h"
 #include "ui/FormGpiSound.h"
 #include "ui/FormInstallPOI.h"
+#include "ui/FormPOIsDisplay.h"
 #include "ui/FormSavePOIsTo.h"
 #include "ui/FormSounds.h"
+#include "ui/FormTIM.h"
 #include "ui/FormWaypointNotes.h"
 #include "ui/FormXML.h"
 
 #include "FormVexaState.h"
 
 #include "Dialogs.h"
+#include "Language.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
 
 #include <QDialog>
 
@@ -158,4 +167,52 @@ QString POIsServices::GetHOMEDownLoadLocatie()
 bool POIsServices::RunTTHOME(const QString &argument)
 {
     return ::RunTTHOME(argument) != 0;
+}
+
+void POIsServices::ReadMyPOIS(const QString &poiFile, QWidget *listBox1, QWidget *listBox2, bool addToUserList,
+                              bool touristInformation)
+{
+    QStringList names, points;
+    mijnPOInaam_ = ReadPoiFileForMaps(state_, services_, poiFile, &names, &points, addToUserList, touristInformation);
+    if (auto *list = qobject_cast<QListWidget *>(listBox1)) {
+        list->clear();
+        list->addItems(names);
+    }
+    if (auto *list = qobject_cast<QListWidget *>(listBox2)) {
+        list->clear();
+        list->addItems(points);
+    }
+}
+
+void POIsServices::ShowFormPOIsDisplay()
+{
+    // Inside the Preferences dialog: its display switch and the language
+    // being chosen there.
+    QCheckBox *preferencesSwitch = nullptr;
+    QString preferencesLanguage;
+    if (state_.BezigMetVoorkeuren == 1) {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->objectName() != u"FormOptions")
+                continue;
+            preferencesSwitch = window->findChild<QCheckBox *>(QStringLiteral("CheckBox25"));
+            if (const auto *language = window->findChild<QComboBox *>(QStringLiteral("ComboBox1")))
+                preferencesLanguage = language->currentText();
+        }
+    }
+    LanguagePreview preview;
+    preview.Begin(state_.BezigMetVoorkeuren == 1, preferencesLanguage);
+    TFormPOIsDisplay dialog(
+        state_, services_,
+        [this](const QString &file, bool addToList) {
+            ReadMyPOIS(file, nullptr, nullptr, addToList, false);
+            return mijnPOInaam_;
+        },
+        preferencesSwitch, qobject_cast<QWidget *>(services_.MainWindow->Component(QStringLiteral("FormVexa"))));
+    ShowModal(dialog);
+}
+
+void POIsServices::ShowFormTIM()
+{
+    TFormTIM dialog(state_, services_, timFiles_, qobject_cast<QWidget *>(services_.MainWindow->Component(QStringLiteral("FormVexa"))));
+    ShowModal(dialog);
 }

@@ -59,6 +59,19 @@ public:
     void POIsInstalleren() override;
     // The copy of a POI file into map folders of the TomTom (ui/FormCopyPOI.h).
     bool ShowFormCopyPOI(const QString &poiFile, bool handheld) override;
+    // POI files shown on every map (POIsOnMap.h) and their window
+    // (ui/FormPOIsDisplay.h); the list boxes given, when they are lists,
+    // receive the names and point lines read.
+    void ReadMyPOIS(const QString &poiFile, QWidget *listBox1, QWidget *listBox2, bool addToUserList,
+                    bool touristInformation) override;
+    // The name the last ReadMyPOIS stored; empty when it failed.
+    QString mijnPOInaam() const { return mijnPOInaam_; }
+    void ShowFormPOIsDisplay() override;
+    // The tourist-information window (ui/FormTIM.h) and the files its sets
+    // left in the data folder.
+    void ShowFormTIM() override;
+    QStringList TIMBestanden() override { return timFiles_; }
+    void ClearTIMBestanden() override { timFiles_.clear(); }
     // TomTom HOME (TomTomHome.h).
     QString GetHOMEDownLoadLocatie() override;
     bool RunTTHOME(const QString &argument) override;
@@ -68,6 +81,8 @@ private:
     Services &services_;
     QString soundsFolder_;
     TFormInstallPOI *installWindow_ = nullptr;
+    QString mijnPOInaam_;
+    QStringList timFiles_;
     std::unique_ptr<RouteSounds> routeSounds_;
     SoundPlayback playback_;
 };

@@ -193,3 +193,27 @@ TEST_F(PrivateProfileTest, DamagedFileReadsAsEmptyAndIsKeptAside)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PrivateProfileTest, DeletingASectionTakesEveryOneOfItsNameAndKeepsTheRest)
+{
+    WriteBytes(file, "top=1\r\n"
+                     "[POIsOnMap\\Speed]\r\n"
+                     "Speed=/poi/Speed.ov2\r\n"
+                     "\r\n"
+                     "[Main]\r\n"
+                     "Country=31\r\n"
+                     "[ poisonmap\\speed ]\r\n"
+                     "Late=x\r\n"
+                     "[Last]\r\n"
+                     "Tail=no line break");
+    EXPECT_TRUE(DeletePrivateProfileSection("POIsOnMap\\Speed", file));
+    EXPECT_EQ(ReadBytes(file), "top=1\r\n[Main]\r\nCountry=31\r\n[Last]\r\nTail=no line break");
+    // Gone already, or no file at all: nothing to do.
+    EXPECT_TRUE(DeletePrivateProfileSection("POIsOnMap\\Speed", file));
+    EXPECT_TRUE(DeletePrivateProfileSection("Main", dir.filePath("missing.ini")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("missing.ini")));
+}
+
+} // namespace

@@ -2,6 +2,8 @@
 
 #include "Services.h"
 
+#include "MapSettings.h"
+
 #include "FormVexaState.h"
 #include "PoiIconCopies.h"
 #include "TFormMaps.h"
@@ -142,28 +144,7 @@ TFormCopyPOI::~TFormCopyPOI() = default;
 
 void TFormCopyPOI::ListMapFolders()
 {
-    ServicesNavigator &nav = *services_.Navigator;
-    if (disk_ == u"PDA") {
-        const QStringList names =
-            nav.PDA_ListFilesInDir(state_.StorageCardPOI, QStringLiteral("[]")).split(u';', Qt::SkipEmptyParts);
-        for (const QString &name : names)
-            if (nav.PDA_FileExists(state_.StorageCardPOI + name + QStringLiteral("\\cline.dat")))
-                ListBox1->addItem(name);
-        return;
-    }
-    const QString root = nav.DriveLocalPath(disk_ + u'\\');
-    if (root.isEmpty())
-        return;
-    const QDir drive(root);
-    for (const QFileInfo &folder : drive.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        if (folder.isSymLink())
-            continue;
-        // Names on the drive are matched without regard to case.
-        const QStringList marker =
-            QDir(folder.filePath()).entryList({QStringLiteral("cline.dat")}, QDir::Files | QDir::NoSymLinks);
-        if (!marker.isEmpty())
-            ListBox1->addItem(folder.fileName());
-    }
+    ListBox1->addItems(MapFoldersOnNavigator(*services_.Navigator, state_, disk_));
 }
 
 void TFormCopyPOI::ShowPicture(const QImage &picture)

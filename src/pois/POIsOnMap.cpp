@@ -1,0 +1,211 @@
+#include "POIsOnMap.h"
+
+#include "Services.h"
+
+#include "FormVexaState.h"
+#include "PoiIconCopies.h"
+#include "PointLine.h"
+
+#include "OverlayFiles.h"
+#include "SafeFile.h"
+#include "Settings.h"
+#include "ZipArchive.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
+namespace {
+
+const QStringList kPoiOnMapEndings{QStringLiteral(".vxp"), QStringLiteral(".ov2"), QStringLiteral(".gpi")};
+
+QString PoiSourceSection(const QString &name)
+{
+    return QStringLiteral("POIsOnMap\\") + name;
+}
+
+// The icon beside the POI file: "<stem>.bmp", else "<stem>_x2.bmp".
+QImage PoiIconBeside(const QString &poiFile)
+{
+    const QString stem = poiFile.left(poiFile.size() - 4);
+    for (const char *suffix : {".bmp", "_x2.bmp"}) {
+        const QString icon = stem + QLatin1String(suffix);
+        if (QFileInfo(icon).isFile())
+            return ReadPoiBitmap(icon);
+    }
+    return {};
+}
+
+// The bitmaps a POI container holds go into folder; the one named after the
+// file (any case) is its icon.
+QImage UnpackPoiContainerBitmaps(const QString &container, const QString &folder, const QString &name)
+{
+    ZipArchive zip;
+    if (!zip.open(container))
+        return {};
+    QImage icon;
+    const QStringList entries = zip.entryNames();
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString &entry = entries[i];
+        if (!entry.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive) || !IsSafeEntryName(entry) ||
+            zip.isLink(i) || !zip.extract(i, folder))
+            continue;
+        if (entry.compare(name + QStringLiteral(".bmp"), Qt::CaseInsensitive) == 0) {
+            const QImage picture = ReadPoiBitmap(folder + entry);
+            if (!picture.isNull())
+                icon = picture;
+        }
+    }
+    return icon;
+}
+
+// The icon as the maps take it: 22 by 22 pixels, 24 bits a pixel.
+QByteArray PoiOverlayIconBytes(const QImage &picture)
+{
+    const QImage icon = PoiIcon24Bit(picture)
+                            .scaled(kPoiOverlayIconSize, kPoiOverlayIconSize, Qt::IgnoreAspectRatio,
+                                    Qt::SmoothTransformation)
+                            .convertToFormat(QImage::Format_RGB888);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!icon.save(&buffer, "BMP"))
+        return {};
+    return bytes;
+}
+
+PoiOverlay PoiOverlayOfPoints(const QString &name, const QStringList &points)
+{
+    PoiOverlay overlay{name, {}};
+    overlay.pois.reserve(points.size());
+    for (const QString &line : points) {
+        TPointLine point;
+        if (!ReadPointLine(line, &point))
+            continue;
+        bool lonOk = false, latOk = false;
+        PoiOverlayEntry entry;
+        entry.lngE5 = point.Lon.trimmed().toInt(&lonOk);
+        entry.latE5 = point.Lat.trimmed().toInt(&latOk);
+        if (!lonOk || !latOk)
+            continue;
+        entry.name = point.Name;
+        overlay.pois.append(entry);
+    }
+    return overlay;
+}
+
+// Replaces the folder by the staged one; false (and the old folder kept)
+// when the staged one cannot take its place.
+bool SwapPoiFolder(const QString &staged, const QString &folder)
+{
+    const QString old = folder + QStringLiteral(".old");
+    QDir(old).removeRecursively();
+    QFile::remove(old);
+    const bool hadOld = QFileInfo::exists(folder) || QFileInfo(folder).isSymLink();
+    if (hadOld && !QDir().rename(folder, old))
+        return false;
+    if (!QDir().rename(staged, folder)) {
+        if (hadOld)
+            QDir().rename(old, folder);
+        return false;
+    }
+    if (QFileInfo(old).isSymLink())
+        QFile::remove(old);
+    else
+        QDir(old).removeRecursively();
+    return true;
+}
+
+} // namespace
+
+QString ReadPoiFileForMaps(FormVexaState &state, Services &services, const QString &poiFile, QStringList *names,
+                           QStringList *points, bool addToList, bool touristInformation)
+{
+    const QString name = PoiOverlayName(poiFile);
+    const QString ending = poiFile.right(4).toLower();
+    const QFileInfo source(poiFile);
+    if (!IsUsableOverlayName(name) || !kPoiOnMapEndings.contains(ending) || !source.isFile())
+        return {};
+    const PoiOverlayPlace place = touristInformation ? PoiOverlayPlace::TouristInfo : PoiOverlayPlace::User;
+    const QString base = PoiOverlaysFolder(place);
+    if (!QDir().mkpath(base))
+        return {};
+
+    // Everything is made in a folder of its own first.
+    QTemporaryDir stage(base + QStringLiteral(".new-XXXXXX"));
+    if (!stage.isValid())
+        return {};
+    const QString staged = stage.path() + u'/';
+    const QString copy = staged + name + ending;
+    if (!QFile::copy(poiFile, copy))
+        return {};
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+
+    QImage icon = PoiIconBeside(poiFile);
+    if (ending == u".vxp") {
+        const QImage inside = UnpackPoiContainerBitmaps(copy, staged, name);
+        if (!inside.isNull())
+            icon = inside;
+    } else if (ending == u".gpi") {
+        const QByteArray bytes = services.Formats->ImportGPI_Bitmap(copy);
+        QImage picture;
+        if (!bytes.isEmpty() && picture.loadFromData(bytes) && !picture.isNull())
+            icon = picture;
+    }
+    if (icon.isNull())
+        icon = DefaultPoiPicture();
+    const QByteArray iconBytes = PoiOverlayIconBytes(icon);
+    if (iconBytes.isEmpty() || !platform::WriteFileAtomically(staged + name + QStringLiteral(".bmp"), iconBytes))
+        return {};
+
+    QStringList readNames, readPoints;
+    if (!services.RouteFiles->ImportPOI2(copy, &readNames, &readPoints, nullptr))
+        return {};
+
+    if (!SwapPoiFolder(stage.path(), PoiOverlaysFolder(place) + name))
+        return {};
+    stage.setAutoRemove(false);
+    if (!WritePoiOverlay(PoiOverlayOfPoints(name, readPoints), place))
+        return {};
+    if (addToList && !touristInformation)
+        AddToOverlayNameList(UserPoiOverlayList(), name);
+    if (names)
+        *names = readNames;
+    if (points)
+        *points = readPoints;
+    state.lblOptionsChanged.Tag = 1;
+    state.lblOverlaysChanged.Tag = 1;
+    return name;
+}
+
+void RemovePoiFileFromMaps(const QString &name)
+{
+    if (!IsUsableOverlayName(name))
+        return;
+    QFile::remove(PoiOverlayTextFile(name));
+    const QString folder = OverlayPoisFolder() + name;
+    if (QFileInfo(folder).isSymLink())
+        QFile::remove(folder);
+    else
+        QDir(folder).removeRecursively();
+    QStringList listed = ReadOverlayNameList(UserPoiOverlayList());
+    listed.removeAll(name);
+    if (listed.isEmpty())
+        QFile::remove(UserPoiOverlayList());
+    else
+        WriteOverlayNameList(UserPoiOverlayList(), listed);
+    EraseMyProfileSection(PoiSourceSection(name));
+}
+
+QString PoiFileSource(const QString &name)
+{
+    return GetMyProfileString(PoiSourceSection(name), name, QString());
+}
+
+void SetPoiFileSource(const QString &name, const QString &path)
+{
+    WriteMyProfileString(PoiSourceSection(name), name, path);
+}

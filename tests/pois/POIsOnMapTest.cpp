@@ -1,0 +1,259 @@
+// POI files shown on every map: the window "Display POI files" offscreen with
+// the real POI readers, its files in the data folder as the overlay module
+// lays them out, read back by the map page data; both settings back ends.
+#include "POIsOnMap.h"
+#include "POIsServices.h"
+#include "ui/FormPOIsDisplay.h"
+
+#include "PageData.h"
+#include "RouteFilesServices.h"
+
+#include "FormVexaState.h"
+#include "PoiIconCopies.h"
+#include "Services.h"
+#include "TFormMaps.h"
+
+#include "AppGlobals.h"
+#include "OverlayFiles.h"
+#include "Settings.h"
+#include "ZipArchive.h"
+
+#include "ScriptedDialogs.h"
+#include "TestFiles.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// One TomTom POI record a point: type 2, length, longitude, latitude (1e-5
+// degrees), the name with a closing NUL.
+QByteArray Ov2(const QList<std::tuple<int, int, QByteArray>> &points)
+{
+    QByteArray bytes;
+    for (const auto &[lon, lat, name] : points) {
+        QByteArray record(13, '\0');
+        record[0] = 2;
+        qToLittleEndian<qint32>(qint32(13 + name.size() + 1), record.data() + 1);
+        qToLittleEndian<qint32>(lon, record.data() + 5);
+        qToLittleEndian<qint32>(lat, record.data() + 9);
+        bytes += record + name + '\0';
+    }
+    return bytes;
+}
+
+QByteArray Bitmap(int side, QImage::Format format, QColor colour)
+{
+    QImage picture(side, side, format);
+    picture.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "BMP");
+    return bytes;
+}
+
+// The bits a pixel a BMP file's header gives.
+int BitsPerPixel(const QByteArray &bmp)
+{
+    return bmp.size() > 29 ? qFromLittleEndian<quint16>(bmp.constData() + 28) : 0;
+}
+
+const QByteArray kSpeed = Ov2({{488969, 5237403, "Cam A"}, {-12345, -4000000, "Cam|B"}});
+
+class POIsOnMapTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        PadDocCaption = dir.path() + "/data/";
+        QDir().mkpath(PadDocCaption);
+        QDir().mkpath(dir.path() + "/poi");
+        services.RouteFiles.replace(std::make_unique<RouteFilesServices>(state, services));
+        auto pois = std::make_unique<POIsServices>(state, services);
+        poi = pois.get();
+        services.POIs.replace(std::move(pois));
+    }
+    void TearDown() override
+    {
+        RemovableDevice = 0;
+        PadDocCaption.clear();
+    }
+    QString Source(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.path() + "/poi/" + name;
+        WriteBytes(path, bytes);
+        return path;
+    }
+    std::unique_ptr<TFormPOIsDisplay> Open()
+    {
+        return std::make_unique<TFormPOIsDisplay>(
+            state, services,
+            [this](const QString &file, bool add) {
+                poi->ReadMyPOIS(file, nullptr, nullptr, add, false);
+                return poi->mijnPOInaam();
+            },
+            nullptr);
+    }
+    void Add(TFormPOIsDisplay &window, const QString &file)
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(file, 2);
+        window.Button2Click();
+        EXPECT_TRUE(dialogs.allConsumed());
+    }
+    QString Data(const QString &path) const { return PadDocCaption + path; }
+
+    QTemporaryDir dir;
+    FormVexaState state;
+    Services services;
+    POIsServices *poi = nullptr;
+};
+
+TEST_F(POIsOnMapTest, AddedFileIsCopiedWithItsIconAndPointListAndTheMapsTakeIt)
+{
+    const QString source = Source("Speed.OV2", kSpeed);
+    auto window = Open();
+    Add(*window, source);
+
+    EXPECT_EQ(window->Names(), QStringList{"Speed"});
+    EXPECT_EQ(ReadBytes(Data("DPPois/Speed/Speed.ov2")), kSpeed);
+    const QByteArray icon = ReadBytes(Data("DPPois/Speed/Speed.bmp"));
+    EXPECT_EQ(QImage::fromData(icon).size(), QSize(22, 22));
+    EXPECT_EQ(BitsPerPixel(icon), 24);
+    // A "|" cannot stand in a point line: the reader gives "_".
+    const PoiOverlay expected{"Speed", {{5237403, 488969, "Cam A"}, {-4000000, -12345, "Cam_B"}}};
+    EXPECT_EQ(ReadBytes(Data("DPPois/Speed.txt")), PoiOverlayBytes(expected));
+    EXPECT_EQ(ReadOverlayNameList(UserPoiOverlayList()), QStringList{"Speed"});
+    EXPECT_EQ(PoiFileSource("Speed"), source);
+    EXPECT_EQ(GetMyProfileInt("Dialog", "IndexPOI", 0), 2);
+    EXPECT_EQ(state.lblOverlaysChanged.Tag, 1);
+    EXPECT_EQ(poi->mijnPOInaam(), "Speed");
+
+    // Every map page's data carries the list.
+    TFormMaps form{1};
+    MaakDataBestand(state, form);
+    EXPECT_TRUE(state.PerTab[1].NewFileContent.contains(
+        "\r\n*****Speed\r\n52.37403|4.88969|Cam A|\r\n-40.00000|-0.12345|Cam_B|\r\n*_*_*end\r\n_____"))
+        << state.PerTab[1].NewFileContent.toStdString();
+}
+
+TEST_F(POIsOnMapTest, TheIconIsReducedTakenFromTheContainerOrTheDefault)
+{
+    const QByteArray red32 = Bitmap(44, QImage::Format_ARGB32, Qt::red);
+    const struct
+    {
+        const char *file;
+        QByteArray content;
+        QByteArray besideIcon; // "<stem>.bmp" beside the file
+        QColor expected;
+    } cases[] = {
+        {"Large.ov2", kSpeed, red32, Qt::red},
+        {"Plain.ov2", kSpeed, {}, DefaultPoiPicture().pixelColor(11, 11)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString source = Source(c.file, c.content);
+        if (!c.besideIcon.isEmpty())
+            WriteBytes(source.chopped(4) + ".bmp", c.besideIcon);
+        poi->ReadMyPOIS(source, nullptr, nullptr, true, false);
+        const QString name = PoiOverlayName(source);
+        const QByteArray icon = ReadBytes(Data("DPPois/" + name + "/" + name + ".bmp"));
+        EXPECT_EQ(BitsPerPixel(icon), 24);
+        const QImage picture = QImage::fromData(icon);
+        EXPECT_EQ(picture.size(), QSize(22, 22));
+        EXPECT_EQ(picture.pixelColor(11, 11), c.expected);
+    }
+
+    // A container's bitmap named after the file wins over the one beside it.
+    const QString container = dir.path() + "/poi/Cafes.vxp";
+    ASSERT_TRUE(WriteZipArchive(container, {{"Cafes.vxr", "488969|5237403|Cafe|0|\r\n"},
+                                            {"CAFES.bmp", Bitmap(22, QImage::Format_RGB888, Qt::blue)},
+                                            {"other.bmp", Bitmap(22, QImage::Format_RGB888, Qt::green)}}));
+    WriteBytes(dir.path() + "/poi/Cafes.bmp", red32);
+    poi->ReadMyPOIS(container, nullptr, nullptr, true, false);
+    EXPECT_EQ(poi->mijnPOInaam(), "Cafes");
+    EXPECT_EQ(QImage(Data("DPPois/Cafes/Cafes.bmp")).pixelColor(11, 11), QColor(Qt::blue));
+    EXPECT_TRUE(QFileInfo(Data("DPPois/Cafes/other.bmp")).isFile());
+    EXPECT_EQ(ReadOverlayNameList(UserPoiOverlayList()), (QStringList{"Large", "Plain", "Cafes"}));
+}
+
+TEST_F(POIsOnMapTest, ANameListedInOtherCaseIsReadAgainAndNotAdded)
+{
+    const QString source = Source("Speed.ov2", kSpeed);
+    auto window = Open();
+    Add(*window, source);
+    const QByteArray more = Ov2({{1, 2, "New"}});
+    WriteBytes(source, more);
+    QDir().mkpath(dir.path() + "/other");
+    const QString other = dir.path() + "/other/SPEED.ov2";
+    WriteBytes(other, Ov2({{3, 4, "Other"}}));
+    Add(*window, other);
+    EXPECT_EQ(window->Names(), QStringList{"Speed"});
+    EXPECT_EQ(ReadBytes(Data("DPPois/Speed/Speed.ov2")), more); // from its own source
+    EXPECT_EQ(ReadOverlayNameList(UserPoiOverlayList()), QStringList{"Speed"});
+}
+
+TEST_F(POIsOnMapTest, UpdateKeepsTheCopyWhenTheSourceVanishedOrCannotBeRead)
+{
+    const QString source = Source("Speed.ov2", kSpeed);
+    auto window = Open();
+    Add(*window, source);
+    const QByteArray list = ReadBytes(Data("DPPois/Speed.txt"));
+
+    QFile::remove(source);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("The file\r\n\r\n\"" + source + "\"\r\n\r\ncannot be found.", MsgBox::IdOk);
+        window->Button4Click();
+        EXPECT_TRUE(dialogs.allConsumed());
+    }
+    EXPECT_EQ(ReadBytes(Data("DPPois/Speed/Speed.ov2")), kSpeed);
+
+    // A source that is no POI file any more leaves the working copy alone.
+    WriteBytes(source, "\x07garbage that is no POI file");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answerAnyMessage(MsgBox::IdOk);
+        window->Button4Click();
+    }
+    EXPECT_EQ(poi->mijnPOInaam(), "");
+    EXPECT_EQ(ReadBytes(Data("DPPois/Speed/Speed.ov2")), kSpeed);
+    EXPECT_EQ(ReadBytes(Data("DPPois/Speed.txt")), list);
+    EXPECT_EQ(FolderEntries(Data("DPPois")), (QStringList{"Speed", "Speed.txt"}));
+}
+
+TEST_F(POIsOnMapTest, RemovingTheLastRowLeavesNothingInEitherSettingsStore)
+{
+    for (const int portable : {0, 1}) {
+        SCOPED_TRACE(portable);
+        RemovableDevice = portable;
+        const QString source = Source("Speed.ov2", kSpeed);
+        auto window = Open();
+        Add(*window, source);
+        ASSERT_EQ(PoiFileSource("Speed"), source);
+        window->ListBox1->setCurrentRow(0);
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("Are you sure you want to remove the selected points of interest?", MsgBox::IdYes);
+        window->Button3Click();
+        EXPECT_TRUE(window->Names().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(UserPoiOverlayList()));
+        EXPECT_FALSE(QFileInfo::exists(Data("DPPois/Speed.txt")));
+        EXPECT_FALSE(QFileInfo::exists(Data("DPPois/Speed")));
+        EXPECT_EQ(PoiFileSource("Speed"), "");
+        if (portable)
+            EXPECT_FALSE(ReadBytes(Data("Vexa.ini")).contains("POIsOnMap"));
+        else
+            EXPECT_FALSE(RegKeyExists("Software\\Vexa\\POIsOnMap\\Speed"));
+        EXPECT_FALSE(window->Button3->isEnabled());
+    }
+}
+
+} // namespace
