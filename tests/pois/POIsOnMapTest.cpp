@@ -6,6 +6,7 @@
 #include "ui/FormPOIsDisplay.h"
 
 #include "PageData.h"
+#include "ServicesFormats.h"
 #include "RouteFilesServices.h"
 
 #include "FormVexaState.h"
@@ -183,6 +184,53 @@ TEST_F(POIsOnMapTest, TheIconIsReducedTakenFromTheContainerOrTheDefault)
     EXPECT_EQ(QImage(Data("DPPois/Cafes/Cafes.bmp")).pixelColor(11, 11), QColor(Qt::blue));
     EXPECT_TRUE(QFileInfo(Data("DPPois/Cafes/other.bmp")).isFile());
     EXPECT_EQ(ReadOverlayNameList(UserPoiOverlayList()), (QStringList{"Large", "Plain", "Cafes"}));
+}
+
+// A Garmin POI file: the formats service reads it and writes its icon.
+class GarminFormats : public ServicesFormats
+{
+public:
+    QByteArray icon;
+    bool ImportGPI(const QString &, TListView *L1, TListView *L2, TFormMaps *) override
+    {
+        L1->Add().Caption = "488969|5237403|Fuel|0|";
+        L2->Add().Caption = "Fuel";
+        return true;
+    }
+    QByteArray ImportGPI_Bitmap(const QString &file) override
+    {
+        if (!icon.isEmpty())
+            WriteBytes(file.chopped(4) + ".bmp", icon);
+        return icon;
+    }
+};
+
+TEST_F(POIsOnMapTest, AGarminFileTakesTheIconItsReaderWritesOrTheDefault)
+{
+    auto formats = std::make_unique<GarminFormats>();
+    GarminFormats *garmin = formats.get();
+    services.Formats.replace(std::move(formats));
+    const struct
+    {
+        const char *file;
+        QByteArray icon;
+        QColor expected;
+    } cases[] = {
+        {"Fuel.gpi", Bitmap(30, QImage::Format_RGB32, Qt::green), Qt::green},
+        {"Bare.gpi", {}, DefaultPoiPicture().pixelColor(11, 11)},
+        {"Broken.gpi", "BM not a picture", DefaultPoiPicture().pixelColor(11, 11)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        garmin->icon = c.icon;
+        poi->ReadMyPOIS(Source(c.file, "garmin"), nullptr, nullptr, true, false);
+        const QString name = PoiOverlayName(c.file);
+        ASSERT_EQ(poi->mijnPOInaam(), name);
+        const QImage picture(Data("DPPois/" + name + "/" + name + ".bmp"));
+        EXPECT_EQ(picture.size(), QSize(22, 22));
+        EXPECT_EQ(picture.pixelColor(11, 11), c.expected);
+        EXPECT_EQ(ReadBytes(Data("DPPois/" + name + "/" + name + ".gpi")), "garmin");
+    }
 }
 
 TEST_F(POIsOnMapTest, ANameListedInOtherCaseIsReadAgainAndNotAdded)

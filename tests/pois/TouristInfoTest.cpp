@@ -212,6 +212,26 @@ TEST_F(TouristInfoTest, ASetThatCannotBeDownloadedPutsBackTheSettingsOfThisRun)
     EXPECT_EQ(window->CheckListBox1->item(1)->checkState(), Qt::Unchecked);
 }
 
+TEST_F(TouristInfoTest, CancelOnTheProgressPanelStopsBeforeAnyCopy)
+{
+    class CancellingMainWindow : public ServicesMainWindow
+    {
+    public:
+        bool ProgressPanelCancelled() override { return true; }
+    };
+    services.MainWindow.replace(std::make_unique<CancellingMainWindow>());
+    ServeArdennes();
+    auto window = Open();
+    ScriptedDialogs dialogs;
+    ChooseMap(dialogs);
+    window->Button1Click();
+    EXPECT_TRUE(dialogs.allConsumed());
+    EXPECT_NE(window->result(), QDialog::Accepted);
+    EXPECT_FALSE(drives.exists('E', "Western_Europe/Castles.ov2"));
+    EXPECT_EQ(Settings(), kSettings);
+    EXPECT_TRUE(server.requestsFor("/tim/Ardennes.tiz").isEmpty());
+}
+
 TEST_F(TouristInfoTest, AnInstalledSetIsReplacedOnYesAndKeptOnNo)
 {
     ServeArdennes();

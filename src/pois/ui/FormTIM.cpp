@@ -365,14 +365,27 @@ void TFormTIM::Button1Click()
     // first set ever installed, so later sets and sounds stay.
     const bool snapshotTaken = hasSettings && FetchFromDevice(cfg, snapshot);
 
-    bool failed = false, copyFailed = false;
+    bool failed = false, stopped = false;
     int downloaded = 0;
     QString summary = QStringLiteral("\r\n\r\n(");
     {
         ProcessMessagesPause pause;
         TouristInfoWarnings().Clear();
+        // Escape in this window or the panel's Cancel stops the run as a
+        // failed copy would.
+        ESC_Onderbreken(nullptr);
+        main.ResetProgressPanelCancel();
+        main.ShowProgressPanel(this, TimText("Strings", "S60", "Downloading and installing. Please wait."),
+                               int(sets.size()));
+        const auto cancelled = [this, &main] { return ESC_Onderbreken(this) || main.ProgressPanelCancelled(); };
         for (const QString &set : sets) {
             QListWidgetItem *item = CheckListBox1->findItems(set, Qt::MatchExactly).value(0);
+            if (cancelled()) {
+                failed = stopped = true;
+                break;
+            }
+            main.SetProgressPanelItem(set);
+            main.StepProgressPanel();
             if (!Download(set)) {
                 main.ShowHourglass(false);
                 myMessageBox(TimText("Strings", "S82", "Cannot download data from internet!") +
@@ -408,6 +421,7 @@ void TFormTIM::Button1Click()
                                       "This file name already exists on your TomTom.__Do you want to replace the "
                                       "file?"),
                                  MsgBox::YesNo | MsgBox::IconQuestion) != MsgBox::IdYes) {
+                    main.HideProgressPanel();
                     QFile::remove(snapshot);
                     return;
                 }
@@ -420,6 +434,10 @@ void TFormTIM::Button1Click()
             ProgressBar1->show();
             for (const QString &file : extracted) {
                 QCoreApplication::processEvents();
+                if (cancelled()) {
+                    failed = stopped = true;
+                    break;
+                }
                 const QString name = QFileInfo(file).fileName();
                 const QString target = (TimEndsWith(name, ".itn") ? ItineraryFolder() : mapFolder) + name;
                 if (!CopyToDevice(file, target)) {
@@ -431,7 +449,7 @@ void TFormTIM::Button1Click()
                                  MsgBox::IconInformation);
                     if (item)
                         item->setCheckState(Qt::Unchecked);
-                    failed = copyFailed = true;
+                    failed = stopped = true;
                     break;
                 }
                 if (TimEndsWith(name, ".ov2"))
@@ -439,12 +457,13 @@ void TFormTIM::Button1Click()
                 QFile::remove(file);
                 ProgressBar1->setValue(ProgressBar1->value() + 1);
             }
-            if (copyFailed)
+            if (stopped)
                 break; // no further set
         }
+        main.HideProgressPanel();
         services_.Planning->RemoveTIMFiles();
     }
-    if (!copyFailed) {
+    if (!stopped) {
         InstallWarnings(mapFolder);
         main.ShowHourglass(false);
         if (downloaded > 0)
