@@ -23,10 +23,12 @@
 #include "TestFiles.h"
 
 #include <QBuffer>
+#include <QCheckBox>
 #include <QDir>
 #include <QImage>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -302,6 +304,41 @@ TEST_F(POIsOnMapTest, RemovingTheLastRowLeavesNothingInEitherSettingsStore)
             EXPECT_FALSE(RegKeyExists("Software\\Vexa\\POIsOnMap\\Speed"));
         EXPECT_FALSE(window->Button3->isEnabled());
     }
+}
+
+TEST_F(POIsOnMapTest, ClusteringIsStoredOnCloseAndTheSwitchFollowsThePreferences)
+{
+    WriteMyProfileString("Main", "UseClusters", "0");
+    WriteMyProfileString("Main", "ClusterDensity", "3");
+    WriteMyProfileString("Options", "MPOIsDisplay", "1");
+    {
+        auto window = Open();
+        EXPECT_FALSE(window->CheckBox1->isChecked());
+        EXPECT_FALSE(window->CheckBox2->isEnabled());
+        window->Button6Click(); // Default
+        EXPECT_TRUE(window->CheckBox1->isChecked());
+        EXPECT_EQ(window->ScrollBar1->value(), 8);
+        window->CheckBox25->setChecked(false);
+        window->Button1Click();
+    }
+    EXPECT_EQ(GetMyProfileString("Main", "UseClusters", ""), "1");
+    EXPECT_EQ(GetMyProfileString("Main", "ShowClusters", ""), "0");
+    EXPECT_EQ(GetMyProfileString("Main", "ClusterDensity", ""), "8");
+    EXPECT_EQ(GetMyProfileString("Options", "MPOIsDisplay", ""), "0");
+    EXPECT_EQ(state.lblOverlaysChanged.Tag, 1);
+
+    // Inside the Preferences dialog its own switch follows; the setting is
+    // left to that dialog.
+    state.BezigMetVoorkeuren = 1;
+    QCheckBox preferences;
+    preferences.setChecked(true);
+    TFormPOIsDisplay window(
+        state, services, [](const QString &, bool) { return QString(); }, &preferences);
+    EXPECT_TRUE(window.CheckBox25->isChecked());
+    window.CheckBox25->setChecked(false);
+    EXPECT_FALSE(preferences.isChecked());
+    window.Button1Click();
+    EXPECT_EQ(GetMyProfileString("Options", "MPOIsDisplay", ""), "0");
 }
 
 } // namespace
