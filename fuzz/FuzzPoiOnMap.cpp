@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     services.RouteFiles.replace(std::make_unique<RouteFilesServices>(state, services));
     QStringList names, points;
     const QString name = ReadPoiFileForMaps(state, services, in, &names, &points, true, false);
-    const QStringList left = QDir(OverlayPoisFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList left =
+        QDir(OverlayPoisFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     if (name.isEmpty()) {
         if (!left.isEmpty())
             std::abort();

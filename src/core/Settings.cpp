@@ -1,4 +1,5 @@
 #include "Settings.h"
+#include "SettingsSections.h"
 
 #include "AppGlobals.h"
 #include "PrivateProfile.h"

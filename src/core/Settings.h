@@ -21,11 +21,6 @@ QString GetMyProfileString(const QString &section, const QString &key, const QSt
 // empty entry in "Vexa.ini".
 bool WriteMyProfileString(const QString &section, const QString &key, const QString &value);
 
-// Removes the whole section with its settings from the store in use (the
-// registry key with its values, or the section of "Vexa.ini"); true when it
-// is gone.
-bool EraseMyProfileSection(const QString &section);
-
 // Whether a name (a menu item's, taken from a server's archive) can be a
 // settings key: not blank, no line break, no "=" and no leading "[" (such a
 // key would not read back as one entry).

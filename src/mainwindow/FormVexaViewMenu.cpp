@@ -107,9 +107,10 @@ void TFormVexa::ConnectViewMenuAndOtherCommands()
                     [this, handler](QObject *item) { ((*overlayMenus_).*handler)(item); });
     }
     action("M_Extra_Overlays_Gas_All")->setCheckable(true);
-    for (const char *name : {"M_Extra_Overlays_POI", "M_Extra_Overlays_Hotels", "M_Extra_Overlays_Gas_Cheap", "M_Extra_Overlays_Gas_All",
-                             "M_Extra_Overlays_Closed", "M_Extra_Overlays_Prohibited", "M_Extra_Overlays_Routes",
-                             "M_Extra_Overlays_RoutesWithPreview", "M_Extra_Overlays_Passes"}) {
+    for (const char *name :
+         {"M_Extra_Overlays_POI", "M_Extra_Overlays_Hotels", "M_Extra_Overlays_Gas_Cheap",
+          "M_Extra_Overlays_Gas_All", "M_Extra_Overlays_Closed", "M_Extra_Overlays_Prohibited",
+          "M_Extra_Overlays_Routes", "M_Extra_Overlays_RoutesWithPreview", "M_Extra_Overlays_Passes"}) {
         action(name)->setEnabled(true);
         MarkBuilt(action(name));
     }

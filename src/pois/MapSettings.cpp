@@ -251,12 +251,13 @@ void ReplaceOrAddMyPOIWarnings()
     RouteSoundWarnings().Merge(kWarningRecordEnd);
 }
 
-QStringList MapFoldersOnNavigator(ServicesNavigator &navigator, const FormVexaState &state, const QString &disk)
+QStringList MapFoldersOnNavigator(ServicesNavigator &navigator, const FormVexaState &state,
+                                  const QString &disk)
 {
     QStringList maps;
     if (disk == u"PDA") {
-        const QStringList names =
-            navigator.PDA_ListFilesInDir(state.StorageCardPOI, QStringLiteral("[]")).split(u';', Qt::SkipEmptyParts);
+        const QStringList names = navigator.PDA_ListFilesInDir(state.StorageCardPOI, QStringLiteral("[]"))
+                                      .split(u';', Qt::SkipEmptyParts);
         for (const QString &name : names)
             if (navigator.PDA_FileExists(state.StorageCardPOI + name + QStringLiteral("\\cline.dat")))
                 maps.append(name);
@@ -269,7 +270,9 @@ QStringList MapFoldersOnNavigator(ServicesNavigator &navigator, const FormVexaSt
         if (folder.isSymLink())
             continue;
         // Names on the drive are matched without regard to case.
-        if (!QDir(folder.filePath()).entryList({QStringLiteral("cline.dat")}, QDir::Files | QDir::NoSymLinks).isEmpty())
+        if (!QDir(folder.filePath())
+                 .entryList({QStringLiteral("cline.dat")}, QDir::Files | QDir::NoSymLinks)
+                 .isEmpty())
             maps.append(folder.fileName());
     }
     return maps;

@@ -65,7 +65,8 @@ bool SerialNumberIsK4(ServicesNavigator &navigator, const QString &token);
 // The map folders of a TomTom: on a drive ("E:") the folders of its root
 // that hold "cline.dat" (any case; links passed over), on the handheld
 // ("PDA") those of StorageCardPOI; by name.
-QStringList MapFoldersOnNavigator(ServicesNavigator &navigator, const FormVexaState &state, const QString &disk);
+QStringList MapFoldersOnNavigator(ServicesNavigator &navigator, const FormVexaState &state,
+                                  const QString &disk);
 
 // How many bytes the record beginning at start takes (a record cut short by
 // the end takes what is left).

@@ -9,6 +9,7 @@
 #include "OverlayFiles.h"
 #include "SafeFile.h"
 #include "Settings.h"
+#include "SettingsSections.h"
 #include "ZipArchive.h"
 
 #include <QBuffer>
@@ -65,10 +66,10 @@ QImage UnpackPoiContainerBitmaps(const QString &container, const QString &folder
 // The icon as the maps take it: 22 by 22 pixels, 24 bits a pixel.
 QByteArray PoiOverlayIconBytes(const QImage &picture)
 {
-    const QImage icon = PoiIcon24Bit(picture)
-                            .scaled(kPoiOverlayIconSize, kPoiOverlayIconSize, Qt::IgnoreAspectRatio,
-                                    Qt::SmoothTransformation)
-                            .convertToFormat(QImage::Format_RGB888);
+    const QImage icon =
+        PoiIcon24Bit(picture)
+            .scaled(kPoiOverlayIconSize, kPoiOverlayIconSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGB888);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -101,9 +102,14 @@ PoiOverlay PoiOverlayOfPoints(const QString &name, const QStringList &points)
 // when the staged one cannot take its place.
 bool SwapPoiFolder(const QString &staged, const QString &folder)
 {
-    const QString old = folder + QStringLiteral(".old");
-    QDir(old).removeRecursively();
-    QFile::remove(old);
+    // The old folder steps aside under a name no overlay can have.
+    QString old;
+    {
+        QTemporaryDir aside(QFileInfo(folder).path() + QStringLiteral("/.old-XXXXXX"));
+        if (!aside.isValid())
+            return false;
+        old = aside.path();
+    }
     const bool hadOld = QFileInfo::exists(folder) || QFileInfo(folder).isSymLink();
     if (hadOld && !QDir().rename(folder, old))
         return false;
@@ -121,8 +127,8 @@ bool SwapPoiFolder(const QString &staged, const QString &folder)
 
 } // namespace
 
-QString ReadPoiFileForMaps(FormVexaState &state, Services &services, const QString &poiFile, QStringList *names,
-                           QStringList *points, bool addToList, bool touristInformation)
+QString ReadPoiFileForMaps(FormVexaState &state, Services &services, const QString &poiFile,
+                           QStringList *names, QStringList *points, bool addToList, bool touristInformation)
 {
     const QString name = PoiOverlayName(poiFile);
     const QString ending = poiFile.right(4).toLower();
@@ -158,7 +164,8 @@ QString ReadPoiFileForMaps(FormVexaState &state, Services &services, const QStri
     if (icon.isNull())
         icon = DefaultPoiPicture();
     const QByteArray iconBytes = PoiOverlayIconBytes(icon);
-    if (iconBytes.isEmpty() || !platform::WriteFileAtomically(staged + name + QStringLiteral(".bmp"), iconBytes))
+    if (iconBytes.isEmpty() ||
+        !platform::WriteFileAtomically(staged + name + QStringLiteral(".bmp"), iconBytes))
         return {};
 
     QStringList readNames, readPoints;

@@ -24,8 +24,8 @@ inline constexpr int kPoiOverlayIconSize = 22;
 // overlay name, empty when the file could not be read; then nothing changed
 // in the data folder. On success the main window's lblOptionsChanged and
 // lblOverlaysChanged get Tag 1.
-QString ReadPoiFileForMaps(FormVexaState &state, Services &services, const QString &poiFile, QStringList *names,
-                           QStringList *points, bool addToList, bool touristInformation);
+QString ReadPoiFileForMaps(FormVexaState &state, Services &services, const QString &poiFile,
+                           QStringList *names, QStringList *points, bool addToList, bool touristInformation);
 
 // Takes a listed POI file off the maps: its point list, its folder with the
 // copy and icons, its line in "DPPois.vxa" (the file deleted when no line is

@@ -169,11 +169,12 @@ bool POIsServices::RunTTHOME(const QString &argument)
     return ::RunTTHOME(argument) != 0;
 }
 
-void POIsServices::ReadMyPOIS(const QString &poiFile, QWidget *listBox1, QWidget *listBox2, bool addToUserList,
-                              bool touristInformation)
+void POIsServices::ReadMyPOIS(const QString &poiFile, QWidget *listBox1, QWidget *listBox2,
+                              bool addToUserList, bool touristInformation)
 {
     QStringList names, points;
-    mijnPOInaam_ = ReadPoiFileForMaps(state_, services_, poiFile, &names, &points, addToUserList, touristInformation);
+    mijnPOInaam_ =
+        ReadPoiFileForMaps(state_, services_, poiFile, &names, &points, addToUserList, touristInformation);
     if (auto *list = qobject_cast<QListWidget *>(listBox1)) {
         list->clear();
         list->addItems(names);
@@ -207,12 +208,14 @@ void POIsServices::ShowFormPOIsDisplay()
             ReadMyPOIS(file, nullptr, nullptr, addToList, false);
             return mijnPOInaam_;
         },
-        preferencesSwitch, qobject_cast<QWidget *>(services_.MainWindow->Component(QStringLiteral("FormVexa"))));
+        preferencesSwitch,
+        qobject_cast<QWidget *>(services_.MainWindow->Component(QStringLiteral("FormVexa"))));
     ShowModal(dialog);
 }
 
 void POIsServices::ShowFormTIM()
 {
-    TFormTIM dialog(state_, services_, timFiles_, qobject_cast<QWidget *>(services_.MainWindow->Component(QStringLiteral("FormVexa"))));
+    TFormTIM dialog(state_, services_, timFiles_,
+                    qobject_cast<QWidget *>(services_.MainWindow->Component(QStringLiteral("FormVexa"))));
     ShowModal(dialog);
 }

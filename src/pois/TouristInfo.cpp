@@ -75,5 +75,6 @@ QStringList ParseTouristInfoMarker(const QByteArray &bytes)
 QByteArray TouristInfoWarning(const QString &poiFileName)
 {
     const QString name = QFileInfo(poiFileName).fileName();
-    return QByteArray::fromHex("020a") + GetTeleAtlasID(StringZonderAccenten(name.left(name.size() - 4), true));
+    return QByteArray::fromHex("020a") +
+           GetTeleAtlasID(StringZonderAccenten(name.left(name.size() - 4), true));
 }

@@ -458,10 +458,10 @@ TEST_F(ViewMenuCommandsTest, OverlayItemsStayDisabledUntilTheirPartsAreBuilt)
     // The server overlays and the itineraries and alpine passes windows are
     // built; All, Entrance prohibited and the alpine passes show once the
     // overlay set-up asks for them.
-    for (const char *name : {"M_Extra_Overlays_POI", "M_Extra_Overlays_Hotels", "M_Extra_Overlays_Gas_Cheap",
-                             "M_Extra_Overlays_Gas_All", "M_Extra_Overlays_Closed", "M_Extra_Overlays_Prohibited",
-                             "M_Extra_Overlays_Routes", "M_Extra_Overlays_RoutesWithPreview",
-                             "M_Extra_Overlays_Passes"}) {
+    for (const char *name :
+         {"M_Extra_Overlays_POI", "M_Extra_Overlays_Hotels", "M_Extra_Overlays_Gas_Cheap",
+          "M_Extra_Overlays_Gas_All", "M_Extra_Overlays_Closed", "M_Extra_Overlays_Prohibited",
+          "M_Extra_Overlays_Routes", "M_Extra_Overlays_RoutesWithPreview", "M_Extra_Overlays_Passes"}) {
         EXPECT_TRUE(IsBuiltCommand(Item(name))) << name;
         EXPECT_EQ(Item(name)->isEnabled(), Item(name)->isVisible()) << name;
     }

@@ -6,8 +6,8 @@
 #include "ui/FormPOIsDisplay.h"
 
 #include "PageData.h"
-#include "ServicesFormats.h"
 #include "RouteFilesServices.h"
+#include "ServicesFormats.h"
 
 #include "FormVexaState.h"
 #include "PoiIconCopies.h"
@@ -291,7 +291,8 @@ TEST_F(POIsOnMapTest, RemovingTheLastRowLeavesNothingInEitherSettingsStore)
         ASSERT_EQ(PoiFileSource("Speed"), source);
         window->ListBox1->setCurrentRow(0);
         ScriptedDialogs dialogs;
-        dialogs.expectMessage("Are you sure you want to remove the selected points of interest?", MsgBox::IdYes);
+        dialogs.expectMessage("Are you sure you want to remove the selected points of interest?",
+                              MsgBox::IdYes);
         window->Button3Click();
         EXPECT_TRUE(window->Names().isEmpty());
         EXPECT_FALSE(QFileInfo::exists(UserPoiOverlayList()));

@@ -3,13 +3,14 @@
 // run's own snapshot put back after a failure), an installed set replaced or
 // kept, hostile archive entries, the devices that take no set, removing, and
 // the preview through the main window's command.
+#include "TouristInfo.h"
 #include "MapSettings.h"
 #include "POIsServices.h"
-#include "TouristInfo.h"
 #include "ui/FormTIM.h"
 
 #include "ChosenNavigator.h"
 #include "SimulatedDrives.h"
+#include "SimulatedHandheld.h"
 
 #include "DriveTable.h"
 #include "FormVexaState.h"
@@ -87,8 +88,8 @@ protected:
         drives.file('E', "Western_Europe/MapSettingsTIM.old", kFirstEver);
         drives.folder('E', "ITN");
         drives.file('E', "Music/song.ogg", "la");
-        auto n = std::make_unique<ChosenNavigator>(state, services,
-                                                   std::make_unique<FolderPortableBackend>(dir.path() + "/mtp"));
+        auto n = std::make_unique<ChosenNavigator>(
+            state, services, std::make_unique<FolderPortableBackend>(dir.path() + "/mtp"));
         navigator = n.get();
         n->token = "E:";
         services.Navigator.replace(std::move(n));
@@ -148,7 +149,8 @@ TEST_F(TouristInfoTest, InstallsTheSetOnTheChosenMapWithItsWarnings)
     QFile::remove(OnDrive("Western_Europe/MapSettingsTIM.old"));
     auto window = Open();
     ScriptedDialogs dialogs;
-    ChooseMap(dialogs).expectMessage("The file has been copied to your TomTom!\r\n\r\n(Ardennes)", MsgBox::IdOk);
+    ChooseMap(dialogs).expectMessage("The file has been copied to your TomTom!\r\n\r\n(Ardennes)",
+                                     MsgBox::IdOk);
     window->Button1Click();
     EXPECT_TRUE(dialogs.allConsumed());
     EXPECT_EQ(window->result(), QDialog::Accepted);
@@ -178,7 +180,8 @@ TEST_F(TouristInfoTest, WarningsFollowTheNamesAndASetWithoutPOIsLeavesTheSetting
     for (const auto &c : cases) {
         SCOPED_TRACE(c.poiFile);
         drives.file('E', "Western_Europe/MapSettings.cfg", kSettings);
-        QList<QPair<QString, QByteArray>> entries{{c.set + ".itn", "1|2|A|0|\r\n"}, {c.set + ".tim", "x\r\n"}};
+        QList<QPair<QString, QByteArray>> entries{{c.set + ".itn", "1|2|A|0|\r\n"},
+                                                  {c.set + ".tim", "x\r\n"}};
         if (*c.poiFile)
             entries.append({QString::fromUtf8(c.poiFile), "\x02pois"});
         Serve(c.set, entries);
@@ -283,8 +286,9 @@ TEST_F(TouristInfoTest, AppsAndDrivesWithoutAMapTakeNoSet)
         navigator->token = token;
         auto window = Open();
         ScriptedDialogs dialogs;
-        dialogs.expectMessage("This set of Tourist Information is not valid for the device!\r\n\r\n(Ardennes.tiz)",
-                              MsgBox::IdOk);
+        dialogs.expectMessage(
+            "This set of Tourist Information is not valid for the device!\r\n\r\n(Ardennes.tiz)",
+            MsgBox::IdOk);
         window->Button1Click();
         EXPECT_TRUE(dialogs.allConsumed());
     }
@@ -329,6 +333,46 @@ TEST_F(TouristInfoTest, RemovePageListsInstalledSetsAndDeletesWhatTheirMarkersNa
     EXPECT_EQ(Settings(), kSettings); // the warnings stay
 }
 
+TEST_F(TouristInfoTest, TheHandheldTakesAndGivesBackASet)
+{
+    SimulatedHandheld handheld;
+    handheld.addFile("\\Storage Card\\Europe\\cline.dat", "map");
+    handheld.addFile("\\Storage Card\\Europe\\MapSettings.cfg", kSettings);
+    handheld.addFolder("\\Storage Card\\ITN");
+    state.StorageCardPOI = "\\Storage Card\\";
+    state.StorageCardITN = "\\Storage Card\\ITN\\";
+    navigator->token = "PDA";
+    ServeArdennes();
+    auto window = Open();
+    {
+        ScriptedDialogs dialogs;
+        ChooseMap(dialogs).expectMessage("(Ardennes)", MsgBox::IdOk);
+        window->Button1Click();
+        EXPECT_TRUE(dialogs.allConsumed());
+    }
+    const auto onHandheld = [&](const char *path) {
+        return ReadBytes(handheld.local(QString::fromUtf8(path)));
+    };
+    EXPECT_EQ(onHandheld("\\Storage Card\\Europe\\Castles.ov2"), "\x02pois");
+    EXPECT_EQ(onHandheld("\\Storage Card\\ITN\\Tour.itn"), "1|2|A|0|\r\n");
+    EXPECT_EQ(onHandheld("\\Storage Card\\Europe\\MapSettingsTIM.old"), kSettings);
+    EXPECT_EQ(onHandheld("\\Storage Card\\Europe\\MapSettings.cfg"),
+              "head" + Hex("08fe10") + Record("Castles") + kOlder + Hex("0700") + "tail");
+
+    auto remover = Open();
+    remover->TabSheet2Show();
+    ASSERT_EQ(remover->CheckListBox2->count(), 1);
+    EXPECT_EQ(remover->CheckListBox2->item(0)->text(), "Ardennes (Europe)");
+    remover->CheckListBox2->item(0)->setCheckState(Qt::Checked);
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage("Are you sure you want to delete the selected file?", MsgBox::IdYes);
+    remover->Button3Click();
+    EXPECT_TRUE(dialogs.allConsumed());
+    for (const char *gone : {"\\Storage Card\\Europe\\Castles.ov2", "\\Storage Card\\ITN\\Tour.itn",
+                             "\\Storage Card\\Europe\\Ardennes.tim"})
+        EXPECT_FALSE(QFileInfo::exists(handheld.local(QString::fromUtf8(gone)))) << gone;
+}
+
 TEST_F(TouristInfoTest, PreviewOpensTheSetsRouteInAPreviewTabWithItsPOIs)
 {
     ServeArdennes();
@@ -366,8 +410,9 @@ TEST_F(TouristInfoTest, PreviewOpensTheSetsRouteInAPreviewTabWithItsPOIs)
     M_Extra_TIMClick(state, services);
     EXPECT_TRUE(dialogs.allConsumed());
     const QString staging = PadDocCaption + "TIMtmp/Ardennes/";
-    EXPECT_EQ(poi->TIMBestanden(), (QStringList{staging + "Castles.ov2", staging + "Castles.bmp", staging + "Tour.itn",
-                                                staging + "Ardennes.tim", PadDocCaption + "TIMtmp/Ardennes.tiz"}));
+    EXPECT_EQ(poi->TIMBestanden(),
+              (QStringList{staging + "Castles.ov2", staging + "Castles.bmp", staging + "Tour.itn",
+                           staging + "Ardennes.tim", PadDocCaption + "TIMtmp/Ardennes.tiz"}));
     EXPECT_EQ(services.RouteFiles->calls, QStringList{"BestandOpenenInTab(" + staging + "Tour.itn)"});
     EXPECT_EQ(preview.lblPreview.Tag, 1);
     EXPECT_EQ(ReadOverlayNameList(TouristInfoPoiOverlayList()), QStringList{"Castles"});

@@ -62,12 +62,12 @@ TFormPOIsDisplay::TFormPOIsDisplay(FormVexaState &state, Services &services, Rea
     Button1 = PlaceCaptioned<QPushButton>(this, "Button1", QStringLiteral("Close"), 276, 193, 86, 25);
     auto *bevel = PlaceChild<QFrame>(this, "Bevel1", 8, 228, 354, 2);
     bevel->setFrameShape(QFrame::HLine);
-    CheckBox25 = PlaceCaptioned<QCheckBox>(this, "CheckBox25", QStringLiteral("Always &display POI files on map"),
-                                           8, 240, 354, 20);
-    CheckBox1 = PlaceCaptioned<QCheckBox>(this, "CheckBox1",
-                                          QStringLiteral("&Cluster POIs for better performance"), 8, 266, 354, 20);
-    CheckBox2 =
-        PlaceCaptioned<QCheckBox>(this, "CheckBox2", QStringLiteral("&Make clusters visible"), 24, 292, 338, 20);
+    CheckBox25 = PlaceCaptioned<QCheckBox>(
+        this, "CheckBox25", QStringLiteral("Always &display POI files on map"), 8, 240, 354, 20);
+    CheckBox1 = PlaceCaptioned<QCheckBox>(
+        this, "CheckBox1", QStringLiteral("&Cluster POIs for better performance"), 8, 266, 354, 20);
+    CheckBox2 = PlaceCaptioned<QCheckBox>(this, "CheckBox2", QStringLiteral("&Make clusters visible"), 24,
+                                          292, 338, 20);
     auto *density = PlaceLabel(this, "Label2", QStringLiteral("&Density:"), 24, 322, 80);
     ScrollBar1 = PlaceChild<QScrollBar>(this, "ScrollBar1", 110, 320, 252, 17);
     ScrollBar1->setOrientation(Qt::Horizontal);
@@ -86,8 +86,10 @@ TFormPOIsDisplay::TFormPOIsDisplay(FormVexaState &state, Services &services, Rea
     if (fromPreferences_ && preferencesSwitch_)
         CheckBox25->setChecked(preferencesSwitch_->isChecked());
     else
-        CheckBox25->setChecked(GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("MPOIsDisplay"), 1) == 1);
-    CheckBox25->setText(GetText(QStringLiteral("FormOptions"), QStringLiteral("CheckBox25"), CheckBox25->text()));
+        CheckBox25->setChecked(
+            GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("MPOIsDisplay"), 1) == 1);
+    CheckBox25->setText(
+        GetText(QStringLiteral("FormOptions"), QStringLiteral("CheckBox25"), CheckBox25->text()));
     Button3->setEnabled(false);
     services_.MainWindow->ShowHourglass(false);
 
@@ -155,20 +157,22 @@ bool TFormPOIsDisplay::eventFilter(QObject *watched, QEvent *event)
 void TFormPOIsDisplay::Button2Click()
 {
     FileDialogRequest request;
-    request.filter = DisplayText("strings", "S28__",
-                          "Vexa POI Files|*.vxp|TomTom POI Files|*.ov2|Garmin POI Files|*.gpi|All Files|*.vxp;*.ov2;*.gpi");
-    const int fallback = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("VexaFileTypeDefault"), 1) == 1
-                             ? 1
-                             : (services_.Navigator->CurrentGarminMode() == 1 ? 3 : 2);
+    request.filter = DisplayText(
+        "strings", "S28__",
+        "Vexa POI Files|*.vxp|TomTom POI Files|*.ov2|Garmin POI Files|*.gpi|All Files|*.vxp;*.ov2;*.gpi");
+    const int fallback =
+        GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("VexaFileTypeDefault"), 1) == 1
+            ? 1
+            : (services_.Navigator->CurrentGarminMode() == 1 ? 3 : 2);
     request.filterIndex = GetMyProfileInt(QStringLiteral("Dialog"), QStringLiteral("IndexPOI"), fallback);
     const FileDialogAnswer answer = ShowFileDialog(request);
     if (!answer.chosen())
         return;
-    WriteMyProfileString(QStringLiteral("Dialog"), QStringLiteral("IndexPOI"), QString::number(answer.filterIndex));
+    WriteMyProfileString(QStringLiteral("Dialog"), QStringLiteral("IndexPOI"),
+                         QString::number(answer.filterIndex));
     const QString file = answer.path();
     const QString ending = file.right(4).toLower();
-    if (!QFileInfo(file).isFile() ||
-        (ending != u".vxp" && ending != u".ov2" && ending != u".gpi"))
+    if (!QFileInfo(file).isFile() || (ending != u".vxp" && ending != u".ov2" && ending != u".gpi"))
         return;
     const QString name = PoiOverlayName(file);
     for (int row = 0; row < ListBox1->count(); ++row) {
@@ -206,7 +210,8 @@ void TFormPOIsDisplay::Button3Click()
     QListWidgetItem *row = ListBox1->currentItem();
     if (!row || !row->isSelected())
         return;
-    if (myMessageBox(DisplayText("Questions", "Q3_", "Are you sure you want to remove the selected points of interest?"),
+    if (myMessageBox(DisplayText("Questions", "Q3_",
+                                 "Are you sure you want to remove the selected points of interest?"),
                      MsgBox::YesNo | MsgBox::IconQuestion) != MsgBox::IdYes)
         return;
     services_.MainWindow->ShowHourglass(true);
@@ -250,6 +255,7 @@ void TFormPOIsDisplay::done(int result)
                          CheckBox1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     WriteMyProfileString(kDisplayMain, QStringLiteral("ShowClusters"),
                          CheckBox2->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    WriteMyProfileString(kDisplayMain, QStringLiteral("ClusterDensity"), QString::number(ScrollBar1->value()));
+    WriteMyProfileString(kDisplayMain, QStringLiteral("ClusterDensity"),
+                         QString::number(ScrollBar1->value()));
     QDialog::done(result);
 }

@@ -25,8 +25,8 @@ public:
     // the name read, empty on failure. preferencesSwitch: the Preferences
     // dialog's own display switch when it opened this window.
     using Reader = std::function<QString(const QString &file, bool addToList)>;
-    TFormPOIsDisplay(FormVexaState &state, Services &services, Reader readPoiFile, QCheckBox *preferencesSwitch,
-                     QWidget *parent = nullptr);
+    TFormPOIsDisplay(FormVexaState &state, Services &services, Reader readPoiFile,
+                     QCheckBox *preferencesSwitch, QWidget *parent = nullptr);
 
     QListWidget *ListBox1;
     QPushButton *Button1, *Button2, *Button3, *Button4, *Button5, *Button6;

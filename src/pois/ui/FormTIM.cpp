@@ -109,10 +109,11 @@ TFormTIM::TFormTIM(FormVexaState &state, Services &services, QStringList &files,
     auto *panel = PlaceChild<QLabel>(this, "Panel1", 0, 0, 420, 56);
     panel->setAutoFillBackground(true);
     panel->setStyleSheet(QStringLiteral("background: white;"));
-    auto *intro = PlaceLabel(this, "Label4",
-                             QStringLiteral("This Tourist Information Manager will provide you with interesting "
-                                            "information on your trips."),
-                             12, 8, 396, 40);
+    auto *intro =
+        PlaceLabel(this, "Label4",
+                   QStringLiteral("This Tourist Information Manager will provide you with interesting "
+                                  "information on your trips."),
+                   12, 8, 396, 40);
     QFont bold = intro->font();
     bold.setBold(true);
     intro->setFont(bold);
@@ -140,16 +141,18 @@ TFormTIM::TFormTIM(FormVexaState &state, Services &services, QStringList &files,
     auto checkPage = [](QWidget *sheet, const char *label, const QString &text, const char *list,
                         const char *bar, const char *ok, const char *cancel) {
         auto *caption = PlaceLabel(sheet, label, text, 8, 8, 380, 34);
-        CheckPage page{PlaceChild<QListWidget>(sheet, list, 8, 46, 380, 200),
-                       PlaceChild<QProgressBar>(sheet, bar, 8, 254, 380, 16),
-                       PlaceCaptioned<QPushButton>(sheet, ok, QStringLiteral("OK"), 232, 280, 75, 25),
-                       PlaceCaptioned<QPushButton>(sheet, cancel, QStringLiteral("Cancel"), 313, 280, 75, 25)};
+        CheckPage page{
+            PlaceChild<QListWidget>(sheet, list, 8, 46, 380, 200),
+            PlaceChild<QProgressBar>(sheet, bar, 8, 254, 380, 16),
+            PlaceCaptioned<QPushButton>(sheet, ok, QStringLiteral("OK"), 232, 280, 75, 25),
+            PlaceCaptioned<QPushButton>(sheet, cancel, QStringLiteral("Cancel"), 313, 280, 75, 25)};
         caption->setBuddy(page.list);
         return page;
     };
     const CheckPage install = checkPage(
         TabSheet1, "Label1",
-        QStringLiteral("&Select the trip(s) with tourist information that you want to install on your TomTom device:"),
+        QStringLiteral(
+            "&Select the trip(s) with tourist information that you want to install on your TomTom device:"),
         "CheckListBox1", "ProgressBar1", "Button1", "Button2");
     CheckListBox1 = install.list;
     ProgressBar1 = install.bar;
@@ -157,7 +160,8 @@ TFormTIM::TFormTIM(FormVexaState &state, Services &services, QStringList &files,
     Button2 = install.cancel;
     const CheckPage remove = checkPage(
         TabSheet2, "Label2",
-        QStringLiteral("&Select the trip(s) with tourist information that you want to remove from your TomTom device:"),
+        QStringLiteral(
+            "&Select the trip(s) with tourist information that you want to remove from your TomTom device:"),
         "CheckListBox2", "ProgressBar2", "Button3", "Button4");
     CheckListBox2 = remove.list;
     ProgressBar2 = remove.bar;
@@ -166,7 +170,8 @@ TFormTIM::TFormTIM(FormVexaState &state, Services &services, QStringList &files,
 
     auto *label3 = PlaceLabel(
         TabSheet3, "Label3",
-        QStringLiteral("&Select the trip with tourist information that you want to see a preview of:"), 8, 8, 380, 34);
+        QStringLiteral("&Select the trip with tourist information that you want to see a preview of:"), 8, 8,
+        380, 34);
     ListBox1 = PlaceChild<QListWidget>(TabSheet3, "ListBox1", 8, 46, 380, 224);
     label3->setBuddy(ListBox1);
     Button5 = PlaceCaptioned<QPushButton>(TabSheet3, "Button5", QStringLiteral("OK"), 232, 280, 75, 25);
@@ -285,8 +290,8 @@ bool TFormTIM::Download(const QString &set) const
         return false;
     const QString archive = TouristInfoArchive(set);
     try {
-        return TFormOptionsBase::GetInetFile(TouristInfoAddress(state_.lblInternetPagina.Caption, set), archive,
-                                             true);
+        return TFormOptionsBase::GetInetFile(TouristInfoAddress(state_.lblInternetPagina.Caption, set),
+                                             archive, true);
     } catch (const std::system_error &) {
         return false;
     }
@@ -325,9 +330,10 @@ void TFormTIM::Button1Click()
     }
     const QString token = FindNavigator();
     if (TakesNoTimSet(token)) {
-        myMessageBox(TimText("Strings", "S84", "This set of Tourist Information is not valid for the device!") +
-                         QStringLiteral("\r\n\r\n(") + sets.first() + QStringLiteral(".tiz)"),
-                     MsgBox::IconInformation);
+        myMessageBox(
+            TimText("Strings", "S84", "This set of Tourist Information is not valid for the device!") +
+                QStringLiteral("\r\n\r\n(") + sets.first() + QStringLiteral(".tiz)"),
+            MsgBox::IconInformation);
         return;
     }
     if (token.isEmpty()) {
@@ -337,7 +343,8 @@ void TFormTIM::Button1Click()
     lblTomTom = token;
     const QStringList maps = MapsOnNavigator();
     if (maps.isEmpty()) {
-        myMessageBox(TimText("Strings", "S83", "No map could be found on your TomTom device!"), MsgBox::IconInformation);
+        myMessageBox(TimText("Strings", "S83", "No map could be found on your TomTom device!"),
+                     MsgBox::IconInformation);
         return;
     }
     {
@@ -347,8 +354,7 @@ void TFormTIM::Button1Click()
     }
     if (lblMap.isEmpty())
         return;
-    const QString mapFolder =
-        (Handheld() ? state_.StorageCardPOI : lblTomTom + u'\\') + lblMap + u'\\';
+    const QString mapFolder = (Handheld() ? state_.StorageCardPOI : lblTomTom + u'\\') + lblMap + u'\\';
 
     main.ShowHourglass(true);
     // The one backup of the map's settings before any set was installed.
@@ -377,7 +383,9 @@ void TFormTIM::Button1Click()
         main.ResetProgressPanelCancel();
         main.ShowProgressPanel(this, TimText("Strings", "S60", "Downloading and installing. Please wait."),
                                int(sets.size()));
-        const auto cancelled = [this, &main] { return ESC_Onderbreken(this) || main.ProgressPanelCancelled(); };
+        const auto cancelled = [this, &main] {
+            return ESC_Onderbreken(this) || main.ProgressPanelCancelled();
+        };
         for (const QString &set : sets) {
             QListWidgetItem *item = CheckListBox1->findItems(set, Qt::MatchExactly).value(0);
             if (cancelled()) {
@@ -417,10 +425,11 @@ void TFormTIM::Button1Click()
                 if (present.isEmpty())
                     break;
                 main.ShowHourglass(false);
-                if (myMessageBox(TimText("Questions", "Q10",
-                                      "This file name already exists on your TomTom.__Do you want to replace the "
-                                      "file?"),
-                                 MsgBox::YesNo | MsgBox::IconQuestion) != MsgBox::IdYes) {
+                if (myMessageBox(
+                        TimText("Questions", "Q10",
+                                "This file name already exists on your TomTom.__Do you want to replace the "
+                                "file?"),
+                        MsgBox::YesNo | MsgBox::IconQuestion) != MsgBox::IdYes) {
                     main.HideProgressPanel();
                     QFile::remove(snapshot);
                     return;
@@ -442,11 +451,12 @@ void TFormTIM::Button1Click()
                 const QString target = (TimEndsWith(name, ".itn") ? ItineraryFolder() : mapFolder) + name;
                 if (!CopyToDevice(file, target)) {
                     main.ShowHourglass(false);
-                    myMessageBox(TimText("Messages", "M26",
-                                      "An error occurred copying the file to your TomTom!__The file could not be "
-                                      "copied to your TomTom.") +
-                                     QStringLiteral("\r\n") + set + QStringLiteral(".tiz"),
-                                 MsgBox::IconInformation);
+                    myMessageBox(
+                        TimText("Messages", "M26",
+                                "An error occurred copying the file to your TomTom!__The file could not be "
+                                "copied to your TomTom.") +
+                            QStringLiteral("\r\n") + set + QStringLiteral(".tiz"),
+                        MsgBox::IconInformation);
                     if (item)
                         item->setCheckState(Qt::Unchecked);
                     failed = stopped = true;
@@ -467,8 +477,8 @@ void TFormTIM::Button1Click()
         InstallWarnings(mapFolder);
         main.ShowHourglass(false);
         if (downloaded > 0)
-            myMessageBox(TimText("Messages", "M25", "The file has been copied to your TomTom!") + summary.chopped(2) +
-                             u')',
+            myMessageBox(TimText("Messages", "M25", "The file has been copied to your TomTom!") +
+                             summary.chopped(2) + u')',
                          MsgBox::IconInformation);
     }
     main.ShowHourglass(false);
@@ -509,11 +519,13 @@ void TFormTIM::TabSheet2Show()
     installed_.clear();
     ServicesNavigator &nav = *services_.Navigator;
     if (Handheld()) {
-        const QStringList folders =
-            nav.PDA_ListFilesInDir(state_.StorageCardPOI, QStringLiteral("[]")).split(u';', Qt::SkipEmptyParts);
+        const QStringList folders = nav.PDA_ListFilesInDir(state_.StorageCardPOI, QStringLiteral("[]"))
+                                        .split(u';', Qt::SkipEmptyParts);
         for (const QString &folder : folders) {
             const QString path = state_.StorageCardPOI + folder + u'\\';
-            for (const QString &file : nav.PDA_ListFilesInDir(path, QStringLiteral("*.tim")).split(u';', Qt::SkipEmptyParts)) {
+            const QStringList markers =
+                nav.PDA_ListFilesInDir(path, QStringLiteral("tim")).split(u';', Qt::SkipEmptyParts);
+            for (const QString &file : markers) {
                 if (!TimEndsWith(file, "tim"))
                     continue;
                 AddTimItem(CheckListBox2, file.left(file.size() - 4) + QStringLiteral(" (") + folder + u')');
@@ -529,9 +541,11 @@ void TFormTIM::TabSheet2Show()
         if (folder.isSymLink())
             continue;
         const QStringList markers =
-            QDir(folder.filePath()).entryList({QStringLiteral("*.tim")}, QDir::Files | QDir::NoSymLinks, QDir::Name);
+            QDir(folder.filePath())
+                .entryList({QStringLiteral("*.tim")}, QDir::Files | QDir::NoSymLinks, QDir::Name);
         for (const QString &marker : markers) {
-            AddTimItem(CheckListBox2, marker.left(marker.size() - 4) + QStringLiteral(" (") + folder.fileName() + u')');
+            AddTimItem(CheckListBox2,
+                       marker.left(marker.size() - 4) + QStringLiteral(" (") + folder.fileName() + u')');
             installed_.append({marker, lblTomTom + u'\\' + folder.fileName() + u'\\'});
         }
     }
@@ -544,7 +558,8 @@ void TFormTIM::Button3Click()
         if (CheckListBox2->item(row)->checkState() == Qt::Checked)
             checked.append(row);
     if (checked.isEmpty()) {
-        myMessageBox(TimText("Messages", "M27", "Select the file(s) to delete first!"), MsgBox::IconInformation);
+        myMessageBox(TimText("Messages", "M27", "Select the file(s) to delete first!"),
+                     MsgBox::IconInformation);
         if (CheckListBox2->isEnabled())
             CheckListBox2->setFocus();
         return;
@@ -614,7 +629,8 @@ void TFormTIM::Button5Click()
     services_.MainWindow->ShowHourglass(true);
     if (!Download(set)) {
         services_.MainWindow->ShowHourglass(false);
-        myMessageBox(TimText("Strings", "S82", "Cannot download data from internet!"), MsgBox::IconInformation);
+        myMessageBox(TimText("Strings", "S82", "Cannot download data from internet!"),
+                     MsgBox::IconInformation);
         return;
     }
     files_.append(ExtractTouristInfoSet(TouristInfoArchive(set), TouristInfoStaging(set)));
