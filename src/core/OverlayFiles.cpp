@@ -305,14 +305,28 @@ QString PoiOverlayFolder(const QString &name)
 
 static QString PoiOverlayText(const PoiOverlay &overlay, PoiOverlayPlace place)
 {
-    QString text = kPoiStart + (place == PoiOverlayPlace::TouristInfo ? QStringLiteral("TIM/") : QString()) +
-                   OnOneLine(overlay.name) + kLineEnd;
+    QString text;
+    // A point line is rarely longer than this; the text grows by doubling
+    // past it, never by one line at a time.
+    text.reserve(64 + overlay.pois.size() * 48);
+    text += kPoiStart;
+    if (place == PoiOverlayPlace::TouristInfo)
+        text += QLatin1String("TIM/");
+    text += OnOneLine(overlay.name);
+    text += kLineEnd;
     for (const PoiOverlayEntry &poi : overlay.pois) {
         QString name = OnOneLine(poi.name);
         name.replace(u'|', u' ');
-        text += DegreesFromE5(poi.latE5) + u'|' + DegreesFromE5(poi.lngE5) + u'|' + name + u'|' + kLineEnd;
+        text += DegreesFromE5(poi.latE5);
+        text += u'|';
+        text += DegreesFromE5(poi.lngE5);
+        text += u'|';
+        text += name;
+        text += u'|';
+        text += kLineEnd;
     }
-    return text + kPoiEnd;
+    text += kPoiEnd;
+    return text;
 }
 
 QByteArray PoiOverlayBytes(const PoiOverlay &overlay, PoiOverlayPlace place)

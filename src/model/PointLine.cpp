@@ -16,14 +16,22 @@ bool ReadPointLine(const QString &line, TPointLine *point)
 {
     // A plain cut at every "|": a name may begin with a double quote, and the
     // name field is wanted exactly as stored.
-    const QStringList fields = line.split(u'|');
-    if (fields.size() < 4)
+    // Only the first four fields are read, so only they are cut out: lists
+    // of many thousand points pass through here.
+    const qsizetype lonEnd = line.indexOf(u'|');
+    const qsizetype latEnd = lonEnd < 0 ? -1 : line.indexOf(u'|', lonEnd + 1);
+    const qsizetype nameEnd = latEnd < 0 ? -1 : line.indexOf(u'|', latEnd + 1);
+    if (nameEnd < 0)
         return false;
-    point->Lon = fields[0];
-    point->Lat = fields[1];
-    point->Name = fields[2];
+    qsizetype typeEnd = line.indexOf(u'|', nameEnd + 1);
+    if (typeEnd < 0)
+        typeEnd = line.size();
+    point->Lon = line.left(lonEnd);
+    point->Lat = line.mid(lonEnd + 1, latEnd - lonEnd - 1);
+    point->Name = line.mid(latEnd + 1, nameEnd - latEnd - 1);
     qint32 type = 0;
-    point->Type = ReadInt32Text(TrimBlanks(fields[3]), &type) ? type : 0;
+    const QStringView typeText = QStringView(line).mid(nameEnd + 1, typeEnd - nameEnd - 1);
+    point->Type = ReadInt32Text(TrimBlanks(typeText), &type) ? type : 0;
     return true;
 }
 

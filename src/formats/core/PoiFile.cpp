@@ -122,6 +122,35 @@ bool WritePoiBitmap(const QString &file, const QImage &picture)
     return platform::WriteFileAtomically(file, bytes);
 }
 
+// At most how many POI records the file holds: the records are hopped over
+// by their lengths, so the lists can take them without moving their rows.
+int PoiRecordCount(const QByteArray &bytes)
+{
+    const qsizetype size = bytes.size();
+    qsizetype pos = 0;
+    int count = 0;
+    while (pos + 5 <= size) {
+        const int type = quint8(bytes[pos]);
+        if (type == 1) {
+            pos += kSkipperSize;
+            continue;
+        }
+        if (type != 0 && type != 2 && type != 3 && type != 100)
+            break;
+        const qint32 length = PoiInt(bytes, pos + 1);
+        if (length < 1)
+            break;
+        if (type == 2 || type == 3) {
+            // As the reader: a record too short for its coordinates ends it.
+            if (length < kPoiHeader + 1)
+                break;
+            ++count;
+        }
+        pos += length;
+    }
+    return count;
+}
+
 } // namespace
 
 QString PoiFileStem(const QString &Naam)
@@ -148,6 +177,9 @@ bool ImportPOI(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TLis
 
     const int firstRow = L1.Count();
     const qsizetype size = bytes.size();
+    const int records = PoiRecordCount(bytes);
+    L1.Reserve(firstRow + records);
+    L2.Reserve(L2.Count() + records);
     qsizetype pos = 0;
     while (pos < size) {
         const int type = quint8(bytes[pos]);

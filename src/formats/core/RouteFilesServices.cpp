@@ -22,6 +22,9 @@
 #include <QFileInfo>
 #include <QRadioButton>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 // Marks the main window busy with opening a file while it lives: drops are
@@ -361,9 +364,12 @@ bool RouteFilesServices::ImportPOI2(const QString &file, QStringList *names, QSt
         read = ImportPOI(state_, file, L1, L2, window);
     if (!read)
         return false;
-    for (int i = 0; i < L1.Count() && i < L2.Count(); ++i) {
-        *lines += L1.Items(i).Caption;
-        *names += L2.Items(i).Caption;
+    const int rows = std::min(L1.Count(), L2.Count());
+    lines->reserve(rows);
+    names->reserve(rows);
+    for (int i = 0; i < rows; ++i) {
+        lines->append(std::move(L1.Items(i).Caption));
+        names->append(std::move(L2.Items(i).Caption));
     }
     return true;
 }
