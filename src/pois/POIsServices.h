@@ -59,6 +59,8 @@ public:
     void POIsInstalleren() override;
     // The copy of a POI file into map folders of the TomTom (ui/FormCopyPOI.h).
     bool ShowFormCopyPOI(const QString &poiFile, bool handheld) override;
+    // The hotel search dialog (ui/FormHotel.h): true when OK gave a query.
+    bool ShowFormHotel(const QString &hotel) override;
     // TomTom HOME (TomTomHome.h).
     QString GetHOMEDownLoadLocatie() override;
     bool RunTTHOME(const QString &argument) override;
