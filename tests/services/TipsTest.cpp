@@ -18,7 +18,9 @@
 #include "TestHome.h"
 #include "TextFiles.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -229,6 +231,13 @@ TEST_F(TipsFixture, ACommentNeedsTenCharactersAndIsMailedAsWritten)
     window.Button1Click();
     EXPECT_TRUE(window.lblPanelRec2->isVisibleTo(&window));
     EXPECT_FALSE(window.lblPanelRec1->isVisibleTo(&window));
+    // Esc on the comment panel goes back to the tip.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(window.Memo2, &escape);
+    EXPECT_TRUE(window.lblPanelRec1->isVisibleTo(&window));
+    EXPECT_TRUE(window.Button2->isDefault());
+    window.Button1Click();
+    EXPECT_TRUE(window.Button5->isDefault());
     window.Memo2->setPlainText("123456789");
     window.Button5Click();
     EXPECT_TRUE(services.Online->calls.isEmpty());

@@ -7,6 +7,7 @@
 
 #include "FormInTaal.h"
 #include "Language.h"
+#include "MainWindowView.h"
 #include "Settings.h"
 
 #include <QApplication>
@@ -66,8 +67,9 @@ TFormVexaTips::TFormVexaTips(FormVexaState &state, Services &services, QWidget *
 
     FormInTaal(this, false);
     resize(360, 420);
-    if (state_.PageControl1.Visible && parentWidget())
-        move(parentWidget()->mapToGlobal(QPoint(0, 0)));
+    // Over the top left corner of the tab strip while a document is shown.
+    if (const MainWindowView *main = RegisteredMainWindowView(); main && state_.PageControl1.Visible)
+        move(main->frameRect().topLeft() + main->pageControlRect().topLeft());
     ScrollBar1->setValue(GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("TipScrollBar"), 10));
 
     connect(ComboBox1, &QComboBox::activated, this, [this](int index) { LijstInlezen(index); });
