@@ -98,16 +98,14 @@ void HelpAndOnlineServices::BookThisHotel(const QString &position, const QString
 
 QString HelpAndOnlineServices::GetMyCountryCode(const QString &position)
 {
-    if (!lookupHost_)
-        lookupHost_ = std::make_unique<QWidget>();
-    return LookupPlace(lookupHost_.get(), position, QStringLiteral("result_code")).toLower();
+    QWidget host; // the hidden page lives for this lookup only
+    return LookupPlace(&host, position, QStringLiteral("result_code")).toLower();
 }
 
 QString HelpAndOnlineServices::GetMyCountryName(const QString &position)
 {
-    if (!lookupHost_)
-        lookupHost_ = std::make_unique<QWidget>();
-    return LookupPlace(lookupHost_.get(), position, QStringLiteral("result"));
+    QWidget host;
+    return LookupPlace(&host, position, QStringLiteral("result"));
 }
 
 void HelpAndOnlineServices::GoToGoogleSite(TListView *pointList)

@@ -58,6 +58,4 @@ private:
     FormVexaState &state_;
     Services &services_;
     std::unique_ptr<TFormSplashForm> splash_;
-    // Holds the hidden lookup pages.
-    std::unique_ptr<QWidget> lookupHost_;
 };
