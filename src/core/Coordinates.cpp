@@ -307,3 +307,31 @@ QString ProperDMS(const QString &text)
     }
     return CleanDmsHalf(left) + u' ' + CleanDmsHalf(right);
 }
+
+namespace {
+
+QString QueryNumber(const QString &text)
+{
+    QString out = QString::number(text.toDouble(), 'f', 6);
+    while (out.endsWith(u'0'))
+        out.chop(1);
+    if (out.endsWith(u'.'))
+        out.chop(1);
+    return out == QLatin1String("-0") ? QStringLiteral("0") : out;
+}
+
+} // namespace
+
+bool ReadQueryPosition(const QString &position, QString *lat, QString *lng)
+{
+    const qsizetype comma = position.indexOf(u',');
+    if (comma < 0)
+        return false;
+    const QString a = position.left(comma).trimmed();
+    const QString b = position.mid(comma + 1).trimmed();
+    if (!IsDecimalLatLon(a, b))
+        return false;
+    *lat = QueryNumber(a);
+    *lng = QueryNumber(b);
+    return true;
+}

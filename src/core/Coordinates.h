@@ -53,3 +53,9 @@ QString ConvertToDMS(const QString &text, int kind);
 // into the form the map search reads ("N52 7 24.42 E4 24 24.42"); any text
 // that is not such a pair comes back unchanged.
 QString ProperDMS(const QString &text);
+
+// A position "lat,lng" (split at the first ",", each trimmed) for a web
+// query: both parts plain decimal numbers as IsDecimalLatLon reads them,
+// written with "." and at most six decimals, trailing zeros dropped
+// ("52.370000" -> "52.37"). False (and nothing written) for any other text.
+bool ReadQueryPosition(const QString &position, QString *lat, QString *lng);

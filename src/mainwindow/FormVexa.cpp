@@ -299,6 +299,17 @@ public:
         if (form)
             MapToolBar(window_.state_, window_.services_, *form).SpeedButton7Click();
     }
+    // The map pop-up's New Vexa Tip, and a place clicked in new-tip mode:
+    // the light marker at the place, then the suggestion window.
+    void Map_M_NewVexaTipClick() override
+    {
+        TFormMaps *form = window_.state_.CurrentFormMaps;
+        if (!form)
+            return;
+        window_.services_.MapPage->SetPageField(form, QStringLiteral("thisaction"),
+                                                QStringLiteral("lightgifshow_") + window_.state_.myLatLng);
+        window_.services_.Online->ShowFormRecommendation();
+    }
     void EndNewTipMode(TFormMaps *form) override
     {
         TFormMapsWindow *document = form ? window_.documentTabs_->Window(form->Tag) : nullptr;

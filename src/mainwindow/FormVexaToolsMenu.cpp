@@ -134,6 +134,7 @@ void TFormVexa::ConnectToolsMenu()
     action("M_Extra_Download")->setEnabled(true);
     connect(action("M_Extra_GoogleSite"), &QAction::triggered, this,
             [this] { M_Extra_GoogleSiteClick(state_, services_); });
+    MarkBuilt(action("M_Extra_GoogleSite"));
     // Google Earth takes the route, or starts alone without one.
     connect(action("M_Extra_Google"), &QAction::triggered, this,
             [this] { M_Extra_GoogleClick(state_, services_); });

@@ -140,12 +140,14 @@ void TFormVexa::ConnectViewMenuAndOtherCommands()
     MarkBuilt(display);
     connectItem(action("M_View_Tips_Find"),
                 [this](QObject *item) { otherCommands_->M_View_Tips_FindClick(item); });
-    // The tip ends in the recommendation window, which is not built yet.
+    MarkBuilt(action("M_View_Tips_Find"));
+    // The tip ends in the recommendation window (Map_M_NewVexaTipClick).
     connect(action("M_View_Tips_New"), &QAction::triggered, this, [this] {
         TFormMaps *form = state_.CurrentFormMaps;
         if (TFormMapsWindow *document = form ? documentTabs_->Window(form->Tag) : nullptr)
             document->NewTip();
     });
+    MarkBuilt(action("M_View_Tips_New"));
 
     // --- Mark buttons and the Mark as items.
     QToolButton *markW1 = button("MarkW1");

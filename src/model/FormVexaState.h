@@ -101,6 +101,7 @@ struct FormVexaState
     QString ChainPath, ChainPathCSS;    // lines 29, 30
     QString MailToMe;                   // line 31
     QString BookingComURL;              // line 32
+    QString BookString;                 // the query of the last hotel search
     QString InfoMoreAPIs;               // line 34, a page name under the website base
     QString LinkVoorHelp;               // line 36, with the placeholder "XXX"
     QString LinkVoorVideoApiKey;        // line 38

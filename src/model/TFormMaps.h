@@ -171,7 +171,7 @@ public:
     // text; and the right-click menu's traffic and new-tip items.
     QStringList SearchComboItems;
     QString SearchComboText;
-    StateControl Map_M_TrafficInfo, Map_M_NewVexaTip = DisabledControl();
+    StateControl Map_M_TrafficInfo, Map_M_NewVexaTip;
 
     // The width of a text in the window's font, in pixels (needs the
     // application's font database, so a GUI application).

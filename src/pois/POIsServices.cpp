@@ -6,6 +6,7 @@
 
 #include "TomTomHome.h"
 #include "ui/FormCopyPOI.h"
+#include "ui/FormHotel.h"
 #include "ui/FormGpiHints.h"
 #include "ui/FormGpiSound.h"
 #include "ui/FormInstallPOI.h"
@@ -147,6 +148,13 @@ bool POIsServices::ShowFormCopyPOI(const QString &poiFile, bool handheld)
     TFormCopyPOI dialog(state_, services_, poiFile, handheld);
     ShowModal(dialog);
     return dialog.Copied();
+}
+
+bool POIsServices::ShowFormHotel(const QString &hotel)
+{
+    TFormHotel dialog(state_, hotel);
+    const int result = CurrentDialogSeam()->execModal(&dialog, dialog.objectName());
+    return result == QDialog::Accepted && !state_.BookString.isEmpty();
 }
 
 int POIsServices::ShowFormSavePOIsTo(QString &folder)

@@ -72,6 +72,8 @@ public:
     void ShowFormTIM() override;
     QStringList TIMBestanden() override { return timFiles_; }
     void ClearTIMBestanden() override { timFiles_.clear(); }
+    // The hotel search dialog (ui/FormHotel.h): true when OK gave a query.
+    bool ShowFormHotel(const QString &hotel) override;
     // TomTom HOME (TomTomHome.h).
     QString GetHOMEDownLoadLocatie() override;
     bool RunTTHOME(const QString &argument) override;

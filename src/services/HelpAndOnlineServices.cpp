@@ -2,13 +2,28 @@
 
 #include "MailSenders.h"
 #include "Printing.h"
+#include "CountryLookup.h"
+#include "HotelBooking.h"
+#include "TipMail.h"
 #include "ui/FormAbout.h"
+#include "ui/FormRecommendation.h"
+#include "ui/FormVexaTips.h"
 #include "ui/FormMail.h"
 #include "ui/FormSplashForm.h"
 
 #include "Dialogs.h"
 #include "InetFile.h"
+#include "Coordinates.h"
+#include "FormVexaState.h"
+#include "Language.h"
+#include "PointLine.h"
 #include "Services.h"
+#include "Settings.h"
+#include "TFormMaps.h"
+
+#include <QDeadlineTimer>
+#include <QRegularExpression>
+#include <QWidget>
 
 HelpAndOnlineServices::HelpAndOnlineServices(FormVexaState &state, Services &services)
     : state_(state), services_(services)
@@ -16,6 +31,98 @@ HelpAndOnlineServices::HelpAndOnlineServices(FormVexaState &state, Services &ser
 }
 
 HelpAndOnlineServices::~HelpAndOnlineServices() = default;
+
+void HelpAndOnlineServices::ShowFormVexaTips()
+{
+    TFormVexaTips browser(state_, services_);
+    CurrentDialogSeam()->execModal(&browser, browser.objectName());
+}
+
+void HelpAndOnlineServices::ShowFormVexaTipsAt(const QString &location, const QString &shown)
+{
+    TFormVexaTips browser(state_, services_);
+    browser.SearchAt(location, shown);
+    CurrentDialogSeam()->execModal(&browser, browser.objectName());
+}
+
+void HelpAndOnlineServices::ShowFormRecommendation()
+{
+    TFormRecommendation window(state_, services_);
+    window.ShowSuggestionAt(state_.myTPoint, state_.myLatLng);
+    CurrentDialogSeam()->execModal(&window, window.objectName());
+}
+
+void HelpAndOnlineServices::ShowFormRecommendationAt(QPoint at, const QString &tip, const QString &title,
+                                                     const QString &name)
+{
+    TFormRecommendation window(state_, services_);
+    window.ShowTipAt(at, tip, title, name);
+    CurrentDialogSeam()->execModal(&window, window.objectName());
+}
+
+void HelpAndOnlineServices::BoekHotel(const QString &address)
+{
+    if (!address.isEmpty()) {
+        services_.MainWindow->OpenWebAddress(address);
+        return;
+    }
+    state_.BookString = HotelSearchAddress(state_.BookingComURL, state_.BookString);
+    services_.MainWindow->OpenWebAddress(state_.BookString);
+}
+
+void HelpAndOnlineServices::BookThisHotel(const QString &position, const QString &name)
+{
+    // A country code is a folder of the site: letters only.
+    QString code = GetMyCountryCode(position);
+    if (!QRegularExpression(QStringLiteral("^[a-z]{2,3}$")).match(code).hasMatch())
+        code.clear();
+    const QString base = state_.BookingComURL + (code.isEmpty() ? QString() : code + u'/');
+    const int probeMs = 1000 * qMax(1, GetMyProfileInt(QStringLiteral("Booking"), QStringLiteral("ProbeSeconds"), 10));
+    const QDeadlineTimer deadline(
+        1000 * qMax(1, GetMyProfileInt(QStringLiteral("Booking"), QStringLiteral("ProbingSeconds"), 60)));
+    HotelPageProbe probe;
+    probe.pageExists = [probeMs](const QString &address) { return IsUrlValid(address, probeMs); };
+    probe.stop = [this, &deadline] { return deadline.hasExpired() || services_.MainWindow->EscapePressed(); };
+    const QString page = FindHotelPage(base, name, probe);
+    if (!page.isEmpty()) {
+        BoekHotel(page + QStringLiteral("?aid=") + state_.BookingComAID);
+        return;
+    }
+    // A position that is no pair of numbers gives no search.
+    const QString query = HotelSearchQuery(state_.BookingComAID, position);
+    if (query.isEmpty())
+        return;
+    state_.BookString = query;
+    BoekHotel(QString());
+}
+
+QString HelpAndOnlineServices::GetMyCountryCode(const QString &position)
+{
+    QWidget host; // the hidden page lives for this lookup only
+    return LookupPlace(&host, position, QStringLiteral("result_code")).toLower();
+}
+
+QString HelpAndOnlineServices::GetMyCountryName(const QString &position)
+{
+    QWidget host;
+    return LookupPlace(&host, position, QStringLiteral("result"));
+}
+
+void HelpAndOnlineServices::GoToGoogleSite(TListView *pointList)
+{
+    if (!pointList || pointList->Count() == 0) {
+        const bool poi = state_.CurrentFormMaps && IsDocumentOfPOI(state_, *state_.CurrentFormMaps);
+        myMessageBox(poi ? GetText(QStringLiteral("Messages"), QStringLiteral("M12_"),
+                                   QStringLiteral("You must have at least one POI in the list to be shown!"))
+                         : GetText(QStringLiteral("Messages"), QStringLiteral("M12"),
+                                   QStringLiteral("You must have at least one waypoint in the list to be shown!")),
+                     MsgBox::Ok | MsgBox::IconInformation);
+        return;
+    }
+    const bool avoidHighways = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("MAvoidHighways"), 1) == 1;
+    services_.MainWindow->OpenWebAddress(WebMapDirectionsAddress(
+        *pointList, avoidHighways, GetText(QStringLiteral("Main"), QStringLiteral("GMLang"), QStringLiteral("en"))));
+}
 
 void HelpAndOnlineServices::ShowFormMail()
 {

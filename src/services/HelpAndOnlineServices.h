@@ -39,6 +39,20 @@ public:
     void FormSplashFormProgress(int step) override;
     void FreeFormSplashForm() override;
     TFormSplashForm *SplashForm() const { return splash_.get(); }
+    // Tips: the browser, the recommendation window (ui/FormVexaTips.h,
+    // ui/FormRecommendation.h).
+    void ShowFormVexaTips() override;
+    void ShowFormVexaTipsAt(const QString &location, const QString &shown) override;
+    void ShowFormRecommendation() override;
+    void ShowFormRecommendationAt(QPoint at, const QString &tip, const QString &title,
+                                  const QString &name) override;
+    // Hotel pages, the country lookups and the web map's directions
+    // (HotelBooking.h, CountryLookup.h).
+    void BoekHotel(const QString &address) override;
+    void BookThisHotel(const QString &position, const QString &name) override;
+    QString GetMyCountryCode(const QString &position) override;
+    QString GetMyCountryName(const QString &position) override;
+    void GoToGoogleSite(TListView *pointList) override;
 
 private:
     FormVexaState &state_;

@@ -122,7 +122,7 @@ TEST_F(Search, RightClickMenuWritesTheClickedPlace)
     state.UseOSM = 1;
     search.PopupMenuRightMouseClickPopup();
     EXPECT_FALSE(doc.Map_M_TrafficInfo.Visible);
-    EXPECT_FALSE(doc.Map_M_NewVexaTip.Enabled);
+    EXPECT_TRUE(doc.Map_M_NewVexaTip.Enabled);
     state.UseOSM = 0;
     search.PopupMenuRightMouseClickPopup();
     EXPECT_TRUE(doc.Map_M_TrafficInfo.Visible);

@@ -487,7 +487,9 @@ TEST_F(ViewMenuCommandsTest, TipsSubmenuFollowsTheDocumentAndTheSetting)
     auto *tips = window->findChild<QMenu *>("M_View_Tips");
     QAction *find = Item("M_View_Tips_Find");
     QAction *display = Item("M_View_Tips_Display");
-    MarkBuilt(find); // as once the tips browser is built
+    QAction *newTip = Item("M_View_Tips_New");
+    EXPECT_TRUE(IsBuiltCommand(find));
+    EXPECT_TRUE(IsBuiltCommand(newTip));
     const struct
     {
         bool document;
@@ -499,7 +501,7 @@ TEST_F(ViewMenuCommandsTest, TipsSubmenuFollowsTheDocumentAndTheSetting)
         WriteMyProfileString("Options", "UseTips", c.useTips);
         emit tips->aboutToShow();
         EXPECT_EQ(find->isEnabled(), c.document) << c.document;
-        EXPECT_FALSE(Item("M_View_Tips_New")->isEnabled()) << "the recommendation window is not built";
+        EXPECT_EQ(newTip->isEnabled(), c.document) << c.document;
         EXPECT_EQ(display->isChecked(), c.checked) << c.useTips;
     }
 
@@ -530,7 +532,8 @@ TEST_F(ViewMenuCommandsTest, NewTipShowsItsHintAndWaitsOverTheMap)
     window->show();
     ASSERT_EQ(window->AddTab(false), 1);
     QAction *newTip = Item("M_View_Tips_New");
-    newTip->setEnabled(true); // as once the recommendation window is built
+    emit window->findChild<QMenu *>("M_View_Tips")->aboutToShow();
+    ASSERT_TRUE(newTip->isEnabled());
     newTip->trigger();
 
     auto *document = window->findChild<QWidget *>("FormMaps_1");
@@ -555,6 +558,18 @@ TEST_F(ViewMenuCommandsTest, NewTipShowsItsHintAndWaitsOverTheMap)
     EXPECT_FALSE(timer->isActive());
     EXPECT_EQ(TagOf(timer), 0);
     EXPECT_FALSE(panel->isVisible());
+    // The map pop-up's item lights the place and opens the suggestion window;
+    // the web-map link of the Tools menu is built too.
+    QAction *popupTip = document->findChild<QAction *>("Map_M_NewVexaTip");
+    ASSERT_NE(popupTip, nullptr);
+    EXPECT_TRUE(IsBuiltCommand(popupTip));
+    EXPECT_TRUE(popupTip->isEnabled());
+    state.myLatLng = "52.1,4.3";
+    Calls(*services.MapPage).clear();
+    popupTip->trigger();
+    EXPECT_TRUE(Calls(*services.MapPage).last().startsWith("SetPageField(object, thisaction, lightgifshow_52.1,4.3)"));
+    EXPECT_EQ(Calls(*services.Online).last(), "ShowFormRecommendation()");
+    EXPECT_TRUE(IsBuiltCommand(Item("M_Extra_GoogleSite")));
     window->RemoveTab(1);
     qunsetenv("VEXA_PROBE_URL");
 }

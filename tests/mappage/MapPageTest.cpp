@@ -6,6 +6,7 @@
 #include "PageFiles.h"
 #include "PageResources.h"
 #include "TestHome.h"
+#include "TestHttpServer.h"
 
 #include <QApplication>
 #include <QFile>
@@ -738,6 +739,37 @@ TEST_F(MapPage, NamesPageAnswersItsQuestions)
     ASSERT_TRUE(page.write("thisaction3", "1"));
     ASSERT_TRUE(page.waitForField("routeresult", "1"));
     EXPECT_EQ(page.read("routeline"), "(38.50000, -120.20000),(40.70000, -120.95000),(43.25200, -126.45300)");
+}
+
+// The lookup page names the place of a position from the reverse search
+// beside the address service, and answers empty fields without one.
+TEST_F(MapPage, LookupPageAnswersFromTheAddressServiceOrEmpty)
+{
+    TestHttpServer service;
+    service.route("/reverse", [](const TestHttpServer::Request &request) {
+        const bool asked = request.query.contains("lat=52.09") && request.query.contains("lon=5.12");
+        return TestHttpServer::Response::ok(
+                   asked ? R"({"display_name":"Utrecht, Nederland","address":{"country_code":"NL"}})" : "{}",
+                   "application/json")
+            .header("Access-Control-Allow-Origin", "*");
+    });
+    const struct
+    {
+        QString geocoder;
+        const char *place, *code;
+    } cases[] = {{service.url("/search"), "Utrecht, Nederland", "nl"}, {QString(), "", ""}};
+    for (const auto &c : cases) {
+        const QString path = makePage("Vexa_lib.html", "Vexa_lib_loc.html", "stub");
+        QString text = ReadText(path);
+        text.replace("var zoomRepair = false;", "var zoomRepair = false;var geocoderAddress = '" + c.geocoder + "';");
+        WriteText(path, text);
+        ASSERT_TRUE(page.load(path));
+        ASSERT_TRUE(page.write("done", "0"));
+        ASSERT_TRUE(page.write("thisaction", "52.09,5.12"));
+        EXPECT_TRUE(page.waitForField("done", "1")) << qPrintable(c.geocoder);
+        EXPECT_EQ(page.read("result"), c.place);
+        EXPECT_EQ(page.read("result_code"), c.code);
+    }
 }
 
 // The two map previews of the Preferences answer every field they list and

@@ -562,7 +562,6 @@ void TFormMapsWindow::CreateMapToolBar()
         addItem(PopupMenuRightMouseClick, "Map_M_Streetview", QStringLiteral("Street view"));
     w.Map_M_NewVexaTip =
         addItem(PopupMenuRightMouseClick, "Map_M_NewVexaTip", QStringLiteral("New Vexa Tip"));
-    w.Map_M_NewVexaTip->setEnabled(false); // the tip dialog comes with its subsystem
     QAction *favourite =
         addItem(PopupMenuRightMouseClick, "Map_M_NewVexaFavorite", QStringLiteral("Add to favorites"));
     QAction *fromPicture = addItem(PopupMenuRightMouseClick, "Map_M_AddFromPic",
@@ -577,13 +576,14 @@ void TFormMapsWindow::CreateMapToolBar()
         w.Map_M_TrafficInfo->setChecked(document_.Map_M_TrafficInfo.Checked);
     });
     connect(streetView, &QAction::triggered, this, [&search] { search.Map_M_StreetviewClick(); });
+    connect(w.Map_M_NewVexaTip, &QAction::triggered, this, [this] { services_.MainWindow->Map_M_NewVexaTipClick(); });
     connect(favourite, &QAction::triggered, this, [&search] { search.Map_M_NewVexaFavoriteClick(); });
     connect(fromPicture, &QAction::triggered, this, [&search] { search.Map_M_AddFromPicClick(); });
     connect(w.Map_M_TrafficInfo, &QAction::triggered, this, [&w, &search, this] {
         document_.Map_M_TrafficInfo.Checked = !w.Map_M_TrafficInfo->isChecked();
         search.Map_M_TrafficInfoClick();
     });
-    for (QAction *item : {streetView, favourite, fromPicture, w.Map_M_TrafficInfo})
+    for (QAction *item : {streetView, w.Map_M_NewVexaTip, favourite, fromPicture, w.Map_M_TrafficInfo})
         MarkBuilt(item);
 
     QAction *separator = new QAction(PopupMenuPermanentRoute);
