@@ -118,6 +118,22 @@ public:
     {
         record("BookThisHotel", position, name);
     }
+    // The country lookups of the hidden lookup page, for a position as text
+    // (latitude, "," and longitude). GetMyCountryCode gives the lower-case
+    // country code; GetMyCountryName the place text the page found (its
+    // last comma-separated part names the country; "fout" when the page
+    // found no place). Both are empty offline or when the page does not
+    // answer in time.
+    virtual QString GetMyCountryCode(const QString &position)
+    {
+        record("GetMyCountryCode", position);
+        return {};
+    }
+    virtual QString GetMyCountryName(const QString &position)
+    {
+        record("GetMyCountryName", position);
+        return {};
+    }
     // The tips window for a place: its location text, the place as the
     // window shows it (degrees, minutes and seconds where the main window
     // shows them so), the range "1"; shown modally.
