@@ -71,7 +71,8 @@ bool ThinPreviewPoints(QStringList &lines, int maximum)
         return false;
     const QString last = lines.last();
     bool stoppedEarly = false;
-    while (lines.size() > maximum + 1) {
+    // One pass, then more while too many points remain.
+    do {
         const int n = int(lines.size());
         int step = n / maximum;
         if (step * maximum < n)
@@ -96,7 +97,7 @@ bool ThinPreviewPoints(QStringList &lines, int maximum)
             if (!marked.at(i))
                 kept.append(lines.at(i));
         lines.swap(kept);
-    }
+    } while (lines.size() > maximum + 1);
     lines.append(last);
     if (lines.size() == maximum + 1)
         lines.removeAt(lines.size() - 2);

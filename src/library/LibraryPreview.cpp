@@ -91,6 +91,13 @@ bool LibraryPreview::Display(int index)
     }
     if (!RowFileExists(row))
         return false;
+    // A device file that cannot be fetched is treated as gone: the map stays
+    // as it was.
+    if (IsDeviceRow(row)) {
+        QString fetched;
+        if (library_.FetchDeviceFile(row, &fetched).isEmpty())
+            return false;
+    }
     if (row.country != UnknownCountry()) {
         paintMap = ReadThisFile(row, row.path);
         DisplayOnMap(&row, paintMap);
