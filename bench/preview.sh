@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times the thinning of a 200,000-point GPX track for the library's preview
-# map against GPSBabel's simplify filter to 1000 points on the same file. The
+# map against GPSBabel's simplify filter to 1000 points on the same file (which
+# takes GPSBabel minutes). The
 # thinning should take under 20 ms and beat GPSBabel.
 #
 #   bench/preview.sh [path/to/vexa_bench_preview]

@@ -11,7 +11,7 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <stdexcept>
+#include <cmath>
 
 // --- Routes page ------------------------------------------------------------
 
@@ -69,7 +69,7 @@ bool ThinPreviewPoints(QStringList &lines, int maximum)
 {
     if (maximum < 1 || lines.size() <= maximum)
         return false;
-    const QString last = lines.last();
+    const QString last = lines.constLast();
     bool stoppedEarly = false;
     // One pass, then more while too many points remain.
     do {
@@ -104,27 +104,51 @@ bool ThinPreviewPoints(QStringList &lines, int maximum)
     return stoppedEarly;
 }
 
+namespace {
+
+// The whole number of a point line's field: an optional "-" and digits up to
+// the next "|"; false for anything else. *at moves past the "|".
+bool ReadField(const QChar *text, qsizetype size, qsizetype *at, qint64 *value)
+{
+    qsizetype i = *at;
+    const bool negative = i < size && text[i] == u'-';
+    if (negative)
+        ++i;
+    const qsizetype digits = i;
+    qint64 number = 0;
+    for (; i < size && text[i] != u'|'; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9' || i - digits > 15)
+            return false;
+        number = number * 10 + (c - u'0');
+    }
+    if (i == digits || i >= size)
+        return false;
+    *value = negative ? -number : number;
+    *at = i + 1;
+    return true;
+}
+
+} // namespace
+
 qint64 PreviewKilometres(const QStringList &lines)
 {
+    // The distance counts each coordinate to four decimals (the integer form
+    // divided by ten, cut toward zero) and rounds each leg to whole metres.
     qint64 metres = 0;
     TLocationReading previous;
     bool havePrevious = false;
     for (const QString &line : lines) {
-        TPointLine point;
-        if (!ReadPointLine(line, &point))
-            continue;
-        TLocation here;
-        here.lat = TomTom2Google(point.Lat);
-        here.lng = TomTom2Google(point.Lon);
-        TLocationReading reading;
-        try {
-            reading = ReadLocation(here);
-        } catch (const std::invalid_argument &) {
+        qsizetype at = 0;
+        qint64 lng = 0, lat = 0;
+        if (!ReadField(line.constData(), line.size(), &at, &lng) ||
+            !ReadField(line.constData(), line.size(), &at, &lat) || line.indexOf(u'|', at) < 0)
             continue; // a point without a readable position adds no distance
-        }
+        // The cosine once a point, as a reading of its texts has it.
+        const TLocationReading here{lat / 10, lng / 10, std::cos(double(lat / 10) * M_PI / 1800000)};
         if (havePrevious)
-            metres += GetDistanceBetween(previous, reading);
-        previous = reading;
+            metres += GetDistanceBetween(previous, here);
+        previous = here;
         havePrevious = true;
     }
     return metres / 1000;
