@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Times the thinning of a 200,000-point GPX track for the library's preview
-# map against GPSBabel's simplify filter to 1000 points on the same file (which
-# takes GPSBabel minutes). The
-# thinning should take under 20 ms and beat GPSBabel.
+# map against GPSBabel's simplify filter to 1000 points on the same file
+# (GPSBabel takes minutes on it). The thinning should take under 20 ms and
+# beat GPSBabel.
 #
 #   bench/preview.sh [path/to/vexa_bench_preview]
 #

@@ -587,4 +587,31 @@ TEST_F(ChainFieldsTest, ADownloadThatDoesNotAnswerIsReported)
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
+TEST_F(ChainFieldsTest, AWebsiteRouteIsDescribedFromItsCountryPage)
+{
+    server.route("/krux/download/en_usa.html",
+                 TestHttpServer::Response::ok("<td>Route%2066</td><td>Region: West\r\nDesert roads.</td>", "text/html"));
+    auto form = OpenOnChain();
+    WriteMyProfileString("Main", "GMLang", "en");
+    LibraryRow row{"Route 66", "United States", "GPX", "", LibrarySource::Web, LibraryLayer::Website, 0};
+    form->library.rows.prepend(row);
+    form->ListView1->insertTopLevelItem(0, new QTreeWidgetItem(QStringList{"", "Route 66"}));
+    Select(*form, {0});
+    form->SpeedButton5Click();
+    EXPECT_EQ(ReadBytes(PadDocCaption + "description.html"),
+              "\xEF\xBB\xBF<html><head></head><body><font face=\"Verdana, Arial, Helvetica, sans-serif\" "
+              "size=\"2\">Desert roads.</font></body></html>");
+    EXPECT_FALSE(form->Panel2->isHidden());
+    EXPECT_EQ(form->Label2->text(), "Route 66");
+
+    // A route the page does not name shows nothing.
+    QFile::remove(PadDocCaption + "description.html");
+    form->Panel2->hide();
+    form->library.rows[0].name = "Lakes";
+    form->SpeedButton5Click();
+    EXPECT_FALSE(QFile::exists(PadDocCaption + "description.html"));
+    EXPECT_TRUE(form->Panel2->isHidden());
+    EXPECT_TRUE(form->ListView1->isEnabled());
+}
+
 } // namespace
