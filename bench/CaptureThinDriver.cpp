@@ -9,22 +9,12 @@
 
 #include "KmlTrackText.h"
 
+#include "ThreadTime.h"
+
 #include <QCoreApplication>
 #include <QFile>
 
 #include <cstdio>
-#include <ctime>
-
-namespace {
-
-qint64 ThreadNanoseconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {

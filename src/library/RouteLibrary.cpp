@@ -528,7 +528,7 @@ int RouteLibrary::Open(const QList<int> &selected)
 
 // --- Copy to the navigator --------------------------------------------------
 
-void RouteLibrary::Copy(const QList<int> &selected)
+bool RouteLibrary::NavigatorFamilyKnown()
 {
     if (state_.UseTomTom == 0 && state_.UseGarmin == 0 && state_.UseInterphone == 0) {
         myMessageBox(Text2Garmin(Text("Messages", "M24",
@@ -536,8 +536,29 @@ void RouteLibrary::Copy(const QList<int> &selected)
                                       "computer and try again!"),
                                  false),
                      MsgBox::IconInformation);
-        return;
+        return false;
     }
+    return true;
+}
+
+bool RouteLibrary::CopyFileToNavigator(const QString &file, bool clearSecondCommand)
+{
+    state_.MyCopyFile = LibraryRowName(LibraryFileNameOf(file));
+    if (!services_.RouteFiles->BestandOpenenInTab(file))
+        return false;
+    if (clearSecondCommand)
+        state_.GeenTweedeOpdracht = 0;
+    TFormMaps *opened = state_.CurrentFormMaps;
+    services_.Devices->M_TomTom_CopyClick(nullptr);
+    if (opened)
+        services_.MainWindow->CloseDocument(opened);
+    return true;
+}
+
+void RouteLibrary::Copy(const QList<int> &selected)
+{
+    if (!NavigatorFamilyKnown())
+        return;
     const QString staging = PadDocCaption + QStringLiteral("TomTom/");
     QDir().mkpath(staging);
     state_.LibActiveCopy = 1;
@@ -563,14 +584,7 @@ void RouteLibrary::Copy(const QList<int> &selected)
                 failed.append(row.fileName());
                 continue;
             }
-            state_.MyCopyFile = LibraryRowName(LibraryFileNameOf(file));
-            if (!services_.RouteFiles->BestandOpenenInTab(file))
-                continue;
-            state_.GeenTweedeOpdracht = 0;
-            TFormMaps *opened = state_.CurrentFormMaps;
-            services_.Devices->M_TomTom_CopyClick(nullptr);
-            if (opened)
-                services_.MainWindow->CloseDocument(opened);
+            CopyFileToNavigator(file, true);
         }
     }
     state_.LibActiveCopy = 0;

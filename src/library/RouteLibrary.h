@@ -112,10 +112,23 @@ public:
     // Copies the files to the navigator through the navigator menu's copy
     // command; M24 without a navigator, M26 per device row.
     void Copy(const QList<int> &selected);
+    // False, after message M24, when no navigator family is known.
+    bool NavigatorFamilyKnown();
+    // Opens the file and copies it through the navigator menu's copy
+    // command, then closes its document; false when it did not open.
+    // clearSecondCommand also clears GeenTweedeOpdracht once it opened.
+    bool CopyFileToNavigator(const QString &file, bool clearSecondCommand);
     // Asks Q12 or Q13A/Q13B, then removes the files from their source (a
     // website row is hidden); a row whose file could not be deleted stays
     // and is named in a message. Returns false when the user said no.
     bool Remove(const QList<int> &selected);
+
+    // Fetches a device row's file (and the ".bmp" beside it) into "TomTom/"
+    // of the data folder as *target: the device path, or empty when it could
+    // not be fetched.
+    QString FetchDeviceFile(const LibraryRow &row, QString *target);
+    // Downloads a website row's file into folder as *file.
+    bool DownloadWebFile(const LibraryRow &row, const QString &folder, QString *file);
 
 private:
     void AddWebRows(int mode);
@@ -123,9 +136,7 @@ private:
     void AddDeviceRows();
     void AddRow(LibrarySource source, LibraryLayer layer, const QString &path, const QString &fileName,
                 const QString &country);
-    QString FetchDeviceFile(const LibraryRow &row, QString *target);
     bool DeleteRowFile(const LibraryRow &row);
-    bool DownloadWebFile(const LibraryRow &row, const QString &folder, QString *file);
     void SetCopyCommands(bool enabled);
 
     FormVexaState &state_;

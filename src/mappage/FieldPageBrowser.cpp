@@ -12,6 +12,8 @@
 
 #include <QPointer>
 #include <QPrinter>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <QWidget>
 
@@ -38,6 +40,18 @@ public:
             if (printRequested_)
                 printRequested_();
         });
+        // Every download of this page stops here, before the engine writes
+        // anything; the window hears of it through its handler.
+        QObject::connect(browser_->profile(), &QWebEngineProfile::downloadRequested, parent_,
+                         [this](QWebEngineDownloadRequest *download) {
+                             if (!download || download->page() != browser_.data())
+                                 return;
+                             const QString address = download->url().toString(QUrl::FullyEncoded);
+                             const QString name = download->suggestedFileName();
+                             download->cancel();
+                             if (downloadRequested_)
+                                 downloadRequested_(address, name);
+                         });
         QObject::connect(parent_, &QWebEngineView::printFinished, parent_, [this](bool ok) {
             if (auto done = std::exchange(printDone_, {}))
                 done(ok);
@@ -68,6 +82,7 @@ public:
     }
 
     void setPrintRequestedHandler(std::function<void()> handler) override { printRequested_ = std::move(handler); }
+    void setDownloadRequestedHandler(DownloadHandler handler) override { downloadRequested_ = std::move(handler); }
     bool print(QPrinter *printer, std::function<void(bool ok)> done) override
     {
         // One print at a time: the engine refuses a second while one runs.
@@ -100,6 +115,7 @@ private:
     QPointer<ChromiumBrowser> browser_;
     std::function<void()> printRequested_;
     std::function<void(bool)> printDone_;
+    DownloadHandler downloadRequested_;
 };
 
 } // namespace

@@ -45,6 +45,13 @@ public:
         (void)done;
         return false;
     }
+
+    // --- Downloads the page starts. The engine never keeps one: each is
+    // stopped before anything is written, and the handler (when set) gets
+    // the address and the file name the page suggests; the window fetches
+    // the file itself when it wants it.
+    using DownloadHandler = std::function<void(const QString &address, const QString &suggestedName)>;
+    virtual void setDownloadRequestedHandler(DownloadHandler handler) { (void)handler; }
 };
 
 // What a window asks for.

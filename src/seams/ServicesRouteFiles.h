@@ -179,6 +179,14 @@ public:
         record("ImportGPX", file, &lines, &names, window, doSelect);
         return false;
     }
+    // Reads an own route file (".vxr") into point lines and display names,
+    // without a document window (no notes, sounds or options). False when it
+    // failed, the failure already reported.
+    virtual bool ImportVXR(const QString &file, TListView &lines, TListView &names)
+    {
+        record("ImportVXR", file, &lines, &names);
+        return false;
+    }
     // Reads an itinerary (".itn") into point lines (L1) and display names
     // (L2); with a document window also its author and one empty note a
     // point. False when it failed, the failure already reported.

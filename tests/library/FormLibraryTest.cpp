@@ -17,6 +17,8 @@
 #include "Settings.h"
 #include "TestFiles.h"
 #include "TestHome.h"
+#include "TestHttpServer.h"
+#include "ZipArchive.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -24,10 +26,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMap>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -338,6 +342,276 @@ TEST_F(FormLibraryTest, TheFolderDialog)
               (QStringList{dir.path() + "/routes/", dir.path() + "/routes/"}));
     // The changed folders were scanned: each file twice.
     EXPECT_EQ(form->lblCom->text(), "10");
+}
+
+
+// --- The preview, the country lookup and the chain page ----------------------
+
+
+class PlaceLookup : public ServicesOnline
+{
+public:
+    QString place;
+    QString GetMyCountryName(const QString &position) override
+    {
+        record("GetMyCountryName", position);
+        return place;
+    }
+};
+
+int RowNamed(const TFormLibrary &form, const QString &name)
+{
+    for (int i = 0; i < form.library.rows.size(); ++i)
+        if (form.library.rows.at(i).name == name)
+            return i;
+    return -1;
+}
+
+class LibraryPreviewTest : public FormLibraryTest
+{
+protected:
+    void SetUp() override
+    {
+        FormLibraryTest::SetUp();
+        auto online = std::make_unique<PlaceLookup>();
+        lookup = online.get();
+        services.Online.replace(std::move(online));
+        WriteMyProfileString("Library", "ImageWaitSeconds", "0");
+    }
+    void TearDown() override
+    {
+        WriteMyProfileString("Library", "ImageWaitSeconds", "");
+        FormLibraryTest::TearDown();
+    }
+    StandInPage &Preview() { return *pages["ChromiumPreview"]; }
+    int Reads() const { return int(files->calls.filter(QRegularExpression("^Import")).size()); }
+
+    PlaceLookup *lookup = nullptr;
+};
+
+
+TEST_F(LibraryPreviewTest, TheFirstDisplayLooksTheCountryUpAndShowsThePoints)
+{
+    struct Case
+    {
+        const char *place, *country;
+    };
+    auto form = Open();
+    const int row = RowNamed(*form, "Brenner");
+    for (const Case &c : {Case{"fout", "[unknown]"}, Case{"", "[unknown]"}, Case{" Austria ", "Austria"},
+                          Case{"Utrecht, Netherlands", "Netherlands"}}) {
+        SCOPED_TRACE(c.place);
+        form->library.rows[row].country = "[unknown]";
+        Preview().fields.clear();
+        lookup->place = c.place;
+        lookup->calls.clear();
+        Select(*form, {row});
+        form->SpeedButton4Click();
+        EXPECT_EQ(lookup->calls, QStringList{"GetMyCountryName(52.00000,5.12345)"});
+        EXPECT_EQ(form->library.rows.at(row).country, c.country);
+        EXPECT_EQ(form->ListView1->topLevelItem(row)->text(2), c.country);
+        // The points are shown whatever the lookup found.
+        EXPECT_EQ(Preview().fields["thisaction"], "Vexa_libs.txt");
+        EXPECT_EQ(Preview().fields["type"], "0");
+        EXPECT_EQ(Preview().fields["frmContent_1"],
+                  "_____\r\n52.00000|5.12345|Start|4|\r\n52.01000|5.13000|End|2|\r\n_____");
+        EXPECT_EQ(form->Label1->text(), "Brenner");
+        EXPECT_TRUE(form->ListView1->isEnabled());
+    }
+    // A known country is not looked up again.
+    lookup->calls.clear();
+    form->SpeedButton4Click();
+    EXPECT_TRUE(lookup->calls.isEmpty());
+    EXPECT_EQ(Preview().fields["thisaction"], "Vexa_libs.txt");
+}
+
+TEST_F(LibraryPreviewTest, AFileThatIsGoneOrCannotBeFetchedLeavesTheMapAsItWas)
+{
+    auto form = Open();
+    const int row = RowNamed(*form, "Brenner");
+    QFile::remove(dir.path() + "/routes/Brenner.itn");
+    Select(*form, {row});
+    form->SpeedButton4Click();
+
+    WriteBytes(nav->root + "/far.itn", "x");
+    nav->failFetch = true;
+    LibraryRow onNavigator{"far", "Italy", "ITN", "far.itn", LibrarySource::Device, LibraryLayer::Network, 2};
+    form->library.rows.append(onNavigator);
+    EXPECT_FALSE(form->preview.Display(int(form->library.rows.size()) - 1));
+
+    EXPECT_EQ(Reads(), 0);
+    EXPECT_TRUE(Preview().fields.isEmpty());
+    EXPECT_TRUE(form->ListView1->isEnabled());
+}
+
+TEST_F(LibraryPreviewTest, APoiListWithoutAPictureShowsTheCurrentIcon)
+{
+    TFormMaps document(1);
+    document.ImagePOI.Picture = QImage(8, 8, QImage::Format_RGB32);
+    document.ImagePOI.Picture.fill(Qt::red);
+    state.CurrentFormMaps = &document;
+    auto form = Open();
+    const int row = RowNamed(*form, "cobra");
+    form->library.rows[row].country = "Italy";
+    Select(*form, {row});
+    form->SpeedButton4Click();
+    EXPECT_EQ(Preview().fields["type"], "1");
+    EXPECT_EQ(Preview().fields["wpImage"], "0");
+    EXPECT_EQ(Preview().fields["image"], "cobra.bmp");
+    EXPECT_EQ(Preview().fields["thisaction"], "Vexa_libs.txt");
+    // The page never took the icon: its copy goes once the wait is over.
+    EXPECT_FALSE(QFile::exists(PadDocCaption + "cobra.bmp"));
+    state.CurrentFormMaps = nullptr;
+}
+
+TEST_F(LibraryPreviewTest, AnOwnPoiFileWithoutAPictureIsReportedAndStillShown)
+{
+    ASSERT_TRUE(WriteZipArchive(dir.path() + "/routes/pack.vxp", {{"pack.vxr", QByteArray("x")}}));
+    auto form = Open();
+    const int row = RowNamed(*form, "pack");
+    ASSERT_GE(row, 0);
+    form->library.rows[row].country = "Italy";
+    Select(*form, {row});
+    dialogs.expectMessage("This file does not have a valid format", MsgBox::IdOk);
+    form->SpeedButton4Click();
+    EXPECT_EQ(Preview().fields["image"], "");
+    EXPECT_EQ(Preview().fields["thisaction"], "Vexa_libs.txt");
+    EXPECT_TRUE(Preview().fields["frmContent_1"].contains("Start"));
+}
+
+
+class ChainFieldsTest : public FormLibraryTest
+{
+protected:
+    void SetUp() override
+    {
+        FormLibraryTest::SetUp();
+        server.route("/krux/chainroute/files/Black Forest.itn",
+                     TestHttpServer::Response::ok("815000|4799000|Freudenstadt|4|\r\n"));
+    }
+    std::unique_ptr<TFormLibrary> OpenOnChain()
+    {
+        auto form = Open();
+        state.lblInternetPagina.Caption = server.url("/krux/");
+        form->PageControl1->setCurrentIndex(2);
+        return form;
+    }
+    StandInPage &Chain() { return *pages["ChromiumChain"]; }
+    TestHttpServer server;
+};
+
+
+TEST_F(ChainFieldsTest, ASelectedRouteIsHandedToThePage)
+{
+    auto form = OpenOnChain();
+    Chain().fields["myselectedfile"] = "Black Forest";
+    form->Timer2Timer();
+    EXPECT_EQ(Chain().fields["myselectedfile"], "");
+    EXPECT_TRUE(Chain().fields["frmContent_1"].startsWith("815000|4799000|Freudenstadt|4|\r\n"));
+    EXPECT_EQ(Chain().fields["thisaction"], "readThisFile");
+    EXPECT_TRUE(QFile::exists(PadDocCaption + "Black Forest.txt"));
+
+    // A route the server does not have changes nothing.
+    Chain().fields.clear();
+    Chain().fields["myselectedfile"] = "Nowhere";
+    form->Timer2Timer();
+    EXPECT_EQ(Chain().fields["thisaction"], "");
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_EQ(form->Timer2Tag, 0);
+    EXPECT_TRUE(form->Timer2->isActive());
+}
+
+TEST_F(ChainFieldsTest, AnEditedRouteOpensModifiedAndClosesTheLibrary)
+{
+    auto form = OpenOnChain();
+    Chain().fields["mynewcountry"] = "Germany";
+    Chain().fields["myeditfile"] = "Black Forest";
+    form->Timer2Timer();
+    ASSERT_EQ(files->documents.size(), 1u);
+    EXPECT_TRUE(files->calls.last().endsWith("Black Forest.itn)"));
+    EXPECT_EQ(state.DataGewijzigd, 1);
+    EXPECT_TRUE(state.M_TomTom_Copy.Enabled);
+    EXPECT_TRUE(state.SpeedButton15.Enabled);
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(state.LibActive, 0);
+    EXPECT_EQ(GetMyProfileString("Google", "ChainCountry", ""), "NL");
+
+    // Opening without editing keeps the library, and the chosen country is
+    // stored.
+    auto again = OpenOnChain();
+    Chain().fields["mydownloadfile"] = "Black Forest";
+    Chain().fields["mynewcountry"] = "Germany";
+    again->Timer2Timer();
+    EXPECT_EQ(files->documents.size(), 2u);
+    EXPECT_EQ(state.LibActive, 1);
+    EXPECT_EQ(GetMyProfileString("Google", "ChainCountry", ""), "Germany");
+}
+
+TEST_F(ChainFieldsTest, ARouteDownloadOfTheRoutesPageIsOfferedAndOpened)
+{
+    server.route("/krux/routes/Alps Tour.itn", TestHttpServer::Response::ok("800000|4600000|Start|4|\r\n"));
+    auto form = OpenOnChain();
+    form->PageControl1->setCurrentIndex(3);
+    form->BeforeDownload(true, server.url("/krux/routes/manual.pdf"), "manual.pdf");
+    EXPECT_FALSE(form->Timer4->isActive());
+    form->BeforeDownload(true, server.url("/krux/routes/get_file.php?id=7"), "Alps Tour.itn");
+    ASSERT_TRUE(form->Timer4->isActive());
+    form->Timer4Timer();
+    EXPECT_EQ(form->lblDownloadFile, server.url("/krux/routes/Alps%20Tour.itn"));
+    EXPECT_FALSE(form->PanelDownload2->isHidden());
+    EXPECT_EQ(form->SpeedButton11->text(), "Cancel");
+
+    // Another page hides the panel.
+    form->PageControl1->setCurrentIndex(1);
+    EXPECT_TRUE(form->PanelDownload2->isHidden());
+
+    form->SpeedButton9->click();
+    ASSERT_EQ(files->documents.size(), 1u);
+    EXPECT_TRUE(files->calls.last().endsWith("Alps Tour.itn)"));
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+}
+
+TEST_F(ChainFieldsTest, ADownloadThatDoesNotAnswerIsReported)
+{
+    auto form = OpenOnChain();
+    form->BeforeDownload(true, server.url("/krux/routes/gone.gpx"), "gone.gpx");
+    dialogs.expectMessage("Cannot download data from internet!", MsgBox::IdOk);
+    form->Timer4Timer();
+    EXPECT_TRUE(form->PanelDownload2->isHidden());
+
+    // Copy with no navigator known says so before anything is fetched.
+    form->lblDownloadFile = server.url("/krux/routes/gone.gpx");
+    server.clearRequests();
+    dialogs.expectMessage("cannot be found", MsgBox::IdOk);
+    form->SpeedButton7Click();
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(ChainFieldsTest, AWebsiteRouteIsDescribedFromItsCountryPage)
+{
+    server.route("/krux/download/en_usa.html",
+                 TestHttpServer::Response::ok("<td>Route%2066</td><td>Region: West\r\nDesert roads.</td>", "text/html"));
+    auto form = OpenOnChain();
+    WriteMyProfileString("Main", "GMLang", "en");
+    LibraryRow row{"Route 66", "United States", "GPX", "", LibrarySource::Web, LibraryLayer::Website, 0};
+    form->library.rows.prepend(row);
+    form->ListView1->insertTopLevelItem(0, new QTreeWidgetItem(QStringList{"", "Route 66"}));
+    Select(*form, {0});
+    form->SpeedButton5Click();
+    EXPECT_EQ(ReadBytes(PadDocCaption + "description.html"),
+              "\xEF\xBB\xBF<html><head></head><body><font face=\"Verdana, Arial, Helvetica, sans-serif\" "
+              "size=\"2\">Desert roads.</font></body></html>");
+    EXPECT_FALSE(form->Panel2->isHidden());
+    EXPECT_EQ(form->Label2->text(), "Route 66");
+
+    // A route the page does not name shows nothing.
+    QFile::remove(PadDocCaption + "description.html");
+    form->Panel2->hide();
+    form->library.rows[0].name = "Lakes";
+    form->SpeedButton5Click();
+    EXPECT_FALSE(QFile::exists(PadDocCaption + "description.html"));
+    EXPECT_TRUE(form->Panel2->isHidden());
+    EXPECT_TRUE(form->ListView1->isEnabled());
 }
 
 } // namespace

@@ -110,6 +110,29 @@ public:
     }
     std::deque<TFormMaps> documents;
 
+    // The preview's readers: every file read gives these points.
+    QStringList pointLines{"512345|5200000|Start|4|", "513000|5201000|End|2|"};
+    bool ImportITN(const QString &file, TListView &lines, TListView &names, TFormMaps *) override
+    {
+        record("ImportITN", file);
+        fill(lines, names);
+        return true;
+    }
+    bool ImportPOI2(const QString &file, QStringList *names, QStringList *lines, TFormMaps *) override
+    {
+        record("ImportPOI2", file);
+        *lines = pointLines;
+        *names = pointLines;
+        return true;
+    }
+    void fill(TListView &lines, TListView &names) const
+    {
+        for (const QString &line : pointLines) {
+            lines.Add().Caption = line;
+            names.Add().Caption = line.section(u'|', 2, 2);
+        }
+    }
+
 private:
     FormVexaState &state_;
 };

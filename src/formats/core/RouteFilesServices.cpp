@@ -346,6 +346,11 @@ bool RouteFilesServices::ImportITN(const QString &file, TListView &lines, TListV
     return ::ImportITN(state_, file, lines, names, window, false);
 }
 
+bool RouteFilesServices::ImportVXR(const QString &file, TListView &lines, TListView &names)
+{
+    return containers_->ImportVXR(file, lines, names, nullptr);
+}
+
 bool RouteFilesServices::ImportPOI2(const QString &file, QStringList *names, QStringList *lines,
                                     TFormMaps *window)
 {

@@ -87,6 +87,7 @@ public:
     bool SaveVXP(const QString &file) override;
     bool ImportPOI2(const QString &file, QStringList *names, QStringList *lines, TFormMaps *window) override;
     bool ImportITN(const QString &file, TListView &lines, TListView &names, TFormMaps *window) override;
+    bool ImportVXR(const QString &file, TListView &lines, TListView &names) override;
     void PlaatjeOpenenBijPOI(const QString &fileName, TFormMaps *window) override;
     bool PlaatjeOpslaanBijPOI(const QString &fileName, bool force = false) override;
     OwnContainers &ownContainers() { return *containers_; }

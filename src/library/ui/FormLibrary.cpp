@@ -56,11 +56,11 @@ void WriteSetting(const char *section, const char *key, const QString &value)
 
 // A page of the window: a browser view made through the factory, or an
 // empty place without one.
-std::unique_ptr<FieldPage> AddPage(QWidget *host, const char *name)
+std::unique_ptr<FieldPage> AddPage(QWidget *host, const char *name, const QString &pageTemplate = QString())
 {
     auto *layout = new QVBoxLayout(host);
     layout->setContentsMargins(0, 0, 0, 0);
-    std::unique_ptr<FieldPage> page = CreateFieldPage(host, FieldPageRequest{QLatin1String(name), true, QString()});
+    std::unique_ptr<FieldPage> page = CreateFieldPage(host, FieldPageRequest{QLatin1String(name), true, pageTemplate});
     if (page && page->view())
         layout->addWidget(page->view());
     return page;
@@ -74,7 +74,8 @@ auto RowKey(const LibraryRow &row)
 } // namespace
 
 TFormLibrary::TFormLibrary(FormVexaState &state, Services &services, QWidget *parent)
-    : QDialog(parent), library(state, services), state_(state), services_(services)
+    : QDialog(parent), library(state, services), preview(state, services, library), state_(state),
+      services_(services)
 {
     setObjectName(QStringLiteral("FormLibrary"));
     setWindowTitle(QStringLiteral("Library"));
@@ -168,8 +169,17 @@ TFormLibrary::TFormLibrary(FormVexaState &state, Services &services, QWidget *pa
     Label1 = Named(new QLabel(Panel1), "Label1");
     Label1->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     previewLayout->addWidget(Label1);
-    auto *previewHost = new QWidget(Panel1);
+    auto *previewHost = Named(new QWidget(Panel1), "PanelPreviewMap");
     previewLayout->addWidget(previewHost, 1);
+    Panel2 = Named(new QWidget(Panel1), "Panel2");
+    auto *descriptionLayout = new QVBoxLayout(Panel2);
+    descriptionLayout->setContentsMargins(0, 0, 0, 0);
+    Label2 = Named(new QLabel(Panel2), "Label2");
+    Label2->setStyleSheet(QStringLiteral("font-weight: bold"));
+    descriptionLayout->addWidget(Label2);
+    auto *descriptionHost = new QWidget(Panel2);
+    descriptionLayout->addWidget(descriptionHost, 1);
+    Panel2->hide();
 
     auto *splitter = Named(new QSplitter(TabSheet2), "Splitter1");
     splitter->addWidget(listPanel);
@@ -193,11 +203,44 @@ TFormLibrary::TFormLibrary(FormVexaState &state, Services &services, QWidget *pa
     Timer2 = new QTimer(this);
     Timer2->setSingleShot(true);
     Timer2->setInterval(1000);
+    Timer3 = new QTimer(this);
+    Timer4 = new QTimer(this);
+    for (QTimer *t : {Timer3, Timer4}) {
+        t->setSingleShot(true);
+        t->setInterval(10);
+    }
+
+    // --- The download panels of the website and routes pages.
+    auto downloadPanel = [](QWidget *page, const char *name, std::array<QToolButton **, 3> buttons,
+                            std::array<const char *, 3> names) {
+        auto *panel = Named(new QFrame(page), name);
+        panel->setFrameShape(QFrame::Box);
+        panel->setAutoFillBackground(true);
+        auto *row = new QHBoxLayout(panel);
+        const char *texts[] = {"Open", "Copy", "Cancel"};
+        for (size_t i = 0; i < 3; ++i) {
+            *buttons[i] = Named(new QToolButton(panel), names[i]);
+            (*buttons[i])->setText(QLatin1String(texts[i]));
+            row->addWidget(*buttons[i]);
+        }
+        panel->hide();
+        return panel;
+    };
+    PanelDownload = downloadPanel(TabSheet1, "PanelDownload", {&SpeedButton6, &SpeedButton7, &SpeedButton8},
+                                  {"SpeedButton6", "SpeedButton7", "SpeedButton8"});
+    PanelDownload2 = downloadPanel(TabSheet4, "PanelDownload2", {&SpeedButton9, &SpeedButton10, &SpeedButton11},
+                                   {"SpeedButton9", "SpeedButton10", "SpeedButton11"});
+    LabelChainMissing = Named(new QLabel(TabSheet3), "LabelChainMissing");
+    LabelChainMissing->setWordWrap(true);
+    LabelChainMissing->hide();
 
     FormInTaal(this, false);
 
     // --- The browser pages.
-    preview_ = AddPage(previewHost, "ChromiumPreview");
+    preview_ = AddPage(previewHost, "ChromiumPreview", QStringLiteral("Vexa_libs"));
+    preview.page = preview_.get();
+    description_ = AddPage(descriptionHost, "ChromiumDescription");
+    website_ = AddPage(TabSheet1, "ChromiumKWQ");
     routesPreview_ = AddPage(TabSheet4, "ChromiumRoutes");
     chain_ = AddPage(TabSheet3, "ChromiumChain");
 
@@ -259,7 +302,9 @@ TFormLibrary::TFormLibrary(FormVexaState &state, Services &services, QWidget *pa
     const QString base = state_.lblInternetPagina.Caption;
     library.notConnected = base.isEmpty() || !IsUrlValid(base);
 
+    SetUpPages();
     PageControl1->setTabVisible(0, false);
+    MyWebRoutes.clear();
     PageControl1->setTabText(kLocalPage, QStringLiteral("Vexa"));
     if (page == 0)
         page = kLocalPage;
@@ -273,14 +318,23 @@ TFormLibrary::TFormLibrary(FormVexaState &state, Services &services, QWidget *pa
     connect(Button3, &QPushButton::clicked, this, [this] { LoadFiles(3); });
     connect(ListView1->header(), &QHeaderView::sectionClicked, this, [this](int column) { ColumnClick(column); });
     connect(ListView1, &QTreeWidget::itemSelectionChanged, this, [this] { ListView1SelectItem(); });
-    connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [] { ReportFeatureNotAvailable(QStringLiteral("Preview")); });
+    connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] {
+        if (SpeedButton4->isEnabled())
+            SpeedButton4Click();
+    });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
     connect(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
-    // The map preview and the description come with the preview pages.
-    connect(SpeedButton4, &QToolButton::clicked, this, [] { ReportFeatureNotAvailable(QStringLiteral("Preview")); });
-    connect(SpeedButton5, &QToolButton::clicked, this,
-            [] { ReportFeatureNotAvailable(QStringLiteral("Description")); });
+    connect(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
+    connect(SpeedButton5, &QToolButton::clicked, this, [this] { SpeedButton5Click(); });
+    connect(Timer3, &QTimer::timeout, this, [this] { Timer3Timer(); });
+    connect(Timer4, &QTimer::timeout, this, [this] { Timer4Timer(); });
+    for (QToolButton *b : {SpeedButton6, SpeedButton9})
+        connect(b, &QToolButton::clicked, this, [this] { SpeedButton6Click(); });
+    for (QToolButton *b : {SpeedButton7, SpeedButton10})
+        connect(b, &QToolButton::clicked, this, [this] { SpeedButton7Click(); });
+    for (QToolButton *b : {SpeedButton8, SpeedButton11})
+        connect(b, &QToolButton::clicked, this, [this] { SpeedButton8Click(); });
     connect(SpeedButton22, &QToolButton::clicked, this, [this] { SpeedButton22Click(); });
     connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
     connect(UpDownUp, &QToolButton::clicked, this, [this] { UpDownClick(false); });
@@ -297,9 +351,12 @@ TFormLibrary::TFormLibrary(FormVexaState &state, Services &services, QWidget *pa
 TFormLibrary::~TFormLibrary()
 {
     // The pages go before the widgets that hold their views.
+    preview.page = nullptr;
     preview_.reset();
     chain_.reset();
     routesPreview_.reset();
+    website_.reset();
+    description_.reset();
     state_.LibActive = 0;
 }
 
@@ -316,6 +373,8 @@ void TFormLibrary::Timer1Timer()
 void TFormLibrary::Timer2Timer()
 {
     Timer2->stop();
+    if (PageControl1->currentIndex() == kChainPage && Timer2Tag != 1)
+        ChainPoll();
     if (PageControl1->currentIndex() == kLocalPage && preview_ &&
         preview_->myGetFieldValue(QStringLiteral("error")) == u"1") {
         preview_->mySetFieldValue(QStringLiteral("error"), QString());
@@ -329,6 +388,7 @@ void TFormLibrary::Timer2Timer()
 
 void TFormLibrary::ShowPage(int index)
 {
+    HideDownloadPanels();
     Timer2->setInterval(index == kLocalPage ? 1000 : index == kChainPage ? 500 : 100);
     if (!openingLib_)
         WriteSetting("Library", "ActiveTab", QString::number(index + 1));
@@ -520,6 +580,11 @@ void TFormLibrary::ListView1SelectItem()
         else
             SetCommandButtons(true, true, !isDevice(selected.first()), true);
     } else {
+        if (routeShown_) {
+            preview.DisplayOnMap(nullptr, false);
+            Label1->clear();
+            Panel2->hide();
+        }
         routeShown_ = false;
         if (selected.size() == 1) {
             SetCommandButtons(true, true, !isDevice(selected.first()), true);

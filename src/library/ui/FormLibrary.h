@@ -8,6 +8,7 @@
 // Shown modally by LibraryServices::ShowFormLibrary; LibActive is 1 from
 // creation until the window closes.
 
+#include "LibraryPreview.h"
 #include "RouteLibrary.h"
 
 #include <QDialog>
@@ -20,6 +21,7 @@ class Services;
 class FieldPage;
 class QCheckBox;
 class QFrame;
+class QKeyEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -37,6 +39,7 @@ public:
     ~TFormLibrary() override;
 
     RouteLibrary library;
+    LibraryPreview preview;
 
     QTabWidget *PageControl1;
     QWidget *TabSheet1, *TabSheet2, *TabSheet3, *TabSheet4;
@@ -54,9 +57,29 @@ public:
     QToolButton *UpDownUp, *UpDownDown;
     QFrame *PanelWaitOuter;
     QTimer *Timer1, *Timer2;
+    // The description panel over the preview.
+    QWidget *Panel2;
+    QLabel *Label2;
+    // The Open / Copy / Cancel panels of the website page (PanelDownload:
+    // SpeedButton6..8) and of the routes page (PanelDownload2:
+    // SpeedButton9..11), and the address of the download taken over.
+    QFrame *PanelDownload, *PanelDownload2;
+    QToolButton *SpeedButton6, *SpeedButton7, *SpeedButton8, *SpeedButton9, *SpeedButton10, *SpeedButton11;
+    QString lblDownloadFile;
+    QTimer *Timer3, *Timer4;
+    // The chain page's message when its parts could not be had.
+    QLabel *LabelChainMissing;
+    // Timer2's tag: 1 while a chain route is fetched.
+    int Timer2Tag = 0;
+    // The hidden website page's address until the page is hidden.
+    QString MyWebRoutes;
 
     // The page's browser of the preview (nullptr without a page factory).
     FieldPage *previewPage() const { return preview_.get(); }
+    FieldPage *chainPage() const { return chain_.get(); }
+    FieldPage *routesPage() const { return routesPreview_.get(); }
+    FieldPage *websitePage() const { return website_.get(); }
+    FieldPage *descriptionPage() const { return description_.get(); }
 
     // --- Commands, as the controls run them.
     void Timer1Timer();
@@ -75,6 +98,19 @@ public:
     void SpeedButton1Click(); // open, then close
     void SpeedButton2Click(); // copy to the navigator
     void SpeedButton3Click(); // remove
+    void SpeedButton4Click(); // display the file on the preview map
+    void SpeedButton5Click(); // the website route's description
+    // A download started on the routes page (routesPage true) or the website
+    // page: taken over and probed by Timer4 or Timer3, or ignored.
+    void BeforeDownload(bool routesPage, const QString &address, const QString &suggestedName);
+    void Timer3Timer();
+    void Timer4Timer();
+    void SpeedButton6Click(); // open the download
+    void SpeedButton7Click(); // copy the download to the navigator
+    void SpeedButton8Click(); // cancel
+    void HideDownloadPanels();
+    // One step of the chain page's fields.
+    void ChainPoll();
     // The selected rows, in list order.
     QList<int> SelectedRows() const;
     // A character typed in the list starts a search.
@@ -83,6 +119,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void done(int result) override;
 
 private:
@@ -92,10 +129,17 @@ private:
     void ShowPage(int index);
     void SetCommandButtons(bool open, bool display, bool copy, bool remove);
     void SelectOnly(int row);
+    void SetUpPages();
+    void ProbeDownload(QTimer *timer);
+    void ShowDownloadPanel(QFrame *panel, QWidget *area);
+    bool FetchDownload(QString *file);
+    bool FetchChainRoute(const QString &name, const QString &folder, const QString &ending, QString *file);
+    void OpenChainRoute(const QString &name, bool closeLibrary);
 
     FormVexaState &state_;
     Services &services_;
-    std::unique_ptr<FieldPage> preview_, chain_, routesPreview_;
+    std::unique_ptr<FieldPage> preview_, chain_, routesPreview_, website_, description_;
+    QString pendingDownload_; // a download taken over, waiting for its probe
     std::array<QString, 4> headerNames_;
     bool openingLib_ = true;
     bool deletingFiles_ = false;
