@@ -132,6 +132,8 @@ bool HelpAndOnlineServices::IsUSBStickVexa(const QString &drivePath)
 
 void HelpAndOnlineServices::ShowFormDownload()
 {
+    // One window at a time: the old one gives the download back first.
+    download_.reset();
     download_ = std::make_unique<TFormDownload>();
     download_->show();
 }

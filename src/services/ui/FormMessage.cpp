@@ -48,8 +48,20 @@ TFormMessage::~TFormMessage() = default;
 void TFormMessage::Timer1Timer()
 {
     Timer1->stop();
-    const QString width = page_ ? page_->myGetFieldValue(QStringLiteral("width")) : QString();
-    const QString height = page_ ? page_->myGetFieldValue(QStringLiteral("height")) : QString();
+    // The fields answer once the page is there; a page that does not come
+    // within the field channel's bound leaves the standard size.
+    constexpr int kLoadPollMs = 100, kLoadPolls = 50;
+    if (page_ && !page_->loaded() && loadPolls_ < kLoadPolls) {
+        ++loadPolls_;
+        Timer1->start(kLoadPollMs);
+        return;
+    }
+    // A message page without one of the fields gets the standard size.
+    const auto field = [this](const QString &name) {
+        return page_ && page_->hasField(name) ? page_->myGetFieldValue(name) : QString();
+    };
+    const QString width = field(QStringLiteral("width"));
+    const QString height = field(QStringLiteral("height"));
     const QScreen *screen = this->screen();
     const int screenHeight = screen ? screen->geometry().height() : 768;
     // The page gets the size; the button and the frame come on top.
@@ -61,4 +73,5 @@ void TFormMessage::Timer1Timer()
     resize(wanted);
     CenterOnMainForm(this);
     FocusOnDialogWindow(this);
+    sized_ = true;
 }

@@ -24,8 +24,13 @@ public:
     QTimer *Timer1 = nullptr;            // once, 10 ms after creation
     FieldPage *page() const { return page_.get(); }
 
+    // Sizes the window from the page's fields once the page is there (the
+    // timer ticks again until then).
     void Timer1Timer();
+    bool sized() const { return sized_; }
 
 private:
     std::unique_ptr<FieldPage> page_;
+    int loadPolls_ = 0;
+    bool sized_ = false;
 };
