@@ -76,6 +76,26 @@
     return out;
   }
 
+  // The points text the ordering and distance pages get in "frmContent_1":
+  // the settings line walk|avoid highways|avoid tolls|, then one "lat|lng"
+  // line a point up to "_____". Framed texts start with a "_____" line before
+  // the settings.
+  function readPointList(text, framed) {
+    var lines = String(text || '').split(/\r\n|\n|\r/);
+    var k = 0, points = [];
+    if (framed) {
+      while (k < lines.length && lines[k].trim() !== '_____') k++;
+      k++;
+    }
+    var settings = (lines[k] || '').trim().split('|');
+    for (k++; k < lines.length && lines[k].trim() !== '_____'; k++) {
+      var f = lines[k].trim().split('|');
+      points.push({ lat: parseFloat(f[0]), lng: parseFloat(f[1]), type: 0 });
+    }
+    return { points: points, walking: settings[0] !== undefined && settings[0] !== '0' && settings[0] !== '',
+             avoidHighways: settings[1] === '1', avoidTolls: settings[2] === '1' };
+  }
+
   function pointText(p) { return '(' + deg(p.lat) + ', ' + deg(p.lng) + ')'; }
 
   // The legs as the program reads them in "separatedtracks": the points of a
@@ -330,6 +350,7 @@
     decodeType: decodeType,
     encodeType: encodeType,
     parseTrackPoints: parseTrackPoints,
+    readPointList: readPointList,
     pointText: pointText,
     separatedTracks: separatedTracks,
     trackText: trackText,

@@ -579,8 +579,6 @@ TEST_F(NotAvailable, OpenFromTomTomShowsTheNavigatorsFiles)
     EXPECT_TRUE(dialogs.messagesShown().filter("is not available in this version.").isEmpty());
 }
 
-} // namespace
-
 // The mark buttons and the Mark as items are built: they mark the selected
 // point, and a Shift-press marks it and the points before it visited.
 TEST_F(NotAvailable, TheMarkCommandsMarkTheSelectedPoint)
@@ -627,3 +625,5 @@ TEST_F(NotAvailable, TheGpsPositionButtonLooksForAPosition)
     Click(DocumentButton("SpeedButton16"));
     EXPECT_EQ(dialogs.messagesShown(), QStringList{"The file cannot be found!"});
 }
+
+} // namespace

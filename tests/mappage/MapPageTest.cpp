@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -813,6 +814,34 @@ TEST_F(MapPage, ToolPagesAnswerInStubMode)
         EXPECT_TRUE(loop.startsWith("(52.00000, 5.00000),")) << qPrintable(loop);
         EXPECT_TRUE(loop.endsWith(",(52.00000, 5.00000)")) << qPrintable(loop);
         EXPECT_EQ(loop.count("),("), 4);
+    }
+}
+
+// The ordering pages get their points framed by "_____" lines, the distance
+// page without the leading one; both read the settings and every point.
+TEST_F(MapPage, OrderingPagesReadTheirPointList)
+{
+    ASSERT_TRUE(page.load(makePage("Vexa_optwp.html", "Vexa_optwp_loc.html", "stub")));
+    const struct
+    {
+        const char *text;
+        bool framed;
+        const char *expected;
+    } cases[] = {
+        {"_____\r\n1|0|1|\r\n52.1|4.3\r\n52.2|4.4\r\n_____\r\n", true, "52.1,4.3;52.2,4.4;|true|false|true"},
+        {"0|1|0|\n52.1|4.3|\n_____", false, "52.1,4.3;|false|true|false"},
+        {"", true, "|false|false|false"},
+    };
+    for (const auto &c : cases) {
+        const QString script =
+            QStringLiteral("(function () { var r = VexaRoute.readPointList(%1, %2);"
+                           " return r.points.map(function (p) { return p.lat + ',' + p.lng + ';'; }).join('')"
+                           " + '|' + r.walking + '|' + r.avoidHighways + '|' + r.avoidTolls; })()")
+                .arg(QString::fromUtf8(QJsonDocument(QJsonArray{QString::fromUtf8(c.text)}).toJson(QJsonDocument::Compact))
+                         .mid(1)
+                         .chopped(1),
+                     c.framed ? "true" : "false");
+        EXPECT_EQ(page.eval(script).toString(), c.expected) << c.text;
     }
 }
 

@@ -197,8 +197,9 @@ TEST(Optimizer, InvariantsOfRandomRuns)
             expected.append(position(rows[start]));
         ASSERT_EQ(result.size(), expected.size()) << qPrintable(where);
         EXPECT_EQ(got.first(), position(rows[start])) << qPrintable(where);
-        if (mode != 1)
+        if (mode != 1) {
             EXPECT_EQ(got.last(), position(rows[end])) << qPrintable(where);
+        }
         std::sort(expected.begin(), expected.end());
         std::sort(got.begin(), got.end());
         EXPECT_EQ(got, expected) << qPrintable(where);

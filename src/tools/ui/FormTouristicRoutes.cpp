@@ -26,6 +26,10 @@
 namespace {
 
 const QString kTouristicOptions = QStringLiteral("Options");
+// The routes page is asked whether it is ready soon after a search starts,
+// then every tenth of a second: each look is a round trip to the page.
+constexpr int kFirstPollMs = 10;
+constexpr int kPollMs = 100;
 
 QLabel *TouristicLabel(QWidget *parent, const char *name, const QString &text, int x, int y, int w = 260)
 {
@@ -139,7 +143,7 @@ TFormTouristicRoutes::TFormTouristicRoutes(FormVexaState &state, Services &servi
     connect(ScrollBar1, &QScrollBar::valueChanged, this, &TFormTouristicRoutes::ScrollBar1Change);
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
-    Timer1->setInterval(10);
+    Timer1->setInterval(kFirstPollMs);
     connect(Timer1, &QTimer::timeout, this, &TFormTouristicRoutes::Timer1Timer);
     TimerBrowsers = new QTimer(this);
     TimerBrowsers->setSingleShot(true);
@@ -208,7 +212,7 @@ void TFormTouristicRoutes::BerekenRoutes(int pass)
     jobs.SetJobField(browser, QStringLiteral("thisaction"),
                      roundTrip_ ? QStringLiteral("1") : QStringLiteral("2"));
     passClock_.start();
-    Timer1->start();
+    Timer1->start(kFirstPollMs);
 }
 
 void TFormTouristicRoutes::Timer1Timer()
@@ -223,8 +227,9 @@ void TFormTouristicRoutes::Timer1Timer()
             NothingFound();
             return;
         }
+        // The page takes seconds to route: look again at a calmer pace.
         if (!closed_)
-            Timer1->start();
+            Timer1->start(kPollMs);
         return;
     }
     jobs.SetJobField(browser, QStringLiteral("ready"), QString());
