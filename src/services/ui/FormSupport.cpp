@@ -31,6 +31,9 @@ TFormSupport::TFormSupport(FormVexaState &state, Services &services, QWidget *pa
     setObjectName(QStringLiteral("FormSupport"));
     setWindowTitle(QStringLiteral("Contact Vexa Support"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // It stays beside the main window but does not keep the program running
+    // once the main window is gone.
+    setAttribute(Qt::WA_QuitOnClose, false);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     Panel1 = new QWidget(this);
