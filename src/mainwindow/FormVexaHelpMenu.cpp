@@ -42,6 +42,26 @@ void TFormVexa::ConnectHelpAndDeviceMenus()
     MarkBuilt(about);
     about->setEnabled(true);
 
+    // The update check (the menu's rule enables it when the Help menu opens),
+    // the message to users, support and the instruction videos.
+    const std::pair<const char *, std::function<void(QAction *)>> online[] = {
+        {"M_Help_Update", [this](QAction *item) { services_.Online->CheckForUpdates(item); }},
+        {"M_Help_Message",
+         [this](QAction *) {
+             services_.Online->IsNewMessageAvailable();
+             services_.Online->DisplayMessage();
+         }},
+        {"M_Help_Support", [this](QAction *) { services_.Online->ShowFormSupport(); }},
+        {"M_Help_Video", [this](QAction *) { services_.Online->ShowFormVideoInstructions(); }},
+    };
+    for (const auto &[name, run] : online) {
+        auto *item = findChild<QAction *>(QLatin1String(name));
+        connect(item, &QAction::triggered, this, [item, run = run] { run(item); });
+        MarkBuilt(item);
+        if (QLatin1String(name) != QLatin1String("M_Help_Update"))
+            item->setEnabled(true);
+    }
+
     auto *reset = findChild<QAction *>(QStringLiteral("M_Help_Reset"));
     connect(reset, &QAction::triggered, this, [menus, reset, this] {
         if (menus->M_Help_ResetClick(reset))

@@ -81,6 +81,12 @@ public:
         return ready() ? ::myGetFieldValue(browser_, fieldName) : QString();
     }
 
+    bool loaded() override { return browser_ && browser_->hasDocument(); }
+    bool hasField(const QString &fieldName) override
+    {
+        return ready() && IsFieldPresent(fieldName, myFullHTMLs.value(browser_->Tag));
+    }
+
     void setPrintRequestedHandler(std::function<void()> handler) override { printRequested_ = std::move(handler); }
     void setDownloadRequestedHandler(DownloadHandler handler) override { downloadRequested_ = std::move(handler); }
     bool print(QPrinter *printer, std::function<void(bool ok)> done) override

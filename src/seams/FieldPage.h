@@ -52,6 +52,19 @@ public:
     // the file itself when it wants it.
     using DownloadHandler = std::function<void(const QString &address, const QString &suggestedName)>;
     virtual void setDownloadRequestedHandler(DownloadHandler handler) { (void)handler; }
+
+    // Loading. Whether the page has its document by now, so that its fields
+    // can answer; a window that reads fields right after load() waits for
+    // it. And whether the loaded page declares a field: a page from outside
+    // (a server's message) may lack one, which is no fault of the program's
+    // pages, so such a window asks before it reads. Pages that cannot tell
+    // say yes.
+    virtual bool loaded() { return true; }
+    virtual bool hasField(const QString &fieldName)
+    {
+        (void)fieldName;
+        return true;
+    }
 };
 
 // What a window asks for.

@@ -1,15 +1,21 @@
 #include "HelpAndOnlineServices.h"
 
-#include "MailSenders.h"
-#include "Printing.h"
 #include "CountryLookup.h"
 #include "HotelBooking.h"
+#include "MailSenders.h"
+#include "Messages.h"
+#include "Printing.h"
 #include "TipMail.h"
+#include "UpdateCheck.h"
 #include "ui/FormAbout.h"
-#include "ui/FormRecommendation.h"
-#include "ui/FormVexaTips.h"
+#include "ui/FormDownload.h"
 #include "ui/FormMail.h"
+#include "ui/FormRecommendation.h"
 #include "ui/FormSplashForm.h"
+#include "ui/FormSupport.h"
+#include "ui/FormUpdate.h"
+#include "ui/FormVexaTips.h"
+#include "ui/FormVideoInstructions.h"
 
 #include "Dialogs.h"
 #include "InetFile.h"
@@ -24,6 +30,8 @@
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QWidget>
+
+#include <QCoreApplication>
 
 HelpAndOnlineServices::HelpAndOnlineServices(FormVexaState &state, Services &services)
     : state_(state), services_(services)
@@ -205,4 +213,69 @@ void HelpAndOnlineServices::FormSplashFormProgress(int step)
 void HelpAndOnlineServices::FreeFormSplashForm()
 {
     splash_.reset();
+}
+
+QString HelpAndOnlineServices::GetMyVersion(bool capitalised, bool complete)
+{
+    return ::GetMyVersion(capitalised, complete);
+}
+
+void HelpAndOnlineServices::CheckForUpdates(QObject *sender)
+{
+    const bool fromTimer = sender && sender->objectName() == QLatin1String("TimerCheckUpdate");
+    ::CheckForUpdates(
+        state_, services_, fromTimer,
+        [this] {
+            TFormUpdate dialog(state_, services_);
+            CurrentDialogSeam()->execModal(&dialog, dialog.objectName());
+        },
+        QCoreApplication::applicationFilePath());
+}
+
+bool HelpAndOnlineServices::IsUSBStickVexa(const QString &drivePath)
+{
+    return ::IsUSBStickVexa(drivePath);
+}
+
+void HelpAndOnlineServices::ShowFormDownload()
+{
+    // One window at a time: the old one gives the download back first.
+    download_.reset();
+    download_ = std::make_unique<TFormDownload>();
+    download_->show();
+}
+
+void HelpAndOnlineServices::CloseFormDownload()
+{
+    download_.reset();
+}
+
+bool HelpAndOnlineServices::IsNewMessageAvailable()
+{
+    return ::IsNewMessageAvailable(state_);
+}
+
+void HelpAndOnlineServices::DisplayMessage()
+{
+    ::DisplayMessage(state_, services_);
+}
+
+void HelpAndOnlineServices::btnAdvertizeCaption()
+{
+    ::btnAdvertizeCaption(services_);
+}
+
+void HelpAndOnlineServices::ShowFormSupport()
+{
+    if (!support_)
+        support_ = new TFormSupport(state_, services_);
+    support_->show();
+    support_->raise();
+    support_->activateWindow();
+}
+
+void HelpAndOnlineServices::ShowFormVideoInstructions()
+{
+    TFormVideoInstructions dialog(state_, services_);
+    CurrentDialogSeam()->execModal(&dialog, dialog.objectName());
 }

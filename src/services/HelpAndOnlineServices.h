@@ -6,10 +6,14 @@
 
 #include "ServicesOnline.h"
 
+#include <QPointer>
+#include <QWidget>
+
 #include <memory>
 
 struct FormVexaState;
 class Services;
+class TFormDownload;
 class TFormSplashForm;
 
 class HelpAndOnlineServices : public ServicesOnline
@@ -54,8 +58,29 @@ public:
     QString GetMyCountryName(const QString &position) override;
     void GoToGoogleSite(TListView *pointList) override;
 
+    // The update check (UpdateCheck.h) and its windows (ui/FormUpdate.h,
+    // ui/FormDownload.h).
+    QString GetMyVersion(bool capitalised, bool complete) override;
+    void CheckForUpdates(QObject *sender) override;
+    bool IsUSBStickVexa(const QString &drivePath) override;
+    void ShowFormDownload() override;
+    void CloseFormDownload() override;
+    TFormDownload *DownloadForm() const { return download_.get(); }
+    // Messages to users and the video-routes button (Messages.h).
+    bool IsNewMessageAvailable() override;
+    void DisplayMessage() override;
+    void btnAdvertizeCaption() override;
+    // Support and instruction videos (ui/FormSupport.h,
+    // ui/FormVideoInstructions.h).
+    void ShowFormSupport() override;
+    void ShowFormVideoInstructions() override;
+    // The support window while it is open.
+    QWidget *SupportForm() const { return support_; }
+
 private:
     FormVexaState &state_;
     Services &services_;
     std::unique_ptr<TFormSplashForm> splash_;
+    std::unique_ptr<TFormDownload> download_;
+    QPointer<QWidget> support_;
 };

@@ -342,6 +342,33 @@ TEST_F(FormVexaTest, HelpAboutIsBuiltAndOpensTheAboutWindow)
     EXPECT_TRUE(shown);
 }
 
+// Update, message, support and videos reach the online services; the update
+// item follows the Help menu's rule when the menu opens.
+TEST_F(FormVexaTest, TheOnlineHelpItemsAreBuiltAndReachTheServices)
+{
+    const std::pair<const char *, QStringList> items[] = {
+        {"M_Help_Update", {"CheckForUpdates"}},
+        {"M_Help_Message", {"IsNewMessageAvailable", "DisplayMessage"}},
+        {"M_Help_Support", {"ShowFormSupport"}},
+        {"M_Help_Video", {"ShowFormVideoInstructions"}},
+    };
+    for (const auto &[name, expected] : items) {
+        QAction *item = Item(name);
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_TRUE(IsBuiltCommand(item)) << name;
+        services.Online->calls.clear();
+        item->setEnabled(true);
+        item->trigger();
+        QStringList called;
+        for (const QString &call : services.Online->calls)
+            called.append(call.section('(', 0, 0));
+        EXPECT_EQ(called, expected) << name;
+    }
+    emit window.M_Help->aboutToShow();
+    EXPECT_TRUE(Item("M_Help_Update")->isEnabled()) << "an installed copy checks for updates";
+    EXPECT_TRUE(Item("M_Help_Support")->isEnabled());
+}
+
 TEST_F(FormVexaTest, ThePreferencesCommandsAndButtonOpenTheDialogInTheirModes)
 {
     TestHttpServer server;

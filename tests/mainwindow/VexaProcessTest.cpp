@@ -135,12 +135,14 @@ protected:
 
     // The provider was chosen, the Preferences confirmed and the device
     // chosen on an earlier start, so no first-run welcome or device wizard
-    // waits for an answer.
+    // waits for an answer; the weekly update check is off (the server copy
+    // has no version page, so the check would say that it failed).
     static void LaterStart()
     {
         WriteMyProfileString("Google", "UseGMaps", "0");
         WriteMyProfileString("Main", "OptionsDone", "1");
         WriteMyProfileString("Device", "Selected", "1");
+        WriteMyProfileString("Options", "AutoCheckUpdate", "0");
     }
     // Starts the program and waits until its window runs with a document.
     void StartWithDocument(QProcess &vexa, const QStringList &arguments, QByteArray *errors)

@@ -63,9 +63,17 @@ protected:
     ScriptedDialogs dialogs;
 };
 
+// The online services of a program built without version information.
+class UnversionedOnline : public HelpAndOnlineServices
+{
+public:
+    using HelpAndOnlineServices::HelpAndOnlineServices;
+    QString GetMyVersion(bool, bool) override { return {}; }
+};
+
 TEST_F(AboutTest, WithoutVersionInformationTheWindowsSaySo)
 {
-    Registered(state, services);
+    services.Online.replace(std::make_unique<UnversionedOnline>(state, services));
     TFormAbout about(state, services);
     EXPECT_EQ(about.Label2->text(), "Version info not available");
     EXPECT_EQ(about.LabelBuild->text(), "64 bits");
@@ -83,6 +91,21 @@ TEST_F(AboutTest, TheVersionShowsInItsForms)
     EXPECT_EQ(about.LabelBuild->text(), "(9.1110) 64 bits");
     TFormSplashForm splash(state, services);
     EXPECT_EQ(splash.Label3->text(), "9.11");
+}
+
+// The registered services give the version compiled into the program.
+TEST_F(AboutTest, TheProgramsOwnVersionShows)
+{
+    HelpAndOnlineServices &online = Registered(state, services);
+    const QString complete = online.GetMyVersion(true, true);
+    ASSERT_FALSE(complete.isEmpty());
+    TFormAbout about(state, services);
+    EXPECT_EQ(about.Label2->text(), online.GetMyVersion(true, false));
+    EXPECT_TRUE(about.Label2->text().startsWith("Version "));
+    EXPECT_EQ(about.LabelBuild->text(), BuildLabel(complete));
+    TFormSplashForm splash(state, services);
+    EXPECT_EQ(splash.Label3->text(), SplashVersion(complete));
+    EXPECT_FALSE(splash.Label3->text().isEmpty());
 }
 
 TEST_F(AboutTest, TheSplashNamesTheDeviceFamilies)
