@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <charconv>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -190,11 +191,20 @@ bool IsListedOverlayTrack(const QString &name)
 
 QString DegreesFromE5(qint32 e5)
 {
+    // Written by hand: point lists of many thousand points pass through here.
     const qint64 value = e5;
-    const qint64 whole = qAbs(value) / 100000;
-    const qint64 fraction = qAbs(value) % 100000;
-    return (value < 0 ? QStringLiteral("-") : QString()) + QString::number(whole) + u'.' +
-           QStringLiteral("%1").arg(fraction, 5, 10, QLatin1Char('0'));
+    const qint64 magnitude = qAbs(value);
+    char text[24];
+    char *end = text;
+    if (value < 0)
+        *end++ = '-';
+    end = std::to_chars(end, text + 16, magnitude / 100000).ptr;
+    *end++ = '.';
+    qint64 fraction = magnitude % 100000;
+    for (int i = 4; i >= 0; --i, fraction /= 10)
+        end[i] = char('0' + fraction % 10);
+    end += 5;
+    return QString::fromLatin1(text, end - text);
 }
 
 QString OverlayPointFromE5(qint32 latE5, qint32 lngE5)

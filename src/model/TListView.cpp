@@ -23,7 +23,8 @@ const TListItem &TListView::Items(int index) const
 
 TListItem &TListView::Add()
 {
-    return Insert(Count());
+    // The focused row stays where it is: nothing moves.
+    return items_.emplaceBack();
 }
 
 TListItem &TListView::Insert(int index)

@@ -4,7 +4,6 @@
 
 #include "FormVexaState.h"
 #include "PoiIconCopies.h"
-#include "PointLine.h"
 
 #include "OverlayFiles.h"
 #include "SafeFile.h"
@@ -18,6 +17,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+
+#include <utility>
 
 namespace {
 
@@ -82,18 +83,23 @@ PoiOverlay PoiOverlayOfPoints(const QString &name, const QStringList &points)
 {
     PoiOverlay overlay{name, {}};
     overlay.pois.reserve(points.size());
+    // The fields of a point line ("lon|lat|name|type|", as ReadPointLine
+    // reads them) are taken in place: a POI file may hold many thousand.
     for (const QString &line : points) {
-        TPointLine point;
-        if (!ReadPointLine(line, &point))
+        const qsizetype lonEnd = line.indexOf(u'|');
+        const qsizetype latEnd = lonEnd < 0 ? -1 : line.indexOf(u'|', lonEnd + 1);
+        const qsizetype nameEnd = latEnd < 0 ? -1 : line.indexOf(u'|', latEnd + 1);
+        if (nameEnd < 0)
             continue;
+        const QStringView view(line);
         bool lonOk = false, latOk = false;
         PoiOverlayEntry entry;
-        entry.lngE5 = point.Lon.trimmed().toInt(&lonOk);
-        entry.latE5 = point.Lat.trimmed().toInt(&latOk);
+        entry.lngE5 = view.left(lonEnd).trimmed().toInt(&lonOk);
+        entry.latE5 = view.mid(lonEnd + 1, latEnd - lonEnd - 1).trimmed().toInt(&latOk);
         if (!lonOk || !latOk)
             continue;
-        entry.name = point.Name;
-        overlay.pois.append(entry);
+        entry.name = line.mid(latEnd + 1, nameEnd - latEnd - 1);
+        overlay.pois.append(std::move(entry));
     }
     return overlay;
 }

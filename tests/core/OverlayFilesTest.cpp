@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 class OverlayFilesTest : public ::testing::Test
@@ -36,7 +38,8 @@ TEST(OverlayTrackNames, PointsKeepFiveDecimals)
         qint32 e5;
         const char *text;
     } cases[] = {{500000, "5.00000"}, {5237403, "52.37403"}, {-12345, "-0.12345"},
-                 {-1, "-0.00001"},    {0, "0.00000"},        {-18000000, "-180.00000"}};
+                 {-1, "-0.00001"},    {0, "0.00000"},        {-18000000, "-180.00000"},
+                 {std::numeric_limits<qint32>::min(), "-21474.83648"}};
     for (const auto &c : cases)
         EXPECT_EQ(DegreesFromE5(c.e5), c.text) << c.e5;
     EXPECT_EQ(OverlayPointFromE5(5237403, 488969), "52.37403*4.88969|");
