@@ -278,6 +278,11 @@ bool ChromiumBrowser::acceptNavigationRequest(const QUrl &url, NavigationType ty
     // speak for the program until it is verified again.
     if (Tag > 0)
         Tag = 0;
+    if (followsWebLinks_ && (url.scheme() == u"https" || url.scheme() == u"http")) {
+        // A web site's own browsing; its server's redirections may follow.
+        programLoad_ = true;
+        return true;
+    }
     TMyChromium::myBeforeBrowse(this, url.toString(QUrl::FullyEncoded), BrowseSource::Page);
     return false;
 }

@@ -98,6 +98,10 @@ public:
 
     // Set by setupChromiumBrowser: the program's handlers decide.
     bool handlersAttached = false;
+    // A page of a web site (the route library's website and routes pages):
+    // its links and forms to web addresses are followed inside the page. The
+    // program's own pages never lead their browser elsewhere.
+    void setFollowsWebLinks(bool follows) { followsWebLinks_ = follows; }
 
 signals:
     // The tab page reported an event that the program answers at once
@@ -116,6 +120,7 @@ private:
     bool created_ = false;
     bool documentPresent_ = false;
     bool programLoad_ = false; // a load of the program runs (its redirections may follow)
+    bool followsWebLinks_ = false;
     int mapLoadedReports_ = 0;
     int changeReports_ = 0;
     BrowserWindowParent *parent_ = nullptr;

@@ -35,6 +35,7 @@ public:
             // does not slow the page's timers down.
             parent_->setGeometry(-2000, -2000, 400, 300);
         }
+        browser_->setFollowsWebLinks(request.followsWebLinks);
         setupChromiumBrowser(browser_, parent_, BrowserAlign::None, true, address);
         QObject::connect(parent_, &QWebEngineView::printRequested, parent_, [this] {
             if (printRequested_)

@@ -77,6 +77,9 @@ struct FieldPageRequest
     // The template "<page>.html" of the data folder whose local copy the page
     // shows at once; empty: the page starts blank.
     QString page;
+    // A page of a web site: its links to web addresses are followed inside
+    // the page (the program's own pages never lead elsewhere).
+    bool followsWebLinks = false;
 };
 
 // Makes a page whose view lives in host; nullptr when no page can be made.

@@ -1,7 +1,7 @@
 // Downloads started on the library's routes page, in the real browser
 // offscreen: a route file behind "/get_file.php?" is taken over and offered
-// on the panel at the pointer, a ".pdf" is ignored, and the engine itself
-// never writes a file.
+// on the panel at the pointer, a ".pdf" is ignored, the site's plain links are
+// followed, and the engine itself never writes a file.
 #include "LibraryKit.h"
 #include "ui/FormLibrary.h"
 
@@ -48,6 +48,8 @@ public:
 const char kRoutesPage[] = "<html><body style='margin:0'>"
                            "<a id='route' href='/krux/routes/get_file.php?id=12' download>Alps Tour</a>"
                            "<a id='manual' href='/krux/routes/manual.pdf' download>Manual</a>"
+                           "<a id='plain' href='/krux/routes/get_file.php?id=13'>Alps Tour</a>"
+                           "<a id='next' href='/krux/routes/next.html'>More routes</a>"
                            "</body></html>";
 
 bool RunScript(QWebEngineView *view, const QString &script)
@@ -83,6 +85,7 @@ TEST(LibraryRoutesPage, RouteDownloadsAreTakenOverAndOthersIgnored)
     server.route("/krux/routes/get_file.php", TestHttpServer::Response::ok("800000|4600000|Start|4|\r\n")
                                                   .header("Content-Disposition", "attachment; filename=\"Alps Tour.itn\""));
     server.route("/krux/routes/Alps Tour.itn", TestHttpServer::Response::ok("800000|4600000|Start|4|\r\n"));
+    server.route("/krux/routes/next.html", TestHttpServer::Response::ok("<html><body>More</body></html>", "text/html"));
     server.route("/krux/routes/manual.pdf", TestHttpServer::Response::ok("%PDF-1.4", "application/pdf"));
     server.route("/krux/", TestHttpServer::Response::ok("ok"));
     state.lblInternetPagina.Caption = server.url("/krux/");
@@ -113,6 +116,14 @@ TEST(LibraryRoutesPage, RouteDownloadsAreTakenOverAndOthersIgnored)
         ASSERT_TRUE(RunScript(view, "document.getElementById('manual').click(); true"));
         ASSERT_TRUE(WaitUntil([&] { return form.PanelDownload2->isHidden(); }, kPageWaitMs));
         EXPECT_FALSE(form.Timer4->isActive());
+
+        // The site is browsed by its plain links: a route file behind one is
+        // taken over too, and a page of the site is shown in the tab.
+        ASSERT_TRUE(RunScript(view, "document.getElementById('plain').click(); true"));
+        ASSERT_TRUE(WaitUntil([&] { return !form.PanelDownload2->isHidden(); }, kPageWaitMs));
+        EXPECT_EQ(form.lblDownloadFile, server.url("/krux/routes/Alps%20Tour.itn"));
+        ASSERT_TRUE(RunScript(view, "document.getElementById('next').click(); true"));
+        EXPECT_TRUE(WaitUntil([&] { return view->url().path() == "/krux/routes/next.html"; }, kPageWaitMs));
         form.reject();
     }
     EXPECT_TRUE(QDir(downloads).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());

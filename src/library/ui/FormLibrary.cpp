@@ -56,11 +56,13 @@ void WriteSetting(const char *section, const char *key, const QString &value)
 
 // A page of the window: a browser view made through the factory, or an
 // empty place without one.
-std::unique_ptr<FieldPage> AddPage(QWidget *host, const char *name, const QString &pageTemplate = QString())
+std::unique_ptr<FieldPage> AddPage(QWidget *host, const char *name, const QString &pageTemplate = QString(),
+                                   bool webSite = false)
 {
     auto *layout = new QVBoxLayout(host);
     layout->setContentsMargins(0, 0, 0, 0);
-    std::unique_ptr<FieldPage> page = CreateFieldPage(host, FieldPageRequest{QLatin1String(name), true, pageTemplate});
+    std::unique_ptr<FieldPage> page =
+        CreateFieldPage(host, FieldPageRequest{QLatin1String(name), true, pageTemplate, webSite});
     if (page && page->view())
         layout->addWidget(page->view());
     return page;
@@ -240,8 +242,9 @@ TFormLibrary::TFormLibrary(FormVexaState &state, Services &services, QWidget *pa
     preview_ = AddPage(previewHost, "ChromiumPreview", QStringLiteral("Vexa_libs"));
     preview.page = preview_.get();
     description_ = AddPage(descriptionHost, "ChromiumDescription");
-    website_ = AddPage(TabSheet1, "ChromiumKWQ");
-    routesPreview_ = AddPage(TabSheet4, "ChromiumRoutes");
+    // The website and the routes pages are browsed like any web site.
+    website_ = AddPage(TabSheet1, "ChromiumKWQ", QString(), true);
+    routesPreview_ = AddPage(TabSheet4, "ChromiumRoutes", QString(), true);
     chain_ = AddPage(TabSheet3, "ChromiumChain");
 
     // --- Texts and starting states.
