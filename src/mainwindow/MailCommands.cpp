@@ -1,6 +1,7 @@
 #include "MailCommands.h"
 
 #include "FormVexaState.h"
+#include "Mail.h"
 #include "MyMail.h"
 #include "PointLine.h"
 #include "Services.h"
@@ -147,16 +148,7 @@ int MailCommands::ToBuiltInSender(const QString &to, const QString &subject, con
 
 void MailCommands::ReportBuiltInSender(int result)
 {
-    if (result == 1) {
-        MailInform("M61", QStringLiteral("Your e-mail has been sent!"));
-        return;
-    }
-    const int answer = myMessageBox(
-        GetText(QStringLiteral("Questions"), QStringLiteral("Q35"),
-                QStringLiteral("Your e-mail has not been sent! Do you want to check your e-mail settings?")),
-        MsgBox::YesNo | MsgBox::IconQuestion);
-    if (answer == MsgBox::IdYes)
-        services_.Online->ShowFormMailSettings();
+    ReportBuiltInResult(result, [this] { services_.Online->ShowFormMailSettings(); });
 }
 
 void MailCommands::M_Extra_SendClick(QObject *)

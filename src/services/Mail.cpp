@@ -1,5 +1,7 @@
 #include "Mail.h"
 
+#include "Dialogs.h"
+#include "Language.h"
 #include "Settings.h"
 
 #include <QByteArray>
@@ -114,4 +116,19 @@ bool SendWithMailProgram(const QStringList &nameValues)
         return false;
     }
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+void ReportBuiltInResult(int result, const std::function<void()> &showSettings)
+{
+    if (result == 1) {
+        myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M61"), QStringLiteral("Your e-mail has been sent!")),
+                     MsgBox::Ok | MsgBox::IconInformation);
+        return;
+    }
+    const int answer = myMessageBox(
+        GetText(QStringLiteral("Questions"), QStringLiteral("Q35"),
+                QStringLiteral("Your e-mail has not been sent! Do you want to check your e-mail settings?")),
+        MsgBox::YesNo | MsgBox::IconQuestion);
+    if (answer == MsgBox::IdYes && showSettings)
+        showSettings();
 }

@@ -22,6 +22,10 @@ enum class MailRoute { None, MailProgram, BuiltIn };
 // askRoute runs (the preferences window) and the setting is read again.
 MailRoute ChooseMailRoute(const std::function<void()> &askRoute);
 
+// Tells how the built-in sender did: M61 when it sent the mail (result 1),
+// else Q35, whose Yes runs showSettings (the e-mail preferences window).
+void ReportBuiltInResult(int result, const std::function<void()> &showSettings);
+
 // The address test of the Cc window and the phone address: the trimmed text
 // has its first "@" at position 2 or later, a "." after it, and at least two
 // characters after the first such ".".

@@ -5,9 +5,7 @@
 #include "Tips.h"
 
 #include "BusyScope.h"
-#include "Dialogs.h"
 #include "FormVexaState.h"
-#include "Language.h"
 #include "Services.h"
 
 void SendVexaTipInfo(FormVexaState &state, Services &services, const QString &text, bool newTip)
@@ -34,15 +32,5 @@ void SendVexaTipInfo(FormVexaState &state, Services &services, const QString &te
         mail.Body = text;
         sent = services.Online->SendMyMail(mail);
     }
-    if (sent == 1) {
-        myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M61"), QStringLiteral("Your e-mail has been sent!")),
-                     MsgBox::Ok | MsgBox::IconInformation);
-        return;
-    }
-    const int answer = myMessageBox(
-        GetText(QStringLiteral("Questions"), QStringLiteral("Q35"),
-                QStringLiteral("Your e-mail has not been sent! Do you want to check your e-mail settings?")),
-        MsgBox::YesNo | MsgBox::IconQuestion);
-    if (answer == MsgBox::IdYes)
-        services.Online->ShowFormMailSettings();
+    ReportBuiltInResult(sent, [&services] { services.Online->ShowFormMailSettings(); });
 }
