@@ -451,10 +451,13 @@ TEST_F(ViewMenuCommandsTest, DialogsRefreshTheMapsOnlyWhenTheyChangedSomething)
     EXPECT_EQ(Refreshes(), 0);
 }
 
-TEST_F(ViewMenuCommandsTest, OverlayItemsStayDisabledUntilTheirPartsAreBuilt)
+TEST_F(ViewMenuCommandsTest, OverlayItemsAreBuiltAndTheTipsWaitForADocument)
 {
-    for (const char *name : {"M_View_Tips_Find", "M_View_Tips_New"})
+    // The tips are built; without a document they are off.
+    for (const char *name : {"M_View_Tips_Find", "M_View_Tips_New"}) {
+        EXPECT_TRUE(IsBuiltCommand(Item(name))) << name;
         EXPECT_FALSE(Item(name)->isEnabled()) << name;
+    }
     // The server overlays and the itineraries and alpine passes windows are
     // built; All, Entrance prohibited and the alpine passes show once the
     // overlay set-up asks for them.
