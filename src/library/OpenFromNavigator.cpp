@@ -344,7 +344,10 @@ OpenFromNavigator::Outcome OpenFromNavigator::Open(int tab, int row)
 }
 
 // True when the file is open in the current tab; a tab whose page is still
-// loading holds the file all the same.
+// loading holds the file all the same. Only the very file counts: a
+// computer file of the same name in the current tab is another document,
+// and giving it the device origin would make Save write it over the
+// navigator's file.
 bool OpenFromNavigator::OpenFile(const QString &file)
 {
     if (file.isEmpty())
@@ -354,8 +357,9 @@ bool OpenFromNavigator::OpenFile(const QString &file)
     if (!form || opened)
         return form != nullptr;
     const int n = form->Tag;
-    const QString shown = QFileInfo(myBestandsNaamCaption[n] + state_.PerTab[n].myExtNameCaption).fileName();
-    return shown.compare(QFileInfo(file).fileName(), Qt::CaseInsensitive) == 0;
+    const QString shown = QDir::cleanPath(myBestandsNaamCaption[n] + state_.PerTab[n].myExtNameCaption);
+    return !myBestandsNaamCaption[n].isEmpty() &&
+           shown.compare(QDir::cleanPath(file), Qt::CaseInsensitive) == 0;
 }
 
 // A drive file opens where it lies, so Save writes it there. An own route

@@ -82,7 +82,8 @@ public:
     {
         record("BestandOpenenInTab", path);
         QByteArray bytes;
-        if (platform::ReadWholeFile(path, &bytes) != platform::ReadResult::Read)
+        if (refused.contains(QFileInfo(path).fileName()) ||
+            platform::ReadWholeFile(path, &bytes) != platform::ReadResult::Read)
             return false;
         opened.append(path);
         contents.append(bytes);
@@ -90,6 +91,7 @@ public:
         return true;
     }
     QStringList opened;
+    QStringList refused; // file names the reading turns down (damaged, too large, a No)
     QList<QByteArray> contents;
     std::deque<TFormMaps> documents;
 
@@ -565,6 +567,57 @@ TEST_F(PickerTest, AnOwnRouteFileBesideTheItineraryOpensInItsPlace)
     EXPECT_EQ(files->opened, QStringList{Staged("Hills.vxr")});
     EXPECT_EQ(files->documents.back().OpenITNasVXR.Tag, 1);
     EXPECT_EQ(files->documents.back().OpenFromPDA.Caption, "\\Storage Card\\ITN\\Hills.vxf");
+}
+
+// A device file that does not open while the current tab shows a computer
+// file of the same name: the open fails, and the computer document gets no
+// origin, so its Save can never go to the navigator.
+TEST_F(PickerTest, AFileThatDoesNotOpenLendsNoOriginToADocumentOfTheSameName)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void()> setUp;
+        int tab;
+        const char *name;
+        const char *shown; // the computer file in the current tab
+    } cases[] = {
+        {"network navigator",
+         [&] {
+             state.MijnTomTom = "NAV";
+             network.files["Speed.ov2"] = "damaged";
+         },
+         1, "Speed", "Speed.ov2"},
+        {"own route file beside a drive's itinerary",
+         [&] {
+             state.MijnTomTom = "E:";
+             drives.file('E', "ITN/tour.itn", "itinerary");
+             drives.file('E', "ITN/tour.vxf", "damaged");
+         },
+         0, "tour", "tour.vxr"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.setUp();
+        TFormMaps computer{1};
+        state.growPerTabArrays(1);
+        const QString shown = data.path() + "/docs/" + U(c.shown);
+        myBestandsNaamCaption[1] = shown.left(shown.lastIndexOf('.'));
+        state.PerTab[1].myExtNameCaption = shown.mid(shown.lastIndexOf('.'));
+        state.CurrentFormMaps = &computer;
+        files->refused = QStringList{U(c.shown)};
+
+        EXPECT_EQ(OpenNamed(c.tab, U(c.name)), Outcome::NotOpened);
+        EXPECT_EQ(state.CurrentFormMaps, &computer);
+        for (auto label : {&TFormMaps::OpenFromPDA, &TFormMaps::OpenFromWPD, &TFormMaps::OpenFromAND,
+                           &TFormMaps::OpenFromNAV, &TFormMaps::OpenFromNA4, &TFormMaps::OpenITNasVXR}) {
+            EXPECT_EQ((computer.*label).Tag, 0);
+            EXPECT_EQ((computer.*label).Caption, QString());
+        }
+        EXPECT_TRUE(CopyCommandsOn());
+        state.CurrentFormMaps = nullptr;
+        myBestandsNaamCaption[1].clear();
+    }
 }
 
 // The window: captions per family, the first tab with entries, OK opens the

@@ -56,6 +56,15 @@ protected:
         OpenInTab::TearDown();
     }
     DeviceFiles &files() { return transfer->Files(); }
+    // The user adds a point at the end of the document.
+    void AddPoint(TFormMaps &doc, const QString &line)
+    {
+        doc.ListView1.Add().Caption = line;
+        doc.ListView2.Add().Caption = line.section('|', 2, 2);
+        doc.ListViewNotes.Add();
+        state.ListView1.Add().Caption = line.section('|', 2, 2);
+        state.DataGewijzigd = state.PerTab[doc.Tag].myDataGewijzigd = 1;
+    }
 };
 
 TEST_F(DeviceFilesRoad, NetworkNavigatorFavouritesSaveBackToTheNavigator)
@@ -121,11 +130,7 @@ TEST_F(DeviceFilesRoad, TheActiveRouteIsSavedBackToTheDriveWhateverItsTabShows)
     // The route's distance arrives and the tab shows it.
     tabs.SetCaption(doc->Tag, "/ Active Route \\ ([0:34] 39.5 km.)");
 
-    doc->ListView1.Add().Caption = "440000|5230000|Shop|2|";
-    doc->ListView2.Add().Caption = "Shop";
-    doc->ListViewNotes.Add();
-    state.ListView1.Add().Caption = "Shop";
-    state.DataGewijzigd = state.PerTab[doc->Tag].myDataGewijzigd = 1;
+    AddPoint(*doc, "440000|5230000|Shop|2|");
     {
         ScriptedDialogs dialogs;
         dialogs.expectMessage("replace the currently active route", MsgBox::IdYes);
@@ -189,11 +194,7 @@ TEST_F(DeviceFilesRoad, APickedFileIsSavedBackWhereItCameFrom)
     TFormMaps *doc = state.CurrentFormMaps;
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->OpenFromNAV.Caption, "Speed.ov2");
-    doc->ListView1.Add().Caption = "520000|5200000|Added|2|";
-    doc->ListView2.Add().Caption = "Added";
-    doc->ListViewNotes.Add();
-    state.ListView1.Add().Caption = "Added";
-    state.DataGewijzigd = state.PerTab[doc->Tag].myDataGewijzigd = 1;
+    AddPoint(*doc, "520000|5200000|Added|2|");
     {
         ScriptedDialogs dialogs;
         dialogs.answerAnyMessage(MsgBox::IdOk);
@@ -202,6 +203,46 @@ TEST_F(DeviceFilesRoad, APickedFileIsSavedBackWhereItCameFrom)
     ASSERT_EQ(network.uploads.size(), 1);
     EXPECT_TRUE(network.uploads[0].contains("filename=\"Speed.ov2\""));
     EXPECT_TRUE(network.uploads[0].contains("Added"));
+}
+
+// The drive half: an own route file beside a TomTom drive's itinerary opens
+// in its place, and Save gives the itinerary on the drive the edited route.
+TEST_F(DeviceFilesRoad, AnOwnRouteFileBesideADrivesItineraryIsSavedBackToTheItinerary)
+{
+    SimulatedDrives drives;
+    InstallDrivePathHooks();
+    drives.add('E');
+    // The own route file is made by our own writer from a computer route
+    // (without a map page the opening answers no, but the tab holds it).
+    services.RouteFiles->BestandOpenenInTab(File("made.itn", "420000|5210000|Home|4|\r\n430000|5220000|Work|2|\r\n"));
+    ASSERT_TRUE(state.CurrentFormMaps);
+    const QString made = folder + "made.vxr";
+    ASSERT_TRUE(services.RouteFiles->SaveVXR(made, true, false));
+    drives.file('E', "ITN/tour.itn", "420000|5210000|Home|4|\r\n430000|5220000|Work|2|\r\n");
+    drives.file('E', "ITN/tour.vxf", ReadBytes(made));
+
+    state.MijnTomTom = "E:";
+    OpenFromNavigator picker(state, services);
+    picker.Read();
+    ASSERT_EQ(picker.lists[0].size(), 1);
+    ASSERT_EQ(picker.Open(0, 0), OpenFromNavigator::Outcome::Opened);
+    TFormMaps *doc = state.CurrentFormMaps;
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->OpenITNasVXR.Tag, 1);
+    EXPECT_EQ(doc->OpenITNasVXR.Caption, "E:\\ITN\\tour.itn");
+    ASSERT_EQ(doc->ListView1.Count(), 2);
+
+    AddPoint(*doc, "440000|5230000|Shop|2|");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answerAnyMessage(MsgBox::IdOk);
+        services.RouteFiles->M_File_SaveClick(nullptr);
+    }
+    EXPECT_EQ(state.PerTab[doc->Tag].myDataGewijzigd, 0);
+    const QByteArray itinerary = ReadBytes(drives.root('E') + "/ITN/tour.itn");
+    EXPECT_TRUE(itinerary.contains("Home")) << itinerary.toStdString();
+    EXPECT_TRUE(itinerary.contains("Shop"));
+    EXPECT_FALSE(ReadBytes(folder + "made.itn").contains("Shop")) << "the computer route is untouched";
 }
 
 } // namespace

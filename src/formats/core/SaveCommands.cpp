@@ -52,13 +52,15 @@ void SaveShowFailure(const QString &place)
                  MsgBox::IconInformation);
 }
 
-// A copy of a file over another, replaced only by a complete copy.
+// A copy of a file over another, replaced only by a complete copy; a drive
+// path ("E:\ITN\a.itn") is the file on that drive.
 bool SaveCopyOver(const QString &source, const QString &target)
 {
     QByteArray bytes;
     if (platform::ReadWholeFile(source, &bytes) != platform::ReadResult::Read)
         return false;
-    return platform::WriteFileAtomically(target, bytes);
+    const QString local = LocalPathOf(target);
+    return !local.isEmpty() && platform::WriteFileAtomically(local, bytes);
 }
 
 } // namespace
@@ -308,7 +310,7 @@ bool SaveCommands::WriteBack(TFormMaps &form, const QString &name)
     }
     if (form.OpenITNasVXR.Tag == 1) {
         // The itinerary the own route file was made from gets the route
-        // again, with its sounds; these copies are not checked.
+        // again, with its sounds; a copy that fails is told.
         EnvironmentPause pause(services_);
         const QString b1 = PadDocCaption + QStringLiteral("TomTom/") +
                            QFileInfo(state_.BestandsNaamCaption).fileName() + QStringLiteral(".itn");
@@ -317,12 +319,18 @@ bool SaveCommands::WriteBack(TFormMaps &form, const QString &name)
         if (form.OpenFromPDA.Tag == 1) {
             const QString caption = form.OpenFromPDA.Caption;
             const QString b2 = caption.left(caption.size() - 4) + QStringLiteral(".itn");
-            nav.PDA_CopyFile(b1, b2);
+            if (!nav.PDA_CopyFile(b1, b2)) {
+                SaveShowFailure(b2);
+                return false;
+            }
             state_.SpareVXR = 1;
             services_.POIs->AddSounds(QStringLiteral("PDA"), QStringLiteral("ITN"), b1, b2, false);
         } else {
             const QString b2 = form.OpenITNasVXR.Caption;
-            SaveCopyOver(b1, b2);
+            if (!SaveCopyOver(b1, b2)) {
+                SaveShowFailure(b2);
+                return false;
+            }
             state_.SpareVXR = 1;
             services_.POIs->AddSounds(QStringLiteral("COM"), QStringLiteral("ITN"), b1, b2, false);
         }
