@@ -534,7 +534,6 @@ void SaveCommands::M_File_SaveAsClick(QObject *sender)
         if (lowerName.endsWith(QLatin1String(e)))
             ending = QLatin1String(e);
     }
-    bool reopen = false;
     if (ending.isEmpty()) {
         // A name whose ending no writer knows is saved as an itinerary named
         // with both endings; a file of that longer name is replaced only
@@ -546,9 +545,11 @@ void SaveCommands::M_File_SaveAsClick(QObject *sender)
                          MsgBox::YesNo | MsgBox::IconQuestion) != MsgBox::IdYes)
             return;
     }
-    if (ending == u".tar.gz" && form->ImageBMW.Tag == 0) {
-        QFileInfo info(name);
-        name = info.path() + u'/' + info.fileName().remove(u' ');
+    // A document's first tour is named without blanks.
+    const bool firstTour = ending == u".tar.gz" && form->ImageBMW.Tag == 0;
+    if (firstTour) {
+        const QFileInfo typed(name);
+        name = typed.path() + u'/' + typed.fileName().remove(u' ');
     }
 
     // Remember what a cancelled or failed write must give back.
@@ -597,8 +598,14 @@ void SaveCommands::M_File_SaveAsClick(QObject *sender)
         }
         form->lblGPXFormat.Tag = 0;
     }
+    // The tour mark goes before the write: the writer gives an own tour its
+    // origin marker and keeps every point, so reopening it asks nothing.
+    if (firstTour)
+        form->ImageBMW.Tag = 1;
     const Write result = WriteByEnding(*form, name, ending, true, sender, false);
     if (result != Write::Written) {
+        if (firstTour)
+            form->ImageBMW.Tag = 0;
         form->lblGPXFormat.Tag = gpxFormat;
         form->MemoGpxContent = gpxContent;
         form->LabelGpxPartName.Caption = gpxPart;
@@ -628,10 +635,6 @@ void SaveCommands::M_File_SaveAsClick(QObject *sender)
         form->MemoGpxContent.Tag = 0;
         form->LabelGpxPartName.Caption.clear();
         form->LabelGpxFileName.Caption.clear();
-    }
-    if (ending == u".tar.gz" && form->ImageBMW.Tag == 0) {
-        form->ImageBMW.Tag = 1;
-        reopen = true;
     }
 
     QString base, e2;
@@ -696,7 +699,8 @@ void SaveCommands::M_File_SaveAsClick(QObject *sender)
     state_.DataGewijzigd = 0;
     state_.PerTab[n].myDataGewijzigd = 0;
 
-    if (reopen) {
+    if (firstTour) {
+        // The tab shows the tour as it now reads.
         services_.RouteFiles->M_File_CloseFileClick(nullptr);
         services_.RouteFiles->BestandOpenenInTab(name);
         return;

@@ -284,4 +284,46 @@ TEST_F(Tours, APackingFailureIsReportedAndTheOldFileKept)
     EXPECT_EQ(WorkFolder(), QStringList());
 }
 
+// The first Save as a tour of a document that was no tour: the real writer
+// gives the package the origin marker and keeps every point, so the tour
+// reads back whole and without a question.
+TEST_F(Tours, TheFirstSaveAsATourWritesAnOwnTourThatReopensWithoutAQuestion)
+{
+    Document({"1150000|4810000|Start|4|", "1151000|4811000|Lake|0|", "1152000|4812000|Pass|2|",
+              "1153000|4813000|End|2|"});
+    ASSERT_EQ(doc.ImageBMW.Tag, 0);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(folder.filePath("My Tour.tar.gz"), 13);
+        files->M_File_SaveAsClick(nullptr);
+        EXPECT_TRUE(dialogs.allConsumed());
+    }
+    const QString path = folder.filePath("MyTour.tar.gz");
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(doc.ImageBMW.Tag, 1);
+    const QByteArray xml = ReadBytes(Unpack(path) + "MyTour.xml");
+    EXPECT_TRUE(xml.contains("<Origin>Vexa</Origin>"));
+    EXPECT_EQ(xml.count("<Importance>always</Importance>"), 4);
+    EXPECT_FALSE(xml.contains("optional"));
+
+    ScriptedDialogs dialogs; // no Destinations-or-Waypoints question
+    TFormMaps read{2};
+    ASSERT_TRUE(Open(path, read.ListView1, read.ListView2, &read));
+    EXPECT_EQ(read.ListView2.Captions(), (QStringList{"Start", "Lake", "Pass", "End"}));
+    EXPECT_EQ(read.ImageBMW.Tag, 1);
+}
+
+// A write that fails leaves the document no tour, so the next try is the
+// first again.
+TEST_F(Tours, AFailedFirstSaveAsATourLeavesTheDocumentNoTour)
+{
+    Document({"100000|5000000|A|4|", "110000|5010000|B|2|"});
+    ScriptedDialogs dialogs;
+    dialogs.expectFileDialog(folder.filePath(QString(120, 'n') + ".tar.gz"), 13);
+    dialogs.expectMessage("An error has occurred trying to save the file", MsgBox::IdOk);
+    files->M_File_SaveAsClick(nullptr);
+    EXPECT_TRUE(dialogs.allConsumed());
+    EXPECT_EQ(doc.ImageBMW.Tag, 0);
+}
+
 } // namespace
