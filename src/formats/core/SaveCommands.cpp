@@ -52,6 +52,16 @@ void SaveShowFailure(const QString &place)
                  MsgBox::IconInformation);
 }
 
+// A file of a name the file dialog did not ask about is replaced only when
+// the user says so.
+bool ReplaceAllowed(const QString &name)
+{
+    if (!QFileInfo::exists(name) && !QFileInfo(name).isSymLink())
+        return true;
+    return myMessageBox(QStringLiteral("\"%1\" already exists.\r\nDo you want to replace it?").arg(name),
+                        MsgBox::YesNo | MsgBox::IconQuestion) == MsgBox::IdYes;
+}
+
 // A copy of a file over another, replaced only by a complete copy; a drive
 // path ("E:\ITN\a.itn") is the file on that drive.
 bool SaveCopyOver(const QString &source, const QString &target)
@@ -540,16 +550,18 @@ void SaveCommands::M_File_SaveAsClick(QObject *sender)
         // when the user says so (the dialog asked about the typed name).
         name += QStringLiteral(".itn");
         ending = QStringLiteral(".itn");
-        if (QFileInfo::exists(name) &&
-            myMessageBox(QStringLiteral("\"%1\" already exists.\r\nDo you want to replace it?").arg(name),
-                         MsgBox::YesNo | MsgBox::IconQuestion) != MsgBox::IdYes)
+        if (!ReplaceAllowed(name))
             return;
     }
-    // A document's first tour is named without blanks.
+    // A document's first tour is named without blanks; the dialog asked
+    // about the typed name, so a file of the new name is replaced only when
+    // the user says so.
     const bool firstTour = ending == u".tar.gz" && form->ImageBMW.Tag == 0;
     if (firstTour) {
         const QFileInfo typed(name);
         name = typed.path() + u'/' + typed.fileName().remove(u' ');
+        if (name != typed.filePath() && !ReplaceAllowed(name))
+            return;
     }
 
     // Remember what a cancelled or failed write must give back.

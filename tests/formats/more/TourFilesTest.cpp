@@ -326,4 +326,37 @@ TEST_F(Tours, AFailedFirstSaveAsATourLeavesTheDocumentNoTour)
     EXPECT_EQ(doc.ImageBMW.Tag, 0);
 }
 
+// The blanks go from the typed name after the file dialog asked about it, so
+// an existing file of the name without blanks is replaced only on Yes.
+TEST_F(Tours, TheFirstTourAsksBeforeReplacingTheFileOfItsNameWithoutBlanks)
+{
+    const QString other = folder.filePath("MyTour.tar.gz");
+    for (const int answer : {MsgBox::IdNo, MsgBox::IdYes}) {
+        SCOPED_TRACE(answer);
+        Document({"100000|5000000|A|4|", "110000|5010000|B|2|"});
+        doc.ImageBMW.Tag = 0;
+        WriteBytes(other, "another tour");
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(folder.filePath("My Tour.tar.gz"), 13);
+        dialogs.expectMessage("\"" + other + "\" already exists", answer);
+        files->M_File_SaveAsClick(nullptr);
+        EXPECT_TRUE(dialogs.allConsumed());
+        if (answer == MsgBox::IdNo) {
+            EXPECT_EQ(ReadBytes(other), "another tour");
+            EXPECT_EQ(doc.ImageBMW.Tag, 0);
+        } else {
+            EXPECT_TRUE(ReadBytes(Unpack(other) + "MyTour.xml").contains("<Origin>Vexa</Origin>"));
+        }
+    }
+    // A typed name without blanks was asked about by the dialog itself.
+    Document({"100000|5000000|A|4|", "110000|5010000|B|2|"});
+    doc.ImageBMW.Tag = 0;
+    WriteBytes(other, "another tour");
+    ScriptedDialogs dialogs;
+    dialogs.expectFileDialog(other, 13);
+    files->M_File_SaveAsClick(nullptr);
+    EXPECT_TRUE(dialogs.messagesShown().isEmpty());
+    EXPECT_NE(ReadBytes(other), "another tour");
+}
+
 } // namespace
