@@ -142,7 +142,11 @@ bool RouteFilesServices::BestandOpenenInTab(const QString &path)
     // Already open: that tab comes to the front. A tab that holds one part of
     // a GPX file is matched after reading instead.
     for (int i = 1; i < state_.PerTab.length(); ++i) {
-        if ((myBestandsNaamCaption[i] + state_.PerTab[i].myExtNameCaption).toLower() != Naam.toLower())
+        // A Navigon route is recorded as ".rt3"; its file ends in ".rte".
+        QString ending = state_.PerTab[i].myExtNameCaption;
+        if (ending.compare(QLatin1String(".rt3"), Qt::CaseInsensitive) == 0)
+            ending = QStringLiteral(".rte");
+        if ((myBestandsNaamCaption[i] + ending).toLower() != Naam.toLower())
             continue;
         const TFormMaps *shown = FormOfTab(state_, i);
         if (shown && shown->MemoGpxContent.Tag == 0) {
@@ -183,6 +187,7 @@ bool RouteFilesServices::BestandOpenenInTab(const QString &path)
     form->Auteur.Caption.clear();
     StageLog(QStringLiteral("tab %1 created").arg(n));
 
+    navigonRouteRead_ = false;
     if (!BestandOpenen(Naam, &form->ListView1, &form->ListView2, form)) {
         window.RemoveTab(n);
         if (state_.CreateOneRTE != 1)
@@ -194,6 +199,7 @@ bool RouteFilesServices::BestandOpenenInTab(const QString &path)
         window.SetTimerEnabled(kTimer1, true);
         return false;
     }
+    const bool navigonRoute = navigonRouteRead_;
     StageLog(QStringLiteral("tab %1 file read, %2 points").arg(n).arg(form->ListView1.Count()));
     StateMemo &gpx = form->MemoGpxContent;
     const bool gpxPart = gpx.Tag > 0 && !gpx.Text.isEmpty();
@@ -241,7 +247,9 @@ bool RouteFilesServices::BestandOpenenInTab(const QString &path)
         }
     }
 
-    const TTitle title = TitleOf(Naam);
+    TTitle title = TitleOf(Naam);
+    if (navigonRoute)
+        title.Ext = QStringLiteral(".rt3"); // Save writes the Navigon form under the same name
     QString caption = title.Titel;
     if (GetMyProfileInt(QStringLiteral("Main"), QStringLiteral("SimpleTabs"), 0) == 1)
         caption.replace(u'&', QStringLiteral("&&"));

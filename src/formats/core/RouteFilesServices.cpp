@@ -186,13 +186,15 @@ bool RouteFilesServices::ReadByEnding(const QString &Naam, TListView &L1, TListV
     if (ending == u".rte") {
         // Only a file that is no OziExplorer route goes on to the Navigon
         // reader; a cancelled reading ends here.
+        navigonRouteRead_ = false;
         state_.StopImport.Tag = 0;
         if (formats.ImportOZI(Naam, &L1, &L2, Form))
             return true;
         if (state_.StopImport.Tag == 1)
             return false;
         setImportIndex("7");
-        return formats.ImportNavigonRTE(Naam, &L1, &L2, Form);
+        navigonRouteRead_ = formats.ImportNavigonRTE(Naam, &L1, &L2, Form);
+        return navigonRouteRead_;
     }
     if (ending == u".rt2")
         return formats.ImportOZI_CE(Naam, &L1, &L2, Form);

@@ -137,6 +137,9 @@ private:
     FormVexaState &state_;
     Services &services_;
     bool opening_ = false; // an open runs (its hourglass shows)
+    // The last ".rte" read was a Navigon route, not an OziExplorer one: its
+    // tab records ".rt3", so Save writes the Navigon form under its name.
+    bool navigonRouteRead_ = false;
     std::unique_ptr<GpxImportUi> gpxUi_;
     GpxWriter gpxWriter_;
     std::unique_ptr<FileMenu> fileMenu_;

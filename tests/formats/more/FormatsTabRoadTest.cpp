@@ -1,0 +1,61 @@
+// Files of the further formats opened in a tab through the opening road and
+// the real formats service: route texts that share the ending ".rte" go back
+// with Save in the form they were read in, under the name they were read
+// from.
+#include "FormatsServices.h"
+
+#include "OpenInTabFixture.h"
+
+#include "ScriptedDialogs.h"
+
+namespace {
+
+TEST_F(OpenInTab, ARouteTextIsSavedInTheFormItWasReadIn)
+{
+    services.Formats.replace(std::make_unique<FormatsServices>(state, services));
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        const char *begins; // the saved file
+    } cases[] = {
+        {"Navigon", "[Start|][10]|||8.50000|47.30000||\r\n[End|][10]|||8.60000|47.40000||\r\n", "[Start|]"},
+        {"OziExplorer",
+         "OziExplorer Route File Version 1.0\r\nWGS 84\r\nReserved 1\r\nReserved 2\r\nR,0,TOUR,,\r\n"
+         "W,0,1,1,Start,47.30000,8.50000,,0,1,3,0,65535,,0,0\r\n"
+         "W,0,2,2,End,47.40000,8.60000,,0,1,3,0,65535,,0,0\r\n",
+         "OziExplorer Route File Version 1.0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = File(QString("%1.rte").arg(c.what), c.bytes);
+        // Without a map page the opening answers no, but the tab holds the file.
+        files->BestandOpenenInTab(path);
+        TFormMaps *doc = state.CurrentFormMaps;
+        ASSERT_TRUE(doc);
+        ASSERT_EQ(doc->ListView2.Captions(), (QStringList{"Start", "End"}));
+        const int tabs = state.PageControl1.Pages.size();
+
+        doc->ListView1.Add().Caption = "870000|4750000|Added|2|";
+        doc->ListView2.Add().Caption = "Added";
+        doc->ListViewNotes.Add();
+        state.DataGewijzigd = state.PerTab[doc->Tag].myDataGewijzigd = 1;
+        {
+            ScriptedDialogs dialogs;
+            files->M_File_SaveClick(nullptr);
+            EXPECT_TRUE(dialogs.messagesShown().isEmpty()) << dialogs.messagesShown().join('\n').toStdString();
+        }
+        EXPECT_EQ(state.PerTab[doc->Tag].myDataGewijzigd, 0);
+        const QByteArray saved = ReadBytes(path);
+        EXPECT_TRUE(saved.startsWith(c.begins)) << saved.toStdString();
+        EXPECT_TRUE(saved.contains("Added"));
+        EXPECT_EQ(QDir(folder).entryList({QString(c.what) + ".*"}), QStringList{QString(c.what) + ".rte"});
+
+        // Opening the file again brings its tab back.
+        EXPECT_TRUE(files->BestandOpenenInTab(path));
+        EXPECT_EQ(state.PageControl1.Pages.size(), tabs);
+        EXPECT_EQ(state.CurrentFormMaps, doc);
+    }
+}
+
+} // namespace
