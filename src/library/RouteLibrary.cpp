@@ -544,13 +544,18 @@ bool RouteLibrary::NavigatorFamilyKnown()
 bool RouteLibrary::CopyFileToNavigator(const QString &file, bool clearSecondCommand)
 {
     state_.MyCopyFile = LibraryRowName(LibraryFileNameOf(file));
+    // A file already open in a tab is copied from that tab, which stays: the
+    // copy closes only a tab it opened itself.
+    QList<const TFormMaps *> openBefore;
+    for (const TTabSheet &page : std::as_const(state_.PageControl1.Pages))
+        openBefore.append(page.Form);
     if (!services_.RouteFiles->BestandOpenenInTab(file))
         return false;
     if (clearSecondCommand)
         state_.GeenTweedeOpdracht = 0;
     TFormMaps *opened = state_.CurrentFormMaps;
     services_.Devices->M_TomTom_CopyClick(nullptr);
-    if (opened)
+    if (opened && !openBefore.contains(opened))
         services_.MainWindow->CloseDocument(opened);
     return true;
 }

@@ -94,8 +94,10 @@ public:
     bool Nav4_Delete(const QString &name) override { return remove(name); }
 };
 
-// Opening a file makes a document model the current one; the documents are
-// kept until the service goes.
+// Opening a file makes a document model the current one in a tab of its
+// own; the documents are kept until the service goes. With
+// bringsOpenTabBack a path already open brings its tab back, as the opening
+// road does.
 class OpeningRouteFiles : public ServicesRouteFiles
 {
 public:
@@ -103,12 +105,23 @@ public:
     bool BestandOpenenInTab(const QString &path) override
     {
         record("BestandOpenenInTab", path);
+        for (const TTabSheet &page : std::as_const(state_.PageControl1.Pages)) {
+            if (bringsOpenTabBack && page.Form && paths.value(page.Tag).compare(path, Qt::CaseInsensitive) == 0) {
+                state_.CurrentFormMaps = page.Form;
+                return true;
+            }
+        }
         if (!QFileInfo(path).isFile())
             return false;
-        state_.CurrentFormMaps = &documents.emplace_back(int(documents.size()) + 1);
+        const int n = int(documents.size()) + 1;
+        state_.CurrentFormMaps = &documents.emplace_back(n);
+        state_.PageControl1.Pages.append(TTabSheet{n, state_.CurrentFormMaps});
+        paths[n] = path;
         return true;
     }
     std::deque<TFormMaps> documents;
+    QMap<int, QString> paths; // the file of each tab
+    bool bringsOpenTabBack = false;
 
     // The preview's readers: every file read gives these points.
     QStringList pointLines{"512345|5200000|Start|4|", "513000|5201000|End|2|"};

@@ -529,4 +529,27 @@ TEST_F(RouteLibraryTest, CopyWithoutANavigatorOrOfDeviceRows)
     EXPECT_EQ(names(LibrarySource::Device), QStringList{"trip.itn"});
 }
 
+// Copying a computer file that is open in a tab copies that tab and leaves
+// it open (with its edits); a file the copy opened itself is closed again.
+TEST_F(RouteLibraryTest, CopyLeavesATabTheUserHadOpen)
+{
+    tomTomPhone();
+    WriteBytes(path("routes/Alps.itn"), "alps");
+    WriteBytes(path("routes/Coast.itn"), "coast");
+    searchFolders({path("routes/")});
+    library.source(LibrarySource::Web).ticked = false;
+    library.LoadFiles(0);
+    files->bringsOpenTabBack = true;
+    ASSERT_TRUE(files->BestandOpenenInTab(path("routes/Alps.itn")));
+    TFormMaps *mine = state.CurrentFormMaps;
+    state.growPerTabArrays(mine->Tag);
+    state.DataGewijzigd = state.PerTab[mine->Tag].myDataGewijzigd = 1;
+
+    library.Copy({rowOf("Alps"), rowOf("Coast")});
+    EXPECT_EQ(services.Devices->calls, (QStringList{"M_TomTom_CopyClick(nil)", "M_TomTom_CopyClick(nil)"}));
+    EXPECT_EQ(files->calls.filter("BestandOpenenInTab").size(), 3);
+    EXPECT_EQ(services.MainWindow->calls.filter("CloseDocument").size(), 1) << "only the tab of Coast";
+    EXPECT_EQ(state.PerTab[mine->Tag].myDataGewijzigd, 1);
+}
+
 } // namespace
