@@ -143,7 +143,10 @@ bool RouteFilesServices::ReadByEnding(const QString &Naam, TListView &L1, TListV
     };
     auto webMapLink = [&](int result) {
         if (result == 2) {
+            // A link that gives no point opens nothing (the reading said why).
             formats.GetWayPointsFromLink(&L1, &L2, Form);
+            if (L1.Count() == 0)
+                return false;
             CheckSize = true;
             Import = true;
         }

@@ -11,6 +11,7 @@
 #include "TListView.h"
 
 #include "AppGlobals.h"
+#include "Dialogs.h"
 #include "InetFile.h"
 #include "Language.h"
 #include "ProcessMessages.h"
@@ -41,31 +42,61 @@ QString PointWord()
     return GetText(QStringLiteral("Strings"), QStringLiteral("S32"), QStringLiteral("WayPoint"));
 }
 
-// The page behind the address, as text; false when it is no web address or
-// could not be fetched whole. Redirections stay on http and https.
-bool DownloadPage(const QString &address, QString *page)
+// Why the page behind an address did not come, as the user is told it.
+QString WhyNotFetched(const QString &address)
+{
+    const QString status = IsUrlValid2(address);
+    if (status == u"0")
+        return QStringLiteral("The server could not be reached or did not give the page.");
+    if (status == u"200")
+        return QStringLiteral("The page could not be read whole (it broke off or is larger than 20 MB).");
+    return QStringLiteral("The server answered with status %1.").arg(status);
+}
+
+// The busy cursor goes before a message (a program without a window has none).
+void RestoreCursor()
+{
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) && QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void TellNotFetched(const QString &link, const QString &why)
+{
+    RestoreCursor();
+    myMessageBox(QStringLiteral("The web-map link could not be fetched:\r\n%1\r\n\r\n%2").arg(link, why),
+                 MsgBox::IconInformation);
+}
+
+// The page behind the address, as text; false, after telling the user the
+// link and why, when it is no web address or could not be fetched whole.
+// Redirections stay on http and https.
+bool DownloadPage(const QString &address, const QString &link, QString *page)
 {
     const QUrl url(address);
     if (!url.isValid() || url.host().isEmpty() ||
         (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
-        qWarning("Web-map link not fetched: only http and https addresses are");
+        TellNotFetched(link, QStringLiteral("Only web addresses (http and https) are fetched."));
         return false;
     }
     const QString staging = PadDocCaption + QStringLiteral("myPois.html");
     bool fetched = false;
+    QString why;
     try {
         fetched = TFormOptionsBase::GetInetFile(address, staging, true, kPageLimit);
-    } catch (const std::system_error &) {
-        fetched = false;
+    } catch (const std::system_error &error) {
+        why = QStringLiteral("The page could not be stored: %1").arg(QString::fromLocal8Bit(error.what()));
     }
     if (fetched) {
         try {
             *page = OpenFileAsText(staging, false);
         } catch (const FileError &) {
             fetched = false;
+            why = QStringLiteral("The downloaded page could not be read.");
         }
     }
     QFile::remove(staging);
+    if (!fetched)
+        TellNotFetched(link, why.isEmpty() ? WhyNotFetched(address) : why);
     return fetched;
 }
 
@@ -96,6 +127,10 @@ public:
 
     QString decode(const QString &encoded)
     {
+        // A names page that did not answer once does not answer the next
+        // line either: the others are not waited for again.
+        if (timedOut_)
+            return QString();
         if (!page_ && !made_) {
             made_ = true;
             page_ = CreateNamesPage(host());
@@ -126,7 +161,8 @@ public:
                 clock, limit) &&
             WaitForPage([&] { return result(0) == 1; }, clock, limit);
         if (!decoded) {
-            qWarning("The names page did not decode a route line in time");
+            qWarning("The names page did not decode a route line in time; no further line is decoded");
+            timedOut_ = true;
             return QString();
         }
         return page.myGetFieldValue(QStringLiteral("routeline"));
@@ -150,6 +186,7 @@ private:
     std::unique_ptr<QWidget> ownHost_;
     std::unique_ptr<NamesPage> page_;
     bool made_ = false;
+    bool timedOut_ = false;
 };
 
 // The route-line question of a page that also holds other positions:
@@ -217,7 +254,7 @@ void GetWayPointsFromLink(FormatFrame &frame, TListView &L1, TListView &L2, TFor
     const QString plain = PlainWebMapLink(link);
     frame.ImportWeb = 0;
     QString page;
-    if (!DownloadPage(FetchWebMapLink(link), &page))
+    if (!DownloadPage(FetchWebMapLink(link), plain, &page))
         return;
     const QString word = PointWord();
 
@@ -263,9 +300,9 @@ void GetWayPointsFromLink(FormatFrame &frame, TListView &L1, TListView &L2, TFor
             }
         }
     }
-    if (!result.recognised) {
-        if (QGuiApplication::overrideCursor())
-            QGuiApplication::restoreOverrideCursor();
+    // A page read without a single point is as useless as one not read.
+    if (!result.recognised || L1.Count() == 0) {
+        RestoreCursor();
         RefuseFile(FormatMessage::M22);
     }
 }

@@ -14,7 +14,9 @@
 // 1, else Strings/S32 "WayPoint") and their number.
 //
 // An empty link and a page with nothing to read (and no direction link) give
-// M22; a download that fails leaves the lists empty without a message.
+// M22; a download that fails is told with the link and why, and leaves the
+// lists empty. Once a route line is not decoded in time, the further lines
+// of the page are not waited for. Lists left empty make the opening fail.
 
 class TFormMaps;
 class TListView;

@@ -74,6 +74,17 @@ class LinkFormats : public ServicesFormats
 {
 public:
     int ImportKML(const QString &, TListView *, TListView *, TFormMaps *) override { return 2; }
+    void GetWayPointsFromLink(TListView *L1, TListView *L2, TFormMaps *form) override
+    {
+        ServicesFormats::GetWayPointsFromLink(L1, L2, form);
+        L1->Clear();
+        L2->Clear();
+        if (givesPoint) {
+            L1->Add().Caption = "430000|5210000|Dam|2|";
+            L2->Add().Caption = "Dam";
+        }
+    }
+    bool givesPoint = true;
 };
 
 class Dispatch : public ::testing::Test
@@ -178,6 +189,12 @@ TEST_F(Dispatch, EndingsSetTheirOwnFlagsAndSettings)
     EXPECT_TRUE(files.Import);
     EXPECT_TRUE(files.CheckSize);
     EXPECT_EQ(services.Formats->calls, QStringList{"GetWayPointsFromLink(object, object, object)"});
+
+    // A link that gives no point opens nothing.
+    auto nothing = std::make_unique<LinkFormats>();
+    nothing->givesPoint = false;
+    services.Formats.replace(std::move(nothing));
+    EXPECT_FALSE(Open(File("b.kml"), &doc));
 }
 
 TEST_F(Dispatch, FilesThatCannotBeOpened)

@@ -1,7 +1,7 @@
 // Files of the further formats opened in a tab through the opening road and
 // the real formats service: route texts that share the ending ".rte" go back
 // with Save in the form they were read in, under the name they were read
-// from.
+// from; a web-map link that gives nothing leaves no tab.
 #include "FormatsServices.h"
 
 #include "OpenInTabFixture.h"
@@ -56,6 +56,23 @@ TEST_F(OpenInTab, ARouteTextIsSavedInTheFormItWasReadIn)
         EXPECT_EQ(state.PageControl1.Pages.size(), tabs);
         EXPECT_EQ(state.CurrentFormMaps, doc);
     }
+}
+
+TEST_F(OpenInTab, AWebMapLinkThatGivesNothingLeavesNoTab)
+{
+    services.Formats.replace(std::make_unique<FormatsServices>(state, services));
+    server.route("/gone", TestHttpServer::Response::withStatus(404));
+    const QString link = server.url("/gone");
+    const QString kml = File("link.kml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<kml><Document><NetworkLink>"
+                                         "<Link><href>" + link.toUtf8() +
+                                         "</href></Link></NetworkLink></Document></kml>\r\n");
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage("The web-map link could not be fetched", MsgBox::IdOk);
+    EXPECT_FALSE(files->BestandOpenenInTab(kml));
+    EXPECT_TRUE(dialogs.allConsumed());
+    EXPECT_TRUE(dialogs.messagesShown().value(0).contains(link));
+    EXPECT_EQ(Numbers(), QList<int>{});
+    EXPECT_EQ(state.DataGewijzigd, 0);
 }
 
 } // namespace

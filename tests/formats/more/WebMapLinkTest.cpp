@@ -33,9 +33,12 @@ struct FakeNamesPage : NamesPage
     std::map<QString, QString> fields;
     bool silent = false;
     int *decodings = nullptr;
+    int *linesGiven = nullptr; // route lines handed to the page
 
     bool mySetFieldValue(const QString &field, const QString &text) override
     {
+        if (field == "routeline" && linesGiven)
+            ++*linesGiven;
         fields[field] = text;
         if (field == "thisaction3" && text == "1" && !silent) {
             ++*decodings;
@@ -63,6 +66,7 @@ protected:
     TestHttpServer server;
     bool silentNames = false;
     int decodings = 0;
+    int linesGiven = 0;
     std::map<QString, QString> known{{kPolyline, kDecoded},
                                      {"bad", "(95.00000, 4.00000),(52.10000, 4.30000)"}};
 
@@ -78,6 +82,7 @@ protected:
             page->decoded = known;
             page->silent = silentNames;
             page->decodings = &decodings;
+            page->linesGiven = &linesGiven;
             return page;
         });
     }
@@ -251,28 +256,52 @@ TEST_F(WebLink, DecodedPositionsOffTheEarthAreLeftOut)
     EXPECT_EQ(doc.ListView1.Captions(), QStringList{"430000|5210000|WayPoint 1|2|"});
 }
 
-TEST_F(WebLink, ANamesPageThatNeverAnswersEndsLikeAnEmptyDecoding)
+// A names page that never answers ends like an empty decoding, and after
+// the first line it is not waited for again.
+TEST_F(WebLink, ANamesPageThatNeverAnswersIsWaitedForOnce)
 {
     silentNames = true;
     WriteMyProfileString("Options", "RouteLineWait", "50");
-    const QString page = Page("/route", "polylines:[{id:'route0',points:'" + kPolyline.toUtf8() + "'}]");
+    const QString page = Page("/route", "polylines:[{id:'route0',points:'" + kPolyline.toUtf8() +
+                                            "'},{id:'route1',points:'" + kPolyline.toUtf8() +
+                                            "'},{id:'route2',points:'" + kPolyline.toUtf8() + "'}]");
     ScriptedDialogs dialogs;
     ExpectRouteLineQuestion(dialogs);
-    ASSERT_TRUE(OpenLink(page));
+    dialogs.expectMessage("or it does not contain any useful data", MsgBox::IdOk);
+    EXPECT_FALSE(OpenLink(page));
+    EXPECT_EQ(linesGiven, 1);
     EXPECT_EQ(doc.ListView1.Count(), 0);
     EXPECT_EQ(formats->frame().ImportWeb, 0);
 }
 
+// A link that gives no point opens nothing; a page that did not come is
+// told with the link and why.
 TEST_F(WebLink, LinksThatGiveNothing)
 {
     const QString local = File("page.html", "markers:[{id:\"ddw0\",latlng:{lat:52.1,lng:4.3},sxti:\"Dam\"}]");
     server.route("/gone", TestHttpServer::Response::withStatus(404));
     server.redirect("/hop", QUrl::fromLocalFile(local).toString());
-    for (const QString &link :
-         {QUrl::fromLocalFile(local).toString(), server.url("/gone"), server.url("/hop")}) {
+    const QString nowhere = "http://127.0.0.1:1/maps"; // nothing listens there
+    const struct
+    {
+        QString link;
+        const char *why;
+    } cases[] = {
+        {QUrl::fromLocalFile(local).toString(), "Only web addresses"},
+        {server.url("/gone"), "status 404"},
+        {server.url("/hop"), "did not give the page"},
+        {nowhere, "could not be reached"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.link.toStdString());
         doc.ListView1.Add().Caption = "1|1|old|0|";
-        ASSERT_TRUE(OpenLink(link)) << qPrintable(link);
-        EXPECT_EQ(doc.ListView1.Count(), 0) << qPrintable(link);
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("The web-map link could not be fetched", MsgBox::IdOk);
+        EXPECT_FALSE(OpenLink(c.link));
+        ASSERT_EQ(dialogs.messagesShown().size(), 1);
+        EXPECT_TRUE(dialogs.messagesShown()[0].contains(c.link)) << dialogs.messagesShown()[0].toStdString();
+        EXPECT_TRUE(dialogs.messagesShown()[0].contains(c.why)) << dialogs.messagesShown()[0].toStdString();
+        EXPECT_EQ(doc.ListView1.Count(), 0);
     }
     EXPECT_FALSE(QFileInfo::exists(PadDocCaption + "myPois.html"));
 
@@ -280,9 +309,9 @@ TEST_F(WebLink, LinksThatGiveNothing)
     ScriptedDialogs dialogs;
     dialogs.expectMessage("or it does not contain any useful data", 1);
     dialogs.expectMessage("or it does not contain any useful data", 1);
-    ASSERT_TRUE(OpenLink(server.url("/plain")));
+    EXPECT_FALSE(OpenLink(server.url("/plain")));
     EXPECT_EQ(doc.ListView1.Count(), 0);
-    ASSERT_TRUE(OpenLink(""));
+    EXPECT_FALSE(OpenLink(""));
 }
 
 } // namespace
