@@ -14,6 +14,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <utility>
 
 QStringList myFileOpenLines;
 QStringList myFileOpenLines2;
@@ -26,6 +27,24 @@ QString UTF8PreAmbule;
 FileError::FileError(const QString &path, const QString &reason)
     : std::runtime_error((reason + ": " + path).toStdString()), path_(path)
 {
+}
+
+namespace {
+QString &WriteFailure()
+{
+    static QString reason;
+    return reason;
+}
+} // namespace
+
+void NoteWriteFailure(const QString &reason)
+{
+    WriteFailure() = reason;
+}
+
+QString TakeWriteFailure()
+{
+    return std::exchange(WriteFailure(), QString());
 }
 
 namespace {

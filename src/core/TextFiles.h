@@ -85,6 +85,12 @@ QString OpenFileForBinary(const QString &fileName);
 // (the old file then stays as it was) or the mode is unknown.
 bool SaveFileInProperFormat(const QString &fileName, const QString &text, int mode);
 
+// Why the last write that answers only yes or no failed, for the message
+// that tells the user: the writer notes it where it fails, the message takes
+// it (and so forgets it). Empty when no writer said.
+void NoteWriteFailure(const QString &reason);
+QString TakeWriteFailure();
+
 // Sets UTF8PreAmbule from the data folder's "UTF8Code.txt" (the first three
 // characters of its first line, read in the ANSI code page) and returns it;
 // when the file is missing it says so in an information box and keeps "ï»¿".

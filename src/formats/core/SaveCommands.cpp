@@ -44,11 +44,13 @@ QString SaveFolderOf(const QString &path)
     return QFileInfo(path).path();
 }
 
+// The message names the place and, when the writer said, why.
 void SaveShowFailure(const QString &place)
 {
+    const QString why = TakeWriteFailure();
     myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M48"),
                          QStringLiteral("An error has occurred trying to save the file:")) +
-                     QStringLiteral("\r\n") + place,
+                     QStringLiteral("\r\n") + place + (why.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + why),
                  MsgBox::IconInformation);
 }
 
@@ -156,7 +158,8 @@ bool SaveCommands::WriteItinerary(const QString &name, bool newFile, QObject *se
 {
     try {
         ::SaveITN(state_, name, newFile, false);
-    } catch (const FileError &) {
+    } catch (const FileError &error) {
+        NoteWriteFailure(QString::fromStdString(error.what()));
         return false;
     }
     if (sizeCheck && !SaveIsSender(sender, "M_File_Split") && !services_.MainWindow->BestandsGrootteOK(false))
@@ -170,6 +173,7 @@ SaveCommands::Write SaveCommands::WriteByEnding(TFormMaps &form, const QString &
     ServicesRouteFiles &files = *services_.RouteFiles;
     ServicesFormats &formats = *services_.Formats;
     const auto done = [](bool ok) { return ok ? Write::Written : Write::Failed; };
+    TakeWriteFailure(); // what an earlier write said is not this one's reason
     if (extension == u".vxr") {
         if (!files.SaveVXR(name, newFile, false))
             return Write::Failed;

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -229,6 +230,8 @@ bool WriteFormatFile(const QString &Naam, const QByteArray &bytes)
         error = file.Write(bytes);
     if (error == 0)
         error = file.Commit();
+    if (error != 0)
+        NoteWriteFailure(QStringLiteral("%1: %2").arg(Naam, QString::fromLocal8Bit(std::strerror(error))));
     return error == 0;
 }
 

@@ -19,6 +19,7 @@
 #include "TextFiles.h"
 #include "ZipArchive.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -199,9 +200,14 @@ bool KmlWriter::KMZFileMaken(bool GoogleStarten, const QString &Naam)
     QString stem = QFileInfo(target).fileName();
     stem.chop(4);
     bool written = false;
-    if (!folder.isEmpty() && !stem.isEmpty()) {
+    if (folder.isEmpty()) {
+        NoteWriteFailure(QStringLiteral("No private work folder could be made in %1").arg(QDir::tempPath()));
+    } else if (!stem.isEmpty()) {
         const QString work = folder + stem + QStringLiteral(".kml");
-        written = KMLFileMaken(false, work) && AddToZip(target, work, true);
+        QString error;
+        written = KMLFileMaken(false, work) && AddToZip(target, work, true, &error);
+        if (!error.isEmpty())
+            NoteWriteFailure(error);
         QFile::remove(work);
     }
     if (GoogleStarten) {

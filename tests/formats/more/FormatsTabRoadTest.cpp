@@ -1,11 +1,13 @@
 // Files of the further formats opened in a tab through the opening road and
 // the real formats service: route texts that share the ending ".rte" go back
 // with Save in the form they were read in, under the name they were read
-// from; a web-map link that gives nothing leaves no tab.
+// from; a web-map link that gives nothing leaves no tab; a KMZ that cannot
+// be written says why.
 #include "FormatsServices.h"
 
 #include "OpenInTabFixture.h"
 
+#include "OsWrappers.h"
 #include "ScriptedDialogs.h"
 
 namespace {
@@ -73,6 +75,41 @@ TEST_F(OpenInTab, AWebMapLinkThatGivesNothingLeavesNoTab)
     EXPECT_TRUE(dialogs.messagesShown().value(0).contains(link));
     EXPECT_EQ(Numbers(), QList<int>{});
     EXPECT_EQ(state.DataGewijzigd, 0);
+}
+
+// The message of a write that failed names the reason the writer got; a
+// later write starts without it.
+TEST_F(OpenInTab, AKmzThatCannotBeWrittenSaysWhy)
+{
+    services.Formats.replace(std::make_unique<FormatsServices>(state, services));
+    files->BestandOpenenInTab(File("Trip.itn"));
+    ASSERT_TRUE(state.CurrentFormMaps);
+    const QString kmz = folder + "Trip.kmz";
+    // The private work folder cannot be made: the temporary folder is a file.
+    RemovePrivateRunFolder();
+    const QString notAFolder = TestHome() + "/not-a-folder";
+    WriteBytes(notAFolder, "x");
+    qputenv("TMPDIR", QFile::encodeName(notAFolder));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(kmz, 8);
+        dialogs.expectMessage("An error has occurred trying to save the file", MsgBox::IdOk);
+        files->M_File_SaveAsClick(nullptr);
+        ASSERT_EQ(dialogs.messagesShown().size(), 1);
+        EXPECT_TRUE(dialogs.messagesShown()[0].contains("No private work folder could be made in " + notAFolder))
+            << dialogs.messagesShown()[0].toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(kmz));
+
+    qputenv("TMPDIR", QFile::encodeName(TestHome() + "/tmp"));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(kmz, 8);
+        files->M_File_SaveAsClick(nullptr);
+        EXPECT_TRUE(dialogs.messagesShown().isEmpty());
+    }
+    EXPECT_TRUE(QFileInfo::exists(kmz));
+    RemovePrivateRunFolder();
 }
 
 } // namespace
