@@ -4,6 +4,7 @@
 
 #include "DataFolder.h"
 #include "FormVexaState.h"
+#include "PointLine.h"
 #include "ProgramStart.h"
 #include "Services.h"
 
@@ -310,7 +311,8 @@ void WarnOrSplit(FormVexaState &F, Services &S, HousekeepingView &V, int mode, c
 
 void GarminLimits(FormVexaState &F, Services &S, HousekeepingView &V, TFormMaps &form)
 {
-    if (S.Navigator->CurrentGarminMode() != 1)
+    // Only a route has via and shaping points; a POI list is no route.
+    if (S.Navigator->CurrentGarminMode() != 1 || IsDocumentOfPOI(F, form))
         return;
     const int mode = GetMyProfileInt(kOptions, QStringLiteral("LargeFileGarmin"), 2);
     if (mode != 2 && mode != 3)
