@@ -91,7 +91,7 @@ bool TouristicRoundTrip(FormVexaState &F, Services &S, HousekeepingView &V, TFor
     switch (F.lblAbort.Tag) {
     case 0:
         S.MainWindow->ExpandWaypoints(F.selectedRoute, F.RememMaxAantalW);
-        return false;
+        break;
     case 2: {
         for (int i = 0; i < F.ListView1.Count(); ++i)
             F.ListView1.Items(i).Selected = true;
@@ -108,6 +108,7 @@ bool TouristicRoundTrip(FormVexaState &F, Services &S, HousekeepingView &V, TFor
     default:
         break;
     }
+    // The tool has ended, accepted or not: the other tabs come back.
     for (const TTabSheet &sheet : F.PageControl1.Pages)
         S.MainWindow->SetTabVisible(sheet.Tag, true);
     if (F.PageControl1.OwnerDraw) {
