@@ -1,6 +1,7 @@
 #include "ControlState.h"
 
 #include "FormVexaState.h"
+#include "PointLine.h"
 #include "document/DocumentWindow.h"
 #include "Services.h"
 
@@ -449,6 +450,9 @@ bool BestandsGrootteOK(FormVexaState &F, Services &services, bool forceProperFor
 {
     TFormMaps *form = F.CurrentFormMaps;
     if (F.LibActive == 1 || services.Navigator->CurrentGarminMode() != 0 || !form || F.BusyOpeningApp == 1)
+        return true;
+    // The limit is the navigator's for a route; a POI list has none.
+    if (IsDocumentOfPOI(F, *form))
         return true;
 
     const int server = F.CurrentMaxWayPoints >= 1 ? F.CurrentMaxWayPoints : kServerMaxWayPoints;

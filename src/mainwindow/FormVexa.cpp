@@ -4,6 +4,7 @@
 
 #include "ApplicationEvents.h"
 #include "BuiltCommands.h"
+#include "DocumentWaypointLists.h"
 #include "ExpandWaypoints.h"
 #include "FavouritesPanelWindow.h"
 #include "FormBusy.h"
@@ -440,6 +441,15 @@ TFormVexa::TFormVexa(FormVexaState &state, Services &services, QWidget *parent)
     RegisterMainWindowView(this);
     RegisterBrowserHost(this);
     RegisterWindowTranslator([this] { TranslateWindows(); });
+    // Whether the current document is a POI list (a GPX file's waypoints
+    // among them) is asked of the document lists through this.
+    auto *lists = new DocumentWaypointLists(state_);
+    RegisterWaypointListServices(lists);
+    connect(this, &QObject::destroyed, [lists] {
+        if (&WaypointLists() == lists)
+            RegisterWaypointListServices(nullptr);
+        delete lists;
+    });
 }
 
 void TFormVexa::TranslateWindows()

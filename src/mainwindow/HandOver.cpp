@@ -269,7 +269,15 @@ void OpenThisFile(FormVexaState &state, Services &services, HandOverWindow &wind
         services.Devices->M_TomTom_POI_InstallClick(window.component(QStringLiteral("M_TomTom_POI_Install")));
     else if (command == QLatin1String("/library"))
         services.RouteFiles->M_File_LibraryClick(window.component(QStringLiteral("M_File_Library")));
-    else if (command == QLatin1String("/langedit") && !window.PageControl1Visible()) {
+    else if (command == QLatin1String("/langedit")) {
+        if (window.PageControl1Visible()) {
+            // The editor takes the place of the planner's window: say why
+            // nothing opens rather than leave the user waiting.
+            myMessageBox(QStringLiteral("The language-file editor cannot open while files are open in Vexa. "
+                                        "Close Vexa and start the editor again."),
+                         MsgBox::IconInformation);
+            return;
+        }
         // As at a start in that mode: a further instance sees the editor.
         MarkLanguageEditor();
         services.Preferences->ShowFormLangEdit();

@@ -4,6 +4,7 @@
 
 #include "DataFolder.h"
 #include "FormVexaState.h"
+#include "PointLine.h"
 #include "ProgramStart.h"
 #include "Services.h"
 
@@ -90,7 +91,7 @@ bool TouristicRoundTrip(FormVexaState &F, Services &S, HousekeepingView &V, TFor
     switch (F.lblAbort.Tag) {
     case 0:
         S.MainWindow->ExpandWaypoints(F.selectedRoute, F.RememMaxAantalW);
-        return false;
+        break;
     case 2: {
         for (int i = 0; i < F.ListView1.Count(); ++i)
             F.ListView1.Items(i).Selected = true;
@@ -107,6 +108,7 @@ bool TouristicRoundTrip(FormVexaState &F, Services &S, HousekeepingView &V, TFor
     default:
         break;
     }
+    // The tool has ended, accepted or not: the other tabs come back.
     for (const TTabSheet &sheet : F.PageControl1.Pages)
         S.MainWindow->SetTabVisible(sheet.Tag, true);
     if (F.PageControl1.OwnerDraw) {
@@ -310,7 +312,8 @@ void WarnOrSplit(FormVexaState &F, Services &S, HousekeepingView &V, int mode, c
 
 void GarminLimits(FormVexaState &F, Services &S, HousekeepingView &V, TFormMaps &form)
 {
-    if (S.Navigator->CurrentGarminMode() != 1)
+    // Only a route has via and shaping points; a POI list is no route.
+    if (S.Navigator->CurrentGarminMode() != 1 || IsDocumentOfPOI(F, form))
         return;
     const int mode = GetMyProfileInt(kOptions, QStringLiteral("LargeFileGarmin"), 2);
     if (mode != 2 && mode != 3)

@@ -242,7 +242,9 @@ QWidget *HousekeepingWindow::DocumentWidget(const QString &name) const
     const TFormMaps *form = window_.State().CurrentFormMaps;
     if (!form)
         return nullptr;
-    auto *document = qobject_cast<QWidget *>(window_.component(form->Name()));
+    // The document windows live in the tab strip, where the main window's
+    // own components are not looked for.
+    auto *document = window_.findChild<QWidget *>(form->Name());
     return document ? document->findChild<QWidget *>(name) : nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include "AppGlobals.h"
 #include "Browser.h"
 #include "DataFolder.h"
+#include "DriveTable.h"
 #include "Dialogs.h"
 #include "Housekeeping.h"
 #include "InetFile.h"
@@ -29,6 +30,8 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QStorageInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -314,9 +317,23 @@ QStringList InstallToUsbDrives(const QList<UsbVolume> &volumes, const QString &d
 QList<UsbVolume> MountedUsbVolumes()
 {
     QList<UsbVolume> volumes;
-    for (const QStorageInfo &s : QStorageInfo::mountedVolumes())
-        volumes.append(
-            {s.rootPath(), s.displayName(), IsRemovableBlockDevice(s.device()), s.isValid() && s.isReady()});
+    // The drives of the device layer, simulated ones (VEXA_DRIVES, which
+    // then stands for the whole mount table) and the folders of
+    // Options/DriveRoots included.
+    DriveTable &drives = DriveTable::Instance();
+    drives.Refresh();
+    for (const Drive &drive : drives.Drives())
+        volumes.append({drive.root, drive.label.isEmpty() ? drive.token() : drive.label, drive.removable,
+                        !drive.noMedium && drives.HasMedium(drive.letter)});
+    if (qEnvironmentVariableIsSet("VEXA_DRIVES"))
+        return volumes;
+    for (const QStorageInfo &s : QStorageInfo::mountedVolumes()) {
+        const QString root = QDir::cleanPath(s.rootPath());
+        if (std::none_of(volumes.cbegin(), volumes.cend(),
+                         [&root](const UsbVolume &v) { return QDir::cleanPath(v.mountPoint) == root; }))
+            volumes.append(
+                {s.rootPath(), s.displayName(), IsRemovableBlockDevice(s.device()), s.isValid() && s.isReady()});
+    }
     return volumes;
 }
 

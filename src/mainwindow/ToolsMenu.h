@@ -119,7 +119,8 @@ struct UsbVolume
 // a medium, except the one the data folder lies on, as "<mount point>
 // (<label>)".
 QStringList InstallToUsbDrives(const QList<UsbVolume> &volumes, const QString &dataVolumeRoot);
-// The mounted volumes of this system.
+// The drives of the device layer (simulated ones too) and, unless VEXA_DRIVES
+// simulates the whole mount table, the other mounted volumes of this system.
 QList<UsbVolume> MountedUsbVolumes();
 
 class HousekeepingView;

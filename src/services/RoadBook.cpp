@@ -38,26 +38,6 @@ qsizetype FindNoCase(const QString &text, const QString &what, qsizetype from = 
     return text.indexOf(what, from, Qt::CaseInsensitive);
 }
 
-// Puts the insertion before every hit of what; each next search starts at
-// the first ">" at or after the previous hit.
-QString InsertBeforeEach(const QString &text, const QString &what, const QString &insertion)
-{
-    QString result;
-    result.reserve(text.size() + text.size() / 8);
-    qsizetype copied = 0;
-    for (qsizetype at = text.indexOf(what); at >= 0;) {
-        result += QStringView(text).mid(copied, at - copied);
-        result += insertion;
-        copied = at;
-        const qsizetype close = text.indexOf(u'>', at);
-        if (close < 0)
-            break;
-        at = text.indexOf(what, close);
-    }
-    result += QStringView(text).mid(copied);
-    return result;
-}
-
 // The entities of a cell's text as characters; a delimiter they give is
 // turned like any other.
 QString DecodeEntities(const QString &text, QChar delimiter)
@@ -225,68 +205,61 @@ QString RoadBookToCsv(const QString &page, QChar delimiter)
     QString text = page;
     text.replace(entity, QStringLiteral("\\1") + kEntityEnd);
     text.replace(delim, QStringLiteral(" -"));
+    text.replace(QStringLiteral("</b></i><br>"), QStringLiteral(" - </b></i><br>"));
+
+    // Every line holds one cell per column, each followed by the delimiter,
+    // so that the header stands over the cells of its column.
+    QString csv;
+    const auto addLine = [&csv, &delim](const QStringList &cells) {
+        for (const QString &cell : cells)
+            csv += cell + delim;
+        csv += kCsvLineEnd;
+    };
 
     // The header line.
-    QString lines;
+    QStringList header;
     const QString headerCell = QStringLiteral("align=\"center\" valign=\"top\"><b>");
     for (qsizetype at = FindNoCase(text, headerCell); at >= 0; at = FindNoCase(text, headerCell, at)) {
         at += headerCell.size();
         const qsizetype end = text.indexOf(QLatin1String("</td>"), at);
-        const QString cell = Cell(end < 0 ? text.mid(at) : text.mid(at, end - at), delimiter);
-        lines = lines.isEmpty() ? delim + delim + cell : lines + delim + cell;
+        header << Cell(end < 0 ? text.mid(at) : text.mid(at, end - at), delimiter);
     }
-    lines = VerwijderCodes(lines) + delim + kCsvLineEnd;
+    if (!header.isEmpty())
+        addLine(header);
 
-    // The rows of the table body.
+    // The rows of the table body: the cells of each row, then any text
+    // that stands between the rows and the end of the page on a line of
+    // its own.
     const qsizetype body = FindNoCase(text, QStringLiteral("<tbody>"));
-    text = (body < 0 ? text : text.mid(body + 7)) + QStringLiteral("</body>");
-    text = InsertBeforeEach(text, QStringLiteral("</td><td"), delim);
-    text = InsertBeforeEach(text, QStringLiteral("</b></i><br>"), QStringLiteral(" - "));
-    const QString rowStart = QStringLiteral("<tr>"), bodyEnd = QStringLiteral("</body>");
-    for (qsizetype from = 0;;) {
-        qsizetype at = FindNoCase(text, rowStart, from);
-        if (at < 0)
-            at = FindNoCase(text, bodyEnd, from);
-        if (at < 0)
-            break;
-        const QString row = text.mid(from, at - from);
-        from = at + 4;
-        if (VerwijderCodes(row).isEmpty())
-            continue;
-        for (QString piece : row.split(u'\n')) {
-            if (piece.contains(QLatin1String("<div")) && !VerwijderCodes(piece).isEmpty()) {
-                piece = VerwijderCodes(piece);
-                piece = piece.mid(piece.indexOf(delim) + 1);
-            }
-            piece = VerwijderCodes(piece);
-            if (piece == QLatin1String("dy>"))
-                piece.clear();
-            if (!piece.isEmpty())
-                lines += DecodeEntities(piece, delimiter) + delim;
-        }
-        lines += kCsvLineEnd;
+    text = body < 0 ? text : text.mid(body + 7);
+    const qsizetype pageEnd = FindNoCase(text, QStringLiteral("</body>"));
+    if (pageEnd >= 0)
+        text.truncate(pageEnd);
+    static const QRegularExpression row(QStringLiteral("<tr\\b[^>]*>(.*?)(</tr\\s*>|(?=<tr\\b)|$)"),
+                                        QRegularExpression::CaseInsensitiveOption |
+                                            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression cell(QStringLiteral("<t[dh]\\b[^>]*>(.*?)(</t[dh]\\s*>|(?=<t[dh]\\b)|$)"),
+                                         QRegularExpression::CaseInsensitiveOption |
+                                             QRegularExpression::DotMatchesEverythingOption);
+    const auto addLooseText = [&](QStringView html) {
+        const QString loose = Cell(html.toString(), delimiter);
+        if (!loose.isEmpty())
+            addLine({loose});
+    };
+    qsizetype from = 0;
+    auto rows = row.globalMatch(text);
+    while (rows.hasNext()) {
+        const QRegularExpressionMatch hit = rows.next();
+        addLooseText(QStringView(text).mid(from, hit.capturedStart() - from));
+        from = hit.capturedEnd();
+        QStringList cells;
+        auto cellHits = cell.globalMatch(hit.captured(1));
+        while (cellHits.hasNext())
+            cells << Cell(cellHits.next().captured(1), delimiter);
+        if (!cells.join(QString()).isEmpty())
+            addLine(cells);
     }
-
-    // Each line but the header: no leading delimiters (the last line gets
-    // one), no blanks beside a delimiter, nothing for a lone delimiter.
-    QStringList rows = lines.split(kCsvLineEnd);
-    if (!rows.isEmpty() && rows.last().isEmpty())
-        rows.removeLast();
-    for (int i = 1; i < rows.size(); ++i) {
-        QString line = rows[i];
-        while (line.startsWith(delim))
-            line = line.mid(1).trimmed();
-        if (i == rows.size() - 1)
-            line.prepend(delim);
-        line.replace(delim + u' ', delim, Qt::CaseInsensitive);
-        line.replace(u' ' + delim, delim, Qt::CaseInsensitive);
-        if (line == delim)
-            line.clear();
-        rows[i] = line;
-    }
-    QString csv;
-    for (const QString &row : rows)
-        csv += row + kCsvLineEnd;
+    addLooseText(QStringView(text).mid(from));
     return csv;
 }
 

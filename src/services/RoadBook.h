@@ -52,8 +52,10 @@ QString RoadBookNumberStyle();
 QString ImagesWithNumbers(const QString &page);
 
 // The road book as CSV lines (CR LF after each): a header line from the
-// header cells, then one line per row of the list's table body, the cells
-// joined by the delimiter. A delimiter in a text becomes " -".
+// header cells, then one line per row of the list's table body with one
+// cell per column in the header's order, each cell followed by the
+// delimiter; text outside the rows gets a line of its own. A delimiter in a
+// text becomes " -".
 QString RoadBookToCsv(const QString &page, QChar delimiter);
 // The bytes of a CSV text: Windows-1252 when every character fits, else
 // UTF-8 with a byte-order mark.

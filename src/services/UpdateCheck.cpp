@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QWidget>
 
@@ -92,8 +93,19 @@ QString GetMyVersion(bool capitalised, bool complete)
     return VersionText(GetThisFileVersion(QCoreApplication::applicationFilePath()), capitalised, complete);
 }
 
+// The parts of a page that a browser does not show: a title or a script
+// around the version must not be read as part of it.
+static void RemoveHiddenParts(QString &text)
+{
+    static const QRegularExpression hidden(
+        QStringLiteral("<!--.*?-->|<(head|title|script|style)\\b[^>]*>.*?</\\1\\s*>"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    text.remove(hidden);
+}
+
 QString VersionOfPageText(QString text)
 {
+    RemoveHiddenParts(text);
     text.remove(u'\r');
     text.remove(u'\n');
     for (;;) {

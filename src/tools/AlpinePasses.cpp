@@ -76,13 +76,15 @@ void ApplyAlpinePasses(const QList<AlpinePassChoice> &choices)
         const QString file = AlpinePassFile(choice.pass);
         if (!IsSafeEntryName(file))
             continue;
+        // A pass counts as shown only when its file is there: one that could
+        // not be extracted is not recorded as shown.
+        bool shown = false;
         if (!choice.shown)
             RemoveOverlayTrackFile(file);
-        else if (open)
-            UnpackOverlayTrack(archive, file);
+        else
+            shown = (open && UnpackOverlayTrack(archive, file)) || AlpinePassShown(choice.pass);
         if (UsableAsSettingsKey(file))
-            WriteMyProfileString(QStringLiteral("AlpinePasses"), file,
-                                 choice.shown ? QStringLiteral("1") : QStringLiteral("0"));
+            WriteMyProfileString(QStringLiteral("AlpinePasses"), file, shown ? QStringLiteral("1") : QStringLiteral("0"));
     }
 }
 

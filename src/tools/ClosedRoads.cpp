@@ -123,8 +123,9 @@ bool ClosedRoads::Install(const RoadOverlayNames &names)
     OverlayArchive markers(OverlayArchiveKind::Overlay);
     if (!markers.open(PadDocCaption + poiArchive + kRoadArchiveEnding))
         return false;
-    markers.extractAll(PadDocCaption);
-    overlays.AddOverlay(poiArchive, true);
+    // A file that could not be written is no success.
+    bool written = markers.extractAll(PadDocCaption).size() == markers.entryNames().size();
+    written = overlays.AddOverlay(poiArchive, true) && written;
     for (const char *ending : {".ov2", ".bmp"})
         QFile::remove(PadDocCaption + poiName + QLatin1String(ending));
 
@@ -133,8 +134,7 @@ bool ClosedRoads::Install(const RoadOverlayNames &names)
     OverlayArchive lines(OverlayArchiveKind::Itinerary);
     if (!lines.open(PadDocCaption + lineArchive + kRoadArchiveEnding))
         return false;
-    lines.extractAll(OverlayTracksFolder());
-    return true;
+    return lines.extractAll(OverlayTracksFolder()).size() == lines.entryNames().size() && written;
 }
 
 void ClosedRoads::Remove(const RoadOverlayNames &names)
@@ -182,8 +182,11 @@ bool ClosedRoads::MakeSperrungenFiles()
         return false;
     }
     const QList<OverlayTrack> tracks = RoadBanTracks(text);
+    bool written = true;
     for (int n = 0; n < tracks.size(); ++n)
-        WriteOverlayTrack(QStringLiteral("Sperrung%1").arg(n + 1), tracks[n]);
+        written = WriteOverlayTrack(QStringLiteral("Sperrung%1").arg(n + 1), tracks[n]) && written;
+    if (!written)
+        return false;
     state_.DoSperrungen = 1;
     try {
         services_.RouteFiles->BestandOpenenInTab(local);

@@ -41,7 +41,7 @@ public:
 
     // Installs (on) or removes the overlay. Installing fetches both archives
     // (a failed fetch falls back to the earlier copy) and is true when both
-    // were applied; removing deletes the itinerary files <prefix>1, 2, ...
+    // were applied and every file of them written; removing deletes the itinerary files <prefix>1, 2, ...
     // up to the first gap and the POI overlay's files, and is true.
     bool Switch(const RoadOverlayNames &names, bool on);
 
@@ -49,7 +49,9 @@ public:
     // "Vexa_NoBikesGermany.gpx", writes DPTracks/Sperrung<n>.txt for its
     // routes and opens it in a tab (DoSperrungen 1 meanwhile). Without an
     // allowed address or on a failed fetch: the fixed box
-    // "Bestand voor Sperrungen niet gevonden/gedownload." and false.
+    // "Bestand voor Sperrungen niet gevonden/gedownload." and false. A
+    // route file that cannot be written gives false without a word, and
+    // nothing is opened.
     bool MakeSperrungenFiles();
 
 private:

@@ -345,10 +345,8 @@ bool ServerOverlays::AddOverlay(const QString &name, bool on)
     if (on) {
         archive.extractAll(PadDocCaption);
         for (const QString &entry : archive.entryNames()) {
-            if (IsPoiEntry(entry)) {
-                AddThesePOI2Overlay(PadDocCaption + entry);
+            if (IsPoiEntry(entry) && AddThesePOI2Overlay(PadDocCaption + entry))
                 result = true;
-            }
         }
         return result;
     }
@@ -361,17 +359,17 @@ bool ServerOverlays::AddOverlay(const QString &name, bool on)
     return result;
 }
 
-void ServerOverlays::AddThesePOI2Overlay(const QString &poiFile)
+bool ServerOverlays::AddThesePOI2Overlay(const QString &poiFile)
 {
     BusyScope busy(*services_.MainWindow);
     const QString name = PoiOverlayName(QFileInfo(poiFile).fileName());
     const QString folder = PoiOverlayFolder(name);
     if (folder.isEmpty() || !QDir().mkpath(folder))
-        return;
+        return false;
     const QString copy = folder + name + poiFile.right(4).toLower();
     if (!CopyFileReplacing(poiFile, copy)) {
         QDir().rmdir(folder);
-        return;
+        return false;
     }
     InstallOverlayIcon(WithoutEnding(poiFile), folder, name);
     QStringList names, lines;
@@ -382,14 +380,16 @@ void ServerOverlays::AddThesePOI2Overlay(const QString &poiFile)
         QuietDialogs quiet;
         read = services_.RouteFiles->ImportPOI2(copy, &names, &lines, nullptr);
     }
-    if (!read) {
-        QFile::remove(folder + name + QStringLiteral(".bmp"));
+    // An overlay whose text could not be written is not listed as on.
+    if (!read || !WritePoiOverlay(PoiOverlayOf(name, lines))) {
+        for (const char *icon : {".bmp", ".png"})
+            QFile::remove(folder + name + QLatin1String(icon));
         QFile::remove(copy);
         QDir().rmdir(folder);
-        return;
+        return false;
     }
-    WritePoiOverlay(PoiOverlayOf(name, lines));
     AddToOverlayNameList(ServerPoiOverlayList(), name);
+    return true;
 }
 
 void ServerOverlays::RemoveThesePOI2Overlay(const QString &poiFile)

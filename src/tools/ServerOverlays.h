@@ -54,9 +54,10 @@ public:
     // Installs the POI file as the POI overlay of its name: a copy and an
     // icon (".png" as it is, else ".bmp", "_x2.bmp" or the default icon as a
     // 22 by 22 bitmap of 24 bits) in DPPois/<name>/, DPPois/<name>.txt with
-    // its POIs, and the name in DPPois2.vxa. A file the POI reader rejects
-    // leaves none of that behind.
-    void AddThesePOI2Overlay(const QString &poiFile);
+    // its POIs, and the name in DPPois2.vxa. A file the POI reader rejects,
+    // or whose overlay text cannot be written, leaves none of that behind
+    // and gives false.
+    bool AddThesePOI2Overlay(const QString &poiFile);
     // Drops the file's overlay name from DPPois2.vxa; its files stay.
     void RemoveThesePOI2Overlay(const QString &poiFile);
 

@@ -1,5 +1,6 @@
 // The main window's components, its recent-files items and its menu icons.
 #include "FormVexa.h"
+#include "HousekeepingWindow.h"
 #include "BuiltCommands.h"
 
 #include "FormVexaState.h"
@@ -72,6 +73,15 @@ protected:
         for (const QAction *item : window.M_File->actions())
             names << item->objectName();
         return names;
+    }
+
+    // Plain tabs whose map pages stay offline (the probe answers 503).
+    void PlainTabsOffline(TestHttpServer &server)
+    {
+        server.route("/probe", TestHttpServer::Response::withStatus(503));
+        qputenv("VEXA_PROBE_URL", server.url("/probe").toUtf8());
+        PadDocCaption = folder.path() + "/";
+        window.setSimpleTabs(true);
     }
 
     FormVexaState state;
@@ -266,10 +276,7 @@ TEST_F(FormVexaTest, TheSizeSubmenuAsksForItsStateWhenItOpens)
 TEST_F(FormVexaTest, DocumentTabsLiveInTheTabStrip)
 {
     TestHttpServer server;
-    server.route("/probe", TestHttpServer::Response::withStatus(503));
-    qputenv("VEXA_PROBE_URL", server.url("/probe").toUtf8());
-    PadDocCaption = folder.path() + "/";
-    window.setSimpleTabs(true);
+    PlainTabsOffline(server);
 
     EXPECT_EQ(window.AddTab(false), 1);
     EXPECT_EQ(window.PageControl1->count(), 1);
@@ -286,6 +293,30 @@ TEST_F(FormVexaTest, DocumentTabsLiveInTheTabStrip)
     EXPECT_TRUE(window.PageControl1->isHidden());
     EXPECT_FALSE(window.PanelLogo->isHidden());
     EXPECT_EQ(state.CurrentFormMaps, nullptr);
+    qunsetenv("VEXA_PROBE_URL");
+    PadDocCaption.clear();
+}
+
+TEST_F(FormVexaTest, TheTouristicSetUpShowsOnTheNewDocument)
+{
+    TestHttpServer server;
+    PlainTabsOffline(server);
+    window.show();
+    ASSERT_EQ(window.AddTab(false), 1);
+    QWidget *document = window.PageControl1->widget(0)->findChild<QWidget *>("FormMaps_1");
+    ASSERT_NE(document, nullptr);
+
+    HousekeepingWindow view(window);
+    view.RestartTouristicSetUp();
+    EXPECT_TRUE(document->findChild<QWidget *>("panelTouristicRoute")->isVisible()) << "the set-up panel shows";
+    EXPECT_TRUE(document->findChild<QWidget *>("pnlTR0")->isVisible()) << "with the loop-or-route choice";
+    EXPECT_TRUE(view.RoundTripChosen());
+    view.ShowEndLocationPanel();
+    EXPECT_TRUE(view.EndLocationPanelShown());
+    view.CloseTouristicSetUp();
+    EXPECT_FALSE(document->findChild<QWidget *>("panelTouristicRoute")->isVisible());
+
+    window.RemoveTab(1);
     qunsetenv("VEXA_PROBE_URL");
     PadDocCaption.clear();
 }

@@ -177,8 +177,20 @@ INSTANTIATE_TEST_SUITE_P(
         PickUpCase{"pois", "/pois\r\n", true, {"M_TomTom_POI_InstallClick(M_TomTom_POI_Install)"}, {}},
         PickUpCase{"tim", "/Tim\r\n", true, {}, {"M_Extra_TIMClick(M_Extra_TIM)"}},
         PickUpCase{"langeditWithoutTabs", "/langedit\r\n", false, {"ShowFormLangEdit()"}, {}},
-        PickUpCase{"langeditWithTabs", "/langedit\r\n", true, {}, {}},
         PickUpCase{"otherSwitch", "/GoOn\r\n", true, {}, {}}, PickUpCase{"empty", "", true, {}, {}}));
+
+TEST_F(HandOverTest, TheEditorHandedOverWhileFilesAreOpenSaysWhyItDoesNotOpen)
+{
+    Put("_FILE_1.txt", "/langedit\r\n");
+    window.tabsVisible = true;
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage("cannot open while files are open", MsgBox::IdOk);
+
+    PickUp();
+    EXPECT_TRUE(dialogs.allConsumed());
+    EXPECT_EQ(ServiceCalls(), QStringList());
+    EXPECT_FALSE(Exists("_FILE_1.txt"));
+}
 
 TEST_F(HandOverTest, OneFilePerPickUpInNumberOrderAndNoneAbove101)
 {

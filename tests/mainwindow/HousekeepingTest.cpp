@@ -232,7 +232,7 @@ TEST_F(Housekeeping, RoundTripVerdicts)
         QStringList mainWindow, editing;
         quint8 creating;
     } cases[] = {
-        {0, {"ExpandWaypoints(track, 25)"}, {}, 0},
+        {0, {"ExpandWaypoints(track, 25)", "EnableEnvironment(true, false)"}, {}, 0},
         {1, {"EnableEnvironment(true, false)", "CloseDocument(object)"}, {}, 0},
         {2, {}, {"M_Waypoint_RemoveClick(Timer1)"}, 1},
     };
@@ -248,6 +248,7 @@ TEST_F(Housekeeping, RoundTripVerdicts)
         F.CurrentFormMaps = &form;
         F.PageControl1.OwnerDraw = false;
         F.CreatingTouristicRoute = 1;
+        F.PageControl1.Pages.append(TTabSheet(7, nullptr)); // another document, hidden meanwhile
         F.RememMaxAantalW = 25;
         F.ConfirmDelete = 1;
         F.DataGewijzigd = 1;
@@ -258,6 +259,8 @@ TEST_F(Housekeeping, RoundTripVerdicts)
         EXPECT_EQ(S.MainWindow->calls.filter(QRegularExpression("Expand|EnableEnv|CloseDoc")), c.mainWindow);
         EXPECT_EQ(S.Editing->calls, c.editing);
         EXPECT_EQ(F.CreatingTouristicRoute, c.creating);
+        EXPECT_EQ(S.MainWindow->calls.contains("SetTabVisible(7, true)"), c.verdict != 2)
+            << "the other tabs come back whenever the tool ends";
         EXPECT_EQ(F.ConfirmDelete, 1);
         // Trying again ends the tick: the start-up steps wait.
         EXPECT_EQ(F.BusyOpeningApp, c.verdict == 2 ? 1 : 0);

@@ -1,5 +1,7 @@
 #include "ToolsMenu.h"
 
+#include "DriveTable.h"
+
 #include "EditingServices.h"
 #include "FakeHousekeepingView.h"
 #include "FormVexaState.h"
@@ -755,6 +757,21 @@ TEST_F(ToolsMenuTest, RoundTripStartsOnceTheNewMapIsReady)
     EXPECT_FALSE(calls.contains("RemoveTab(3)"));
     EXPECT_EQ(view.log, QStringList({"busyTouristicRoutes=1", "restart set-up"}));
     PadDocCaption = saved;
+}
+
+TEST(InstallToUsb, OffersTheRemovableDrivesTheDeviceLayerSimulates)
+{
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath("stick");
+    QDir(folder.path()).mkpath("disk");
+    const QByteArray saved = qgetenv("VEXA_DRIVES");
+    qputenv("VEXA_DRIVES", (QString("F=%1/stick,label=STICK;G=%1/card,nomedium;H=%1/disk,fixed")
+                                .arg(folder.path()))
+                               .toUtf8());
+    const QStringList offered = InstallToUsbDrives(MountedUsbVolumes(), "/");
+    qputenv("VEXA_DRIVES", saved);
+    DriveTable::Instance().Refresh();
+    EXPECT_EQ(offered, QStringList{folder.path() + "/stick (STICK)"});
 }
 
 TEST(InstallToUsb, OffersRemovableVolumesWithAMediumButNotTheDataVolume)

@@ -173,6 +173,46 @@ TEST_F(FormLangEditTest, ANewLanguageIsACopyOfTheCurrentOneAfterItsQuestions)
     EXPECT_EQ(QDir(folder.path()).entryList({"*.kxl"}).size(), 3);
 }
 
+// A fresh profile: the data folder holds only what the start-up copies from
+// the installation's shared folder, the English language file among it.
+TEST_F(FormLangEditTest, AFreshProfileAddsALanguageFromEnglishAndEditsIt)
+{
+    for (const char *name : {"English.kxl", "Nederlands.kxl"})
+        QFile::remove(Path(name));
+    ASSERT_TRUE(QFile::copy(QDir(VEXA_SHARE_DIR).filePath("English.kxl"), Path("English.kxl")));
+    TFormLangEdit &editor = Editor();
+    EXPECT_EQ(editor.ListBox1->count(), 0) << "English itself is not edited";
+    dialogs.expectInput("Nederlands");
+    editor.Button1->click();
+    ASSERT_TRUE(dialogs.allConsumed());
+    EXPECT_EQ(ReadBytes(Path("Nederlands.kxl")), ReadBytes(Path("English.kxl")));
+    ASSERT_NE(editor.ListBox1->currentItem(), nullptr);
+    EXPECT_EQ(editor.ListBox1->currentItem()->text(), "Nederlands");
+    EXPECT_GT(editor.ScrollBar1->maximum(), 100) << "the program's texts to translate";
+
+    // The English text of "OK" in the list question, translated.
+    int entry = 1;
+    for (; entry <= editor.ScrollBar1->maximum(); ++entry) {
+        editor.ScrollBar1->setValue(entry);
+        if (editor.Sectie == "FormLijstVraag" && editor.Onderdeel == "Button2")
+            break;
+    }
+    ASSERT_EQ(editor.Memo1->toPlainText(), "Cancel");
+    editor.Memo2->setPlainText("Annuleren");
+    editor.ScrollBar1->setValue(0);
+    Taal = TaalBestand = "Nederlands";
+    ActivateLanguage("Nederlands");
+    EXPECT_EQ(GetText("FormLijstVraag", "Button2", "Cancel"), "Annuleren");
+    EXPECT_EQ(GetText("FormLijstVraag", "Button1", "OK"), "OK");
+
+    // Without the English file the editor says why it cannot add a language.
+    Taal = TaalBestand = "English";
+    QFile::remove(Path("English.kxl"));
+    dialogs.expectMessage("There is no language file of", MsgBox::IdOk);
+    editor.Button1->click();
+    EXPECT_TRUE(dialogs.allConsumed());
+}
+
 // A recording xdg-email first on PATH: it writes its arguments NUL-separated.
 TEST_F(FormLangEditTest, TheMailCarriesTheFileAndTheLanguageList)
 {

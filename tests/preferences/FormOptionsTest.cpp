@@ -15,6 +15,7 @@
 #include "WindowTranslation.h"
 
 #include "AppGlobals.h"
+#include "FormInTaal.h"
 #include "Language.h"
 #include "Registry.h"
 #include "ScriptedDialogs.h"
@@ -30,6 +31,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -37,9 +40,11 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +137,81 @@ protected:
     ScriptedDialogs dialogs;
     int translations = 0;
 };
+
+TEST_F(FormOptionsTest, GoingBackToEnglishBringsEveryWindowsOwnTextsBack)
+{
+    WriteBytes(PadDocCaption + "Nederlands.kxl", "[FormOptions]\r\nTabSheet1=Algemeen\r\n"
+                                                 "[FormSample]\r\nM_File=&Bestand\r\nM_View=&Beeld\r\n"
+                                                 "Label1=Klaar\r\n[Forms]\r\nFormSample=Voorbeeld\r\n");
+    // An open window with menus and a label, translated with the others.
+    QWidget window;
+    window.setObjectName("FormSample");
+    window.setWindowTitle("Sample");
+    auto *bar = new QMenuBar(&window);
+    bar->addMenu("&File")->setObjectName("M_File");
+    bar->addMenu("&View")->setObjectName("M_View");
+    auto *label = new QLabel("Ready", &window);
+    label->setObjectName("Label1");
+    const auto texts = [&] {
+        return QStringList{window.windowTitle(), window.findChild<QMenu *>("M_File")->title(),
+                           window.findChild<QMenu *>("M_View")->title(), label->text()};
+    };
+    const QStringList english{"Sample", "&File", "&View", "Ready"};
+    const QStringList dutch{"Voorbeeld", "&Bestand", "&Beeld", "Klaar"};
+    RegisterWindowTranslator([&] { FormInTaal(&window, false); });
+    FormInTaal(&window, false);
+    ASSERT_EQ(texts(), english);
+
+    // Another language, then English again in the same dialog.
+    OpenAndOk([&](TFormOptions &f) {
+        f.ComboBox1->setCurrentIndex(f.ComboBox1->findText("Nederlands"));
+        EXPECT_EQ(texts(), dutch);
+        EXPECT_EQ(f.PageControl1->tabText(0), "Algemeen");
+        f.ComboBox1->setCurrentIndex(f.ComboBox1->findText("English"));
+        EXPECT_EQ(texts(), english);
+        EXPECT_EQ(f.PageControl1->tabText(0), "&General");
+    });
+    EXPECT_EQ(texts(), english);
+
+    // Another language, then Cancel.
+    Open([&](TFormOptions &f) {
+        f.ComboBox1->setCurrentIndex(f.ComboBox1->findText("Nederlands"));
+        EXPECT_EQ(texts(), dutch);
+        f.Button2->click();
+    });
+    EXPECT_EQ(texts(), english);
+
+    // Dutch chosen with OK, then English chosen with OK.
+    OpenAndOk([&](TFormOptions &f) { f.ComboBox1->setCurrentIndex(f.ComboBox1->findText("Nederlands")); });
+    EXPECT_EQ(texts(), dutch);
+    OpenAndOk([&](TFormOptions &f) {
+        EXPECT_EQ(f.PageControl1->tabText(0), "Algemeen");
+        f.ComboBox1->setCurrentIndex(f.ComboBox1->findText("English"));
+    });
+    EXPECT_EQ(texts(), english);
+    EXPECT_EQ(Taal, "English");
+
+    // A text the program set meanwhile stays as it was set.
+    label->setText("3 points");
+    TranslateOpenWindows();
+    EXPECT_EQ(label->text(), "3 points");
+}
+
+TEST_F(FormOptionsTest, EveryTabShowsItsWholeCaption)
+{
+    Open([&](TFormOptions &f) {
+        f.show();
+        QTabBar *bar = f.PageControl1->tabBar();
+        for (int i = 0; i < bar->count(); ++i) {
+            const QRect tab = bar->tabRect(i);
+            EXPECT_GE(tab.left(), 0) << i;
+            EXPECT_LE(tab.right(), bar->width()) << "tab " << i << " lies beyond the visible strip";
+            EXPECT_GE(tab.width(), bar->fontMetrics().horizontalAdvance(QString(bar->tabText(i)).remove(u'&')))
+                << "tab " << i << " is cut";
+        }
+        f.Button2->click();
+    });
+}
 
 class FirstRunTest : public FormOptionsTest, public ::testing::WithParamInterface<int>
 {
@@ -903,6 +983,39 @@ TEST_F(GarminLimitsTest, ADeviceSetsItsLimitsAndARowChangeMakesThemCustom)
     EXPECT_EQ(Get("Options", "GarminMaxWaypointsIncrement"), "1");
 }
 
+TEST_F(GarminLimitsTest, TypedLimitsAreStoredAsTypedAndOnlyArrowsStepByTen)
+{
+    Set("Options", "MaxWayPointsG", "250");
+    Set("Options", "GarminMaxWaypointsIncrement", "1");
+    const auto type = [](QSpinBox *box, const char *digits) {
+        box->selectAll();
+        QTest::keyClicks(box, digits);
+    };
+    Limits([&](TFormGarminWaypoints &g) {
+        MapPageTest::Pick(g.ComboBox1, "nuvi");
+        type(g.UpDown7, "125");
+        type(g.UpDown2, "124");
+        type(g.UpDown3, "7");
+        EXPECT_EQ(g.ComboBox1->currentIndex(), 0) << "typed rows are the custom ones";
+        g.UpDown3->stepUp();
+        EXPECT_EQ(g.UpDown3->value(), 17) << "an arrow step still moves a row by ten";
+        g.Button1->click();
+    });
+    EXPECT_EQ(garminShown, 125);
+    EXPECT_EQ(Get("Options", "MaxWayPointsG"), "125");
+    EXPECT_EQ(Get("Options", "GarminMaxWaypointsItemsIndex_SP"), "124");
+    EXPECT_EQ(Get("Options", "GarminMaxWaypointsItemsIndex_All"), "17");
+
+    // Without "increment by 10" a typed row stands too, and an arrow moves by one.
+    Set("Options", "GarminMaxWaypointsIncrement", "0");
+    Limits([&](TFormGarminWaypoints &g) {
+        type(g.UpDown1, "35");
+        g.UpDown1->stepDown();
+        g.Button1->click();
+    });
+    EXPECT_EQ(Get("Options", "GarminMaxWaypointsItemsIndex_VP"), "34");
+}
+
 TEST_F(GarminLimitsTest, AMissingOrEmptyListLeavesOnlyTheGeneralLimit)
 {
     for (const bool missing : {true, false}) {
@@ -972,11 +1085,24 @@ TEST_F(BackupTest, AnIntervalNotOfferedShowsSixtyAndOffDeletesTheBackup)
 
 TEST_F(BackupTest, ItSpeaksTheLanguageChosenInThePreferences)
 {
-    WriteBytes(PadDocCaption + "deutsch.kxl", "[FormBackup]\r\nButton2=Abbrechen\r\n");
+    WriteBytes(PadDocCaption + "deutsch.kxl", "[FormBackup]\r\nButton2=Abbrechen\r\nLabel1=Sicherung\r\n"
+                                              "Label2=Nach Abst\xc3\xbcrzen\r\nCheckBox1=&Aktivieren\r\n"
+                                              "Label3=&Intervall:\r\nLabel4=Sekunden\r\n");
     Open([&](TFormOptions &f) {
         dialogs.expectModal("FormBackup", [&](QObject *o) {
             auto &backup = *static_cast<TFormBackup *>(o);
             EXPECT_EQ(backup.Button2->text(), "Abbrechen");
+            // Each text under its component's name, the two explanations too.
+            const struct
+            {
+                const char *name, *text;
+            } labels[] = {{"Label1", "Sicherung"}, {"Label2", "Nach Abst\u00fcrzen"}, {"Label3", "&Intervall:"},
+                          {"Label4", "Sekunden"}};
+            for (const auto &l : labels) {
+                auto *label = backup.findChild<QLabel *>(l.name);
+                EXPECT_EQ(label ? label->text() : QString(), QString(l.text)) << l.name;
+            }
+            EXPECT_EQ(backup.CheckBox1->text(), "&Aktivieren");
             backup.Button2->click();
             return backup.result();
         });

@@ -132,6 +132,18 @@ TEST_F(MapDialogsTest, TheHelpButtonsOpenTheirPages)
     EXPECT_EQ(opened[4], "OpenWebAddress(http://127.0.0.1:9/video)");
 }
 
+TEST_F(MapDialogsTest, TheInformationPanelClosesWithAPictureNamedByItsHint)
+{
+    Key([&](TFormGoogleAPI &k) {
+        auto *close = k.PanelApiInfo->findChild<QPushButton *>("SpeedButton1");
+        ASSERT_NE(close, nullptr);
+        EXPECT_TRUE(close->text().isEmpty()) << "no bare letter";
+        EXPECT_FALSE(close->icon().isNull());
+        EXPECT_FALSE(close->toolTip().isEmpty());
+        k.Button5->click();
+    });
+}
+
 TEST_F(MapDialogsTest, TheProviderChoiceIsStoredHoweverItCloses)
 {
     const struct

@@ -182,9 +182,18 @@ TEST_F(PortableInstallTest, TooLittleSpaceChangesNothing)
     EXPECT_EQ(FolderEntries(root), QStringList());
 }
 
-TEST_F(PortableInstallTest, WithoutAChosenDriveOkOnlyBeeps)
+TEST_F(PortableInstallTest, WithoutADriveOkSaysSoAndWithoutAChosenOneItBeeps)
 {
-    Show({}, 300 * MiB, [](TFormInstall2USB &form) {
+    Show({}, 300 * MiB, [&](TFormInstall2USB &form) {
+        dialogs.expectMessage("No removable drive was found", MsgBox::IdOk);
+        Ok(form);
+        EXPECT_TRUE(dialogs.allConsumed());
+        form.reject();
+    }, QString());
+    EXPECT_FALSE(services.MainWindow->calls.contains("Beep()"));
+
+    Show(Drives(), 300 * MiB, [](TFormInstall2USB &form) {
+        form.ListBox1->clearSelection();
         Ok(form);
         form.reject();
     }, QString());

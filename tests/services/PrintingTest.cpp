@@ -347,8 +347,11 @@ TEST_F(RoadBookWindow, OptionsRebuildThePageAndTheCsvFollowsIt)
     dialogs.expectMessage("already exists", MsgBox::IdYes);
     window.SpeedButton2Click();
     const QByteArray bytes = ReadBytes(csv);
-    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF,,Stop,Way,\r\n")) << bytes.toStdString();
-    EXPECT_TRUE(bytes.contains(QString("Ωmega pass,east9 km,").toUtf8())) << bytes.toStdString();
+    EXPECT_EQ(bytes, "\xEF\xBB\xBF" + QStringLiteral("Stop,Way,\r\n"
+                                                     "Zermatt start,north,\r\n"
+                                                     "Ωmega pass,east9 km,\r\n"
+                                                     "Total 9 km,\r\n")
+                                          .toUtf8());
 
     // A file that cannot be written: the message, and nothing else.
     dialogs.expectFileDialog(folder.filePath("missing/book.csv"));

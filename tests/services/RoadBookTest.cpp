@@ -93,21 +93,60 @@ TEST(RoadBookCsvTest, RowsAndHeaderForEitherDelimiter)
         QChar delimiter;
         const char *csv;
     } cases[] = {
-        {u';', ";;#;Waypoint;Route;\r\n"
-               "Start - Café & Bar;Go north;\r\n"
-               "Pass, top;Turn left12 km;\r\n"
-               "Hotel;30 km;\r\n"
-               "Total 30 km;\r\n"
-               "\r\n"},
-        {u',', ",,#,Waypoint,Route,\r\n"
-               "Start; Café & Bar,Go north,\r\n"
-               "Pass - top,Turn left12 km,\r\n"
-               "Hotel,30 km,\r\n"
-               "Total 30 km,\r\n"
-               "\r\n"},
+        {u';', "#;Waypoint;Route;\r\n"
+               ";Start - Café & Bar;Go north;\r\n"
+               ";Pass, top;Turn left12 km;\r\n"
+               ";Hotel;30 km;\r\n"
+               ";Total 30 km;\r\n"},
+        {u',', "#,Waypoint,Route,\r\n"
+               ",Start; Café & Bar,Go north,\r\n"
+               ",Pass - top,Turn left12 km,\r\n"
+               ",Hotel,30 km,\r\n"
+               ",Total 30 km,\r\n"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(RoadBookToCsv(page, c.delimiter).toStdString(), c.csv);
+}
+
+// Reads a CSV text back into its cells, the delimiter after each cell.
+QList<QStringList> ReadCsv(const QString &csv, QChar delimiter)
+{
+    QList<QStringList> lines;
+    for (const QString &line : csv.split("\r\n", Qt::SkipEmptyParts)) {
+        EXPECT_TRUE(line.endsWith(delimiter)) << line.toStdString();
+        QStringList cells = line.split(delimiter);
+        cells.removeLast();
+        lines << cells;
+    }
+    return lines;
+}
+
+TEST(RoadBookCsvTest, EveryColumnStandsUnderItsHeaderCell)
+{
+    // The road book as the map page writes it: the picture and number, the
+    // name, the position (its header cell empty) and the leg with its total.
+    const QString book = QStringLiteral(
+        "<p><img src=\"List_DT.gif\"></p>\r\n<table class=\"roadbook\"><thead><tr>"
+        "<td align=\"center\" valign=\"top\"><b>#</b></td><td align=\"center\" valign=\"top\"><b>Waypoint</b></td>"
+        "<td align=\"center\" valign=\"top\"><b></b></td><td align=\"center\" valign=\"top\"><b>Route:</b></td>"
+        "</tr></thead><tbody>\r\n"
+        "<tr><td><img src=\"waypoint_first.png\"></td><td>Zermatt</td><td>N46.02000 E7.74000</td><td></td></tr>\r\n"
+        "+NOWPS+<tr><td><img src=\"waypoint.png\"></td><td>Furka; top</td><td>N46.57000 E8.41000</td>"
+        "<td>+STEP+82 km+STEP++WTOTALS+ (82 km)+WTOTALS+</td></tr>+NOWPS+\r\n"
+        "<tr><td><img src=\"waypoint_last.png\"></td><td>Andermatt</td><td>N46.63000 E8.59000</td>"
+        "<td>+STEP+13 km+STEP++DTOTALS+ (95 km)+DTOTALS+</td></tr>\r\n"
+        "+TOTALS+<tr><td></td><td><b>Route: 95 km</b></td></tr>+TOTALS+\r\n</tbody></table>");
+    const QString page = ImagesWithNumbers(RoadBookPage(ApplyRoadBookOptions(book, QString(), ReadRoadBookOptions()), false));
+    for (const QChar delimiter : {u';', u','}) {
+        const QList<QStringList> lines = ReadCsv(RoadBookToCsv(page, delimiter), delimiter);
+        ASSERT_EQ(lines.size(), 5);
+        EXPECT_EQ(lines[0], (QStringList{"#", "Waypoint", "", "Route:"}));
+        const QString furka = delimiter == u';' ? "Furka - top" : "Furka; top";
+        EXPECT_EQ(lines[1], (QStringList{"1", "Zermatt", "N46.02000 E7.74000", ""}));
+        EXPECT_EQ(lines[2], (QStringList{"2", furka, "N46.57000 E8.41000", "82 km"}));
+        EXPECT_EQ(lines[3], (QStringList{"3", "Andermatt", "N46.63000 E8.59000", "13 km"}));
+        EXPECT_EQ(lines[4], (QStringList{"", "Route: 95 km"}));
+    }
 }
 
 TEST(RoadBookCsvTest, BytesAreAnsiWhenEveryCharacterFits)

@@ -54,6 +54,8 @@ TEST(UpdateVersions, PageTextLosesTagsAndLineBreaks)
         {"<html><body>\r\n <p>3.952</p>\n</body></html>", "3.952"},
         {"3.9.5.2<br", "3.9.5.2<br"},
         {"<i>3.9</i>.5<br", "3.9.5<br"},
+        // What a browser does not show is no part of the version.
+        {"<html><head><title>v2.0</title><script>var v='9.9';</script></head><!-- 8.8 --><body><b>3.952</b>", "3.952"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(VersionOfPageText(c.page), c.version) << c.page;
@@ -92,6 +94,10 @@ TEST_F(UpdateCheck, AVersionPageWithBomAndTagsIsReadAndDeleted)
     EXPECT_FALSE(QFile::exists(page));
 }
 
+#define TITLED_VERSION_PAGE(version)                                                                          \
+    "<!DOCTYPE html>\n<html>\n<head><meta charset=\"utf-8\"><title>Vexa version</title></head>\n<body><b>" version \
+    "</b>\n</body>\n</html>\n"
+
 TEST_F(UpdateCheck, MenuAndWeeklyCheckTellWhatTheServerAnswered)
 {
     const struct
@@ -109,7 +115,12 @@ TEST_F(UpdateCheck, MenuAndWeeklyCheckTellWhatTheServerAnswered)
         {200, "no version", true, "Could not check for updates", false},
         {200, "<b>9.9.9.9</b>\r\n", false, nullptr, true},
         {200, "<b>9.9.9.9</b>\r\n", true, nullptr, true},
+        // The page as the server writes it, titled; this program is 0.1.0.0.
+        {200, TITLED_VERSION_PAGE("0.1.0.0"), false, "You already have the most recent version", false},
+        {200, TITLED_VERSION_PAGE("0.0.9.0"), false, "You already have the most recent version", false},
+        {200, TITLED_VERSION_PAGE("0.1.0.1"), false, nullptr, true},
     };
+    ASSERT_EQ(CompiledVersion(), (FileVersion{0, 1, 0, 0}));
     for (const auto &c : cases) {
         server.route("/update/version0_x64.html", c.status == 200 ? TestHttpServer::Response::ok(c.page, "text/html")
                                                                   : TestHttpServer::Response::withStatus(c.status));

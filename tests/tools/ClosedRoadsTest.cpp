@@ -13,6 +13,7 @@
 #include "DataServerTest.h"
 #include "ScriptedDialogs.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -92,6 +93,32 @@ TEST_F(ClosedRoadsTest, InstallingFallsBackToEarlierCopiesAndNeedsBothArchives)
             QFileInfo(PadDocCaption + entry).isDir() ? (void)QDir(PadDocCaption + entry).removeRecursively()
                                                      : (void)QFile::remove(PadDocCaption + entry);
     }
+}
+
+TEST_F(ClosedRoadsTest, AFileThatCannotBeWrittenIsNoSuccess)
+{
+    Local("M_ClosedRoads1.vxa", Markers());
+    Local("M_ClosedRoads2.vxa", {{"ClosedRoads1.txt", section}});
+    state.ServerAvailable = 0;
+    // A folder where a file belongs: its write fails.
+    for (const QString &blocked : {OverlayTrackFile("ClosedRoads1"), PoiOverlayTextFile("ClosedRoads")}) {
+        SCOPED_TRACE(blocked.toStdString());
+        QFile::remove(blocked); // written by the round before
+        ASSERT_TRUE(QDir().mkpath(blocked));
+        EXPECT_FALSE(planning.AddClosed(true));
+        ASSERT_TRUE(QDir(blocked).removeRecursively());
+    }
+    EXPECT_TRUE(planning.AddClosed(true));
+
+    auto files = std::make_unique<OpenedFiles>(state);
+    OpenedFiles *opened = files.get();
+    services.RouteFiles.replace(std::move(files));
+    server.route(RoadBanPath, Response::ok("<gpx><rte><name>B 500</name><rtept lat=\"47.95\" lon=\"8.01\"/></rte></gpx>"));
+    WriteMyProfileString("Options", "RoadBanAddress", server.url("/"));
+    ASSERT_TRUE(QDir().mkpath(OverlayTrackFile("Sperrung1")));
+    ScriptedDialogs dialogs; // no message
+    EXPECT_FALSE(planning.MakeSperrungenFiles());
+    EXPECT_TRUE(opened->opened.isEmpty());
 }
 
 TEST_F(ClosedRoadsTest, RemovingStopsAtTheFirstMissingNumber)

@@ -15,6 +15,7 @@
 #include "ScriptedDialogs.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QtEndian>
@@ -318,6 +319,18 @@ TEST_F(ServerOverlaysTest, RejectedPoiFileLeavesNothingBehindAndSaysNothing)
     EXPECT_FALSE(QFile::exists(PoiOverlayFolder("Bad")));
     EXPECT_FALSE(QFile::exists(PoiOverlayTextFile("Bad")));
     EXPECT_EQ(ServerList(), QStringList{"Other"});
+}
+
+TEST_F(ServerOverlaysTest, AnOverlayWhoseTextCannotBeWrittenIsNotListed)
+{
+    // A folder where the overlay's text file belongs: the write fails.
+    ASSERT_TRUE(QDir().mkpath(PoiOverlayTextFile("Hotels")));
+    Local("Vexa_Hotels.vxa", {{"Hotels.ov2", fooPois}});
+
+    EXPECT_FALSE(planning->AddOverlay("Vexa_Hotels", true));
+
+    EXPECT_TRUE(ServerList().isEmpty());
+    EXPECT_FALSE(QFile::exists(PoiOverlayFolder("Hotels")));
 }
 
 TEST_F(ServerOverlaysTest, MissingOrDamagedArchivesChangeNothing)

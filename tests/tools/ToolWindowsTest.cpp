@@ -13,6 +13,7 @@
 
 #include "FormVexaState.h"
 #include "Services.h"
+#include "WindowTranslation.h"
 #include "TFormMaps.h"
 
 #include "AppGlobals.h"
@@ -21,6 +22,7 @@
 #include "OverlayFiles.h"
 #include "SearchHistory.h"
 #include "Settings.h"
+#include "TestFiles.h"
 #include "TextFiles.h"
 
 #include <QCheckBox>
@@ -402,6 +404,24 @@ TEST_F(SearchWindow, HistoryMovesAKnownSearchUpAndKeepsTwentyFive)
     ASSERT_EQ(after.size(), 25);
     EXPECT_EQ(after.first(), "Elsewhere");
     EXPECT_EQ(after.mid(1), Numbered(24));
+}
+
+TEST_F(SearchWindow, AnOpenWindowFollowsALanguageChosenMeanwhile)
+{
+    TFormSearch *window = Open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Label1->text(), "&Search for:");
+    WriteBytes(PadDocCaption + "Nederlands.kxl", "[FormSearch]\r\nLabel1=&Zoek naar:\r\nButton2=Sluiten\r\n");
+    const QString taal = Taal, taalBestand = TaalBestand;
+    Taal = TaalBestand = "Nederlands";
+    ActivateLanguage("Nederlands");
+    TranslateOpenWindows(); // as the Preferences do when they close
+    EXPECT_EQ(window->Label1->text(), "&Zoek naar:");
+    EXPECT_EQ(window->Button2->text(), "Sluiten");
+    Taal = taal;
+    TaalBestand = taalBestand;
+    TranslateOpenWindows();
+    EXPECT_EQ(window->Label1->text(), "&Search for:") << "and back";
 }
 
 TEST_F(SearchWindow, TypedTextReachesTheReadyPageAsData)

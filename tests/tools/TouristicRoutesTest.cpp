@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -337,6 +338,24 @@ TEST_F(TouristicWindow, NothingFoundAsksWhetherToRetry)
         EXPECT_EQ(state.lblAbort.Tag, row.verdict);
     }
     WriteMyProfileString("Options", "TouristicWaitSeconds", "120");
+}
+
+TEST_F(TouristicWindow, TheSearchCanBeCancelledAndTheLengthShowsItsAccessKey)
+{
+    page->silent = true; // offline: the page never reports
+    Touristic([&](TFormTouristicRoutes &form) {
+        EXPECT_EQ(form.Label4->buddy(), form.Edit1) << "the \"&\" marks an access key, not a character";
+        form.Edit1->setText("100");
+        form.Button3->click();
+        ASSERT_TRUE(form.Panel1->isVisible());
+        ASSERT_TRUE(form.Button5->isVisible());
+        EXPECT_EQ(form.Button5->text(), form.Button2->text());
+        form.Button5->click();
+        EXPECT_TRUE(form.Panel0->isVisible()) << "back to the length";
+        EXPECT_FALSE(form.Timer1->isActive()) << "the wait has ended";
+        form.Button4->click();
+    });
+    EXPECT_EQ(state.lblAbort.Tag, 1);
 }
 
 TEST_F(TouristicWindow, ALengthOutOfRangeBeepsAndTakesTheLimit)

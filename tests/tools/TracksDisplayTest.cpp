@@ -493,6 +493,20 @@ TEST_F(AlpinePassesTest, OkUnpacksTheChosenAndDeletesOnlyTheArchivesOthers)
     EXPECT_EQ(state.lblOverlaysChanged.Tag, 1);
 }
 
+TEST_F(AlpinePassesTest, APassThatCannotBeExtractedIsNotRecordedAsShown)
+{
+    WriteBytes(tracks + "AP - Stelvio (I).txt", Itinerary("AP - Stelvio (I)"));
+    Passes([&](TFormAlpinePasses &w) {
+        w.CheckPass("Susten (CH)", true);
+        // The archive breaks while the window is open.
+        WriteBytes(PadDocCaption + "Alpenpassen.vxa", "PK\x03\x04 broken");
+        w.Button1Click();
+    });
+    EXPECT_EQ(FolderEntries(tracks), QStringList{"AP - Stelvio (I).txt"});
+    EXPECT_EQ(Setting("AlpinePasses", "AP - Susten (CH).txt"), "0");
+    EXPECT_EQ(Setting("AlpinePasses", "AP - Stelvio (I).txt"), "1") << "its file is still there";
+}
+
 TEST_F(AlpinePassesTest, AnOldArchiveIsUpdatedAndItsShownPassesMoveToTheNewNames)
 {
     PassArchive({{"AP - Stelvio.txt", Itinerary("AP - Stelvio")}, {"AP - Susten.txt", Itinerary("AP - Susten")}});

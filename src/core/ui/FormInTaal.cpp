@@ -202,6 +202,30 @@ QString MadeWith(QObject *o, const char *property, const QString &now)
     return now;
 }
 
+// The English text of a component: the one it was made with, so that every
+// translation starts from the window's own texts and going back to English
+// (which has no file) leaves no other language behind. A text that the
+// program changed since the last translation is its English text from then
+// on. 'made' and 'left' name the properties that keep the made-with text and
+// the text the last translation left.
+QString OwnText(QObject *o, const char *made, const char *left, const QString &now)
+{
+    const QVariant kept = o->property(made);
+    const QVariant after = o->property(left);
+    if (!kept.isValid() || (after.isValid() && after.toString() != now)) {
+        o->setProperty(made, now);
+        return now;
+    }
+    return kept.toString();
+}
+
+constexpr const char *kCaptionMade = "vexaCaptionOwn";
+constexpr const char *kCaptionLeft = "vexaCaptionLeft";
+constexpr const char *kHintMade = "vexaHintOwn";
+constexpr const char *kHintLeft = "vexaHintLeft";
+constexpr const char *kTitleMade = "vexaTitleOwn";
+constexpr const char *kTitleLeft = "vexaTitleLeft";
+
 void TranslateComponents(QWidget *window, const QString &section)
 {
     const bool mainWindow = window->objectName() == kMainWindow;
@@ -214,10 +238,12 @@ void TranslateComponents(QWidget *window, const QString &section)
         const bool derived = mainWindow && DerivedText(name);
         if (kind.caption)
             SetCaption(o, GetText(section, name,
-                                  derived ? MadeWith(o, "vexaCaptionMadeWith", CaptionOf(o)) : CaptionOf(o)));
+                                  derived ? MadeWith(o, "vexaCaptionMadeWith", CaptionOf(o))
+                                          : OwnText(o, kCaptionMade, kCaptionLeft, CaptionOf(o))));
         if (kind.hint)
             SetHint(o, GetText(section, name + ".Hint",
-                               derived ? MadeWith(o, "vexaHintMadeWith", HintOf(o)) : HintOf(o)));
+                               derived ? MadeWith(o, "vexaHintMadeWith", HintOf(o))
+                                       : OwnText(o, kHintMade, kHintLeft, HintOf(o))));
         if (!documentTemplate)
             continue;
         if (name == u"btnElevation") {
@@ -226,6 +252,23 @@ void TranslateComponents(QWidget *window, const QString &section)
         } else if (name == u"SpeedButtonSaveElevationImage") {
             SetHint(o, GetText("Form1", "SpeedButton3.Hint", HintOf(o)));
         }
+    }
+}
+
+// What the whole pass left in each text, so that the next pass can tell a
+// text the program changed meanwhile from one it left as it was.
+void NoteTextsLeft(QWidget *window)
+{
+    window->setProperty(kTitleLeft, window->windowTitle());
+    const bool mainWindow = window->objectName() == kMainWindow;
+    QList<QObject *> components;
+    CollectComponents(window, &components);
+    for (QObject *o : components) {
+        const Translatable kind = KindOf(o, mainWindow);
+        if (kind.caption && o->property(kCaptionMade).isValid())
+            o->setProperty(kCaptionLeft, CaptionOf(o));
+        if (kind.hint && o->property(kHintMade).isValid())
+            o->setProperty(kHintLeft, HintOf(o));
     }
 }
 
@@ -344,8 +387,13 @@ void TranslatePreferences(QWidget *w)
     if (speeds && item >= 0)
         speeds->setCurrentIndex(item);
 
-    SetCaption(named("Label18"), CaptionOf(named("Label18")) + " (TomTom)");
-    SetCaption(named("Label29"), CaptionOf(named("Label29")) + " (Garmin)");
+    // Each family's tail once, also when the label kept an earlier one.
+    const auto withTail = [&](const char *name, const QString &tail) {
+        const QString caption = CaptionOf(named(name));
+        SetCaption(named(name), caption.endsWith(tail) ? caption : caption + tail);
+    };
+    withTail("Label18", " (TomTom)");
+    withTail("Label29", " (Garmin)");
     for (const char *name : {"CheckBox39", "Image4"})
         SetHint(named(name), S("S85", "Clipboard"));
     for (const char *name : {"CheckBox40", "Image5"})
@@ -369,10 +417,12 @@ void FormInTaal(QWidget *window, bool lookForGarmin)
     const QString keptGarminCaption = lblGarminCaption;
 
     TranslateComponents(window, SectionOf(name));
-    window->setWindowTitle(GetText("Forms", name, window->windowTitle()));
+    window->setWindowTitle(
+        GetText("Forms", name, OwnText(window, kTitleMade, kTitleLeft, window->windowTitle())));
 
     if (name == kMainWindow)
         TranslateMainWindow(window, lookForGarmin, keptGarmin, keptGarminCaption);
     else if (name == kPreferences)
         TranslatePreferences(window);
+    NoteTextsLeft(window);
 }

@@ -99,6 +99,13 @@ void TFormInstall2USB::reject()
 
 void TFormInstall2USB::Button1Click()
 {
+    if (ListBox1->count() == 0) {
+        myMessageBox(InstallText("FormInstall2USB", "NoDrive",
+                                 "No removable drive was found. Insert a USB stick or memory card, wait until "
+                                 "the desktop shows it, and open this window again."),
+                     MsgBox::IconInformation);
+        return;
+    }
     if (!ListBox1->currentItem() || !ListBox1->currentItem()->isSelected()) {
         services_.MainWindow->Beep();
         ListBox1->setFocus();

@@ -273,6 +273,15 @@ void TFormLangEdit::ReportNotSaved(const QString &path, const QString &reason)
 void TFormLangEdit::Button1Click()
 {
     GegevensOpslaan();
+    // A new language starts as a copy of the current one's file.
+    if (!QFileInfo(currentFile_).isFile()) {
+        myMessageBox(QStringLiteral("There is no language file of %1 (%2) to start a new language from. Vexa "
+                                    "writes the English one into its data folder when it starts; choose English "
+                                    "in the Preferences, start Vexa again and try once more.")
+                         .arg(Taal, currentFile_),
+                     MsgBox::IconWarning);
+        return;
+    }
     for (;;) {
         QString typed;
         if (!CurrentDialogSeam()->inputText(

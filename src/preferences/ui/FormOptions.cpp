@@ -1,4 +1,5 @@
 #include "FormOptions.h"
+#include "StepSpinBox.h"
 
 #include "MapAndDeviceLists.h"
 #include "OptionsPages.h"
@@ -215,7 +216,9 @@ void TFormOptions::BuildCustom(const OptionSetting &row, QBoxLayout *layout)
         UpDown4 = Add<QSpinBox>(line, "UpDown4");
         label->setBuddy(UpDown4);
         Label18 = Add<QLabel>(line, "Label18", QStringLiteral("(max. 100)"));
-        UpDown7 = Add<QSpinBox>(line, "UpDown7");
+        auto *garmin = Add<StepSpinBox>(line, "UpDown7");
+        garmin->stepRule = [](int value, int steps) { return GarminLimitStep(value, value + steps); };
+        UpDown7 = garmin;
         UpDown7->setRange(10, 1000);
         Label29 = Add<QLabel>(line, "Label29", captions.value(1));
         Add<QPushButton>(line, "Button12", QStringLiteral("&Set for Garmin..."));
@@ -344,6 +347,10 @@ TFormOptions::TFormOptions(FormVexaState &state, Services &services, OptionsPage
     MakePage(PageGoogleEarth, "TabSheet5", QStringLiteral("G&oogle Earth"));
     MakePage(PageMap, "TabSheet6", QStringLiteral("&Map"));
     MakePage(PageRoute, "TabSheet7", QStringLiteral("&Route"));
+    // Every tab shows its whole caption: the window is as wide as the tabs
+    // need, in any language, rather than scrolling or cutting them.
+    PageControl1->setUsesScrollButtons(false);
+    PageControl1->setElideMode(Qt::ElideNone);
     UpDown3 = Control<QSpinBox>("UpDown3");
     UpDown6 = Control<QSpinBox>("UpDown6");
 
@@ -393,7 +400,6 @@ TFormOptions::TFormOptions(FormVexaState &state, Services &services, OptionsPage
     connect(Button(QStringLiteral("Button11")), &QAbstractButton::clicked, PanelOSMGoogleOptions, &QWidget::hide);
     connect(btnMap, &QAbstractButton::clicked, this, &TFormOptions::btnMapClick);
     connect(ScrollBar2, &QScrollBar::valueChanged, this, &TFormOptions::RedrawColour);
-    connect(UpDown7, &QSpinBox::valueChanged, this, &TFormOptions::UpDown7Changing);
     connect(PageControl1, &QTabWidget::currentChanged, this, &TFormOptions::TabSheetShow);
     for (const char *name : {"RadioButton4", "RadioButton5", "RadioButton6"})
         connect(Button(QLatin1String(name)), &QAbstractButton::toggled, this, [this] {
@@ -593,10 +599,9 @@ void TFormOptions::ReadCustom()
     Control<QCheckBox>("CheckBox13")->setCheckState(Qt::CheckState(numbering_));
     UpDown4->setValue(MaxWayPointsShown(GetMyProfileInt(kOptionsSection, QStringLiteral("MaxWayPoints"), 0),
                                         UpDown4->maximum()));
-    garminLimit_ = MaxWayPointsGShown(GetMyProfileInt(kOptionsSection, QStringLiteral("MaxWayPointsG"), 250));
     {
         QSignalBlocker quiet(UpDown7);
-        UpDown7->setValue(garminLimit_);
+        UpDown7->setValue(MaxWayPointsGShown(GetMyProfileInt(kOptionsSection, QStringLiteral("MaxWayPointsG"), 250)));
     }
     const OptionSetting &images = *FindOptionSetting(QStringLiteral("RadioButton12a"));
     SetChoice(images, ShownOption(images, false));
@@ -630,7 +635,6 @@ void TFormOptions::FirstRunValues()
     numbering_ = 0;
     Control<QCheckBox>("CheckBox13")->setCheckState(Qt::Unchecked);
     UpDown4->setValue(UpDown4->maximum());
-    garminLimit_ = 250;
     {
         QSignalBlocker quiet(UpDown7);
         UpDown7->setValue(250);
@@ -851,21 +855,10 @@ void TFormOptions::Button4Click()
     RedrawColour();
 }
 
-void TFormOptions::UpDown7Changing(int value)
-{
-    const int stepped = GarminLimitStep(garminLimit_, value);
-    garminLimit_ = stepped;
-    if (stepped != value) {
-        QSignalBlocker quiet(UpDown7);
-        UpDown7->setValue(stepped);
-    }
-}
-
 void TFormOptions::SetGarminLimit(int value)
 {
     QSignalBlocker quiet(UpDown7);
     UpDown7->setValue(value);
-    garminLimit_ = UpDown7->value();
 }
 
 void TFormOptions::ComboBox1Change()

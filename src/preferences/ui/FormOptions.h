@@ -87,7 +87,6 @@ public:
     void Label30Click();
     void Button10Click();
     void Button4Click();
-    void UpDown7Changing(int value);
     // The general Garmin limit as the limits dialog sets it.
     void SetGarminLimit(int value);
     void ComboBox1Change();
@@ -153,7 +152,6 @@ private:
     bool okPressed_ = false;
     bool closedByProgram_ = false;
     int numbering_ = 0; // CheckBox13's three states
-    int garminLimit_ = 250;
     TColor baseColour_ = 0xFF0000;
     HomeField home_;
     QTimer *TimerDialog = nullptr;

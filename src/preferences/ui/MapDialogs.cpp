@@ -1,4 +1,5 @@
 #include "MapDialogs.h"
+#include "StepSpinBox.h"
 
 #include "FormOptions.h"
 #include "MapAndDeviceLists.h"
@@ -25,6 +26,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTimer>
 
 namespace {
@@ -138,7 +140,11 @@ TFormGoogleAPI::TFormGoogleAPI(FormVexaState &state, Services &services, QWidget
     auto *head = new QHBoxLayout;
     info->addLayout(head);
     head->addWidget(Component<QLabel>(PanelApiInfo, "Label7", QStringLiteral("Is Google Maps API free?")));
-    auto *hide = Component<QPushButton>(PanelApiInfo, "SpeedButton1", QStringLiteral("X"));
+    // The panel's close button: the desktop's close picture, named by its hint.
+    auto *hide = Component<QPushButton>(PanelApiInfo, "SpeedButton1");
+    hide->setIcon(hide->style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    hide->setToolTip(QStringLiteral("Hide this information"));
+    hide->setFlat(true);
     head->addWidget(hide);
     info->addWidget(Wrapped(PanelApiInfo, "Label8",
                               "Google gives every account a monthly amount of map use free of charge."));
@@ -210,16 +216,20 @@ TFormBackup::TFormBackup(FormVexaState &state, Services &services, QWidget *pare
     setObjectName(QStringLiteral("FormBackup"));
     setWindowTitle(QStringLiteral("Automatic backup"));
     auto *layout = new QVBoxLayout(this);
-    CheckBox1 = Component<QCheckBox>(this, "CheckBox1", QStringLiteral("&Make a backup of the open files automatically"));
+    layout->addWidget(Wrapped(this, "Label1", "Vexa can create a backup of the current situation automatically."));
+    layout->addWidget(Wrapped(this, "Label2",
+                              "This backup can be used to restore the previous situation after unforeseen "
+                              "situations, like crashes."));
+    CheckBox1 = Component<QCheckBox>(this, "CheckBox1", QStringLiteral("&Activate this option"));
     layout->addWidget(CheckBox1);
     auto *row = new QHBoxLayout;
     layout->addLayout(row);
-    auto *label = Component<QLabel>(this, "Label1", QStringLiteral("&Every"));
+    auto *label = Component<QLabel>(this, "Label3", QStringLiteral("&Interval for creating a backup:"));
     ComboBox1 = Component<QComboBox>(this, "ComboBox1");
     label->setBuddy(ComboBox1);
     row->addWidget(label);
     row->addWidget(ComboBox1);
-    row->addWidget(Component<QLabel>(this, "Label2", QStringLiteral("seconds")));
+    row->addWidget(Component<QLabel>(this, "Label4", QStringLiteral("seconds")));
     row->addStretch();
     OkAndCancel(this, layout, "Button1", "Button2", &Button1, &Button2);
     connect(Button1, &QPushButton::clicked, this, &TFormBackup::Button1Click);
@@ -277,7 +287,9 @@ TFormGarminWaypoints::TFormGarminWaypoints(TFormOptions &options, QWidget *paren
     auto *generalRow = new QHBoxLayout(general);
     generalRow->addWidget(
         Component<QLabel>(general, "Label3", QStringLiteral("Default maximum number of waypoints (mainly for files in GPX 1.0 format):")));
-    UpDown7 = Component<QSpinBox>(general, "UpDown7");
+    auto *generalLimit = Component<StepSpinBox>(general, "UpDown7");
+    generalLimit->stepRule = [](int value, int steps) { return GarminLimitStep(value, value + steps); };
+    UpDown7 = generalLimit;
     UpDown7->setRange(10, 1000);
     generalRow->addWidget(UpDown7);
     Label29 = Component<QLabel>(general, "Label29", QStringLiteral("(max. 1000)"));
@@ -298,7 +310,10 @@ TFormGarminWaypoints::TFormGarminWaypoints(TFormOptions &options, QWidget *paren
     const char *const captions[] = {"Via Points", "Shaping Points between two Via Points", "All waypoints together"};
     QSpinBox **spins[] = {&UpDown1, &UpDown2, &UpDown3};
     for (int i = 0; i < 3; ++i) {
-        *spins[i] = Component<QSpinBox>(specific, rows[i][0]);
+        auto *row = Component<StepSpinBox>(specific, rows[i][0]);
+        // With "increment by 10" one arrow step moves a row by ten.
+        row->stepRule = [this](int value, int steps) { return value + steps * (CheckBox1->isChecked() ? 10 : 1); };
+        *spins[i] = row;
         (*spins[i])->setRange(0, 1000);
         grid->addWidget(*spins[i], 3 + i, 0);
         grid->addWidget(Component<QLabel>(specific, rows[i][1], QLatin1String(captions[i])), 3 + i, 1);
@@ -314,7 +329,6 @@ TFormGarminWaypoints::TFormGarminWaypoints(TFormOptions &options, QWidget *paren
     // 1. The general limit of the Preferences.
     Label29->setText(options.Label29->text());
     UpDown7->setValue(options.UpDown7->value());
-    generalLimit_ = UpDown7->value();
     // 2. The device list; its "Custom" entry in the user's language.
     const DeviceListFile list = ReadGarminDeviceList(PadDocCaption + QLatin1String(kGarminDeviceListFile));
     if (!list.found)
@@ -335,22 +349,8 @@ TFormGarminWaypoints::TFormGarminWaypoints(TFormOptions &options, QWidget *paren
     CheckBox1->setChecked(GetMyProfileInt(kOptionsKeys, QStringLiteral("GarminMaxWaypointsIncrement"), 0) == 1);
 
     connect(ComboBox1, &QComboBox::activated, this, &TFormGarminWaypoints::ComboBox1Select);
-    for (int i = 0; i < 3; ++i) {
-        QSpinBox *row = Row(i);
-        connect(row, &QSpinBox::valueChanged, this, [this, i, row](int value) {
-            const int previous = rowValues_[i];
-            rowValues_[i] = value;
-            RowChanged(row, previous, value);
-        });
-    }
-    connect(UpDown7, &QSpinBox::valueChanged, this, [this](int value) {
-        const int stepped = GarminLimitStep(generalLimit_, value);
-        generalLimit_ = stepped;
-        if (stepped != value) {
-            QSignalBlocker quiet(UpDown7);
-            UpDown7->setValue(stepped);
-        }
-    });
+    for (int i = 0; i < 3; ++i)
+        connect(Row(i), &QSpinBox::valueChanged, this, &TFormGarminWaypoints::RowChanged);
     connect(Button1, &QPushButton::clicked, this, &TFormGarminWaypoints::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -379,7 +379,6 @@ void TFormGarminWaypoints::ComboBox1Select()
     const int values[] = {limits.via, limits.shaping, limits.all};
     for (int i = 0; i < 3; ++i) {
         Row(i)->setValue(values[i]);
-        rowValues_[i] = Row(i)->value();
         Row(i)->setEnabled(position >= 0);
         if (QWidget *label = findChild<QWidget *>(QStringLiteral("Label%1").arg(5 + i)))
             label->setEnabled(position >= 0);
@@ -387,22 +386,14 @@ void TFormGarminWaypoints::ComboBox1Select()
     comboTag_ = 0;
 }
 
-void TFormGarminWaypoints::RowChanged(QSpinBox *row, int previous, int value)
+void TFormGarminWaypoints::RowChanged()
 {
-    if (moving_ || comboTag_ == 2)
+    if (comboTag_ == 2)
         return;
     // 1. The shown values become the custom ones.
     comboTag_ = 1;
     ComboBox1->setCurrentIndex(0);
     comboTag_ = 0;
-    // 2. One click moves by ten.
-    if (value != previous && CheckBox1->isChecked()) {
-        moving_ = true;
-        row->setValue(value + (value > previous ? 9 : -9));
-        moving_ = false;
-        for (int i = 0; i < 3; ++i)
-            rowValues_[i] = Row(i)->value();
-    }
 }
 
 void TFormGarminWaypoints::Button1Click()

@@ -79,7 +79,8 @@ public:
     QPushButton *Button1 = nullptr, *Button2 = nullptr;
 
     void ComboBox1Select();
-    void RowChanged(QSpinBox *row, int previous, int value);
+    // A row typed or stepped: the shown values become the custom ones.
+    void RowChanged();
     void Button1Click(); // OK
 
 private:
@@ -88,7 +89,4 @@ private:
     TFormOptions &options_;
     LanguagePreview language_;
     int comboTag_ = 0; // 1 while a row change chooses the custom entry, 2 while a choice sets the rows
-    int generalLimit_ = 250;
-    int rowValues_[3] = {};
-    bool moving_ = false;
 };

@@ -12,6 +12,8 @@
 #include "ProcessMessages.h"
 #include "Settings.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -79,8 +81,9 @@ TFormTouristicRoutes::TFormTouristicRoutes(FormVexaState &state, Services &servi
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto *searching = TouristicLabel(Panel1, "Label7", QStringLiteral("Searching. Please wait."), 8, 60, 280);
+    auto *searching = TouristicLabel(Panel1, "Label7", QStringLiteral("Searching. Please wait."), 8, 40, 280);
     searching->setAlignment(Qt::AlignCenter);
+    Button5 = TouristicButton(Panel1, "Button5", QString(), width - 88, height - 34);
 
     Panel2 = new QWidget(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
@@ -101,6 +104,9 @@ TFormTouristicRoutes::TFormTouristicRoutes(FormVexaState &state, Services &servi
     state_.CurrentDistance = 0;
     Button3->setText(Button1->text());
     Button4->setText(Button2->text());
+    Button5->setText(Button2->text());
+    Label4->setBuddy(Edit1);
+    Label4->resize(std::max(Label4->width(), Label4->sizeHint().width()), Label4->height());
     // The unit word of the main window's route length.
     const QString distance = state_.lblDistance.Caption;
     const qsizetype blank = distance.indexOf(u' ');
@@ -140,6 +146,7 @@ TFormTouristicRoutes::TFormTouristicRoutes(FormVexaState &state, Services &servi
     connect(Button2, &QPushButton::clicked, this, &TFormTouristicRoutes::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TFormTouristicRoutes::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TFormTouristicRoutes::Button4Click);
+    connect(Button5, &QPushButton::clicked, this, &TFormTouristicRoutes::Button2Click);
     connect(ScrollBar1, &QScrollBar::valueChanged, this, &TFormTouristicRoutes::ScrollBar1Change);
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);

@@ -35,6 +35,8 @@ public:
     QLineEdit *Edit1;
     QCheckBox *CheckBox1;
     QPushButton *Button3, *Button4;
+    // Panel1 (the search): Cancel goes back to the length.
+    QPushButton *Button5;
     QLabel *Label1, *Label2, *Label6, *lblDistance;
     QScrollBar *ScrollBar1;
     QPushButton *Button1, *Button2;

@@ -12,8 +12,10 @@
 #include "FormVexaState.h"
 #include "Services.h"
 #include "TFormMaps.h"
+#include "WindowTranslation.h"
 
 #include "Dialogs.h"
+#include "FormInTaal.h"
 #include "Language.h"
 
 #include <QApplication>
@@ -29,10 +31,18 @@ void MarkDocumentModified(FormVexaState &state, const TFormMaps &document)
 
 ToolWindowsServices::ToolWindowsServices(FormVexaState &state, Services &services) : ToolsServices(state, services)
 {
+    // An open map search window follows a language chosen in the Preferences.
+    RegisterWindowTranslator(QStringLiteral("FormSearch"), [this] {
+        if (!formSearch_)
+            return;
+        FormInTaal(formSearch_, false);
+        formSearch_->ExtraTaal();
+    });
 }
 
 ToolWindowsServices::~ToolWindowsServices()
 {
+    RegisterWindowTranslator(QStringLiteral("FormSearch"), {});
     delete formSearchResults_.data();
     delete formSearch_.data();
 }
