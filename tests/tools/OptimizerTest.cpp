@@ -245,6 +245,7 @@ TEST(RoadTuning, AnswersOfThePage)
     };
     const Case cases[] = {
         {"4,3,2,1,0", true, false, "reversed"},
+        {"1,2,0,3,4", true, false, "first three turned"}, // not its own inverse
         {"LEEG", true, false, nullptr},
         {"leeg", true, false, nullptr},
         {"4,3,2,1,0", true, true, nullptr}, // Escape
@@ -273,16 +274,21 @@ TEST(RoadTuning, AnswersOfThePage)
             EXPECT_EQ(names, plain) << c.answer;
             continue;
         }
-        // The points went in the order of the local result; the answer put
-        // them in reverse.
+        // The points went in the order of the local result; the answer's
+        // entry i is the new position of the i-th point sent.
         QString sent;
         const QStringList lines = jobs.pointsText.split(QStringLiteral("\r\n"));
         for (const QString &l : lines.mid(2, rows.size()))
             for (const QString &row : rows)
                 if (QString::number(row.section(u'|', 1, 1).toInt() / 100000.0, 'f', 5) == l.section(u'|', 0, 0) &&
                     QString::number(row.section(u'|', 0, 0).toInt() / 100000.0, 'f', 5) == l.section(u'|', 1, 1))
-                    sent.prepend(row.section(u'|', 2, 2));
-        EXPECT_EQ(names, sent);
+                    sent.append(row.section(u'|', 2, 2));
+        ASSERT_EQ(sent.size(), rows.size()) << c.answer;
+        QString expected(sent.size(), u' ');
+        const QStringList positions = QString::fromLatin1(c.answer).split(u',');
+        for (int i = 0; i < sent.size(); ++i)
+            expected[positions[i].toInt()] = sent[i];
+        EXPECT_EQ(names, expected) << c.names;
         EXPECT_EQ(jobs.calls.first(), QStringLiteral("LoadJobPage(1, Vexa_optwp)"));
         EXPECT_TRUE(jobs.calls.contains(QStringLiteral("SetJobField(thisaction, calculate)")));
     }
