@@ -138,6 +138,10 @@ QString DecodeText(const QByteArray &bytes, const QString &fileName, bool forceU
     QString plain;
     if (!utf8) {
         plain = Decode(bytes, Reading::Plain);
+        // Bytes that are all ASCII read the same as UTF-8 and in the code
+        // page: the plain reading is the text, whatever the file declares.
+        if (std::none_of(bytes.begin(), bytes.end(), [](char b) { return quint8(b) >= 0x80; }))
+            return plain;
         utf8 = ContainsFoldedAscii(plain, QLatin1StringView("encoding=\"utf-8\"")) ||
                ContainsFoldedAscii(plain, QLatin1StringView("encoding='utf-8'")) ||
                ContainsFoldedAscii(plain, QLatin1StringView("charset=utf-8")) ||
