@@ -3,13 +3,17 @@
 // Navigon route text), handheld route (".rt2"), track (".plt"), a PCX5 or
 // OziExplorer waypoint file (".wpt", ".trk"), a Navigon freshroute, a Marco
 // Polo route (".bcr"), a Medion tour (".xml"), a CoPilot trip (".trp"), a
-// Garmin CSV POI file (".csv") or a planner database (".gdb", ".mps": its
+// Garmin CSV POI file (".csv"), a planner database (".gdb", ".mps": its
 // tracks when it has any, else its routes, else its waypoints; the first name
-// the list window offers).
+// the list window offers) or a KML file (".kml": its track points when it has
+// a track, else its placemarks).
 //
-//   vexa_bench_more_read FILE
+//   vexa_bench_more_read FILE [--lines]
 //
-// Prints the number of points read. Used by bench/formats_read.sh.
+// Prints the number of points read and the milliseconds the reading took,
+// with --lines every point line and name
+// after it (to check that a faster reader reads the same points). Used by
+// bench/formats_read.sh.
 #include "FormatsServices.h"
 
 #include "FormVexaState.h"
@@ -17,6 +21,7 @@
 #include "ServicesRouteFiles.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <cstdio>
 
@@ -49,8 +54,9 @@ private:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
+    const bool lines = argc == 3 && QByteArrayView(argv[2]) == "--lines";
+    if (argc != 2 && !lines) {
+        std::fprintf(stderr, "usage: %s FILE [--lines]\n", argv[0]);
         return 2;
     }
     FormVexaState state;
@@ -62,6 +68,8 @@ int main(int argc, char **argv)
     const QString ending = file.right(4).toLower();
     TListView *L1 = &doc.ListView1, *L2 = &doc.ListView2;
     bool read = false;
+    QElapsedTimer clock;
+    clock.start();
     if (ending == u".rte")
         read = formats.ImportOZI(file, L1, L2, &doc) || formats.ImportNavigonRTE(file, L1, L2, &doc);
     else if (ending == u".rt2")
@@ -78,10 +86,15 @@ int main(int argc, char **argv)
         read = formats.ImportTRP(file, L1, L2, &doc);
     else if (ending == u".csv")
         read = formats.ImportCSV(file, L1, L2, &doc);
+    else if (ending == u".kml")
+        read = formats.ImportKML(file, L1, L2, &doc) == 1;
     else if (ending == u".gdb" || ending == u".mps")
         read = formats.ImportGarmin(file, false, QString(), QString(), L1, L2, &doc);
     else
         read = formats.ImportPCX(file, L1, L2, &doc);
-    std::printf("%d points\n", doc.ListView1.Count());
+    std::printf("%d points in %lld ms\n", doc.ListView1.Count(), clock.elapsed());
+    for (int i = 0; lines && i < doc.ListView1.Count(); ++i)
+        std::printf("%s\t%s\t%d\n", qUtf8Printable(doc.ListView1.Items(i).Caption),
+                    qUtf8Printable(doc.ListView2.Items(i).Caption), doc.ListView1.Items(i).ImageIndex);
     return read ? 0 : 1;
 }

@@ -3,10 +3,15 @@
 // event loop), and its quality against the exact optimum (Held-Karp on the
 // same whole-metre distances) for 1,000 random instances of 8 to 13 points.
 // With a folder argument it also writes instances of 96 and 202 points as
-// distance matrices with the mode-3 tour length, for bench/optimise_peers.py.
+// distance matrices with the mode-3 tour length, for bench/optimise_peers.py,
+// and "tours.txt": a digest of every tour it made, which bench/optimise.sh
+// compares with bench/optimise_tours.txt (speed work must not change one).
+// With --speed first it only times the six large runs (for a side-by-side
+// run beside the peer).
 #include "OptimizeEntry.h"
 #include "Optimizer.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
@@ -84,10 +89,29 @@ qint64 Length(const QStringList &lines)
     return o.OrderLength(order);
 }
 
+// The digests of the tours made, one line for each instance or set of them.
+QByteArrayList tours;
+
+void AddTour(QCryptographicHash &hash, const QStringList &lines)
+{
+    hash.addData(lines.join(u'\n').toUtf8());
+    hash.addData(QByteArrayView("\n--\n"));
+}
+
+void Record(const QByteArray &what, const QCryptographicHash &hash)
+{
+    tours.append(what + ' ' + hash.result().toHex().left(16));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    const bool speedOnly = argc > 1 && QByteArrayView(argv[1]) == "--speed";
+    if (speedOnly) {
+        --argc;
+        ++argv;
+    }
     QRandomGenerator random(2024);
     std::printf("speed (no road page)\n");
     for (const int n : {1000, 5000}) {
@@ -104,12 +128,17 @@ int main(int argc, char **argv)
                 sincePump.restart();
             };
             clock.start();
-            o.DoOptimize(0, rows, mode, false);
+            const QStringList tour = o.DoOptimize(0, rows, mode, false);
             longestGap = std::max(longestGap, sincePump.elapsed());
+            QCryptographicHash hash(QCryptographicHash::Sha1);
+            AddTour(hash, tour);
+            Record(QByteArray::number(n) + " points mode " + QByteArray::number(mode), hash);
             std::printf("  %5d points mode %d: %6.2f s, longest gap between pumps %lld ms\n", n, mode,
                         clock.elapsed() / 1000.0, static_cast<long long>(longestGap));
         }
     }
+    if (speedOnly)
+        return 0;
 
     // The Optimise command's own work around the optimiser: the grouping of
     // close points (a dense 20 km square, so many groups form) and the
@@ -134,16 +163,20 @@ int main(int argc, char **argv)
     std::printf("quality against the optimum, 1,000 instances of 8-13 points, 50-200 km\n");
     for (const int mode : {1, 2, 3}) {
         std::vector<double> ratios;
+        QCryptographicHash hash(QCryptographicHash::Sha1);
         for (int run = 0; run < 1000; ++run) {
             const int n = 8 + random.bounded(6);
             const QStringList rows = Instance(random, n, 50 + random.bounded(151));
             TOptimizer o;
             o.OptimizeStart = 0;
             o.OptimizeEnd = mode == 1 ? -1 : mode == 2 ? n - 1 : 0;
-            const qint64 got = Length(o.DoOptimize(0, rows, mode, false));
+            const QStringList tour = o.DoOptimize(0, rows, mode, false);
+            AddTour(hash, tour);
+            const qint64 got = Length(tour);
             const qint64 best = Exact(Matrix(rows), mode == 2 ? n - 1 : -1, mode == 3);
             ratios.push_back(best > 0 ? double(got) / double(best) : 1.0);
         }
+        Record("1000 small instances mode " + QByteArray::number(mode), hash);
         std::sort(ratios.begin(), ratios.end());
         double mean = 0;
         for (const double r : ratios)
@@ -162,7 +195,11 @@ int main(int argc, char **argv)
                 TOptimizer o;
                 o.OptimizeStart = 0;
                 o.OptimizeEnd = 0;
-                const qint64 tour = Length(o.DoOptimize(0, rows, 3, false));
+                const QStringList lines = o.DoOptimize(0, rows, 3, false);
+                QCryptographicHash hash(QCryptographicHash::Sha1);
+                AddTour(hash, lines);
+                Record("peer instance " + QByteArray::number(k), hash);
+                const qint64 tour = Length(lines);
                 QFile out(QString::fromLocal8Bit(argv[1]) + QStringLiteral("/instance%1.txt").arg(k));
                 if (!out.open(QIODevice::WriteOnly))
                     return 1;
@@ -175,6 +212,10 @@ int main(int argc, char **argv)
                 }
             }
         }
+        QFile digests(QString::fromLocal8Bit(argv[1]) + QStringLiteral("/tours.txt"));
+        if (!digests.open(QIODevice::WriteOnly))
+            return 1;
+        digests.write(tours.join('\n') + '\n');
     }
     return 0;
 }

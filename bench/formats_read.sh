@@ -9,8 +9,12 @@
 # 20,000 points (".rte"), read into a document by the further formats' driver
 # against GPSBabel converting the same file to unicsv (gpsbabel -i ozi).
 # Then a planner database of a 100,000-point track (gpsbabel -t -o gdb,ver=3,
-# against gpsbabel -t -i gdb to unicsv) and a Garmin CSV POI file of 50,000
-# lines (against gpsbabel -i garmin_poi to unicsv).
+# against GPSBabel's bare read, gpsbabel -t -i gdb -f FILE), KML files that
+# GPSBabel writes: a 100,000-point track (gpsbabel -t -o kml,points=0; read as
+# track points, thinned to the limit) and 50,000 placemarks (gpsbabel -w -o
+# kml), each against GPSBabel's bare read (gpsbabel -i kml -f FILE), and a
+# Garmin CSV POI file of 50,000 lines (against gpsbabel -i garmin_poi to
+# unicsv).
 # Prints wall time and peak memory side by side.
 #
 #   bench/formats_read.sh [path/to/vexa_bench_gpx_read [path/to/vexa_bench_more_read]]
@@ -55,9 +59,20 @@ gdb="$work/track-100000.gdb"
 python3 "$root/bench/make_gpx.py" track 100000 "$gpx"
 gpsbabel -t -i gpx -f "$gpx" -o gdb,ver=3 -F "$gdb"
 read -r vx_s vx_mb < <(measure "$more" "$gdb")
-read -r gb_s gb_mb < <(measure gpsbabel -t -i gdb -f "$gdb" -o unicsv -F "$work/out.csv")
+read -r gb_s gb_mb < <(measure gpsbabel -t -i gdb -f "$gdb")
 size=$(awk -v b="$(stat -c %s "$gdb")" 'BEGIN { printf "%.1f", b / 1048576 }')
 printf '%-18s %-8s | %10s %10s | %10s %10s\n' "gdb 100000" "$size" "$vx_s" "$vx_mb" "$gb_s" "$gb_mb"
+python3 "$root/bench/make_gpx.py" waypoints 50000 "$work/waypoints-50000.gpx"
+gpsbabel -t -i gpx -f "$gpx" -o kml,points=0 -F "$work/track-100000.kml"
+gpsbabel -w -i gpx -f "$work/waypoints-50000.gpx" -o kml -F "$work/placemarks-50000.kml"
+for sample in "track-100000 kml-track 100000" "placemarks-50000 kml 50000"; do
+  read -r file label count <<<"$sample"
+  kml="$work/$file.kml"
+  read -r vx_s vx_mb < <(measure "$more" "$kml")
+  read -r gb_s gb_mb < <(measure gpsbabel -i kml -f "$kml")
+  size=$(awk -v b="$(stat -c %s "$kml")" 'BEGIN { printf "%.1f", b / 1048576 }')
+  printf '%-18s %-8s | %10s %10s | %10s %10s\n' "$label $count" "$size" "$vx_s" "$vx_mb" "$gb_s" "$gb_mb"
+done
 csv="$work/pois-50000.csv"
 python3 - "$csv" <<'PY'
 import random, sys

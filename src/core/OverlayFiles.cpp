@@ -5,6 +5,7 @@
 #include "TouristInfoFiles.h"
 
 #include "Ansi.h"
+#include "SafeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -189,12 +191,14 @@ bool IsListedOverlayTrack(const QString &name)
     return kind == OverlayTrackKind::Own || kind == OverlayTrackKind::AlpinePass;
 }
 
-QString DegreesFromE5(qint32 e5)
+namespace {
+
+// DegreesFromE5's characters written from `text` on (24 bytes are room
+// enough); the end of what was written.
+char *WriteDegrees(char *text, qint32 e5)
 {
-    // Written by hand: point lists of many thousand points pass through here.
     const qint64 value = e5;
     const qint64 magnitude = qAbs(value);
-    char text[24];
     char *end = text;
     if (value < 0)
         *end++ = '-';
@@ -203,8 +207,16 @@ QString DegreesFromE5(qint32 e5)
     qint64 fraction = magnitude % 100000;
     for (int i = 4; i >= 0; --i, fraction /= 10)
         end[i] = char('0' + fraction % 10);
-    end += 5;
-    return QString::fromLatin1(text, end - text);
+    return end + 5;
+}
+
+} // namespace
+
+QString DegreesFromE5(qint32 e5)
+{
+    // Written by hand: point lists of many thousand points pass through here.
+    char text[24];
+    return QString::fromLatin1(text, WriteDegrees(text, e5) - text);
 }
 
 QString OverlayPointFromE5(qint32 latE5, qint32 lngE5)
@@ -313,35 +325,62 @@ QString PoiOverlayFolder(const QString &name)
     return PoiOverlayFolder(name, PoiOverlayPlace::User);
 }
 
-static QString PoiOverlayText(const PoiOverlay &overlay, PoiOverlayPlace place)
+namespace {
+
+// A POI's name as UTF-8 on one line, "|" as a blank, written from `p` on
+// (room for three bytes a UTF-16 unit); the end of what was written. ASCII
+// names (nearly all) go character by character; any other goes through the
+// text conversion.
+char *WritePoiName(char *p, const QString &name)
 {
-    QString text;
-    // A point line is rarely longer than this; the text grows by doubling
-    // past it, never by one line at a time.
-    text.reserve(64 + overlay.pois.size() * 48);
-    text += kPoiStart;
-    if (place == PoiOverlayPlace::TouristInfo)
-        text += QLatin1String("TIM/");
-    text += OnOneLine(overlay.name);
-    text += kLineEnd;
-    for (const PoiOverlayEntry &poi : overlay.pois) {
-        QString name = OnOneLine(poi.name);
-        name.replace(u'|', u' ');
-        text += DegreesFromE5(poi.latE5);
-        text += u'|';
-        text += DegreesFromE5(poi.lngE5);
-        text += u'|';
-        text += name;
-        text += u'|';
-        text += kLineEnd;
+    char *const start = p;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80) {
+            QString line = OnOneLine(name);
+            line.replace(u'|', u' ');
+            const QByteArray bytes = line.toUtf8();
+            std::memcpy(start, bytes.constData(), size_t(bytes.size()));
+            return start + bytes.size();
+        }
+        *p++ = u == u'\r' || u == u'\n' || u == u'|' ? ' ' : char(u);
     }
-    text += kPoiEnd;
-    return text;
+    return p;
 }
 
+} // namespace
+
+// The file's bytes (UTF-8 with a byte-order mark), written straight into one
+// buffer: a POI file may hold many thousand points.
 QByteArray PoiOverlayBytes(const PoiOverlay &overlay, PoiOverlayPlace place)
 {
-    return QByteArray("\xEF\xBB\xBF") + PoiOverlayText(overlay, place).toUtf8();
+    QByteArray head = "\xEF\xBB\xBF";
+    head.append(kPoiStart.data(), kPoiStart.size());
+    if (place == PoiOverlayPlace::TouristInfo)
+        head += "TIM/";
+    head += OnOneLine(overlay.name).toUtf8();
+    head += "\r\n";
+    // Room for the longest form of every line, cut to what was written.
+    qsizetype room = head.size() + kPoiEnd.size();
+    for (const PoiOverlayEntry &poi : overlay.pois)
+        room += 2 * 24 + 4 + 3 * poi.name.size();
+    QByteArray out(room, Qt::Uninitialized);
+    char *p = out.data();
+    std::memcpy(p, head.constData(), size_t(head.size()));
+    p += head.size();
+    for (const PoiOverlayEntry &poi : overlay.pois) {
+        p = WriteDegrees(p, poi.latE5);
+        *p++ = '|';
+        p = WriteDegrees(p, poi.lngE5);
+        *p++ = '|';
+        p = WritePoiName(p, poi.name);
+        std::memcpy(p, "|\r\n", 3);
+        p += 3;
+    }
+    std::memcpy(p, kPoiEnd.data(), size_t(kPoiEnd.size()));
+    p += kPoiEnd.size();
+    out.truncate(p - out.constData());
+    return out;
 }
 
 QByteArray PoiOverlayBytes(const PoiOverlay &overlay)
@@ -351,7 +390,15 @@ QByteArray PoiOverlayBytes(const PoiOverlay &overlay)
 
 bool WritePoiOverlay(const PoiOverlay &overlay, PoiOverlayPlace place)
 {
-    return WriteOverlayText(PoiOverlayTextFile(overlay.name, place), PoiOverlayText(overlay, place), 1);
+    const QString path = PoiOverlayTextFile(overlay.name, place);
+    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QString error;
+    if (!platform::WriteFileAtomically(path, PoiOverlayBytes(overlay, place), &error)) {
+        qWarning("%s cannot be written: %s", qPrintable(path), qPrintable(error));
+        return false;
+    }
+    return QFileInfo::exists(path);
 }
 
 bool WritePoiOverlay(const PoiOverlay &overlay)

@@ -157,6 +157,10 @@ QString DecodeText(const QByteArray &bytes, const QString &fileName, bool forceU
     QString plain;
     if (!utf8) {
         plain = Decode(bytes, Reading::Plain);
+        // Bytes that are all ASCII read the same as UTF-8 and in the code
+        // page: the plain reading is the text, whatever the file declares.
+        if (std::none_of(bytes.begin(), bytes.end(), [](char b) { return quint8(b) >= 0x80; }))
+            return plain;
         utf8 = ContainsFoldedAscii(plain, QLatin1StringView("encoding=\"utf-8\"")) ||
                ContainsFoldedAscii(plain, QLatin1StringView("encoding='utf-8'")) ||
                ContainsFoldedAscii(plain, QLatin1StringView("charset=utf-8")) ||
@@ -185,14 +189,52 @@ bool OnlyCrLf(QStringView text)
     return true;
 }
 
+// ASCII bytes as text (they read the same in every decoding) with every
+// line break made CR LF (a CR LF pair stays one), as ToCrLf makes them: in
+// one pass into a string of the final size, with room for two more breaks.
+QString AsciiCrLfText(const QByteArray &bytes)
+{
+    const char *b = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype size = n;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (b[i] == '\r' ? i + 1 >= n || b[i + 1] != '\n' : b[i] == '\n' && (i == 0 || b[i - 1] != '\r'))
+            ++size; // a lone CR or LF becomes two characters
+    }
+    QString text;
+    text.reserve(size + 4);
+    text.resize(size);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = b[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < n && b[i + 1] == '\n')
+                ++i;
+            *out++ = u'\r';
+            *out++ = u'\n';
+        } else {
+            *out++ = char16_t(uchar(c));
+        }
+    }
+    return text;
+}
+
 // The file's text with CR LF after every line (LinesText of its lines), in
 // one pass over the decoded text, which is kept as it is when its line
 // breaks are CR LF already.
 QString ReadLinesText(const QString &fileName, bool forceUtf8)
 {
-    QString text = DecodeText(ReadOrThrow(fileName), fileName, forceUtf8);
-    if (!OnlyCrLf(text))
-        text = ToCrLf(text);
+    QString text;
+    {
+        const QByteArray bytes = ReadOrThrow(fileName);
+        if (std::none_of(bytes.begin(), bytes.end(), [](char b) { return quint8(b) >= 0x80; })) {
+            text = AsciiCrLfText(bytes);
+        } else {
+            text = DecodeText(bytes, fileName, forceUtf8);
+            if (!OnlyCrLf(text))
+                text = ToCrLf(text);
+        }
+    }
     // Room for the closing line breaks (here and in OpenFileAsText).
     text.reserve(text.size() + 4);
     if (!text.isEmpty() && !text.endsWith(u'\n'))

@@ -181,3 +181,17 @@ void ShowBusyMsg(bool show)
         HideCancelButton = false;
     }
 }
+
+void SetBusyProgress(int position, int maximum)
+{
+    if (!busyForm)
+        return;
+    QProgressBar *bar = busyForm->ProgressBar1;
+    if (maximum <= 0) {
+        bar->setRange(0, 0);
+    } else {
+        bar->setRange(0, maximum);
+        bar->setValue(qBound(0, position, maximum));
+    }
+    bar->show();
+}

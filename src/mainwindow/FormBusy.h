@@ -81,3 +81,7 @@ extern QPointer<TFormBusy> busyForm;
 // true opens a busy window without Cancel and progress bar into busyForm;
 // false closes it.
 void ShowBusyMsg(bool show);
+
+// Shows busyForm's progress bar at position of maximum; a maximum of 0 or
+// less makes it a running bar for work whose length is not known.
+void SetBusyProgress(int position, int maximum);

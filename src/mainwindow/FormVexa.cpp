@@ -192,14 +192,7 @@ public:
     }
     void EnDisAble(bool on) override { window_.EnDisAble(on); }
     void ShowBusyMsg(bool show) override { ::ShowBusyMsg(show); }
-    void SetBusyProgress(int position, int maximum) override
-    {
-        if (!busyForm)
-            return;
-        busyForm->ProgressBar1->setRange(0, qMax(1, maximum));
-        busyForm->ProgressBar1->setValue(qBound(0, position, qMax(1, maximum)));
-        busyForm->ProgressBar1->show();
-    }
+    void SetBusyProgress(int position, int maximum) override { ::SetBusyProgress(position, maximum); }
     void ShowProgressPanel(QWidget *over, const QString &title, int maximum) override
     {
         QWidget *panel = window_.Panel7;

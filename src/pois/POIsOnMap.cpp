@@ -79,7 +79,7 @@ QByteArray PoiOverlayIconBytes(const QImage &picture)
     return bytes;
 }
 
-PoiOverlay PoiOverlayOfPoints(const QString &name, const QStringList &points)
+PoiOverlay PoiOverlayOfPoints(const QString &name, const QStringList &points, const QStringList &names)
 {
     PoiOverlay overlay{name, {}};
     overlay.pois.reserve(points.size());
@@ -98,7 +98,11 @@ PoiOverlay PoiOverlayOfPoints(const QString &name, const QStringList &points)
         entry.latE5 = view.mid(lonEnd + 1, latEnd - lonEnd - 1).trimmed().toInt(&latOk);
         if (!lonOk || !latOk)
             continue;
-        entry.name = line.mid(latEnd + 1, nameEnd - latEnd - 1);
+        // The name field is mostly the display name as it stands: then that
+        // text is shared rather than copied.
+        const QStringView field = view.sliced(latEnd + 1, nameEnd - latEnd - 1);
+        const qsizetype row = &line - points.constData();
+        entry.name = row < names.size() && names[row] == field ? names[row] : field.toString();
         overlay.pois.append(std::move(entry));
     }
     return overlay;
@@ -181,7 +185,7 @@ QString ReadPoiFileForMaps(FormVexaState &state, Services &services, const QStri
     if (!SwapPoiFolder(stage.path(), PoiOverlaysFolder(place) + name))
         return {};
     stage.setAutoRemove(false);
-    if (!WritePoiOverlay(PoiOverlayOfPoints(name, readPoints), place))
+    if (!WritePoiOverlay(PoiOverlayOfPoints(name, readPoints, readNames), place))
         return {};
     if (addToList && !touristInformation)
         AddToOverlayNameList(UserPoiOverlayList(), name);

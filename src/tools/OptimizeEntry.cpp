@@ -59,7 +59,7 @@ void ShowS80()
 
 } // namespace
 
-QList<QStringList> GroupClosePoints(const QStringList &rows, int keepApartA, int keepApartB)
+QList<QStringList> GroupClosePoints(const QStringList &rows, int keepApartA, int keepApartB, QList<int> *groupOfRow)
 {
     const int n = int(rows.size());
     std::vector<TLocationReading> readings;
@@ -68,9 +68,13 @@ QList<QStringList> GroupClosePoints(const QStringList &rows, int keepApartA, int
         readings.push_back(ReadLocation(LocationOfRow(row)));
     std::vector<char> taken(n, 0);
     QList<QStringList> groups;
+    if (groupOfRow)
+        groupOfRow->fill(-1, n);
     for (int i = 0; i < n; ++i) {
         if (taken[i])
             continue;
+        if (groupOfRow)
+            (*groupOfRow)[i] = int(groups.size());
         QStringList group{rows[i]};
         bool holdsA = i == keepApartA, holdsB = i == keepApartB;
         for (int t = n - 1; t > i; --t) {
@@ -84,20 +88,13 @@ QList<QStringList> GroupClosePoints(const QStringList &rows, int keepApartA, int
             holdsA = holdsA || t == keepApartA;
             holdsB = holdsB || t == keepApartB;
             taken[t] = 1;
+            if (groupOfRow)
+                (*groupOfRow)[t] = int(groups.size());
             group.append(rows[t]);
         }
         groups.append(group);
     }
     return groups;
-}
-
-int GroupOfLine(const QList<QStringList> &groups, const QString &line)
-{
-    for (qsizetype g = groups.size() - 1; g >= 0; --g) {
-        if (groups[g].contains(line))
-            return int(g);
-    }
-    return -1;
 }
 
 QString AddFirstAndLast(const QString &answer, int start, int end, int count)
@@ -262,15 +259,18 @@ bool TOptimizeEntry::OptimizeWaypoints(int start, int mode)
         settings.OptimizeEndS = rows[end];
 
     // A chosen end stays apart from the start's group, so the two differ.
+    // Start and end are found again by their rows: an end that is an exact
+    // copy of the start leads a group of its own.
+    QList<int> groupOfRow;
     const QList<QStringList> samelocs =
-        GroupClosePoints(rows, mode == 2 ? start : -1, mode == 2 && end != start ? end : -1);
+        GroupClosePoints(rows, mode == 2 ? start : -1, mode == 2 && end != start ? end : -1, &groupOfRow);
     QStringList leaders;
     leaders.reserve(samelocs.size());
     for (const QStringList &group : samelocs)
         leaders.append(group.first());
-    settings.OptimizeStart = GroupOfLine(samelocs, settings.OptimizeStartS);
+    settings.OptimizeStart = groupOfRow[start];
     if (end >= 0)
-        settings.OptimizeEnd = GroupOfLine(samelocs, settings.OptimizeEndS);
+        settings.OptimizeEnd = groupOfRow[end];
 
     TOptimizer optimizer;
     optimizer.OptimizeStart = settings.OptimizeStart;
@@ -306,13 +306,16 @@ bool TOptimizeEntry::OptimizeWaypointsNew(int start, int mode)
     TFormMaps *form = F_.CurrentFormMaps;
     if (!form || start < 0 || start >= form->ListView1.Count() || !CheckCoordinates(form->ListView1))
         return false;
+    // The busy window with a running bar (no maximum) while the page works;
+    // the main window is switched off unless a modal window is up.
     S_.MainWindow->ShowBusyMsg(true);
+    S_.MainWindow->SetBusyProgress(0, 0);
     struct CloseBusy
     {
         ServicesMainWindow &window;
         ~CloseBusy() { window.ShowBusyMsg(false); }
     } closeBusy{*S_.MainWindow};
-    BusyScope busy(*S_.MainWindow, BusyScope::WindowOff);
+    BusyScope busy(*S_.MainWindow, F_.ModalWindowActive == 1 ? BusyScope::KeepWindow : BusyScope::WindowOff);
     NumberingScope numbering(F_, *S_.Editing, false);
     TakeSnapshot(*form);
     const QStringList rows = form->ListView1.Captions();

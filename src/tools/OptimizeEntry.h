@@ -33,10 +33,9 @@ struct TRowSnapshot
 // input row first. A row joins the group of the first earlier leader that
 // lies strictly less than 50 m away; it is compared with leaders only. The
 // rows keepApartA and keepApartB (-1 for none) never end in one group.
-QList<QStringList> GroupClosePoints(const QStringList &rows, int keepApartA = -1, int keepApartB = -1);
-
-// The index of the last group holding the whole line; -1 when none does.
-int GroupOfLine(const QList<QStringList> &groups, const QString &line);
+// groupOfRow, when given, gets the group of every input row.
+QList<QStringList> GroupClosePoints(const QStringList &rows, int keepApartA = -1, int keepApartB = -1,
+                                    QList<int> *groupOfRow = nullptr);
 
 // The ordering page's answer made whole: the page orders the count - 2
 // locations that are neither start nor end, each counted without those two.

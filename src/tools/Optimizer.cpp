@@ -7,6 +7,23 @@
 #include <algorithm>
 #include <limits>
 
+namespace {
+
+// Metres of 1/10000 degree of latitude on the distances' sphere. Two points
+// are never nearer than their latitude difference times this, so a search
+// by latitude band measures only the points that can still win. The margin
+// covers the rounding to whole metres and of the arithmetic, many times over.
+constexpr double kMetresPerUnit = 6371000.0 * 3.141592653589793 / 1800000;
+constexpr double kBandMargin = 1.0;
+constexpr qint64 kPole = 900000; // 90 degrees in 1/10000 degree
+
+bool BeyondBand(qint64 gap, qint32 distance)
+{
+    return double(gap) * kMetresPerUnit > double(distance) + kBandMargin;
+}
+
+} // namespace
+
 // The point line's fields: longitude, latitude, name, type, each closed by "|".
 TLocation LocationOfRow(const QString &row, int shift)
 {
@@ -135,16 +152,102 @@ int TOptimizer::Nearest(int from, int not1, int not2, bool farthest) const
 {
     int best = -1;
     qint32 bestDistance = 0;
-    for (const int k : unplaced_) {
-        if (k == not1 || k == not2)
+    if (farthest || !latitudeBands_) {
+        for (const int k : unplaced_) {
+            if (k == not1 || k == not2)
+                continue;
+            const qint32 d = Distance(from, k);
+            if (best == -1 || (farthest ? d > bestDistance : d < bestDistance)) {
+                best = k;
+                bestDistance = d;
+            }
+        }
+        return best;
+    }
+    // Outwards from `from` by latitude, the nearer side first, until the
+    // latitude alone puts every further point beyond the best one. The
+    // winner is the same as in a scan of all in index order: the lowest
+    // index among the nearest.
+    const qint64 lat = readings_[from].lat;
+    const int size = int(byLatitude_.size());
+    int up = latitudeRank_[from], down = up - 1;
+    constexpr qint64 kNoGap = std::numeric_limits<qint64>::max();
+    while (up < size || down >= 0) {
+        const qint64 gapUp = up < size ? readings_[byLatitude_[up]].lat - lat : kNoGap;
+        const qint64 gapDown = down >= 0 ? lat - readings_[byLatitude_[down]].lat : kNoGap;
+        const bool upwards = gapUp <= gapDown;
+        if (best != -1 && BeyondBand(upwards ? gapUp : gapDown, bestDistance))
+            break;
+        const int k = upwards ? byLatitude_[up++] : byLatitude_[down--];
+        if (k >= n_ || placed_[k] || k == not1 || k == not2)
             continue;
         const qint32 d = Distance(from, k);
-        if (best == -1 || (farthest ? d > bestDistance : d < bestDistance)) {
+        if (best == -1 || d < bestDistance || (d == bestDistance && k < best)) {
             best = k;
             bestDistance = d;
         }
     }
     return best;
+}
+
+void TOptimizer::SortByLatitude()
+{
+    latitudeBands_ = LatitudeBands && std::all_of(readings_.begin(), readings_.end(),
+                                 [](const TLocationReading &r) { return r.lat >= -kPole && r.lat <= kPole; });
+    byLatitude_.resize(readings_.size());
+    for (int i = 0; i < int(byLatitude_.size()); ++i)
+        byLatitude_[i] = i;
+    std::sort(byLatitude_.begin(), byLatitude_.end(), [this](int a, int b) {
+        return readings_[a].lat != readings_[b].lat ? readings_[a].lat < readings_[b].lat : a < b;
+    });
+    latitudeRank_.resize(byLatitude_.size());
+    for (int r = 0; r < int(byLatitude_.size()); ++r)
+        latitudeRank_[byLatitude_[r]] = r;
+}
+
+void TOptimizer::NearestPositions(std::vector<int> &nearest, std::vector<int> &second)
+{
+    const int m = int(myOrder.size());
+    std::vector<int> byLatitude(m), rank(m);
+    for (int p = 0; p < m; ++p)
+        byLatitude[p] = p;
+    auto lat = [this](int p) { return readings_[myOrder[p]].lat; };
+    std::sort(byLatitude.begin(), byLatitude.end(),
+              [&](int a, int b) { return lat(a) != lat(b) ? lat(a) < lat(b) : a < b; });
+    for (int r = 0; r < m; ++r)
+        rank[byLatitude[r]] = r;
+    nearest.assign(m, -1);
+    second.assign(m, -1);
+    constexpr qint64 kNoGap = std::numeric_limits<qint64>::max();
+    for (int v = 0; v < m; ++v) {
+        // The two smallest (distance, position) pairs, found outwards by
+        // latitude until no further point can enter them.
+        int first = -1, next = -1;
+        qint32 firstDistance = 0, nextDistance = 0;
+        const qint64 here = lat(v);
+        int up = rank[v] + 1, down = rank[v] - 1;
+        while (up < m || down >= 0) {
+            const qint64 gapUp = up < m ? lat(byLatitude[up]) - here : kNoGap;
+            const qint64 gapDown = down >= 0 ? here - lat(byLatitude[down]) : kNoGap;
+            const bool upwards = gapUp <= gapDown;
+            if (next != -1 && BeyondBand(upwards ? gapUp : gapDown, nextDistance))
+                break;
+            const int w = upwards ? byLatitude[up++] : byLatitude[down--];
+            const qint32 d = Distance(myOrder[v], myOrder[w]);
+            if (first == -1 || d < firstDistance || (d == firstDistance && w < first)) {
+                next = first;
+                nextDistance = firstDistance;
+                first = w;
+                firstDistance = d;
+            } else if (next == -1 || d < nextDistance || (d == nextDistance && w < next)) {
+                next = w;
+                nextDistance = d;
+            }
+        }
+        nearest[v] = first;
+        second[v] = next;
+        MaybePump();
+    }
 }
 
 void TOptimizer::OptimizeRoute(int VanHier, int skipLast)
@@ -244,30 +347,41 @@ void TOptimizer::UseNearWaypoints(int VanHier, int Modus)
     for (const int origin : std::as_const(myOrder))
         entries.push_back(Entry{origin});
 
-    // Nearest and second nearest of every position, on the order as it stands:
-    // each pair is measured once, and every position still meets its
-    // candidates in increasing order, so ties go to the lowest position.
-    constexpr qint32 kNone = std::numeric_limits<qint32>::max();
-    std::vector<qint32> nearestDistance(m, kNone), secondDistance(m, kNone);
-    auto offer = [&](int v, int w, qint32 d) {
-        Entry &e = entries[v];
-        if (e.nearest == -1 || d < nearestDistance[v]) {
-            e.secondnearest = e.nearest;
-            secondDistance[v] = nearestDistance[v];
-            e.nearest = w;
-            nearestDistance[v] = d;
-        } else if (e.secondnearest == -1 || d < secondDistance[v]) {
-            e.secondnearest = w;
-            secondDistance[v] = d;
+    // Nearest and second nearest of every position, on the order as it
+    // stands; ties go to the lowest position.
+    const bool filled = std::all_of(myOrder.cbegin(), myOrder.cend(), [](int index) { return index >= 0; });
+    if (latitudeBands_ && filled) {
+        std::vector<int> nearest, second;
+        NearestPositions(nearest, second);
+        for (int v = 0; v < m; ++v) {
+            entries[v].nearest = nearest[v];
+            entries[v].secondnearest = second[v];
         }
-    };
-    for (int v = 0; v < m; ++v) {
-        for (int w = v + 1; w < m; ++w) {
-            const qint32 d = Distance(entries[v].origin, entries[w].origin);
-            offer(v, w, d);
-            offer(w, v, d);
+    } else {
+        // Each pair measured once; every position meets its candidates in
+        // increasing order, so strict improvements keep the lowest.
+        constexpr qint32 kNone = std::numeric_limits<qint32>::max();
+        std::vector<qint32> nearestDistance(m, kNone), secondDistance(m, kNone);
+        auto offer = [&](int v, int w, qint32 d) {
+            Entry &e = entries[v];
+            if (e.nearest == -1 || d < nearestDistance[v]) {
+                e.secondnearest = e.nearest;
+                secondDistance[v] = nearestDistance[v];
+                e.nearest = w;
+                nearestDistance[v] = d;
+            } else if (e.secondnearest == -1 || d < secondDistance[v]) {
+                e.secondnearest = w;
+                secondDistance[v] = d;
+            }
+        };
+        for (int v = 0; v < m; ++v) {
+            for (int w = v + 1; w < m; ++w) {
+                const qint32 d = Distance(entries[v].origin, entries[w].origin);
+                offer(v, w, d);
+                offer(w, v, d);
+            }
+            MaybePump();
         }
-        MaybePump();
     }
 
     for (int i = std::max(1, VanHier + 1); i <= m - 2; ++i) {
@@ -419,6 +533,7 @@ void TOptimizer::PrepareLocations(int BeginMet, const QStringList &rows, int Mod
     readings_.reserve(m_);
     for (const TLocation &location : std::as_const(oldLocations))
         readings_.push_back(ReadLocation(location));
+    SortByLatitude();
     ClearPlaced();
     nieuweorde_ = {BeginMet};
     triporde_.assign(m_, -1);

@@ -64,6 +64,10 @@ public:
     // PumpIntervalMs of wall time.
     std::function<void()> Pump;
     int PumpIntervalMs = 50;
+    // The nearest-point searches measure only the points of a latitude band
+    // that can still win; off, they measure every point. Both give the same
+    // tours (the test compares them).
+    bool LatitudeBands = true;
 
     // With NewMode only oldLocations is built (myLocations is the same array;
     // in mode 3 with the start shifted by 1e-5 degree as the last location)
@@ -110,6 +114,13 @@ private:
     void ClearPlaced();
     void SwapEndToLast();
     QStringList ResultLines();
+    // The order of all locations by latitude (ties by index) and each one's
+    // place in it, for searches that measure only the candidates a latitude
+    // band leaves; off when a latitude lies beyond the poles.
+    void SortByLatitude();
+    // The nearest and second nearest position of every position of myOrder
+    // (ties to the lowest position), as UseNearWaypoints needs them.
+    void NearestPositions(std::vector<int> &nearest, std::vector<int> &second);
 
     // The permutation search of one window (slots of the window), as rotations.
     void rotrec(int depth, int length, std::vector<int> &window, int first);
@@ -120,6 +131,9 @@ private:
     int m_ = 0; // locations (n, or n + 1 in mode 3)
     int mode_ = 1;
     std::vector<TLocationReading> readings_;
+    std::vector<int> byLatitude_;  // location indexes by latitude
+    std::vector<int> latitudeRank_; // place of each location in byLatitude_
+    bool latitudeBands_ = false;
     std::vector<int> textClass_; // equal texts (lat, lng, name, kind) share a class
     std::vector<char> placed_;   // oudeorde: true once placed
     std::vector<int> unplaced_;  // the unplaced input rows, ascending

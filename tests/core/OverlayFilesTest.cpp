@@ -131,16 +131,20 @@ TEST_F(OverlayFilesTest, UnusableNamesGiveNoPathAndWriteNothing)
 TEST_F(OverlayFilesTest, PoiOverlayRoundTripKeepsEveryNameOnItsLine)
 {
     EXPECT_EQ(PoiOverlayName("/media/x/Fuel stations.ov2"), "Fuel stations");
-    const PoiOverlay overlay{"Fuel", {{5237403, 488969, "Shell"}, {-100000, 500, "A|B\r\nC"}}};
+    const PoiOverlay overlay{"Fuel",
+                             {{5237403, 488969, "Shell"},
+                              {-100000, 500, "A|B\r\nC"},
+                              {-5, -17999999, QString::fromUtf8("Caf\xC3\xA9 | \xE2\x82\xAC\n")}}};
     ASSERT_TRUE(WritePoiOverlay(overlay));
     const QString file = PoiOverlayTextFile("Fuel");
     EXPECT_EQ(ReadBytes(file),
               "\xEF\xBB\xBF*****Fuel\r\n52.37403|4.88969|Shell|\r\n-1.00000|0.00500|A B  C|\r\n"
-              "*_*_*end");
+              "-0.00005|-179.99999|Caf\xC3\xA9   \xE2\x82\xAC |\r\n*_*_*end");
+    EXPECT_EQ(PoiOverlayBytes(overlay, PoiOverlayPlace::TouristInfo).left(18), "\xEF\xBB\xBF*****TIM/Fuel\r\n");
     const std::optional<PoiOverlay> read = ReadPoiOverlay(file);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->name, "Fuel");
-    ASSERT_EQ(read->pois.size(), 2);
+    ASSERT_EQ(read->pois.size(), 3);
     EXPECT_EQ(read->pois[1].latE5, -100000);
     EXPECT_EQ(read->pois[1].lngE5, 500);
     EXPECT_EQ(read->pois[1].name, "A B  C");

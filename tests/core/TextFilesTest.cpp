@@ -97,6 +97,25 @@ TEST_F(TextFilesTest, EncodingDecisions)
     }
 }
 
+// Every kind of line break of an ASCII file becomes CR LF, a CR LF pair one
+// break, whatever the file declares.
+TEST_F(TextFilesTest, AsciiLineBreaksBecomeCrLf)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QString text; // OpenFileForText, without its final extra CR LF
+    } cases[] = {
+        {"q.txt", "\nx\r\r\ny\r", "\r\nx\r\n\r\ny\r\n"},
+        {"r.txt", "\n\n\r\r", "\r\n\r\n\r\n\r\n"},
+        {"s.kml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\tb</a>", "<?xml version=\"1.0\" "
+                                                                      "encoding=\"UTF-8\"?>\r\n<a>\tb</a>\r\n"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(OpenFileForText(Fixture(c.name, c.bytes), false), c.text + "\r\n") << c.name;
+}
+
 TEST_F(TextFilesTest, AFileOfOnlyAByteOrderMarkHoldsNoLines)
 {
     const QString path = Fixture("bom.txt", kBom);

@@ -184,4 +184,21 @@ TEST_F(FormBusyTest, ShowBusyMsg)
     EXPECT_TRUE(busyForm.isNull()) << "the window frees itself on close";
 }
 
+// Work of unknown length shows a running bar in the window without Cancel;
+// a known length shows how far it got.
+TEST_F(FormBusyTest, ProgressBarRunsOrShowsTheStep)
+{
+    ShowBusyMsg(true);
+    ASSERT_TRUE(busyForm);
+    EXPECT_FALSE(busyForm->ProgressBar1->isVisible());
+    SetBusyProgress(0, 0);
+    EXPECT_TRUE(busyForm->ProgressBar1->isVisible());
+    EXPECT_EQ(busyForm->ProgressBar1->maximum(), 0) << "a running bar";
+    SetBusyProgress(3, 10);
+    EXPECT_EQ(busyForm->ProgressBar1->maximum(), 10);
+    EXPECT_EQ(busyForm->ProgressBar1->value(), 3);
+    ShowBusyMsg(false);
+    SetBusyProgress(1, 2); // no window: nothing happens
+}
+
 } // namespace

@@ -7,6 +7,8 @@
 #include "FormVexaState.h"
 #include "Services.h"
 
+#include "Dialogs.h"
+#include "ScriptedDialogs.h"
 #include "Settings.h"
 
 #include <QCheckBox>
@@ -40,14 +42,17 @@ protected:
     TOptimizeSettings settings;
 };
 
-TEST_F(FormOptimizeTest, OkWithoutAChoiceOnlyBeeps)
+TEST_F(FormOptimizeTest, OkWithoutAChoiceSaysWhatIsMissing)
 {
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage(QStringLiteral("no locations to reorder"), MsgBox::IdOk);
     auto form = Open(0);
     form->Button1->click();
     EXPECT_EQ(Beeps(), 1);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(settings.OptimizeMode, 0);
 
+    dialogs.expectMessage(QStringLiteral("Select the location to end with."), MsgBox::IdOk);
     auto trip = Open(3);
     trip->RadioButton2->click();
     Select(trip->ListView2, 1);
@@ -55,6 +60,30 @@ TEST_F(FormOptimizeTest, OkWithoutAChoiceOnlyBeeps)
     EXPECT_EQ(Beeps(), 2); // no end chosen
     EXPECT_TRUE(trip->isVisible());
     EXPECT_EQ(settings.OptimizeMode, 0);
+}
+
+// The first row is framed as current when the window opens: OK and Enter
+// take it, and a row framed by the keyboard without a selection counts too.
+TEST_F(FormOptimizeTest, TheFramedRowCountsAsChosen)
+{
+    auto form = Open(4);
+    QTest::keyClick(form.get(), Qt::Key_Return);
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(settings.OptimizeMode, 1);
+    EXPECT_EQ(settings.OptimizeStart, 0);
+
+    settings = {};
+    auto trip = Open(4);
+    trip->RadioButton2->click();
+    EXPECT_EQ(trip->ListView2->selectedItems().value(0), trip->ListView2->topLevelItem(0));
+    QTreeWidget *end = trip->ListView3;
+    end->selectionModel()->setCurrentIndex(end->model()->index(2, 0), QItemSelectionModel::NoUpdate);
+    ASSERT_TRUE(end->selectedItems().isEmpty());
+    trip->Button1->click();
+    EXPECT_EQ(trip->result(), QDialog::Accepted);
+    EXPECT_EQ(settings.OptimizeMode, 2);
+    EXPECT_EQ(settings.OptimizeStart, 0);
+    EXPECT_EQ(settings.OptimizeEnd, 2);
 }
 
 TEST_F(FormOptimizeTest, ModesHandedOver)

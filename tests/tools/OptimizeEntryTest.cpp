@@ -2,6 +2,7 @@
 // choice, the grouping of close points, the write-back with notes, sounds,
 // icons and undo, and the ordering page through a page-job fake.
 #include "OptimizeEntry.h"
+#include "ui/FormOptimize.h"
 
 #include "EditingServices.h"
 #include "PointDocumentFixture.h"
@@ -17,6 +18,7 @@
 #include "ScriptedDialogs.h"
 
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -249,6 +251,51 @@ TEST_F(OptimizeEntryTest, RoundTripEndNearTheStartStaysApart)
     EXPECT_EQ(names.first(), "S");
     EXPECT_EQ(names.last(), "E");
     EXPECT_EQ(names.size(), 4);
+}
+
+// A round trip whose end is an exact copy of its start (the first point
+// copied to the end), chosen in the real window: the start and the end are
+// the rows chosen, so the trip keeps its four points.
+TEST_F(OptimizeEntryTest, RoundTripToACopyOfTheStartKeepsItsPoints)
+{
+    const QString s = Line("S", 0, 0);
+    Add(s);
+    Add(Line("X", 30, 0));
+    Add(Line("Y", 30, 20));
+    Add(s);
+    ScriptedDialogs dialogs;
+    dialogs.expectModal(QStringLiteral("FormOptimize"), [](QObject *window) {
+        auto *form = static_cast<TFormOptimize *>(window);
+        form->RadioButton2->click();
+        form->ListView3->setCurrentItem(form->ListView3->topLevelItem(3));
+        form->Button1->click();
+        return int(form->result());
+    });
+    TOptimizeEntry entry(state, services);
+    entry.PrepareOptimize(nullptr, &doc.ListView1);
+    EXPECT_EQ(entry.settings.OptimizeMode, 2);
+    EXPECT_EQ(Order(), "S:0 X:0 Y:0 S:2");
+}
+
+// The ordering page's wait shows the busy window with a running bar; the
+// main window goes off for it unless a modal window is up.
+TEST_F(OptimizeEntryTest, OrderingWaitShowsARunningBar)
+{
+    jobs->pagePresent = false;
+    for (const quint8 modal : {0, 1}) {
+        doc = TFormMaps(1);
+        state.ListView1.Clear();
+        services.MainWindow->calls.clear();
+        state.ModalWindowActive = modal;
+        Route(10);
+        Run(1, 0);
+        const QStringList &calls = services.MainWindow->calls;
+        EXPECT_TRUE(calls.contains("ShowBusyMsg(true)"));
+        EXPECT_EQ(calls.indexOf("SetBusyProgress(0, 0)"), calls.indexOf("ShowBusyMsg(true)") + 1);
+        EXPECT_EQ(calls.contains("EnableEnvironment(false, false)"), modal == 0) << int(modal);
+        EXPECT_EQ(calls.contains("EnableEnvironment(true, false)"), modal == 0) << int(modal);
+        EXPECT_EQ(calls.last(), "ShowBusyMsg(false)");
+    }
 }
 
 TEST_F(OptimizeEntryTest, NotesAndSoundsFollowTheirPoints)

@@ -207,6 +207,46 @@ TEST(Optimizer, InvariantsOfRandomRuns)
     }
 }
 
+// The searches by latitude band give the very tours of the scans of all
+// points, on instances full of ties: points on a coarse grid (many equal
+// distances), repeated points, points near a pole and on both sides of the
+// date line, a few hundred of them so the bands matter.
+TEST(Optimizer, LatitudeBandsGiveTheToursOfTheFullScans)
+{
+    QRandomGenerator random(116);
+    for (int run = 0; run < 60; ++run) {
+        const int n = 2 + random.bounded(run < 40 ? 40 : 400);
+        const int kind = run % 3;
+        QStringList rows;
+        for (int i = 0; i < n; ++i) {
+            int lng = 0, lat = 0;
+            if (kind == 0) { // a grid of 1/100 degree
+                lng = 500000 + random.bounded(12) * 1000;
+                lat = 5200000 + random.bounded(12) * 1000;
+            } else if (kind == 1) { // near the north pole, all around it
+                lng = random.bounded(-18000000, 18000000);
+                lat = 8990000 + random.bounded(10000);
+            } else { // across the date line
+                lng = (random.bounded(2) ? 17990000 : -17990000) + random.bounded(-5000, 5000);
+                lat = random.bounded(-200000, 200000);
+            }
+            rows.append(QString::number(lng) + u'|' + QString::number(lat) + QStringLiteral("|P%1|0|").arg(i % 7));
+            if (random.bounded(5) == 0)
+                rows.append(rows.last()); // the same point again
+        }
+        const int m = int(rows.size());
+        const int start = random.bounded(m);
+        for (const int mode : {1, 2, 3}) {
+            const int end = mode == 1 ? -1 : mode == 3 ? start : (start + 1 + random.bounded(m - 1)) % m;
+            TOptimizer banded, full;
+            full.LatitudeBands = false;
+            const QStringList a = Optimise(rows, mode, start, end, &banded);
+            const QStringList b = Optimise(rows, mode, start, end, &full);
+            EXPECT_EQ(a, b) << "run " << run << " mode " << mode;
+        }
+    }
+}
+
 // The tuning page, answering with a fixed text once asked.
 class FakePageJobs : public ServicesPageJobs
 {
@@ -245,6 +285,7 @@ TEST(RoadTuning, AnswersOfThePage)
     };
     const Case cases[] = {
         {"4,3,2,1,0", true, false, "reversed"},
+        {"1,2,0,3,4", true, false, "first three turned"}, // not its own inverse
         {"LEEG", true, false, nullptr},
         {"leeg", true, false, nullptr},
         {"4,3,2,1,0", true, true, nullptr}, // Escape
@@ -273,16 +314,21 @@ TEST(RoadTuning, AnswersOfThePage)
             EXPECT_EQ(names, plain) << c.answer;
             continue;
         }
-        // The points went in the order of the local result; the answer put
-        // them in reverse.
+        // The points went in the order of the local result; the answer's
+        // entry i is the new position of the i-th point sent.
         QString sent;
         const QStringList lines = jobs.pointsText.split(QStringLiteral("\r\n"));
         for (const QString &l : lines.mid(2, rows.size()))
             for (const QString &row : rows)
                 if (QString::number(row.section(u'|', 1, 1).toInt() / 100000.0, 'f', 5) == l.section(u'|', 0, 0) &&
                     QString::number(row.section(u'|', 0, 0).toInt() / 100000.0, 'f', 5) == l.section(u'|', 1, 1))
-                    sent.prepend(row.section(u'|', 2, 2));
-        EXPECT_EQ(names, sent);
+                    sent.append(row.section(u'|', 2, 2));
+        ASSERT_EQ(sent.size(), rows.size()) << c.answer;
+        QString expected(sent.size(), u' ');
+        const QStringList positions = QString::fromLatin1(c.answer).split(u',');
+        for (int i = 0; i < sent.size(); ++i)
+            expected[positions[i].toInt()] = sent[i];
+        EXPECT_EQ(names, expected) << c.names;
         EXPECT_EQ(jobs.calls.first(), QStringLiteral("LoadJobPage(1, Vexa_optwp)"));
         EXPECT_TRUE(jobs.calls.contains(QStringLiteral("SetJobField(thisaction, calculate)")));
     }

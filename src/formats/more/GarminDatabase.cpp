@@ -19,6 +19,8 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -94,6 +96,15 @@ bool AskMainWaypointsOnly(int limit)
     return myMessageBox(text, MsgBox::YesNo | MsgBox::IconQuestion) == MsgBox::IdYes;
 }
 
+// Appends GarminCharToLatLon(value) to the line without a text of its own.
+void AppendCoordinate(QString &line, qint32 value)
+{
+    char digits[24];
+    const auto written =
+        std::to_chars(digits, digits + sizeof digits, qint64(std::trunc(double(value) * kGarminUnit * 100000.0)));
+    line.append(QLatin1StringView(digits, written.ptr));
+}
+
 void KeepRows(TListView &list, int rows)
 {
     while (list.Count() > rows)
@@ -154,6 +165,7 @@ private:
     TFormMaps *form_;
     const bool gdb_;
     const int rows_; // rows the lists held before the reading
+    QByteArray bytes_; // the file, read once for all passes
 
     // The pass.
     bool mainOnly_ = false;
@@ -256,6 +268,7 @@ void DatabaseReader::Restart(bool mainOnly, const QString &kind, const QString &
     ClearRows();
     progress_.reset();
     DatabaseReader again(frame_, naam_, L1_, L2_, form_);
+    again.bytes_ = bytes_;
     restarted_ = again.Read(mainOnly, kind, selected);
 }
 
@@ -360,7 +373,11 @@ void DatabaseReader::ReadTrack(const GarminBytes &b, const Record &record, qsize
     const auto count = countAt + 4 <= record.end ? b.Int32(countAt) : std::nullopt;
     if (!count)
         return;
-    const QString name = DefaultPointName();
+    // Every row as AddImportedPoint makes it ("lon|lat|name|0|"), each line
+    // built once, straight from the coordinates.
+    QString name = DefaultPointName();
+    name.replace(u'|', u'_');
+    const QString tail = u'|' + name + QStringLiteral("|0|");
     // A point takes 12 bytes at least.
     const qint64 most = std::min<qint64>(*count, (record.end - countAt) / 12);
     if (most > 0) {
@@ -371,6 +388,16 @@ void DatabaseReader::ReadTrack(const GarminBytes &b, const Record &record, qsize
     for (const qsizetype base : {17, 9}) {
         ClearRows();
         bool ranOut = false;
+        // The last point added in this pass: the destination's position.
+        std::optional<std::pair<qint32, qint32>> last;
+        const auto keepLast = [&] {
+            if (last) {
+                lastLon_ = GarminCharToLatLon(last->first);
+                lastLat_ = GarminCharToLatLon(last->second);
+                if (form_)
+                    state_.DataGewijzigd = 1;
+            }
+        };
         qsizetype p = countAt + 4;
         for (qint32 i = 0; i < *count; ++i) {
             if (p + 8 > record.end) {
@@ -379,9 +406,23 @@ void DatabaseReader::ReadTrack(const GarminBytes &b, const Record &record, qsize
             }
             if (!progress_->Next()) {
                 cancelled_ = true;
+                keepLast();
                 return;
             }
-            Add({GarminCharToLatLon(*b.Int32(p + 4)), GarminCharToLatLon(*b.Int32(p)), name});
+            const qint32 lat = *b.Int32(p), lon = *b.Int32(p + 4);
+            QString line;
+            line.reserve(24 + tail.size());
+            AppendCoordinate(line, lon);
+            line += u'|';
+            AppendCoordinate(line, lat);
+            line += tail;
+            TListItem &row = L1_.Add();
+            row.Caption = std::move(line);
+            row.ImageIndex = 0;
+            TListItem &shown = L2_.Add();
+            shown.Caption = name;
+            shown.ImageIndex = 0;
+            last = {lon, lat};
             // A flag byte 0 stands alone; otherwise 4 (the first) or 8 bytes
             // of data follow it. A flag beyond the data ends the track.
             qsizetype offset = base;
@@ -395,6 +436,7 @@ void DatabaseReader::ReadTrack(const GarminBytes &b, const Record &record, qsize
             }
             p += offset;
         }
+        keepLast();
         if (!ranOut)
             return;
     }
@@ -422,6 +464,7 @@ bool DatabaseReader::PickAndReadAgain(const QStringList &found)
     // In an ".mps" the routes reference the file's waypoints: those are read.
     const QString kind = tracks || gdb_ ? kind_ : QStringLiteral("w");
     DatabaseReader again(frame_, naam_, L1_, L2_, form_);
+    again.bytes_ = bytes_;
     return again.Read(mainOnly_, kind, picked);
 }
 
@@ -505,9 +548,10 @@ bool DatabaseReader::Read(bool mainOnly, QString kind, const QString &selected)
     mainOnly_ = mainOnly;
     selected_ = selected;
     state_.GeselecteerdeRoute = state_.GeselecteerdeTracks = selected;
-    QByteArray bytes;
-    if (platform::ReadSmallFile(naam_, kGarminDatabaseLimit, &bytes) != platform::ReadResult::Read)
+    if (bytes_.isNull() &&
+        platform::ReadSmallFile(naam_, kGarminDatabaseLimit, &bytes_) != platform::ReadResult::Read)
         return RefuseFile(FormatMessage::M21);
+    const QByteArray bytes = bytes_;
     const GarminBytes b(bytes);
     if (!ReadHeader(b))
         return RefuseFile(FormatMessage::M21);

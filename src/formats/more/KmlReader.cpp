@@ -19,22 +19,43 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <vector>
+
 namespace {
 
 constexpr int kGxTrackLimit = 1000;
 constexpr int kDefaultLineStringLimit = 250;
 
-// The text with A-Z made a-z and nothing else changed, so that every place
-// in it is the same place in the text: the search texts are all ASCII.
-QString AsciiLower(const QString &text)
+// Where the needle (ASCII, lower case, starting with a character that is no
+// letter) stands in the text from `from` on, the text's A-Z read as a-z and
+// nothing else folded; -1 when nowhere. The text itself is searched, so no
+// lower-cased copy of a large file is made.
+qsizetype FindFolded(QStringView text, QLatin1StringView needle, qsizetype from = 0)
 {
-    QString lower = text;
-    for (QChar &c : lower) {
-        const char16_t u = c.unicode();
-        if (u >= u'A' && u <= u'Z')
-            c = QChar(char16_t(u + 32));
+    const QChar first = QChar(needle.front());
+    const qsizetype n = needle.size();
+    for (qsizetype at = text.indexOf(first, qMax<qsizetype>(from, 0)); at >= 0 && at + n <= text.size();
+         at = text.indexOf(first, at + 1)) {
+        qsizetype k = 1;
+        for (; k < n; ++k) {
+            char16_t c = text[at + k].unicode();
+            if (c >= u'A' && c <= u'Z')
+                c += u'a' - u'A';
+            if (c != char16_t(uchar(needle[k].toLatin1())))
+                break;
+        }
+        if (k == n)
+            return at;
     }
-    return lower;
+    return -1;
+}
+
+qsizetype CountFolded(QStringView text, QLatin1StringView needle)
+{
+    qsizetype count = 0;
+    for (qsizetype at = FindFolded(text, needle); at >= 0; at = FindFolded(text, needle, at + needle.size()))
+        ++count;
+    return count;
 }
 
 // The part of the text from `from` up to (not including) `to`; an end
@@ -62,12 +83,12 @@ QStringView TextAfter(QStringView in, QLatin1StringView after, QChar to, qsizety
 // The placemark's point text (step 4 of the placemark rule): its "<point"
 // element, or the first line (or first blank-separated item) from its
 // "<coordinates"; empty when it has neither.
-QStringView PointText(QStringView placemark, QStringView lowerPlacemark)
+QStringView PointText(QStringView placemark)
 {
-    const qsizetype point = lowerPlacemark.indexOf(QLatin1StringView("<point"));
+    const qsizetype point = FindFolded(placemark, QLatin1StringView("<point"));
     if (point >= 0)
-        return Between(placemark, point, lowerPlacemark.indexOf(QLatin1StringView("</point>"), point));
-    const qsizetype coordinates = lowerPlacemark.indexOf(QLatin1StringView("<coordinates"));
+        return Between(placemark, point, FindFolded(placemark, QLatin1StringView("</point>"), point));
+    const qsizetype coordinates = FindFolded(placemark, QLatin1StringView("<coordinates"));
     if (coordinates < 0)
         return {};
     const QChar stop = placemark.indexOf(u'\r', coordinates) >= 0 ? QChar(u'\r') : QChar(u' ');
@@ -104,10 +125,10 @@ QString PlacemarkName(QStringView placemark)
 
 enum class PlacemarkPoint { Added, Skipped, StopReading };
 
-PlacemarkPoint ReadPlacemark(FormatFrame &frame, QStringView placemark, QStringView lowerPlacemark,
-                             TListView &L1, TListView &L2, TFormMaps *FormIndex)
+PlacemarkPoint ReadPlacemark(FormatFrame &frame, QStringView placemark, TListView &L1, TListView &L2,
+                             TFormMaps *FormIndex)
 {
-    const QStringView pointText = PointText(placemark, lowerPlacemark);
+    const QStringView pointText = PointText(placemark);
     if (pointText.isEmpty())
         return PlacemarkPoint::Skipped;
     const qsizetype coordinates =
@@ -132,71 +153,128 @@ PlacemarkPoint ReadPlacemark(FormatFrame &frame, QStringView placemark, QStringV
 }
 
 // Every placemark a point; false when cancelled.
-bool ReadPlacemarks(FormatFrame &frame, ImportProgress &progress, const QString &text, const QString &lower,
-                    TListView &L1, TListView &L2, TFormMaps *FormIndex)
+bool ReadPlacemarks(FormatFrame &frame, ImportProgress &progress, const QString &text, TListView &L1,
+                    TListView &L2, TFormMaps *FormIndex)
 {
     const QLatin1StringView open("<placemark"), close("</placemark>");
     qsizetype rest = 0;
     for (;;) {
-        const qsizetype start = lower.indexOf(open, rest);
+        const qsizetype start = FindFolded(text, open, rest);
         if (start < 0)
             return true;
         if (!progress.Next())
             return false;
-        qsizetype end = lower.indexOf(close, start);
+        qsizetype end = FindFolded(text, close, start);
         if (end < 0)
-            end = lower.size();
-        rest = qMin(end + close.size(), lower.size());
+            end = text.size();
+        rest = qMin(end + close.size(), text.size());
         const QStringView placemark = QStringView(text).sliced(start, end - start);
-        const QStringView lowerPlacemark = QStringView(lower).sliced(start, end - start);
-        if (ReadPlacemark(frame, placemark, lowerPlacemark, L1, L2, FormIndex) == PlacemarkPoint::StopReading)
+        if (ReadPlacemark(frame, placemark, L1, L2, FormIndex) == PlacemarkPoint::StopReading)
             return true;
     }
 }
 
-// The track points, not yet thinned; false when cancelled. *limit is the
-// limit of the kind read.
-bool ReadTrackPoints(FormatFrame &frame, ImportProgress &progress, const QString &text, const QString &lower,
-                     TListView &L1, TListView &L2, TFormMaps *FormIndex, int *limit)
+// The rows of `count` that ThinKmlTrack keeps with the limit, in order.
+std::vector<int> ThinnedRows(int count, int limit)
+{
+    limit = qMax(limit, 1);
+    std::vector<int> rows(count);
+    for (int i = 0; i < count; ++i)
+        rows[i] = i;
+    // Each pass keeps rows spread evenly and stops taking rows out once one
+    // more than the limit is left (the last row then goes too).
+    while (int(rows.size()) > limit) {
+        const int N = int(rows.size());
+        const int D = (N + limit - 1) / limit;
+        std::vector<char> marks(N, 0);
+        int next = 1, removed = 0;
+        bool marking = true;
+        for (int i = 1; i < N; ++i) {
+            if (i / D == next) {
+                ++next;
+            } else if (marking) {
+                if (N - removed == limit + 1) {
+                    marking = false;
+                    continue;
+                }
+                marks[i] = 1;
+                ++removed;
+            }
+        }
+        marks[N - 1] = 1;
+        std::vector<int> kept;
+        kept.reserve(N - removed);
+        for (int i = 0; i < N; ++i)
+            if (!marks[i])
+                kept.push_back(rows[i]);
+        rows.swap(kept);
+    }
+    return rows;
+}
+
+// The track points; false when cancelled (the points read until then are
+// kept). *limit is the limit of the kind read. Unless every point is kept
+// (`keepAll`), only the rows that the thinning to the limit keeps are made:
+// the same rows as making all and thinning them.
+bool ReadTrackPoints(FormatFrame &frame, ImportProgress &progress, const QString &text, TListView &L1,
+                     TListView &L2, TFormMaps *FormIndex, bool keepAll, int *limit)
 {
     const QString unnamed = DefaultPointName();
-    const qsizetype track = lower.indexOf(QLatin1StringView("<gx:track>"));
+    // Longitude and latitude texts of every point read, then the rows.
+    struct Texts
+    {
+        QStringView lon, lat;
+    };
+    std::vector<Texts> read;
+    bool complete = true;
+    const auto addRows = [&] {
+        const int count = int(read.size());
+        const std::vector<int> kept = keepAll ? ThinnedRows(count, count) : ThinnedRows(count, *limit);
+        for (const int i : kept)
+            AddImportedPoint(frame.FormVexa, L1, L2, FormIndex, Google2TomTom(read[i].lon.toString()),
+                             Google2TomTom(read[i].lat.toString()), unnamed, u"0");
+        return complete;
+    };
+    const qsizetype track = FindFolded(text, QLatin1StringView("<gx:track>"));
     const QLatin1StringView coord("<gx:coord>"), coordEnd("</gx:coord>");
-    if (track >= 0 && lower.indexOf(coord, track) >= 0) {
+    if (track >= 0 && FindFolded(text, coord, track) >= 0) {
         *limit = kGxTrackLimit;
         qsizetype at = track;
-        while ((at = lower.indexOf(coord, at)) >= 0) {
-            if (!progress.Next())
-                return false;
+        while ((at = FindFolded(text, coord, at)) >= 0) {
+            if (!progress.Next()) {
+                complete = false;
+                break;
+            }
             const qsizetype start = at + coord.size();
-            const qsizetype end = lower.indexOf(coordEnd, start);
+            const qsizetype end = FindFolded(text, coordEnd, start);
             const QStringView content = Between(text, start, end).trimmed();
-            at = end < 0 ? lower.size() : end + coordEnd.size();
+            at = end < 0 ? text.size() : end + coordEnd.size();
             const qsizetype blank = content.indexOf(u' ');
             const QStringView lon = (blank < 0 ? content : content.first(blank)).trimmed();
             const QStringView afterLon = blank < 0 ? QStringView() : content.sliced(blank + 1).trimmed();
             const qsizetype nextBlank = afterLon.indexOf(u' ');
             const QStringView lat = (nextBlank < 0 ? afterLon : afterLon.first(nextBlank)).trimmed();
-            AddImportedPoint(frame.FormVexa, L1, L2, FormIndex, Google2TomTom(lon.toString()),
-                             Google2TomTom(lat.toString()), unnamed, u"0");
+            read.push_back({lon, lat});
         }
-        return true;
+        return addRows();
     }
     *limit =
         GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("MaxWayPointsG"), kDefaultLineStringLimit);
     if (*limit < 1)
         *limit = kDefaultLineStringLimit;
     const QStringList points = TrackTextPoints(GPXTracksVanKML(text));
+    read.reserve(points.size());
     for (const QString &point : points) {
-        if (!progress.Next())
-            return false;
+        if (!progress.Next()) {
+            complete = false;
+            break;
+        }
         const qsizetype comma = point.indexOf(u',');
-        const QString lat = (comma < 0 ? point : point.left(comma)).trimmed();
-        const QString lon = comma < 0 ? QString() : point.sliced(comma + 1).trimmed();
-        AddImportedPoint(frame.FormVexa, L1, L2, FormIndex, Google2TomTom(lon), Google2TomTom(lat), unnamed,
-                         u"0");
+        const QStringView lat = (comma < 0 ? QStringView(point) : QStringView(point).left(comma)).trimmed();
+        const QStringView lon = comma < 0 ? QStringView() : QStringView(point).sliced(comma + 1).trimmed();
+        read.push_back({lon, lat});
     }
-    return true;
+    return addRows();
 }
 
 // The choice between points and track points; false when nothing was chosen.
@@ -234,31 +312,16 @@ bool ChooseKmlKind(FormatFrame &frame, const QString &text)
 
 void ThinKmlTrack(TListView &L1, TListView &L2, int first, int limit)
 {
-    limit = qMax(limit, 1);
-    // Each pass keeps rows spread evenly and stops taking rows out once one
-    // more than the limit is left (the last row then goes too).
-    while (L1.Count() - first > limit) {
-        const int N = L1.Count() - first;
-        const int D = (N + limit - 1) / limit;
-        QList<bool> marks(L1.Count(), false);
-        int next = 1, removed = 0;
-        bool marking = true;
-        for (int i = 1; i < N; ++i) {
-            if (i / D == next) {
-                ++next;
-            } else if (marking) {
-                if (N - removed == limit + 1) {
-                    marking = false;
-                    continue;
-                }
-                marks[first + i] = true;
-                ++removed;
-            }
-        }
-        marks[first + N - 1] = true;
-        L1.DeleteRows(marks);
-        L2.DeleteRows(marks);
-    }
+    const int count = L1.Count() - first;
+    if (count <= qMax(limit, 1))
+        return;
+    QList<bool> marks(L1.Count(), true);
+    for (int i = 0; i < first; ++i)
+        marks[i] = false;
+    for (const int kept : ThinnedRows(count, limit))
+        marks[first + kept] = false;
+    L1.DeleteRows(marks);
+    L2.DeleteRows(marks);
 }
 
 int ImportKML(FormatFrame &frame, const QString &Naam, TListView &L1, TListView &L2, TFormMaps *FormIndex)
@@ -269,15 +332,14 @@ int ImportKML(FormatFrame &frame, const QString &Naam, TListView &L1, TListView 
         RefuseFile(FormatMessage::M22);
         return 0;
     }
-    const QString lower = AsciiLower(text);
-    const qsizetype declaration = lower.indexOf(QLatin1StringView("<?xml version="));
+    const qsizetype declaration = FindFolded(text, QLatin1StringView("<?xml version="));
     if (declaration < 0 || declaration >= 10) {
         RefuseFile(FormatMessage::M21);
         return 0;
     }
-    if (!lower.contains(QLatin1StringView("<placemark")) ||
-        !lower.contains(QLatin1StringView("<coordinates"))) {
-        if (lower.contains(QLatin1StringView("<link")) && lower.contains(QLatin1StringView("<href>"))) {
+    if (FindFolded(text, QLatin1StringView("<placemark")) < 0 ||
+        FindFolded(text, QLatin1StringView("<coordinates")) < 0) {
+        if (FindFolded(text, QLatin1StringView("<link")) >= 0 && FindFolded(text, QLatin1StringView("<href>")) >= 0) {
             frame.OnthoudInhoud = text;
             return 2;
         }
@@ -298,15 +360,15 @@ int ImportKML(FormatFrame &frame, const QString &Naam, TListView &L1, TListView 
             s.PerTab[FormIndex->Tag].myGPXTracks.clear();
         }
         if (s.ImportRoutePoints == 1) {
-            ReserveRows(L1, L2, text.size(), lower.count(QLatin1StringView("<placemark")));
-            if (!ReadPlacemarks(frame, progress, text, lower, L1, L2, FormIndex))
+            ReserveRows(L1, L2, text.size(), CountFolded(text, QLatin1StringView("<placemark")));
+            if (!ReadPlacemarks(frame, progress, text, L1, L2, FormIndex))
                 result = 0;
         } else {
             if (s.CreatingFixedRoutes == 1)
                 s.CreatingFixedTrack = 1;
             const int first = L1.Count();
             int limit = kGxTrackLimit;
-            if (!ReadTrackPoints(frame, progress, text, lower, L1, L2, FormIndex, &limit))
+            if (!ReadTrackPoints(frame, progress, text, L1, L2, FormIndex, s.CreatingFixedRoutes == 1, &limit))
                 result = 0;
             if (s.CreatingFixedRoutes != 1)
                 ThinKmlTrack(L1, L2, first, limit);

@@ -5,7 +5,9 @@
 #include "FormVexaState.h"
 #include "Services.h"
 
+#include "Dialogs.h"
 #include "FormInTaal.h"
+#include "Language.h"
 #include "ListWidths.h"
 #include "PlaceChild.h"
 #include "Settings.h"
@@ -32,10 +34,14 @@ QTreeWidget *PlacePointList(QWidget *parent, const char *name, int left, int top
     return list;
 }
 
+// The selected row, else the framed (current) one: a list shows its current
+// row framed once it has the focus, and that is what the user sees as chosen.
 int SelectedRow(const QTreeWidget *list)
 {
     const QList<QTreeWidgetItem *> selected = list->selectedItems();
-    return selected.isEmpty() ? -1 : list->indexOfTopLevelItem(selected.first());
+    if (!selected.isEmpty())
+        return list->indexOfTopLevelItem(selected.first());
+    return list->currentItem() ? list->indexOfTopLevelItem(list->currentItem()) : -1;
 }
 
 void SelectRow(QTreeWidget *list, int row)
@@ -119,6 +125,10 @@ void TFormOptimize::FitLists()
 {
     for (QTreeWidget *list : {ListView1, ListView2, ListView3})
         ListViewBreedte(list);
+    // The first point is the start until another is chosen (it shows
+    // selected in both start lists); the end has no such default.
+    ListView3->setCurrentItem(nullptr);
+    SelectRow(ListView1, 0);
 }
 
 void TFormOptimize::RadioButton1Click()
@@ -148,25 +158,38 @@ void TFormOptimize::ListView2SelectItem()
         SelectRow(ListView1, row);
 }
 
-bool TFormOptimize::Refuse(QTreeWidget *list)
+bool TFormOptimize::Refuse(QTreeWidget *list, const QLabel *label)
 {
     if (SelectedRow(list) >= 0)
         return false;
     services_.MainWindow->Beep();
     list->setFocus();
+    // Say what is missing: the list's own caption, or that there is nothing
+    // to choose from.
+    QString text;
+    if (list->topLevelItemCount() == 0) {
+        text = GetText(QStringLiteral("Messages"), QStringLiteral("OptimizeNoPoints"),
+                       QStringLiteral("The document has no locations to reorder."));
+    } else {
+        text = label->text().remove(u'&').trimmed();
+        if (text.endsWith(u':'))
+            text.chop(1);
+        text += u'.';
+    }
+    myMessageBox(text, MsgBox::IconInformation);
     return true;
 }
 
 void TFormOptimize::Button1Click()
 {
     if (RadioButton1->isChecked()) {
-        if (Refuse(ListView1))
+        if (Refuse(ListView1, Label1))
             return;
         settings_.OptimizeMode = 1;
         settings_.OptimizeStart = SelectedRow(ListView1);
         settings_.OptimizeEnd = -1;
     } else {
-        if (Refuse(ListView2) || Refuse(ListView3))
+        if (Refuse(ListView2, Label2) || Refuse(ListView3, Label3))
             return;
         settings_.OptimizeStart = SelectedRow(ListView2);
         settings_.OptimizeEnd = SelectedRow(ListView3);

@@ -1,9 +1,11 @@
 #pragma once
 // The Optimise dialog (TFormOptimize): an optimised route from a chosen start
 // or an optimised round trip from a start to an end, and the fast option.
-// The caller fills the three point lists and shows it modally; OK hands the
-// choice over in the optimiser's settings (mode, start, end, fast option),
-// Cancel, Escape and the window's close button leave the mode at 0.
+// The caller fills the three point lists and shows it modally; the first
+// point starts selected as the start, and a framed row counts as chosen. OK
+// hands the choice over in the optimiser's settings (mode, start, end, fast
+// option), or says what is missing; Cancel, Escape and the window's close
+// button leave the mode at 0.
 
 #include <QDialog>
 
@@ -45,7 +47,9 @@ public:
     void reject() override;
 
 private:
-    bool Refuse(QTreeWidget *list);
+    // Without a chosen row in list: a beep, the focus on it and a box that
+    // says what is missing (label: the list's caption).
+    bool Refuse(QTreeWidget *list, const QLabel *label);
 
     Services &services_;
     TOptimizeSettings &settings_;

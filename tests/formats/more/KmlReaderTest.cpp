@@ -156,6 +156,23 @@ TEST_F(KmlRead, PlacemarkNames)
     EXPECT_EQ(L1.Items(3).Caption, "460000|5240000|Area|2|") << "a polygon's first position";
 }
 
+// Tags are found with their ASCII letters in any case and nothing else
+// folded: a Kelvin sign is no "k", so that placemark is no placemark.
+TEST_F(KmlRead, TagsInAnyLetterCase)
+{
+    TListView L1, L2;
+    ASSERT_EQ(Read(File("c.kml", Kml("<PLACEMARK><name>Up</name><POINT><COORDINATES>4.1,52.1,0</COORDINATES>"
+                                     "</POINT></PLACEMARK>\r\n"
+                                     "<placemar\xE2\x84\xAA><name>Kelvin</name><Point><coordinates>4.2,52.2"
+                                     "</coordinates></Point></placemar\xE2\x84\xAA>\r\n"
+                                     "<pLaCeMaRk><name>Mixed</name><pOiNt><CoOrDiNaTeS>4.3,52.3</CoOrDiNaTeS>"
+                                     "</pOiNt></PlAcEmArK>\r\n")),
+                   L1, L2),
+              1);
+    EXPECT_EQ(L2.Captions(), (QStringList{"Up", "Mixed"}));
+    EXPECT_EQ(L1.Items(1).Caption, "430000|5230000|Mixed|2|");
+}
+
 TEST_F(KmlRead, CtrlAsksAlthoughAChoiceIsStored)
 {
     Choose("2");
