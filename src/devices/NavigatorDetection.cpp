@@ -289,6 +289,8 @@ QString NavigatorDetection::ZoekTomTom(bool allowPDA, bool raiseMessage, bool fi
         const bool quiet = !raiseMessage && doNav4Only;
         if (sameSet && quiet) {
             choice = keptChoice_;
+        } else if (answerWithoutQuestion_) {
+            choice = found.first();
         } else {
             auto dialog = std::make_unique<TFormTTSelect>(state_, remembered);
             dialog->ListBox1->addItems(lines);
@@ -321,7 +323,10 @@ QString NavigatorDetection::ZoekTomTom(bool allowPDA, bool raiseMessage, bool fi
 
 bool NavigatorDetection::IsTomTomAttached(bool allowPDA)
 {
+    // Whether one is attached needs no choice among several.
+    answerWithoutQuestion_ = true;
     const QString token = ZoekTomTom(allowPDA, false, true, false, true);
+    answerWithoutQuestion_ = false;
     state_.lblTomTom.Tag = token.isEmpty() ? 0 : 1;
     state_.lblTomTom.Caption = token;
     return !token.isEmpty();
@@ -614,11 +619,7 @@ void NavigatorDetection::SelectGarminDevice(int menuTag)
 
 int NavigatorDetection::CurrentGarminMode()
 {
-    if (state_.DefaultMode != 1 && state_.lblGarmin.Tag == 1)
-        return 1;
-    if (state_.DefaultMode == 1 && state_.lblTomTom.Tag == 0)
-        return 1;
-    return 0;
+    return GarminFamilyActive(state_.DefaultMode, state_.lblGarmin.Tag == 1, state_.lblTomTom.Tag == 1) ? 1 : 0;
 }
 
 QString NavigatorDetection::FindDeviceBMW()

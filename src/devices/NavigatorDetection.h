@@ -80,6 +80,7 @@ private:
     // from: kept while the same navigators stay attached.
     QStringList keptLines_;
     QString keptChoice_;
+    bool answerWithoutQuestion_ = false;
 };
 
 // A file or folder on a drive ("E:\ttgo.bif"), names matched in any case.

@@ -555,6 +555,53 @@ TEST_F(FormVexaTest, TheDeviceMenuStaysHiddenWhileAnIntercomNavigatorIsAttached)
     EXPECT_EQ(shown(), "device");
 }
 
+// One start of the program as far as the device family goes: the family
+// read from the settings, the window translated, then the device check that
+// follows the start-up. Gives the Device menu's title and the family of the
+// next transfer.
+std::pair<QString, int> StartWithBothFamiliesAttached()
+{
+    FormVexaState state;
+    Services services;
+    TFormVexa window{state, services};
+    SimulatedMtpDevices none;
+    services.Navigator.replace(std::make_unique<PortableDeviceServices>(
+        state, services, std::make_unique<FolderPortableBackend>(none.root())));
+    state.DefaultMode = GetMyProfileInt("Options", "DefaultMode", 0) == 1 ? 1 : 0;
+    window.Translate();
+    state.BusyOpeningApp = 0;
+    state.CheckAfterStartUp = 1;
+    services.Navigator->DeviceAttached(QString(), QString());
+    state.CheckAfterStartUp = 0;
+    return {window.M_TomTom->title(), services.Navigator->CurrentGarminMode()};
+}
+
+TEST(DeviceFamilyTest, TheChosenFamilyStaysAcrossRestartsWithBothFamiliesAttached)
+{
+    QFile::remove(platform::Registry::DefaultFilePath());
+    RemovableDevice = 0;
+    SimulatedDrives drives;
+    drives.add('E', "label=GO");
+    drives.tomTomMarker('E', true);
+    drives.add('F', "label=ZUMO");
+    drives.folder('F', "Garmin/GPX");
+    const struct
+    {
+        const char *chosen;
+        const char *menu;
+        int garminMode;
+    } rows[] = {{"0", "&Device (TomTom)", 0}, {"1", "&Device (Garmin)", 1}};
+    for (const auto &r : rows) {
+        WriteMyProfileString("Options", "DefaultMode", r.chosen);
+        for (int start = 1; start <= 2; ++start) {
+            const auto [menu, garminMode] = StartWithBothFamiliesAttached();
+            EXPECT_EQ(menu, r.menu) << "chosen " << r.chosen << ", start " << start;
+            EXPECT_EQ(garminMode, r.garminMode) << "chosen " << r.chosen << ", start " << start;
+            EXPECT_EQ(GetMyProfileString("Options", "DefaultMode", ""), r.chosen);
+        }
+    }
+}
+
 TEST_F(FormVexaTest, RecentItemsStandBeforeTheExitAndOpenTheirFile)
 {
     const QString one = folder.filePath("one.itn"), two = folder.filePath("Bed & Breakfast.vxr");
