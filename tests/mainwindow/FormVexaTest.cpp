@@ -2,6 +2,7 @@
 #include "FormVexa.h"
 #include "BuiltCommands.h"
 
+#include "FormBusy.h"
 #include "FormVexaState.h"
 #include "HandOver.h"
 #include "HelpAndOnlineServices.h"
@@ -30,6 +31,7 @@
 #include "TestHttpServer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QAuthenticator>
 #include <QCoreApplication>
 #include <QDialog>
@@ -600,6 +602,27 @@ TEST(DeviceFamilyTest, TheChosenFamilyStaysAcrossRestartsWithBothFamiliesAttache
             EXPECT_EQ(GetMyProfileString("Options", "DefaultMode", ""), r.chosen);
         }
     }
+}
+
+// A copy shows its message box over the busy window, which takes the keyboard
+// back when the box closes; the busy window then closes too. Without a window
+// manager nothing else would take the keyboard: the main window does, so that
+// its menus answer their keys again.
+TEST_F(FormVexaTest, TheKeyboardComesBackToTheWindowWhenTheBusyWindowThatHadItCloses)
+{
+    window.show();
+    window.activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &window);
+    ShowBusyMsg(true);
+    ASSERT_TRUE(busyForm);
+    busyForm->activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), busyForm.data());
+    ShowBusyMsg(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &window);
+    window.hide();
 }
 
 TEST_F(FormVexaTest, RecentItemsStandBeforeTheExitAndOpenTheirFile)
