@@ -173,3 +173,10 @@ void WaypointInDezeTaal(bool changeLanguage)
          RenameDefaultPoints(document.CurrentOriginalPointLines(), names, numbered))
         document.SetCurrentOriginalPointLine(point.row, point.line);
 }
+
+bool GarminFamilyActive(int defaultMode, bool garminAttached, bool tomTomAttached)
+{
+    if (defaultMode == 1)
+        return garminAttached || !tomTomAttached;
+    return garminAttached && !tomTomAttached;
+}

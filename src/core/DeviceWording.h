@@ -20,6 +20,11 @@ QString Text2Garmin(const QString &text, bool force);
 // by "Vexa".
 QString Text2Vexa(const QString &text);
 
+// Whether transfers go to the Garmin family: the family the user chose
+// (defaultMode 0 TomTom, 1 Garmin) while a navigator of it is attached or none
+// of the other; the other family only when it alone is attached.
+bool GarminFamilyActive(int defaultMode, bool garminAttached, bool tomTomAttached);
+
 // The first "TomTom" (any case) becomes "Garmin"; ampersands are not looked at.
 QString Text2GarminForce(const QString &text);
 // The first "TomTom" becomes "TomTom (MyDrive)"; a text without one gets

@@ -135,7 +135,10 @@ void NavigatorDetection::Vexa2Garmin(bool useGarmin, QWidget *w, QWidget *librar
             copyButton.setIcon(glyph);
     }
     Item(w, "M_TomTom_GarminSelect").setVisible(useGarmin);
-    copyButton.setHint(useGarmin ? RuleG(copyButton.hint(), true) : Form1("SpeedButton15.Hint", "Copy to TomTom"));
+    // The Garmin wording is made from the TomTom wording each time, so a
+    // second change keeps every item's access key.
+    const QString copyHint = Form1("SpeedButton15.Hint", "Copy to TomTom");
+    copyButton.setHint(useGarmin ? RuleG(copyHint, true) : copyHint);
 
     static const struct
     {
@@ -148,7 +151,8 @@ void NavigatorDetection::Vexa2Garmin(bool useGarmin, QWidget *w, QWidget *librar
     };
     for (const auto &r : reworded) {
         Item item(w, r.name);
-        item.setCaption(useGarmin ? RuleG(item.caption(), false) : Form1(r.name, r.englishDefault));
+        const QString tomTom = Form1(r.name, r.englishDefault);
+        item.setCaption(useGarmin ? RuleG(tomTom, false) : tomTom);
     }
     for (const char *name : {"M_TomTom_RouteActive", "M_TomTom_CopyHOME", "M_TomTom_RunHOME", "M_TomTom_SplashScreen",
                              "N18", "M_TomTom_POI_Install", "M_TomTom_POI_Delete", "M_TomTom_Tracks"})

@@ -265,7 +265,7 @@ QString NavigatorDetection::ZoekTomTom(bool allowPDA, bool raiseMessage, bool fi
     if (found.size() > 1) {
         state_.SelDezeTomTomGarmin = found.first();
         const QString remembered = layers.rememFriendlyName();
-        auto dialog = std::make_unique<TFormTTSelect>(state_, remembered);
+        QStringList lines;
         for (const QString &entry : found) {
             QString line;
             if (entry == u"PDA")
@@ -280,11 +280,28 @@ QString NavigatorDetection::ZoekTomTom(bool allowPDA, bool raiseMessage, bool fi
                 line = remembered.isEmpty() ? QStringLiteral("Rider > 40") : remembered;
             else
                 line = ShownDrive(entry) + QStringLiteral(" - ") + GetTTDriveLabel(entry);
-            dialog->ListBox1->addItem(line);
+            lines.append(line);
         }
-        dialog->ListBox1->setCurrentRow(0);
-        dialog->ShowModal();
-        choice = state_.SelDezeTomTomGarmin;
+        // The same navigators as at the last choice: a search the user did not
+        // ask for (a file opened, a device check) takes that choice again; a
+        // command asks with it preselected. Other navigators: ask again.
+        const bool sameSet = !keptChoice_.isEmpty() && lines == keptLines_ && found.contains(keptChoice_);
+        const bool quiet = !raiseMessage && doNav4Only;
+        if (sameSet && quiet) {
+            choice = keptChoice_;
+        } else if (answerWithoutQuestion_) {
+            choice = found.first();
+        } else {
+            auto dialog = std::make_unique<TFormTTSelect>(state_, remembered);
+            dialog->ListBox1->addItems(lines);
+            dialog->ListBox1->setCurrentRow(sameSet ? int(found.indexOf(keptChoice_)) : 0);
+            if (sameSet)
+                state_.SelDezeTomTomGarmin = keptChoice_;
+            dialog->ShowModal();
+            choice = state_.SelDezeTomTomGarmin;
+            keptLines_ = lines;
+            keptChoice_ = found.contains(choice) ? choice : QString();
+        }
     }
 
     if (!choice.isEmpty() && !IsLayerToken(choice)) {
@@ -306,7 +323,10 @@ QString NavigatorDetection::ZoekTomTom(bool allowPDA, bool raiseMessage, bool fi
 
 bool NavigatorDetection::IsTomTomAttached(bool allowPDA)
 {
+    // Whether one is attached needs no choice among several.
+    answerWithoutQuestion_ = true;
     const QString token = ZoekTomTom(allowPDA, false, true, false, true);
+    answerWithoutQuestion_ = false;
     state_.lblTomTom.Tag = token.isEmpty() ? 0 : 1;
     state_.lblTomTom.Caption = token;
     return !token.isEmpty();
@@ -599,11 +619,7 @@ void NavigatorDetection::SelectGarminDevice(int menuTag)
 
 int NavigatorDetection::CurrentGarminMode()
 {
-    if (state_.DefaultMode != 1 && state_.lblGarmin.Tag == 1)
-        return 1;
-    if (state_.DefaultMode == 1 && state_.lblTomTom.Tag == 0)
-        return 1;
-    return 0;
+    return GarminFamilyActive(state_.DefaultMode, state_.lblGarmin.Tag == 1, state_.lblTomTom.Tag == 1) ? 1 : 0;
 }
 
 QString NavigatorDetection::FindDeviceBMW()

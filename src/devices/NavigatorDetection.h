@@ -76,6 +76,11 @@ private:
     FormVexaState &state_;
     Services &services_;
     PortableDevices *wpd_;
+    // The last choice among several navigators, with the lines it was made
+    // from: kept while the same navigators stay attached.
+    QStringList keptLines_;
+    QString keptChoice_;
+    bool answerWithoutQuestion_ = false;
 };
 
 // A file or folder on a drive ("E:\ttgo.bif"), names matched in any case.

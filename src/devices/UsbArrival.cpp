@@ -294,13 +294,11 @@ void UsbArrival::redetect(const QString &id1, const QString &id2)
     }
     state_.lblRider400.Tag = 0;
 
-    if (state_.DefaultMode != 0) {
-        nav.IsGarminAttached();
-        const bool tomTom = nav.IsTomTomAttached(false);
-        nav.Vexa2Garmin(!tomTom, tomTom);
-    } else {
-        nav.Vexa2Garmin(nav.IsGarminAttached(), false);
-    }
+    // Both families are looked at: the chosen one keeps the wording while
+    // one of its navigators is attached.
+    const bool garmin = nav.IsGarminAttached();
+    const bool tomTom = nav.IsTomTomAttached(false);
+    nav.Vexa2Garmin(GarminFamilyActive(state_.DefaultMode, garmin, tomTom), tomTom);
 
     if (state_.myGarmins.size() > 1 && state_.myGarmins.size() != garminsBefore) {
         // A window that would stand under the choice is ended first; the

@@ -290,10 +290,12 @@ bool RouteLibrary::DetectDeviceFamily()
     state_.UseTomTom = state_.UseGarmin = state_.UseInterphone = 0;
     auto garmin = [&] { return (state_.UseGarmin = nav.IsGarminAttached() ? 1 : 0) == 1; };
     auto tomTom = [&] { return (state_.UseTomTom = nav.IsTomTomAttached(true) ? 1 : 0) == 1; };
+    // The chosen family's navigator first; the other family's only when none
+    // of the chosen one is attached.
     if (state_.DefaultMode == 0)
-        garmin() || tomTom();
-    else
         tomTom() || garmin();
+    else
+        garmin() || tomTom();
     if (state_.lblInterphone.Tag > 0) {
         state_.UseInterphone = 1;
         state_.UseTomTom = state_.UseGarmin = 0;
@@ -309,8 +311,11 @@ void RouteLibrary::DetectAccessLayers()
         nav.WPD_IsConnected(lblGarminCaption))
         useMyWPD = true;
     if (state_.UseTomTom == 1) {
-        useMyAND = !state_.lblDevIdCaption.isEmpty() && nav.WPD_IsConnected(state_.lblDevIdCaption);
         const QString token = state_.lblTomTom.Caption;
+        // The phone app only when it is the navigator found: a phone seen
+        // beside a drive leaves the drive's files listed.
+        useMyAND = token == u"AND" && !state_.lblDevIdCaption.isEmpty() &&
+                   nav.WPD_IsConnected(state_.lblDevIdCaption);
         useMyNAV = token == u"NAV";
         useMyNAV4 = token == u"N4A" || token == u"NA4";
     }

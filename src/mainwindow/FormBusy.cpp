@@ -8,6 +8,7 @@
 #include "Settings.h"
 #include "WindowPlacement.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -166,6 +167,26 @@ void TFormBusy::TimerDataTimer()
         deleteLater();
 }
 
+namespace {
+
+// The main window takes the keyboard: a message box shown over the busy window
+// gives the keyboard back to it when it closes, and once the busy window is
+// gone, without a window manager no other window would take it, so the
+// menus' keys would reach nothing.
+void KeyboardToMainWindow()
+{
+    if (QApplication::activeModalWidget())
+        return;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == u"FormVexa" && window->isVisible() && !window->isMinimized()) {
+            window->activateWindow();
+            return;
+        }
+    }
+}
+
+} // namespace
+
 void ShowBusyMsg(bool show)
 {
     if (show) {
@@ -176,9 +197,12 @@ void ShowBusyMsg(bool show)
         busyForm->show();
         busyForm->repaint();
     } else {
+        const bool hadKeyboard = busyForm && (busyForm->isActiveWindow() || !QApplication::activeWindow());
         if (busyForm)
             busyForm->close();
         HideCancelButton = false;
+        if (hadKeyboard)
+            KeyboardToMainWindow();
     }
 }
 

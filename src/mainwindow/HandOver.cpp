@@ -258,8 +258,10 @@ void OpenThisFile(FormVexaState &state, Services &services, HandOverWindow &wind
     TakeRestoreRequest(window);
 
     if (!IsCommandLineSwitch(line)) {
-        if (!line.isEmpty())
-            services.RouteFiles->BestandOpenenInTab(line);
+        // The keyboard goes to the point list, not to the new map page, so
+        // the menus answer their keys as after any other opening.
+        if (!line.isEmpty() && services.RouteFiles->BestandOpenenInTab(line))
+            services.MainWindow->FocusPointList();
         return;
     }
     const QString command = line.toLower();

@@ -6,6 +6,7 @@
 #include <QCollator>
 #include <QLocale>
 #include <QSet>
+#include <QUrl>
 
 #include <algorithm>
 #include <stdexcept>
@@ -135,6 +136,20 @@ QString WithSlash(const QString &site)
     return site.endsWith(u'/') ? site : site + u'/';
 }
 
+// An address of the catalogue: one beginning with "/" lies below the site,
+// another relative one is resolved against the site as a browser would, an
+// absolute one stays as written.
+QString BelowSite(const QString &address, const QString &site)
+{
+    if (address.startsWith(u'/'))
+        return WithSlash(site) + address.mid(1);
+    const QUrl base(WithSlash(site));
+    const QUrl relative(address);
+    if (!site.isEmpty() && !base.isRelative() && relative.isValid() && relative.isRelative())
+        return base.resolved(relative).toString();
+    return address;
+}
+
 // The "group" elements of an entry, in order, as the chooser visits them:
 // each call gives the next element's text, empty when it is empty or
 // malformed; done() once no further "<group>" remains.
@@ -206,7 +221,7 @@ void TakeDetails(const QString &block, const QString &description, const QString
     if (!set.filePart.contains(u'.'))
         return;
     const QString query = GetString(QStringLiteral("query"), block);
-    details->queryAddress = query.startsWith(u'/') ? WithSlash(site) + query.mid(1) : query;
+    details->queryAddress = query.isEmpty() ? query : BelowSite(query, site);
     details->iconAddress = IconAddress(GetString(QStringLiteral("image"), block), site);
 }
 
@@ -379,7 +394,7 @@ SetAddress ResolveSetAddress(const QString &url, const QString &site)
 {
     if (url.startsWith(u'/'))
         return {WithSlash(site) + url.mid(1), url.mid(1)};
-    return {url, url.mid(url.lastIndexOf(u'/') + 1)};
+    return {BelowSite(url, site), url.mid(url.lastIndexOf(u'/') + 1)};
 }
 
 QString PercentEncodedStem(const QString &fileName)
@@ -399,7 +414,7 @@ QString IconAddress(const QString &image, const QString &site)
         return {};
     // Sub-folders of a relative address stay part of the folder, as in an
     // absolute one: only the file's own name is encoded.
-    const QString address = image.startsWith(u'/') ? WithSlash(site) + image.mid(1) : image;
+    const QString address = BelowSite(image, site);
     const qsizetype slash = address.lastIndexOf(u'/');
     if (slash < 0)
         return image;

@@ -142,6 +142,15 @@ QString CatalogueSite(const QString &address, const QString &serverBase)
     return ResolveListAddress(CatalogueSiteAsWritten(address, serverBase), serverBase);
 }
 
+QString CatalogueAddressBase(const QString &address, const QString &serverBase)
+{
+    const QString site = CatalogueSite(address, serverBase);
+    const QUrl catalogue(address);
+    if ((!site.isEmpty() && !QUrl(site).isRelative()) || address.isEmpty() || catalogue.isRelative())
+        return site;
+    return catalogue.resolved(QUrl(site.isEmpty() ? QStringLiteral("./") : site)).toString();
+}
+
 bool AddCatalogue(const QString &address, const QString &site)
 {
     return WriteMyPrivateProfileStringANSI(kSection, address, site, CatalogueListFile2());

@@ -38,6 +38,11 @@ QStringList XMLFilesInlezen(const QString &serverBase);
 // the lists' addresses are; empty when neither holds one.
 QString CatalogueSite(const QString &address, const QString &serverBase);
 
+// What the catalogue's own addresses are taken against: the site when it is a
+// web address, else the site (or, without one, the catalogue's folder)
+// resolved against the catalogue's address, as a browser would.
+QString CatalogueAddressBase(const QString &address, const QString &serverBase);
+
 // The site address as the list files hold it (the key of the site's login).
 QString CatalogueSiteAsWritten(const QString &address, const QString &serverBase);
 

@@ -84,7 +84,7 @@ protected:
     NavigatorDetection detection{state, services, nullptr};
 };
 
-TEST_F(DeviceFamilyWordingTest, GarminWordingTwiceKeepsTheCaptionsWithoutTheirAmpersand)
+TEST_F(DeviceFamilyWordingTest, GarminWordingTwiceKeepsEveryItemsAccessKey)
 {
     Apply(false);
     EXPECT_EQ(menu->title(), "&Device (TomTom)");
@@ -117,8 +117,10 @@ TEST_F(DeviceFamilyWordingTest, GarminWordingTwiceKeepsTheCaptionsWithoutTheirAm
     EXPECT_EQ(library.findChild<QToolButton *>("SpeedButton2")->toolTip(), "Copy to Garmin");
 
     Apply(true);
-    EXPECT_EQ(item("M_TomTom_Copy")->text(), "Copy to Garmin...");
-    EXPECT_EQ(item("M_File_Convert1")->text(), "Convert to Garmin POI file");
+    EXPECT_EQ(item("M_TomTom_Copy")->text(), "Copy to &Garmin...");
+    EXPECT_EQ(item("M_File_Convert1")->text(), "Convert to &Garmin POI file");
+    for (const char *name : {"M_TomTom_Open", "M_TomTom_OpenFav", "M_TomTom_Delete", "M_File_Convert2"})
+        EXPECT_TRUE(item(name)->text().contains(u'&')) << name;
     EXPECT_EQ(button("SpeedButton15")->toolTip(), "Copy to Garmin");
 
     Apply(false);

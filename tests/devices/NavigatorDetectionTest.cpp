@@ -580,7 +580,8 @@ TEST_F(NavigatorDetectionTest, TheFamilyOfTheNextTransfer)
     const struct
     {
         int defaultMode, garminTag, tomTomTag, expected;
-    } rows[] = {{0, 1, 1, 1}, {0, 0, 0, 0}, {1, 0, 0, 1}, {1, 1, 1, 0}};
+    } rows[] = {{0, 1, 0, 1}, {0, 0, 0, 0}, {0, 1, 1, 0}, {0, 0, 1, 0},  // TomTom chosen
+                {1, 0, 0, 1}, {1, 1, 0, 1}, {1, 1, 1, 1}, {1, 0, 1, 0}}; // Garmin chosen
     for (const auto &r : rows) {
         state.DefaultMode = r.defaultMode;
         state.lblGarmin.Tag = r.garminTag;

@@ -502,9 +502,11 @@ TEST_F(UsbArrivalTest, FamilyWording)
         bool garmin, tomTom;
         const char *wording;
     } cases[] = {{0, true, false, "Vexa2Garmin(true, false)"},
-                 {0, false, true, "Vexa2Garmin(false, false)"},
+                 {0, false, true, "Vexa2Garmin(false, true)"},
+                 {0, true, true, "Vexa2Garmin(false, true)"}, // the chosen family stays
                  {1, true, false, "Vexa2Garmin(true, false)"},
-                 {1, true, true, "Vexa2Garmin(false, true)"}};
+                 {1, true, true, "Vexa2Garmin(true, true)"},
+                 {1, false, true, "Vexa2Garmin(false, true)"}};
     for (const auto &c : cases) {
         nav->calls.clear();
         state.DefaultMode = c.mode;

@@ -10,10 +10,15 @@
 #include "FoundationLink.h"
 #include "LibraryFiles.h"
 
+#include "FolderPortableBackend.h"
+#include "PortableDeviceServices.h"
+
 #include "AppGlobals.h"
 #include "Dialogs.h"
 #include "OsWrappers.h"
 #include "ScriptedDialogs.h"
+#include "SimulatedDevices.h"
+#include "SimulatedDrives.h"
 #include "Settings.h"
 #include "TestFiles.h"
 #include "TestHome.h"
@@ -207,6 +212,7 @@ TEST_F(FormLibraryTest, TypeToSearchWithoutWrap)
 TEST_F(FormLibraryTest, SelectionRules)
 {
     nav->tomTom = true;
+    state.lblTomTom.Caption = "AND"; // the phone app is the navigator found
     state.lblDevIdCaption = "phone-1";
     WriteBytes(nav->root + "/TomTom/onphone.itn", "x");
     auto form = Open();
@@ -251,6 +257,56 @@ TEST_F(FormLibraryTest, ANavigatorArrivingWhileOpenIsListed)
     EXPECT_TRUE(form->Button3->isEnabled());
     EXPECT_TRUE(Names(*form).contains("cafes"));
     EXPECT_EQ(form->lblDev->text(), "1");
+}
+
+// The device page through the real navigator service, with a TomTom drive, a
+// Garmin and a phone over MTP attached at once: the chosen family's navigator
+// lists its route files, and Update lists a file that arrived meanwhile.
+TEST_F(FormLibraryTest, TheDevicePageListsTheChosenNavigatorsFilesAndUpdateAFileJustCopied)
+{
+    SimulatedDrives drives;
+    drives.add(u'E', "label=GO");
+    drives.tomTomMarker(u'E', true);
+    drives.file(u'E', "Europe/cline.dat");
+    drives.file(u'E', "itn/Alpine Passes.itn", "1|2|A|0|\r\n3|4|B|2|\r\n");
+    SimulatedMtpDevices mtp;
+    const QString garmin = mtp.addDevice("garmin", "usb#vid_091e&pid_2555&mtp#lib#", "zumo Library",
+                                         {"Internal Storage"}, "Garmin");
+    mtp.addFile(garmin, "Internal Storage/Garmin/GPX/Dolomites.gpx", "<gpx/>");
+    const QString phone = mtp.addDevice("phone", "usb#vid_04e8&pid_6860&mtp&samsung_android#lib#", "Galaxy Library",
+                                        {"Phone"}, "Android phone");
+    mtp.addFolder(phone, "Phone/Android/data/com.tomtom.gplay.navapp.nds");
+    services.Navigator.replace(std::make_unique<PortableDeviceServices>(
+        state, services, std::make_unique<FolderPortableBackend>(mtp.root())));
+    WriteMyProfileString("Main", "Nav4Only", "0");
+    WriteMyProfileString("Library", "Computer", "0");
+
+    const struct
+    {
+        int family;
+        const char *listed, *other, *copied;
+        std::function<void()> copy;
+    } cases[] = {
+        {0, "Alpine Passes", "Dolomites", "Stelvio", [&] { drives.file(u'E', "itn/Stelvio.itn", "1|2|S|2|\r\n"); }},
+        {1, "Dolomites", "Alpine Passes", "Gavia",
+         [&] { mtp.addFile(garmin, "Internal Storage/Garmin/GPX/Gavia.gpx", "<gpx/>"); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.family);
+        state.DefaultMode = c.family;
+        auto form = Open();
+        ASSERT_TRUE(form->CheckBoxes[2]->isEnabled());
+        EXPECT_TRUE(Names(*form).contains(c.listed)) << Names(*form).join(", ").toStdString();
+        EXPECT_FALSE(Names(*form).contains(c.other));
+        EXPECT_EQ(form->lblDev->text(), "1");
+        c.copy();
+        form->Button3->click();
+        EXPECT_TRUE(Names(*form).contains(c.copied)) << Names(*form).join(", ").toStdString();
+        EXPECT_EQ(form->lblDev->text(), "2");
+        form->DeviceChange(); // a device event while the window is open keeps the same navigator
+        EXPECT_EQ(form->lblDev->text(), "2");
+        form->reject();
+    }
 }
 
 TEST_F(FormLibraryTest, OpenClosesTheWindowAndRemoveAsksFirst)

@@ -19,6 +19,7 @@
 
 #include <QCursor>
 #include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -63,22 +64,41 @@ bool RunScript(QWebEngineView *view, const QString &script)
     return result;
 }
 
+// The library's surroundings with the real browser pages: the stand-ins of
+// the other services, a data folder of its own, no website list.
+struct BrowserLibrary
+{
+    explicit BrowserLibrary(const QString &chainCountry)
+    {
+        RegisterBrowserHost(&host);
+        RegisterFieldPageFactory(BrowserFieldPageFactory(state));
+        WriteMyProfileString("Google", "ChainCountry", chainCountry);
+        WriteMyProfileString("Library", "Web", "0");
+    }
+    ~BrowserLibrary()
+    {
+        RegisterFieldPageFactory({});
+        RegisterBrowserHost(nullptr);
+        WriteMyProfileString("Google", "ChainCountry", "");
+        PadDocCaption.clear();
+    }
+    QTemporaryDir dir{TestHome() + "/librarybrowser-XXXXXX"};
+    FormVexaState state;
+    Services services;
+    FoundationLink link{services};
+    LibraryStandIns standIns = InstallLibraryStandIns(dir.path(), state, services);
+    ScriptedDialogs dialogs;
+    DataFolderHost host;
+};
+
 } // namespace
 
 TEST(LibraryRoutesPage, RouteDownloadsAreTakenOverAndOthersIgnored)
 {
-    QTemporaryDir dir(TestHome() + "/librarydownload-XXXXXX");
-    FormVexaState state;
-    Services services;
-    FoundationLink link{services};
-    const LibraryStandIns standIns = InstallLibraryStandIns(dir.path(), state, services);
-    (void)standIns;
-    ScriptedDialogs dialogs;
-    DataFolderHost host;
-    RegisterBrowserHost(&host);
-    RegisterFieldPageFactory(BrowserFieldPageFactory(state));
-    WriteMyProfileString("Google", "ChainCountry", "NL");
-    WriteMyProfileString("Library", "Web", "0");
+    BrowserLibrary library("NL");
+    FormVexaState &state = library.state;
+    Services &services = library.services;
+    const QTemporaryDir &dir = library.dir;
 
     TestHttpServer server;
     server.route("/krux/routes/vexa_en.php", TestHttpServer::Response::ok(kRoutesPage, "text/html"));
@@ -127,7 +147,50 @@ TEST(LibraryRoutesPage, RouteDownloadsAreTakenOverAndOthersIgnored)
         form.reject();
     }
     EXPECT_TRUE(QDir(downloads).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
-    RegisterFieldPageFactory({});
-    RegisterBrowserHost(nullptr);
-    PadDocCaption.clear();
 }
+
+// The chain-route page as the stand-in data server serves its parts, in the
+// real browser offscreen: the library opens on it while no country was chosen,
+// the countries and the chosen country's routes are drawn (the lists the
+// program writes in are not shown as text), another country shows its routes
+// and is kept, and a route's open button opens it in a tab.
+TEST(LibraryChainPage, TheStandInsPartsDrawCountriesAndRoutesAndARouteOpens)
+{
+    BrowserLibrary library("");
+    FormVexaState &state = library.state;
+    Services &services = library.services;
+    const LibraryStandIns &standIns = library.standIns;
+    ASSERT_TRUE(QFile::copy(VEXA_MAP_SCRIPT, PadDocCaption + "Vexa_Map.js"));
+
+    TestHttpServer server;
+    server.serveFolder("/", VEXA_SERVER_FOLDER);
+    state.lblInternetPagina.Caption = server.url("/krux/");
+    state.ChainPath = server.url("/vexadata/chainroute/");
+    {
+        TFormLibrary form(state, services);
+        form.resize(900, 600);
+        form.show();
+        EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheet3) << "no country chosen yet";
+        ASSERT_TRUE(form.chainPage());
+        auto *view = qobject_cast<QWebEngineView *>(form.chainPage()->view());
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return RunScript(view, "document.querySelectorAll('#countries option').length === 2"); },
+                              kPageWaitMs));
+        EXPECT_TRUE(RunScript(view, "document.body.innerText.indexOf('|') < 0")) << "no raw list on the page";
+        EXPECT_TRUE(RunScript(view, "document.getElementById('routes').innerText.indexOf('Veluwe Chain') >= 0"));
+
+        ASSERT_TRUE(RunScript(view, "var c = document.getElementById('countries'); c.value = 'Germany';"
+                                    "c.dispatchEvent(new Event('change')); true"));
+        ASSERT_TRUE(WaitUntil(
+            [&] { return RunScript(view, "document.getElementById('routes').innerText.indexOf('Black Forest Chain') >= 0"); },
+            kPageWaitMs));
+        EXPECT_TRUE(WaitUntil([] { return GetMyProfileString("Google", "ChainCountry", "") == "Germany"; }, kPageWaitMs));
+
+        ASSERT_TRUE(RunScript(view, "document.querySelector('#routes button[data-action=open]').click(); true"));
+        ASSERT_TRUE(WaitUntil([&] { return !standIns.routeFiles->documents.empty(); }, kPageWaitMs));
+        EXPECT_TRUE(standIns.routeFiles->calls.join(' ').contains("Black Forest Chain.itn"))
+            << standIns.routeFiles->calls.join(' ').toStdString();
+        form.reject();
+    }
+}
+

@@ -104,6 +104,7 @@ protected:
     void tomTomPhone()
     {
         nav->tomTom = true;
+        state.lblTomTom.Caption = "AND"; // the phone app is the navigator found
         state.lblDevIdCaption = "phone-1";
         library.DetectDeviceFamily();
         library.DetectAccessLayers();
@@ -207,6 +208,7 @@ TEST_F(RouteLibraryTest, DeviceRowsPerLayerWithTheNavigatorsOwnFilesLeftOut)
         {"phone app",
          [](FormVexaState &s, FolderLayers &n) {
              n.tomTom = true;
+             s.lblTomTom.Caption = "AND";
              s.lblDevIdCaption = "phone-1";
          },
          {"TomTom/a.itn", "TomTom/default.ov2", "TomTom/b.ov2"},
@@ -314,7 +316,7 @@ TEST_F(RouteLibraryTest, DeviceFamily)
         bool found;
     };
     const Case cases[] = {
-        {0, true, true, 0, 1, 0, 0, true},  {1, true, true, 0, 0, 1, 0, true},
+        {0, true, true, 0, 0, 1, 0, true},  {1, true, true, 0, 1, 0, 0, true}, // the chosen family first
         {0, false, true, 0, 0, 1, 0, true}, {1, true, false, 0, 1, 0, 0, true},
         {0, true, true, 1, 0, 0, 1, true},  {0, false, false, 0, 0, 0, 0, false},
     };
@@ -379,7 +381,10 @@ TEST_F(RouteLibraryTest, EachDeviceLayerOpensWithItsOriginLabel)
          "SD/ITN/trip.itn", "\\SD\\ITN\\trip.itn", &TFormMaps::OpenFromPDA},
         {"network navigator", [](FormVexaState &s, FolderLayers &) { s.lblTomTom.Caption = "NAV"; }, "trip.ov2",
          "trip.ov2", &TFormMaps::OpenFromNAV},
-        {"phone app", [](FormVexaState &s, FolderLayers &) { s.lblDevIdCaption = "phone-1"; }, "TomTom/trip.itn",
+        {"phone app", [](FormVexaState &s, FolderLayers &) {
+             s.lblTomTom.Caption = "AND";
+             s.lblDevIdCaption = "phone-1";
+         }, "TomTom/trip.itn",
          "\\TomTom\\trip.itn", &TFormMaps::OpenFromAND},
         {"garmin over mtp",
          [](FormVexaState &s, FolderLayers &n) {

@@ -3,6 +3,7 @@
 #include "HousekeepingWindow.h"
 #include "BuiltCommands.h"
 
+#include "FormBusy.h"
 #include "FormVexaState.h"
 #include "HandOver.h"
 #include "HelpAndOnlineServices.h"
@@ -31,6 +32,7 @@
 #include "TestHttpServer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QAuthenticator>
 #include <QCoreApplication>
 #include <QDialog>
@@ -584,6 +586,74 @@ TEST_F(FormVexaTest, TheDeviceMenuStaysHiddenWhileAnIntercomNavigatorIsAttached)
     drives.reset(); // the intercom goes
     usb->UsbOUT("Intercom", {}, {}, {}, "X");
     EXPECT_EQ(shown(), "device");
+}
+
+// One start of the program as far as the device family goes: the family
+// read from the settings, the window translated, then the device check that
+// follows the start-up. Gives the Device menu's title and the family of the
+// next transfer.
+std::pair<QString, int> StartWithBothFamiliesAttached()
+{
+    FormVexaState state;
+    Services services;
+    TFormVexa window{state, services};
+    SimulatedMtpDevices none;
+    services.Navigator.replace(std::make_unique<PortableDeviceServices>(
+        state, services, std::make_unique<FolderPortableBackend>(none.root())));
+    state.DefaultMode = GetMyProfileInt("Options", "DefaultMode", 0) == 1 ? 1 : 0;
+    window.Translate();
+    state.BusyOpeningApp = 0;
+    state.CheckAfterStartUp = 1;
+    services.Navigator->DeviceAttached(QString(), QString());
+    state.CheckAfterStartUp = 0;
+    return {window.M_TomTom->title(), services.Navigator->CurrentGarminMode()};
+}
+
+TEST(DeviceFamilyTest, TheChosenFamilyStaysAcrossRestartsWithBothFamiliesAttached)
+{
+    QFile::remove(platform::Registry::DefaultFilePath());
+    RemovableDevice = 0;
+    SimulatedDrives drives;
+    drives.add('E', "label=GO");
+    drives.tomTomMarker('E', true);
+    drives.add('F', "label=ZUMO");
+    drives.folder('F', "Garmin/GPX");
+    const struct
+    {
+        const char *chosen;
+        const char *menu;
+        int garminMode;
+    } rows[] = {{"0", "&Device (TomTom)", 0}, {"1", "&Device (Garmin)", 1}};
+    for (const auto &r : rows) {
+        WriteMyProfileString("Options", "DefaultMode", r.chosen);
+        for (int start = 1; start <= 2; ++start) {
+            const auto [menu, garminMode] = StartWithBothFamiliesAttached();
+            EXPECT_EQ(menu, r.menu) << "chosen " << r.chosen << ", start " << start;
+            EXPECT_EQ(garminMode, r.garminMode) << "chosen " << r.chosen << ", start " << start;
+            EXPECT_EQ(GetMyProfileString("Options", "DefaultMode", ""), r.chosen);
+        }
+    }
+}
+
+// A copy shows its message box over the busy window, which takes the keyboard
+// back when the box closes; the busy window then closes too. Without a window
+// manager nothing else would take the keyboard: the main window does, so that
+// its menus answer their keys again.
+TEST_F(FormVexaTest, TheKeyboardComesBackToTheWindowWhenTheBusyWindowThatHadItCloses)
+{
+    window.show();
+    window.activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &window);
+    ShowBusyMsg(true);
+    ASSERT_TRUE(busyForm);
+    busyForm->activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), busyForm.data());
+    ShowBusyMsg(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &window);
+    window.hide();
 }
 
 TEST_F(FormVexaTest, RecentItemsStandBeforeTheExitAndOpenTheirFile)

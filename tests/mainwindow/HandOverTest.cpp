@@ -257,6 +257,34 @@ TEST_F(HandOverTest, AFailedOpeningLeavesTheTimerOnAndThePickUpFree)
     EXPECT_EQ(services.RouteFiles->calls, QStringList{"BestandOpenenInTab(/routes/b.itn)"});
 }
 
+// A handed-over file opens in a new tab whose map page would keep the
+// keyboard, so the menus' Alt keys reached nothing: the point list takes it.
+class OpeningRouteFiles : public ServicesRouteFiles
+{
+public:
+    bool opens = true;
+    bool BestandOpenenInTab(const QString &path) override
+    {
+        ServicesRouteFiles::BestandOpenenInTab(path);
+        return opens;
+    }
+};
+
+TEST_F(HandOverTest, AHandedOverFileThatOpensGivesTheKeyboardToThePointList)
+{
+    auto files = std::make_unique<OpeningRouteFiles>();
+    OpeningRouteFiles *opening = files.get();
+    services.RouteFiles.replace(std::move(files));
+    for (const bool opens : {true, false}) {
+        SCOPED_TRACE(opens);
+        opening->opens = opens;
+        services.MainWindow->calls.clear();
+        Put("_FILE_1.txt", "/routes/a.itn\r\n");
+        PickUp();
+        EXPECT_EQ(services.MainWindow->calls.contains("FocusPointList()"), opens);
+    }
+}
+
 TEST_F(HandOverTest, AnUnreadableHandOverFileDoesNotHoldUpTheNext)
 {
     ASSERT_TRUE(QDir(data.path()).mkdir("_FILE_1.txt"));

@@ -160,6 +160,9 @@ TEST(CatalogueTest, AddressesOfSetsAndIcons)
         {"/poi/x.ov2", "https://s/d", "https://s/d/poi/x.ov2", "poi/x.ov2"},
         {"/x.ov2", "https://s/d/", "https://s/d/x.ov2", "x.ov2"},
         {"http://other/a/b.ov2", "https://s/d", "http://other/a/b.ov2", "b.ov2"},
+        {"sets/y.ov2", "https://s/d", "https://s/d/sets/y.ov2", "y.ov2"}, // relative, as a browser takes it
+        {"../y.ov2", "https://s/d/e/", "https://s/d/y.ov2", "y.ov2"},
+        {"sets/y.ov2", "", "sets/y.ov2", "y.ov2"}, // no site: as written
     };
     for (const auto &row : sets) {
         const SetAddress set = ResolveSetAddress(row.url, row.site);
@@ -178,6 +181,7 @@ TEST(CatalogueTest, AddressesOfSetsAndIcons)
         {"/img/Speed%20cams.bmp", "https://s/d/img/%53%70%65%65%64%20%63%61%6D%73.bmp"},
         {"https://i/x/ab.bmp", "https://i/x/%61%62.bmp"},
         {"https://i/x/noext", "https://i/x/noext"},
+        {"img/ab.bmp", "https://s/d/img/%61%62.bmp"},
         {"", ""},
     };
     for (const auto &row : icons)

@@ -10,6 +10,9 @@
 
 #include "TransferServices.h"
 
+#include "FolderPortableBackend.h"
+#include "PortableDeviceServices.h"
+
 #include "FormVexaState.h"
 #include "Services.h"
 
@@ -18,6 +21,7 @@
 #include "IniFiles.h"
 #include "ScriptedDialogs.h"
 #include "Settings.h"
+#include "SimulatedDevices.h"
 #include "SimulatedDrives.h"
 #include "TestFiles.h"
 #include "TestHome.h"
@@ -469,6 +473,78 @@ TEST_F(FormInstallPOITest, WithoutANavigatorTheChoiceOfAFolderComesFirst)
     transfer.M_TomTom_POI_InstallClick(nullptr);
     EXPECT_EQ(state.LabelCopyPOI.Tag, 0);
     EXPECT_EQ(state.LabelTomTom.Caption, "");
+}
+
+// The whole road as a rider takes it: the catalogue list against the
+// stand-in data server (the shipped list, and one whose catalogue was added
+// without a site, whose addresses are then taken against the catalogue's own
+// address), the real navigator service over a simulated TomTom drive with a
+// Garmin over MTP beside it and the TomTom family chosen, the chooser for
+// that family, the set downloaded and installed into the drive's current map
+// folder.
+TEST_F(FormInstallPOITest, AStandInSetGoesIntoTheTomTomDrivesCurrentMapWithAGarminBeside)
+{
+    TestHttpServer standIn;
+    standIn.serveFolder("/", VEXA_SERVER_FOLDER);
+    state.lblInternetPagina.Caption = standIn.url("/krux/");
+    const QString catalogue = standIn.url("/krux/poi/vexa-pois.xml");
+    SimulatedDrives drives;
+    drives.add(u'E', "label=GO");
+    drives.tomTomMarker(u'E', true, "TomTom GO", "CurrentMap=Europe\r\n");
+    drives.file(u'E', "Europe/cline.dat");
+    drives.file(u'E', "Asia/cline.dat");
+    SimulatedMtpDevices mtp;
+    const QString garmin = mtp.addDevice("garmin", "usb#vid_091e&pid_2555&mtp#road#", "zumo Road",
+                                         {"Internal Storage"}, "Garmin");
+    mtp.addFolder(garmin, "Internal Storage/Garmin/GPX");
+    mtp.addFolder(garmin, "Internal Storage/Garmin/POI");
+    services.Navigator.replace(std::make_unique<PortableDeviceServices>(
+        state, services, std::make_unique<FolderPortableBackend>(mtp.root())));
+    WriteMyProfileString("Main", "Nav4Only", "0");
+    state.DefaultMode = 0;
+    state.BusyOpeningApp = 0;
+    state.CheckAfterStartUp = 1;
+    services.Navigator->DeviceAttached(QString(), QString()); // the check after the start
+    state.CheckAfterStartUp = 0;
+    ASSERT_EQ(services.Navigator->CurrentGarminMode(), 0) << "the TomTom family stays chosen";
+
+    const QByteArray served = ReadBytes(VEXA_SERVER_FOLDER "/krux/poi/sets/vexa-speedcams.ov2");
+    ASSERT_FALSE(served.isEmpty());
+    const QString installed = drives.root(u'E') + "/Europe/Vexa speed cameras.ov2";
+    const struct
+    {
+        const char *why;
+        QByteArray list;
+    } lists[] = {
+        {"the shipped list", ReadBytes(VEXA_DATA_FOLDER "/pois.txt")},
+        {"a catalogue added without a site", "[POI]\r\n" + catalogue.toUtf8() + "=\r\n"},
+    };
+    for (const auto &l : lists) {
+        SCOPED_TRACE(l.why);
+        WriteBytes(PadDocCaption + "pois.txt", l.list);
+        QFile::remove(ChosenSetsFile());
+        QFile::remove(installed);
+        TransferServices transfer(state, services);
+        QString title;
+        dialogs.expectModal("FormInstallPOI", [&](QObject *o) {
+            auto *form = static_cast<TFormInstallPOI *>(o);
+            title = form->windowTitle();
+            EXPECT_EQ(Rows(form->ListBox1), QStringList{catalogue});
+            Choose(*form, catalogue, "Netherlands", "[All]", "Vexa speed cameras");
+            Tick(form->CheckListBox1, "Vexa speed cameras", true);
+            form->Button7Click();
+            form->reject();
+            return 0;
+        });
+        dialogs.expectMessage("Successful: 1", MsgBox::IdNo);
+        transfer.M_TomTom_POI_InstallClick(nullptr);
+        EXPECT_TRUE(dialogs.allConsumed());
+        EXPECT_FALSE(title.contains("Garmin")) << title.toStdString();
+        EXPECT_EQ(ReadBytes(installed), served);
+        EXPECT_EQ(ReadBytes(drives.root(u'E') + "/Europe/Vexa speed cameras.bmp"),
+                  ReadBytes(VEXA_SERVER_FOLDER "/krux/poi/sets/vexa-speedcams.bmp"));
+        EXPECT_FALSE(QFileInfo::exists(drives.root(u'E') + "/Asia/Vexa speed cameras.ov2"));
+    }
 }
 
 } // namespace

@@ -325,17 +325,12 @@ void TranslateMainWindow(QWidget *w, bool lookForGarmin, const QString &keptGarm
     SetCaption(garmin, keptGarmin);
     lblGarminCaption = keptGarminCaption;
     if (lookForGarmin) {
+        // Both families are looked at, so the wording and the next transfer
+        // follow the same family.
         NavigatorServices &navigators = Navigators();
-        bool garminWording = false;
-        if (navigators.CurrentGarminMode() == 1) {
-            garminWording =
-                !navigators.IsTomTomAttached(false) || GetMyProfileInt("Main", "Nav4Only", 0) == 1;
-        } else {
-            ClearDeviceMark(garmin);
-            lblGarminCaption.clear();
-            navigators.IsGarminAttached();
-        }
-        navigators.Vexa2Garmin(garminWording, false);
+        navigators.IsGarminAttached();
+        navigators.IsTomTomAttached(false);
+        navigators.Vexa2Garmin(navigators.CurrentGarminMode() == 1, false);
     } else {
         ClearDeviceMark(garmin);
         lblGarminCaption.clear();

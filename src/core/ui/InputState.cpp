@@ -51,6 +51,15 @@ public:
         case QEvent::MouseButtonRelease:
             SetButton(static_cast<QMouseEvent *>(event)->button(), false);
             break;
+        case QEvent::WindowDeactivate:
+        case QEvent::ApplicationDeactivate:
+            // The release of a key or button held now goes to another window
+            // (a message box closed by Escape hands the keyboard on before
+            // the key comes up): it no longer counts as held. A press since
+            // the last query still counts.
+            for (KeyState &held : state)
+                held.down = false;
+            break;
         default:
             break;
         }

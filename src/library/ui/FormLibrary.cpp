@@ -443,10 +443,10 @@ void TFormLibrary::LoadFiles(int mode)
 
 void TFormLibrary::DeviceChange()
 {
-    ServicesNavigator &nav = *services_.Navigator;
-    state_.UseTomTom = nav.IsTomTomAttached(true) ? 1 : 0;
-    state_.UseGarmin = nav.IsGarminAttached() ? 1 : 0;
-    const bool any = state_.UseTomTom == 1 || state_.UseGarmin == 1;
+    // The same family rule as at the opening, with the access layers of the
+    // navigators attached now.
+    const bool any = library.DetectDeviceFamily();
+    library.DetectAccessLayers();
     CheckBoxes[2]->setEnabled(any);
     Button3->setEnabled(any && CheckBoxes[2]->isChecked());
     LoadFiles(3);

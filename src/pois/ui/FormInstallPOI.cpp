@@ -484,7 +484,7 @@ void TFormInstallPOI::ListBox3Click()
         return;
     ClearQuietly({CheckListBox1, ListBox6});
     ResetInformation();
-    const QString site = CatalogueSite(Catalogue(), ServerBase());
+    const QString site = CatalogueAddressBase(Catalogue(), ServerBase());
     BusyStep busy(*this, false);
     ShowBusy(ChooserText("Strings", "S53", QStringLiteral("Reading file. Please wait.")), 9, false);
     sets_ = SetsQuery(MemoXMLContent, SelectedText(ListBox2), group, groups_, site);
@@ -507,7 +507,7 @@ void TFormInstallPOI::CheckListBox1Click(SetStep why)
     }
     const QString description = CheckListBox1->item(row)->text();
     const bool ticked = CheckListBox1->item(row)->checkState() == Qt::Checked;
-    const QString site = CatalogueSite(Catalogue(), ServerBase());
+    const QString site = CatalogueAddressBase(Catalogue(), ServerBase());
     const QString siteAsWritten = CatalogueSiteAsWritten(Catalogue(), ServerBase());
     SetDetails details;
     {

@@ -60,6 +60,25 @@ TEST_F(InputStateTest, KeyPressedSinceTheLastQueryOrDownNow)
     }
 }
 
+// A message box closed by Escape goes on the key's press; the release goes to
+// whichever window has the keyboard then, without a window manager none of the
+// program's. The key must not count as held for ever after, or every later
+// run that watches Escape would stop at once as interrupted by the user.
+TEST_F(InputStateTest, AKeyWhoseReleaseWentToAnotherWindowIsNotHeldForEver)
+{
+    QWidget box;
+    box.resize(100, 50);
+    box.show();
+    box.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &box);
+    QTest::keyPress(box.windowHandle(), Qt::Key_Escape);
+    box.hide(); // closed by the press; the release never reaches the program
+    QApplication::processEvents();
+    EXPECT_TRUE(ESC_Onderbreken(nullptr)) << "the press still counts once";
+    EXPECT_FALSE(ESC_Onderbreken(nullptr)) << "but the key is not held";
+}
+
 TEST_F(InputStateTest, QueryForAWindowThatIsNotInFrontAnswersFalseButPumps)
 {
     QWidget other;

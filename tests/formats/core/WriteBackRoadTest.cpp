@@ -6,12 +6,17 @@
 
 #include "FakeNavigator.h"
 #include "SimulatedDevices.h"
+#include "SimulatedDrives.h"
 #include "SimulatedHandheld.h"
 
+#include "DeviceChoiceDialogs.h"
 #include "PortableDeviceServices.h"
 
 #include "NavigatorBackend.h"
 #include "ScriptedDialogs.h"
+#include "Settings.h"
+
+#include <QListWidget>
 
 #include <QFileInfo>
 #include <QtEndian>
@@ -26,7 +31,13 @@ public:
     using PortableDeviceServices::PortableDeviceServices;
     QString token;
     int garminMode = 0;
-    QString ZoekTomTom(bool, bool, bool, bool, bool) override { return token; }
+    bool realSearch = false; // the real search over the simulated drives
+    QString ZoekTomTom(bool allowPDA, bool raise, bool findSDCard, bool busy, bool nav4Only) override
+    {
+        if (realSearch)
+            return PortableDeviceServices::ZoekTomTom(allowPDA, raise, findSDCard, busy, nav4Only);
+        return token;
+    }
     int CurrentGarminMode() override { return garminMode; }
 };
 
@@ -183,6 +194,47 @@ TEST_F(WriteBackRoad, AFileOnTheGarminAndTheNavigatorKeepsBothOriginsAndGoesToBo
     EXPECT_EQ(mtp.fileBytes(device, "Internal Storage/Garmin/GPX/Trip.itn"), ReadBytes(Saved()));
     ASSERT_EQ(network.uploads.size(), 1);
     EXPECT_TRUE(network.uploads[0].contains("Added"));
+}
+
+TEST_F(WriteBackRoad, FilesFromTheTemporaryFolderAskOnceWhichOfTwoNavigators)
+{
+    SimulatedDrives drives;
+    drives.add(u'E', "label=GO");
+    drives.tomTomMarker(u'E', true, "GO One");
+    drives.add(u'F', "label=RIDER");
+    drives.tomTomMarker(u'F', false, "Rider Two");
+    WriteMyProfileString("Main", "Nav4Only", "0");
+    navigator->realSearch = true;
+    int asked = 0;
+    ScriptedDialogs dialogs;
+    const auto pick = [&](int row) {
+        dialogs.expectModal("FormTTSelect", [&asked, row](QObject *o) {
+            auto *d = static_cast<TFormTTSelect *>(o);
+            ++asked;
+            d->ListBox1->setCurrentRow(row);
+            d->Button1Click();
+            return 1;
+        });
+    };
+    pick(1);
+    for (const char *name : {"One.itn", "Two.itn", "Three.itn", "Four.itn"}) {
+        WriteBytes(temp + name, "1|2|A|0|\r\n3|4|B|2|\r\n");
+        files->BestandOpenenInTab(temp + name);
+        EXPECT_TRUE(state.CurrentFormMaps) << name << " opened";
+    }
+    EXPECT_EQ(asked, 1) << "one question for the four files";
+    EXPECT_EQ(state.MijnTomTom, "F:") << "the answer is kept";
+
+    // Another navigator attached: the question comes again, once.
+    drives.add(u'G', "label=THIRD");
+    drives.tomTomMarker(u'G', true, "GO Three");
+    pick(2);
+    for (const char *name : {"Five.itn", "Six.itn"}) {
+        WriteBytes(temp + name, "1|2|A|0|\r\n3|4|B|2|\r\n");
+        files->BestandOpenenInTab(temp + name);
+    }
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(state.MijnTomTom, "G:");
 }
 
 } // namespace
