@@ -173,6 +173,26 @@ bool ReadGpiPoints(const QByteArray &bytes, GpiPoints *points)
         pos = end;
     }
     points->rest = pos;
+    points->complete = GpiFileComplete(b);
+    return true;
+}
+
+bool GpiFileComplete(const GarminBytes &b)
+{
+    qsizetype at = 0;
+    while (at < b.size()) {
+        const auto type = b.Int16(at);
+        const auto flags = b.Int16(at + 2);
+        const auto length = b.Int32(at + 4);
+        if (!type || !flags || !length || *length < 0)
+            return false;
+        if (quint16(*type) == 0xFFFF)
+            return true;
+        const qint64 size = (*flags & 8 ? 12 : 8) + qint64(*length);
+        if (!b.Has(at, size))
+            return false;
+        at += qsizetype(size);
+    }
     return true;
 }
 
@@ -227,7 +247,7 @@ bool CheckNumbers(const QString &text)
     return true;
 }
 
-bool ImportGPI_(FormatFrame &frame, const QString &path, TFormMaps *form, QStringList *lines)
+bool ImportGPI_(FormatFrame &frame, const QString &path, TFormMaps *form, QStringList *lines, bool *complete)
 {
     FormVexaState &FormVexa = frame.FormVexa;
     lines->clear();
@@ -240,6 +260,8 @@ bool ImportGPI_(FormatFrame &frame, const QString &path, TFormMaps *form, QStrin
     if (!ReadGpiPoints(bytes, &points) || points.lines.isEmpty())
         return false;
     *lines = std::move(points.lines);
+    if (complete)
+        *complete = points.complete;
     if (form) {
         const GarminBytes b(bytes);
         const QByteArray bmp = GetBitMapData(b, points.rest);
@@ -256,7 +278,8 @@ bool ImportGPI_(FormatFrame &frame, const QString &path, TFormMaps *form, QStrin
 bool ImportGPI(FormatFrame &frame, const QString &path, TListView &L1, TListView &L2, TFormMaps *form)
 {
     QStringList lines;
-    if (!ImportGPI_(frame, path, form, &lines)) {
+    bool complete = true;
+    if (!ImportGPI_(frame, path, form, &lines, &complete)) {
         myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M39"),
                              QStringLiteral("This is not a valid POI file or the file is encrypted!")),
                      MsgBox::IconInformation);
@@ -272,8 +295,11 @@ bool ImportGPI(FormatFrame &frame, const QString &path, TListView &L1, TListView
         shown.Caption = DisplayName(lines[i], i + 1);
         shown.ImageIndex = 0;
     }
-    if (form)
+    if (form) {
         form->Auteur.Caption.clear();
+        if (!complete)
+            ShowFileCutShort(path, int(lines.size()), true);
+    }
     return true;
 }
 

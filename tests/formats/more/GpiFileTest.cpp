@@ -450,6 +450,28 @@ TEST_F(GpiFileTest, EveryPrefixOfAFileReadsWithoutHarm)
     EXPECT_EQ(names.Captions(), QStringList({"Cafe"}));
 }
 
+TEST_F(GpiFileTest, ACutShortFileOpensItsPointsBeforeTheCutAndSaysSo)
+{
+    const QByteArray file = Written({"450000|5210000|Cafe|0|", "460000|5220000|Shop|0|", "470000|5230000|Inn|0|"});
+    EXPECT_TRUE(GpiFileComplete(GarminBytes(file)));
+    // The whole file opens without a word.
+    ASSERT_TRUE(Read("Two.gpi", &other));
+    // Cut inside the third waypoint, and at its start.
+    const qsizetype third = FramesOf(file, Hex("02000800")).value(2);
+    for (const qsizetype size : {third + 20, third}) {
+        SCOPED_TRACE(size);
+        WriteBytes(Path("cut.gpi"), file.left(size));
+        EXPECT_FALSE(GpiFileComplete(GarminBytes(file.left(size))));
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("is damaged or incomplete", MsgBox::IdOk);
+        ASSERT_TRUE(Read("cut.gpi", &other));
+        EXPECT_EQ(names.Captions(), QStringList({"Cafe", "Shop"}));
+        EXPECT_TRUE(dialogs.messagesShown().value(0).contains("The 2 points before the damage"));
+    }
+    // Scratch lists (no document) read it without a box.
+    EXPECT_TRUE(Read("cut.gpi"));
+}
+
 TEST_F(GpiFileTest, AFileInTheStagingFolderSurvivesSavingAndReading)
 {
     Written({"450000|5210000|A|0|"}, "Garmin/Here.gpi");
@@ -600,6 +622,7 @@ TEST_F(GpiFileTest, WeReadWhatGpsBabelWrites)
         const QStringList rows = BabelLines("garmin_gpi", Path("babel.gpi"));
         ASSERT_EQ(rows.size(), 4) << rows.join('\n').toStdString();
         ASSERT_TRUE(Read("babel.gpi"));
+        EXPECT_TRUE(GpiFileComplete(GarminBytes(ReadBytes(Path("babel.gpi")))));
         EXPECT_EQ(names.Captions(), QStringList({U("Caf\u00e9 A"), "Shop", "Third"}));
         const QStringList header = rows[0].split(',');
         for (int i = 0; i < 3; ++i) {

@@ -260,8 +260,10 @@ TEST_F(Tours, HostileOrBrokenArchivesAreRefusedAndWriteNothingOutside)
     const QString one = Pack("one.tar.gz", {{"o.xml", package}});
     WriteBytes(twoMembers, ReadBytes(one) + ReadBytes(one));
     const QString notGzip = File("plain.tar.gz", package);
+    // An archive cut short is refused whole, with the same message.
+    const QString cut = File("cut.tar.gz", ReadBytes(one).chopped(ReadBytes(one).size() / 3));
 
-    for (const QString &path : {three, evil, link, twoMembers, notGzip}) {
+    for (const QString &path : {three, evil, link, twoMembers, notGzip, cut}) {
         ScriptedDialogs dialogs;
         dialogs.expectMessage("An error has occurred trying to open the file:\r\n" + path, 1);
         TFormMaps read{2};
