@@ -39,6 +39,15 @@ public:
         record("KMZFileMaken", startGoogleEarth, file);
         return writerNotAvailable(".kmz");
     }
+    // The KML file of a motorbike intercom navigator (the copy to the
+    // navigator): no document name and no route folder, the point folder
+    // named after the file. Every other KML keeps its full form, whether an
+    // intercom navigator is attached or not.
+    virtual bool IntercomKMLFileMaken(const QString &fileName)
+    {
+        record("IntercomKMLFileMaken", fileName);
+        return writerNotAvailable(".kml");
+    }
     virtual void RunGoogleEarth(const QString &file) { record("RunGoogleEarth", file); }
     virtual bool SaveGPI(const QString &file, bool OriginalGPI, TListView *pointList)
     {

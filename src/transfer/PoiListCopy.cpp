@@ -70,7 +70,7 @@ void PoiListCopy::IntercomRoute()
     run_.removeStaging = true;
     QFile::remove(run_.staging);
     DeviceCopyResult result = DeviceCopyResult::Failed;
-    if (CopyRun::Write([&] { run_.S.Formats->KMLFileMaken(false, run_.staging); }) &&
+    if (CopyRun::Write([&] { run_.S.Formats->IntercomKMLFileMaken(run_.staging); }) &&
         QFileInfo(run_.staging).isFile())
         result = run_.CopyToDrive(run_.staging, folder + name);
     run_.ReportCopy(result, CopyWording::Interphone, run_.staging);

@@ -130,6 +130,12 @@ public:
         WriteBytes(file, "TOUR");
         return true;
     }
+    bool IntercomKMLFileMaken(const QString &file) override
+    {
+        record("IntercomKMLFileMaken", QFileInfo(file).fileName());
+        WriteBytes(file, "INTERCOM KML");
+        return true;
+    }
     bool KMLFileMaken(bool earth, const QString &file) override
     {
         record("KMLFileMaken", earth, QFileInfo(file).fileName());

@@ -70,7 +70,7 @@ TEST_F(PoiListCopyTest, IntercomRouteLandsAsKmlInItsNavigatorsFolder)
         ScriptedDialogs dialogs;
         dialogs.expectMessage("has been copied to your Interphone", MsgBox::IdOk);
         Copy();
-        EXPECT_EQ(ReadBytes(drive + "/" + c.folder + "/Tour.kml"), "KML");
+        EXPECT_EQ(ReadBytes(drive + "/" + c.folder + "/Tour.kml"), "INTERCOM KML");
     }
 }
 

@@ -267,9 +267,17 @@ bool RouteFilesServices::BestandOpenenInTab(const QString &path)
     ExtNameCaption = title.Ext;
 
     if (Import) {
-        // A file of a foreign kind becomes a new document of the default kind.
+        // A file of a foreign kind becomes a new, unnamed document of the
+        // default kind, so Save asks for a name. Its tab still shows the file
+        // it came from, ending included, and Save as offers that file's folder
+        // and name.
         state_.DataGewijzigd = state_.PerTab[n].myDataGewijzigd = 1;
-        window.SetTabCaption(n, NewFileCaption());
+        QString source = QFileInfo(Naam).fileName();
+        if (GetMyProfileInt(QStringLiteral("Main"), QStringLiteral("SimpleTabs"), 0) == 1)
+            source.replace(u'&', QStringLiteral("&&"));
+        window.SetTabCaption(n, source);
+        form->ConvertFileName.Tag = 2;
+        form->ConvertFileName.Caption = myBestandsNaamCaption[n];
         state_.BestandsNaamCaption.clear();
         myBestandsNaamCaption[n].clear();
         const bool poi = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("StartWithPOI"), 0) == 1;

@@ -128,6 +128,19 @@ bool RefuseFile(FormatMessage message)
     return false;
 }
 
+void ShowFileCutShort(const QString &Naam, int kept, bool savedBack)
+{
+    QString text = GetText(QStringLiteral("Messages"), QStringLiteral("FileIncomplete"),
+                           QStringLiteral("The file \"%1\" is damaged or incomplete: it ends before its data "
+                                          "does.__The %2 points before the damage have been opened."))
+                       .arg(Naam)
+                       .arg(kept);
+    if (savedBack)
+        text += GetText(QStringLiteral("Messages"), QStringLiteral("FileIncompleteSave"),
+                        QStringLiteral("_Saving over the file would replace it with them."));
+    myMessageBox(text, MsgBox::IconWarning);
+}
+
 QString CleanImportName(const QString &name)
 {
     QString clean = name.contains(u'&') || name.contains(u'\r') ? BijzondereTekensOmZetten(name, true) : name;

@@ -143,6 +143,10 @@ enum class FormatMessage {
 };
 // Shows the message and answers false.
 bool RefuseFile(FormatMessage message);
+// A binary file that ends before its data does (cut short or damaged): the
+// warning that the document holds the points before the damage, as the GPX
+// reader gives it. savedBack: Save would write the document over the file.
+void ShowFileCutShort(const QString &Naam, int kept, bool savedBack);
 
 // The name clean-up: "&apos;", "&quot;", "&amp;", "&lt;" and "&gt;" decoded,
 // each CR LF a blank, every "|" an "_" (it would end the name field).

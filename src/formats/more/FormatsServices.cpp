@@ -48,6 +48,11 @@ bool FormatsServices::KMLFileMaken(bool startGoogleEarth, const QString &fileNam
     return kml_.KMLFileMaken(startGoogleEarth, fileName);
 }
 
+bool FormatsServices::IntercomKMLFileMaken(const QString &fileName)
+{
+    return kml_.IntercomKMLFileMaken(fileName);
+}
+
 bool FormatsServices::KMZFileMaken(bool startGoogleEarth, const QString &file)
 {
     return kml_.KMZFileMaken(startGoogleEarth, file);

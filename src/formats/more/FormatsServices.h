@@ -29,6 +29,7 @@ public:
     // Google Earth (GoogleEarth.h).
     bool KMLFileMaken(bool startGoogleEarth, const QString &fileName) override;
     bool KMZFileMaken(bool startGoogleEarth, const QString &file) override;
+    bool IntercomKMLFileMaken(const QString &fileName) override;
     void RunGoogleEarth(const QString &file) override;
 
     // KML and KMZ files (KmlReader.h) and the web-map link a KML file may

@@ -44,6 +44,19 @@ std::optional<Record> RecordAt(const GarminBytes &b, qsizetype at)
     return Record{lower, at + 5, at + 5 + *length};
 }
 
+// Whether every record from `from` on lies within the bytes: false for a
+// file cut short, whose last record runs past its end.
+bool RecordsComplete(const GarminBytes &b, qsizetype from)
+{
+    for (qsizetype at = from; at < b.size();) {
+        const std::optional<Record> record = RecordAt(b, at);
+        if (!record)
+            return false;
+        at = record->end;
+    }
+    return true;
+}
+
 int CheckFor(QByteArrayView content, qsizetype from, char wanted)
 {
     const GarminBytes b(content);
@@ -123,6 +136,10 @@ public:
     }
 
     bool Read(bool mainOnly, QString kind, const QString &selected);
+    // Whether the file ended before its records did.
+    bool cut() const { return cut_; }
+    // The rows the reading added.
+    int added() const { return L1_.Count() - rows_; }
 
 private:
     struct Point
@@ -182,6 +199,7 @@ private:
     std::vector<QByteArray> rawNames_;
     QStringList names_; // route or track names collected
     std::optional<bool> restarted_;
+    bool cut_ = false;
 };
 
 bool DatabaseReader::ReadHeader(const GarminBytes &b)
@@ -555,6 +573,7 @@ bool DatabaseReader::Read(bool mainOnly, QString kind, const QString &selected)
     const GarminBytes b(bytes);
     if (!ReadHeader(b))
         return RefuseFile(FormatMessage::M21);
+    cut_ = !RecordsComplete(b, firstData_);
     if (kind.isEmpty() && selected.isEmpty() && !ChooseKind(bytes, &kind))
         return false;
     kind_ = kind;
@@ -662,5 +681,9 @@ bool ImportGarmin(FormatFrame &frame, const QString &Naam, bool mainWaypointsOnl
                   const QString &selectedName, TListView &L1, TListView &L2, TFormMaps *FormIndex)
 {
     DatabaseReader reader(frame, Naam, L1, L2, FormIndex);
-    return reader.Read(mainWaypointsOnly, kind, selectedName);
+    const bool read = reader.Read(mainWaypointsOnly, kind, selectedName);
+    // A cut-short file opens what it holds before the cut, and says so.
+    if (read && FormIndex && reader.cut())
+        ShowFileCutShort(Naam, reader.added(), false);
+    return read;
 }

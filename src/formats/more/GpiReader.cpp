@@ -16,6 +16,7 @@
 #include "TListView.h"
 
 #include <QFileInfo>
+#include <QStringDecoder>
 
 namespace {
 
@@ -41,11 +42,74 @@ QString Text(QByteArrayView bytes)
     return AnsiToString(bytes.toByteArray());
 }
 
+// The texts of a file as its POI header record's code page says: UTF-8
+// (65001), another Windows code page where the system knows it, else
+// Windows-1252.
+class GpiTexts
+{
+public:
+    explicit GpiTexts(int codePage) : codePage_(codePage)
+    {
+        if (codePage_ != 65001 && codePage_ != 1252 && codePage_ > 0) {
+            decoder_ = QStringDecoder(QByteArray("windows-" + QByteArray::number(codePage_)).constData(),
+                                      QStringDecoder::Flag::Stateless);
+        }
+    }
+    QString operator()(QByteArrayView bytes) const
+    {
+        if (codePage_ == 65001)
+            return QString::fromUtf8(bytes);
+        if (decoder_.isValid())
+            return decoder_.decode(bytes);
+        return Text(bytes);
+    }
+
+private:
+    int codePage_;
+    mutable QStringDecoder decoder_;
+};
+
+// The language of the program as a GPI language code ("EN", "DE" ...).
+QByteArray ProgramLanguage()
+{
+    return GetText(QStringLiteral("Main"), QStringLiteral("GMLang"), QStringLiteral("en"), false)
+        .left(2)
+        .toUpper()
+        .toLatin1();
+}
+
+// One language of the localised text at `at` (int32 total, then entries of
+// two letters, int16 n and n bytes), the text ending at `end` at the
+// latest: the entry in `language` when there is one, else the first.
+QByteArrayView LocalisedText(const GarminBytes &b, qsizetype at, qsizetype end, QByteArrayView language)
+{
+    const auto total = b.Int32(at);
+    if (!total || *total < 4)
+        return {};
+    end = std::min<qint64>(end, qint64(at) + 4 + *total);
+    QByteArrayView first;
+    bool any = false;
+    for (qsizetype entry = at + 4; entry + 4 <= end;) {
+        const QByteArrayView code = b.Slice(entry, 2);
+        const qint64 length = quint16(b.Int16(entry + 2).value_or(0));
+        const QByteArrayView text = b.Span(entry + 4, std::min<qint64>(end, entry + 4 + length));
+        if (code.compare(language, Qt::CaseInsensitive) == 0)
+            return text;
+        if (!any) {
+            first = text;
+            any = true;
+        }
+        entry += 4 + qsizetype(length);
+    }
+    return first;
+}
+
 // The phone number of the waypoint record from at to end: in its contact
 // record, or without one in its comment record. The search starts at the
 // record's length field, so a localised text whose length reads like a
 // record header is taken as one.
-QString PhoneOf(const GarminBytes &b, qsizetype at, qsizetype end)
+QString PhoneOf(const GarminBytes &b, qsizetype at, qsizetype end, const GpiTexts &Text,
+                QByteArrayView language)
 {
     const auto clipped = [&](qsizetype from, qint64 length) {
         return from + std::clamp<qint64>(length, 0, std::max<qint64>(0, end - from));
@@ -61,8 +125,7 @@ QString PhoneOf(const GarminBytes &b, qsizetype at, qsizetype end)
         return {};
     const qsizetype data = comment + 8;
     const qsizetype dataEnd = clipped(data, b.Int32(comment + 4).value_or(0));
-    const qsizetype textEnd = std::min(dataEnd, clipped(data + 4, b.Int32(data).value_or(0)));
-    return FindPhoneInText(Text(b.Span(data + 8, textEnd)));
+    return FindPhoneInText(Text(LocalisedText(b, data, dataEnd, language)));
 }
 
 void AppendName(QString &line, const QString &name)
@@ -131,6 +194,9 @@ bool ReadGpiPoints(const QByteArray &bytes, GpiPoints *points)
     if (poi < 0 || !lower.contains("grmrec"))
         return false;
     const GarminBytes b(bytes);
+    // The code page follows "POI", three zero bytes and "01".
+    const GpiTexts Text(quint16(b.Int16(poi + 8).value_or(1252)));
+    const QByteArray language = ProgramLanguage();
     qsizetype pos = poi + 6;
     for (;;) {
         const qsizetype at = b.Find(kWaypoint, pos);
@@ -150,8 +216,9 @@ bool ReadGpiPoints(const QByteArray &bytes, GpiPoints *points)
             27 + qint64(*nameLength) > 12 + *mainLength)
             break;
         const qsizetype end = at + 12 + *length;
-        const QString name = Text(b.Slice(at + 31, *nameLength - 4));
-        const QString phone = PhoneOf(b, at, end);
+        // A name in several languages gives the program's, else the first.
+        const QString name = Text(LocalisedText(b, at + 23, at + 12 + *mainLength, language));
+        const QString phone = PhoneOf(b, at, end, Text, language);
 
         QString line;
         line.reserve(lon.size() + lat.size() + name.size() + phone.size() + 6);
@@ -173,6 +240,26 @@ bool ReadGpiPoints(const QByteArray &bytes, GpiPoints *points)
         pos = end;
     }
     points->rest = pos;
+    points->complete = GpiFileComplete(b);
+    return true;
+}
+
+bool GpiFileComplete(const GarminBytes &b)
+{
+    qsizetype at = 0;
+    while (at < b.size()) {
+        const auto type = b.Int16(at);
+        const auto flags = b.Int16(at + 2);
+        const auto length = b.Int32(at + 4);
+        if (!type || !flags || !length || *length < 0)
+            return false;
+        if (quint16(*type) == 0xFFFF)
+            return true;
+        const qint64 size = (*flags & 8 ? 12 : 8) + qint64(*length);
+        if (!b.Has(at, size))
+            return false;
+        at += qsizetype(size);
+    }
     return true;
 }
 
@@ -227,7 +314,7 @@ bool CheckNumbers(const QString &text)
     return true;
 }
 
-bool ImportGPI_(FormatFrame &frame, const QString &path, TFormMaps *form, QStringList *lines)
+bool ImportGPI_(FormatFrame &frame, const QString &path, TFormMaps *form, QStringList *lines, bool *complete)
 {
     FormVexaState &FormVexa = frame.FormVexa;
     lines->clear();
@@ -240,6 +327,8 @@ bool ImportGPI_(FormatFrame &frame, const QString &path, TFormMaps *form, QStrin
     if (!ReadGpiPoints(bytes, &points) || points.lines.isEmpty())
         return false;
     *lines = std::move(points.lines);
+    if (complete)
+        *complete = points.complete;
     if (form) {
         const GarminBytes b(bytes);
         const QByteArray bmp = GetBitMapData(b, points.rest);
@@ -256,7 +345,8 @@ bool ImportGPI_(FormatFrame &frame, const QString &path, TFormMaps *form, QStrin
 bool ImportGPI(FormatFrame &frame, const QString &path, TListView &L1, TListView &L2, TFormMaps *form)
 {
     QStringList lines;
-    if (!ImportGPI_(frame, path, form, &lines)) {
+    bool complete = true;
+    if (!ImportGPI_(frame, path, form, &lines, &complete)) {
         myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M39"),
                              QStringLiteral("This is not a valid POI file or the file is encrypted!")),
                      MsgBox::IconInformation);
@@ -272,8 +362,11 @@ bool ImportGPI(FormatFrame &frame, const QString &path, TListView &L1, TListView
         shown.Caption = DisplayName(lines[i], i + 1);
         shown.ImageIndex = 0;
     }
-    if (form)
+    if (form) {
         form->Auteur.Caption.clear();
+        if (!complete)
+            ShowFileCutShort(path, int(lines.size()), true);
+    }
     return true;
 }
 

@@ -26,7 +26,14 @@ struct GpiPoints
     QStringList lines;
     int alertDistance = 0; // of the last waypoint with an alert, metres
     qsizetype rest = 0;
+    // Whether the file holds all its records (GpiFileComplete).
+    bool complete = true;
 };
+
+// Whether the records, walked by their lengths from the first, all lie
+// within the bytes and end with the end record or with the bytes: false for
+// a file cut short, whose last record runs past its end.
+bool GpiFileComplete(const GarminBytes &bytes);
 
 // The file's bytes when it is an ordinary file that starts with two zero
 // bytes (a header record); empty otherwise. The file is read where it lies.
@@ -53,11 +60,14 @@ bool CheckNumbers(const QString &text);
 // Reads the file's waypoints into lines; with a document window also its
 // image (ImgGPI1 upside down, ImgGPI2, ImagePOIreal with Tag 1 and ImagePOI
 // upright) and, for its tab, the sound, the file and the alert distance.
-bool ImportGPI_(FormatFrame &frame, const QString &path, TFormMaps *form, QStringList *lines);
+// complete (when given) tells whether the file holds all its records.
+bool ImportGPI_(FormatFrame &frame, const QString &path, TFormMaps *form, QStringList *lines,
+                bool *complete = nullptr);
 
 // The reader of the frame (FormatFrame.h): point lines to L1, display names
 // to L2 (a nameless point as "WayPoint" and its number). A file it cannot
-// read gives M39 and false, the lists left as they were. A GPI file is a
+// read gives M39 and false, the lists left as they were; one cut short opens
+// its points before the cut and, for a document window, says so. A GPI file is a
 // document of its own, never marked modified by its reading, and shows no
 // progress window.
 bool ImportGPI(FormatFrame &frame, const QString &path, TListView &L1, TListView &L2, TFormMaps *form);

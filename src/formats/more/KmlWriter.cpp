@@ -219,6 +219,14 @@ bool KmlWriter::KMZFileMaken(bool GoogleStarten, const QString &Naam)
     return written;
 }
 
+bool KmlWriter::IntercomKMLFileMaken(const QString &Naam)
+{
+    intercom_ = true;
+    const bool written = KMLFileMaken(false, Naam);
+    intercom_ = false;
+    return written;
+}
+
 QString KmlWriter::DocumentDescription(bool GoogleStarten) const
 {
     const bool poiForEarth = GoogleStarten && IsPoiDocument();
@@ -262,7 +270,7 @@ void KmlWriter::AppendBegin(QString &text, int Zichtbaar, bool GoogleStarten)
                                   " xmlns:atom=\"http://www.w3.org/2005/Atom\""
                                   " xmlns:xal=\"urn:oasis:names:tc:ciq:xsdschema:xAL:2.0\">");
     text += kCrLf + QLatin1String("<Document xmlns:xlink=\"http://www.w3.org/1999/xlink\">");
-    if (FormVexa_.lblInterphone.Tag == 0)
+    if (!intercom_)
         text += kCrLf + QLatin1String("<name>") + Encoded(FileStem()) + QLatin1String("</name>");
     text += kCrLf + QLatin1String("<visibility>") + QString::number(Zichtbaar) + QLatin1String("</visibility>");
     text += kCrLf + QLatin1String("<open>1</open>");
@@ -382,8 +390,7 @@ void KmlWriter::AppendWayPoints(QString &text, int Zichtbaar, bool GoogleStarten
     RouteBijhouden.clear();
     RouteBijhouden.reserve(lines_.size() * 24);
 
-    const QString folderName = FormVexa_.lblInterphone.Tag != 0
-                                   ? FileStem()
+    const QString folderName = intercom_ ? FileStem()
                                    : poiForEarth ? Text("Strings", "S36", "Points of Interest").trimmed()
                                                  : Text("Strings", "S30", "Waypoints");
     const QString visibility =
@@ -460,7 +467,7 @@ QString KmlWriter::KMLRoute(int Zichtbaar)
 
 void KmlWriter::AppendRoute(QString &text, int Zichtbaar)
 {
-    if (FormVexa_.lblInterphone.Tag > 0)
+    if (intercom_)
         return;
     if (!FormVexa_.GPXTracks.isEmpty())
         RouteBijhouden = ConvertTracks(FormVexa_.GPXTracks, true);

@@ -38,6 +38,10 @@ public:
     // the run's private folder. False when either step failed; an old archive
     // then stays as it was.
     bool KMZFileMaken(bool GoogleStarten, const QString &Naam);
+    // The KML file Naam for a motorbike intercom navigator: no document
+    // name, no route folder, the point folder named after the file. Only
+    // this call writes that form; the attached navigator does not choose it.
+    bool IntercomKMLFileMaken(const QString &Naam);
 
     void KiesGEBestandKML();
     void KiesGEBestandKMZ();
@@ -75,4 +79,5 @@ private:
     Services &services_;
     QStringList lines_; // the document's point lines while a text is built
     QString iconName_;  // the POI icon's name while UsePoiIco is 1
+    bool intercom_ = false; // while IntercomKMLFileMaken writes
 };

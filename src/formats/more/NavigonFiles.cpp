@@ -11,6 +11,7 @@
 #include "TomTomNames.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -63,6 +64,68 @@ bool RecordCoordinates(QStringView record, QString *lon, QString *lat, bool *mar
     return !lon->isEmpty() && !lat->isEmpty();
 }
 
+// The fields of a point line of the older route text (fifteen, each closed
+// by "|"); false for a line of another shape or without numbers in the
+// coordinate fields.
+bool OlderRouteLine(QStringView line, QList<QStringView> *fields)
+{
+    line = line.trimmed();
+    if (line.count(u'|') != 15 || !line.endsWith(u'|'))
+        return false;
+    *fields = line.first(line.size() - 1).split(u'|');
+    bool lon = false, lat = false;
+    const double x = (*fields)[11].trimmed().toDouble(&lon);
+    const double y = (*fields)[12].trimmed().toDouble(&lat);
+    return lon && lat && std::abs(x) <= 180 && std::abs(y) <= 90;
+}
+
+// The name of an older point line: "street number, zip city" from the
+// address fields that are not "-"; empty when none is.
+QString OlderRouteName(const QList<QStringView> &fields)
+{
+    const auto field = [&](int i) {
+        const QStringView value = fields[i].trimmed();
+        return value == u"-" ? QString() : value.toString();
+    };
+    const auto joined = [](const QString &a, const QString &b, const QString &between) {
+        return a.isEmpty() ? b : b.isEmpty() ? a : a + between + b;
+    };
+    QString zip = field(4);
+    if (zip.isEmpty())
+        zip = field(6);
+    return joined(joined(field(7), field(8), QStringLiteral(" ")), joined(zip, field(5), QStringLiteral(" ")),
+                  QStringLiteral(", "));
+}
+
+// Reads a route text of the older layout, one point a line.
+bool ImportOlderNavigonRTE(FormatFrame &frame, const QString &text, TListView &L1, TListView &L2,
+                           TFormMaps *FormIndex)
+{
+    const QString unnamed = DefaultPointName();
+    ReserveRows(L1, L2, text.size(), text.count(u'\n'));
+    bool read = true;
+    {
+        ImportProgress progress(frame);
+        TextLines lines(text);
+        QStringView line;
+        while (lines.next(&line)) {
+            QList<QStringView> fields;
+            if (!OlderRouteLine(line, &fields))
+                continue;
+            if (!progress.Next()) {
+                read = false;
+                break;
+            }
+            const QString name = OlderRouteName(fields);
+            AddImportedPoint(frame.FormVexa, L1, L2, FormIndex, Google2TomTom(fields[11].trimmed().toString()),
+                             Google2TomTom(fields[12].trimmed().toString()),
+                             CleanImportName(name.isEmpty() ? unnamed : name), u"0");
+        }
+        MakeLastPointDestination(L1, L2);
+    }
+    return read;
+}
+
 // The text of the first element of that name in the body, from after its
 // opening tag to its closing one (or the body's end); false without one.
 bool ElementText(QStringView body, QLatin1StringView open, QLatin1StringView close, QStringView *text)
@@ -92,8 +155,14 @@ bool ImportNavigonRTE(FormatFrame &frame, const QString &Naam, TListView &L1, TL
                       TFormMaps *FormIndex)
 {
     QString text;
-    if (!ReadFormatText(Naam, &text) || !text.startsWith(u'['))
+    if (!ReadFormatText(Naam, &text))
         return RefuseFile(FormatMessage::M21);
+    if (!text.startsWith(u'[')) {
+        QList<QStringView> fields;
+        if (!OlderRouteLine(QStringView(text).first(qMax<qsizetype>(0, text.indexOf(u'\r'))), &fields))
+            return RefuseFile(FormatMessage::M21);
+        return ImportOlderNavigonRTE(frame, text, L1, L2, FormIndex);
+    }
     const QString unnamed = DefaultPointName();
     ReserveRows(L1, L2, text.size(), text.count(u'\n'));
     bool read = true;

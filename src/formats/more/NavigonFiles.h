@@ -25,6 +25,12 @@
 //         </Point>
 //     </Route>
 // As read, element names in any case; every "<point>" element is a point.
+//
+// Route text of the older navigators (MobileNavigator 4), read too: the same
+// point line without brackets, fifteen fields each closed by "|", "-" for an
+// empty one:
+//     -|-|17|-|<zip>|<city>|<zip>|<street>|<number>|-|-|<lon>|<lat>|-|-|
+// The point is named "street number, zip city" from the fields it has.
 
 #include <QString>
 
@@ -32,7 +38,9 @@ class TFormMaps;
 class TListView;
 struct FormatFrame;
 
-// A route text; M21 when the file does not begin with "[". A record without
+// A route text; M21 when the file does not begin with "[" and is no route
+// text of the older layout (its first line fifteen fields, the twelfth and
+// thirteenth numbers). A record without
 // any marker ends the reading; one without both coordinates gives no point.
 // Unnamed points get the default name; the last point becomes a destination.
 bool ImportNavigonRTE(FormatFrame &frame, const QString &Naam, TListView &L1, TListView &L2,

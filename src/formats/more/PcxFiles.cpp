@@ -47,6 +47,93 @@ QString PcxCoordinate(QStringView record, qsizetype column, QChar positive, QCha
     return ImportCoordinate(value);
 }
 
+// A coordinate of the tab-separated layout: a hemisphere letter (positive,
+// negative), then degrees, or degrees "°" minutes "'", or degrees "°"
+// minutes "'" seconds, as a point-line coordinate; empty when it is none.
+QString TabbedCoordinate(QStringView value, QChar positive, QChar negative)
+{
+    value = value.trimmed();
+    if (value.isEmpty())
+        return QString();
+    double sign = 1;
+    const QChar hemisphere = value[0].toLower();
+    if (hemisphere == positive || hemisphere == negative) {
+        sign = hemisphere == negative ? -1 : 1;
+        value = value.sliced(1).trimmed();
+    }
+    double degrees = 0;
+    int part = 0;
+    bool ok = true;
+    for (QStringView rest = value; ok && !rest.isEmpty(); ++part) {
+        qsizetype end = 0;
+        while (end < rest.size() && (rest[end].isDigit() || rest[end] == u'.' || rest[end] == u'-'))
+            ++end;
+        if (end == 0 || part > 2)
+            return QString();
+        const double number = rest.first(end).toDouble(&ok);
+        degrees += number / (part == 0 ? 1 : part == 1 ? 60 : 3600);
+        rest = rest.sliced(end);
+        // The unit sign after the number (°, ', ", or blanks) is passed over.
+        while (!rest.isEmpty() && !rest[0].isDigit())
+            rest = rest.sliced(1);
+    }
+    if (!ok || degrees < 0 || degrees > 180)
+        return QString();
+    return ImportCoordinate(QString::number(sign * degrees, 'f', 7));
+}
+
+// Reads the tab-separated layout; the column line starts at `columns`.
+bool ImportTabbedPcx(FormatFrame &frame, const QString &text, qsizetype columns, QChar kind, TListView &L1,
+                     TListView &L2, TFormMaps *FormIndex)
+{
+    const QStringView all(text);
+    const qsizetype columnsEnd = all.indexOf(u'\r', columns);
+    const QList<QStringView> titles = all.sliced(columns, columnsEnd - columns).split(u'\t');
+    qsizetype lat = -1, lon = -1, comment = -1, ident = -1;
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        const QStringView title = titles[i].trimmed();
+        if (title.compare(u"latitude", Qt::CaseInsensitive) == 0)
+            lat = i;
+        else if (title.compare(u"longitude", Qt::CaseInsensitive) == 0)
+            lon = i;
+        else if (title.compare(u"comment", Qt::CaseInsensitive) == 0 ||
+                 title.compare(u"description", Qt::CaseInsensitive) == 0)
+            comment = i;
+        else if (title.startsWith(u"id", Qt::CaseInsensitive))
+            ident = i;
+    }
+    if (lat < 0 || lon < 0)
+        return RefuseFile(FormatMessage::M22);
+    const QString unnamed = DefaultPointName();
+    ReserveRows(L1, L2, text.size(), text.count(u'\n'));
+    bool read = true;
+    {
+        ImportProgress progress(frame);
+        TextLines lines(all);
+        QStringView line;
+        while (lines.next(&line)) {
+            if (line.size() < 2 || line[0].toLower() != kind || line[1] != u'\t')
+                continue;
+            if (!progress.Next()) {
+                read = false;
+                break;
+            }
+            const QList<QStringView> fields = line.split(u'\t');
+            const QString pointLon = TabbedCoordinate(fields.value(lon), u'e', u'w');
+            const QString pointLat = TabbedCoordinate(fields.value(lat), u'n', u's');
+            if (pointLon.isEmpty() || pointLat.isEmpty())
+                continue; // no coordinates: no point
+            QString name = fields.value(comment).trimmed().toString();
+            if (name.isEmpty())
+                name = fields.value(ident).trimmed().toString();
+            AddImportedPoint(frame.FormVexa, L1, L2, FormIndex, pointLon, pointLat,
+                             CleanImportName(name.isEmpty() ? unnamed : name), u"0");
+        }
+        MakeLastPointDestination(L1, L2);
+    }
+    return read;
+}
+
 // A data line of a "#tms-marker" list.
 bool IsMarkerListData(QStringView line)
 {
@@ -70,6 +157,10 @@ bool ImportPCX(FormatFrame &frame, const QString &Naam, TListView &L1, TListView
         return SpecialPCX(frame, Naam, L1, L2, FormIndex);
     if (!BeginsWithin(text, QLatin1StringView("h  software name & version"), 10))
         return RefuseFile(FormatMessage::M21);
+    // The layout with tabs: an "F" column line.
+    if (const qsizetype tabbed = FindAtLineStart(text, QLatin1StringView("F\t"), 0); tabbed >= 0)
+        return ImportTabbedPcx(frame, text, tabbed, Naam.right(4).toLower() == u".trk" ? u't' : u'w', L1, L2,
+                               FormIndex);
     if (!text.contains(QLatin1StringView("\r\nt "), Qt::CaseInsensitive) &&
         !text.contains(QLatin1StringView("\r\nw "), Qt::CaseInsensitive))
         return RefuseFile(FormatMessage::M22);

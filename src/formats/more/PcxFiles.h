@@ -15,6 +15,13 @@
 // description is the 41 characters from its column, trimmed. The ending
 // chooses the records: "W  " lines for ".wpt", "T  " lines for ".trk".
 //
+// The same file as GPS utilities write it, read too: the column line is an
+// "F" line and every line's values are separated by tabs; the coordinates
+// may be in degrees and minutes, or degrees, minutes and seconds:
+//     F	ID----	Latitude    	Longitude    	T	O 	Comment
+//     W	GCEBB  	N35°58.3220'	W087°08.0820'	I	E 	Mountain Bike Heaven
+// A point is named by its comment, else by its identifier.
+//
 // "#tms-marker" point list, as read: the marker within the first 4
 // characters; a data line begins with a digit, or with "-" or "+" and a
 // digit, and holds "lon,lat,name" in decimal degrees, the name running to the

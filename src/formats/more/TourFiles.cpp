@@ -9,6 +9,7 @@
 #include "TFormMaps.h"
 
 #include "AppGlobals.h"
+#include "Coordinates.h"
 #include "Dialogs.h"
 #include "Language.h"
 #include "SafeFile.h"
@@ -109,6 +110,12 @@ bool TourFiles::SaveBMW(const QString &Naam, bool madeByVexa)
     const QDateTime now = clock();
     tour.id = TourId(now);
     tour.creationDay = now.date();
+    // The country where the tour starts, as the map service names it; without
+    // an answer (offline) the package keeps Germany.
+    if (!points.isEmpty()) {
+        const QString position = TomTom2Google(points.first().lat) + u',' + TomTom2Google(points.first().lon);
+        TourCountryOf(frame_.services.Online->GetMyCountryCode(position), &tour.countryCode, &tour.countryName);
+    }
 
     // The picture: the tour's own, else the stock picture as "route.png".
     QString &picture = state.BMWPlaatje;

@@ -153,6 +153,52 @@ QString TourId(const QDateTime &localNow)
     return id;
 }
 
+bool TourCountryOf(const QString &twoLetterCode, QString *code, QString *name)
+{
+    static const struct
+    {
+        char two[3];
+        char three[4];
+        const char *german; // UTF-8
+    } kCountries[] = {
+        {"ad", "AND", "Andorra"},      {"al", "ALB", "Albanien"},
+        {"at", "AUT", "\xC3\x96sterreich"}, {"ba", "BIH", "Bosnien und Herzegowina"},
+        {"be", "BEL", "Belgien"},      {"bg", "BGR", "Bulgarien"},
+        {"by", "BLR", "Belarus"},      {"ch", "CHE", "Schweiz"},
+        {"cy", "CYP", "Zypern"},       {"cz", "CZE", "Tschechien"},
+        {"de", "DEU", "Deutschland"},  {"dk", "DNK", "D\xC3\xA4nemark"},
+        {"ee", "EST", "Estland"},      {"es", "ESP", "Spanien"},
+        {"fi", "FIN", "Finnland"},     {"fo", "FRO", "F\xC3\xA4r\xC3\xB6" "er"},
+        {"fr", "FRA", "Frankreich"},   {"gb", "GBR", "Vereinigtes K\xC3\xB6nigreich"},
+        {"gi", "GIB", "Gibraltar"},    {"gr", "GRC", "Griechenland"},
+        {"hr", "HRV", "Kroatien"},     {"hu", "HUN", "Ungarn"},
+        {"ie", "IRL", "Irland"},       {"is", "ISL", "Island"},
+        {"it", "ITA", "Italien"},      {"li", "LIE", "Liechtenstein"},
+        {"lt", "LTU", "Litauen"},      {"lu", "LUX", "Luxemburg"},
+        {"lv", "LVA", "Lettland"},     {"ma", "MAR", "Marokko"},
+        {"mc", "MCO", "Monaco"},       {"md", "MDA", "Moldau"},
+        {"me", "MNE", "Montenegro"},   {"mk", "MKD", "Nordmazedonien"},
+        {"mt", "MLT", "Malta"},        {"nl", "NLD", "Niederlande"},
+        {"no", "NOR", "Norwegen"},     {"pl", "POL", "Polen"},
+        {"pt", "PRT", "Portugal"},     {"ro", "ROU", "Rum\xC3\xA4nien"},
+        {"rs", "SRB", "Serbien"},      {"ru", "RUS", "Russland"},
+        {"se", "SWE", "Schweden"},     {"si", "SVN", "Slowenien"},
+        {"sk", "SVK", "Slowakei"},     {"sm", "SMR", "San Marino"},
+        {"tn", "TUN", "Tunesien"},     {"tr", "TUR", "T\xC3\xBCrkei"},
+        {"ua", "UKR", "Ukraine"},      {"va", "VAT", "Vatikanstadt"},
+        {"xk", "XKX", "Kosovo"},
+    };
+    const QString wanted = twoLetterCode.trimmed().toLower();
+    for (const auto &country : kCountries) {
+        if (wanted == QLatin1StringView(country.two)) {
+            *code = QString::fromLatin1(country.three);
+            *name = QString::fromUtf8(country.german);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool IsTourEntryPoint(const TourWriting &tour, const TourPoint &point, int index, int count)
 {
     if (tour.own || index == 0 || index == count - 1)
@@ -189,8 +235,8 @@ QString DeliveryPackageText(const TourWriting &tour, const QList<TourPoint> &poi
     xml.element("TripType"_L1, QStringLiteral("6"));
     xml.open("Countries"_L1);
     xml.open("Country"_L1);
-    xml.element("CountryCode"_L1, QStringLiteral("DEU"));
-    xml.element("Name"_L1, QStringLiteral("Deutschland"), {{"Language_Code", "DEU"}});
+    xml.element("CountryCode"_L1, tour.countryCode);
+    xml.element("Name"_L1, tour.countryName, {{"Language_Code", "DEU"}});
     xml.close("Country"_L1);
     xml.close("Countries"_L1);
     const QString title = TourName(tour.title);

@@ -53,7 +53,16 @@ struct TourWriting
     int criteria = 0;   // 0 avoid nothing, 1 toll roads, 2 highways, 3 both
     QString id;         // TourId
     QDate creationDay;  // the local day of writing
+    // The tour's country: its three-letter code and its German name (the
+    // package names it in German, "Language_Code" "DEU").
+    QString countryCode = QStringLiteral("DEU");
+    QString countryName = QStringLiteral("Deutschland");
 };
+
+// The three-letter code and German name of the country with the two-letter
+// code (any letter case) for the countries of Europe and around it;
+// false for any other code.
+bool TourCountryOf(const QString &twoLetterCode, QString *code, QString *name);
 
 // The tour id for the local time: the seconds since 1970-01-01 00:00 of the
 // local clock, followed by three digits 0 to 8 drawn by a generator seeded

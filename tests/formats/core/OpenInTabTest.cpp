@@ -24,6 +24,12 @@ public:
     {
         return Read(L1, L2);
     }
+    bool ImportPCX(const QString &, TListView *L1, TListView *L2, TFormMaps *) override { return Read(L1, L2); }
+    bool ImportOZI_PLT(const QString &, TListView *L1, TListView *L2, TFormMaps *) override
+    {
+        return Read(L1, L2);
+    }
+    bool ImportBCR(const QString &, TListView *L1, TListView *L2, TFormMaps *) override { return Read(L1, L2); }
 
 private:
     static bool Read(TListView *L1, TListView *L2)
@@ -140,7 +146,6 @@ TEST_F(OpenInTab, AForeignFileBecomesANewModifiedDocument)
         state.ImportFavorites = c.favourites;
         files->BestandOpenenInTab(File("track.gdb"));
         const int n = Active();
-        EXPECT_EQ(Sheet(n).Caption, "New File");
         EXPECT_TRUE(myBestandsNaamCaption[n].isEmpty());
         EXPECT_EQ(state.PerTab[n].myExtNameCaption, c.ending);
         EXPECT_EQ(ExtNameCaption, c.ending);
@@ -149,6 +154,27 @@ TEST_F(OpenInTab, AForeignFileBecomesANewModifiedDocument)
         tabs.RemoveTab(n);
     }
     EXPECT_FALSE(MainWindowCalls().contains("WriteRecentFilesMenu()"));
+}
+
+TEST_F(OpenInTab, AForeignFileStaysUnnamedButItsTabShowsTheFile)
+{
+    services.Formats.replace(std::make_unique<OnePointFormats>());
+    // Six kinds that become new documents: each tab names the file it came
+    // from, with its ending, and Save as offers that folder and name.
+    for (const char *file : {"a.gdb", "b.mps", "c.wpt", "d.plt", "e.bcr", "f.trk"}) {
+        SCOPED_TRACE(file);
+        files->BestandOpenenInTab(File(file));
+        const int n = Active();
+        const TFormMaps &doc = *Sheet(n).Form;
+        EXPECT_EQ(Sheet(n).Caption, file);
+        EXPECT_TRUE(myBestandsNaamCaption[n].isEmpty()) << "Save still asks for a name";
+        EXPECT_EQ(state.PerTab[n].myDataGewijzigd, 1);
+        EXPECT_EQ(doc.ConvertFileName.Tag, 2);
+        EXPECT_EQ(doc.ConvertFileName.Caption, folder + QString(file).chopped(4));
+    }
+    WriteMyProfileString("Main", "SimpleTabs", "1");
+    files->BestandOpenenInTab(File("R&D.plt"));
+    EXPECT_EQ(Sheet(Active()).Caption, "R&&D.plt");
 }
 
 TEST_F(OpenInTab, FilesThatDoNotOpenLeaveNoTab)

@@ -623,6 +623,24 @@ TEST_F(SaveCommandsTest, AnIntercomNavigatorStartsAnUnnamedRouteOnKml)
     state.lblInterphone.Tag = 0;
 }
 
+TEST_F(SaveCommandsTest, AKmlSavedWithAnIntercomAttachedKeepsItsNameAndRouteLine)
+{
+    services.Formats.replace(std::make_unique<FormatsServices>(state, services));
+    // An intercom navigator's drive is attached, as its arrival marks it.
+    state.lblInterphone = {1, "E:"};
+    Document("", ".itn", {"500000|5000000|A|0|", "510000|5010000|B|2|"});
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(dir.filePath("Trip.kml"), 7);
+        SaveAs();
+    }
+    const QString text = QString::fromUtf8(ReadBytes(dir.filePath("Trip.kml")));
+    EXPECT_TRUE(text.contains("<Document xmlns:xlink=\"http://www.w3.org/1999/xlink\">\r\n<name>Trip</name>"));
+    EXPECT_EQ(text.count("<name>Path</name>"), 1);
+    EXPECT_TRUE(text.contains("<coordinates>\r\n5.00000,50.00000,0 5.10000,50.10000,0 \r\n"));
+    state.lblInterphone = {0, ""};
+}
+
 TEST_F(SaveCommandsTest, ARoutePartOfAGpxFileBecomesAFileOfItsOwn)
 {
     const auto part = [this] {

@@ -336,6 +336,24 @@ TEST_F(Database, CancelKeepsThePointsRead)
     EXPECT_EQ(Types(L1), (QStringList{"0:0", "0:0", "2:2"}));
 }
 
+TEST_F(Database, ACutShortFileOpensItsPointsBeforeTheCutAndSaysSo)
+{
+    const QString whole = Gdb(3, Waypoint("Alpha", 1, 2) + Waypoint("Bravo", 3, 4) + Waypoint("Charlie", 5, 6));
+    const QByteArray bytes = ReadBytes(whole);
+    // The whole file opens without a word.
+    ASSERT_TRUE(formats->ImportGarmin(whole, false, "w", "", &doc.ListView1, &doc.ListView2, &doc));
+    EXPECT_EQ(doc.ListView2.Captions(), (QStringList{"Alpha", "Bravo", "Charlie"}));
+    const QString cut = File("cut.gdb", bytes.left(bytes.indexOf(QByteArray("Charlie\0", 8)) + 10));
+    TFormMaps other{2};
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage("is damaged or incomplete", MsgBox::IdOk);
+    ASSERT_TRUE(formats->ImportGarmin(cut, false, "w", "", &other.ListView1, &other.ListView2, &other));
+    EXPECT_EQ(other.ListView2.Captions(), (QStringList{"Alpha", "Bravo"}));
+    EXPECT_TRUE(dialogs.messagesShown().value(0).contains("The 2 points before the damage"));
+    // A database opens as a new document: Save does not write over it.
+    EXPECT_FALSE(dialogs.messagesShown().value(0).contains("Saving over"));
+}
+
 TEST_F(Database, EveryCutShortFileEndsWithAMessageOrThePointsBeforeTheCut)
 {
     const QString whole = Gdb(3, Waypoint("A", 1, 2) + Waypoint("B", 3, 4) + "<rte><name>R</name>" +

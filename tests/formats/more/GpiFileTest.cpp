@@ -11,6 +11,7 @@
 #include "AppGlobals.h"
 #include "FormVexaState.h"
 #include "GpsBabel.h"
+#include "Language.h"
 #include "PoiIconCopies.h"
 #include "ScriptedDialogs.h"
 #include "Services.h"
@@ -70,6 +71,56 @@ QImage TopRed(int width, int height, QImage::Format format = QImage::Format_RGB8
         for (int x = 0; x < width; ++x)
             picture.setPixelColor(x, y, Qt::red);
     return picture;
+}
+
+// A localised text with these entries (language code, bytes), in order.
+QByteArray Localised(const QList<std::pair<QByteArray, QByteArray>> &entries)
+{
+    QByteArray body;
+    for (const auto &[code, text] : entries) {
+        body += code;
+        AppendInt16(body, text.size());
+        body += text;
+    }
+    QByteArray out;
+    AppendInt32(out, body.size());
+    return out + body;
+}
+
+// A record with flags 8: its main data, then nested records.
+QByteArray Framed(int type, const QByteArray &main, const QByteArray &nested = {})
+{
+    return RecordHeader(type, main.size() + nested.size(), main.size()) + main + nested;
+}
+
+// A GPI file as other programs write it: the code page the header names and
+// every point named in the languages given, each point a row of entries.
+QByteArray ForeignGpi(int codePage, const QList<QList<std::pair<QByteArray, QByteArray>>> &points)
+{
+    const QByteArray base = "metro";
+    QByteArray headerMain = "GRMREC01" + QByteArray(4, '\0') + QByteArray("\x03\x00", 2);
+    AppendInt16(headerMain, base.size());
+    headerMain += base;
+    QByteArray poiMain("POI\0\0\0" "01", 8);
+    AppendInt16(poiMain, codePage);
+    AppendInt16(poiMain, 17);
+    const QByteArray name17 = QByteArray("\x04\x04\0\0\0\0\0\0", 8) + Localised({{"EN", base}});
+    QByteArray waypoints;
+    int i = 0;
+    for (const auto &entries : points) {
+        const QByteArray main = GarminLatLonToChar(QString::number(5990000 + 1000 * i)) +
+                                GarminLatLonToChar(QString::number(3030000 + 1000 * i)) +
+                                QByteArray("\x01\x00\x00", 3) + Localised(entries);
+        waypoints += Framed(2, main, RecordHeader(4, 2) + QByteArray(2, '\0'));
+        ++i;
+    }
+    const QByteArray areaMain = GarminLatLonToChar("6000000") + GarminLatLonToChar("3100000") +
+                                GarminLatLonToChar("5900000") + GarminLatLonToChar("3000000") +
+                                QByteArray(4, '\0') + QByteArray("\x01\x00\x00", 3);
+    return Framed(0, headerMain, RecordHeader(15, 5) + QByteArray(5, '\0')) +
+           Framed(1, poiMain, RecordHeader(17, name17.size()) + name17) +
+           Framed(9, Localised({{"EN", base}}) + Framed(8, areaMain, waypoints)) +
+           QByteArray("\xFF\xFF\0\0\0\0\0\0", 8);
 }
 
 class GpiFileTest : public ::testing::Test
@@ -395,6 +446,41 @@ TEST_F(GpiFileTest, PhonesInContactAndCommentTexts)
     EXPECT_EQ(lines.Items(0).Caption, "450000|5210000|Shop>0612|0|");
 }
 
+TEST_F(GpiFileTest, NamesInTwoLanguagesGiveOneLanguageDecodedAsTheFileSays)
+{
+    // Russian first, then English, in UTF-8 (code page 65001).
+    WriteBytes(Path("metro.gpi"),
+               ForeignGpi(65001, {{{"RU", "\xD0\xA0\xD1\x8B\xD0\xB1\xD0\xB0\xD1\x86\xD0\xBA\xD0\xBE\xD0\xB5"},
+                                   {"EN", "RYBACKOE"}},
+                                  {{"RU", "\xD0\x9D\xD0\xB5\xD0\xB2\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9"},
+                                   {"EN", "NEVSKII PROSPEKT"}}}));
+    EXPECT_TRUE(GpiFileComplete(GarminBytes(ReadBytes(Path("metro.gpi")))));
+    // The program speaks English: the English names.
+    ASSERT_TRUE(Read("metro.gpi", &other));
+    EXPECT_EQ(names.Captions(), QStringList({"RYBACKOE", "NEVSKII PROSPEKT"}));
+    // GPSBabel, told the language, reads the same.
+    const QStringList babel = BabelLines("garmin_gpi,languagecode=EN", Path("metro.gpi"));
+    ASSERT_EQ(babel.size(), 3) << babel.join('\n').toStdString();
+    EXPECT_TRUE(babel[1].contains("\"RYBACKOE\"")) << babel[1].toStdString();
+
+    // A program in Russian reads the Russian names, decoded as UTF-8.
+    WriteBytes(PadDocCaption + "Russian.kxl", "[Main]\r\nGMLang=ru\r\n");
+    TaalBestand = "Russian";
+    ActivateLanguage(TaalBestand);
+    ASSERT_TRUE(Read("metro.gpi", &other));
+    EXPECT_EQ(names.Captions(), QStringList({U("\u0420\u044b\u0431\u0430\u0446\u043a\u043e\u0435"),
+                                             U("\u041d\u0435\u0432\u0441\u043a\u0438\u0439")}));
+    TaalBestand.clear();
+    myLanguageContent.clear();
+
+    // Without the program's language, the first; a Windows code page other
+    // than 1252 is decoded as that code page (1251: Cyrillic).
+    WriteBytes(Path("two.gpi"), ForeignGpi(1251, {{{"RU", "\xD0\xFB\xE1\xE0\xF6\xEA\xEE\xE5"},
+                                                   {"DE", "Fischerdorf"}}}));
+    ASSERT_TRUE(Read("two.gpi", &other));
+    EXPECT_EQ(names.Captions(), QStringList({U("\u0420\u044b\u0431\u0430\u0446\u043a\u043e\u0435")}));
+}
+
 TEST_F(GpiFileTest, FilesThatAreNoGpiGiveM39AndLeaveTheLists)
 {
     const QByteArray good = Written({"450000|5210000|A|0|"});
@@ -448,6 +534,28 @@ TEST_F(GpiFileTest, EveryPrefixOfAFileReadsWithoutHarm)
     WriteBytes(Path("crafted.gpi"), crafted);
     ASSERT_TRUE(Read("crafted.gpi"));
     EXPECT_EQ(names.Captions(), QStringList({"Cafe"}));
+}
+
+TEST_F(GpiFileTest, ACutShortFileOpensItsPointsBeforeTheCutAndSaysSo)
+{
+    const QByteArray file = Written({"450000|5210000|Cafe|0|", "460000|5220000|Shop|0|", "470000|5230000|Inn|0|"});
+    EXPECT_TRUE(GpiFileComplete(GarminBytes(file)));
+    // The whole file opens without a word.
+    ASSERT_TRUE(Read("Two.gpi", &other));
+    // Cut inside the third waypoint, and at its start.
+    const qsizetype third = FramesOf(file, Hex("02000800")).value(2);
+    for (const qsizetype size : {third + 20, third}) {
+        SCOPED_TRACE(size);
+        WriteBytes(Path("cut.gpi"), file.left(size));
+        EXPECT_FALSE(GpiFileComplete(GarminBytes(file.left(size))));
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("is damaged or incomplete", MsgBox::IdOk);
+        ASSERT_TRUE(Read("cut.gpi", &other));
+        EXPECT_EQ(names.Captions(), QStringList({"Cafe", "Shop"}));
+        EXPECT_TRUE(dialogs.messagesShown().value(0).contains("The 2 points before the damage"));
+    }
+    // Scratch lists (no document) read it without a box.
+    EXPECT_TRUE(Read("cut.gpi"));
 }
 
 TEST_F(GpiFileTest, AFileInTheStagingFolderSurvivesSavingAndReading)
@@ -600,6 +708,7 @@ TEST_F(GpiFileTest, WeReadWhatGpsBabelWrites)
         const QStringList rows = BabelLines("garmin_gpi", Path("babel.gpi"));
         ASSERT_EQ(rows.size(), 4) << rows.join('\n').toStdString();
         ASSERT_TRUE(Read("babel.gpi"));
+        EXPECT_TRUE(GpiFileComplete(GarminBytes(ReadBytes(Path("babel.gpi")))));
         EXPECT_EQ(names.Captions(), QStringList({U("Caf\u00e9 A"), "Shop", "Third"}));
         const QStringList header = rows[0].split(',');
         for (int i = 0; i < 3; ++i) {

@@ -323,6 +323,22 @@ TEST_F(KmlRead, ArchiveEntriesThatWouldLeaveTheWorkFolderAreRefused)
     EXPECT_EQ(Read(File("no.kmz", "PK not a zip"), L1, L2), 0);
 }
 
+TEST_F(KmlRead, AKmzCutShortIsRefusedWithItsMessage)
+{
+    const QString whole = folder.filePath("whole.kmz");
+    ASSERT_TRUE(WriteZipArchive(whole, {{"doc.kml", Accented(false)}, {"files/icon.png", QByteArray(400, 'x')}}));
+    const QByteArray bytes = ReadBytes(whole);
+    // Cut inside the entries, and with only the central directory's end gone.
+    for (const qsizetype size : {bytes.size() / 3, bytes.size() - 10}) {
+        SCOPED_TRACE(size);
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("or it does not contain any useful data", 1);
+        TListView L1, L2;
+        EXPECT_EQ(Read(File("cut.kmz", bytes.left(size)), L1, L2), 0);
+        EXPECT_EQ(L1.Count(), 0);
+    }
+}
+
 // --- GPSBabel's KML
 
 struct Place

@@ -237,12 +237,12 @@ TEST_F(KmlWrite, Rules)
              EXPECT_EQ(count(text, "<range>32767</range>"), 1);
              EXPECT_EQ(count(text, "<tilt>90</tilt>"), 1);
          }},
-        {"an intercom navigator: no document name, no route, the folder named after the file", 2, false,
-         [](FormVexaState &s, TFormMaps &) { s.lblInterphone.Tag = 1; },
+        {"an intercom navigator attached: the file keeps its name and route", 2, false,
+         [](FormVexaState &s, TFormMaps &) { s.lblInterphone = {1, "E:"}; },
          [&](const QString &text) {
-             EXPECT_FALSE(text.contains("\">\r\n<name>"));
-             EXPECT_EQ(count(text, "Path"), 0);
-             EXPECT_TRUE(text.contains("  <Folder>\r\n    <name>Trip</name>"));
+             EXPECT_TRUE(text.contains("\">\r\n<name>Trip</name>"));
+             EXPECT_EQ(count(text, "<name>Path</name>"), 1);
+             EXPECT_TRUE(text.contains("  <Folder>\r\n    <name>Waypoints</name>"));
          }},
         {"a POI document for Google Earth: light-blue pins, no route, no descriptions", 2, true,
          [](FormVexaState &s, TFormMaps &) { s.PerTab[1].myExtNameCaption = ".ov2"; },
@@ -305,6 +305,21 @@ TEST_F(KmlWrite, APoiDocumentForGoogleEarthUsesItsIconBesideTheFile)
     ASSERT_TRUE(written.load(Path("Castles view.ico"), "BMP"));
     EXPECT_EQ(written.size(), QSize(22, 22));
     WaitUntil([&] { return QFileInfo::exists(state.PlekGoogle.Caption + ".args"); }, 10000);
+}
+
+TEST_F(KmlWrite, TheIntercomCopyHasNoDocumentNameNoRouteAndTheFolderNamedAfterTheFile)
+{
+    AddPoints(2);
+    const QString path = Path("Trip.kml");
+    ASSERT_TRUE(Formats().IntercomKMLFileMaken(path));
+    const QString text = Utf8FileText(path);
+    EXPECT_FALSE(text.contains("\">\r\n<name>"));
+    EXPECT_EQ(text.count("Path"), 0);
+    EXPECT_TRUE(text.contains("  <Folder>\r\n    <name>Trip</name>"));
+    EXPECT_EQ(XmlLint(path), "");
+    // The next KML is whole again.
+    ASSERT_TRUE(Formats().KMLFileMaken(false, path));
+    EXPECT_EQ(Utf8FileText(path).count("<name>Path</name>"), 1);
 }
 
 TEST_F(KmlWrite, AnEmptyDocumentIsRefusedWithItsMessage)

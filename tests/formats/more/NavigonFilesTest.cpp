@@ -138,10 +138,29 @@ TEST_F(Navigon, SaveAsWithTheNavigonEntryWritesTheRouteTextUnderItsName)
     EXPECT_TRUE(ReadBytes(folder.filePath("nav.rte")).startsWith("OziExplorer Route File"));
 }
 
+TEST_F(Navigon, TheOlderRouteTextOfFifteenFieldsOpens)
+{
+    // As the older navigators write it (and GPSBabel's "nmn4" format): one
+    // point a line, "-" for an empty field; GPSBabel fills only the
+    // coordinates.
+    const QString path = File("nmn4.rte", "-|-|17|-|07545|Gera|07545|Untermhaus|5|-|-|12.07150|50.87800|-|-|\r\n"
+                                          "-|-|17|-|-|Hof|-|-|-|-|-|11.91543|50.31319|-|-|\r\n"
+                                          "\r\n"
+                                          "-|-|-|-|-|-|-|-|-|-|-|12.10727|50.49425|-|-|\r\n");
+    TFormMaps read{2};
+    ASSERT_TRUE(Open(path, read.ListView1, read.ListView2, &read));
+    EXPECT_EQ(read.ListView1.Captions(),
+              (QStringList{"1207150|5087800|Untermhaus 5, 07545 Gera|0|", "1191543|5031319|Hof|0|",
+                           "1210727|5049425|WayPoint|2|"}));
+    EXPECT_EQ(GetMyProfileString("Dialog", "IndexImport", ""), "7");
+}
+
 TEST_F(Navigon, AFileThatIsNoRouteIsRefused)
 {
     for (const QByteArray &bytes :
-         {QByteArray(""), QByteArray("Route\r\n[A|][10]|||1|2||"), QByteArray("\0\x01[", 3)}) {
+         {QByteArray(""), QByteArray("Route\r\n[A|][10]|||1|2||"), QByteArray("\0\x01[", 3),
+          // Fifteen fields without numbers where the coordinates stand.
+          QByteArray("-|-|17|-|-|-|-|-|-|-|-|x|y|-|-|\r\n"), QByteArray("-|-|17|1|2|\r\n")}) {
         ScriptedDialogs dialogs;
         dialogs.expectMessage("This file does not have a valid format!", 1);
         TFormMaps read{2};

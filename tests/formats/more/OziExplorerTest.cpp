@@ -12,6 +12,7 @@
 #include "TestHome.h"
 
 #include <QDir>
+#include <QLocale>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,9 +33,10 @@ QByteArray RoutePoint(int n, const QByteArray &name, const QByteArray &lat, cons
            ",,0,1,3,0,65535,,0,0\r\n";
 }
 
-QByteArray TrackPoint(const QByteArray &lat, const QByteArray &lon, const QByteArray &dateTime)
+QByteArray TrackPoint(const QByteArray &lat, const QByteArray &lon, const QByteArray &dateTime,
+                      const QByteArray &day = "45000.5")
 {
-    return lat + "," + lon + ",0,-777,45000.5," + dateTime + "\r\n";
+    return lat + "," + lon + ",0,-777," + day + "," + dateTime + "\r\n";
 }
 
 class Ozi : public FurtherFormats
@@ -124,18 +126,43 @@ TEST_F(Ozi, HandheldRoutesKeepTheirTypesAndLeaveTheDocumentAlone)
 TEST_F(Ozi, TracksAreNamedByTheirDateAndTime)
 {
     TListView L1, L2;
-    const QString path = File("t.plt", kTrackHeader + TrackPoint("  52.1", " 4.5", "01-Jan-23, 12:00:00") +
+    // The day field (days since 30 December 1899) gives the name; without
+    // a moment there the date and time texts stand as they are.
+    const QString path = File("t.plt", kTrackHeader +
+                                           TrackPoint("  52.1", " 4.5", "01-Jan-23, 12:00:00", "44927.5") +
                                            TrackPoint("52.2", "4.6", ",") + "52.3\r\n" +
-                                           TrackPoint("-052.3", "+004.7", " 02-Jan-23, 08:15:00 "));
+                                           TrackPoint("52.4", "4.8", "01-Jan-23, 12:00:00", "0") +
+                                           TrackPoint("-052.3", "+004.7", " 02-Jan-23, 08:15:00 ", " 44928.34375"));
     ASSERT_TRUE(formats->ImportOZI_PLT(path, &L1, &L2, nullptr));
     EXPECT_EQ(L1.Captions(),
-              (QStringList{"450000|5210000|01-Jan-23, 12:00:00|0|", "460000|5220000|WayPoint|0|",
-                           "470000|-5230000|02-Jan-23, 08:15:00|2|"}));
+              (QStringList{"450000|5210000|2023-01-01 12:00:00|0|", "460000|5220000|WayPoint|0|",
+                           "480000|5240000|01-Jan-23, 12:00:00|0|", "470000|-5230000|2023-01-02 08:15:00|2|"}));
 
     ScriptedDialogs dialogs;
     dialogs.expectMessage("This file does not have a valid format!", 1);
     TListView none, noNames;
     EXPECT_FALSE(formats->ImportOZI_PLT(File("x.plt", kRouteHeader), &none, &noNames, nullptr));
+}
+
+TEST_F(Ozi, TrackPointNamesAreTheSameInEveryLocale)
+{
+    // Two points as OziExplorer writes them on a French computer: the month
+    // in the date text is French.
+    const QString path = File("fr.plt", kTrackHeader +
+                                            "  47.466222,   3.747318,0, 1258.8,39307.3279977, 13-ao\xC3\xBBt-07, "
+                                            "07:52:19\r\n"
+                                            "  47.466150,   3.747233,0, 1236.5,39307.3281134, 13-ao\xC3\xBBt-07, "
+                                            "07:52:28\r\n");
+    const QLocale before;
+    for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::French, QLocale::France)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        TListView L1, L2;
+        ASSERT_TRUE(formats->ImportOZI_PLT(path, &L1, &L2, nullptr));
+        EXPECT_EQ(L2.Captions(), (QStringList{"2007-08-13 07:52:19", "2007-08-13 07:52:28"}));
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_F(Ozi, WaypointFilesOpenThroughTheWaypointEnding)

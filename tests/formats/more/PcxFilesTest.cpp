@@ -65,6 +65,33 @@ TEST_F(Pcx, TrackPointsGetTheDefaultName)
     EXPECT_EQ(GetMyProfileString("Dialog", "IndexImport", ""), "3");
 }
 
+TEST_F(Pcx, TheLayoutWithTabsAndDegreesAndMinutesOpens)
+{
+    // As GPS utilities write PCX5 (GPSBabel's "pcx" sample): an "F" column
+    // line, tabs between the values, degrees and minutes.
+    const QByteArray header = "H  SOFTWARE NAME & VERSION\nI  GPSU 4.20\t01 REGISTERED\nS Units=N,M\n\n"
+                              "H R DATUM\nM E               WGS 84\t100\t 0.0000000E+00\t 0.0000000E+00\t0\t0\t0\n\n"
+                              "H  COORDINATE SYSTEM\nU  LAT LON DM\n\n";
+    const QString path =
+        File("gpsu.wpt", header + "F\tID----\tLatitude    \tLongitude    \tT\tO \tComment\n"
+                                  "W\tGCEBB  \tN35\xC2\xB0" "58.3220'\tW087\xC2\xB0" "08.0820'\tI\tE \tMountain Bike Heaven\n"
+                                  "W\tGC1A37 \tS36\xC2\xB0" "05.4410'\tE086\xC2\xB0" "40.7730'\tI\tE \t\n"
+                                  "W\tGC1C2B \tN35.5\tE5\xC2\xB0" "30'36\"\tI\tE \tDegrees & seconds\n");
+    TFormMaps read{2};
+    ASSERT_TRUE(Open(path, read.ListView1, read.ListView2, &read));
+    EXPECT_EQ(read.ListView1.Captions(),
+              (QStringList{"-8713470|3597203|Mountain Bike Heaven|0|", "8667955|-3609068|GC1A37|0|",
+                           "551000|3550000|Degrees & seconds|2|"}));
+    // The track file of that layout: its "T" lines.
+    TListView L1, L2;
+    ASSERT_TRUE(Open(File("gpsu.trk", header + "F\tLatitude\tLongitude\tAltitude\n"
+                                               "T\tN35\xC2\xB0" "58.3220'\tW087\xC2\xB0" "08.0820'\t100\n"
+                                               "W\tX\tN1\tE1\tnot a track point\n"
+                                               "T\tN35\xC2\xB0" "58.5'\tW087\xC2\xB0" "08.5'\t101\n"),
+                     L1, L2, nullptr));
+    EXPECT_EQ(L1.Captions(), (QStringList{"-8713470|3597203|WayPoint|0|", "-8714166|3597500|WayPoint|2|"}));
+}
+
 TEST_F(Pcx, FilesThatAreNoPcx5AreRefused)
 {
     const QByteArray m21 = "This file does not have a valid format!";

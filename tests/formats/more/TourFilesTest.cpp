@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -50,6 +51,18 @@ QByteArray ForeignPackage(const QList<std::pair<const char *, const char *>> &po
     }
     return xml + " <Criteria>0</Criteria></Route></Routes></GuidedTour></DeliveryPackage>\n";
 }
+
+// The map service's country lookup, answering for the positions it knows.
+class CountryLookup : public ServicesOnline
+{
+public:
+    QMap<QString, QString> codes;
+    QString GetMyCountryCode(const QString &position) override
+    {
+        record("GetMyCountryCode", position);
+        return codes.value(position);
+    }
+};
 
 class Tours : public FurtherFormats
 {
@@ -130,6 +143,35 @@ TEST_F(Tours, AnOwnTourIsPackedAsNavigatorsReadItAndReadBackWithoutAQuestion)
     EXPECT_EQ(read.ImageBMW.Tag, 1);
     EXPECT_EQ(formats->tours().Picture(read.Tag).size(), QSize(252, 172));
     EXPECT_EQ(WorkFolder(), QStringList());
+}
+
+TEST_F(Tours, ThePackageNamesTheCountryWhereTheTourStarts)
+{
+    auto lookup = std::make_unique<CountryLookup>();
+    CountryLookup &countries = *lookup;
+    countries.codes = {{"52.37000,4.89000", "nl"}, {"46.94000,7.44000", "CH"}, {"48.13000,11.57000", "de"},
+                       {"40.70000,-74.00000", "us"}};
+    services.Online.replace(std::move(lookup));
+    const struct
+    {
+        const char *first, *country;
+    } cases[] = {
+        {"489000|5237000|Amsterdam|0|", "<CountryCode>NLD</CountryCode><Name Language_Code=\"DEU\">Niederlande</Name>"},
+        {"744000|4694000|Bern|0|", "<CountryCode>CHE</CountryCode><Name Language_Code=\"DEU\">Schweiz</Name>"},
+        {"1157000|4813000|Munich|0|", "<CountryCode>DEU</CountryCode><Name Language_Code=\"DEU\">Deutschland</Name>"},
+        // No country the package can name, or no answer (offline): Germany, as before.
+        {"-7400000|4070000|New York|0|", "<CountryCode>DEU</CountryCode>"},
+        {"100000|100000|Sea|0|", "<CountryCode>DEU</CountryCode>"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.first);
+        Document({c.first, "500000|5000000|End|0|"});
+        const QString path = folder.filePath("Tour.tar.gz");
+        ASSERT_TRUE(formats->SaveBMW(path, false));
+        const QByteArray xml = ReadBytes(Unpack(path) + "Tour.xml");
+        EXPECT_TRUE(xml.contains(QByteArray("<Countries><Country>") + c.country)) << xml.toStdString();
+        EXPECT_EQ(xml.count("<Country>"), 1);
+    }
 }
 
 TEST_F(Tours, AnotherProgramsTourAsksForDestinationsOrAllPoints)
@@ -260,8 +302,10 @@ TEST_F(Tours, HostileOrBrokenArchivesAreRefusedAndWriteNothingOutside)
     const QString one = Pack("one.tar.gz", {{"o.xml", package}});
     WriteBytes(twoMembers, ReadBytes(one) + ReadBytes(one));
     const QString notGzip = File("plain.tar.gz", package);
+    // An archive cut short is refused whole, with the same message.
+    const QString cut = File("cut.tar.gz", ReadBytes(one).chopped(ReadBytes(one).size() / 3));
 
-    for (const QString &path : {three, evil, link, twoMembers, notGzip}) {
+    for (const QString &path : {three, evil, link, twoMembers, notGzip, cut}) {
         ScriptedDialogs dialogs;
         dialogs.expectMessage("An error has occurred trying to open the file:\r\n" + path, 1);
         TFormMaps read{2};
