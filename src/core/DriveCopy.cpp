@@ -64,7 +64,8 @@ DeviceCopyResult DriveCopier::copy(const QString &source, const QString &target)
     // The part file of the fixed name earlier versions used, should a run
     // have left it: that entry itself goes, never a file a link there names.
     platform::RemoveLeftover(target + QStringLiteral(".vexa-part"));
-    const int fd = platform::CreateUniqueFile(target + u'.', QStringLiteral(".vexa-part"), 0666, &part);
+    const int fd = platform::CreateUniqueFile(target + u'.', QStringLiteral(".vexa-part"),
+                                              platform::NewFile::Document, &part);
     const QByteArray partPath = QFile::encodeName(part);
     bool ok = fd >= 0;
     if (!ok)

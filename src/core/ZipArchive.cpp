@@ -1,9 +1,10 @@
 #include "ZipArchive.h"
 
+#include "SafeFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <zip.h>
 
@@ -168,16 +169,12 @@ bool ZipArchive::extract(int index, const QString &folder, QString *error, qint6
     if (!read(index, &data, error, maxBytes))
         return false;
     const QString target = QDir(folder).filePath(name);
-    const QFileInfo info(target);
-    // Never follow a link placed where the file goes, and replace read-only copies.
-    if (info.isSymLink())
-        QFile::remove(target);
-    else if (info.exists() && !info.isWritable())
-        QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner | QFile::ReadOwner);
-    QSaveFile out(target);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
-        setError(error, QString("%1: %2").arg(target, out.errorString()));
+    // Never follow a link placed where the file goes; a read-only copy is
+    // replaced all the same (the rename needs only the folder).
+    QString why;
+    if (!platform::WriteFileAtomically(target, data, platform::NewFile::Private, &why,
+                                       platform::LinkAtTarget::Replace)) {
+        setError(error, QString("%1: %2").arg(target, why));
         return false;
     }
     return true;

@@ -72,6 +72,13 @@ int FileMode(const QString &path)
     return int(st.st_mode & 07777);
 }
 
+UmaskScope::UmaskScope(unsigned mask) : m_old(::umask(mode_t(mask))) {}
+
+UmaskScope::~UmaskScope()
+{
+    ::umask(mode_t(m_old));
+}
+
 FileSizeLimit::FileSizeLimit(long long maxBytes)
 {
     struct rlimit limit

@@ -58,7 +58,7 @@ bool SaveCopyOver(const QString &source, const QString &target)
     QByteArray bytes;
     if (platform::ReadWholeFile(source, &bytes) != platform::ReadResult::Read)
         return false;
-    return platform::WriteFileAtomically(target, bytes);
+    return platform::WriteFileAtomically(target, bytes, platform::NewFile::Document);
 }
 
 } // namespace

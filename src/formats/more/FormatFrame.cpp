@@ -19,8 +19,6 @@
 #include <algorithm>
 #include <climits>
 
-#include <sys/stat.h>
-
 namespace {
 
 // How often the progress window is told the count and the events run.
@@ -217,19 +215,7 @@ const TListView *DocumentPoints(const FormatFrame &frame)
 
 bool WriteFormatFile(const QString &Naam, const QByteArray &bytes)
 {
-    // A file written again keeps who may read and write it (within the
-    // umask); a new one is made as any other document.
-    struct stat old;
-    const unsigned mode = ::stat(QFile::encodeName(Naam).constData(), &old) == 0 && S_ISREG(old.st_mode)
-                              ? unsigned(old.st_mode & 07777)
-                              : 0666u;
-    platform::ReplacingFile file(Naam, mode);
-    int error = file.Open();
-    if (error == 0)
-        error = file.Write(bytes);
-    if (error == 0)
-        error = file.Commit();
-    return error == 0;
+    return platform::WriteFileAtomically(Naam, bytes, platform::NewFile::Document);
 }
 
 bool WriteAnsiLines(const QString &Naam, const QStringList &lines)

@@ -21,8 +21,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -678,6 +681,47 @@ TEST_F(SaveCommandsTest, AGarminPoiFileIsWrittenByItsWriterAndAFailedWriteIsRepo
     Save();
     EXPECT_TRUE(ReadBytes(Path()).contains("GRMREC01"));
     EXPECT_EQ(state.DataGewijzigd, 0);
+}
+
+// A route or POI list the user saves is the user's document: a new one gets
+// what the user's umask gives, as an editor's file would, and its icon beside
+// it too; a file saved again keeps the bits it had.
+TEST_F(SaveCommandsTest, NewFilesGetTheUsersUmaskAndSavedFilesKeepTheirBits)
+{
+    services.Formats.replace(std::make_unique<FormatsServices>(state, services));
+    const UmaskScope umask(022);
+    doc.ImagePOIoriginal.Picture = QImage(22, 22, QImage::Format_RGB32);
+    doc.ImagePOIoriginal.Picture.fill(Qt::red);
+    const struct
+    {
+        const char *ending;
+        const char *beside; // a file written with it, or ""
+    } cases[] = {
+        {".itn", ""}, {".ov2", ".bmp"}, {".gpx", ""}, {".csv", ""}, {".vxr", ""}, {".vxp", ""},
+        {".kml", ""}, {".kmz", ""},     {".gpi", ""}, {".trp", ""}, {".xml", ""}, {".rt2", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.ending);
+        const QString base = QString("New") + QString(c.ending).mid(1);
+        Document(base, c.ending, {"500000|5000000|A|0|", "510000|5010000|B|2|"});
+        {
+            ScriptedDialogs dialogs;
+            Save();
+        }
+        ASSERT_TRUE(QFileInfo::exists(Path()));
+        EXPECT_EQ(FileMode(Path()), 0644);
+        if (*c.beside)
+            EXPECT_EQ(FileMode(dir.filePath(base + c.beside)), 0644);
+        EXPECT_EQ(state.DataGewijzigd, 0);
+
+        ASSERT_EQ(::chmod(QFile::encodeName(Path()).constData(), 0640), 0);
+        state.DataGewijzigd = state.PerTab[1].myDataGewijzigd = 1;
+        {
+            ScriptedDialogs dialogs;
+            Save();
+        }
+        EXPECT_EQ(FileMode(Path()), 0640);
+    }
 }
 
 } // namespace
