@@ -153,7 +153,8 @@ qint64 ProcessStartSeconds()
 
 } // namespace
 
-int RemoveOwnLeftovers(const QString &folder, const QString &namePattern)
+int RemoveOwnLeftovers(const QString &folder, const QString &namePattern,
+                       const std::function<bool(const QString &)> &isLeftover)
 {
     const QRegularExpression pattern(QRegularExpression::anchoredPattern(namePattern));
     const qint64 start = ProcessStartSeconds();
@@ -163,13 +164,14 @@ int RemoveOwnLeftovers(const QString &folder, const QString &namePattern)
     for (const QString &name : names) {
         if (!pattern.match(name).hasMatch())
             continue;
-        const QByteArray path = QFile::encodeName(QDir(folder).filePath(name));
+        const QString file = QDir(folder).filePath(name);
+        const QByteArray path = QFile::encodeName(file);
         struct stat st
         {
         };
         // Strictly older: a file of this very second may be a write of this run.
         if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtim.tv_sec < start &&
-            ::unlink(path.constData()) == 0)
+            (!isLeftover || isLeftover(file)) && ::unlink(path.constData()) == 0)
             ++removed;
     }
     return removed;

@@ -12,6 +12,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace platform {
 
 // One version of a file on disk. A file replaced by a rename gets a new inode;
@@ -82,9 +84,11 @@ bool RemoveLeftover(const QString &path);
 
 // The program's own temporary files left in folder by a run that was killed:
 // entries whose names match (QRegularExpression, whole name), ordinary files
-// only, last changed before this process started. Removes them and returns
-// how many went.
-int RemoveOwnLeftovers(const QString &folder, const QString &namePattern);
+// only (lstat: never a link nor what it names), last changed before this
+// process started, and, when isLeftover is given, those it confirms (it gets
+// the path). Removes them and returns how many went.
+int RemoveOwnLeftovers(const QString &folder, const QString &namePattern,
+                       const std::function<bool(const QString &)> &isLeftover = {});
 
 // Whether path, its links resolved as far as it exists, lies in the folder
 // root (or is root itself). A folder inside root that is a link to somewhere

@@ -43,6 +43,10 @@ void MakeLink(const QString &link, const QString &where);
 void MakeFifo(const QString &path);
 void MakeSparseFile(const QString &path, qint64 size);
 
+// Dates the entry itself (a link, not what it names) an hour back, before
+// this process started, as a file a killed earlier run left.
+void MakeOld(const QString &path);
+
 // The permission bits of a file (0600 for rw-------), -1 when it is missing.
 int FileMode(const QString &path);
 

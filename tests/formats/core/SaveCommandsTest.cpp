@@ -11,12 +11,13 @@
 #include "Services.h"
 
 #include "AppGlobals.h"
-#include "FakeNavigatorService.h"
 #include "Dialogs.h"
+#include "FakeNavigatorService.h"
 #include "ScriptedDialogs.h"
 #include "Settings.h"
 #include "TestFiles.h"
 #include "WaypointListServices.h"
+#include "ZipArchive.h"
 
 #include <QDir>
 #include <QFile>
@@ -722,6 +723,32 @@ TEST_F(SaveCommandsTest, NewFilesGetTheUsersUmaskAndSavedFilesKeepTheirBits)
         }
         EXPECT_EQ(FileMode(Path()), 0640);
     }
+}
+
+// Saves of a ".kmz" killed half-way left the archive writer's temporary files
+// beside it; the next save removes them, but never a link named like one, a
+// finished archive of the user's, or one of this run.
+TEST_F(SaveCommandsTest, TheArchivesLeftByKilledKmzSavesGoWithTheNextSave)
+{
+    services.Formats.replace(std::make_unique<FormatsServices>(state, services));
+    Document("Trip", ".kmz", {"500000|5000000|A|0|", "510000|5010000|B|2|"});
+    const QString outside = dir.filePath("photo.jpg");
+    WriteBytes(outside, "the user's photo");
+    WriteBytes(Path() + ".k3j9x2", QByteArray("PK\3\4", 4) + QByteArray(5000, 'x'));
+    WriteBytes(Path() + ".000000", "");
+    MakeLink(Path() + ".l1nk22", outside);
+    ASSERT_TRUE(WriteZipArchive(Path() + ".backup", {{"doc.kml", "<kml/>"}}));
+    for (const char *name : {".k3j9x2", ".000000", ".l1nk22", ".backup"})
+        MakeOld(Path() + name);
+    WriteBytes(Path() + ".n0w123", QByteArray("PK\3\4", 4));
+    {
+        ScriptedDialogs dialogs;
+        Save();
+    }
+    EXPECT_EQ(ReadBytes(Path()).left(2), "PK");
+    const QStringList left = FolderEntries(dir.path()).filter("Trip.kmz.");
+    EXPECT_EQ(left, QStringList({"Trip.kmz.backup", "Trip.kmz.l1nk22", "Trip.kmz.n0w123"}));
+    EXPECT_EQ(ReadBytes(outside), "the user's photo");
 }
 
 } // namespace
