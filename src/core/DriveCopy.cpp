@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStorageInfo>
 
 #include <cerrno>
@@ -64,7 +65,11 @@ DeviceCopyResult DriveCopier::copy(const QString &source, const QString &target)
     // The part file of the fixed name earlier versions used, should a run
     // have left it: that entry itself goes, never a file a link there names.
     platform::RemoveLeftover(target + QStringLiteral(".vexa-part"));
-    const int fd = platform::CreateUniqueFile(target + u'.', QStringLiteral(".vexa-part"), 0666, &part);
+    // What killed copies of this file left: a drive fills up with them.
+    platform::RemoveOwnLeftovers(folder, QRegularExpression::escape(QFileInfo(target).fileName()) +
+                                             QStringLiteral("\\.[A-Za-z0-9]{6}\\.vexa-part"));
+    const int fd = platform::CreateUniqueFile(target + u'.', QStringLiteral(".vexa-part"),
+                                              platform::NewFile::Document, &part);
     const QByteArray partPath = QFile::encodeName(part);
     bool ok = fd >= 0;
     if (!ok)

@@ -35,7 +35,7 @@ bool WriteTestFile(const QString &folder)
     platform::RemoveLeftover(stem + QStringLiteral("VexaTestFile.tx_"));
     QString testFile;
     const int fd = platform::CreateUniqueFile(stem + QStringLiteral("VexaTestFile-"), QStringLiteral(".tx_"),
-                                              0600, &testFile);
+                                              platform::NewFile::Private, &testFile);
     if (fd < 0)
         return false;
     static const char text[] = "Testing...\r\n";

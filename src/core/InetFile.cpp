@@ -205,7 +205,7 @@ bool TFormOptionsBase::GetInetFile(const QString &fileURL, const QString &FileNa
         return false;
     }
 
-    platform::ReplacingFile file(FileName);
+    platform::ReplacingFile file(FileName, limit.kind);
     qint64 stored = 0;
     if (const int error = file.Open())
         ThrowFileError(error, FileName);

@@ -7,6 +7,8 @@
 // redirections are followed but never from https to http, nothing comes from a
 // cache, and the proxy is chosen by MyProxy.h.
 
+#include "SafeFile.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -21,11 +23,13 @@ inline constexpr int DefaultStallLimitMs = 60000;
 struct DownloadLimit
 {
     qint64 bytes;
+    // Whose a new file is: the program's own copy, or the user's route.
+    platform::NewFile kind = platform::NewFile::Private;
 };
 // The server configuration, lists, catalogues, pages and messages.
 inline constexpr DownloadLimit SmallFileLimit{4 * 1024 * 1024};
-// A route file named by a link on a page.
-inline constexpr DownloadLimit RouteFileLimit{32 * 1024 * 1024};
+// A route file named by a link on a page: the user's document.
+inline constexpr DownloadLimit RouteFileLimit{32 * 1024 * 1024, platform::NewFile::Document};
 // Data, overlay and tip archives, POI sets and the update installer; also the
 // limit of a call that names none.
 inline constexpr DownloadLimit ArchiveLimit{512 * 1024 * 1024};

@@ -13,9 +13,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cstdio>
-#include <memory>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <unistd.h>
 #include <utility>
@@ -281,6 +282,20 @@ void MyTerminate()
     if (!ProxyServer.isEmpty())
         SetProxy(QString());
     QCoreApplication::quit();
+}
+
+namespace {
+std::atomic<bool> g_programEndRequested{false};
+} // namespace
+
+void RequestProgramEnd()
+{
+    g_programEndRequested = true;
+}
+
+bool ProgramEndRequested()
+{
+    return g_programEndRequested;
 }
 
 void NavigateSoundOnOff(int) {}

@@ -131,6 +131,12 @@ int KillTask(const QString &exeName);
 // event loop stops after the current event.
 void MyTerminate();
 
+// A termination signal (SIGTERM, SIGINT: the session ends, or a kill) came,
+// so the program is ending: a question that closes meanwhile stores nothing,
+// the start-up goes no further, and no new instance is started.
+void RequestProgramEnd();
+bool ProgramEndRequested();
+
 // --- System settings
 
 // There is no navigation click sound to silence here: does nothing.

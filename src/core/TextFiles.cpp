@@ -403,7 +403,7 @@ QString OpenFileForBinary(const QString &fileName)
     throw FileError(fileName, QStringLiteral("File cannot be read"));
 }
 
-bool SaveFileInProperFormat(const QString &fileName, const QString &text, int mode)
+bool SaveFileInProperFormat(const QString &fileName, const QString &text, int mode, platform::NewFile kind)
 {
     if (mode == 0)
         mode = GetMyProfileInt("Options", "UTF8", 1) == 1 ? 1 : 2;
@@ -417,7 +417,7 @@ bool SaveFileInProperFormat(const QString &fileName, const QString &text, int mo
         return false;
     }
     QString error;
-    if (!platform::WriteFileAtomically(fileName, bytes, &error)) {
+    if (!platform::WriteFileAtomically(fileName, bytes, kind, &error)) {
         qWarning("%s cannot be written: %s", qPrintable(fileName), qPrintable(error));
         return false;
     }

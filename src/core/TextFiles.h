@@ -5,6 +5,8 @@
 // Reading a file ends each line at CR LF, a lone CR or a lone LF; the text of
 // a list of lines is every line followed by CR LF (LinesText).
 
+#include "SafeFile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -82,8 +84,10 @@ QString OpenFileForBinary(const QString &fileName);
 // mode 2 in the ANSI code page (characters it lacks become "?"), mode 0 as
 // the setting Options/UTF8 (default 1) says (1: mode 1, else mode 2). The old
 // file is replaced only by a complete new one; false when the write failed
-// (the old file then stays as it was) or the mode is unknown.
-bool SaveFileInProperFormat(const QString &fileName, const QString &text, int mode);
+// (the old file then stays as it was) or the mode is unknown. A new file is
+// made as kind says (the program's own unless it is the user's document).
+bool SaveFileInProperFormat(const QString &fileName, const QString &text, int mode,
+                            platform::NewFile kind = platform::NewFile::Private);
 
 // Why the last write that answers only yes or no failed, for the message
 // that tells the user: the writer notes it where it fails, the message takes

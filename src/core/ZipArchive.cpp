@@ -1,14 +1,20 @@
 #include "ZipArchive.h"
 
+#include "SafeFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRegularExpression>
 
 #include <zip.h>
 
 #include <algorithm>
+#include <cstring>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,7 +43,45 @@ zip_uint64_t MostExpandedSize(zip_uint16_t method, zip_uint64_t compSize)
     }
 }
 
+// An archive the writer began and never finished: empty, or the local
+// header's signature first and no end record of the central directory in
+// its last 64 KiB (the longest comment) and 22 bytes.
+bool UnfinishedArchive(const QString &path)
+{
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st
+    {
+    };
+    bool unfinished = false;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        if (st.st_size == 0) {
+            unfinished = true;
+        } else {
+            char head[4] = {};
+            const off_t tailSize = std::min<off_t>(st.st_size, 65535 + 22);
+            QByteArray tail(qsizetype(tailSize), '\0');
+            unfinished = ::pread(fd, head, 4, 0) == 4 && std::memcmp(head, "PK\3\4", 4) == 0 &&
+                         ::pread(fd, tail.data(), size_t(tailSize), st.st_size - tailSize) == tailSize &&
+                         !tail.contains(QByteArray("PK\5\6", 4));
+        }
+    }
+    ::close(fd);
+    return unfinished;
+}
+
 } // namespace
+
+int RemoveKilledArchiveWrites(const QString &path)
+{
+    const QFileInfo archive(path);
+    return platform::RemoveOwnLeftovers(archive.absolutePath(),
+                                        QRegularExpression::escape(archive.fileName()) +
+                                            QStringLiteral("\\.[A-Za-z0-9]{6}"),
+                                        UnfinishedArchive);
+}
 
 ZipArchive::~ZipArchive()
 {
@@ -168,16 +212,12 @@ bool ZipArchive::extract(int index, const QString &folder, QString *error, qint6
     if (!read(index, &data, error, maxBytes))
         return false;
     const QString target = QDir(folder).filePath(name);
-    const QFileInfo info(target);
-    // Never follow a link placed where the file goes, and replace read-only copies.
-    if (info.isSymLink())
-        QFile::remove(target);
-    else if (info.exists() && !info.isWritable())
-        QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner | QFile::ReadOwner);
-    QSaveFile out(target);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
-        setError(error, QString("%1: %2").arg(target, out.errorString()));
+    // Never follow a link placed where the file goes; a read-only copy is
+    // replaced all the same (the rename needs only the folder).
+    QString why;
+    if (!platform::WriteFileAtomically(target, data, platform::NewFile::Private, &why,
+                                       platform::LinkAtTarget::Replace)) {
+        setError(error, QString("%1: %2").arg(target, why));
         return false;
     }
     return true;
@@ -198,6 +238,7 @@ bool WriteZipArchive(const QString &path, const QList<QPair<QString, QByteArray>
     int code = 0;
     // libzip writes into a temporary file beside the target and renames it on
     // close, so a failure leaves an older archive untouched.
+    RemoveKilledArchiveWrites(path);
     struct zip *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive) {
         setError(error, QString("%1: cannot create archive").arg(path));
@@ -239,6 +280,7 @@ bool AddToZip(const QString &ZipFile, const QString &ThisFile, bool Overwrite, Q
                                   ? QStringLiteral("doc.kml")
                                   : source.fileName();
     int code = 0;
+    RemoveKilledArchiveWrites(ZipFile);
     struct zip *archive = zip_open(QFile::encodeName(ZipFile).constData(),
                                    Overwrite ? ZIP_CREATE | ZIP_TRUNCATE : ZIP_CREATE, &code);
     if (!archive) {

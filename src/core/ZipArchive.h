@@ -64,6 +64,9 @@ private:
 // no drive prefix and no control characters.
 bool IsSafeEntryName(const QString &name);
 
+// Both writers first remove what killed writes of the same archive left
+// beside it (RemoveKilledArchiveWrites).
+
 // Writes a new archive at path (replacing an existing one only when complete)
 // holding the entries in the given order, compressed.
 bool WriteZipArchive(const QString &path, const QList<QPair<QString, QByteArray>> &entries,
@@ -76,3 +79,11 @@ bool WriteZipArchive(const QString &path, const QList<QPair<QString, QByteArray>
 // is written beside ZipFile and renamed over it only when complete, so a
 // failure leaves ZipFile as it was. False (with a reason) on failure.
 bool AddToZip(const QString &ZipFile, const QString &ThisFile, bool Overwrite, QString *error = nullptr);
+
+// The archive writer (libzip) writes into "<name>.<six letters or digits>"
+// beside the archive and renames that over it; a write that was killed leaves
+// it there. Removes those of path that are ordinary files (never a link nor
+// what it names), older than this process and unfinished archives (empty, or
+// begun without the end record of their directory, which a finished copy of
+// the user's has); how many went.
+int RemoveKilledArchiveWrites(const QString &path);

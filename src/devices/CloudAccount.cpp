@@ -398,7 +398,8 @@ QString CloudAccount::GpxText(const QStringList &pointLines, const QString &name
 
 bool CloudAccount::Nav4_GPX_Create(const QStringList &pointLines, const QString &name, const QString &targetFile)
 {
-    return SaveFileInProperFormat(targetFile, GpxText(pointLines, name, clock_()), 0);
+    return SaveFileInProperFormat(targetFile, GpxText(pointLines, name, clock_()), 0,
+                                  platform::NewFile::Document);
 }
 
 // --- Favourites, home and work

@@ -187,7 +187,8 @@ bool FolderPortableBackend::copyChunks(const QString &from, const QString &to, c
     if (in < 0)
         return failure(WpdError::LocalFile);
     const int out =
-        ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+        ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+               mode_t(platform::ModeOfNewFile(platform::NewFile::Document)));
     if (out < 0) {
         ::close(in);
         return failure(WpdError::LocalFile);

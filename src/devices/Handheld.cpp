@@ -208,7 +208,7 @@ bool PDA_RetrieveFile(const QString &source, const QString &target)
     const CeHandle input = rapi.CeCreateFile(source, CE_GENERIC_READ, CE_OPEN_EXISTING);
     if (input == INVALID_CE_HANDLE)
         return false;
-    platform::ReplacingFile output(target);
+    platform::ReplacingFile output(target, platform::NewFile::Document);
     bool ok = output.Open() == 0;
     char buffer[BlockSize];
     while (ok) {

@@ -35,6 +35,7 @@ struct IconFile
 {
     QString path;
     QByteArray bytes;
+    platform::NewFile kind; // the icons beside the document are the user's
 };
 
 } // namespace
@@ -88,14 +89,16 @@ bool SetPoiIcon(FormVexaState &F, Services &services, const QString &bitmapFile)
     const QByteArray bytes = BitmapBytes(icon);
     QList<IconFile> files;
     if (extension != u".gpi" && extension != u".vxp" && !F.BestandsNaamCaption.isEmpty()) {
-        files.append({F.BestandsNaamCaption + QStringLiteral(".bmp"), bytes});
+        files.append({F.BestandsNaamCaption + QStringLiteral(".bmp"), bytes, platform::NewFile::Document});
         if (extension == u".ov2")
-            files.append({F.BestandsNaamCaption + QStringLiteral("_x2.bmp"), bytes});
+            files.append(
+                {F.BestandsNaamCaption + QStringLiteral("_x2.bmp"), bytes, platform::NewFile::Document});
     }
-    files.append({PadDocCaption + QStringLiteral("PoiImage_%1.bmp").arg(form->Tag), bytes});
+    files.append({PadDocCaption + QStringLiteral("PoiImage_%1.bmp").arg(form->Tag), bytes,
+                  platform::NewFile::Private});
     for (const IconFile &f : std::as_const(files)) {
         QString error;
-        if (f.bytes.isEmpty() || !platform::WriteFileAtomically(f.path, f.bytes, &error)) {
+        if (f.bytes.isEmpty() || !platform::WriteFileAtomically(f.path, f.bytes, f.kind, &error)) {
             myMessageBox(f.path + QStringLiteral("\n") + error, MsgBox::IconError);
             return false;
         }

@@ -100,6 +100,9 @@ StartUpOutcome Ending(int exitCode)
 // Starts the executable again with "/GoOn"; tells the user when it could not.
 void RestartWithGoOn(const StartUpEnvironment &environment)
 {
+    // The program is ending on a termination signal: nothing starts.
+    if (ProgramEndRequested())
+        return;
     if (!environment.startNewInstance || !environment.startNewInstance({QStringLiteral("/GoOn")}))
         myMessageBox(GetText("Strings", "S112", "Restart Vexa for the changes to take effect."),
                      MsgBox::IconInformation);
@@ -116,12 +119,20 @@ public:
 
     StartUpOutcome run()
     {
+        // A termination signal ends the start-up at the next step, whatever
+        // question it closed.
         Preparations();
+        if (ProgramEndRequested())
+            return Ending(0);
         if (auto end = DataFolderAndCommandLine())
             return *end;
         LanguageAndConnectivity();
+        if (ProgramEndRequested())
+            return Ending(0);
         server.ProbeAndConfigure(state);
         StateSettingsAndControls();
+        if (ProgramEndRequested())
+            return Ending(0);
         if (environment.arguments.join(u' ').toLower().contains(QLatin1String("/langedit"))) {
             services.Online->FreeFormSplashForm();
             MarkLanguageEditor();
@@ -129,8 +140,12 @@ public:
             return {StartUpOutcome::LanguageEditor, 0};
         }
         ListsResourcesAndOverlays();
+        if (ProgramEndRequested())
+            return Ending(0);
         if (auto end = ProviderAndFinish())
             return *end;
+        if (ProgramEndRequested())
+            return Ending(0);
         return {};
     }
 

@@ -15,6 +15,7 @@
 #include "InputState.h"
 #include "InstanceLock.h"
 #include "MyProxy.h"
+#include "OsWrappers.h"
 #include "QtDialogSeam.h"
 
 #include <QApplication>
@@ -53,8 +54,10 @@ bool StopAfterInstanceDecision(const FormVexaState &state)
 }
 
 // SIGTERM and SIGINT close the main window as the user would, so the
-// program ends through its own close. With VEXA_SCREENSHOT naming a PNG file,
-// SIGUSR1 saves a picture of the main window there (scripts/screenshot).
+// program ends through its own close; during the start-up they end it
+// without storing a half-made first-run choice or starting anything. With
+// VEXA_SCREENSHOT naming a PNG file, SIGUSR1 saves a picture of the main
+// window there (scripts/screenshot).
 int g_signalPipe[2] = {-1, -1};
 
 constexpr char kCloseSignal = 1;
@@ -108,10 +111,14 @@ void CloseOnTerminationSignal(QWidget *window)
     const QString picture = qEnvironmentVariable("VEXA_SCREENSHOT");
     QObject::connect(notifier, &QSocketNotifier::activated, window, [window, picture] {
         char c = 0;
-        if (::read(g_signalPipe[0], &c, 1) == 1 && c == kPictureSignal)
+        if (::read(g_signalPipe[0], &c, 1) == 1 && c == kPictureSignal) {
             SavePicture(window, picture);
-        else
-            CloseWhenNoModalWindow(window);
+            return;
+        }
+        // Before any question closes: what it would store on closing is
+        // not the user's answer.
+        RequestProgramEnd();
+        CloseWhenNoModalWindow(window);
     });
     struct sigaction action = {};
     action.sa_handler = OnTerminationSignal;

@@ -103,7 +103,8 @@ public:
             QPointer<BrowserWindowParent> view = parent_;
             parent_->printToPdf(
                 [view, file, done = std::move(done)](const QByteArray &pdf) {
-                    const bool ok = !pdf.isEmpty() && platform::WriteFileAtomically(file, pdf);
+                    const bool ok = !pdf.isEmpty() &&
+                                    platform::WriteFileAtomically(file, pdf, platform::NewFile::Document);
                     if (view)
                         done(ok);
                 },

@@ -1,7 +1,8 @@
 #include "GifWriter.h"
 
+#include "SafeFile.h"
+
 #include <QHash>
-#include <QSaveFile>
 
 #include <gif_lib.h>
 
@@ -110,9 +111,8 @@ bool WriteGif(const QImage &source, const QString &fileName, std::optional<QRgb>
     if (EGifCloseFile(gif, &code) != GIF_OK || !ok)
         return fail(QString("%1: GIF encoding failed").arg(fileName));
 
-    QSaveFile out(fileName);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        return fail(QString("%1: %2").arg(fileName, out.errorString()));
+    QString why;
+    if (!platform::WriteFileAtomically(fileName, bytes, platform::NewFile::Document, &why))
+        return fail(QString("%1: %2").arg(fileName, why));
     return true;
 }

@@ -83,8 +83,14 @@ ReadResult ReadSmallFile(const QString &path, qint64 maxBytes, QByteArray *bytes
     return ReadResult::Read;
 }
 
-int CreateUniqueFile(const QString &stem, const QString &suffix, unsigned mode, QString *path)
+unsigned ModeOfNewFile(NewFile kind)
 {
+    return kind == NewFile::Document ? 0666 : 0600;
+}
+
+int CreateUniqueFile(const QString &stem, const QString &suffix, NewFile kind, QString *path)
+{
+    const mode_t mode = mode_t(ModeOfNewFile(kind));
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
         QString name = stem;
@@ -92,7 +98,7 @@ int CreateUniqueFile(const QString &stem, const QString &suffix, unsigned mode, 
             name += QChar(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
         name += suffix;
         const int fd = ::open(QFile::encodeName(name).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(mode));
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) {
             *path = name;
             return fd;
@@ -147,7 +153,8 @@ qint64 ProcessStartSeconds()
 
 } // namespace
 
-int RemoveOwnLeftovers(const QString &folder, const QString &namePattern)
+int RemoveOwnLeftovers(const QString &folder, const QString &namePattern,
+                       const std::function<bool(const QString &)> &isLeftover)
 {
     const QRegularExpression pattern(QRegularExpression::anchoredPattern(namePattern));
     const qint64 start = ProcessStartSeconds();
@@ -157,13 +164,14 @@ int RemoveOwnLeftovers(const QString &folder, const QString &namePattern)
     for (const QString &name : names) {
         if (!pattern.match(name).hasMatch())
             continue;
-        const QByteArray path = QFile::encodeName(QDir(folder).filePath(name));
+        const QString file = QDir(folder).filePath(name);
+        const QByteArray path = QFile::encodeName(file);
         struct stat st
         {
         };
         // Strictly older: a file of this very second may be a write of this run.
         if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtim.tv_sec < start &&
-            ::unlink(path.constData()) == 0)
+            (!isLeftover || isLeftover(file)) && ::unlink(path.constData()) == 0)
             ++removed;
     }
     return removed;
@@ -232,8 +240,8 @@ QString ErrorText(int error)
 
 } // namespace
 
-ReplacingFile::ReplacingFile(QString path, unsigned mode, LinkAtTarget links)
-    : m_target(ReplacedTarget(path, links)), m_mode(mode)
+ReplacingFile::ReplacingFile(QString path, NewFile kind, LinkAtTarget links)
+    : m_target(ReplacedTarget(path, links)), m_kind(kind)
 {
 }
 
@@ -256,7 +264,7 @@ int ReplacingFile::Open()
     // What a killed write of this file left beside it.
     RemoveOwnLeftovers(target.absolutePath(), ReplacingFileLeftoverPattern(target.fileName()));
     const int fd = CreateUniqueFile(target.absolutePath() + "/." + target.fileName() + ".",
-                                    QStringLiteral(".vexa-new"), m_mode, &m_tempPath);
+                                    QStringLiteral(".vexa-new"), m_kind, &m_tempPath);
     if (fd < 0)
         return errno;
     m_fd = fd;
@@ -333,15 +341,21 @@ bool WriteThrough(ReplacingFile &file, const QByteArray &bytes, QString *error)
 
 } // namespace
 
+bool WriteFileAtomically(const QString &path, const QByteArray &bytes, NewFile kind, QString *error,
+                         LinkAtTarget links)
+{
+    ReplacingFile file(path, kind, links);
+    return WriteThrough(file, bytes, error);
+}
+
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error, LinkAtTarget links)
 {
-    ReplacingFile file(path, 0600, links);
-    return WriteThrough(file, bytes, error);
+    return WriteFileAtomically(path, bytes, NewFile::Private, error, links);
 }
 
 bool WritePrivateFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
-    ReplacingFile file(path, 0600);
+    ReplacingFile file(path, NewFile::Private);
     file.KeepModeOfReplacedFile(false);
     return WriteThrough(file, bytes, error);
 }

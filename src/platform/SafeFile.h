@@ -12,6 +12,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace platform {
 
 // One version of a file on disk. A file replaced by a rename gets a new inode;
@@ -39,6 +41,18 @@ ReadResult ReadWholeFile(const QString &path, QByteArray *bytes);
 // Unreadable; bytes is emptied unless the result is Read.
 ReadResult ReadSmallFile(const QString &path, qint64 maxBytes, QByteArray *bytes);
 
+// Whose a new file is; the one rule for the permission bits of every file the
+// program creates. A file that is replaced keeps its bits either way.
+enum class NewFile {
+    Document, // the user's own (a route, a POI list, an icon beside it, a printed
+              // or exported file): the mode the user's umask gives, as editors do
+    Private,  // the program's own (settings, passwords, account and login files,
+              // caches, backups, staging copies): 0600
+};
+
+// The mode to create a file of that kind with (the umask still applies).
+unsigned ModeOfNewFile(NewFile kind);
+
 // What a write does with a symbolic link that stands where the file goes.
 enum class LinkAtTarget {
     Follow,  // the file the link names is replaced (the user's own folders)
@@ -47,9 +61,12 @@ enum class LinkAtTarget {
 
 // Replaces the file with bytes: they go into a temporary file in the same
 // folder, which is synced and then renamed over the file. A file that is
-// replaced keeps its permission bits; a new one gets mode 0600. On failure
-// the old file stays untouched, no temporary file is left, and error (when
-// given) says why.
+// replaced keeps its permission bits; a new one gets the mode of its kind.
+// On failure the old file stays untouched, no temporary file is left, and
+// error (when given) says why.
+bool WriteFileAtomically(const QString &path, const QByteArray &bytes, NewFile kind, QString *error = nullptr,
+                         LinkAtTarget links = LinkAtTarget::Follow);
+// The same for one of the program's own files (NewFile::Private).
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr,
                          LinkAtTarget links = LinkAtTarget::Follow);
 // The same for a private file (a password): mode 0600 whatever the old file had.
@@ -58,7 +75,7 @@ bool WritePrivateFileAtomically(const QString &path, const QByteArray &bytes, QS
 // Creates a new file "<stem><six random letters><suffix>" exclusively and
 // never through a link, open for writing; the descriptor, or -1 with errno
 // set. The name made goes to *path.
-int CreateUniqueFile(const QString &stem, const QString &suffix, unsigned mode, QString *path);
+int CreateUniqueFile(const QString &stem, const QString &suffix, NewFile kind, QString *path);
 
 // Removes a leftover of a name this program uses: only when lstat finds an
 // ordinary file or a link, and then that entry itself (never what a link
@@ -67,9 +84,11 @@ bool RemoveLeftover(const QString &path);
 
 // The program's own temporary files left in folder by a run that was killed:
 // entries whose names match (QRegularExpression, whole name), ordinary files
-// only, last changed before this process started. Removes them and returns
-// how many went.
-int RemoveOwnLeftovers(const QString &folder, const QString &namePattern);
+// only (lstat: never a link nor what it names), last changed before this
+// process started, and, when isLeftover is given, those it confirms (it gets
+// the path). Removes them and returns how many went.
+int RemoveOwnLeftovers(const QString &folder, const QString &namePattern,
+                       const std::function<bool(const QString &)> &isLeftover = {});
 
 // Whether path, its links resolved as far as it exists, lies in the folder
 // root (or is root itself). A folder inside root that is a link to somewhere
@@ -89,8 +108,8 @@ QString ReplacingFileLeftoverPattern(const QString &name = QString());
 class ReplacingFile
 {
 public:
-    // mode: the permission bits of a new file (the umask still applies).
-    explicit ReplacingFile(QString path, unsigned mode = 0666, LinkAtTarget links = LinkAtTarget::Follow);
+    // kind: whose a new file is, which gives its permission bits.
+    explicit ReplacingFile(QString path, NewFile kind, LinkAtTarget links = LinkAtTarget::Follow);
     ~ReplacingFile();
     ReplacingFile(const ReplacingFile &) = delete;
     ReplacingFile &operator=(const ReplacingFile &) = delete;
@@ -104,13 +123,13 @@ public:
     // The file that Commit() replaces (with LinkAtTarget::Follow the target
     // of a symbolic link).
     const QString &TargetPath() const { return m_target; }
-    // The temporary file gets mode exactly, not the replaced file's bits.
+    // The temporary file gets the mode of its kind, not the replaced file's bits.
     void KeepModeOfReplacedFile(bool keep) { m_keepMode = keep; }
 
 private:
     QString m_target;
     QString m_tempPath;
-    unsigned m_mode;
+    NewFile m_kind;
     bool m_keepMode = true;
     int m_fd = -1;
 };

@@ -156,9 +156,11 @@ QString ReadPoiFileForMaps(FormVexaState &state, Services &services, const QStri
         return {};
     const QString staged = stage.path() + u'/';
     const QString copy = staged + name + ending;
-    if (!QFile::copy(poiFile, copy))
+    // The program's own copy, writable whatever the source allowed.
+    QByteArray poiBytes;
+    if (platform::ReadWholeFile(poiFile, &poiBytes) != platform::ReadResult::Read ||
+        !platform::WriteFileAtomically(copy, poiBytes))
         return {};
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 
     QImage icon = PoiIconBeside(poiFile);
     if (ending == u".vxp") {

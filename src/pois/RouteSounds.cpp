@@ -64,7 +64,8 @@ public:
         if (!handheld_) {
             const QString local = nav_.DriveLocalPath(path);
             return !local.isEmpty() &&
-                   platform::WriteFileAtomically(local, bytes, nullptr, platform::LinkAtTarget::Replace);
+                   platform::WriteFileAtomically(local, bytes, platform::NewFile::Document, nullptr,
+                                                 platform::LinkAtTarget::Replace);
         }
         const QString copy = WorkFile(path);
         const bool put = platform::WriteFileAtomically(copy, bytes) && nav_.PDA_CopyFile(copy, path);

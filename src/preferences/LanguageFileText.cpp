@@ -92,7 +92,8 @@ bool ReadLanguageFile(const QString &path, QString *text, QString *error)
 bool CopyLanguageFile(const QString &from, const QString &to, QString *error)
 {
     QByteArray bytes;
-    return ReadLanguageBytes(from, &bytes, error) && platform::WriteFileAtomically(to, bytes, error);
+    return ReadLanguageBytes(from, &bytes, error) &&
+           platform::WriteFileAtomically(to, bytes, platform::NewFile::Document, error);
 }
 
 QString GetPrivateProfileStringUTF8(const QString &section, const QString &key, const QString &defaultValue,

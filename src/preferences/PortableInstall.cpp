@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStorageInfo>
 
 #include <algorithm>
@@ -229,17 +228,16 @@ void PortableInstallation::Failed(const QString &path)
 void PortableInstallation::Copy(const QString &from, const QString &to, bool program)
 {
     QFile source(from);
-    QSaveFile target(to);
+    // The copy is the user's; a link on the stick where it goes is replaced.
+    platform::ReplacingFile target(to, platform::NewFile::Document, platform::LinkAtTarget::Replace);
     bool copied = QDir().mkpath(QFileInfo(to).absolutePath()) && !QFileInfo(from).isSymLink() &&
-                  source.open(QIODevice::ReadOnly) && target.open(QIODevice::WriteOnly);
+                  source.open(QIODevice::ReadOnly) && target.Open() == 0;
     while (copied && !source.atEnd()) {
         const QByteArray block = source.read(1 << 20);
-        copied = !block.isEmpty() && target.write(block) == block.size();
+        copied = !block.isEmpty() && target.Write(block) == 0;
     }
-    copied = copied && target.commit();
-    if (!copied)
-        target.cancelWriting();
-    else if (program)
+    copied = copied && target.Commit() == 0;
+    if (copied && program)
         QFile::setPermissions(to, QFile::permissions(to) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
     if (!copied)
         Failed(to);
@@ -290,11 +288,16 @@ PortableResult PortableInstallation::Install(const QString &root, bool transferS
     // The marks at the volume's root.
     const QString script = QDir(root).filePath(kStickStartScript);
     const QString folderName = QFileInfo(QDir::cleanPath(target)).fileName();
-    if (!platform::WriteFileAtomically(script, StartScriptText(folderName, QFileInfo(sources_.program).fileName()),
-                                       nullptr, platform::LinkAtTarget::Replace))
+    if (!platform::WriteFileAtomically(script,
+                                       StartScriptText(folderName, QFileInfo(sources_.program).fileName()),
+                                       platform::NewFile::Document, nullptr, platform::LinkAtTarget::Replace))
         Failed(script);
+    // A folder of the icon's that leads off the volume (a link planted there)
+    // gets nothing.
     const QString icon = QDir(root).filePath(kStickIcon);
-    if (!QDir().mkpath(QFileInfo(icon).absolutePath()) || !WriteProgramIconFile(icon))
+    const QString iconFolder = QFileInfo(icon).absolutePath();
+    if (!platform::StaysBelow(root, iconFolder) || !QDir().mkpath(iconFolder) ||
+        !platform::StaysBelow(root, iconFolder) || !WriteProgramIconFile(icon))
         Failed(icon);
     return result_;
 }

@@ -1,9 +1,10 @@
 #include "ProgramIcons.h"
 
+#include "SafeFile.h"
+
 #include <QBuffer>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSaveFile>
 
 namespace {
 
@@ -70,6 +71,6 @@ bool WriteProgramIconFile(const QString &path)
     buffer.open(QIODevice::WriteOnly);
     if (!ProgramIcon(32).save(&buffer, "ICO"))
         return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return platform::WriteFileAtomically(path, bytes, platform::NewFile::Document, nullptr,
+                                         platform::LinkAtTarget::Replace);
 }

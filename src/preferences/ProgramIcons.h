@@ -14,5 +14,6 @@ QImage ProgramIcon(int size);
 QImage FileTypeIcon(const QString &name, int size);
 
 // Writes the program icon as a Windows icon file (one 32 x 32 picture)
-// through a temporary file; false when it failed.
+// through a temporary file; false when it failed. It goes on a removable
+// drive: a link standing at path is replaced itself, never what it names.
 bool WriteProgramIconFile(const QString &path);

@@ -53,7 +53,7 @@ void SaveDocument(FormVexaState &state)
         path += QStringLiteral(".rtf");
     if (!MayReplace(path))
         return;
-    if (!SaveFileInProperFormat(path, ChosenText(state), 2))
+    if (!SaveFileInProperFormat(path, ChosenText(state), 2, platform::NewFile::Document))
         ReportSaveError(path);
 }
 

@@ -277,7 +277,8 @@ void PoiTrailCommand::M_TomTom_Tracks_CopyClick(QObject *sender)
             QByteArray bytes;
             failed |= target.isEmpty() ||
                       platform::ReadWholeFile(staging + file, &bytes) != platform::ReadResult::Read ||
-                      !platform::WriteFileAtomically(target, bytes, nullptr, platform::LinkAtTarget::Replace);
+                      !platform::WriteFileAtomically(target, bytes, platform::NewFile::Document, nullptr,
+                                                     platform::LinkAtTarget::Replace);
         }
     }
     if (failed)

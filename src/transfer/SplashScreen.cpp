@@ -173,7 +173,7 @@ bool SplashInstaller::GaOphalen(const QString &fileName)
     // the new one cannot take its place.
     // A link planted where the bitmap goes is replaced itself; the file it
     // names is never written.
-    platform::ReplacingFile replacement(target, 0666, platform::LinkAtTarget::Replace);
+    platform::ReplacingFile replacement(target, platform::NewFile::Document, platform::LinkAtTarget::Replace);
     bool installed = !root.isEmpty() && replacement.Open() == 0 && replacement.Write(bytes) == 0;
     if (installed && !keptAs.isEmpty() && !QFile::rename(existing, keptAs))
         installed = false;

@@ -163,42 +163,34 @@ protected:
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
 };
 
-TEST_F(VexaProcessTest, NothingOfTheProgramOutlivesTheFirstStartsRestart)
+// A termination signal (the session ends, a kill) while the first start asks
+// for the map provider ends the program: within seconds nothing of it runs,
+// its browser helpers included, no new instance was started, no choice was
+// stored, and the next start asks again.
+TEST_F(VexaProcessTest, ATerminationSignalDuringTheFirstStartEndsItAndTheNextStartAsksAgain)
 {
     // Orphans of this test's children come to it, so a left-over helper
-    // process of the browser engine shows as a child.
+    // process of the browser engine or a restarted instance shows as a child.
     ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
 
-    // The first start asks for the map provider and starts itself again; the
-    // restarted instance writes on the same error output. The question is
-    // closed as the session's end closes it (its preselected choice counts).
-    const QString log = folder.filePath("errors.txt");
-    QProcess first;
-    first.setStandardErrorFile(log);
-    Start(first, {});
-    ASSERT_TRUE(WaitFor([&] { return ReadBytes(log).contains("vexa: modal window FormSelectMap"); }, kWaitMs))
-        << ReadBytes(log).data();
-    ::kill(pid_t(first.processId()), SIGTERM);
-    ASSERT_TRUE(first.waitForFinished(kWaitMs));
-    EXPECT_EQ(first.exitCode(), 0);
-    ASSERT_TRUE(WaitFor([&] { return ReadBytes(log).contains(kReady); }, kWaitMs)) << ReadBytes(log).data();
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        const QString log = folder.filePath(QString("errors%1.txt").arg(start));
+        QProcess vexa;
+        vexa.setStandardErrorFile(log);
+        Start(vexa, {});
+        ASSERT_TRUE(
+            WaitFor([&] { return ReadBytes(log).contains("vexa: modal window FormSelectMap"); }, kWaitMs))
+            << ReadBytes(log).data();
+        ::kill(pid_t(vexa.processId()), SIGTERM);
+        ASSERT_TRUE(vexa.waitForFinished(5000));
+        EXPECT_EQ(vexa.exitCode(), 0);
 
-    // The ended instance left nothing behind: the restarted one is the only
-    // child left (its own helper processes are its children).
-    QList<qint64> restarted;
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            restarted = ChildrenLeftAfter(0, standIn->processId());
-            return restarted.size() == 1;
-        },
-        30000))
-        << restarted.size() << " processes run beside the restarted instance";
-    ASSERT_FALSE(restarted.isEmpty());
-    for (qint64 pid : std::as_const(restarted))
-        ::kill(pid_t(pid), SIGTERM);
-
-    const QList<qint64> left = ChildrenLeftAfter(kWaitMs, standIn->processId());
-    EXPECT_TRUE(left.isEmpty()) << left.size() << " processes left; " << ReadBytes(log).data();
+        const QList<qint64> left = ChildrenLeftAfter(5000, standIn->processId());
+        EXPECT_TRUE(left.isEmpty()) << left.size() << " processes left; " << ReadBytes(log).data();
+        EXPECT_FALSE(ReadBytes(log).contains(kReady)) << "no instance ran on";
+        EXPECT_EQ(GetMyProfileInt("Google", "UseGMaps", 2), 2) << "no provider stored";
+    }
 }
 
 TEST_F(VexaProcessTest, AFileHandedOverOpensInANewTabWhileATabIsOpen)

@@ -24,22 +24,24 @@ protected:
 };
 
 // A replaced file keeps who may read it (a route in a shared folder stays
-// readable to the group); a new file is private, and a private file stays so
-// whatever the old one allowed.
+// readable to the group); a new document gets what the user's umask gives, a
+// new file of the program's own is private, and a password stays private
+// whatever the old file allowed.
 TEST_F(SafeFileTest, WriteKeepsTheModeOfAReplacedFileAndLeavesNoTemporaryFile)
 {
+    const UmaskScope umask(022);
+    enum Writer { Document, Own, Password };
     const struct
     {
         const char *what;
         int before; // -1: no file yet
-        bool privateFile;
+        Writer writer;
         int after;
     } cases[] = {
-        {"replaced, shared", 0664, false, 0664},
-        {"replaced, read-only", 0444, false, 0444},
-        {"replaced, private", 0600, false, 0600},
-        {"new", -1, false, 0600},
-        {"a password over a shared file", 0644, true, 0600},
+        {"replaced, shared", 0664, Document, 0664},  {"replaced, read-only", 0444, Document, 0444},
+        {"replaced, private", 0600, Document, 0600}, {"own file replaced, shared", 0644, Own, 0644},
+        {"new document", -1, Document, 0644},        {"new own file", -1, Own, 0600},
+        {"new password", -1, Password, 0600},        {"a password over a shared file", 0644, Password, 0600},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -50,7 +52,9 @@ TEST_F(SafeFileTest, WriteKeepsTheModeOfAReplacedFileAndLeavesNoTemporaryFile)
             ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode_t(c.before)), 0);
             ASSERT_EQ(FileMode(path), c.before);
         }
-        ASSERT_TRUE(c.privateFile ? WritePrivateFileAtomically(path, "new") : WriteFileAtomically(path, "new"));
+        ASSERT_TRUE(c.writer == Password ? WritePrivateFileAtomically(path, "new")
+                    : c.writer == Own    ? WriteFileAtomically(path, "new")
+                                         : WriteFileAtomically(path, "new", NewFile::Document));
         EXPECT_EQ(ReadBytes(path), "new");
         EXPECT_EQ(FileMode(path), c.after);
         EXPECT_EQ(FolderEntries(dir.path()), QStringList{"route.itn"});
@@ -162,7 +166,7 @@ TEST_F(SafeFileTest, ReplacingFileTakesItsPlaceOnlyOnCommit)
     const QString path = Path("download");
     WriteBytes(path, "good");
     {
-        ReplacingFile file(path);
+        ReplacingFile file(path, NewFile::Document);
         ASSERT_EQ(file.Open(), 0);
         ASSERT_EQ(file.Write("partial"), 0);
         EXPECT_EQ(ReadBytes(path), "good");
@@ -170,7 +174,7 @@ TEST_F(SafeFileTest, ReplacingFileTakesItsPlaceOnlyOnCommit)
     EXPECT_EQ(ReadBytes(path), "good");
     EXPECT_EQ(FolderEntries(dir.path()), QStringList{"download"});
 
-    ReplacingFile file(path, 0640);
+    ReplacingFile file(path, NewFile::Private);
     ASSERT_EQ(file.Open(), 0);
     ASSERT_EQ(file.Write("new "), 0);
     ASSERT_EQ(file.Write("version"), 0);
@@ -179,7 +183,7 @@ TEST_F(SafeFileTest, ReplacingFileTakesItsPlaceOnlyOnCommit)
     EXPECT_EQ(FileMode(path) & 0700, 0600);
     EXPECT_EQ(FolderEntries(dir.path()), QStringList{"download"});
 
-    ReplacingFile missing(Path("none/download"));
+    ReplacingFile missing(Path("none/download"), NewFile::Private);
     EXPECT_EQ(missing.Open(), ENOENT);
 }
 

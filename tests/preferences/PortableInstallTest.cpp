@@ -209,6 +209,43 @@ TEST_F(PortableInstallTest, FailedWritesAreCountedAndTheFirstIsNamed)
     Show(Drives(), 300 * MiB, Ok, "could not be written on the drive. The first:\r\n" + root + "/Vexa/");
 }
 
+// Links planted on the stick where its marks go: a link standing where a
+// file goes is replaced itself, and a folder whose real place is off the
+// volume gets nothing; that write counts as failed and is named.
+TEST_F(PortableInstallTest, LinksPlantedOnTheStickNeverLeadAWriteOffIt)
+{
+    const QString user = dir.path() + "/home";
+    const struct
+    {
+        const char *link;
+        const char *to;     // below the user's folder
+        const char *failed; // the write named at the end, or "" for none
+    } cases[] = {
+        {"Extra", "", "Extra/Vexa.ico"},
+        {"Extra/Vexa.ico", "photo.jpg", ""},
+        {"Start-Vexa.sh", "photo.jpg", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.link);
+        QDir(root).removeRecursively();
+        QDir(user).removeRecursively();
+        QDir().mkpath(root);
+        WriteBytes(user + "/photo.jpg", "the user's photo");
+        MakeLink(root + "/" + c.link, user + "/" + c.to);
+        const QString failed = root + "/" + c.failed;
+        Show(Drives(), 300 * MiB, Ok,
+             *c.failed ? "could not be written on the drive. The first:\r\n" + failed
+                       : QString("Start it there"));
+        EXPECT_TRUE(dialogs.allConsumed());
+        EXPECT_EQ(FolderEntries(user), QStringList{"photo.jpg"}) << "nothing written off the stick";
+        EXPECT_EQ(ReadBytes(user + "/photo.jpg"), "the user's photo");
+        if (!*c.failed) {
+            EXPECT_FALSE(QFileInfo(root + "/" + c.link).isSymLink()) << "the link itself was replaced";
+            EXPECT_EQ(MissingStickMarks(root), QStringList());
+        }
+    }
+}
+
 TEST_F(PortableInstallTest, TheFolderNameFollowsThoseOnTheDrive)
 {
     EXPECT_EQ(PortableTargetFolder(root), root + "/Vexa/");

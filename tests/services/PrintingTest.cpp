@@ -211,12 +211,14 @@ TEST_F(Printing, SavingWritesTheRichTextAndAsksBeforeReplacing)
     };
     const QString saved = folder.filePath("Alps.rtf");
     {
+        const UmaskScope umask(022);
         ScriptedDialogs dialogs;
         choose(dialogs, 0);
         dialogs.expectFileDialog(folder.filePath("Alps"));
         services.Online->PrintAndSaveDoc(1);
         EXPECT_TRUE(dialogs.allConsumed());
     }
+    EXPECT_EQ(FileMode(saved), 0644); // the user's document
     const QByteArray rtf = ReadBytes(saved);
     EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
     EXPECT_TRUE(rtf.contains("Zermatt start\r\n\\intbl\\ql\\cell "));
@@ -365,6 +367,7 @@ TEST_F(RoadBookWindow, OptionsRebuildThePageAndTheCsvFollowsIt)
 
 TEST_F(RoadBookWindow, TheMapPictureIsShownPrintedAndSaved)
 {
+    const UmaskScope umask(022); // the printed and saved files are the user's
     QImage picture(200, 120, QImage::Format_RGB32);
     picture.fill(Qt::darkBlue);
     ASSERT_TRUE(picture.save(PadDocCaption + "VexaPrintRoute.bmp", "BMP"));
@@ -387,6 +390,8 @@ TEST_F(RoadBookWindow, TheMapPictureIsShownPrintedAndSaved)
     EXPECT_TRUE(dialogs.allConsumed());
     EXPECT_TRUE(FirstPageHasInk(pdf));
     EXPECT_EQ(ReadBytes(folder.filePath("map.bmp")), ReadBytes(PadDocCaption + "VexaPrintRoute.bmp"));
+    EXPECT_EQ(FileMode(pdf), 0644);
+    EXPECT_EQ(FileMode(folder.filePath("map.bmp")), 0644);
     EXPECT_FALSE(QFileInfo::exists(PageFile()));
 }
 

@@ -43,8 +43,26 @@ void MakeLink(const QString &link, const QString &where);
 void MakeFifo(const QString &path);
 void MakeSparseFile(const QString &path, qint64 size);
 
+// Dates the entry itself (a link, not what it names) an hour back, before
+// this process started, as a file a killed earlier run left.
+void MakeOld(const QString &path);
+
 // The permission bits of a file (0600 for rw-------), -1 when it is missing.
 int FileMode(const QString &path);
+
+// While it lives, the process's umask is mask (files the user makes then get
+// 0666 less those bits).
+class UmaskScope
+{
+public:
+    explicit UmaskScope(unsigned mask);
+    ~UmaskScope();
+    UmaskScope(const UmaskScope &) = delete;
+    UmaskScope &operator=(const UmaskScope &) = delete;
+
+private:
+    unsigned m_old;
+};
 
 // While it lives, no file of this process can grow beyond maxBytes: writes
 // past that fail with EFBIG, as they would on a full disk.

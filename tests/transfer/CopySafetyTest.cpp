@@ -24,6 +24,16 @@ protected:
         nav->token = "E:";
         drives.file('E', "itn/Tour.itn", "the navigator's own route");
     }
+    // A file of the user's outside the drive, and a new route to copy to the
+    // navigator's route on it.
+    void PrepareUsersFileAndNewRoute()
+    {
+        WriteBytes(outside, "the user's own file");
+        WriteBytes(source, "the new route");
+    }
+    const QString outside = dir.path() + "/the user's file.txt";
+    const QString source = dir.path() + "/new.itn";
+    const QString target = drive + "/itn/Tour.itn";
 };
 
 TEST_F(CopySafetyTest, WriteCutOffHalfWayKeepsTheOldFile)
@@ -130,11 +140,7 @@ TEST_F(CopySafetyTest, PortableGarminUnpluggedOrFullKeepsItsFile)
 // its bytes.
 TEST_F(CopySafetyTest, LinksPlantedOnTheDriveAreNeverWrittenThrough)
 {
-    const QString outside = dir.path() + "/the user's file.txt";
-    WriteBytes(outside, "the user's own file");
-    const QString source = dir.path() + "/new.itn";
-    WriteBytes(source, "the new route");
-    const QString target = drive + "/itn/Tour.itn";
+    PrepareUsersFileAndNewRoute();
     MakeLink(target + ".vexa-part", outside);
     EXPECT_EQ(DriveCopier().copy(source, target), DeviceCopyResult::Copied);
     EXPECT_EQ(ReadBytes(outside), "the user's own file");
@@ -147,6 +153,30 @@ TEST_F(CopySafetyTest, LinksPlantedOnTheDriveAreNeverWrittenThrough)
     EXPECT_EQ(ReadBytes(target), "the new route");
     EXPECT_EQ(ReadBytes(outside), "the user's own file");
     EXPECT_EQ(FolderEntries(drive + "/itn"), QStringList{"Tour.itn"});
+}
+
+// Copies killed half-way left their part files beside the target; the next
+// copy of that file removes them (a full drive comes from them), but never a
+// link named like one, nor a part file of this run or of another file.
+TEST_F(CopySafetyTest, PartFilesOfKilledCopiesGoWithTheNextCopyOfTheirFile)
+{
+    PrepareUsersFileAndNewRoute();
+    for (const char *killed : {"/itn/Tour.itn.a1B2c3.vexa-part", "/itn/Tour.itn.zzzzzz.vexa-part"}) {
+        WriteBytes(drive + killed, QByteArray(1000, 'x'));
+        MakeOld(drive + killed);
+    }
+    MakeLink(drive + "/itn/Tour.itn.L1nk00.vexa-part", outside);
+    MakeOld(drive + "/itn/Tour.itn.L1nk00.vexa-part");
+    WriteBytes(drive + "/itn/Tour.itn.n0w000.vexa-part", "a copy of this run");
+    WriteBytes(drive + "/itn/Other.itn.a1B2c3.vexa-part", "another file's");
+    MakeOld(drive + "/itn/Other.itn.a1B2c3.vexa-part");
+
+    EXPECT_EQ(DriveCopier().copy(source, target), DeviceCopyResult::Copied);
+    EXPECT_EQ(ReadBytes(target), "the new route");
+    EXPECT_EQ(FolderEntries(drive + "/itn"),
+              QStringList({"Other.itn.a1B2c3.vexa-part", "Tour.itn", "Tour.itn.L1nk00.vexa-part",
+                           "Tour.itn.n0w000.vexa-part"}));
+    EXPECT_EQ(ReadBytes(outside), "the user's own file");
 }
 
 // A folder of the drive that is a link leads out of the drive: the copy is

@@ -72,7 +72,7 @@ GpxOut::GpxOut(const QString &path) : toFile_(true), path_(path)
         wholeText_ = true;
         return;
     }
-    file_ = std::make_unique<platform::ReplacingFile>(path, 0600);
+    file_ = std::make_unique<platform::ReplacingFile>(path, platform::NewFile::Document);
     error_ = QFileInfo(file_->TargetPath()).isDir() ? EISDIR : file_->Open();
     buffer_.reserve(kFlushBytes + kTextChunk * 3);
     buffer_.append(kUtf8Bom);

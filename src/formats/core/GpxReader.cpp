@@ -918,5 +918,5 @@ bool ImportGPXHD(const QString &OudBestand, const QString &NieuwBestand)
         text.left(headerEnd) + QStringLiteral("<rte>\r\n<name>") +
         EscapeGpxText(GetText(QStringLiteral("Strings"), QStringLiteral("S8"), QStringLiteral("New File"))) +
         QStringLiteral("</name>\r\n") + points + QStringLiteral("</rte></gpx>");
-    return SaveFileInProperFormat(NieuwBestand, result, 1);
+    return SaveFileInProperFormat(NieuwBestand, result, 1, platform::NewFile::Document);
 }

@@ -193,11 +193,11 @@ bool WriteGpxFile(const QString &Naam, const QString &text, int mode)
     if (mode == 0) {
         if ((DeclaresWindows1252(encoding) && !isStringUTF8(clean)) ||
             (DeclaresLatin1(encoding) && FitsLatin1AsWindows1252(clean)))
-            return SaveFileInProperFormat(Naam, clean, 2);
+            return SaveFileInProperFormat(Naam, clean, 2, platform::NewFile::Document);
     }
     if (valueAt >= 0 && encoding.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) != 0)
         clean.replace(valueAt, valueLength, QStringLiteral("UTF-8"));
-    return SaveFileInProperFormat(Naam, clean, 1);
+    return SaveFileInProperFormat(Naam, clean, 1, platform::NewFile::Document);
 }
 
 QString GpxDeclaration()

@@ -196,7 +196,7 @@ void SaveITN(FormVexaState &FormVexa, const QString &Naam, bool NieuwBestand, bo
         FormVexa.myUTF8Formaat = 1;
     if (!prepareForVXR && FormVexa.M_File_AlwaysAsANSI.Checked)
         FormVexa.myUTF8Formaat = 0;
-    if (!SaveFileInProperFormat(Naam, text, FormVexa.myUTF8Formaat == 1 ? 1 : 2))
+    if (!SaveFileInProperFormat(Naam, text, FormVexa.myUTF8Formaat == 1 ? 1 : 2, platform::NewFile::Document))
         throw FileError(Naam, QStringLiteral("File cannot be written"));
 }
 

@@ -77,7 +77,7 @@ bool CommitOwnArchive(const QString &built, const QString &Naam)
     QByteArray bytes;
     if (platform::ReadWholeFile(built, &bytes) != platform::ReadResult::Read)
         return false;
-    return platform::WriteFileAtomically(Naam, bytes);
+    return platform::WriteFileAtomically(Naam, bytes, platform::NewFile::Document);
 }
 
 // Field `field` of the per-file options line, counted from 0 as the line is

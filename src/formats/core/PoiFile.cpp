@@ -119,7 +119,7 @@ bool WritePoiBitmap(const QString &file, const QImage &picture)
     buffer.open(QIODevice::WriteOnly);
     if (!picture.save(&buffer, "BMP"))
         return false;
-    return platform::WriteFileAtomically(file, bytes);
+    return platform::WriteFileAtomically(file, bytes, platform::NewFile::Document);
 }
 
 // At most how many POI records the file holds: the records are hopped over
@@ -275,7 +275,7 @@ bool SavePOI(FormVexaState &FormVexa, const QString &Naam, bool ForceImage)
         out += name;
         out += char(0);
     }
-    if (!platform::WriteFileAtomically(Naam, out))
+    if (!platform::WriteFileAtomically(Naam, out, platform::NewFile::Document))
         return false;
     if (!QFileInfo::exists(PoiFileStem(Naam) + QStringLiteral(".bmp")) || ForceImage)
         return PlaatjeOpslaanBijPOI(FormVexa, Naam, ForceImage);

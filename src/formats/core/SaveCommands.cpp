@@ -72,7 +72,7 @@ bool SaveCopyOver(const QString &source, const QString &target)
     if (platform::ReadWholeFile(source, &bytes) != platform::ReadResult::Read)
         return false;
     const QString local = LocalPathOf(target);
-    return !local.isEmpty() && platform::WriteFileAtomically(local, bytes);
+    return !local.isEmpty() && platform::WriteFileAtomically(local, bytes, platform::NewFile::Document);
 }
 
 } // namespace

@@ -18,9 +18,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -231,21 +228,13 @@ const TListView *DocumentPoints(const FormatFrame &frame)
 
 bool WriteFormatFile(const QString &Naam, const QByteArray &bytes)
 {
-    // A file written again keeps who may read and write it (within the
-    // umask); a new one is made as any other document.
-    struct stat old;
-    const unsigned mode = ::stat(QFile::encodeName(Naam).constData(), &old) == 0 && S_ISREG(old.st_mode)
-                              ? unsigned(old.st_mode & 07777)
-                              : 0666u;
-    platform::ReplacingFile file(Naam, mode);
-    int error = file.Open();
-    if (error == 0)
-        error = file.Write(bytes);
-    if (error == 0)
-        error = file.Commit();
-    if (error != 0)
-        NoteWriteFailure(QStringLiteral("%1: %2").arg(Naam, QString::fromLocal8Bit(std::strerror(error))));
-    return error == 0;
+    // A file written again keeps its permission bits; a new one is made as
+    // any other document.
+    QString error;
+    if (platform::WriteFileAtomically(Naam, bytes, platform::NewFile::Document, &error))
+        return true;
+    NoteWriteFailure(QStringLiteral("%1: %2").arg(Naam, error));
+    return false;
 }
 
 bool WriteAnsiLines(const QString &Naam, const QStringList &lines)

@@ -233,7 +233,7 @@ bool SaveCSV(FormatFrame &frame, const QString &Naam, bool ForceImage, const TLi
         }
         text += QLatin1String("\r\n");
     }
-    if (!SaveFileInProperFormat(Naam, text, 1))
+    if (!SaveFileInProperFormat(Naam, text, 1, platform::NewFile::Document))
         return false;
     const QString stem = Naam.left(Naam.size() - 4);
     if (ForceImage || !QFileInfo::exists(stem + QStringLiteral(".bmp"))) {

@@ -137,7 +137,8 @@ bool CreateTARGZ(const QString &Bestand, const QString &Plaatje)
             archive_write_close(tar.get()) != ARCHIVE_OK)
             return false;
     }
-    return platform::WriteFileAtomically(packedFile, packed, nullptr, platform::LinkAtTarget::Replace) &&
+    return platform::WriteFileAtomically(packedFile, packed, platform::NewFile::Document, nullptr,
+                                         platform::LinkAtTarget::Replace) &&
            QFileInfo(packedFile).isFile();
 }
 

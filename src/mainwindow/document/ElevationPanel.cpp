@@ -292,5 +292,5 @@ bool SaveElevationPicture(const QImage &picture, const QString &fileName, QStrin
             *error = picture.isNull() ? QStringLiteral("no profile to save") : writer.errorString();
         return false;
     }
-    return platform::WriteFileAtomically(fileName, bytes, error);
+    return platform::WriteFileAtomically(fileName, bytes, platform::NewFile::Document, error);
 }

@@ -262,7 +262,8 @@ bool TFormCopyPOI::CopyTo(const QString &target)
     for (const auto &[suffix, bytes] : {std::pair{".bmp", small}, std::pair{"_x2.bmp", large}}) {
         const QString local = nav.DriveLocalPath(stem + QLatin1String(suffix));
         if (!local.isEmpty())
-            platform::WriteFileAtomically(local, bytes, nullptr, platform::LinkAtTarget::Replace);
+            platform::WriteFileAtomically(local, bytes, platform::NewFile::Document, nullptr,
+                                          platform::LinkAtTarget::Replace);
     }
     const QString local = nav.DriveLocalPath(target);
     return !local.isEmpty() && DriveCopier().copy(poiFile_, local) == DeviceCopyResult::Copied;
@@ -312,7 +313,8 @@ void TFormCopyPOI::Button1Click()
     }
     if (TFormMaps *form = state_.CurrentFormMaps) {
         if (!state_.BestandsNaamCaption.isEmpty()) {
-            platform::WriteFileAtomically(state_.BestandsNaamCaption + QStringLiteral(".bmp"), BitmapBytes(picture_));
+            platform::WriteFileAtomically(state_.BestandsNaamCaption + QStringLiteral(".bmp"),
+                                          BitmapBytes(picture_), platform::NewFile::Document);
             SetPoiIconCopies(state_, *form, picture_);
             form->ImagePOIreal.Tag = 1;
         } else {

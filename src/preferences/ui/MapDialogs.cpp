@@ -12,6 +12,7 @@
 #include "AppGlobals.h"
 #include "Dialogs.h"
 #include "FormInTaal.h"
+#include "OsWrappers.h"
 #include "Settings.h"
 
 #include <QBoxLayout>
@@ -101,8 +102,10 @@ TFormSelectMap::TFormSelectMap(QWidget *parent) : QDialog(parent)
 
 void TFormSelectMap::done(int result)
 {
-    // Whichever way it closes, the choice is stored.
-    if (!stored_) {
+    // Whichever way the user closes it, the choice is stored; closed by the
+    // program's end (a termination signal) nothing is, so the next start
+    // asks again.
+    if (!stored_ && !ProgramEndRequested()) {
         stored_ = true;
         WriteMyProfileString(kGoogleSection, QStringLiteral("UseGMaps"),
                              RadioButton1->isChecked() ? QStringLiteral("0") : QStringLiteral("1"));

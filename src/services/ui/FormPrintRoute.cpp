@@ -271,13 +271,15 @@ void TFormPrintRoute::SpeedButton2Click()
         if (path.compare(PictureFile(), Qt::CaseInsensitive) == 0)
             return;
         QFile picture(PictureFile());
-        if (!picture.open(QIODevice::ReadOnly) || !platform::WriteFileAtomically(path, picture.readAll()))
+        if (!picture.open(QIODevice::ReadOnly) ||
+            !platform::WriteFileAtomically(path, picture.readAll(), platform::NewFile::Document))
             ReportSaveError(path);
         return;
     }
     const QChar delimiter = answer.filterIndex == 1 ? u';' : u',';
     // The page as shown, with the options now chosen.
-    if (!platform::WriteFileAtomically(path, CsvBytes(RoadBookToCsv(shown_, delimiter))))
+    if (!platform::WriteFileAtomically(path, CsvBytes(RoadBookToCsv(shown_, delimiter)),
+                                       platform::NewFile::Document))
         ReportSaveError(path);
 }
 

@@ -11,18 +11,22 @@
 #include "Services.h"
 
 #include "AppGlobals.h"
-#include "FakeNavigatorService.h"
 #include "Dialogs.h"
+#include "FakeNavigatorService.h"
 #include "ScriptedDialogs.h"
 #include "Settings.h"
 #include "TestFiles.h"
 #include "WaypointListServices.h"
+#include "ZipArchive.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -696,6 +700,73 @@ TEST_F(SaveCommandsTest, AGarminPoiFileIsWrittenByItsWriterAndAFailedWriteIsRepo
     Save();
     EXPECT_TRUE(ReadBytes(Path()).contains("GRMREC01"));
     EXPECT_EQ(state.DataGewijzigd, 0);
+}
+
+// A route or POI list the user saves is the user's document: a new one gets
+// what the user's umask gives, as an editor's file would, and its icon beside
+// it too; a file saved again keeps the bits it had.
+TEST_F(SaveCommandsTest, NewFilesGetTheUsersUmaskAndSavedFilesKeepTheirBits)
+{
+    services.Formats.replace(std::make_unique<FormatsServices>(state, services));
+    const UmaskScope umask(022);
+    doc.ImagePOIoriginal.Picture = QImage(22, 22, QImage::Format_RGB32);
+    doc.ImagePOIoriginal.Picture.fill(Qt::red);
+    const struct
+    {
+        const char *ending;
+        const char *beside; // a file written with it, or ""
+    } cases[] = {
+        {".itn", ""}, {".ov2", ".bmp"}, {".gpx", ""}, {".csv", ""}, {".vxr", ""}, {".vxp", ""},
+        {".kml", ""}, {".kmz", ""},     {".gpi", ""}, {".trp", ""}, {".xml", ""}, {".rt2", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.ending);
+        const QString base = QString("New") + QString(c.ending).mid(1);
+        Document(base, c.ending, {"500000|5000000|A|0|", "510000|5010000|B|2|"});
+        {
+            ScriptedDialogs dialogs;
+            Save();
+        }
+        ASSERT_TRUE(QFileInfo::exists(Path()));
+        EXPECT_EQ(FileMode(Path()), 0644);
+        if (*c.beside)
+            EXPECT_EQ(FileMode(dir.filePath(base + c.beside)), 0644);
+        EXPECT_EQ(state.DataGewijzigd, 0);
+
+        ASSERT_EQ(::chmod(QFile::encodeName(Path()).constData(), 0640), 0);
+        state.DataGewijzigd = state.PerTab[1].myDataGewijzigd = 1;
+        {
+            ScriptedDialogs dialogs;
+            Save();
+        }
+        EXPECT_EQ(FileMode(Path()), 0640);
+    }
+}
+
+// Saves of a ".kmz" killed half-way left the archive writer's temporary files
+// beside it; the next save removes them, but never a link named like one, a
+// finished archive of the user's, or one of this run.
+TEST_F(SaveCommandsTest, TheArchivesLeftByKilledKmzSavesGoWithTheNextSave)
+{
+    services.Formats.replace(std::make_unique<FormatsServices>(state, services));
+    Document("Trip", ".kmz", {"500000|5000000|A|0|", "510000|5010000|B|2|"});
+    const QString outside = dir.filePath("photo.jpg");
+    WriteBytes(outside, "the user's photo");
+    WriteBytes(Path() + ".k3j9x2", QByteArray("PK\3\4", 4) + QByteArray(5000, 'x'));
+    WriteBytes(Path() + ".000000", "");
+    MakeLink(Path() + ".l1nk22", outside);
+    ASSERT_TRUE(WriteZipArchive(Path() + ".backup", {{"doc.kml", "<kml/>"}}));
+    for (const char *name : {".k3j9x2", ".000000", ".l1nk22", ".backup"})
+        MakeOld(Path() + name);
+    WriteBytes(Path() + ".n0w123", QByteArray("PK\3\4", 4));
+    {
+        ScriptedDialogs dialogs;
+        Save();
+    }
+    EXPECT_EQ(ReadBytes(Path()).left(2), "PK");
+    const QStringList left = FolderEntries(dir.path()).filter("Trip.kmz.");
+    EXPECT_EQ(left, QStringList({"Trip.kmz.backup", "Trip.kmz.l1nk22", "Trip.kmz.n0w123"}));
+    EXPECT_EQ(ReadBytes(outside), "the user's photo");
 }
 
 } // namespace
