@@ -185,8 +185,7 @@ int SendMailRecord(FormVexaState &state, Services &services, const TMyMail &mail
 void SendThisMail(Services &services, const QString &address, const QString &subject, const QString &content)
 {
     if (!services.MainWindow->OpenMailLink(MailToLink(address, subject, content)))
-        myMessageBox(QStringLiteral("Email: No application associated with the given filename extension."),
-                     MsgBox::Ok | MsgBox::IconError);
+        ReportMailProgramFailure();
 }
 
 bool CopyFile2GarminDrive(FormVexaState &state, Services &services, const QString &file)

@@ -4,10 +4,12 @@
 #include "RegisteredOnline.h"
 #include "MailSenders.h"
 #include "ui/FormEmailSender.h"
+#include "ui/FormRecommendation.h"
 
 #include "FormVexaState.h"
 #include "MyMail.h"
 #include "Services.h"
+#include "TFormMaps.h"
 
 #include "PasswordStore.h"
 #include "Registry.h"
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTcpServer>
@@ -265,6 +268,30 @@ TEST_F(SmtpSenderTest, ASecondSendWhileOneRunsIsRefused)
     QTimer::singleShot(0, [&] { second = online.SendMyMail(Mail()); });
     EXPECT_EQ(online.SendMyMail(Mail()), 0);
     EXPECT_EQ(second, 0);
+}
+
+TEST_F(SmtpSenderTest, ATipCommentReachesTheMakersFromItsWindow)
+{
+    TFormMaps doc{1};
+    state.CurrentFormMaps = &doc;
+    dialogs.expectModal("FormEmailSender", [](QObject *window) {
+        auto *form = static_cast<TFormEmailSender *>(window);
+        form->Edit1->setText("me@home.example");
+        form->Button1->click();
+        return form->result();
+    });
+    dialogs.expectMessage("Your e-mail has been sent!", MsgBox::IdOk);
+    TFormRecommendation window(state, services);
+    window.ShowTipAt(QPoint(0, 0), "A fine place", "Hotels", "Hotel Zon");
+    window.Button1Click();
+    window.Memo2->setPlainText("Still open in May");
+    window.Button5Click();
+    EXPECT_EQ(window.result(), int(QDialog::Accepted));
+    ASSERT_EQ(server.mails().size(), 1);
+    const QJsonObject got = server.mails()[0];
+    EXPECT_EQ(got["subject"].toString(), "New comment for existing Vexa Tip");
+    EXPECT_EQ(got["rcpt_tos"].toArray(), (QJsonArray{"makers@vexa.example", "me@home.example"}));
+    EXPECT_TRUE(got["text"].toString().endsWith("Still open in May")) << got["text"].toString().toStdString();
 }
 
 } // namespace
