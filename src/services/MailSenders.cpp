@@ -99,7 +99,16 @@ bool SendBuiltIn(FormVexaState &state, Services &services, const TMyMail &mail)
     }
     SmtpAccount account = ReadSmtpAccount();
     if (account.host.isEmpty() || account.from.isEmpty()) {
-        qWarning("No mail server and sender address are set (Email/SmtpHost, Email/SmtpFrom)");
+        // Name the field of the e-mail preferences that is still empty; the
+        // caller then offers the window.
+        myMessageBox(account.host.isEmpty()
+                         ? GetText(QStringLiteral("Messages"), QStringLiteral("M_MailNoServer"),
+                                   QStringLiteral("Vexa cannot send e-mails yet: the e-mail preferences name no mail "
+                                                  "server. Enter it under \"Server\"."))
+                         : GetText(QStringLiteral("Messages"), QStringLiteral("M_MailNoSender"),
+                                   QStringLiteral("Vexa cannot send e-mails yet: the e-mail preferences name no sender "
+                                                  "address. Enter your e-mail address under \"Sender address\".")),
+                     MsgBox::Ok | MsgBox::IconWarning);
         return false;
     }
 
