@@ -911,13 +911,19 @@
       }));
     }
 
+    // The icon path of an overlay as an address beside the page: each part
+    // encoded, so a name with blanks or "#" stays one file name.
+    function iconAddress(path) {
+      return path.split('/').map(encodeURIComponent).join('/');
+    }
+
     function drawPois() {
       var items = [];
       model.poiSets.forEach(function (set) {
+        var icon = iconAddress(set.icon || 'DPPois/' + set.name + '/' + set.name + '.png');
         set.points.forEach(function (p) {
           items.push({ kind: 'marker', lat: p.lat, lng: p.lng, size: [22, 22], anchor: [11, 11],
-            icon: 'DPPois/' + encodeURIComponent(set.name) + '/' + encodeURIComponent(set.name) + '.png',
-            title: p.name });
+            icon: icon, title: p.name });
         });
       });
       view.drawLayer('pois', items);
@@ -1230,11 +1236,16 @@
         var p = parsePointLine(ls[i]);
         if (p) points.push(p);
       }
-      var set = null;
+      var set = null, icon = '';
       for (i++; i < ls.length; i++) {
         var line = ls[i];
-        if (line.indexOf('*****') === 0) {
-          set = { name: line.substring(5), points: [] };
+        if (line.indexOf('=====') === 0) {
+          // The icon of the overlay that follows, a path in the data folder.
+          icon = line.substring(5);
+          set = null;
+        } else if (line.indexOf('*****') === 0) {
+          set = { name: line.substring(5), icon: icon, points: [] };
+          icon = '';
           pois.push(set);
         } else if (line === '*_*_*end') {
           set = null;
