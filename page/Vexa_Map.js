@@ -921,20 +921,63 @@
       var items = [];
       model.poiSets.forEach(function (set) {
         var icon = iconAddress(set.icon || 'DPPois/' + set.name + '/' + set.name + '.png');
+        var hotels = placeToStay(set.name);
         set.points.forEach(function (p) {
-          items.push({ kind: 'marker', lat: p.lat, lng: p.lng, size: [22, 22], anchor: [11, 11],
-            icon: icon, title: p.name });
+          var item = { kind: 'marker', lat: p.lat, lng: p.lng, size: [22, 22], anchor: [11, 11],
+            icon: icon, title: p.name };
+          if (hotels || placeToStay(p.name)) {
+            var index = items.length;
+            item.popup = function () { return placeToStayPopup(p.name, p.lat, p.lng); };
+            item.onClick = function () { view.openPopup('pois', index, item.popup()); };
+          }
+          items.push(item);
         });
       });
       view.drawLayer('pois', items);
     }
 
-    // The tips of the data server while the tips option (field 38) is on.
+    // The tips of the data server while the tips option (field 38) is on. A
+    // click on a tip asks the program for its window: the place, kind and
+    // name first, then the text (lines joined by "*_*_*"), which the program
+    // waits for.
     function drawTips() {
       view.drawLayer('tips', opt(38, '1') !== '1' ? [] : model.tips.map(function (tip) {
         return { kind: 'marker', lat: tip.lat, lng: tip.lng, icon: 'vexatip.gif', size: [20, 20],
-          anchor: [10, 10], title: tip.kind + ': ' + tip.name };
+          anchor: [10, 10], title: tip.kind + ': ' + tip.name, onClick: function () {
+            Vexa.set('recommendpos', VexaRoute.deg(tip.lat) + ',' + VexaRoute.deg(tip.lng));
+            Vexa.set('recommendtitle', tip.kind);
+            Vexa.set('recommendlabel', tip.name);
+            Vexa.set('recommendtip', (tip.text && tip.text.length ? tip.text : [tip.name]).join('*_*_*'));
+          } };
       }));
+    }
+
+    // A place to stay, told by its overlay's name or its own.
+    var PLACE_TO_STAY = /hotel|motel|hostel|pension|gasthof|gasthaus|guest ?house|b&b|bed and breakfast|\binn\b|lodge|albergo|auberge|herberg/i;
+    function placeToStay(text) { return PLACE_TO_STAY.test(str(text)); }
+
+    // The hotel buttons of a place to stay: its page on the booking site
+    // (or a search near it), and the hotel search around it.
+    function hotelButtons(bar, name, lat, lng) {
+      var position = VexaRoute.deg(lat) + ', ' + VexaRoute.deg(lng);
+      bar.appendChild(plainButton('Book this hotel', function () {
+        Vexa.set('bookmyhotel_name', name);
+        Vexa.set('bookmyhotel', position);
+        view.closePopup();
+      }));
+      bar.appendChild(plainButton('Find hotels near here', function () {
+        Vexa.set('myhotel', position);
+        view.closePopup();
+      }));
+    }
+
+    function placeToStayPopup(name, lat, lng) {
+      var box = el('div', null, 'vexa-popup');
+      box.appendChild(el('b', name));
+      var bar = el('div');
+      hotelButtons(bar, name, lat, lng);
+      box.appendChild(bar);
+      return box;
     }
 
     function drawPermanent() {
@@ -1057,6 +1100,7 @@
         view.closePopup();
       }));
       bar.appendChild(button('Copy position', function () { report('0|20|' + i + '|'); view.closePopup(); }));
+      if (poiDocument() && placeToStay(p.name)) hotelButtons(bar, p.name, p.lat, p.lng);
       box.appendChild(bar);
       if (editName) editTheName();
       return box;
@@ -1275,6 +1319,8 @@
     // "^^^^^", then for each kind the kind, "^_^_^", a line break and its
     // tips, then "^^^^^". A tip is its name line and its text, whose third
     // line repeats the name and whose fourth is the position "lat,lng".
+    // A tip's text runs from the line after its name line up to the next
+    // tip's name line.
     function parseTips(t) {
       var tips = [];
       str(t).split('^^^^^').forEach(function (block) {
@@ -1282,12 +1328,19 @@
         if (head < 0) return;
         var kind = block.substring(0, head);
         var lines = block.substring(head + 5).split(/\r?\n/);
+        var starts = [];
         for (var i = 0; i + 4 < lines.length; i++) {
           var p = lines[i] !== '' && lines[i + 3] === lines[i] ? parsePosition(lines[i + 4]) : null;
           if (!p) continue;
           tips.push({ kind: kind, name: lines[i], lat: p.lat, lng: p.lng });
+          starts.push(i);
           i += 4;
         }
+        starts.forEach(function (start, k) {
+          var text = lines.slice(start + 1, k + 1 < starts.length ? starts[k + 1] : lines.length);
+          while (text.length && text[text.length - 1] === '') text.pop();
+          tips[tips.length - starts.length + k].text = text;
+        });
       });
       return tips;
     }
