@@ -35,6 +35,15 @@
   // and the program's polling leaves it alone.
   var changeSaid = false;
 
+  // Says once that something changed (see above), for a value the program
+  // itself wrote for its own page event pump.
+  Vexa.changed = function () {
+    if (!changeSaid) {
+      changeSaid = true;
+      console.log('vexa-changed');
+    }
+  };
+
   Vexa.get = function (name) { return str(values[name]); };
   Vexa.declared = function (name) { return Object.prototype.hasOwnProperty.call(values, str(name)); };
   Vexa.set = function (name, value) {
@@ -660,6 +669,11 @@
       });
     });
     function report(record) { post('savedata', record); }
+    // Requests that the program's own map menu writes into the page for its
+    // page event pump, which looks only at a page that said it changed.
+    ['streetview1', 'newvexafavorite', 'findvexatip'].forEach(function (field) {
+      Vexa.afterWrite(field, function (v) { if (v !== '') Vexa.changed(); });
+    });
 
     // A name as the program's point lines hold it: on one line, and a "|"
     // (which ends a field) becomes "_". Every name the page takes follows it,

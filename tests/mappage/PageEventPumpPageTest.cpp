@@ -508,8 +508,11 @@ TEST_F(TipsAndHotelsOnStubPage, TipAndHotelClicksOpenTheirWindows)
     ASSERT_TRUE(TicksUntil([&] { return services.POIs->calls.contains("ShowFormHotel(52.11000, 4.31000)"); }))
         << services.POIs->calls.join('\n').toStdString();
 
-    // The map menu's tip search reaches the tips window through the page.
-    ASSERT_TRUE(Emit("findvexatip", "52.20000, 4.40000"));
+    // The map menu's tip search, which the program writes into the page,
+    // reaches the tips window through the pump.
+    for (int tick = 0; tick < 3; ++tick) // the pump has read all the page said
+        TimerReceiveDataTimer(state, services);
+    ASSERT_TRUE(mySetFieldValue(&browser, "findvexatip", "52.20000, 4.40000"));
     ASSERT_TRUE(TicksUntil([&] {
         return services.Online->calls.contains("ShowFormVexaTipsAt(52.20000, 4.40000, 52.20000, 4.40000)");
     }));
