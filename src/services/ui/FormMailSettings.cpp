@@ -29,16 +29,16 @@ TFormMailSettings::TFormMailSettings(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormMailSettings"));
     setWindowTitle(QStringLiteral("E-mail preferences"));
-    setFixedSize(352, 304);
-    GroupBox1 = PlaceChild<QGroupBox>(this, "GroupBox1", 8, 8, 336, 76);
+    setFixedSize(400, 304);
+    GroupBox1 = PlaceChild<QGroupBox>(this, "GroupBox1", 8, 8, 384, 76);
     GroupBox1->setTitle(QStringLiteral(" Sending emails "));
     RadioButton1 = PlaceCaptioned<QRadioButton>(
-        GroupBox1, "RadioButton1", QStringLiteral("Use &email program on my computer (no webmail)"), 12, 22, 312, 20);
+        GroupBox1, "RadioButton1", QStringLiteral("Use &email program on my computer (no webmail)"), 12, 22, 360, 20);
     RadioButton4 = PlaceCaptioned<QRadioButton>(GroupBox1, "RadioButton4", QStringLiteral("Use &Vexa to send emails"),
-                                                12, 46, 312, 20);
+                                                12, 46, 360, 20);
 
     // The built-in sender's account: one row a field.
-    GroupBox2 = PlaceChild<QGroupBox>(this, "GroupBox2", 8, 92, 336, 168);
+    GroupBox2 = PlaceChild<QGroupBox>(this, "GroupBox2", 8, 92, 384, 168);
     GroupBox2->setTitle(QStringLiteral(" Mail server for Vexa's own sending "));
     const auto row = [this](const char *labelName, const QString &caption, QWidget *field, const char *fieldName,
                             int top, int width) {
@@ -48,22 +48,22 @@ TFormMailSettings::TFormMailSettings(QWidget *parent) : QDialog(parent)
         return label;
     };
     EditSmtpHost = new QLineEdit(GroupBox2);
-    LabelSmtpHost = row("LabelSmtpHost", QStringLiteral("&Server:"), EditSmtpHost, "EditSmtpHost", 22, 204);
+    LabelSmtpHost = row("LabelSmtpHost", QStringLiteral("&Server:"), EditSmtpHost, "EditSmtpHost", 22, 252);
     EditSmtpPort = new QSpinBox(GroupBox2);
     EditSmtpPort->setRange(1, 65535);
     LabelSmtpPort = row("LabelSmtpPort", QStringLiteral("&Port (TLS):"), EditSmtpPort, "EditSmtpPort", 50, 72);
     EditSmtpUser = new QLineEdit(GroupBox2);
-    LabelSmtpUser = row("LabelSmtpUser", QStringLiteral("&User name:"), EditSmtpUser, "EditSmtpUser", 78, 204);
+    LabelSmtpUser = row("LabelSmtpUser", QStringLiteral("&User name:"), EditSmtpUser, "EditSmtpUser", 78, 252);
     EditSmtpPassword = new QLineEdit(GroupBox2);
     EditSmtpPassword->setEchoMode(QLineEdit::Password);
     LabelSmtpPassword =
-        row("LabelSmtpPassword", QStringLiteral("Pass&word:"), EditSmtpPassword, "EditSmtpPassword", 106, 204);
+        row("LabelSmtpPassword", QStringLiteral("Pass&word:"), EditSmtpPassword, "EditSmtpPassword", 106, 252);
     EditSmtpFrom = new QLineEdit(GroupBox2);
     EditSmtpFrom->setPlaceholderText(QStringLiteral("you@example.org"));
-    LabelSmtpFrom = row("LabelSmtpFrom", QStringLiteral("Sender &address:"), EditSmtpFrom, "EditSmtpFrom", 134, 204);
+    LabelSmtpFrom = row("LabelSmtpFrom", QStringLiteral("Sender &address:"), EditSmtpFrom, "EditSmtpFrom", 134, 252);
 
-    Button1 = PlaceCaptioned<QPushButton>(this, "Button1", QStringLiteral("OK"), 188, 270, 75, 25);
-    Button2 = PlaceCaptioned<QPushButton>(this, "Button2", QStringLiteral("Cancel"), 269, 270, 75, 25);
+    Button1 = PlaceCaptioned<QPushButton>(this, "Button1", QStringLiteral("OK"), 236, 270, 75, 25);
+    Button2 = PlaceCaptioned<QPushButton>(this, "Button2", QStringLiteral("Cancel"), 317, 270, 75, 25);
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &TFormMailSettings::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
