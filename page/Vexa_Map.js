@@ -35,6 +35,15 @@
   // and the program's polling leaves it alone.
   var changeSaid = false;
 
+  // Says once that something changed (see above), for a value the program
+  // itself wrote for its own page event pump.
+  Vexa.changed = function () {
+    if (!changeSaid) {
+      changeSaid = true;
+      console.log('vexa-changed');
+    }
+  };
+
   Vexa.get = function (name) { return str(values[name]); };
   Vexa.declared = function (name) { return Object.prototype.hasOwnProperty.call(values, str(name)); };
   Vexa.set = function (name, value) {
@@ -660,6 +669,11 @@
       });
     });
     function report(record) { post('savedata', record); }
+    // Requests that the program's own map menu writes into the page for its
+    // page event pump, which looks only at a page that said it changed.
+    ['streetview1', 'newvexafavorite', 'findvexatip'].forEach(function (field) {
+      Vexa.afterWrite(field, function (v) { if (v !== '') Vexa.changed(); });
+    });
 
     // A name as the program's point lines hold it: on one line, and a "|"
     // (which ends a field) becomes "_". Every name the page takes follows it,
@@ -911,24 +925,73 @@
       }));
     }
 
+    // The icon path of an overlay as an address beside the page: each part
+    // encoded, so a name with blanks or "#" stays one file name.
+    function iconAddress(path) {
+      return path.split('/').map(encodeURIComponent).join('/');
+    }
+
     function drawPois() {
       var items = [];
       model.poiSets.forEach(function (set) {
+        var icon = iconAddress(set.icon || 'DPPois/' + set.name + '/' + set.name + '.png');
+        var hotels = placeToStay(set.name);
         set.points.forEach(function (p) {
-          items.push({ kind: 'marker', lat: p.lat, lng: p.lng, size: [22, 22], anchor: [11, 11],
-            icon: 'DPPois/' + encodeURIComponent(set.name) + '/' + encodeURIComponent(set.name) + '.png',
-            title: p.name });
+          var item = { kind: 'marker', lat: p.lat, lng: p.lng, size: [22, 22], anchor: [11, 11],
+            icon: icon, title: p.name };
+          if (hotels || placeToStay(p.name)) {
+            var index = items.length;
+            item.popup = function () { return placeToStayPopup(p.name, p.lat, p.lng); };
+            item.onClick = function () { view.openPopup('pois', index, item.popup()); };
+          }
+          items.push(item);
         });
       });
       view.drawLayer('pois', items);
     }
 
-    // The tips of the data server while the tips option (field 38) is on.
+    // The tips of the data server while the tips option (field 38) is on. A
+    // click on a tip asks the program for its window: the place, kind and
+    // name first, then the text (lines joined by "*_*_*"), which the program
+    // waits for.
     function drawTips() {
       view.drawLayer('tips', opt(38, '1') !== '1' ? [] : model.tips.map(function (tip) {
         return { kind: 'marker', lat: tip.lat, lng: tip.lng, icon: 'vexatip.gif', size: [20, 20],
-          anchor: [10, 10], title: tip.kind + ': ' + tip.name };
+          anchor: [10, 10], title: tip.kind + ': ' + tip.name, onClick: function () {
+            Vexa.set('recommendpos', VexaRoute.deg(tip.lat) + ',' + VexaRoute.deg(tip.lng));
+            Vexa.set('recommendtitle', tip.kind);
+            Vexa.set('recommendlabel', tip.name);
+            Vexa.set('recommendtip', (tip.text && tip.text.length ? tip.text : [tip.name]).join('*_*_*'));
+          } };
       }));
+    }
+
+    // A place to stay, told by its overlay's name or its own.
+    var PLACE_TO_STAY = /hotel|motel|hostel|pension|gasthof|gasthaus|guest ?house|b&b|bed and breakfast|\binn\b|lodge|albergo|auberge|herberg/i;
+    function placeToStay(text) { return PLACE_TO_STAY.test(str(text)); }
+
+    // The hotel buttons of a place to stay: its page on the booking site
+    // (or a search near it), and the hotel search around it.
+    function hotelButtons(bar, name, lat, lng) {
+      var position = VexaRoute.deg(lat) + ', ' + VexaRoute.deg(lng);
+      bar.appendChild(plainButton('Book this hotel', function () {
+        Vexa.set('bookmyhotel_name', name);
+        Vexa.set('bookmyhotel', position);
+        view.closePopup();
+      }));
+      bar.appendChild(plainButton('Find hotels near here', function () {
+        Vexa.set('myhotel', position);
+        view.closePopup();
+      }));
+    }
+
+    function placeToStayPopup(name, lat, lng) {
+      var box = el('div', null, 'vexa-popup');
+      box.appendChild(el('b', name));
+      var bar = el('div');
+      hotelButtons(bar, name, lat, lng);
+      box.appendChild(bar);
+      return box;
     }
 
     function drawPermanent() {
@@ -1051,6 +1114,7 @@
         view.closePopup();
       }));
       bar.appendChild(button('Copy position', function () { report('0|20|' + i + '|'); view.closePopup(); }));
+      if (poiDocument() && placeToStay(p.name)) hotelButtons(bar, p.name, p.lat, p.lng);
       box.appendChild(bar);
       if (editName) editTheName();
       return box;
@@ -1230,11 +1294,16 @@
         var p = parsePointLine(ls[i]);
         if (p) points.push(p);
       }
-      var set = null;
+      var set = null, icon = '';
       for (i++; i < ls.length; i++) {
         var line = ls[i];
-        if (line.indexOf('*****') === 0) {
-          set = { name: line.substring(5), points: [] };
+        if (line.indexOf('=====') === 0) {
+          // The icon of the overlay that follows, a path in the data folder.
+          icon = line.substring(5);
+          set = null;
+        } else if (line.indexOf('*****') === 0) {
+          set = { name: line.substring(5), icon: icon, points: [] };
+          icon = '';
           pois.push(set);
         } else if (line === '*_*_*end') {
           set = null;
@@ -1264,6 +1333,8 @@
     // "^^^^^", then for each kind the kind, "^_^_^", a line break and its
     // tips, then "^^^^^". A tip is its name line and its text, whose third
     // line repeats the name and whose fourth is the position "lat,lng".
+    // A tip's text runs from the line after its name line up to the next
+    // tip's name line.
     function parseTips(t) {
       var tips = [];
       str(t).split('^^^^^').forEach(function (block) {
@@ -1271,12 +1342,19 @@
         if (head < 0) return;
         var kind = block.substring(0, head);
         var lines = block.substring(head + 5).split(/\r?\n/);
+        var starts = [];
         for (var i = 0; i + 4 < lines.length; i++) {
           var p = lines[i] !== '' && lines[i + 3] === lines[i] ? parsePosition(lines[i + 4]) : null;
           if (!p) continue;
           tips.push({ kind: kind, name: lines[i], lat: p.lat, lng: p.lng });
+          starts.push(i);
           i += 4;
         }
+        starts.forEach(function (start, k) {
+          var text = lines.slice(start + 1, k + 1 < starts.length ? starts[k + 1] : lines.length);
+          while (text.length && text[text.length - 1] === '') text.pop();
+          tips[tips.length - starts.length + k].text = text;
+        });
       });
       return tips;
     }

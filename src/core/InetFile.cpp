@@ -185,15 +185,17 @@ bool TFormOptionsBase::GetInetFile(const QString &fileURL, const QString &FileNa
 bool TFormOptionsBase::GetInetFile(const QString &fileURL, const QString &FileName, bool checkURL,
                                    DownloadLimit limit, int stallLimitMs)
 {
-    if (checkURL && !IsUrlValid(fileURL, stallLimitMs))
-        return false;
     ProcessMessagesPause pause;
     InetRequest request(fileURL, ExecutableFileName(), stallLimitMs, QEventLoop::AllEvents);
     const bool opened = request.WaitForHeaders();
+    const int status = request.Status();
+    // The check reads the status of this same request, so the server is asked
+    // once: nothing is stored unless it answers 200.
+    if (checkURL && (!opened || status != 200))
+        return false;
     if (CurrentUpdateDownload().DoUpdate() == UpdateState::Downloading)
         CurrentUpdateDownload().SetProgressMaximum(
             opened ? AnnouncedLength(request.RawHeader("Content-Length")) / 110 : 0);
-    const int status = request.Status();
     if (!opened || status < 200 || status > 299)
         return false;
     bool announced = false;

@@ -153,16 +153,19 @@ void TFormVexa::ConnectWaypointCommands()
     }
 
     // Opening the Waypoint menu: the GPI sound item takes the sound item's
-    // caption and shows only for a Garmin POI file.
+    // caption and shows, enabled, while a Garmin POI file is the current
+    // document (the sound item itself is for routes only).
     if (M_Waypoint) {
         connect(M_Waypoint, &QMenu::aboutToShow, this, [this] {
             auto *sound = findChild<QAction *>(QStringLiteral("M_Waypoint_Sound"));
             auto *gpi = findChild<QAction *>(QStringLiteral("M_Waypoint_SoundGPI"));
-            if (sound && gpi) {
-                gpi->setEnabled(sound->isEnabled());
+            if (!gpi)
+                return;
+            const bool garmin = state_.CurrentFormMaps && ExtNameCaption.toLower() == u".gpi";
+            if (sound)
                 gpi->setText(sound->text());
-                gpi->setVisible(ExtNameCaption.toLower() == u".gpi");
-            }
+            gpi->setEnabled(garmin);
+            gpi->setVisible(garmin);
         });
     }
     // Opening the View menu: the Google Maps item follows the show-all item

@@ -283,8 +283,7 @@ void MailCommands::M_Extra_SendClick(QObject *)
     }
     if (MailProgramChosen()) {
         if (!ToMailProgram(to, subject, body, attachments, false))
-            MailInform("M16", QStringLiteral(
-                                  "An error occurred creating your email.__Your email has been cancelled."));
+            ReportMailProgramFailure();
         return;
     }
     ReportBuiltInSender(ToBuiltInSender(to, subject, body, attachments));
@@ -338,8 +337,7 @@ void MailCommands::M_Extra_iPhoneClick(QObject *)
     const QString body = QStringLiteral("Vexa > iPhone");
     if (MailProgramChosen()) {
         if (!ToMailProgram(address, subject, body, files, true)) {
-            MailInform("M16", QStringLiteral(
-                                  "An error occurred creating your email.__Your email has been cancelled."));
+            ReportMailProgramFailure();
             return;
         }
         MailInform("M61", QStringLiteral("Your e-mail has been sent!"));

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -53,7 +54,21 @@ QString PointLines(const TFormMaps &form)
     return data + kFrame;
 }
 
-// One overlay block a name of the list: a line break, the overlay's text
+// The picture an overlay's points are drawn with, as the page reaches it
+// from the data folder: the overlay's PNG, else its bitmap; empty when it
+// has neither.
+QString OverlayIcon(const QString &folder, const QString &name)
+{
+    for (const QLatin1String ending : {QLatin1String(".png"), QLatin1String(".bmp")}) {
+        const QString file = folder + name + u'/' + name + ending;
+        if (QFileInfo::exists(file))
+            return QDir(PadDocCaption).relativeFilePath(file);
+    }
+    return {};
+}
+
+// One overlay block a name of the list: a line break, "=====" and the
+// overlay's icon with a line break when it has one, the overlay's text
 // ending in exactly one line break, and "_____". Names without a text are
 // skipped; a missing list adds nothing.
 QString OverlayBlocks(const QString &listFile, const QString &folder)
@@ -68,7 +83,11 @@ QString OverlayBlocks(const QString &listFile, const QString &folder)
             text += kCrLf;
         else if (text.endsWith(kCrLf + kCrLf))
             text.chop(2);
-        blocks += kCrLf + text + kFrame;
+        const QString icon = OverlayIcon(folder, name);
+        blocks += kCrLf;
+        if (!icon.isEmpty())
+            blocks += QStringLiteral("=====") + icon + kCrLf;
+        blocks += text + kFrame;
     }
     return blocks;
 }

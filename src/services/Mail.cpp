@@ -118,6 +118,16 @@ bool SendWithMailProgram(const QStringList &nameValues)
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
+void ReportMailProgramFailure()
+{
+    myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M_MailProgramFailed"),
+                         QStringLiteral("Your mail program could not take this e-mail, so it has not been sent.__"
+                                        "Vexa hands e-mails to it through xdg-email (xdg-utils): check that a mail "
+                                        "program is set up, or choose \"Use Vexa to send emails\" in the e-mail "
+                                        "preferences.")),
+                 MsgBox::Ok | MsgBox::IconError);
+}
+
 void ReportBuiltInResult(int result, const std::function<void()> &showSettings)
 {
     if (result == 1) {

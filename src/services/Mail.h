@@ -26,6 +26,10 @@ MailRoute ChooseMailRoute(const std::function<void()> &askRoute);
 // else Q35, whose Yes runs showSettings (the e-mail preferences window).
 void ReportBuiltInResult(int result, const std::function<void()> &showSettings);
 
+// Tells the user that the mail program did not take the mail (xdg-email
+// missing or failing), so nothing was sent.
+void ReportMailProgramFailure();
+
 // The address test of the Cc window and the phone address: the trimmed text
 // has its first "@" at position 2 or later, a "." after it, and at least two
 // characters after the first such ".".

@@ -99,7 +99,16 @@ bool SendBuiltIn(FormVexaState &state, Services &services, const TMyMail &mail)
     }
     SmtpAccount account = ReadSmtpAccount();
     if (account.host.isEmpty() || account.from.isEmpty()) {
-        qWarning("No mail server and sender address are set (Email/SmtpHost, Email/SmtpFrom)");
+        // Name the field of the e-mail preferences that is still empty; the
+        // caller then offers the window.
+        myMessageBox(account.host.isEmpty()
+                         ? GetText(QStringLiteral("Messages"), QStringLiteral("M_MailNoServer"),
+                                   QStringLiteral("Vexa cannot send e-mails yet: the e-mail preferences name no mail "
+                                                  "server. Enter it under \"Server\"."))
+                         : GetText(QStringLiteral("Messages"), QStringLiteral("M_MailNoSender"),
+                                   QStringLiteral("Vexa cannot send e-mails yet: the e-mail preferences name no sender "
+                                                  "address. Enter your e-mail address under \"Sender address\".")),
+                     MsgBox::Ok | MsgBox::IconWarning);
         return false;
     }
 
@@ -185,8 +194,7 @@ int SendMailRecord(FormVexaState &state, Services &services, const TMyMail &mail
 void SendThisMail(Services &services, const QString &address, const QString &subject, const QString &content)
 {
     if (!services.MainWindow->OpenMailLink(MailToLink(address, subject, content)))
-        myMessageBox(QStringLiteral("Email: No application associated with the given filename extension."),
-                     MsgBox::Ok | MsgBox::IconError);
+        ReportMailProgramFailure();
 }
 
 bool CopyFile2GarminDrive(FormVexaState &state, Services &services, const QString &file)

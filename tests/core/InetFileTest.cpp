@@ -207,15 +207,18 @@ TEST_F(InetFileTest, FailedCheckFetchesNothingAndCreatesNoFile)
     EXPECT_EQ(server.requests().size(), 1) << "only the check went out";
 }
 
-TEST_F(InetFileTest, RequestsNameTheProgramAndBypassCaches)
+TEST_F(InetFileTest, ACheckedDownloadAsksOnceNamesTheProgramAndBypassesCaches)
 {
     ASSERT_TRUE(Download(Response::ok("x"), true));
-    ASSERT_EQ(server.requests().size(), 2);
-    const TestHttpServer::Request check = server.requests().at(0), download = server.requests().at(1);
-    EXPECT_EQ(check.header("User-Agent"), QCoreApplication::applicationName().toUtf8());
+    ASSERT_EQ(server.requests().size(), 1) << "the check and the download are one request";
+    const TestHttpServer::Request download = server.requests().at(0);
     EXPECT_EQ(download.header("User-Agent"),
               QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8());
     EXPECT_EQ(download.header("Cache-Control"), "no-cache");
+    // A check wants 200 itself: another success stores nothing.
+    WriteBytes(target, OldContent);
+    EXPECT_FALSE(Download(Response::withStatus(204, "y"), true));
+    EXPECT_EQ(ReadBytes(target), OldContent);
 }
 
 // --- Files that cannot be written

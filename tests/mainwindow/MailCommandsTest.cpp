@@ -274,9 +274,11 @@ TEST_F(MailCommandsTest, EmptyDocumentMissingFileAndRefusalGiveTheirMessages)
     commands.M_Extra_SendClick(nullptr);
     EXPECT_FALSE(online->calls.contains("SendEMail()"));
 
+    // A mail program that does not take the mail is told in this platform's
+    // words.
     writers->fail = false;
     online->accept = false;
-    dialogs.expectMessage("error occurred creating", 1);
+    dialogs.expectMessage("Your mail program could not take this e-mail", 1);
     commands.M_Extra_SendClick(nullptr);
     EXPECT_TRUE(dialogs.allConsumed());
 }

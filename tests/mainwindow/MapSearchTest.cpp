@@ -131,11 +131,12 @@ TEST_F(Search, RightClickMenuWritesTheClickedPlace)
     pages.log.clear();
     search.Map_M_StreetviewClick();
     search.Map_M_NewVexaFavoriteClick();
+    search.Map_M_FindVexaTipsClick();
     search.Map_M_TrafficInfoClick();
     search.Map_M_TrafficInfoClick();
     EXPECT_EQ(pages.log, QStringList({"1:streetview2?", "1:streetview1=52.1,4.3", "1:streetview2?",
-                                      "1:newvexafavorite=52.1,4.3", "1:thisaction=traffic=1",
-                                      "1:thisaction=traffic=0"}));
+                                      "1:newvexafavorite=52.1,4.3", "1:streetview2?", "1:findvexatip=52.1, 4.3",
+                                      "1:thisaction=traffic=1", "1:thisaction=traffic=0"}));
     search.Map_M_AddFromPicClick();
     EXPECT_EQ(services.Editing->calls.last(), "M_Waypoint_Add_FromPictureClick(nil)");
 }

@@ -4,6 +4,7 @@
 #include "PointListWindowFixture.h"
 
 #include "FormEditWayPoint.h"
+#include "POIsServices.h"
 #include "WaypointCommands.h"
 
 #include "ScriptedDialogs.h"
@@ -11,6 +12,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 
 namespace {
 
@@ -131,6 +133,39 @@ TEST_F(WaypointMenuWindow, EditorOkShowsThePositionInThePanelsFont)
         EXPECT_EQ(lat->text().contains(u'\u00B0'), c.dms == 1) << lat->text().toStdString();
         EXPECT_EQ(window->findChild<QWidget *>("Image2")->isVisibleTo(window.get()), c.arrows) << c.dms;
         EXPECT_EQ(state.DataGewijzigd, 1);
+    }
+}
+
+TEST_F(WaypointMenuWindow, GarminSoundItemFollowsTheDocumentsType)
+{
+    // The proximity sound of a Garmin POI file has its own rule: the route
+    // sound item stays off for it, the Garmin item is on and opens the dialog.
+    services.POIs.replace(std::make_unique<POIsServices>(state, services));
+    struct Case
+    {
+        const char *extension;
+        bool shown;
+    } cases[] = {{".gpi", true}, {".GPI", true}, {".itn", false}};
+    for (const Case &c : cases) {
+        state.PerTab[1].myExtNameCaption = c.extension;
+        ExtNameCaption = c.extension;
+        window->Menu_Weergeven();
+        window->ShowControlState();
+        emit window->M_Waypoint->aboutToShow();
+        QAction *gpi = Item("M_Waypoint_SoundGPI");
+        EXPECT_EQ(gpi->isVisible(), c.shown) << c.extension;
+        EXPECT_EQ(gpi->isEnabled(), c.shown) << c.extension;
+        if (!c.shown)
+            continue;
+        EXPECT_FALSE(Item("M_Waypoint_Sound")->isEnabled()) << "the route sound is for .vxr documents";
+        int opened = 0;
+        ScriptedDialogs dialogs;
+        dialogs.expectModal("FormGpiSound", [&opened](QObject *) {
+            ++opened;
+            return 2; // Cancel
+        });
+        gpi->trigger();
+        EXPECT_EQ(opened, 1) << c.extension;
     }
 }
 

@@ -341,6 +341,33 @@ TEST_F(MapPage, TipsAreDrawnWhileTheTipsOptionIsOn)
     }
 }
 
+TEST_F(MapPage, AHotelOfAPoiListOffersItsBookingPageAndTheHotelSearch)
+{
+    loadTab();
+    const struct
+    {
+        const char *kind; // field 3 of the options: 1 a POI list, 0 a route
+        bool offered;
+    } cases[] = {{"1", true}, {"0", false}};
+    for (const auto &c : cases) {
+        QStringList options = Options().split('|');
+        options[3] = c.kind;
+        handOver("_____\r\n52.10000|4.30000|Hotel Zon|0|\r\n52.20000|4.40000|Mill|0|\r\n_____\r\n", false,
+                 options.join('|'));
+        for (const char *field : {"bookmyhotel", "bookmyhotel_name", "myhotel"})
+            ASSERT_TRUE(page.write(field, ""));
+        page.eval("vexaTest.openLayerPopup('points', 1)");
+        EXPECT_FALSE(page.eval("vexaTest.popupButton('Book this hotel')").toBool()) << "the mill is no hotel";
+        page.eval("vexaTest.openLayerPopup('points', 0)");
+        EXPECT_EQ(page.eval("vexaTest.popupButton('Book this hotel')").toBool(), c.offered) << c.kind;
+        EXPECT_EQ(page.read("bookmyhotel"), c.offered ? "52.10000, 4.30000" : "") << c.kind;
+        EXPECT_EQ(page.read("bookmyhotel_name"), c.offered ? "Hotel Zon" : "") << c.kind;
+        page.eval("vexaTest.openLayerPopup('points', 0)");
+        EXPECT_EQ(page.eval("vexaTest.popupButton('Find hotels near here')").toBool(), c.offered) << c.kind;
+        EXPECT_EQ(page.read("myhotel"), c.offered ? "52.10000, 4.30000" : "") << c.kind;
+    }
+}
+
 TEST_F(MapPage, APointsPopUpClosesWhenItsPointLeavesItsRowAndThenActsOnNoOtherPoint)
 {
     // The program removes or moves the point whose pop-up is open; the user

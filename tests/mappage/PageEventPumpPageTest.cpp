@@ -22,7 +22,9 @@
 #include "Settings.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTimer>
@@ -449,6 +451,71 @@ TEST_F(PumpOnStubPage, TheMapsFavouritesPositionCopyAndPrintReachTheProgram)
     ASSERT_TRUE(TicksUntil([&] { return services.Online->calls.contains("ShowFormPrintRoute(false, true)"); }));
     const QImage picture(PadDocCaption + "VexaPrintRoute.bmp");
     EXPECT_EQ(picture.size(), parent.size());
+}
+
+// Tips and an overlay of biker hotels on the page: what the user clicks on
+// the map reaches the window behind it.
+class TipsAndHotelsOnStubPage : public PumpOnStubPage
+{
+protected:
+    TipsAndHotelsOnStubPage()
+    {
+        const QString data = pages.dataFolder.path() + "/";
+        Write(data + "DPPois2.vxa", "Biker hotels\r\n");
+        Write(data + "DPPois/Biker hotels.txt", "*****Biker hotels\r\n52.11|4.31|Alpenrose|\r\n*_*_*end");
+        state.allTipsContent = "^^^^^Biker cafes^_^_^\r\nCafe am Pass\r\nBiker cafes\r\nStand-in\r\nCafe am Pass\r\n"
+                               "47.06670,10.81670\r\nTerrace & view.\r\nOpen in May.\r\n\r\n^^^^^";
+    }
+    static void Write(const QString &file, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(file).path());
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    QStringList Calls(const QStringList &calls, const char *name) const { return calls.filter(name); }
+};
+
+TEST_F(TipsAndHotelsOnStubPage, TipAndHotelClicksOpenTheirWindows)
+{
+    services.MapEvents.replace(std::make_unique<MapRequestEvents>(state, services));
+    ASSERT_TRUE(TicksUntil([&] { return doc.lblCalc.Tag == 1; }));
+    ASSERT_TRUE(PageIdle());
+    auto run = [&](const QString &script) { return RunScript(&browser, "window.vexaTest." + script).toBool(); };
+    auto layer = [&](const char *key) {
+        return RunScript(&browser, QString("(window.vexaTest.state().layers.%1 || []).length").arg(key)).toInt();
+    };
+    ASSERT_TRUE(WaitUntil([&] { return layer("tips") == 1 && layer("pois") == 1; }, kPageWaitMs));
+
+    // A tip's marker opens the tip in the recommendation window, with its
+    // kind and name; the place stays on the page for a comment's mail.
+    run("clickLayer('tips', 0)");
+    ASSERT_TRUE(TicksUntil([&] { return !Calls(services.Online->calls, "ShowFormRecommendationAt").isEmpty(); }));
+    EXPECT_TRUE(Calls(services.Online->calls, "ShowFormRecommendationAt")[0].endsWith(
+        ", Biker cafes\r\nStand-in\r\nCafe am Pass\r\n47.06670,10.81670\r\nTerrace & view.\r\nOpen in May., "
+        "Biker cafes, Cafe am Pass)"))
+        << Calls(services.Online->calls, "ShowFormRecommendationAt")[0].toStdString();
+    EXPECT_EQ(myGetFieldValue(&browser, "recommendpos"), "47.06670,10.81670");
+
+    // A biker hotel offers its booking page and the hotel search near it.
+    run("openLayerPopup('pois', 0)");
+    ASSERT_TRUE(run("popupButton('Book this hotel')"));
+    ASSERT_TRUE(TicksUntil([&] {
+        return services.Online->calls.contains("BookThisHotel(52.11000, 4.31000, Alpenrose)");
+    })) << services.Online->calls.join('\n').toStdString();
+    run("clickLayer('pois', 0)");
+    ASSERT_TRUE(run("popupButton('Find hotels near here')"));
+    ASSERT_TRUE(TicksUntil([&] { return services.POIs->calls.contains("ShowFormHotel(52.11000, 4.31000)"); }))
+        << services.POIs->calls.join('\n').toStdString();
+
+    // The map menu's tip search, which the program writes into the page,
+    // reaches the tips window through the pump.
+    for (int tick = 0; tick < 3; ++tick) // the pump has read all the page said
+        TimerReceiveDataTimer(state, services);
+    ASSERT_TRUE(mySetFieldValue(&browser, "findvexatip", "52.20000, 4.40000"));
+    ASSERT_TRUE(TicksUntil([&] {
+        return services.Online->calls.contains("ShowFormVexaTipsAt(52.20000, 4.40000, 52.20000, 4.40000)");
+    }));
 }
 
 } // namespace

@@ -231,9 +231,13 @@ TEST_F(FormLangEditTest, TheMailCarriesTheFileAndTheLanguageList)
 
     TFormLangEdit &editor = Dutch();
     editor.Button2->click();
-    qputenv("PATH", path);
     QStringList arguments = QString::fromUtf8(ReadBytes(Path("argv"))).split(QChar(0));
     arguments.removeLast();
+    // A mail program that fails is told, not passed over.
+    WriteBytes(Path("bin/xdg-email"), "#!/bin/sh\nexit 3\n");
+    dialogs.expectMessage("Your email has been cancelled", MsgBox::IdOk);
+    editor.Button2->click();
+    qputenv("PATH", path);
     EXPECT_EQ(arguments, (QStringList{"--utf8", "--subject", "Vexa Language File", "--body",
                                       "You have been sent a Vexa Language File.\r\n\r\nThe language of this "
                                       "file is: Nederlands.",

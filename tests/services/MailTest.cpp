@@ -7,6 +7,7 @@
 #include "Mail.h"
 #include "ui/FormMail.h"
 #include "ui/FormMailSettings.h"
+#include "ui/FormRecommendation.h"
 
 #include "FormVexaState.h"
 #include "MyMail.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -169,6 +171,51 @@ TEST_F(MailProgramTest, TheRouteChosenInThePreferencesIsTaken)
     EXPECT_EQ(Arguments(), (QStringList{"--utf8", "--subject", "s", "--body", "b", "--attach", "/tmp/r.itn", "a@b.cd"}));
 }
 
+TEST_F(MailProgramTest, ATipSuggestionGoesToTheMakersOrTellsWhyNot)
+{
+    TFormMaps doc{1};
+    state.CurrentFormMaps = &doc;
+    state.myLatLng = "52.5,4.5";
+    const struct
+    {
+        const char *makers, *exit;
+        const char *told; // nullptr: nothing
+        bool sent;        // the window closes
+    } cases[] = {
+        {"makers@vexa.example", "0", nullptr, true},
+        {"makers@vexa.example", "3", "Your mail program could not take this e-mail", false},
+        {"", "0", "The address of the Vexa makers is not known", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.makers) + " " + c.exit);
+        state.MailToMe = c.makers;
+        qputenv("VEXA_TEST_EXIT", c.exit);
+        QFile::remove(folder.path() + "/argv");
+        TFormRecommendation window(state, services);
+        window.ShowSuggestionAt(QPoint(0, 0), state.myLatLng);
+        window.Memo3->setPlainText("Good food, friendly");
+        window.Edit1->setText("Restaurant");
+        window.Edit2->setText("De Zon");
+        window.Edit3->setText("https://zon.example");
+        window.Edit4->setText("https://zon.example/book");
+        dialogs.expectMessage("32x32", MsgBox::IdOk);
+        if (c.told)
+            dialogs.expectMessage(c.told, MsgBox::IdOk);
+        window.Button7Click();
+        EXPECT_EQ(window.result() == QDialog::Accepted, c.sent);
+        EXPECT_EQ(window.Memo3->toPlainText(), "Good food, friendly") << "the text stays for another try";
+        const QStringList arguments = Arguments();
+        if (!*c.makers) {
+            EXPECT_EQ(arguments, QStringList{"<not run>"});
+            continue;
+        }
+        ASSERT_EQ(arguments.size(), 6);
+        EXPECT_EQ(arguments.mid(0, 3), (QStringList{"--utf8", "--subject", "Suggestion for New Vexa Tip"}));
+        EXPECT_TRUE(arguments[4].endsWith("Good food, friendly")) << arguments[4].toStdString();
+        EXPECT_EQ(arguments[5], "makers@vexa.example");
+    }
+}
+
 TEST_F(MailProgramTest, ARouteFileGoesToTheGarminAppAddress)
 {
     const QString file = folder.filePath("Tour.gpx");
@@ -190,7 +237,7 @@ TEST_F(MailProgramTest, ARouteFileGoesToTheGarminAppAddress)
 
 TEST_F(MailFixture, AMailtoLinkGoesToTheMailProgramAndAFailureIsShown)
 {
-    dialogs.expectMessage("Email: No application associated", 1);
+    dialogs.expectMessage("Your mail program could not take this e-mail", 1);
     online.SendThisMail("a@b.cd", "Tip & more", "x#y");
     EXPECT_EQ(services.MainWindow->calls, QStringList{"OpenMailLink(mailto:a@b.cd?subject=Tip%20%26%20more&body=x%23y)"});
 }

@@ -64,7 +64,8 @@ TEST_F(Messages, AMissingLanguageFallsBackToEnglish)
     UseLanguage("GMLang=de");
     server.route("/data/MessageToUsers-en.html", Response::ok("<p>Hello</p>", "text/html"));
     EXPECT_TRUE(online.IsNewMessageAvailable());
-    EXPECT_GT(requestsFor("MessageToUsers-de.html"), 0);
+    EXPECT_EQ(requestsFor("MessageToUsers-de.html"), 1);
+    EXPECT_EQ(requestsFor("MessageToUsers-en.html"), 1) << "each page is asked for once";
     EXPECT_EQ(ReadBytes(stored()), "<p>Hello</p>");
 }
 
@@ -317,8 +318,7 @@ TEST_F(Videos, AGermanLanguageFileEndsWithTheGermanIndex)
     TFormVideoInstructions window(state, services);
     QStringList asked;
     for (const TestHttpServer::Request &request : server.requests())
-        if (asked.value(asked.size() - 1) != request.path)
-            asked.append(request.path);
+        asked.append(request.path);
     EXPECT_EQ(asked, (QStringList{"/krux/video/VideoIndexEN.txt", "/krux/video/VideoIndexDE.txt"}));
     EXPECT_EQ(GetMyProfileString("Main", "VideoLanguage", ""), "DE");
     EXPECT_TRUE(window.RadioButton2->isChecked());

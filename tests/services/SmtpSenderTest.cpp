@@ -3,11 +3,15 @@
 // the makers, the password store, and no password in the log.
 #include "RegisteredOnline.h"
 #include "MailSenders.h"
+#include "Mail.h"
 #include "ui/FormEmailSender.h"
+#include "ui/FormMailSettings.h"
+#include "ui/FormRecommendation.h"
 
 #include "FormVexaState.h"
 #include "MyMail.h"
 #include "Services.h"
+#include "TFormMaps.h"
 
 #include "PasswordStore.h"
 #include "Registry.h"
@@ -19,8 +23,11 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QGroupBox>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -179,7 +186,10 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     false},
         FailureCase{"no server set",
-                    [](SmtpSenderTest &, TMyMail &, QTcpServer &) { SmtpSenderTest::Setting("SmtpHost", ""); },
+                    [](SmtpSenderTest &t, TMyMail &, QTcpServer &) {
+                        SmtpSenderTest::Setting("SmtpHost", "");
+                        t.dialogs.expectMessage("name no mail server", MsgBox::IdOk);
+                    },
                     false}),
     [](const ::testing::TestParamInfo<FailureCase> &info) {
         std::string name;
@@ -265,6 +275,80 @@ TEST_F(SmtpSenderTest, ASecondSendWhileOneRunsIsRefused)
     QTimer::singleShot(0, [&] { second = online.SendMyMail(Mail()); });
     EXPECT_EQ(online.SendMyMail(Mail()), 0);
     EXPECT_EQ(second, 0);
+}
+
+TEST_F(SmtpSenderTest, AMissingSettingIsNamedAndThePreferencesSetUpTheSender)
+{
+    for (const char *key : {"SmtpHost", "SmtpPort", "SmtpUser", "SmtpFrom"})
+        Setting(key, "");
+    store->save(MailPasswordKey(kUser, "127.0.0.1"), "");
+    // Nothing set: the send names the field, and Q35's Yes opens the window
+    // where the account is entered.
+    const int port = server.port();
+    dialogs.expectMessage("name no mail server", MsgBox::IdOk);
+    dialogs.expectMessage("Your e-mail has not been sent!", MsgBox::IdYes);
+    dialogs.expectModal("FormMailSettings", [port](QObject *window) {
+        auto *form = static_cast<TFormMailSettings *>(window);
+        EXPECT_TRUE(form->RadioButton4->isChecked());
+        EXPECT_TRUE(form->GroupBox2->isEnabled());
+        EXPECT_EQ(form->EditSmtpPort->value(), 465);
+        form->EditSmtpHost->setText(" 127.0.0.1 ");
+        form->EditSmtpPort->setValue(port);
+        form->EditSmtpUser->setText(kUser);
+        form->EditSmtpPassword->setText(kPassword);
+        form->EditSmtpFrom->setText("Vexa <noreply@vexa.example>");
+        form->Button1->click();
+        return form->result();
+    });
+    ReportBuiltInResult(online.SendMyMail(Mail()), [this] { online.ShowFormMailSettings(); });
+    EXPECT_EQ(server.connections(), 0);
+    EXPECT_EQ(GetMyProfileString("Email", "SmtpHost", ""), "127.0.0.1");
+    EXPECT_EQ(GetMyProfileInt("Email", "SmtpPort", 0), port);
+    EXPECT_EQ(GetMyProfileString("Email", "SmtpUser", ""), kUser);
+    EXPECT_EQ(store->load(MailPasswordKey(kUser, "127.0.0.1")), kPassword);
+    QFile settings(platform::Registry::DefaultFilePath());
+    if (settings.open(QIODevice::ReadOnly))
+        EXPECT_FALSE(settings.readAll().contains(kPassword.toUtf8())) << "the password stays out of the settings";
+
+    // The next send goes out from what the window stored.
+    dialogs.expectMessage("Your e-mail has been sent!", MsgBox::IdOk);
+    ReportBuiltInResult(online.SendMyMail(Mail()), [this] { online.ShowFormMailSettings(); });
+    ASSERT_EQ(server.mails().size(), 1);
+    EXPECT_EQ(server.mails()[0]["from"].toString(), "Vexa <noreply@vexa.example>");
+
+    // The window shows the account again; the mail program's choice turns
+    // the server's fields off.
+    TFormMailSettings form;
+    EXPECT_EQ(form.EditSmtpHost->text(), "127.0.0.1");
+    EXPECT_EQ(form.EditSmtpPort->value(), port);
+    EXPECT_EQ(form.EditSmtpPassword->text(), kPassword);
+    EXPECT_EQ(form.EditSmtpPassword->echoMode(), QLineEdit::Password);
+    form.RadioButton1->setChecked(true);
+    EXPECT_FALSE(form.GroupBox2->isEnabled());
+}
+
+TEST_F(SmtpSenderTest, ATipCommentReachesTheMakersFromItsWindow)
+{
+    TFormMaps doc{1};
+    state.CurrentFormMaps = &doc;
+    dialogs.expectModal("FormEmailSender", [](QObject *window) {
+        auto *form = static_cast<TFormEmailSender *>(window);
+        form->Edit1->setText("me@home.example");
+        form->Button1->click();
+        return form->result();
+    });
+    dialogs.expectMessage("Your e-mail has been sent!", MsgBox::IdOk);
+    TFormRecommendation window(state, services);
+    window.ShowTipAt(QPoint(0, 0), "A fine place", "Hotels", "Hotel Zon");
+    window.Button1Click();
+    window.Memo2->setPlainText("Still open in May");
+    window.Button5Click();
+    EXPECT_EQ(window.result(), int(QDialog::Accepted));
+    ASSERT_EQ(server.mails().size(), 1);
+    const QJsonObject got = server.mails()[0];
+    EXPECT_EQ(got["subject"].toString(), "New comment for existing Vexa Tip");
+    EXPECT_EQ(got["rcpt_tos"].toArray(), (QJsonArray{"makers@vexa.example", "me@home.example"}));
+    EXPECT_TRUE(got["text"].toString().endsWith("Still open in May")) << got["text"].toString().toStdString();
 }
 
 } // namespace

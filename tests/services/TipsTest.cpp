@@ -83,6 +83,17 @@ public:
     }
 };
 
+// Online services whose mail program takes every mail.
+class MailTakingOnline : public ServicesOnline
+{
+public:
+    bool SendEMail(QWidget *window, const QStringList &nameValues) override
+    {
+        record("SendEMail", window, nameValues);
+        return true;
+    }
+};
+
 class TipsFixture : public ::testing::Test
 {
 protected:
@@ -224,6 +235,7 @@ TEST_F(TipsFixture, AChosenTipGoesToTheMapAtTheZoomOfTheBar)
 TEST_F(TipsFixture, ACommentNeedsTenCharactersAndIsMailedAsWritten)
 {
     OpenDocument();
+    services.Online.replace(std::make_unique<MailTakingOnline>());
     state.MailToMe = "makers@vexa.example";
     WriteMyProfileString("Email", "Program", "1");
     TFormRecommendation window(state, services);
@@ -244,14 +256,15 @@ TEST_F(TipsFixture, ACommentNeedsTenCharactersAndIsMailedAsWritten)
     window.Memo2->setPlainText("1234567890");
     window.Button5Click();
     EXPECT_EQ(services.Online->calls,
-              QStringList{"SendThisMail(makers@vexa.example, New comment for existing Vexa Tip, "
-                          "This a new comment for your Vexa Tip.\r\n\r\nType: Hotels\r\nName: Hotel Zon\r\n"
+              QStringList{"SendEMail(nil, to=makers@vexa.example|subject=New comment for existing Vexa Tip|"
+                          "body=This a new comment for your Vexa Tip.\r\n\r\nType: Hotels\r\nName: Hotel Zon\r\n"
                           "Location: 52.1,4.3\r\n\r\nI wish to add this comment:\r\n1234567890)"});
 }
 
 TEST_F(TipsFixture, ASuggestionChecksItsFieldsInOrder)
 {
     OpenDocument();
+    services.Online.replace(std::make_unique<MailTakingOnline>());
     state.myLatLng = "52.5,4.5";
     state.MailToMe = "makers@vexa.example";
     WriteMyProfileString("Email", "Program", "1");
@@ -283,8 +296,8 @@ TEST_F(TipsFixture, ASuggestionChecksItsFieldsInOrder)
     dialogs.expectMessage("32x32", 1);
     window.Button7Click();
     EXPECT_EQ(services.Online->calls,
-              QStringList{"SendThisMail(makers@vexa.example, Suggestion for New Vexa Tip, "
-                          "This is a suggestion for a new Vexa Tip.\r\n\r\nLocation: 52.5,4.5\r\nType: Restaurant\r\n"
+              QStringList{"SendEMail(nil, to=makers@vexa.example|subject=Suggestion for New Vexa Tip|"
+                          "body=This is a suggestion for a new Vexa Tip.\r\n\r\nLocation: 52.5,4.5\r\nType: Restaurant\r\n"
                           "Name: De Zon\r\nInformation link: https://zon.example\r\nBooking link: "
                           "https://zon.example/book\r\n\r\nThis is the recommendation text:\r\nGood food, friendly)"});
 }

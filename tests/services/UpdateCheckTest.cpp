@@ -133,7 +133,9 @@ TEST_F(UpdateCheck, MenuAndWeeklyCheckTellWhatTheServerAnswered)
                 static_cast<QDialog *>(o)->reject();
                 return int(QDialog::Rejected);
             });
+        server.clearRequests();
         check(c.fromTimer);
+        EXPECT_EQ(server.requestsFor("/update/version0_x64.html").size(), 1) << "the page is asked for once";
         EXPECT_EQ(offered, c.offered) << c.page << c.fromTimer;
         EXPECT_FALSE(QFile::exists(PadDocCaption + "version.html"));
     }

@@ -86,7 +86,7 @@ TEST_F(OverlayTipsTest, HostileKindsAndEntriesWriteNothingOutsideTheirFolder)
     qsizetype tipRequests = 0;
     for (const TestHttpServer::Request &request : server.requests())
         tipRequests += request.path.startsWith("/vexadata/Vexa_Tip") ? 1 : 0;
-    EXPECT_EQ(tipRequests, 2 + 2) << "status checks and fetches of the list and the one good kind";
+    EXPECT_EQ(tipRequests, 2) << "one request each for the list and the one good kind";
 }
 
 TEST_F(OverlayTipsTest, FailedKindFetchListsNoTipsAndMissingTipFilesAreSkipped)

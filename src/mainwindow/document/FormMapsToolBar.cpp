@@ -562,6 +562,8 @@ void TFormMapsWindow::CreateMapToolBar()
         addItem(PopupMenuRightMouseClick, "Map_M_Streetview", QStringLiteral("Street view"));
     w.Map_M_NewVexaTip =
         addItem(PopupMenuRightMouseClick, "Map_M_NewVexaTip", QStringLiteral("New Vexa Tip"));
+    QAction *findTips =
+        addItem(PopupMenuRightMouseClick, "Map_M_FindVexaTips", QStringLiteral("Find Vexa &Tips near here..."));
     QAction *favourite =
         addItem(PopupMenuRightMouseClick, "Map_M_NewVexaFavorite", QStringLiteral("Add to favorites"));
     QAction *fromPicture = addItem(PopupMenuRightMouseClick, "Map_M_AddFromPic",
@@ -577,13 +579,14 @@ void TFormMapsWindow::CreateMapToolBar()
     });
     connect(streetView, &QAction::triggered, this, [&search] { search.Map_M_StreetviewClick(); });
     connect(w.Map_M_NewVexaTip, &QAction::triggered, this, [this] { services_.MainWindow->Map_M_NewVexaTipClick(); });
+    connect(findTips, &QAction::triggered, this, [&search] { search.Map_M_FindVexaTipsClick(); });
     connect(favourite, &QAction::triggered, this, [&search] { search.Map_M_NewVexaFavoriteClick(); });
     connect(fromPicture, &QAction::triggered, this, [&search] { search.Map_M_AddFromPicClick(); });
     connect(w.Map_M_TrafficInfo, &QAction::triggered, this, [&w, &search, this] {
         document_.Map_M_TrafficInfo.Checked = !w.Map_M_TrafficInfo->isChecked();
         search.Map_M_TrafficInfoClick();
     });
-    for (QAction *item : {streetView, w.Map_M_NewVexaTip, favourite, fromPicture, w.Map_M_TrafficInfo})
+    for (QAction *item : {streetView, w.Map_M_NewVexaTip, findTips, favourite, fromPicture, w.Map_M_TrafficInfo})
         MarkBuilt(item);
 
     QAction *separator = new QAction(PopupMenuPermanentRoute);

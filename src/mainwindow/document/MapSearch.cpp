@@ -159,6 +159,16 @@ void MapSearch::Map_M_NewVexaFavoriteClick()
     Field(QStringLiteral("newvexafavorite"), myGetFieldValue(doc_.MapPage(), QStringLiteral("streetview2")));
 }
 
+void MapSearch::Map_M_FindVexaTipsClick()
+{
+    // The clicked place "lat,lng" as the tips request takes it: "lat, lng".
+    const QString place = myGetFieldValue(doc_.MapPage(), QStringLiteral("streetview2"));
+    const qsizetype comma = place.indexOf(u',');
+    if (comma > 0)
+        Field(QStringLiteral("findvexatip"), place.left(comma).trimmed() + QStringLiteral(", ") +
+                                                 place.mid(comma + 1).trimmed());
+}
+
 void MapSearch::Map_M_AddFromPicClick()
 {
     S.Editing->M_Waypoint_Add_FromPictureClick(nullptr);

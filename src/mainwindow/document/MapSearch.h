@@ -64,6 +64,8 @@ public:
     void PopupMenuRightMouseClickPopup();
     void Map_M_StreetviewClick();
     void Map_M_NewVexaFavoriteClick();
+    // Asks the page for the tips around the clicked place ("findvexatip").
+    void Map_M_FindVexaTipsClick();
     void Map_M_AddFromPicClick();
     void Map_M_TrafficInfoClick();
 

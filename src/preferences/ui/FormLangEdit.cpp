@@ -346,13 +346,17 @@ void TFormLangEdit::Button2Click()
     }
     const QListWidgetItem *item = ListBox1->currentItem();
     const QString mailbox = GetMyProfileString(QStringLiteral("Main"), QStringLiteral("LanguageMailbox"), state_.MailToMe);
-    services_.Online->SendEMail(
+    const bool handedOver = services_.Online->SendEMail(
         this, {QStringLiteral("to=") + mailbox,
                QStringLiteral("subject=") +
                    GetText(QStringLiteral("Strings"), QStringLiteral("S27"), QStringLiteral("Vexa Language File")),
                QStringLiteral("body=") + LanguageMailBody(item ? item->text() : QString()),
                QStringLiteral("attachment0=") + ThisFile,
                QStringLiteral("attachment1=") + PadDocCaption + QStringLiteral("Languages.vxa")});
+    if (!handedOver) // a mail that did not leave is never passed over in silence
+        myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M16"),
+                             QStringLiteral("An error occurred creating your email.__Your email has been cancelled.")),
+                     MsgBox::IconError);
 }
 
 void TFormLangEdit::Button3Click()

@@ -1,38 +1,103 @@
 #include "FormMailSettings.h"
 
+#include "Mail.h"
+#include "MailSenders.h"
+#include "SmtpSender.h"
+
+#include "AppGlobals.h"
 #include "FormInTaal.h"
+#include "PasswordStore.h"
 #include "PlaceChild.h"
 #include "Settings.h"
 
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+
+namespace {
+
+platform::PasswordStore &MailPasswords()
+{
+    return platform::PasswordStoreFor(MailPasswordUse(), RemovableDevice == 1);
+}
+
+} // namespace
 
 TFormMailSettings::TFormMailSettings(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormMailSettings"));
     setWindowTitle(QStringLiteral("E-mail preferences"));
-    setFixedSize(352, 128);
-    GroupBox1 = PlaceChild<QGroupBox>(this, "GroupBox1", 8, 8, 336, 76);
+    setFixedSize(400, 304);
+    GroupBox1 = PlaceChild<QGroupBox>(this, "GroupBox1", 8, 8, 384, 76);
     GroupBox1->setTitle(QStringLiteral(" Sending emails "));
     RadioButton1 = PlaceCaptioned<QRadioButton>(
-        GroupBox1, "RadioButton1", QStringLiteral("Use &email program on my computer (no webmail)"), 12, 22, 312, 20);
+        GroupBox1, "RadioButton1", QStringLiteral("Use &email program on my computer (no webmail)"), 12, 22, 360, 20);
     RadioButton4 = PlaceCaptioned<QRadioButton>(GroupBox1, "RadioButton4", QStringLiteral("Use &Vexa to send emails"),
-                                                12, 46, 312, 20);
-    Button1 = PlaceCaptioned<QPushButton>(this, "Button1", QStringLiteral("OK"), 188, 94, 75, 25);
-    Button2 = PlaceCaptioned<QPushButton>(this, "Button2", QStringLiteral("Cancel"), 269, 94, 75, 25);
+                                                12, 46, 360, 20);
+
+    // The built-in sender's account: one row a field.
+    GroupBox2 = PlaceChild<QGroupBox>(this, "GroupBox2", 8, 92, 384, 168);
+    GroupBox2->setTitle(QStringLiteral(" Mail server for Vexa's own sending "));
+    const auto row = [this](const char *labelName, const QString &caption, QWidget *field, const char *fieldName,
+                            int top, int width) {
+        QLabel *label = PlaceLabel(GroupBox2, labelName, caption, 12, top + 3, 104);
+        PlaceAt(field, fieldName, 120, top, width, 22);
+        label->setBuddy(field);
+        return label;
+    };
+    EditSmtpHost = new QLineEdit(GroupBox2);
+    LabelSmtpHost = row("LabelSmtpHost", QStringLiteral("&Server:"), EditSmtpHost, "EditSmtpHost", 22, 252);
+    EditSmtpPort = new QSpinBox(GroupBox2);
+    EditSmtpPort->setRange(1, 65535);
+    LabelSmtpPort = row("LabelSmtpPort", QStringLiteral("&Port (TLS):"), EditSmtpPort, "EditSmtpPort", 50, 72);
+    EditSmtpUser = new QLineEdit(GroupBox2);
+    LabelSmtpUser = row("LabelSmtpUser", QStringLiteral("&User name:"), EditSmtpUser, "EditSmtpUser", 78, 252);
+    EditSmtpPassword = new QLineEdit(GroupBox2);
+    EditSmtpPassword->setEchoMode(QLineEdit::Password);
+    LabelSmtpPassword =
+        row("LabelSmtpPassword", QStringLiteral("Pass&word:"), EditSmtpPassword, "EditSmtpPassword", 106, 252);
+    EditSmtpFrom = new QLineEdit(GroupBox2);
+    EditSmtpFrom->setPlaceholderText(QStringLiteral("you@example.org"));
+    LabelSmtpFrom = row("LabelSmtpFrom", QStringLiteral("Sender &address:"), EditSmtpFrom, "EditSmtpFrom", 134, 252);
+
+    Button1 = PlaceCaptioned<QPushButton>(this, "Button1", QStringLiteral("OK"), 236, 270, 75, 25);
+    Button2 = PlaceCaptioned<QPushButton>(this, "Button2", QStringLiteral("Cancel"), 317, 270, 75, 25);
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &TFormMailSettings::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(RadioButton4, &QRadioButton::toggled, GroupBox2, &QWidget::setEnabled);
 
     FormInTaal(this, false);
-    const bool builtIn = GetMyProfileInt(QStringLiteral("Email"), QStringLiteral("Program"), 1) > 1;
+    const bool builtIn = GetMyProfileInt(kEmailSection, QStringLiteral("Program"), 1) > 1;
     (builtIn ? RadioButton4 : RadioButton1)->setChecked(true);
+    GroupBox2->setEnabled(builtIn);
+    const SmtpAccount account = ReadSmtpAccount();
+    EditSmtpHost->setText(account.host);
+    EditSmtpPort->setValue(account.port);
+    EditSmtpUser->setText(account.user);
+    EditSmtpFrom->setText(GetMyProfileString(kEmailSection, QStringLiteral("SmtpFrom"), QString()).trimmed());
+    if (!EditSmtpUser->text().isEmpty()) {
+        storedKey_ = MailPasswordKey(EditSmtpUser->text(), EditSmtpHost->text());
+        storedPassword_ = MailPasswords().load(storedKey_);
+    }
+    EditSmtpPassword->setText(storedPassword_);
 }
 
 void TFormMailSettings::Button1Click()
 {
-    WriteMyProfileString(QStringLiteral("Email"), QStringLiteral("Program"),
+    WriteMyProfileString(kEmailSection, QStringLiteral("Program"),
                          RadioButton4->isChecked() ? QStringLiteral("4") : QStringLiteral("1"));
+    const QString host = EditSmtpHost->text().trimmed(), user = EditSmtpUser->text().trimmed();
+    WriteMyProfileString(kEmailSection, QStringLiteral("SmtpHost"), host);
+    WriteMyProfileString(kEmailSection, QStringLiteral("SmtpPort"), QString::number(EditSmtpPort->value()));
+    WriteMyProfileString(kEmailSection, QStringLiteral("SmtpUser"), user);
+    WriteMyProfileString(kEmailSection, QStringLiteral("SmtpFrom"), EditSmtpFrom->text().trimmed());
+    // The password goes to the store under the account it belongs to; an
+    // unchanged one of an unchanged account leaves the store alone.
+    const QString password = EditSmtpPassword->text(), key = MailPasswordKey(user, host);
+    if (!user.isEmpty() && (password != storedPassword_ || key != storedKey_))
+        MailPasswords().save(key, password);
     accept();
 }

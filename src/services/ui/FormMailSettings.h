@@ -1,23 +1,35 @@
 #pragma once
 // The e-mail preferences window ("E-mail preferences", TFormMailSettings):
 // whether mails leave by the user's own mail program (Email/Program "1") or
-// by the built-in sender ("4"). Cancel writes nothing.
+// by the built-in sender ("4"), and the built-in sender's mail server:
+// Email/SmtpHost, SmtpPort, SmtpUser and SmtpFrom, the account's password in
+// the password store (never in the settings). The server's fields are
+// enabled while the built-in sender is chosen. Cancel writes nothing.
 
 #include <QDialog>
 
 class QGroupBox;
+class QLabel;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 
 class TFormMailSettings : public QDialog
 {
 public:
     explicit TFormMailSettings(QWidget *parent = nullptr);
 
-    QGroupBox *GroupBox1;
+    QGroupBox *GroupBox1, *GroupBox2;
     QRadioButton *RadioButton1, *RadioButton4;
+    QLabel *LabelSmtpHost, *LabelSmtpPort, *LabelSmtpUser, *LabelSmtpPassword, *LabelSmtpFrom;
+    QLineEdit *EditSmtpHost, *EditSmtpUser, *EditSmtpPassword, *EditSmtpFrom;
+    QSpinBox *EditSmtpPort;
     QPushButton *Button1, *Button2;
 
-    // OK: stores the choice and closes.
+    // OK: stores the choice and the server's fields and closes.
     void Button1Click();
+
+private:
+    QString storedKey_, storedPassword_; // as the window opened
 };

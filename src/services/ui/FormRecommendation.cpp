@@ -219,12 +219,13 @@ void TFormRecommendation::Button5Click()
         Refuse(Memo2);
         return;
     }
-    SendVexaTipInfo(state_, services_,
-                    TipCommentBody(lblTipTitle->text(), lblTipName->text(),
-                                   services_.MapPage->CurrentPageField(QStringLiteral("recommendpos")),
-                                   comment.split(u'\n').join(QStringLiteral("\r\n"))),
-                    false);
-    accept();
+    // The window stays open with the text when the mail did not leave.
+    if (SendVexaTipInfo(state_, services_,
+                        TipCommentBody(lblTipTitle->text(), lblTipName->text(),
+                                       services_.MapPage->CurrentPageField(QStringLiteral("recommendpos")),
+                                       comment.split(u'\n').join(QStringLiteral("\r\n"))),
+                        false))
+        accept();
 }
 
 void TFormRecommendation::Button7Click()
@@ -242,11 +243,11 @@ void TFormRecommendation::Button7Click()
                          QStringLiteral("If you have a nice image (size 32x32 pixels) to indicate this location on "
                                         "the map, feel free to add it to your e-mail.")),
                  MsgBox::Ok | MsgBox::IconInformation);
-    SendVexaTipInfo(state_, services_,
-                    TipSuggestionBody(state_.myLatLng, Edit1->text(), Edit2->text(), Edit3->text(), Edit4->text(),
-                                      Memo3->toPlainText().split(u'\n').join(QStringLiteral("\r\n"))),
-                    true);
-    accept();
+    if (SendVexaTipInfo(state_, services_,
+                        TipSuggestionBody(state_.myLatLng, Edit1->text(), Edit2->text(), Edit3->text(),
+                                          Edit4->text(), Memo3->toPlainText().split(u'\n').join(QStringLiteral("\r\n"))),
+                        true))
+        accept();
 }
 
 void TFormRecommendation::keyPressEvent(QKeyEvent *event)

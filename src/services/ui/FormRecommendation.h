@@ -41,8 +41,8 @@ public:
     void Button1Click(); // to the comment panel
     void Button4Click(); // back to the tip
     void Button3Click(); // translation
-    void Button5Click(); // send the comment
-    void Button7Click(); // send the suggestion
+    void Button5Click(); // send the comment; closes once it went out
+    void Button7Click(); // send the suggestion; closes once it went out
 
 protected:
     // Esc presses the cancel button of the panel in front.
