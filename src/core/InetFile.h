@@ -40,8 +40,8 @@ class TFormOptionsBase
 {
 public:
     // Copies the body of fileURL into FileName while the user interface keeps
-    // running (the polling timers paused). With checkURL, IsUrlValid(fileURL)
-    // must answer first, else nothing happens.
+    // running (the polling timers paused). With checkURL the one request
+    // must answer 200 (as IsUrlValid(fileURL) asks), else nothing is written.
     //
     // True only for a complete body of a 2xx response of at most
     // limit.bytes: it goes into a temporary file beside FileName, which then
