@@ -163,14 +163,15 @@ TEST_F(ProxyRequestTest, RequestsGoThroughASetProxy)
     const QString target = dir.filePath("a.txt");
     ASSERT_TRUE(TFormOptionsBase::GetInetFile("http://files.vexa.test/a.txt", target, true));
     EXPECT_EQ(ReadBytes(target), "through the proxy");
-    ASSERT_EQ(proxy.requests().size(), 2);
-    EXPECT_TRUE(proxy.requests().at(1).proxied);
-    EXPECT_EQ(proxy.requests().at(1).host, "files.vexa.test");
+    // A checked download is one request, and it goes through the proxy.
+    ASSERT_EQ(proxy.requests().size(), 1);
+    EXPECT_TRUE(proxy.requests().at(0).proxied);
+    EXPECT_EQ(proxy.requests().at(0).host, "files.vexa.test");
 
     // A local address goes direct although the proxy is set.
     ASSERT_TRUE(GetMyInetFile(server.url("/a.txt"), target));
     EXPECT_EQ(ReadBytes(target), "direct");
-    EXPECT_EQ(proxy.requests().size(), 2);
+    EXPECT_EQ(proxy.requests().size(), 1);
 }
 
 TEST_F(ProxyRequestTest, RequestsFollowTheUsersConfiguration)
