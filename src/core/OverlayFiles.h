@@ -206,6 +206,11 @@ enum class OverlayArchiveKind {
 };
 bool IsAllowedArchiveEntry(OverlayArchiveKind kind, const QString &entryName);
 
+// The KML document inside a KMZ archive is read whole and parsed in memory:
+// larger ones are refused as not valid. The largest real ones (tracks of a
+// long trip) stay far below it.
+inline constexpr qint64 kMaxKmzKmlBytes = qint64(32) * 1024 * 1024;
+
 class OverlayArchive
 {
 public:
