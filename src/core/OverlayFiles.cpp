@@ -554,7 +554,9 @@ ArchiveBounds ArchiveBoundsOf(OverlayArchiveKind kind)
     constexpr qint64 MB = 1024 * 1024;
     switch (kind) {
     case OverlayArchiveKind::Overlay:
-        return {4096, 64 * MB};
+        // Every download is first opened as an overlay: as many entries as
+        // an itinerary archive may hold.
+        return {10000, 64 * MB};
     case OverlayArchiveKind::Itinerary:
         return {10000, kMaxOverlayBytes};
     case OverlayArchiveKind::Tips:

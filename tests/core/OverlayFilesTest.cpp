@@ -265,7 +265,7 @@ TEST_F(OverlayFilesTest, ArchiveBombsOfEveryKindWriteNothing)
     const QByteArray zeros(33 * MB, '\0'); // shared by every entry
     const auto sized = [&](int bytes) { return zeros.left(bytes); };
     QList<QPair<QString, QByteArray>> many;
-    for (int i = 0; i <= ArchiveBoundsOf(OverlayArchiveKind::Overlay).entries; ++i)
+    for (int i = 0; i <= ArchiveBoundsOf(OverlayArchiveKind::Tips).entries; ++i)
         many.append({QString("P%1.bmp").arg(i), "x"});
     struct Case
     {
@@ -279,7 +279,7 @@ TEST_F(OverlayFilesTest, ArchiveBombsOfEveryKindWriteNothing)
           {"Total.ov2", sized(17 * MB)}}},
         {"an overlay title over its reader's bound", OverlayArchiveKind::Overlay,
          {{"Gas.ov2", "ov2"}, {"Gas.otl", sized(5 * MB)}}},
-        {"an overlay of too many entries", OverlayArchiveKind::Overlay, many},
+        {"tips of too many entries", OverlayArchiveKind::Tips, many},
         {"itineraries over the total", OverlayArchiveKind::Itinerary,
          {{"Pass1.txt", sized(33 * MB)}, {"Pass2.txt", sized(33 * MB)}}},
         {"a tip over its reader's bound", OverlayArchiveKind::Tips, {{"Cafe.txt", sized(2 * MB)}}},
