@@ -30,7 +30,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     choices.waypointImages = 2;
     choices.country = parts.countries.section(u'|', 1, 1);
     const QString page = AssembleChainPage(parts, choices);
-    if (page.size() < parts.part1.size())
+    // The first and third parts lose or gain text where their values are
+    // replaced (a long stylesheet address makes the page shorter than part 1),
+    // and the lists go in only after their forms; the second part keeps its
+    // length, and stays whole unless a form ends inside it or its image marker
+    // was set.
+    if (page.size() < parts.part2.size())
+        __builtin_trap();
+    const qsizetype formEnd = parts.part2.indexOf(u'>');
+    const bool marker = parts.part2.contains(QLatin1String("var myimgtype = 0"), Qt::CaseInsensitive);
+    if (!marker && (formEnd < 0 || formEnd == parts.part2.size() - 1) && !page.contains(parts.part2))
         __builtin_trap();
     return 0;
 }

@@ -1,6 +1,7 @@
 // The road geometry a page computes for a route file, turned into the points
-// line of an itinerary overlay: the line has no blanks or line breaks, ends in "|" and
-// reads back from the overlay file as written.
+// line of an itinerary overlay: the line holds only what the page writes
+// (numbers, signs, "*", "|"), ends in "|" and reads back from the overlay file
+// as written.
 #include "ItineraryOverlays.h"
 
 #include "OverlayFiles.h"
@@ -18,8 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     if (!line.endsWith(u'|'))
         std::abort();
+    // Only what the page writes: digits, ".", signs, "*" and "|".
     for (const QChar c : line) {
-        if (c.isSpace())
+        const char16_t u = c.unicode();
+        if (!((u >= u'0' && u <= u'9') || u == u'.' || u == u'-' || u == u'+' || u == u'*' || u == u'|'))
             std::abort();
     }
     const std::optional<OverlayTrack> back = ParseOverlayTrack(OverlayTrackBytes({QStringLiteral("Route"), line}));

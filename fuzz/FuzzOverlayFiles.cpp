@@ -7,6 +7,7 @@
 #include "TextFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <cstdint>
 
@@ -29,11 +30,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ReadOverlayList(path);
     ReadTipList(path);
     ReadTipText(path);
-    for (OverlayArchiveKind kind :
-         {OverlayArchiveKind::Overlay, OverlayArchiveKind::Itinerary, OverlayArchiveKind::Tips}) {
+    for (OverlayArchiveKind kind : {OverlayArchiveKind::Overlay, OverlayArchiveKind::Itinerary,
+                                    OverlayArchiveKind::Tips, OverlayArchiveKind::TouristInfo}) {
         OverlayArchive archive(kind);
-        if (archive.open(path))
-            archive.extractAll(FuzzFolder() + QStringLiteral("/out/"));
+        if (!archive.open(path))
+            continue;
+        // What an archive that opened may write stays within its kind's total.
+        qint64 written = 0;
+        const QString out = FuzzFolder() + QStringLiteral("/out/");
+        for (const QString &name : archive.extractAll(out))
+            written += QFileInfo(out + name).size();
+        if (written > ArchiveBoundsOf(kind).totalBytes)
+            __builtin_trap();
+        QDir(out).removeRecursively();
     }
     return 0;
 }

@@ -159,6 +159,16 @@ bool IsValidLatLon(const QString &lat, const QString &lon)
            lo >= -kMaxLon && lo <= kMaxLon;
 }
 
+bool IsOffTheEarth(const QString &lat, const QString &lon)
+{
+    const auto beyond = [](const QString &text, double bound) {
+        bool ok = false;
+        const double v = text.trimmed().toDouble(&ok);
+        return ok && !(std::isfinite(v) && v >= -bound && v <= bound);
+    };
+    return beyond(lat, kMaxLat) || beyond(lon, kMaxLon);
+}
+
 bool IsValidGarminLatLon(const QString &lat, const QString &lon)
 {
     if (lat.size() < 4 || lon.size() < 4)

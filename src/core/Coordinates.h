@@ -25,6 +25,12 @@ QString decimalCount5(const QString &text, bool force);
 // (latitude) and -18,000,000..18,000,000 (longitude).
 bool IsValidLatLon(const QString &lat, const QString &lon);
 
+// Either integer-form text reads as a number off the earth: beyond
+// -9,000,000..9,000,000 (latitude) or -18,000,000..18,000,000 (longitude), or
+// no finite number ("nan", "inf"). A text that reads as no number at all is
+// not off the earth (the readers count it as 0).
+bool IsOffTheEarth(const QString &lat, const QString &lon);
+
 // The same test for two Garmin binary coordinates: four Windows-1252
 // characters each, the bytes of a little-endian 32-bit integer whose unit is
 // 180 / 2,147,483,000 degree.

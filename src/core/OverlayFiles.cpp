@@ -581,6 +581,8 @@ bool IsAllowedArchiveEntry(OverlayArchiveKind kind, const QString &entryName)
     static const QStringList tips{".txt", ".png", ".jpg", ".jpeg", ".gif", ".bmp"};
     if (!IsSafeEntryName(entryName))
         return false;
+    if (kind == OverlayArchiveKind::TouristInfo)
+        return true;
     // A kind's tip folder keeps its list of tips in "read.txt".
     if (kind == OverlayArchiveKind::Tips &&
         entryName.compare(QLatin1String("read.txt"), Qt::CaseInsensitive) == 0)
@@ -594,18 +596,81 @@ bool IsAllowedArchiveEntry(OverlayArchiveKind kind, const QString &entryName)
     return false;
 }
 
+ArchiveBounds ArchiveBoundsOf(OverlayArchiveKind kind)
+{
+    constexpr qint64 MB = 1024 * 1024;
+    switch (kind) {
+    case OverlayArchiveKind::Overlay:
+        // Every download is first opened as an overlay: as many entries as
+        // an itinerary archive may hold.
+        return {10000, 64 * MB};
+    case OverlayArchiveKind::Itinerary:
+        return {10000, kMaxOverlayBytes};
+    case OverlayArchiveKind::Tips:
+        return {4096, 8 * MB};
+    case OverlayArchiveKind::TouristInfo:
+        return {4096, 32 * MB};
+    }
+    return {0, 0};
+}
+
+qint64 ArchiveEntryBound(OverlayArchiveKind kind, const QString &entryName)
+{
+    constexpr qint64 MB = 1024 * 1024;
+    const auto endsWith = [&](const char *ending) {
+        return entryName.endsWith(QLatin1String(ending), Qt::CaseInsensitive);
+    };
+    const bool picture = endsWith(".png") || endsWith(".bmp") || endsWith(".jpg") || endsWith(".jpeg") ||
+                         endsWith(".gif");
+    qint64 bound = ArchiveBoundsOf(kind).totalBytes;
+    if (kind == OverlayArchiveKind::Tips)
+        bound = picture ? 4 * MB : kMaxTipBytes;
+    else if (kind == OverlayArchiveKind::Overlay && endsWith(".otl"))
+        bound = kMaxListBytes;
+    else if (kind == OverlayArchiveKind::TouristInfo && endsWith(".tim"))
+        bound = 1 * MB;
+    else if (picture)
+        bound = 16 * MB;
+    return qMin(bound, ZipArchive::MaxEntrySize);
+}
+
 bool OverlayArchive::open(const QString &path)
 {
     names_.clear();
+    indexes_.clear();
+    zip_.close();
     if (!QFileInfo(path).isFile() || !zip_.open(path))
         return false;
-    for (const QString &name : zip_.entryNames()) {
-        if (names_.size() >= MaxEntries)
-            break;
-        if (IsAllowedArchiveEntry(kind_, name))
-            names_.append(name);
+    const ArchiveBounds bounds = ArchiveBoundsOf(kind_);
+    const QStringList stored = zip_.entryNames();
+    bool within = stored.size() <= bounds.entries;
+    qint64 total = 0;
+    for (int i = 0; within && i < stored.size(); ++i) {
+        const QString &name = stored[i];
+        if (!IsAllowedArchiveEntry(kind_, name) || zip_.isLink(i))
+            continue;
+        // The declared size is all that is ever read of an entry.
+        const qint64 size = zip_.entrySize(i);
+        if (size < 0)
+            continue;
+        total += size;
+        within = size <= ArchiveEntryBound(kind_, name) && total <= bounds.totalBytes;
+        names_.append(name);
+        indexes_.append(i);
+    }
+    if (!within) {
+        names_.clear();
+        indexes_.clear();
+        zip_.close();
+        return false;
     }
     return true;
+}
+
+int OverlayArchive::indexOf(const QString &entry) const
+{
+    const qsizetype at = names_.indexOf(entry);
+    return at < 0 ? -1 : indexes_.at(at);
 }
 
 QString OverlayArchive::find(const QString &name) const
@@ -620,7 +685,7 @@ bool OverlayArchive::extract(const QString &name, const QString &folder) const
 {
     const QString entry = find(name);
     return !entry.isEmpty() && QDir().mkpath(folder) &&
-           zip_.extract(zip_.entryNames().indexOf(entry), folder);
+           zip_.extract(indexOf(entry), folder, nullptr, ArchiveEntryBound(kind_, entry));
 }
 
 QStringList OverlayArchive::extractAll(const QString &folder) const
@@ -628,17 +693,9 @@ QStringList OverlayArchive::extractAll(const QString &folder) const
     QStringList written;
     if (!QDir().mkpath(folder))
         return written;
-    const QStringList stored = zip_.entryNames();
-    qint64 total = 0;
-    for (const QString &entry : names_) {
-        const int index = int(stored.indexOf(entry));
-        const qint64 size = zip_.entrySize(index);
-        if (size < 0 || total + size > MaxTotalBytes)
-            continue;
-        total += size;
-        if (zip_.extract(index, folder, nullptr,
-                         qMin(ZipArchive::MaxEntrySize, MaxTotalBytes - total + size)))
-            written.append(entry);
+    for (int i = 0; i < names_.size(); ++i) {
+        if (zip_.extract(indexes_.at(i), folder, nullptr, ArchiveEntryBound(kind_, names_.at(i))))
+            written.append(names_.at(i));
     }
     return written;
 }
@@ -647,7 +704,7 @@ std::optional<QByteArray> OverlayArchive::read(const QString &name) const
 {
     const QString entry = find(name);
     QByteArray data;
-    if (entry.isEmpty() || !zip_.read(int(zip_.entryNames().indexOf(entry)), &data))
+    if (entry.isEmpty() || !zip_.read(indexOf(entry), &data, nullptr, ArchiveEntryBound(kind_, entry)))
         return std::nullopt;
     return data;
 }

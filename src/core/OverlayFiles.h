@@ -196,24 +196,48 @@ std::optional<QString> ReadTipText(const QString &path);
 // --- Archives from the data server
 //
 // Only bare entry names (IsSafeEntryName) with an ending the archive's kind
-// allows are ever looked at or written; every other entry is passed over
-// without a word. Entry names are looked up without regard to letter case,
-// and an extracted file appears complete or not at all.
+// allows are ever looked at or written, never a link; every other entry is
+// passed over without a word. Entry names are looked up without regard to
+// letter case, and an extracted file appears complete or not at all.
 enum class OverlayArchiveKind {
-    Overlay,   // ".ov2", ".png", ".bmp", ".otl"
-    Itinerary, // ".txt"
-    Tips,      // ".txt" but "read.txt", and pictures: ".png", ".jpg", ".jpeg", ".gif", ".bmp"
+    Overlay,     // ".ov2", ".png", ".bmp", ".otl"
+    Itinerary,   // ".txt"
+    Tips,        // ".txt" but "read.txt", and pictures: ".png", ".jpg", ".jpeg", ".gif", ".bmp"
+    TouristInfo, // every plain file name: itineraries, POI files, icons, sounds, the marker
 };
 bool IsAllowedArchiveEntry(OverlayArchiveKind kind, const QString &entryName);
+
+// What an archive of a kind may hold, far beyond any real one: at most
+// `entries` entries (allowed or not), allowed entries whose declared sizes add
+// up to at most `totalBytes`, each within what its reader takes in
+// (ArchiveEntryBound). An archive past any of these is a bomb or damaged: it
+// does not open, so nothing of it is written and the copies an earlier
+// archive left stay.
+struct ArchiveBounds
+{
+    int entries;
+    qint64 totalBytes;
+};
+ArchiveBounds ArchiveBoundsOf(OverlayArchiveKind kind);
+// The largest allowed entry of that name: a tip's text 1 MB, an overlay's
+// title file 4 MB, pictures 16 MB (tips 4 MB), a tourist-information set's
+// marker 1 MB, anything else the kind's total.
+qint64 ArchiveEntryBound(OverlayArchiveKind kind, const QString &entryName);
+
+// The KML document inside a KMZ archive is read whole and parsed in memory:
+// larger ones are refused as not valid. The largest real ones (tracks of a
+// long trip) stay far below it.
+inline constexpr qint64 kMaxKmzKmlBytes = qint64(32) * 1024 * 1024;
 
 class OverlayArchive
 {
 public:
     explicit OverlayArchive(OverlayArchiveKind kind) : kind_(kind) {}
 
-    // False for a missing file or one that is no zip archive.
+    // False for a missing file, one that is no zip archive, and one past the
+    // kind's bounds (ArchiveBoundsOf).
     bool open(const QString &path);
-    // The allowed entries, in archive order (at most MaxEntries).
+    // The allowed entries, in archive order.
     QStringList entryNames() const { return names_; }
     // The stored name of the allowed entry named name (case ignored); empty
     // when there is none.
@@ -221,17 +245,17 @@ public:
     // Writes the allowed entry name into folder under its stored name,
     // replacing a file of that name.
     bool extract(const QString &name, const QString &folder) const;
-    // Every allowed entry into folder, in archive order, while the total
-    // stays within MaxTotalBytes; the names written.
+    // Every allowed entry into folder, in archive order; the names written
+    // (a damaged entry is passed over).
     QStringList extractAll(const QString &folder) const;
     // The content of an allowed entry (title files).
     std::optional<QByteArray> read(const QString &name) const;
 
-    static constexpr int MaxEntries = 10000;
-    static constexpr qint64 MaxTotalBytes = qint64(512) * 1024 * 1024;
-
 private:
+    int indexOf(const QString &entry) const;
+
     OverlayArchiveKind kind_;
     ZipArchive zip_;
     QStringList names_;
+    QList<int> indexes_; // of names_ in the archive
 };

@@ -6,17 +6,19 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kEarthRadius = 6371000;
 
-QString RoundedText(double v)
-{
-    return QString::number(qint64(std::nearbyint(v)));
-}
+// The latitude (integer form) where the Mercator square ends: y = pi x radius,
+// the same as the x of 180 degrees. Beyond it y grows without bound, and at
+// the poles it has no value.
+constexpr double kMercatorLimit = 8505112.87798066;
 
 bool IsAsciiLetter(QChar c)
 {
@@ -75,24 +77,38 @@ QStringView DropPrefix(QStringView s, QLatin1String prefix)
 
 } // namespace
 
+QString MercatorRounded(double v)
+{
+    if (std::isnan(v))
+        return QStringLiteral("0");
+    // 2^63 is the first double beyond the 64-bit range.
+    constexpr double kBeyond = 9223372036854775808.0;
+    if (v >= kBeyond)
+        return QString::number(std::numeric_limits<qint64>::max());
+    if (v < -kBeyond)
+        return QString::number(std::numeric_limits<qint64>::min());
+    return QString::number(qint64(std::nearbyint(v)));
+}
+
 QString MercatorToLon(qint32 x)
 {
-    return RoundedText(x / kEarthRadius / kPi * 180 * 100000);
+    return MercatorRounded(x / kEarthRadius / kPi * 180 * 100000);
 }
 
 QString MercatorToLat(qint32 y)
 {
-    return RoundedText((2 * std::atan(std::exp(y / kEarthRadius)) - kPi / 2) / kPi * 180 * 100000);
+    return MercatorRounded((2 * std::atan(std::exp(y / kEarthRadius)) - kPi / 2) / kPi * 180 * 100000);
 }
 
 QString MercatorFromLon(qint32 lon)
 {
-    return RoundedText(lon / 100000.0 * kPi / 180 * kEarthRadius);
+    return MercatorRounded(lon / 100000.0 * kPi / 180 * kEarthRadius);
 }
 
 QString MercatorFromLat(qint32 lat)
 {
-    return RoundedText(std::log(std::tan((lat / 100000.0 * kPi / 180 + kPi / 2) / 2)) * kEarthRadius);
+    const double clamped = std::clamp(double(lat), -kMercatorLimit, kMercatorLimit);
+    return MercatorRounded(std::log(std::tan((clamped / 100000.0 * kPi / 180 + kPi / 2) / 2)) * kEarthRadius);
 }
 
 QString UTMPureNumbers(const QString &text)

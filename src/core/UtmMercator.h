@@ -5,11 +5,16 @@
 #include <QString>
 
 // Mercator on a sphere of 6,371,000 m: whole metres <-> integer coordinate
-// form (1/100000 degree). Results are rounded half to even.
+// form (1/100000 degree). Results are rounded half to even. A latitude beyond
+// the Mercator limit (85.0511 degrees) counts as the limit: the poles have no
+// Mercator value.
 QString MercatorToLat(qint32 y);
 QString MercatorToLon(qint32 x);
 QString MercatorFromLat(qint32 lat);
 QString MercatorFromLon(qint32 lon);
+// A converted value as the whole number written: rounded half to even; NaN
+// gives "0" and a value beyond 64 bits (infinity too) the nearest 64-bit bound.
+QString MercatorRounded(double v);
 
 // A typed UTM reference ("31 U 447301 5412346", "31U 447301 5412346",
 // "UTM: ...", or comma-separated) as "lat, lng"; an empty text when the text

@@ -146,6 +146,13 @@ LibraryPreview::Read LibraryPreview::ReadFile(const QString &file, bool clearTra
     ListView2.Clear();
     ListView3.Clear();
     const QString ending = file.right(4).toLower();
+    static const QStringList endings{".vxr", ".vxp", ".ov2", ".gpi", ".csv", ".itn", ".gpx", ".kml", ".kmz"};
+    if (!endings.contains(ending))
+        return Read::Empty;
+    // The same check as File > Open: a huge file would hold the window up
+    // for minutes and take gigabytes.
+    if (!services_.RouteFiles->ReadableFileCheck(file))
+        return Read::Failed;
     bool read = false;
     if (ending == u".vxr") {
         read = services_.RouteFiles->ImportVXR(file, ListView2, ListView3);

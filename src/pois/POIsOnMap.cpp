@@ -145,6 +145,10 @@ QString ReadPoiFileForMaps(FormVexaState &state, Services &services, const QStri
     const QFileInfo source(poiFile);
     if (!IsUsableOverlayName(name) || !kPoiOnMapEndings.contains(ending) || !source.isFile())
         return {};
+    // A user's file gets the same check as File > Open, before it is copied
+    // (a tourist-information set's files come from its bounded archive).
+    if (!touristInformation && !services.RouteFiles->ReadableFileCheck(poiFile))
+        return {};
     const PoiOverlayPlace place = touristInformation ? PoiOverlayPlace::TouristInfo : PoiOverlayPlace::User;
     const QString base = PoiOverlaysFolder(place);
     if (!QDir().mkpath(base))

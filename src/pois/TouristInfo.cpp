@@ -4,6 +4,7 @@
 
 #include "AppGlobals.h"
 #include "Extra.h"
+#include "OverlayFiles.h"
 #include "ZipArchive.h"
 
 #include "Ansi.h"
@@ -40,16 +41,13 @@ QString TouristInfoAddress(const QString &websiteBase, const QString &set)
 QStringList ExtractTouristInfoSet(const QString &archive, const QString &folder)
 {
     QStringList written;
-    ZipArchive zip;
-    if (!zip.open(archive) || !QDir().mkpath(folder))
+    OverlayArchive zip(OverlayArchiveKind::TouristInfo);
+    if (!zip.open(archive))
         return written;
     const QString target = folder.endsWith(u'/') ? folder : folder + u'/';
-    const QStringList entries = zip.entryNames();
-    for (int i = 0; i < entries.size(); ++i) {
-        if (!IsSafeEntryName(entries[i]) || zip.isLink(i) || !zip.extract(i, target))
-            continue;
-        if (!written.contains(target + entries[i]))
-            written.append(target + entries[i]);
+    for (const QString &entry : zip.extractAll(target)) {
+        if (!written.contains(target + entry))
+            written.append(target + entry);
     }
     return written;
 }

@@ -26,7 +26,9 @@ QString TouristInfoAddress(const QString &websiteBase, const QString &set);
 
 // Unpacks every entry of the archive with a plain file name into folder
 // (made when missing), in archive order; the paths written. Entries with
-// folders, ".." or absolute names, links and damaged entries are passed over.
+// folders, ".." or absolute names, links and damaged entries are passed over;
+// an archive past the bounds of its kind (OverlayArchiveKind::TouristInfo)
+// writes nothing.
 QStringList ExtractTouristInfoSet(const QString &archive, const QString &folder);
 
 // The file names a marker lists: each line trimmed; blank lines and names

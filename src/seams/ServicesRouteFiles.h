@@ -70,6 +70,15 @@ public:
         record("BestandOpenenInTab", path);
         return false;
     }
+    // The check before any reader takes a user's or a device's file: it
+    // exists, is an ordinary file and is no larger than Options/MaxOpenFileMB.
+    // False when it is not, the reason already shown in the box File > Open
+    // shows. The default lets every file through.
+    virtual bool ReadableFileCheck(const QString &path)
+    {
+        record("ReadableFileCheck", path);
+        return true;
+    }
     // True when the file's ending is one the program opens in a tab.
     virtual bool GeldigBestandsType(const QString &path)
     {

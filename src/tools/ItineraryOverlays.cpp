@@ -40,11 +40,21 @@ QString PointsLineOfTrackText(const QString &trackText)
     text.replace(QLatin1String(")_("), QLatin1String("|"));
     if (text.startsWith(u','))
         text.remove(0, 1);
-    if (text.size() < 2)
-        return QString();
-    text = text.mid(1, text.size() - 2);
+    // The outer parentheses go only where they are: dropping whatever stands
+    // there could cut a character in two.
+    if (text.startsWith(u'('))
+        text.remove(0, 1);
+    if (text.endsWith(u')'))
+        text.chop(1);
     text.replace(u',', u'*');
-    text.removeIf([](QChar c) { return c.isSpace(); });
+    // Only what the page writes stays: numbers, signs, the "*" inside a point
+    // and the "|" between points.
+    text.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return !((u >= u'0' && u <= u'9') || u == u'.' || u == u'-' || u == u'+' || u == u'*' || u == u'|');
+    });
+    if (text.isEmpty())
+        return QString();
     return text + u'|';
 }
 

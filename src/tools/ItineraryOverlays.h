@@ -27,8 +27,9 @@ class OverlayArchive;
 QString ItineraryNameOfFile(const QString &path);
 
 // The points line of a track text "(lat, lng),(lat, lng)..." as a page gives
-// it: "lat*lng|" a point, the page's digits kept, blanks and line breaks
-// removed. A further track of the page's separated form ("_" in place of the
+// it: "lat*lng|" a point, the page's digits kept, the outer parentheses
+// dropped where they stand, and nothing kept but digits, ".", signs, "*" and
+// "|". A further track of the page's separated form ("_" in place of the
 // joining ",") simply goes on. Empty for an empty track.
 QString PointsLineOfTrackText(const QString &trackText);
 

@@ -261,4 +261,67 @@ TEST_F(OverlayFilesTest, ArchivesGiveOnlyAllowedBareNames)
     EXPECT_FALSE(itineraries.open(dir.path() + "/missing.vxa"));
 }
 
+// Archives past their kind's bounds, packed small as a server could send
+// them: none opens, nothing is written, what an earlier archive left stays.
+TEST_F(OverlayFilesTest, ArchiveBombsOfEveryKindWriteNothing)
+{
+    constexpr int MB = 1024 * 1024;
+    const QByteArray zeros(33 * MB, '\0'); // shared by every entry
+    const auto sized = [&](int bytes) { return zeros.left(bytes); };
+    QList<QPair<QString, QByteArray>> many;
+    for (int i = 0; i <= ArchiveBoundsOf(OverlayArchiveKind::Tips).entries; ++i)
+        many.append({QString("P%1.bmp").arg(i), "x"});
+    struct Case
+    {
+        const char *name;
+        OverlayArchiveKind kind;
+        QList<QPair<QString, QByteArray>> entries;
+    };
+    const Case cases[] = {
+        {"fuel brands over the total", OverlayArchiveKind::Overlay,
+         {{"Aral.ov2", sized(17 * MB)}, {"Shell.ov2", sized(17 * MB)}, {"Esso.ov2", sized(17 * MB)},
+          {"Total.ov2", sized(17 * MB)}}},
+        {"an overlay title over its reader's bound", OverlayArchiveKind::Overlay,
+         {{"Gas.ov2", "ov2"}, {"Gas.otl", sized(5 * MB)}}},
+        {"tips of too many entries", OverlayArchiveKind::Tips, many},
+        {"itineraries over the total", OverlayArchiveKind::Itinerary,
+         {{"Pass1.txt", sized(33 * MB)}, {"Pass2.txt", sized(33 * MB)}}},
+        {"a tip over its reader's bound", OverlayArchiveKind::Tips, {{"Cafe.txt", sized(2 * MB)}}},
+        {"a tip picture over its bound", OverlayArchiveKind::Tips, {{"Cafe.jpg", sized(5 * MB)}}},
+        {"tips over the total", OverlayArchiveKind::Tips,
+         {{"A.jpg", sized(3 * MB)}, {"B.jpg", sized(3 * MB)}, {"C.jpg", sized(3 * MB)}}},
+        {"a tourist-information set over the total", OverlayArchiveKind::TouristInfo,
+         {{"Trip.itn", sized(17 * MB)}, {"Castles.ov2", sized(17 * MB)}}},
+        {"a tourist-information marker over its bound", OverlayArchiveKind::TouristInfo,
+         {{"Trip.itn", "itn"}, {"Trip.tim", sized(2 * MB)}}},
+    };
+    const QString target = PadDocCaption;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString archivePath = dir.path() + "/bomb.vxa";
+        ASSERT_TRUE(WriteZipArchive(archivePath, c.entries));
+        EXPECT_LT(QFileInfo(archivePath).size(), 2 * MB);
+        // An earlier archive's copy of the first entry.
+        QDir(target).removeRecursively();
+        WriteBytes(target + c.entries.first().first, "earlier");
+        OverlayArchive archive(c.kind);
+        EXPECT_FALSE(archive.open(archivePath));
+        EXPECT_TRUE(archive.entryNames().isEmpty());
+        EXPECT_FALSE(archive.extract(c.entries.first().first, target));
+        EXPECT_TRUE(archive.extractAll(target).isEmpty());
+        EXPECT_EQ(FolderEntries(target), QStringList{c.entries.first().first});
+        EXPECT_EQ(ReadBytes(target + c.entries.first().first), "earlier");
+    }
+
+    // Up to the bounds an archive opens and is written whole.
+    const QString archivePath = dir.path() + "/full.vxa";
+    ASSERT_TRUE(WriteZipArchive(archivePath, {{"A.jpg", sized(4 * MB)}, {"B.txt", sized(1 * MB)},
+                                              {"C.jpg", sized(3 * MB - 1)}, {"D.txt", "x"}}));
+    OverlayArchive tips(OverlayArchiveKind::Tips);
+    ASSERT_TRUE(tips.open(archivePath));
+    QDir(target).removeRecursively();
+    EXPECT_EQ(tips.extractAll(target), (QStringList{"A.jpg", "B.txt", "C.jpg", "D.txt"}));
+    EXPECT_EQ(QFileInfo(target + "C.jpg").size(), 3 * MB - 1);
+}
+
 } // namespace

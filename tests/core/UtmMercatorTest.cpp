@@ -1,6 +1,8 @@
 #include "UtmMercator.h"
 #include "TwoLocales.h"
 
+#include <limits>
+
 namespace {
 
 class UtmMercator : public UnderLocale
@@ -21,6 +23,37 @@ TEST_P(UtmMercator, Mercator)
         EXPECT_NEAR(MercatorToLat(y).toInt(), lat, 1) << lat;
     }
     EXPECT_EQ(MercatorFromLat(4500000), "5615231"); // ln(tan(67.5 degrees)) x radius
+}
+
+TEST_P(UtmMercator, EveryLatitudeAndEveryValueHasAWholeNumber)
+{
+    // Beyond the Mercator limit a latitude counts as the limit: y = pi x radius.
+    for (qint32 lat : {8505113, 9000000, 9250000, std::numeric_limits<qint32>::max()}) {
+        EXPECT_EQ(MercatorFromLat(lat), "20015087") << lat;
+        EXPECT_EQ(MercatorFromLat(-lat), "-20015087") << -lat;
+    }
+    EXPECT_EQ(MercatorFromLat(std::numeric_limits<qint32>::min()), "-20015087");
+    EXPECT_EQ(MercatorToLat(std::numeric_limits<qint32>::max()), "9000000");
+    EXPECT_EQ(MercatorToLat(std::numeric_limits<qint32>::min()), "-9000000");
+
+    const struct
+    {
+        double value;
+        const char *text;
+    } cases[] = {
+        {std::numeric_limits<double>::quiet_NaN(), "0"},
+        {-std::numeric_limits<double>::quiet_NaN(), "0"},
+        {std::numeric_limits<double>::infinity(), "9223372036854775807"},
+        {-std::numeric_limits<double>::infinity(), "-9223372036854775808"},
+        {1e300, "9223372036854775807"},
+        {-1e300, "-9223372036854775808"},
+        {9223372036854775808.0, "9223372036854775807"},
+        {-9223372036854775808.0, "-9223372036854775808"},
+        {2.5, "2"},
+        {-3.5, "-4"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MercatorRounded(c.value), c.text) << c.value;
 }
 
 TEST_P(UtmMercator, References)

@@ -9,6 +9,7 @@
 #include "FieldPage.h"
 #include "FoundationLink.h"
 #include "LibraryFiles.h"
+#include "RouteFilesServices.h"
 
 #include "FolderPortableBackend.h"
 #include "PortableDeviceServices.h"
@@ -41,6 +42,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -498,6 +501,63 @@ TEST_F(LibraryPreviewTest, AFileThatIsGoneOrCannotBeFetchedLeavesTheMapAsItWas)
     EXPECT_EQ(Reads(), 0);
     EXPECT_TRUE(Preview().fields.isEmpty());
     EXPECT_TRUE(form->ListView1->isEnabled());
+}
+
+// The stand-in readers behind the real check of every opening road.
+class CheckedRouteFiles final : public OpeningRouteFiles
+{
+public:
+    CheckedRouteFiles(FormVexaState &state, Services &services) : OpeningRouteFiles(state), real_(state, services)
+    {
+    }
+    bool ReadableFileCheck(const QString &path) override
+    {
+        record("ReadableFileCheck", path);
+        return real_.ReadableFileCheck(path);
+    }
+
+private:
+    RouteFilesServices real_;
+};
+
+TEST_F(LibraryPreviewTest, AFileOverTheOpeningLimitIsRefusedOnEveryRoad)
+{
+    auto checked = std::make_unique<CheckedRouteFiles>(state, services);
+    files = checked.get();
+    services.RouteFiles.replace(std::move(checked));
+    WriteMyProfileString("Options", "MaxOpenFileMB", "1");
+    {
+        QFile huge(dir.path() + "/routes/Huge.itn");
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize((1 << 20) + 1));
+    }
+    auto form = Open();
+    // The display button works with the map of the website.
+    form->library.notConnected = false;
+    const int row = RowNamed(*form, "Huge");
+    ASSERT_GE(row, 0);
+    const std::pair<const char *, std::function<void()>> roads[] = {
+        {"display button", [&] { form->SpeedButton4Click(); }},
+        {"double click", [&] { emit form->ListView1->itemDoubleClicked(form->ListView1->topLevelItem(row), 1); }},
+        {"Enter", [&] { QTest::keyClick(form->ListView1, Qt::Key_Return); }},
+    };
+    for (const auto &[name, road] : roads) {
+        SCOPED_TRACE(name);
+        Select(*form, {row});
+        Preview().fields.clear();
+        dialogs.expectMessage("The file is too large to open", MsgBox::IdOk);
+        road();
+        EXPECT_TRUE(dialogs.allConsumed());
+        EXPECT_EQ(Reads(), 0);
+        EXPECT_FALSE(Preview().fields.contains("frmContent_1"));
+        EXPECT_TRUE(form->ListView1->isEnabled());
+    }
+    // A file within the limit is read as before.
+    WriteMyProfileString("Options", "MaxOpenFileMB", "2");
+    Select(*form, {row});
+    form->SpeedButton4Click();
+    EXPECT_EQ(Reads(), 1);
+    WriteMyProfileString("Options", "MaxOpenFileMB", "");
 }
 
 TEST_F(LibraryPreviewTest, APoiListWithoutAPictureShowsTheCurrentIcon)

@@ -280,6 +280,30 @@ TEST_F(POIsOnMapTest, UpdateKeepsTheCopyWhenTheSourceVanishedOrCannotBeRead)
     EXPECT_EQ(FolderEntries(Data("DPPois")), (QStringList{"Speed", "Speed.txt"}));
 }
 
+TEST_F(POIsOnMapTest, AFileOverTheOpeningLimitIsRefusedWithTheOpeningMessage)
+{
+    WriteMyProfileString("Options", "MaxOpenFileMB", "1");
+    const QString source = Source("Huge.ov2", kSpeed);
+    {
+        QFile huge(source);
+        ASSERT_TRUE(huge.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(huge.resize((1 << 20) + 1));
+    }
+    auto window = Open();
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(source, 2);
+        dialogs.expectMessage("The file is too large to open:\r\n" + source, MsgBox::IdOk);
+        window->Button2Click();
+        EXPECT_TRUE(dialogs.allConsumed());
+    }
+    EXPECT_TRUE(window->Names().isEmpty());
+    EXPECT_EQ(poi->mijnPOInaam(), "");
+    EXPECT_FALSE(QFileInfo::exists(Data("DPPois/Huge")));
+    EXPECT_TRUE(ReadOverlayNameList(UserPoiOverlayList()).isEmpty());
+    WriteMyProfileString("Options", "MaxOpenFileMB", "");
+}
+
 TEST_F(POIsOnMapTest, RemovingTheLastRowLeavesNothingInEitherSettingsStore)
 {
     for (const int portable : {0, 1}) {

@@ -278,6 +278,19 @@ TEST_F(TouristInfoTest, HostileEntriesAreExtractedNowhere)
               (QStringList{dir.path() + "/x/Tour.itn", dir.path() + "/x/Ardennes.tim"}));
 }
 
+TEST_F(TouristInfoTest, ASetPastItsBoundsIsExtractedNowhere)
+{
+    // Two entries of 17 MB of zeros: past the sets' total, packed small.
+    const QByteArray zeros(17 * 1024 * 1024, '\0');
+    const QString archive = dir.path() + "/Bomb.tiz";
+    ASSERT_TRUE(WriteZipArchive(archive, {{"Trip.itn", zeros}, {"Castles.ov2", zeros}, {"Bomb.tim", "Trip.itn"}}));
+    ASSERT_LT(QFileInfo(archive).size(), 1024 * 1024);
+    WriteBytes(dir.path() + "/x/Trip.itn", "earlier");
+    EXPECT_TRUE(ExtractTouristInfoSet(archive, dir.path() + "/x").isEmpty());
+    EXPECT_EQ(FolderEntries(dir.path() + "/x"), QStringList{"Trip.itn"});
+    EXPECT_EQ(ReadBytes(dir.path() + "/x/Trip.itn"), "earlier");
+}
+
 TEST_F(TouristInfoTest, AppsAndDrivesWithoutAMapTakeNoSet)
 {
     ServeArdennes();

@@ -177,9 +177,21 @@ TEST(ItineraryNames, TrackTextBecomesAPointsLine)
         {"(52.1, 5.25),(52.3, -5.4)", "52.1*5.25|52.3*-5.4|"},
         {",(52.1,5.2),(52.3,5.4)", "52.1*5.2|52.3*5.4|"},
         {"(52.1, 5.2)_(52.3, 5.4)", "52.1*5.2|52.3*5.4|"},
-        {"", ""}};
-    for (const auto &[text, line] : cases)
-        EXPECT_EQ(PointsLineOfTrackText(text), line) << text;
+        {"", ""},
+        // A character outside the basic plane where a parenthesis should
+        // stand is not cut in two: only what the page writes stays.
+        {"(52.1, 5.2),(52.3, 5.4)\U0001F600", "52.1*5.2|52.3*5.4|"},
+        {"\U0001F600(52.1, 5.2)", "52.1*5.2|"},
+        {"(52.1\r\n, 5.2\u00A0)", "52.1*5.2|"},
+        {"(\U0001F600)", ""}};
+    for (const auto &[text, line] : cases) {
+        const QString points = PointsLineOfTrackText(QString::fromUtf8(text));
+        EXPECT_EQ(points, line) << text;
+        if (!points.isEmpty()) {
+            const auto back = ParseOverlayTrack(OverlayTrackBytes({"Route", points}));
+            EXPECT_TRUE(back && back->points == points) << text;
+        }
+    }
 }
 
 // --- Adding

@@ -71,22 +71,29 @@ bool RouteFilesServices::GeldigBestandsType(const QString &path)
     return ::GeldigBestandsType(path);
 }
 
-bool RouteFilesServices::BestandOpenenCheck(const QString &Naam)
+bool RouteFilesServices::ReadableFileCheck(const QString &path)
 {
-    const QFileInfo info(Naam);
+    const QFileInfo info(path);
     if (!info.exists()) {
-        ShowFileNotFound(Naam);
+        ShowFileNotFound(path);
         return false;
     }
-    // Only ordinary files: a FIFO would hold the opening up for ever.
+    // Only ordinary files: a FIFO would hold the reading up for ever.
     if (!info.isFile()) {
-        ShowOpenError(Naam);
+        ShowOpenError(path);
         return false;
     }
     if (info.size() > MaxOpenFileBytes()) {
-        ShowFileTooLarge(Naam, info.size(), MaxOpenFileBytes());
+        ShowFileTooLarge(path, info.size(), MaxOpenFileBytes());
         return false;
     }
+    return true;
+}
+
+bool RouteFilesServices::BestandOpenenCheck(const QString &Naam)
+{
+    if (!ReadableFileCheck(Naam))
+        return false;
     QFile file(Naam);
     if (!file.open(QIODevice::ReadOnly)) {
         ShowOpenError(Naam);

@@ -55,8 +55,9 @@ public:
     // the tab stays and the page gets its data once it reports.
     bool BestandOpenenInTab(const QString &path) override;
     bool GeldigBestandsType(const QString &path) override;
-    // The file exists, can be read and has an ending the program opens; the
-    // failure is reported in an information box.
+    bool ReadableFileCheck(const QString &path) override;
+    // The file passes ReadableFileCheck, can be read and has an ending the
+    // program opens; the failure is reported in an information box.
     bool BestandOpenenCheck(const QString &Naam);
     bool BestandOpenen(const QString &Naam, TListView *L1, TListView *L2, TFormMaps *Form) override;
 

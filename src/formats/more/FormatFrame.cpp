@@ -169,10 +169,12 @@ QString ImportCoordinate(QStringView text)
 
 // --- Rows
 
-void AddImportedPoint(FormVexaState &FormVexa, TListView &L1, TListView &L2, TFormMaps *FormIndex,
+bool AddImportedPoint(FormVexaState &FormVexa, TListView &L1, TListView &L2, TFormMaps *FormIndex,
                       const QString &lon, const QString &lat, const QString &name, QStringView type,
                       int image)
 {
+    if (IsOffTheEarth(lat, lon))
+        return false;
     // The fields one after the other, each closed by "|"; a "|" inside one
     // becomes "_".
     QString caption;
@@ -191,6 +193,7 @@ void AddImportedPoint(FormVexaState &FormVexa, TListView &L1, TListView &L2, TFo
     shown.ImageIndex = image;
     if (FormIndex)
         FormVexa.DataGewijzigd = 1;
+    return true;
 }
 
 void ReserveRows(TListView &L1, TListView &L2, qsizetype characters, qsizetype lines)

@@ -540,7 +540,7 @@ void DatabaseReader::OrderByReferences(const GarminBytes &b, qsizetype stoppedAt
     }
     // The last row keeps its own position as the destination.
     TPointLine last;
-    if (ReadPointLine(L1_.Items(L1_.Count() - 1).Caption, &last)) {
+    if (L1_.Count() > 0 && ReadPointLine(L1_.Items(L1_.Count() - 1).Caption, &last)) {
         lastLon_ = last.Lon;
         lastLat_ = last.Lat;
     }

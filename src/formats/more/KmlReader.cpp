@@ -10,6 +10,7 @@
 #include "AppGlobals.h"
 #include "Coordinates.h"
 #include "KmlTrackText.h"
+#include "OverlayFiles.h"
 #include "Settings.h"
 #include "TextFiles.h"
 #include "ZipArchive.h"
@@ -423,7 +424,8 @@ QString ExtractFromZip(const QString &ZipFile, const QString &ZipTo)
                         stored.split(u'/').contains(QStringLiteral(".."));
     QByteArray bytes;
     QString error;
-    if (climbs || !IsSafeEntryName(bare) || archive.isLink(index) || !archive.read(index, &bytes, &error)) {
+    if (climbs || !IsSafeEntryName(bare) || archive.isLink(index) ||
+        !archive.read(index, &bytes, &error, kMaxKmzKmlBytes)) {
         if (!error.isEmpty())
             qWarning("KMZ entry refused: %s", qPrintable(error));
         RefuseFile(FormatMessage::M22);

@@ -42,7 +42,7 @@ int ImportKMZ(FormatFrame &frame, const QString &Naam, TListView &L1, TListView 
 // folder as UTF-8 text with a byte-order mark. A missing file, a damaged
 // archive, one without a KML entry, and an entry whose name climbs out
 // ("..", an absolute name), that is a link or that is larger than
-// ZipArchive::MaxEntrySize give M22 and the empty text.
+// kMaxKmzKmlBytes give M22 and the empty text.
 QString ExtractFromZip(const QString &ZipFile, const QString &ZipTo);
 
 // Thins the rows of both lists from row `first` on to at most `limit` rows:

@@ -227,10 +227,12 @@ bool SpecialPCX(FormatFrame &frame, const QString &Naam, TListView &L1, TListVie
                 continue;
             }
             const QStringView view(line);
-            AddImportedPoint(frame.FormVexa, L1, L2, FormIndex, ImportCoordinate(view.first(first)),
-                             ImportCoordinate(view.sliced(first + 1, second - first - 1)),
-                             CleanImportName(line.sliced(second + 1)), u"0");
-            ++added;
+            if (AddImportedPoint(frame.FormVexa, L1, L2, FormIndex, ImportCoordinate(view.first(first)),
+                                 ImportCoordinate(view.sliced(first + 1, second - first - 1)),
+                                 CleanImportName(line.sliced(second + 1)), u"0"))
+                ++added;
+            else
+                ++dropped;
         }
         MakeLastPointDestination(L1, L2);
     }

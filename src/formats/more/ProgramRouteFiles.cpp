@@ -267,9 +267,10 @@ bool ImportTRP(FormatFrame &frame, const QString &Naam, TListView &L1, TListView
                 return; // no position: no point
             const QStringView name = !stop.address.isEmpty() ? stop.address : stop.city;
             const int type = stop.show == u"1" && stops > 0 ? 2 : 0;
-            AddImportedPoint(frame.FormVexa, L1, L2, FormIndex, lon, lat,
-                             CleanImportName(name.isEmpty() ? unnamed : name.toString()),
-                             type == 2 ? QStringView(u"2") : QStringView(u"0"), type);
+            if (!AddImportedPoint(frame.FormVexa, L1, L2, FormIndex, lon, lat,
+                                  CleanImportName(name.isEmpty() ? unnamed : name.toString()),
+                                  type == 2 ? QStringView(u"2") : QStringView(u"0"), type))
+                return;
             // The point line's row keeps the waypoint image.
             L1.Items(L1.Count() - 1).ImageIndex = 0;
             ++stops;

@@ -11,6 +11,7 @@
 #include "ZipArchive.h"
 
 #include "GpsBabel.h"
+#include "OverlayFiles.h"
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
 
@@ -276,6 +277,31 @@ TEST_F(KmlRead, AKmzWithItsKmlInAFolderKeepsItsAccents)
     ASSERT_EQ(Read(top, L1, L2), 1);
     EXPECT_EQ(L2.Captions(), QStringList{"Cr\u00E8me br\u00FBl\u00E9"
                                          "e"});
+}
+
+TEST_F(KmlRead, AKmlTooLargeForItsArchiveIsRefusedBeforeItIsRead)
+{
+    // A valid KML padded past the bound: a few hundred kilobytes packed.
+    QByteArray padded = Accented(false);
+    padded.insert(padded.indexOf("<Placemark>"),
+                  "<!--" + QByteArray(int(kMaxKmzKmlBytes), ' ') + "-->");
+    const QString kmz = folder.filePath("bomb.kmz");
+    ASSERT_TRUE(WriteZipArchive(kmz, {{"doc.kml", padded}}));
+    padded.clear();
+    ASSERT_LT(QFileInfo(kmz).size(), 1024 * 1024);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("or it does not contain any useful data", 1);
+        TListView L1, L2;
+        EXPECT_EQ(Read(kmz, L1, L2), 0);
+        EXPECT_TRUE(dialogs.allConsumed());
+        EXPECT_EQ(L1.Count(), 0);
+        EXPECT_FALSE(QFileInfo::exists(PadDocCaption + "tmp_tmp/doc.kml"));
+    }
+    // The same document without the padding opens.
+    ASSERT_TRUE(WriteZipArchive(kmz, {{"doc.kml", Accented(false)}}));
+    TListView L1, L2;
+    EXPECT_EQ(Read(kmz, L1, L2), 1);
 }
 
 // An archive with one entry; link makes it a symbolic link.

@@ -250,4 +250,59 @@ TEST_F(ProgramRoutes, CancelAfterThreeRecordsKeepsThemAndEndsTheOpening)
     }
 }
 
+// --- Points off the earth
+
+TEST_F(ProgramRoutes, PointsOffTheEarthAreDroppedAndMedionMetresStayFinite)
+{
+    // Points at 90, 92.5 and 52 degrees north (and one at 200 degrees east) in
+    // each route text: the pole and 52 degrees are read, the others are not.
+    const QByteArray ozi = "OziExplorer Route File Version 1.0\r\nWGS 84\r\nReserved 1\r\nReserved 2\r\n"
+                           "R,0,TOUR,,\r\n";
+    const auto oziPoint = [](const QByteArray &name, const QByteArray &lat, const QByteArray &lon) {
+        return "W,0,1,1," + name + "," + lat + "," + lon + ",,0,1,3,0,65535,,0,0\r\n";
+    };
+    const auto pcxPoint = [](const QByteArray &name, const QByteArray &lat, const QByteArray &lon) {
+        return "W  " + name.leftJustified(7, ' ') + lat.leftJustified(12, ' ') + lon.leftJustified(13, ' ') +
+               "01-JAN-99 00:00:00 -9999  " + name + "\r\n";
+    };
+    const std::pair<const char *, QByteArray> files[] = {
+        {"o.rte", ozi + oziPoint("Pole", "90", "7") + oziPoint("Beyond", "92.5", "7") +
+                      oziPoint("East", "52", "200") + oziPoint("Home", "52", "7")},
+        {"n.rte", "[Pole|][10]|||7|90||\r\n[Beyond|][10]|||7|92.5||\r\n[East|][10]|||200|52||\r\n"
+                  "[Home|][10]|||7|52||\r\n"},
+        {"p.wpt", "H  SOFTWARE NAME & VERSION\r\nI  PCX5 2.09\r\n\r\nH  R DATUM\r\nM  G WGS 84\r\n"
+                  "H  IDNT   LATITUDE    LONGITUDE    DATE      TIME     ALT   DESCRIPTION\r\n" +
+                      pcxPoint("Pole", "N90.0", "E007.0") + pcxPoint("Beyond", "N92.5", "E007.0") +
+                      pcxPoint("East", "N52.0", "E200.0") + pcxPoint("Home", "N52.0", "E007.0")},
+        {"m.wpt", "#tms-marker\r\n+007,90,Pole\r\n+007,92.5,Beyond\r\n200,52,East\r\n7,52,Home\r\n"},
+        {"f.freshroute", "<?xml version=\"1.0\"?><route><point><name>Pole</name><x>7</x><y>90</y></point>"
+                         "<point><name>Beyond</name><x>7</x><y>92.5</y></point>"
+                         "<point><name>East</name><x>200</x><y>52</y></point>"
+                         "<point><name>Home</name><x>7</x><y>52</y></point></route>"},
+        {"d.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tour>\n"
+                  "<destination><city name=\"Pole\"/><coordinate latitude=\"90\" longitude=\"7\"/></destination>\n"
+                  "<destination><city name=\"Beyond\"/><coordinate latitude=\"92.5\" longitude=\"7\"/>"
+                  "</destination>\n<destination><city name=\"East\"/><coordinate latitude=\"52\" "
+                  "longitude=\"200\"/></destination>\n<destination><city name=\"Home\"/><coordinate "
+                  "latitude=\"52\" longitude=\"7\"/></destination>\n</tour>\n"},
+    };
+    for (const auto &[name, bytes] : files) {
+        TListView L1, L2;
+        EXPECT_TRUE(Open(File(name, bytes), L1, L2, nullptr)) << name;
+        EXPECT_EQ(L2.Captions(), (QStringList{"Pole", "Home"})) << name;
+        EXPECT_TRUE(L1.Count() == 2 && L1.Items(0).Caption.startsWith("700000|9000000|") &&
+                    L1.Items(1).Caption.startsWith("700000|5200000|"))
+            << name << " " << L1.Captions().join(' ').toStdString();
+    }
+
+    // The poles are written at the Mercator limit, as far north or south as
+    // 180 degrees lie east.
+    Document({"700000|9000000|North|0|", "700000|-9000000|South|2|"});
+    const QString path = folder.filePath("poles.xml");
+    ASSERT_TRUE(formats->SaveXML(path));
+    const QByteArray bytes = ReadBytes(path);
+    EXPECT_TRUE(bytes.contains("Latitude=\"20015087\" Country=\"0\" City=\"North\"")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("Latitude=\"-20015087\" Country=\"0\" City=\"South\"")) << bytes.toStdString();
+}
+
 } // namespace
