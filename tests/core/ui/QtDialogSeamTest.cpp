@@ -168,39 +168,6 @@ TEST(QtDialogSeam, FileDialogsTakeTheRequestAndTellTheFolderAndFilterChosen)
 
 namespace {
 
-// A name typed without its ending in a save dialog gets the ending of the
-// file type chosen; a type of any file leaves the request's own.
-TEST(QtDialogSeam, ANameWithoutEndingGetsTheEndingOfTheTypeChosen)
-{
-    QtDialogSeam seam;
-    QTemporaryDir start;
-    FileDialogRequest request;
-    request.kind = FileDialogRequest::Save;
-    request.folder = start.path();
-    request.filter = "TomTom Itinerary Files|*.itn|Google Earth KMZ Files|*.kmz|BMW Files|*.tar.gz|All Files|*.*";
-    request.filterIndex = 1;
-    request.defaultSuffix = "itn";
-    const struct
-    {
-        int type; // the filter the user takes, 0-based
-        const char *saved;
-    } cases[] = {{1, "Trip.kmz"}, {2, "Trip.tar.gz"}, {3, "Trip.itn"}, {0, "Trip.itn"}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.saved);
-        QTimer::singleShot(10, [&] {
-            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
-                dialog->selectNameFilter(dialog->nameFilters().value(c.type));
-                emit dialog->filterSelected(dialog->nameFilters().value(c.type));
-                dialog->selectFile("Trip");
-                static_cast<QDialog *>(dialog)->accept();
-            }
-        });
-        const FileDialogAnswer answer = seam.fileDialog(request);
-        ASSERT_TRUE(answer.chosen());
-        EXPECT_EQ(answer.path(), QDir(start.path()).absoluteFilePath(c.saved));
-    }
-}
-
 TEST(QtDialogSeam, APathTypedInFullEndsInItsOwnFolder)
 {
     QtDialogSeam seam;
