@@ -22,6 +22,21 @@ public:
 
 QWidget *ParentWindow() { return QApplication::activeWindow(); }
 
+// The ending a name typed without one gets in a save dialog: that of the
+// chosen file type ("Google Earth KMZ Files (*.kmz)" gives "kmz"), else the
+// request's own (a type of any file).
+QString SuffixOfNameFilter(const QString &nameFilter, const QString &fallback)
+{
+    const qsizetype open = nameFilter.lastIndexOf(u'(');
+    if (open < 0 || !nameFilter.endsWith(u')'))
+        return fallback;
+    const QString first = nameFilter.sliced(open + 1).chopped(1).section(u' ', 0, 0);
+    const QString ending = first.startsWith(QLatin1String("*.")) ? first.sliced(2) : QString();
+    if (ending.isEmpty() || ending.contains(u'*') || ending.contains(u'?') || ending.contains(u'['))
+        return fallback;
+    return ending;
+}
+
 } // namespace
 
 QString ApplicationTitle()
@@ -106,6 +121,15 @@ FileDialogAnswer QtDialogSeam::fileDialog(const FileDialogRequest &request)
         dialog.selectNameFilter(filters.value(std::clamp(request.filterIndex, 1, int(filters.size())) - 1));
     }
     dialog.setDefaultSuffix(request.defaultSuffix);
+    if (save) {
+        // A name typed without its ending gets that of the type chosen, so
+        // choosing "KMZ" and typing "Trip" saves "Trip.kmz".
+        const auto suffixOf = [&dialog, &request](const QString &nameFilter) {
+            dialog.setDefaultSuffix(SuffixOfNameFilter(nameFilter, request.defaultSuffix));
+        };
+        suffixOf(dialog.selectedNameFilter());
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, suffixOf);
+    }
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -16,7 +17,33 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
+
+// Plays the user in a file dialog once it is up: `act` is tried again a
+// moment later until it reports done (the dialog may take longer than one
+// tick to show, and the folder it lists loads in the background).
+void WhenFileDialogShown(const std::function<bool(QFileDialog *)> &act)
+{
+    QTimer::singleShot(10, [act] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || !act(dialog))
+            WhenFileDialogShown(act);
+    });
+}
+
+// Types `name` into the dialog's name field as the user does (selectFile()
+// leaves a field that has the focus alone); false while the listing of the
+// folder, loading in the background, has taken it away again.
+bool TypeName(QFileDialog *dialog, const QString &name)
+{
+    auto *field = dialog->findChild<QLineEdit *>("fileNameEdit");
+    if (!field)
+        return false;
+    field->setText(name);
+    return QFileInfo(dialog->selectedFiles().value(0)).fileName().startsWith(QFileInfo(name).fileName());
+}
 
 // Plays the user: presses the given button of the message box once it is up.
 void PressWhenShown(QMessageBox::StandardButton button, QString *title, Qt::CursorShape *cursor)
@@ -117,22 +144,24 @@ TEST(QtDialogSeam, FileDialogsTakeTheRequestAndTellTheFolderAndFilterChosen)
     QStringList filters;
     QString selected, title;
     bool native = true, confirms = false, saves = false;
-    QTimer::singleShot(10, [&] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        ASSERT_TRUE(dialog);
-        title = dialog->windowTitle();
-        filters = dialog->nameFilters();
-        selected = dialog->selectedNameFilter();
-        native = !dialog->testOption(QFileDialog::DontUseNativeDialog);
-        confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
-        saves = dialog->acceptMode() == QFileDialog::AcceptSave;
-        // The user goes into a folder, takes the third filter and types a
-        // name without ending.
-        dialog->setDirectory(entered);
-        emit dialog->directoryEntered(entered);
-        dialog->selectNameFilter(filters.value(2));
-        dialog->selectFile("Alps");
+    WhenFileDialogShown([&](QFileDialog *dialog) {
+        if (title.isEmpty()) {
+            title = dialog->windowTitle();
+            filters = dialog->nameFilters();
+            selected = dialog->selectedNameFilter();
+            native = !dialog->testOption(QFileDialog::DontUseNativeDialog);
+            confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+            saves = dialog->acceptMode() == QFileDialog::AcceptSave;
+            // The user goes into a folder, takes the third filter and types
+            // a name without ending.
+            dialog->setDirectory(entered);
+            emit dialog->directoryEntered(entered);
+            dialog->selectNameFilter(filters.value(2));
+        }
+        if (!TypeName(dialog, "Alps"))
+            return false;
         static_cast<QDialog *>(dialog)->accept();
+        return true;
     });
     MyDialogPath = "before";
     DialogSeam *previous = InstallDialogSeam(&seam);
@@ -151,9 +180,9 @@ TEST(QtDialogSeam, FileDialogsTakeTheRequestAndTellTheFolderAndFilterChosen)
     EXPECT_EQ(MyDialogPath, entered);
 
     // Cancelled: no path, the start folder as the last one.
-    QTimer::singleShot(10, [] {
-        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()))
-            dialog->reject();
+    WhenFileDialogShown([](QFileDialog *dialog) {
+        dialog->reject();
+        return true;
     });
     request.kind = FileDialogRequest::Open;
     const FileDialogAnswer cancelled = ShowFileDialog(request);
@@ -168,6 +197,42 @@ TEST(QtDialogSeam, FileDialogsTakeTheRequestAndTellTheFolderAndFilterChosen)
 
 namespace {
 
+// A name typed without its ending in a save dialog gets the ending of the
+// file type chosen; a type of any file leaves the request's own.
+TEST(QtDialogSeam, ANameWithoutEndingGetsTheEndingOfTheTypeChosen)
+{
+    QtDialogSeam seam;
+    QTemporaryDir start;
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Save;
+    request.folder = start.path();
+    request.filter = "TomTom Itinerary Files|*.itn|Google Earth KMZ Files|*.kmz|BMW Files|*.tar.gz|All Files|*.*";
+    request.filterIndex = 1;
+    request.defaultSuffix = "itn";
+    const struct
+    {
+        int type; // the filter the user takes, 0-based
+        const char *saved;
+    } cases[] = {{1, "Trip.kmz"}, {2, "Trip.tar.gz"}, {3, "Trip.itn"}, {0, "Trip.itn"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.saved);
+        WhenFileDialogShown([&c](QFileDialog *dialog) {
+            const QString type = dialog->nameFilters().value(c.type);
+            if (dialog->selectedNameFilter() != type) {
+                dialog->selectNameFilter(type);
+                emit dialog->filterSelected(type);
+            }
+            if (!TypeName(dialog, "Trip"))
+                return false;
+            static_cast<QDialog *>(dialog)->accept();
+            return true;
+        });
+        const FileDialogAnswer answer = seam.fileDialog(request);
+        ASSERT_TRUE(answer.chosen());
+        EXPECT_EQ(answer.path(), QDir(start.path()).absoluteFilePath(c.saved));
+    }
+}
+
 TEST(QtDialogSeam, APathTypedInFullEndsInItsOwnFolder)
 {
     QtDialogSeam seam;
@@ -175,11 +240,11 @@ TEST(QtDialogSeam, APathTypedInFullEndsInItsOwnFolder)
     QFile tour(other.path() + "/Tour.itn");
     ASSERT_TRUE(tour.open(QIODevice::WriteOnly));
     tour.close();
-    QTimer::singleShot(10, [&] {
-        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
-            dialog->selectFile(tour.fileName());
-            static_cast<QDialog *>(dialog)->accept();
-        }
+    WhenFileDialogShown([&tour](QFileDialog *dialog) {
+        if (!TypeName(dialog, tour.fileName()))
+            return false;
+        static_cast<QDialog *>(dialog)->accept();
+        return true;
     });
     FileDialogRequest request;
     request.caption = "Open File";
