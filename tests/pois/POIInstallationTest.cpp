@@ -54,8 +54,12 @@ public:
     {
         ServicesMainWindow::ShowProgressPanel(window, title, maximum);
         if (pressEscape) {
+            // Pressed and let go, as a user does: a key left down would
+            // count as held in every later test of the process.
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QApplication::sendEvent(&anyWindow, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&anyWindow, &release);
         }
     }
     bool ProgressPanelCancelled() override { return pressCancel; }
