@@ -364,7 +364,10 @@
         tileNotice = L.control({ position: 'bottomleft' });
         tileNotice.onAdd = function () {
           var box = el('div', 'Map tiles cannot be loaded', 'vexa-tile-notice');
-          box.style.cssText = 'background: rgba(255,255,255,0.85); padding: 2px 6px; border-radius: 3px;';
+          // Above the program's scale ruler, which covers the map's lowest
+          // 24 pixels on the left.
+          box.style.cssText = 'background: rgba(255,255,255,0.85); padding: 2px 6px; border-radius: 3px;' +
+            ' margin-bottom: 32px;';
           return box;
         };
         tileNotice.addTo(map);

@@ -735,13 +735,17 @@ TEST_F(MapPage, MapModeAsksForTilesWithoutAHandOver)
     EXPECT_TRUE(page.waitFor([&] { return silent.hasPendingConnections(); })) << "the tiles were asked for";
 }
 
-// Offline, the map says so on the map instead of leaving it blank.
+// Offline, the map says so on the map instead of leaving it blank, above
+// the scale ruler the program lays over the map's lowest 24 pixels.
 TEST_F(MapPage, MapModeNoticesTilesThatCannotLoad)
 {
     loadTab("http://127.0.0.1:9/{z}/{x}/{y}.png");
     handOver();
-    EXPECT_TRUE(
+    ASSERT_TRUE(
         page.waitFor([&] { return page.eval("!!document.querySelector('.vexa-tile-notice')").toBool(); }));
+    EXPECT_GE(page.eval("innerHeight - document.querySelector('.vexa-tile-notice').getBoundingClientRect().bottom")
+                  .toDouble(),
+              28.0);
 }
 
 TEST_F(MapPage, NamesPageAnswersItsQuestions)

@@ -13,6 +13,7 @@
 #include "ScriptedDialogs.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -115,6 +116,26 @@ TEST_F(AboutTest, TheSplashNamesTheDeviceFamilies)
         TTOnly = quint8(ttOnly);
         TFormSplashForm splash(state, services);
         EXPECT_EQ(splash.Label1->text(), ttOnly ? "For TomTom" : "For TomTom and Garmin");
+    }
+}
+
+// The splash's captions stand on the white of its designed picture, none
+// across the edge of the dark box.
+TEST_F(AboutTest, TheSplashCaptionsStandOnWhite)
+{
+    Registered(state, services);
+    TFormSplashForm splash(state, services);
+    const QImage picture = splash.Image2->pixmap().toImage();
+    ASSERT_FALSE(picture.isNull());
+    for (const QLabel *label : {splash.Label1, splash.Label2, splash.lblBits}) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        const QRect area = label->geometry() & picture.rect();
+        ASSERT_FALSE(area.isEmpty());
+        int dark = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                dark += QColor(picture.pixel(x, y)).lightness() < 200;
+        EXPECT_EQ(dark, 0);
     }
 }
 

@@ -18,6 +18,8 @@
 #include "PageChannel.h"
 #include "StageLog.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QCursor>
 #include <QFrame>
@@ -173,7 +175,9 @@ void TFormMapsWindow::FormCreate()
     PanelZoom->setGeometry(90, 43, 341, 27);
     PanelRuler = Panel(this, "PanelRuler");
     PanelRuler->resize(120, 24);
-    Label(PanelRuler, "imgRuler");
+    // The bar of the scale ruler: a bracket open at the top, stretched to the
+    // length the page reports.
+    Label(PanelRuler, "imgRuler")->setStyleSheet(QStringLiteral("border: 2px solid #666666; border-top: none"));
     Label(PanelRuler, "lblRuler")->setStyleSheet(QStringLiteral("color: #666666"));
     SearchPanel = Panel(this, "SearchPanel");
     // The magnifier that opens the search window; its hint names the key.
@@ -337,6 +341,26 @@ void TFormMapsWindow::FormResize()
     lblRemTime->move(lblSpeed->x() + 72, lblSpeed->y());
 }
 
+void TFormMapsWindow::ShowRuler()
+{
+    auto *bar = PanelRuler->findChild<QLabel *>(QStringLiteral("imgRuler"));
+    auto *text = PanelRuler->findChild<QLabel *>(QStringLiteral("lblRuler"));
+    if (!bar || !text || document_.imgRuler.Width <= 0)
+        return;
+    const int height = PanelRuler->height();
+    if (text->text() != document_.lblRuler.Caption) {
+        text->setText(document_.lblRuler.Caption);
+        text->adjustSize();
+    }
+    bar->setGeometry(document_.imgRuler.Left, height / 2 - 4, document_.imgRuler.Width, 8);
+    text->move(document_.lblRuler.Left, (height - text->height()) / 2);
+    // The panel ends after the distance; the label's own font may be a
+    // little wider than the one the width was reckoned with.
+    const int width = std::max(document_.PanelRuler.Width, text->x() + text->width() + 4);
+    if (PanelRuler->width() != width)
+        PanelRuler->resize(width, height);
+}
+
 void TFormMapsWindow::PanelWaitResize()
 {
     ImageLogoWait->adjustSize();
@@ -378,6 +402,7 @@ void TFormMapsWindow::ShowDocument()
     ShowElevation();
     Show(PanelZoom, document_.PanelZoom);
     Show(PanelRuler, document_.PanelRuler);
+    ShowRuler();
     Show(SearchPanel, document_.SearchPanel);
     Show(SpeedButtonSearch, document_.SpeedButtonSearch);
     // The search button is yellow while it can be used, button-coloured when

@@ -115,6 +115,7 @@ private:
     void ElevationBoxRow(bool full);
     // Shows the document's elevation state on the panel's widgets.
     void ShowElevation();
+    void ShowRuler();
     // Gives back the hourglass that opening set, once.
     void RestoreElevationCursor();
     // The height of the main window's work area (its list splitter).

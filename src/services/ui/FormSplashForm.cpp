@@ -36,13 +36,16 @@ QPixmap DesignedLogo(int width, int height)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0x1b, 0x3a, 0x5c));
-    painter.drawRoundedRect(QRectF(12, 12, width - 24, height * 0.6), 14, 14);
+    // The box ends at 60 % of the height: the windows' captions start
+    // below it, on white.
+    const QRectF box(12, 12, width - 24, height * 0.6 - 12);
+    painter.drawRoundedRect(box, 14, 14);
     painter.setPen(Qt::white);
     QFont font = painter.font();
     font.setBold(true);
     font.setPixelSize(height / 4);
     painter.setFont(font);
-    painter.drawText(QRectF(12, 12, width - 24, height * 0.6), Qt::AlignCenter, QStringLiteral("Vexa"));
+    painter.drawText(box, Qt::AlignCenter, QStringLiteral("Vexa"));
     return picture;
 }
 

@@ -1,0 +1,72 @@
+// The scale ruler of a document window: the page's report ("zoom,distance,
+// pixels") becomes a bar of that length with the distance beside it, in a
+// panel that ends after the text; a map zoomed far out hides it.
+#include "document/DocumentTabs.h"
+#include "document/FormMapsWindow.h"
+
+#include "FakeTabsView.h"
+
+#include "FormVexaState.h"
+#include "MapEnvironment.h"
+#include "Services.h"
+
+#include "Registry.h"
+
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+TEST(FormMapsRuler, ThePagesRulerIsDrawnWithItsDistance)
+{
+    QFile::remove(platform::Registry::DefaultFilePath());
+    FormVexaState state;
+    state.UseOSM = 1;
+    Services services;
+    FakeTabsView view;
+    DocumentTabs tabs{state, services, view};
+    view.tabs = &tabs;
+    view.state = &state;
+    QWidget host;
+    host.resize(800, 700);
+    auto window = std::make_unique<TFormMapsWindow>(state, services, tabs, 1, &host);
+    window->resize(800, 637);
+    host.show();
+    state.CurrentFormMaps = &window->Document();
+    auto *panel = window->findChild<QFrame *>("PanelRuler");
+    auto *bar = window->findChild<QLabel *>("imgRuler");
+    auto *text = window->findChild<QLabel *>("lblRuler");
+    ASSERT_TRUE(panel && bar && text);
+
+    const struct
+    {
+        const char *report, *distance;
+        int pixels;
+    } cases[] = {{"12,500 m,80", "500 m", 80}, {"7,20 km,61", "20 km", 61}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.report);
+        RulerInstellen(state, c.report);
+        window->ShowDocument();
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_EQ(text->text(), c.distance);
+        EXPECT_EQ(bar->width(), c.pixels + 2);
+        // The distance stands after the bar, wholly inside the panel.
+        EXPECT_GT(text->x(), bar->x() + bar->width());
+        EXPECT_LE(text->x() + text->width(), panel->width());
+        EXPECT_GE(text->width(), text->fontMetrics().horizontalAdvance(c.distance));
+    }
+
+    RulerInstellen(state, "2,1000 km,90"); // the whole world: no ruler
+    window->ShowDocument();
+    EXPECT_FALSE(panel->isVisible());
+    state.CurrentFormMaps = nullptr;
+    window.reset();
+    QFile::remove(platform::Registry::DefaultFilePath());
+}
+
+} // namespace
