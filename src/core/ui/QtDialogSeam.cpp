@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -21,6 +23,18 @@ public:
 };
 
 QWidget *ParentWindow() { return QApplication::activeWindow(); }
+
+// The folder a file dialog starts in. A request without one (a document
+// that must not be saved where it came from, a name without a folder) starts
+// in the user's documents folder, not in the folder the program was started
+// from.
+QString StartFolder(const QString &folder)
+{
+    if (!folder.isEmpty() && folder != QLatin1String("."))
+        return folder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
 
 // The ending a name typed without one gets in a save dialog: that of the
 // chosen file type ("Google Earth KMZ Files (*.kmz)" gives "kmz"), else the
@@ -105,7 +119,7 @@ QString QtDialogSeam::existingFolder(const QString &caption, const QString &fold
 FileDialogAnswer QtDialogSeam::fileDialog(const FileDialogRequest &request)
 {
     ArrowCursor arrow;
-    QFileDialog dialog(ParentWindow(), request.caption, request.folder);
+    QFileDialog dialog(ParentWindow(), request.caption, StartFolder(request.folder));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     const bool save = request.kind == FileDialogRequest::Save;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -230,6 +231,29 @@ TEST(QtDialogSeam, ANameWithoutEndingGetsTheEndingOfTheTypeChosen)
         const FileDialogAnswer answer = seam.fileDialog(request);
         ASSERT_TRUE(answer.chosen());
         EXPECT_EQ(answer.path(), QDir(start.path()).absoluteFilePath(c.saved));
+    }
+}
+
+// A request without a folder starts in the user's documents folder, not in
+// the folder the program was started from.
+TEST(QtDialogSeam, ARequestWithoutAFolderStartsInTheDocumentsFolder)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(QDir().mkpath(documents));
+    QtDialogSeam seam;
+    for (const char *folder : {"", "."}) {
+        SCOPED_TRACE(folder);
+        QString shown;
+        WhenFileDialogShown([&shown](QFileDialog *dialog) {
+            shown = dialog->directory().absolutePath();
+            dialog->reject();
+            return true;
+        });
+        FileDialogRequest request;
+        request.kind = FileDialogRequest::Save;
+        request.folder = folder;
+        seam.fileDialog(request);
+        EXPECT_EQ(shown, QDir(documents).absolutePath());
     }
 }
 
