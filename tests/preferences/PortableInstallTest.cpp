@@ -141,7 +141,7 @@ TEST_F(PortableInstallTest, CopiesTheProgramItsDataAndTheSettingsWithoutPathsOrS
         EXPECT_TRUE(form.ListBox1->item(0)->isSelected()) << "the first drive is chosen";
         EXPECT_TRUE(form.CheckBox2->isChecked());
         Ok(form);
-    }, "Start it there with: sh Start-Vexa.sh");
+    }, "Start it with: sh " + root + "/Start-Vexa.sh");
 
     const QString ini = Copy() + "Vexa.ini";
     for (const char *file : {"route.vxr", "Vexa_6.vxa", "vexa", "share/vexa/page/Vexa.html"})
@@ -162,7 +162,7 @@ TEST_F(PortableInstallTest, TheStickGetsDefaultArrowsAndTheUserKeepsHisColour)
     Show(Drives(), 300 * MiB, [](TFormInstall2USB &form) {
         form.CheckBox2->setChecked(false);
         Ok(form);
-    }, "Start it there");
+    }, "Start it with");
     EXPECT_FALSE(QFileInfo::exists(Copy() + "Vexa.ini")) << "no settings without the box";
     EXPECT_EQ(ReadBytes(Copy() + "arrows/dir_0.png"), "#0000ff/5");
     EXPECT_EQ(ReadBytes(Copy() + "arrows/DIR_3.png"), "#0000ff/5");
@@ -235,7 +235,7 @@ TEST_F(PortableInstallTest, LinksPlantedOnTheStickNeverLeadAWriteOffIt)
         const QString failed = root + "/" + c.failed;
         Show(Drives(), 300 * MiB, Ok,
              *c.failed ? "could not be written on the drive. The first:\r\n" + failed
-                       : QString("Start it there"));
+                       : QString("Start it with"));
         EXPECT_TRUE(dialogs.allConsumed());
         EXPECT_EQ(FolderEntries(user), QStringList{"photo.jpg"}) << "nothing written off the stick";
         EXPECT_EQ(ReadBytes(user + "/photo.jpg"), "the user's photo");
@@ -258,7 +258,7 @@ TEST_F(PortableInstallTest, TheFolderNameFollowsThoseOnTheDrive)
 
 TEST_F(PortableInstallTest, TheStartScriptRunsTheCopyFromADriveWithoutExecRights)
 {
-    Show(Drives(), 300 * MiB, Ok, "Start it there");
+    Show(Drives(), 300 * MiB, Ok, "Start it with");
     // As vfat gives them: no file may run.
     QDirIterator files(root, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext())
@@ -301,7 +301,7 @@ TEST_F(PortableInstallTest, SticksOfWindowsLaunchersGetThePlainFolder)
             EXPECT_FALSE(form.CheckBox1->isEnabled());
             EXPECT_FALSE(form.LabelPlatform->isHidden()) << "the note says why";
             Ok(form);
-        }, "Start it there");
+        }, "Start it with");
         EXPECT_TRUE(QFileInfo(stick.path() + "/Vexa/vexa").isFile());
     }
 }

@@ -140,9 +140,13 @@ void TFormInstall2USB::Button1Click()
     busy_ = false;
 
     if (result.failed == 0)
-        myMessageBox(InstallText("FormInstall2USB", "Done",
-                          "Vexa has been installed in %s.__Start it there with: sh Start-Vexa.sh")
-                         .replace(QStringLiteral("%s"), QDir::toNativeSeparators(result.targetFolder)),
+        // The start script lies at the root of the drive, beside the copy's
+        // folder.
+        myMessageBox(InstallText("FormInstall2USB", "Done", "Vexa has been installed in %s.__Start it with: sh %t")
+                         .replace(QStringLiteral("%s"), QDir::toNativeSeparators(result.targetFolder))
+                         .replace(QStringLiteral("%t"),
+                                  QDir::toNativeSeparators(QDir::cleanPath(result.targetFolder + QStringLiteral("/../") +
+                                                                           kStickStartScript))),
                      MsgBox::Ok | MsgBox::IconInformation);
     else
         myMessageBox(InstallText("FormInstall2USB", "Failed",
