@@ -23,12 +23,16 @@ namespace {
 const QString kPortableSettingsKey = QStringLiteral("Software\\Vexa");
 
 // Files of the data folder that never leave the computer: the overlay list
-// of the computer's own POI files, and logins and passwords of older forms.
+// of the computer's own POI files, logins and passwords of older forms, and
+// the running program's backup of its open documents with its companion
+// files (a copy that found them would offer, at its first start, to reopen
+// this computer's documents).
 bool StaysBehind(const QString &name)
 {
     static const QStringList names = {QStringLiteral("DPPois.vxa"), QStringLiteral("login.vxa"),
-                                      QStringLiteral("TTNC.vxa"), QStringLiteral("Vexa.ini")};
-    return names.contains(name, Qt::CaseInsensitive);
+                                      QStringLiteral("TTNC.vxa"), QStringLiteral("Vexa.ini"),
+                                      QStringLiteral("VEXA_RESTORE_.VXA")};
+    return names.contains(name, Qt::CaseInsensitive) || name.startsWith(QLatin1String("XRESX_"), Qt::CaseInsensitive);
 }
 
 // The ordinary files (no links) directly in the folder, by name.

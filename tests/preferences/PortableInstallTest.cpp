@@ -73,7 +73,8 @@ protected:
     {
         QFile::remove(platform::Registry::DefaultFilePath());
         PadDocCaption = dir.path() + "/data/";
-        for (const char *name : {"route.vxr", "Vexa_6.vxa", "DPPois.vxa", "login.vxa", "TTNC.vxa"})
+        for (const char *name : {"route.vxr", "Vexa_6.vxa", "DPPois.vxa", "login.vxa", "TTNC.vxa",
+                                 "VEXA_RESTORE_.VXA", "XRESX_1.vxr"})
             WriteBytes(PadDocCaption + name, name);
         WriteBytes(PadDocCaption + "DPPois/set/set.ov2", "poi");
         WriteBytes(PadDocCaption + "arrows/other.png", "not an arrow");
@@ -146,7 +147,10 @@ TEST_F(PortableInstallTest, CopiesTheProgramItsDataAndTheSettingsWithoutPathsOrS
     const QString ini = Copy() + "Vexa.ini";
     for (const char *file : {"route.vxr", "Vexa_6.vxa", "vexa", "share/vexa/page/Vexa.html"})
         EXPECT_TRUE(QFileInfo(Copy() + file).isFile()) << file;
-    for (const char *file : {"DPPois.vxa", "login.vxa", "TTNC.vxa", "DPPois", "notes.txt", "arrows/other.png"})
+    // The backup of the documents open on this computer (and its
+    // companions) stays too: the copy's first start would offer to reopen them.
+    for (const char *file : {"DPPois.vxa", "login.vxa", "TTNC.vxa", "DPPois", "notes.txt", "arrows/other.png",
+                             "VEXA_RESTORE_.VXA", "XRESX_1.vxr"})
         EXPECT_FALSE(QFileInfo::exists(Copy() + file)) << file;
     EXPECT_TRUE(QFileInfo(Copy() + "RemovableDevice").isDir()) << "the copy starts portable";
     EXPECT_EQ(GetMyPrivateProfileStringUTF8("Options", "TrackColor", "-", ini), "#0000ff");
