@@ -11,7 +11,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -71,6 +75,18 @@ TFormTTSelect::TFormTTSelect(FormVexaState &state, const QString &rememFriendlyN
 
 void TFormTTSelect::ShowModal()
 {
+    // As wide as its longest line (a drive line names its folder), within
+    // the screen.
+    int widest = 0;
+    for (int i = 0; i < ListBox1->count(); ++i)
+        widest = std::max(widest, ListBox1->fontMetrics().horizontalAdvance(ListBox1->item(i)->text()));
+    const QMargins margins = layout()->contentsMargins();
+    int wanted = widest + margins.left() + margins.right() + 2 * ListBox1->frameWidth() +
+                 style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+    if (const QScreen *screen = this->screen())
+        wanted = std::min(wanted, screen->availableGeometry().width() * 9 / 10);
+    if (wanted > width())
+        resize(wanted, height());
     CurrentDialogSeam()->execModal(this, objectName());
 }
 

@@ -24,11 +24,13 @@
 #include "TestFiles.h"
 #include "TestHttpServer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -227,6 +229,29 @@ struct SearchCase
     const char *expected;
     const char *mijn;
 };
+
+// Every line of the choice shows whole: a drive line names its folder.
+TEST(FormTTSelect, TheWindowIsAsWideAsItsLongestLine)
+{
+    FormVexaState state;
+    TFormTTSelect dialog(state, QString());
+    const QString drive = "E: (/home/rider/devices/drives/TomTom GO Premium X, TOMTOM)";
+    for (const QString &line : {drive, QStringLiteral("PDA"), QStringLiteral("TomTom GO Sample Network")})
+        dialog.ListBox1->addItem(line);
+    ScriptedDialogs dialogs;
+    bool whole = false;
+    dialogs.expectModal("FormTTSelect", [&](QObject *) {
+        dialog.show();
+        QCoreApplication::processEvents();
+        QListWidget *list = dialog.ListBox1;
+        whole = list->fontMetrics().horizontalAdvance(drive) < list->viewport()->width() &&
+                list->horizontalScrollBar()->maximum() == 0;
+        dialog.hide();
+        return 0;
+    });
+    dialog.ShowModal();
+    EXPECT_TRUE(whole);
+}
 
 TEST_F(NavigatorDetectionTest, SingleCandidatesAndEmptySearches)
 {

@@ -18,8 +18,6 @@
 #include "PageChannel.h"
 #include "StageLog.h"
 
-#include <algorithm>
-
 #include <QComboBox>
 #include <QCursor>
 #include <QFrame>
