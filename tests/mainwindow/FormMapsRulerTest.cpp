@@ -43,6 +43,9 @@ TEST(FormMapsRuler, ThePagesRulerIsDrawnWithItsDistance)
     auto *text = window->findChild<QLabel *>("lblRuler");
     ASSERT_TRUE(panel && bar && text);
 
+    window->ShowDocument();
+    EXPECT_FALSE(bar->isVisible()) << "no bar before the page's first report";
+
     const struct
     {
         const char *report, *distance;
@@ -53,6 +56,7 @@ TEST(FormMapsRuler, ThePagesRulerIsDrawnWithItsDistance)
         RulerInstellen(state, c.report);
         window->ShowDocument();
         EXPECT_TRUE(panel->isVisible());
+        EXPECT_TRUE(bar->isVisible());
         EXPECT_EQ(text->text(), c.distance);
         EXPECT_EQ(bar->width(), c.pixels + 2);
         // The distance stands after the bar, wholly inside the panel.

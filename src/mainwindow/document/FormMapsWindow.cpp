@@ -343,7 +343,11 @@ void TFormMapsWindow::ShowRuler()
 {
     auto *bar = PanelRuler->findChild<QLabel *>(QStringLiteral("imgRuler"));
     auto *text = PanelRuler->findChild<QLabel *>(QStringLiteral("lblRuler"));
-    if (!bar || !text || document_.imgRuler.Width <= 0)
+    if (!bar || !text)
+        return;
+    // No ruler until the page has reported one.
+    bar->setVisible(document_.imgRuler.Width > 0);
+    if (document_.imgRuler.Width <= 0)
         return;
     const int height = PanelRuler->height();
     if (text->text() != document_.lblRuler.Caption) {
