@@ -325,7 +325,7 @@ TEST_F(FormVexaTest, TheTouristicSetUpShowsOnTheNewDocument)
     PadDocCaption.clear();
 }
 
-TEST_F(FormVexaTest, TheTouristicStepTextShowsWholeAndEscapeCancelsTheSetUp)
+TEST_F(FormVexaTest, TheTouristicStepsSayWholeWhatToDoAndEscapeCancelsTheSetUp)
 {
     TestHttpServer server;
     PlainTabsOffline(server);
@@ -339,14 +339,21 @@ TEST_F(FormVexaTest, TheTouristicStepTextShowsWholeAndEscapeCancelsTheSetUp)
     view.RestartTouristicSetUp();
     state.CreatingTouristicRoute = 1;
 
-    document->findChild<QPushButton *>("Button1")->click(); // a round trip: now the start
+    document->findChild<QPushButton *>("Button1")->click(); // now the start, then (a route) the end
     auto *panel = document->findChild<QWidget *>("panelTouristicRoute");
-    auto *text = document->findChild<QLabel *>("Label8");
-    ASSERT_TRUE(text->isVisible());
-    const QRect shown = text->geometry().translated(text->parentWidget()->pos());
-    EXPECT_GE(shown.left(), 0) << "the step text is not cut on the left";
-    EXPECT_LE(shown.right(), panel->width()) << "nor on the right";
-    EXPECT_GE(text->width(), text->sizeHint().width());
+    for (const auto &[name, words] : {std::pair{"Label8", "start location"}, {"Label9", "end location"}}) {
+        SCOPED_TRACE(name);
+        if (QLatin1String(name) == "Label9")
+            view.ShowEndLocationPanel();
+        auto *text = document->findChild<QLabel *>(name);
+        ASSERT_NE(text, nullptr) << "the step says what to do";
+        ASSERT_TRUE(text->isVisible());
+        EXPECT_TRUE(text->text().endsWith(words));
+        const QRect shown = text->geometry().translated(text->parentWidget()->pos());
+        EXPECT_GE(shown.left(), 0) << "the step text is not cut on the left";
+        EXPECT_LE(shown.right(), panel->width()) << "nor on the right";
+        EXPECT_GE(text->width(), text->sizeHint().width());
+    }
 
     // Escape, with the focus in the point list, ends the set-up as Cancel does.
     window.findChild<QWidget *>("ListView1")->setFocus();

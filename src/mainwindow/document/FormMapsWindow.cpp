@@ -33,6 +33,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -209,9 +210,11 @@ void TFormMapsWindow::FormCreate()
     cancel1->move(0, 24);
     pnlTR1->resize(kTouristicPanelWidth, 56);
     pnlTR2 = Panel(panelTouristicRoute, "pnlTR2");
+    Label9 = Label(pnlTR2, "Label9", QStringLiteral("Double click on the map to define your end location"));
     auto *cancel2 = Button4 = new QPushButton(cancel->text(), pnlTR2);
     cancel2->setObjectName(QStringLiteral("Button4"));
-    pnlTR2->resize(180, 30);
+    cancel2->move(0, 24);
+    pnlTR2->resize(kTouristicPanelWidth, 56);
     pnlTR1->move(0, pnlTR0->y());
     pnlTR2->move(0, pnlTR0->y());
     pnlTR1->hide();
@@ -299,15 +302,20 @@ void TFormMapsWindow::Translate()
     FormInTaal(this, false);
     Button3->setText(Button2->text());
     Button4->setText(Button2->text());
-    // The step text sits whole in the middle of the round-trip panel, which
-    // grows for a long text; its Cancel stands centred below it.
+    // The step texts sit whole in the middle of the round-trip panel, which
+    // grows for a long text; each step's Cancel stands centred below its text.
     Label8->adjustSize();
-    const int width = std::max(kTouristicPanelWidth, Label8->width() + 20);
+    Label9->adjustSize();
+    const int width = std::max({kTouristicPanelWidth, Label8->width() + 20, Label9->width() + 20});
     panelTouristicRoute->resize(width, panelTouristicRoute->height());
-    pnlTR1->resize(width, pnlTR1->height());
-    Label8->move((width - Label8->width()) / 2, Label8->y());
-    Button3->move((width - Button3->width()) / 2, Button3->y());
-    panelTouristicRoute->move((this->width() + PanelButtonsOnLeft->width() - width) / 2, panelTouristicRoute->y());
+    for (const auto &[step, text, cancel] :
+         {std::tuple{pnlTR1, Label8, Button3}, std::tuple{pnlTR2, Label9, Button4}}) {
+        step->resize(width, step->height());
+        text->move((width - text->width()) / 2, text->y());
+        cancel->move((width - cancel->width()) / 2, cancel->y());
+    }
+    panelTouristicRoute->move((this->width() + PanelButtonsOnLeft->width() - width) / 2,
+                              panelTouristicRoute->y());
 }
 
 void TFormMapsWindow::resizeEvent(QResizeEvent *event)
