@@ -61,11 +61,17 @@ private:
     HousekeepingView &view_;
 };
 
+void MarkModified(FormVexaState &F, const TFormMaps &form, bool modified)
+{
+    const quint8 flag = modified ? 1 : 0;
+    if (form.Tag > 0 && form.Tag < F.PerTab.length())
+        F.PerTab[form.Tag].myDataGewijzigd = flag;
+    F.DataGewijzigd = flag;
+}
+
 void MarkUnmodified(FormVexaState &F, const TFormMaps &form)
 {
-    if (form.Tag > 0 && form.Tag < F.PerTab.length())
-        F.PerTab[form.Tag].myDataGewijzigd = 0;
-    F.DataGewijzigd = 0;
+    MarkModified(F, form, false);
 }
 
 // --- Step 3: the set-up of a touristic round trip. True when the tick ends.
@@ -119,7 +125,9 @@ bool TouristicRoundTrip(FormVexaState &F, Services &S, HousekeepingView &V, TFor
     }
     S.MainWindow->EnableEnvironment(true, false);
     if (F.lblAbort.Tag == 1) {
-        MarkUnmodified(F, form);
+        // The tab goes; the points placed for the tool are asked about like
+        // any change (Cancel there keeps the tab as an ordinary document).
+        MarkModified(F, form, form.ListView1.Count() > 0);
         S.MainWindow->CloseDocument(&form);
     }
     return false;

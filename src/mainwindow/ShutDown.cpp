@@ -48,15 +48,13 @@ bool FormCloseQuery(FormVexaState &state, Services &services)
         services.MapPage->SaveMapLocation();
     }
 
-    // A round trip being set up is abandoned: its document closes unsaved;
-    // the document's own close shows the other tabs and their close glyphs
-    // again and enables the window.
+    // A round trip being set up is abandoned: its document closes; the
+    // document's own close ends the round trip, shows the other tabs and
+    // their close glyphs again, enables the window and asks about the points
+    // placed for it. Cancel there keeps the program running.
     if (state.CreatingTouristicRoute == 1 && state.CurrentFormMaps) {
-        TFormMaps *form = state.CurrentFormMaps;
-        state.DataGewijzigd = 0;
-        state.growPerTabArrays(form->Tag);
-        state.PerTab[form->Tag].myDataGewijzigd = 0;
-        window.CloseDocument(form);
+        if (!window.CloseDocument(state.CurrentFormMaps))
+            return false;
         state.CreatingTouristicRoute = 0;
     }
 

@@ -343,6 +343,8 @@ RoundTripStart M_Extra_RoutesClick(FormVexaState &F, Services &S, HousekeepingVi
                                                         : QStringLiteral("Vexa_routes_GOO.html"));
     if (!QFileInfo(page).isFile())
         return RoundTripStart::NoPage;
+    if (!CheckInternetConnection())
+        return RoundTripStart::Offline;
     S.RouteFiles->M_File_NewClick(S.MainWindow->Component(QStringLiteral("M_File_New")));
     TFormMaps *form = F.CurrentFormMaps;
     if (!form)

@@ -130,6 +130,7 @@ inline constexpr int kRoundTripBrowserWaitMs = 30000;
 
 enum class RoundTripStart {
     NoPage,         // the data folder lacks the round-trip page: nothing done
+    Offline,        // no connection (the user was told): nothing done
     Started,        // the set-up panel shows; the tick carries the round trip on
     BrowserTimeout, // the new map never got ready: the new tab is gone again
 };
@@ -137,9 +138,10 @@ enum class RoundTripStart {
 // Create a touristic route: a new route document alone on the tab strip
 // (the other tabs and their close glyphs hidden), then, once its map browser
 // is ready, the window disabled but for the map, the page told, the set-up
-// panel shown and CreatingTouristicRoute 1. When the browser is not ready
-// within waitMs the other tabs come back, the new tab closes and the window
-// stays usable.
+// panel shown and CreatingTouristicRoute 1. Without a connection the tool
+// cannot propose anything: the user is told at once and nothing opens. When
+// the browser is not ready within waitMs the other tabs come back, the new
+// tab closes and the window stays usable.
 RoundTripStart M_Extra_RoutesClick(FormVexaState &FormVexa, Services &services, HousekeepingView &view,
                                    int waitMs = kRoundTripBrowserWaitMs);
 

@@ -41,12 +41,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -319,6 +321,46 @@ TEST_F(FormVexaTest, TheTouristicSetUpShowsOnTheNewDocument)
     EXPECT_FALSE(document->findChild<QWidget *>("panelTouristicRoute")->isVisible());
 
     window.RemoveTab(1);
+    qunsetenv("VEXA_PROBE_URL");
+    PadDocCaption.clear();
+}
+
+TEST_F(FormVexaTest, TheTouristicStepsSayWholeWhatToDoAndEscapeCancelsTheSetUp)
+{
+    TestHttpServer server;
+    PlainTabsOffline(server);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_EQ(window.AddTab(false), 1);
+    QWidget *document = window.PageControl1->widget(0)->findChild<QWidget *>("FormMaps_1");
+    ASSERT_NE(document, nullptr);
+    HousekeepingWindow view(window);
+    view.RestartTouristicSetUp();
+    state.CreatingTouristicRoute = 1;
+
+    document->findChild<QPushButton *>("Button1")->click(); // now the start, then (a route) the end
+    auto *panel = document->findChild<QWidget *>("panelTouristicRoute");
+    for (const auto &[name, words] : {std::pair{"Label8", "start location"}, {"Label9", "end location"}}) {
+        SCOPED_TRACE(name);
+        if (QLatin1String(name) == "Label9")
+            view.ShowEndLocationPanel();
+        auto *text = document->findChild<QLabel *>(name);
+        ASSERT_NE(text, nullptr) << "the step says what to do";
+        ASSERT_TRUE(text->isVisible());
+        EXPECT_TRUE(text->text().endsWith(words));
+        const QRect shown = text->geometry().translated(text->parentWidget()->pos());
+        EXPECT_GE(shown.left(), 0) << "the step text is not cut on the left";
+        EXPECT_LE(shown.right(), panel->width()) << "nor on the right";
+        EXPECT_GE(text->width(), text->sizeHint().width());
+    }
+
+    // Escape, with the focus in the point list, ends the set-up as Cancel does.
+    window.findChild<QWidget *>("ListView1")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(state.CreatingTouristicRoute, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.PageControl1->count() == 0; }, 5000))
+        << "the round trip's tab is closed";
     qunsetenv("VEXA_PROBE_URL");
     PadDocCaption.clear();
 }

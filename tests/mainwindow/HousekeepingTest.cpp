@@ -228,16 +228,19 @@ TEST_F(Housekeeping, RoundTripVerdicts)
 {
     const struct
     {
-        int verdict;
+        int verdict, points;
         QStringList mainWindow, editing;
-        quint8 creating;
+        quint8 creating, modified;
     } cases[] = {
-        {0, {"ExpandWaypoints(track, 25)", "EnableEnvironment(true, false)"}, {}, 0},
-        {1, {"EnableEnvironment(true, false)", "CloseDocument(object)"}, {}, 0},
-        {2, {}, {"M_Waypoint_RemoveClick(Timer1)"}, 1},
+        {0, 1, {"ExpandWaypoints(track, 25)", "EnableEnvironment(true, false)"}, {}, 0, 1},
+        // Given up: the tab closes, and asks first when it holds points.
+        {1, 0, {"EnableEnvironment(true, false)", "CloseDocument(object)"}, {}, 0, 0},
+        {1, 2, {"EnableEnvironment(true, false)", "CloseDocument(object)"}, {}, 0, 1},
+        {2, 1, {}, {"M_Waypoint_RemoveClick(Timer1)"}, 1, 1},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.verdict);
+        SCOPED_TRACE(testing::Message() << c.verdict << " with " << c.points << " points");
+        Open(QList<int>(c.points, 0));
         FormVexaState F;
         Services S;
         auto planning = std::make_unique<VerdictPlanning>();
@@ -252,6 +255,7 @@ TEST_F(Housekeeping, RoundTripVerdicts)
         F.RememMaxAantalW = 25;
         F.ConfirmDelete = 1;
         F.DataGewijzigd = 1;
+        F.PerTab[1].myDataGewijzigd = 1;
         F.ListView1.Add();
         view.roundTrip = true;
         view.log.clear();
@@ -264,7 +268,8 @@ TEST_F(Housekeeping, RoundTripVerdicts)
         EXPECT_EQ(F.ConfirmDelete, 1);
         // Trying again ends the tick: the start-up steps wait.
         EXPECT_EQ(F.BusyOpeningApp, c.verdict == 2 ? 1 : 0);
-        EXPECT_EQ(F.DataGewijzigd, c.verdict == 1 ? 0 : 1);
+        EXPECT_EQ(F.DataGewijzigd, c.modified);
+        EXPECT_EQ(F.PerTab[1].myDataGewijzigd, c.modified) << "the save question follows the tab's flag";
     }
 }
 

@@ -63,20 +63,49 @@ TEST_F(Close, NoThenCancelKeepsTheProgramRunningWithTheSecondTabActive)
     EXPECT_EQ(Numbers().size(), 4);
 }
 
-TEST_F(Close, ARoundTripBeingSetUpClosesWithoutAQuestion)
+TEST_F(Close, ARoundTripBeingSetUpAsksOnlyAboutThePointsPlacedForIt)
 {
-    Tab("/r/a.itn", {"A"});
-    const int trip = Tab("", {"Round"});
-    Change(trip);
-    state.DataGewijzigd = 1;
-    state.CreatingTouristicRoute = 1;
-    RealSaveQuestion(); // any question fails the test
+    const struct
+    {
+        const char *name;
+        QStringList points;
+        int answer; // to the save question; 0: none comes
+        bool closes;
+    } cases[] = {
+        {"nothing placed yet", {}, 0, true},
+        {"the start placed, not kept", {"Start"}, MsgBox::IdNo, true},
+        {"the start placed, Cancel", {"Start"}, MsgBox::IdCancel, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int other = Tab("/r/a.itn", {"A"});
+        const int trip = Tab("", c.points);
+        state.PerTab[trip].myDataGewijzigd = 0; // the set-up marks its start as no change
+        state.DataGewijzigd = 0;
+        state.CreatingTouristicRoute = 1;
+        RealSaveQuestion();
+        window->calls.clear();
+        view.calls.clear();
+        ScriptedDialogs dialogs; // any other question fails the test
+        if (c.answer != 0)
+            dialogs.expectMessage("has been changed", c.answer);
 
-    EXPECT_TRUE(FormCloseQuery(state, services));
-    EXPECT_EQ(state.CreatingTouristicRoute, 0);
-    EXPECT_FALSE(Numbers().contains(trip)) << "the round trip's document is closed";
-    EXPECT_EQ(state.PerTab[trip].myDataGewijzigd, 0) << "closed as unchanged: no save question";
-    EXPECT_TRUE(window->calls.contains("EnableEnvironment(true, false)"));
+        EXPECT_EQ(FormCloseQuery(state, services), c.closes);
+        EXPECT_EQ(Numbers().contains(trip), !c.closes) << "the round trip's document";
+        EXPECT_EQ(state.CreatingTouristicRoute, c.closes ? 0 : 1) << "Cancel goes back to the set-up";
+        const QStringList shown = view.calls.filter(QString("SetTabVisible %1 ").arg(other));
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.last(), QString("SetTabVisible %1 %2").arg(other).arg(c.closes))
+            << "the other tab shows once the round trip ends, and hides again when it goes on";
+        EXPECT_TRUE(window->calls.contains(c.closes ? "EnableEnvironment(true, false)"
+                                                    : "EnableEnvironment(false, true)"));
+        // Clean up for the next case.
+        state.CreatingTouristicRoute = 0;
+        for (int n : Numbers()) {
+            state.PerTab[n].myDataGewijzigd = 0;
+            tabs.RemoveTab(n);
+        }
+    }
 }
 
 TEST_F(Close, AnAcceptedUpdateRefusesTheCloseAndStartsItsDownload)

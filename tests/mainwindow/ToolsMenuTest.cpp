@@ -338,8 +338,34 @@ TEST_F(ToolsMenuTest, RoundTripNeedsItsPage)
     PadDocCaption = saved;
 }
 
+TEST_F(ToolsMenuTest, RoundTripOfflineSaysSoAtOnceAndOpensNothing)
+{
+    TestHttpServer probe;
+    probe.route("/probe", TestHttpServer::Response::withStatus(503));
+    qputenv("VEXA_PROBE_URL", probe.url("/probe").toUtf8());
+    QTemporaryDir data;
+    const QString saved = PadDocCaption;
+    PadDocCaption = data.path() + "/";
+    state.UseOSM = 1;
+    QFile(PadDocCaption + "Vexa_routes_OSM.html").open(QIODevice::WriteOnly);
+    Open(".itn");
+    FakeHousekeepingView view;
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage("Is your internet connection OK?", MsgBox::IdOk);
+
+    EXPECT_EQ(M_Extra_RoutesClick(state, services, view, 1000), RoundTripStart::Offline);
+    EXPECT_TRUE(services.RouteFiles->calls.isEmpty()) << "no new document";
+    EXPECT_TRUE(services.MainWindow->calls.filter("SetTabVisible").isEmpty()) << "every tab stays";
+    EXPECT_EQ(state.CreatingTouristicRoute, 0);
+    PadDocCaption = saved;
+    qunsetenv("VEXA_PROBE_URL");
+}
+
 TEST_F(ToolsMenuTest, RoundTripGivesUpWhenTheMapNeverGetsReady)
 {
+    TestHttpServer probe;
+    probe.route("/probe", TestHttpServer::Response::ok("up"));
+    qputenv("VEXA_PROBE_URL", probe.url("/probe").toUtf8());
     QTemporaryDir data;
     const QString saved = PadDocCaption;
     PadDocCaption = data.path() + "/";
@@ -362,6 +388,7 @@ TEST_F(ToolsMenuTest, RoundTripGivesUpWhenTheMapNeverGetsReady)
     EXPECT_EQ(calls.last(), "EnableEnvironment(true, false)");
     EXPECT_EQ(state.CreatingTouristicRoute, 0);
     EXPECT_TRUE(view.log.isEmpty()) << view.log.join('\n').toStdString();
+    qunsetenv("VEXA_PROBE_URL");
     PadDocCaption = saved;
 }
 
@@ -735,6 +762,9 @@ private:
 
 TEST_F(ToolsMenuTest, RoundTripStartsOnceTheNewMapIsReady)
 {
+    TestHttpServer probe;
+    probe.route("/probe", TestHttpServer::Response::ok("up"));
+    qputenv("VEXA_PROBE_URL", probe.url("/probe").toUtf8());
     QTemporaryDir data;
     const QString saved = PadDocCaption;
     PadDocCaption = data.path() + "/";
@@ -756,6 +786,7 @@ TEST_F(ToolsMenuTest, RoundTripStartsOnceTheNewMapIsReady)
     EXPECT_EQ(calls.last(), "EnableEnvironment(false, true)");
     EXPECT_FALSE(calls.contains("RemoveTab(3)"));
     EXPECT_EQ(view.log, QStringList({"busyTouristicRoutes=1", "restart set-up"}));
+    qunsetenv("VEXA_PROBE_URL");
     PadDocCaption = saved;
 }
 

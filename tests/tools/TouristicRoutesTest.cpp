@@ -139,9 +139,14 @@ class RoutesPage : public AcceptingPageJobs
 public:
     QString results[3];
     bool silent = false;
+    // A page that takes its time: each write waits for its answer, the
+    // window's events going on meanwhile (as the field channel waits).
+    int answerMs = 0;
     bool ready[3] = {false, false, false};
     bool SetJobField(int browser, const QString &field, const QString &text) override
     {
+        if (answerMs > 0)
+            QTest::qWait(answerMs);
         if (field == u"thisaction")
             ready[browser] = !silent;
         if (field == u"ready")
@@ -356,6 +361,62 @@ TEST_F(TouristicWindow, TheSearchCanBeCancelledAndTheLengthShowsItsAccessKey)
         form.Button4->click();
     });
     EXPECT_EQ(state.lblAbort.Tag, 1);
+}
+
+TEST_F(TouristicWindow, EscapeOrTheCloseBoxEndsASearchAtOnce)
+{
+    page->answerMs = 150;
+    page->results[1] = Track(50);
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "close box");
+        page->calls.clear();
+        map->calls.clear();
+        state.lblAbort.Tag = 1;
+        Touristic([&](TFormTouristicRoutes &form) {
+            form.Edit1->setText("100");
+            // The user leaves while the page takes the first field.
+            QTimer::singleShot(50, &form, [&form, escape] {
+                if (escape)
+                    QTest::keyClick(&form, Qt::Key_Escape);
+                else
+                    form.close();
+            });
+            form.Button3->click();
+            EXPECT_FALSE(form.isVisible());
+            EXPECT_FALSE(form.Timer1->isActive()) << "no wait goes on";
+        });
+        EXPECT_EQ(page->calls.filter("SetJobField(1").size(), 1) << "no field is written after the end";
+        EXPECT_TRUE(page->calls.filter("SetJobField(2").isEmpty());
+        EXPECT_EQ(state.lblAbort.Tag, 1);
+        EXPECT_EQ(MapCalls("SetPageField"), QStringList{"SetPageField(object, busyTouristicRoutes, )"});
+    }
+}
+
+TEST_F(TouristicWindow, CancelWhileAProposalWaitsForTheDocumentsPageShowsNothing)
+{
+    map->loaded = false;
+    page->results[2] = Track(50);
+    Touristic([&](TFormTouristicRoutes &form) {
+        // The page comes just after the user cancelled the wait for it.
+        QTimer cancel;
+        cancel.setInterval(10);
+        QObject::connect(&cancel, &QTimer::timeout, &form, [&] {
+            if (form.Proposals().isEmpty())
+                return;
+            cancel.stop();
+            form.Button5->click();
+            map->loaded = true;
+        });
+        cancel.start();
+        form.Edit1->setText("100");
+        form.Button3->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.Panel0->isVisible(); }, 10000)) << "back to the length";
+        QTest::qWait(100);
+        EXPECT_TRUE(form.Panel0->isVisible());
+        EXPECT_EQ(form.lblDistance->text(), "");
+        form.Button4->click();
+    });
+    EXPECT_TRUE(MapCalls("SetPageForm").isEmpty()) << "nothing is drawn";
 }
 
 TEST_F(TouristicWindow, ALengthOutOfRangeBeepsAndTakesTheLimit)

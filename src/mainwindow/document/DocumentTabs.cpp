@@ -541,22 +541,25 @@ void DocumentTabs::FormCloseQuery(TFormMaps &form, bool &CanClose)
             services_.RouteFiles->M_File_MaximizeClick(nullptr);
         if (form.lblPreview.Tag == 1)
             services_.Planning->RemoveTIMFiles();
-        if (state_.CreatingTouristicRoute == 1) {
+        // A round trip being set up ends; the points the user placed for it
+        // are asked about like any change, and Cancel there goes back to it.
+        const bool roundTrip = state_.CreatingTouristicRoute == 1;
+        if (roundTrip) {
             state_.CreatingTouristicRoute = 0;
-            for (TTabSheet &sheet : state_.PageControl1.Pages) {
-                sheet.TabVisible = true;
-                view_.SetTabVisible(sheet.Tag, true);
-            }
-            if (state_.PageControl1.OwnerDraw) {
-                const int active = state_.CurrentFormMaps ? state_.CurrentFormMaps->Tag : 0;
-                for (int glyph : state_.MyCloseButtons) {
-                    if (glyph > 0 && glyph != active)
-                        view_.SetCloseGlyphVisible(glyph, true);
-                }
-            }
+            const quint8 changed = form.ListView1.Count() > 0 ? 1 : 0;
+            state_.growPerTabArrays(form.Tag);
+            state_.PerTab[form.Tag].myDataGewijzigd = changed;
+            if (state_.CurrentFormMaps == &form)
+                state_.DataGewijzigd = changed;
+            ShowRoundTripsOtherTabs(form, true);
             window.EnableEnvironment(true, false);
         }
         if (services_.RouteFiles->SaveCurrentFile(&form) == 2) {
+            if (roundTrip) {
+                ShowRoundTripsOtherTabs(form, false);
+                window.EnableEnvironment(false, true);
+                state_.CreatingTouristicRoute = 1;
+            }
             PrepareProcessMessages(false);
             window.SetTimerTag(kPump, 0);
             state_.ClosingMap = 0;
@@ -566,6 +569,22 @@ void DocumentTabs::FormCloseQuery(TFormMaps &form, bool &CanClose)
     } catch (...) {
     }
     PrepareProcessMessages(false);
+}
+
+void DocumentTabs::ShowRoundTripsOtherTabs(const TFormMaps &form, bool shown)
+{
+    for (TTabSheet &sheet : state_.PageControl1.Pages) {
+        if (sheet.Tag == form.Tag)
+            continue;
+        sheet.TabVisible = shown;
+        view_.SetTabVisible(sheet.Tag, shown);
+    }
+    if (state_.PageControl1.OwnerDraw) {
+        for (int glyph : state_.MyCloseButtons) {
+            if (glyph > 0 && glyph != form.Tag)
+                view_.SetCloseGlyphVisible(glyph, shown);
+        }
+    }
 }
 
 void DocumentTabs::FormClose(TFormMaps &form)
@@ -591,14 +610,5 @@ void DocumentTabs::FormClose(TFormMaps &form)
 
 void DocumentTabs::Button2Click(TFormMaps &form)
 {
-    state_.DataGewijzigd = 0;
-    if (const TTabSheet *active = state_.PageControl1.ActivePage()) {
-        if (active->Tag < state_.PerTab.length())
-            state_.PerTab[active->Tag].myDataGewijzigd = 0;
-    }
-    for (TTabSheet &sheet : state_.PageControl1.Pages) {
-        sheet.TabVisible = true;
-        view_.SetTabVisible(sheet.Tag, true);
-    }
     CloseDocument(form);
 }

@@ -87,8 +87,9 @@ public:
     bool CloseDocument(TFormMaps &form);
     void FormCloseQuery(TFormMaps &form, bool &CanClose);
     void FormClose(TFormMaps &form);
-    // Cancel of the round-trip panel: the document counts as unchanged, all
-    // tabs show again, and the window closes.
+    // Cancel of the round-trip panel: the window closes, the close query
+    // ending the round trip (all tabs show again; points placed for it are
+    // asked about, and Cancel there goes back to the set-up).
     void Button2Click(TFormMaps &form);
 
     // Brings the tab to the front: it becomes the active sheet and its
@@ -110,6 +111,9 @@ public:
     static int FreeTabNumber(const FormVexaState &state);
 
 private:
+    // While a round trip is set up only its tab shows: the other tabs and
+    // their close glyphs show or hide.
+    void ShowRoundTripsOtherTabs(const TFormMaps &form, bool shown);
     void SetActive(int index);
     void ClearEntries(int tabNumber);
     QString DistanceZero() const;

@@ -33,10 +33,12 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
 constexpr int kBarSize = 37; // the top bar's height and the left bar's width
+constexpr int kTouristicPanelWidth = 300; // the round-trip panel, unless its step text needs more
 
 void Show(QWidget *widget, const StateControl &control)
 {
@@ -208,16 +210,18 @@ void TFormMapsWindow::FormCreate()
     auto *cancel1 = Button3 = new QPushButton(cancel->text(), pnlTR1);
     cancel1->setObjectName(QStringLiteral("Button3"));
     cancel1->move(0, 24);
-    pnlTR1->resize(300, 56);
+    pnlTR1->resize(kTouristicPanelWidth, 56);
     pnlTR2 = Panel(panelTouristicRoute, "pnlTR2");
+    Label9 = Label(pnlTR2, "Label9", QStringLiteral("Double click on the map to define your end location"));
     auto *cancel2 = Button4 = new QPushButton(cancel->text(), pnlTR2);
     cancel2->setObjectName(QStringLiteral("Button4"));
-    pnlTR2->resize(180, 30);
+    cancel2->move(0, 24);
+    pnlTR2->resize(kTouristicPanelWidth, 56);
     pnlTR1->move(0, pnlTR0->y());
     pnlTR2->move(0, pnlTR0->y());
     pnlTR1->hide();
     pnlTR2->hide();
-    panelTouristicRoute->resize(300, pnlTR0->y() + pnlTR0->height() + 10);
+    panelTouristicRoute->resize(kTouristicPanelWidth, pnlTR0->y() + pnlTR0->height() + 10);
     panelTouristicRoute->move(0, kBarSize + 4);
     panelTouristicRoute->hide();
 
@@ -237,6 +241,11 @@ void TFormMapsWindow::FormCreate()
     connect(ok, &QPushButton::clicked, this, &TFormMapsWindow::Button1Click);
     for (QPushButton *button : {cancel, cancel1, cancel2})
         connect(button, &QPushButton::clicked, this, &TFormMapsWindow::Button2Click);
+    // While the round-trip panel shows, Escape is its Cancel, wherever the
+    // focus is in the main window (the list, the map, the panel itself).
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), panelTouristicRoute);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &TFormMapsWindow::Button2Click);
     // Alt+Enter in the map shows the file's properties.
     for (const QKeySequence &keys :
          {QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)}) {
@@ -295,9 +304,20 @@ void TFormMapsWindow::Translate()
     FormInTaal(this, false);
     Button3->setText(Button2->text());
     Button4->setText(Button2->text());
-    // The step text sits in the middle of the round-trip panel.
+    // The step texts sit whole in the middle of the round-trip panel, which
+    // grows for a long text; each step's Cancel stands centred below its text.
     Label8->adjustSize();
-    Label8->move((panelTouristicRoute->width() - Label8->width()) / 2, Label8->y());
+    Label9->adjustSize();
+    const int width = std::max({kTouristicPanelWidth, Label8->width() + 20, Label9->width() + 20});
+    panelTouristicRoute->resize(width, panelTouristicRoute->height());
+    for (const auto &[step, text, cancel] :
+         {std::tuple{pnlTR1, Label8, Button3}, std::tuple{pnlTR2, Label9, Button4}}) {
+        step->resize(width, step->height());
+        text->move((width - text->width()) / 2, text->y());
+        cancel->move((width - cancel->width()) / 2, cancel->y());
+    }
+    panelTouristicRoute->move((this->width() + PanelButtonsOnLeft->width() - width) / 2,
+                              panelTouristicRoute->y());
 }
 
 void TFormMapsWindow::resizeEvent(QResizeEvent *event)

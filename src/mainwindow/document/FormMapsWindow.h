@@ -139,7 +139,7 @@ private:
     QMenu *PopupMenuRightMouseClick, *PopupMenuPermanentRoute;
     QAction *M_PopRoute_Name, *M_PopRoute_Video;
     QLabel *lblClickOnMap, *lblSpeed, *lblRemTime, *ImageLogoWait, *LabelWait, *LabelMapSize, *Label8,
-        *Image5;
+        *Label9, *Image5;
     QPushButton *Button2, *Button3, *Button4;
     BrowserWindowParent *CEFWindowParent1 = nullptr;
     ChromiumBrowser *Chromium1 = nullptr;

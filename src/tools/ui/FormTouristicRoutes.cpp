@@ -199,10 +199,14 @@ void TFormTouristicRoutes::Button3Click()
 void TFormTouristicRoutes::BerekenRoutes(int pass)
 {
     pass_ = pass;
+    const int search = search_;
     const int browser = pass == 0 ? 1 : 2;
     ServicesPageJobs &jobs = *services_.PageJobs;
-    jobs.LoadJobPage(browser, state_.UseOSM == 1 ? QStringLiteral("Vexa_routes_OSM")
-                                                 : QStringLiteral("Vexa_routes_GOO"));
+    // Each write waits for the page's answer while the window stays usable:
+    // a search left meanwhile writes no more, and a page that cannot be
+    // loaded or asked finds nothing at once rather than after every field.
+    bool asked = jobs.LoadJobPage(browser, state_.UseOSM == 1 ? QStringLiteral("Vexa_routes_OSM")
+                                                               : QStringLiteral("Vexa_routes_GOO"));
     desiredKm_ = DesiredKilometres(Edit1->text().trimmed().toInt(), miles_);
     auto position = [this](int row) {
         const QString line =
@@ -210,38 +214,53 @@ void TFormTouristicRoutes::BerekenRoutes(int pass)
         return TomTom2Google(line.section(u'|', 1, 1).trimmed()) + u',' +
                TomTom2Google(line.section(u'|', 0, 0).trimmed());
     };
-    jobs.SetJobField(browser, QStringLiteral("distance"), QString::number(PassTarget(desiredKm_, pass)));
-    jobs.SetJobField(browser, QStringLiteral("travelmode"),
-                     QString::number(GetMyProfileInt(kTouristicOptions, QStringLiteral("MWalk"), 0)));
-    jobs.SetJobField(browser, QStringLiteral("starthere"), position(0));
+    QList<std::pair<QString, QString>> fields{
+        {QStringLiteral("distance"), QString::number(PassTarget(desiredKm_, pass))},
+        {QStringLiteral("travelmode"),
+         QString::number(GetMyProfileInt(kTouristicOptions, QStringLiteral("MWalk"), 0))},
+        {QStringLiteral("starthere"), position(0)}};
     if (!roundTrip_)
-        jobs.SetJobField(browser, QStringLiteral("endhere"), position(1));
-    jobs.SetJobField(browser, QStringLiteral("thisaction"),
-                     roundTrip_ ? QStringLiteral("1") : QStringLiteral("2"));
+        fields.append({QStringLiteral("endhere"), position(1)});
+    fields.append({QStringLiteral("thisaction"), roundTrip_ ? QStringLiteral("1") : QStringLiteral("2")});
+    for (const auto &[field, text] : std::as_const(fields)) {
+        if (!asked || Abandoned(search))
+            break;
+        asked = jobs.SetJobField(browser, field, text);
+    }
+    if (Abandoned(search))
+        return;
+    if (!asked)
+        return NothingFound();
     passClock_.start();
     Timer1->start(kFirstPollMs);
 }
 
 void TFormTouristicRoutes::Timer1Timer()
 {
-    if (closed_)
+    const int search = search_;
+    if (Abandoned(search))
         return;
     const int browser = pass_ == 0 ? 1 : 2;
     ServicesPageJobs &jobs = *services_.PageJobs;
-    if (jobs.JobField(browser, QStringLiteral("ready")).trimmed() != u"1") {
+    const bool ready = jobs.JobField(browser, QStringLiteral("ready")).trimmed() == u"1";
+    if (Abandoned(search))
+        return;
+    if (!ready) {
         if (passClock_.elapsed() >= ReadyWaitMs) {
             // The page never reported: nothing found for this search.
             NothingFound();
             return;
         }
         // The page takes seconds to route: look again at a calmer pace.
-        if (!closed_)
-            Timer1->start(kPollMs);
+        Timer1->start(kPollMs);
         return;
     }
     jobs.SetJobField(browser, QStringLiteral("ready"), QString());
-    MakeRoutes(jobs.JobForm(browser, QStringLiteral("frmResults")));
-    if (pass_ == 0 && !closed_)
+    const QString results = jobs.JobForm(browser, QStringLiteral("frmResults"));
+    if (Abandoned(search))
+        return;
+    MakeRoutes(results);
+    if (pass_ == 0 && !Abandoned(search))
         BerekenRoutes(1);
 }
 
@@ -262,10 +281,15 @@ void TFormTouristicRoutes::MakeRoutes(const QString &results)
     if (proposals_.isEmpty())
         return NothingFound();
 
+    // Drawing waits for the document's page; Cancel meanwhile leaves the
+    // results unshown.
+    const int search = search_;
     if (ScrollBar1->value() == 0)
         DisplayRoute(0);
     else
         ScrollBar1->setValue(0);
+    if (Abandoned(search))
+        return;
     ScrollBar1->setMaximum(int(proposals_.size()) - 1);
     ShowPanel(Panel2);
     ScrollBar1->setEnabled(proposals_.size() >= 2);
@@ -276,6 +300,8 @@ void TFormTouristicRoutes::MakeRoutes(const QString &results)
 void TFormTouristicRoutes::NothingFound()
 {
     Timer1->stop();
+    if (closed_)
+        return;
     const int answer =
         myMessageBox(GetText(QStringLiteral("Questions"), QStringLiteral("Q34"),
                              QStringLiteral("No touristic routes found for this area!\r\n\r\nRetry?")),
@@ -294,12 +320,17 @@ bool TFormTouristicRoutes::DisplayRoute(int i)
 {
     if (i < 0 || i >= proposals_.size())
         return false;
+    // Cancel or the window's end meanwhile ends the wait; the proposals may
+    // be gone then.
+    const int search = search_;
     bool ready;
     {
         ProcessMessagesPause pause;
-        ready = WaitUntil([this] { return services_.MapPage->MapPageLoaded(&document_); }, PageWaitMs);
+        ready = WaitUntil(
+            [this, search] { return Abandoned(search) || services_.MapPage->MapPageLoaded(&document_); },
+            PageWaitMs);
     }
-    if (!ready)
+    if (!ready || Abandoned(search) || i >= proposals_.size())
         return false;
     SelectedDistance = ShownLength(proposals_[i].metres, miles_);
     lblDistance->setText(QString::number(SelectedDistance) + u' ' + Label5->text());
@@ -331,6 +362,7 @@ void TFormTouristicRoutes::Button1Click()
 void TFormTouristicRoutes::Button2Click()
 {
     // Answers of the search that was left come too late to count.
+    ++search_;
     Timer1->stop();
     services_.MapPage->SetPageField(&document_, QStringLiteral("thisaction"), QStringLiteral("hideTR"));
     proposals_.clear();
@@ -345,12 +377,24 @@ void TFormTouristicRoutes::Button4Click()
     close();
 }
 
+void TFormTouristicRoutes::Finish()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    ++search_;
+    Timer1->stop();
+    services_.MapPage->SetPageField(&document_, QStringLiteral("busyTouristicRoutes"), QString());
+}
+
+void TFormTouristicRoutes::reject()
+{
+    Finish();
+    QDialog::reject();
+}
+
 void TFormTouristicRoutes::closeEvent(QCloseEvent *event)
 {
-    if (!closed_) {
-        closed_ = true;
-        Timer1->stop();
-        services_.MapPage->SetPageField(&document_, QStringLiteral("busyTouristicRoutes"), QString());
-    }
+    Finish();
     QDialog::closeEvent(event);
 }

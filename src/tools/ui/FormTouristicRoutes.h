@@ -66,11 +66,19 @@ public:
     // come in time (nothing is drawn).
     bool DisplayRoute(int i);
 
+    // Escape ends the window as its close box does.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void Timer1Timer();
+    // The window has ended: the search stops and the document's page is told.
+    void Finish();
+    // True once the search of that number was left (Cancel, a new search or
+    // the window's end): a wait or a page answer of it ends there.
+    bool Abandoned(int search) const { return closed_ || search != search_; }
     void NothingFound();
     void Beep();
     void ShowPanel(QWidget *panel);
@@ -87,4 +95,6 @@ private:
     QList<TProposal> proposals_;
     QElapsedTimer passClock_;
     bool closed_ = false;
+    // The number of the current search; Cancel and the window's end count on.
+    int search_ = 0;
 };
