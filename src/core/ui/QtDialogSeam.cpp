@@ -24,10 +24,25 @@ QWidget *ParentWindow() { return QApplication::activeWindow(); }
 
 } // namespace
 
+namespace {
+
+QString &ProgramTitle()
+{
+    static QString title;
+    return title;
+}
+
+} // namespace
+
 QString ApplicationTitle()
 {
-    const QString title = QApplication::applicationDisplayName();
+    const QString &title = ProgramTitle();
     return title.isEmpty() ? QStringLiteral("Vexa") : title;
+}
+
+void SetApplicationTitle(const QString &title)
+{
+    ProgramTitle() = title;
 }
 
 int QtDialogSeam::messageBox(const QString &text, int flags)
