@@ -2,12 +2,15 @@
 // search with its results, and the look of the other open routes, offscreen
 // and answered through the dialog seam. The map pages are the recording
 // page service: what a window hands a page is the list of fields it wrote.
+#include "Optimizer.h"
 #include "PlaceSearch.h"
 #include "ui/FormAlpinePasses.h"
+#include "ui/FormOptimize.h"
 #include "ui/FormOtherRoutesColor.h"
 #include "ui/FormProperties.h"
 #include "ui/FormRouteInfo.h"
 #include "ui/FormSearch.h"
+#include "ui/FormSplitRoute.h"
 #include "ui/FormTracksDisplay.h"
 #include "ui/ToolWindows.h"
 
@@ -653,6 +656,7 @@ TEST_F(OtherRoutesColour, SpeaksThePreferencesLanguageUntilItCloses)
 
 TEST_F(ToolWindows, EveryWindowShowsItsTextsWhole)
 {
+    TOptimizeSettings optimize;
     ExpectTextsWhole({
         {"information", [this] { return new TFormRouteInfo(state, services, doc, nullptr); }},
         {"properties", [this] { return new TFormProperties(state, services, doc, nullptr); }},
@@ -660,6 +664,8 @@ TEST_F(ToolWindows, EveryWindowShowsItsTextsWhole)
         {"other routes", [this] { return new TFormOtherRoutesColor(state, services, nullptr); }},
         {"alpine passes", [this] { return new TFormAlpinePasses(state, services, false, nullptr); }},
         {"itineraries", [this] { return new TFormTracksDisplay(state, services, 0, nullptr, nullptr); }},
+        {"optimize", [&] { return new TFormOptimize(state, services, optimize, nullptr); }},
+        {"split", [this] { return new TFormSplitRoute(state, services, doc, nullptr); }},
     });
 }
 
