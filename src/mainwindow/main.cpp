@@ -217,7 +217,6 @@ int main(int argc, char **argv)
     {
         QCoreApplication::setOrganizationName(QStringLiteral("Vexa"));
         QCoreApplication::setApplicationName(QStringLiteral("Vexa"));
-        QGuiApplication::setApplicationDisplayName(QStringLiteral("Vexa"));
         QtDialogSeam dialogs;
         DialogSeam *const previousDialogs = InstallDialogSeam(&dialogs);
         InstallInputStateFilter();

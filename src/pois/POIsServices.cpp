@@ -21,6 +21,7 @@
 
 #include "Dialogs.h"
 #include "Language.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -217,7 +218,7 @@ void POIsServices::ShowFormPOIsDisplay()
             return mijnPOInaam_;
         },
         preferencesSwitch,
-        qobject_cast<QWidget *>(services_.MainWindow->Component(QStringLiteral("FormVexa"))));
+        DialogOwner(qobject_cast<QWidget *>(services_.MainWindow->Component(QStringLiteral("FormVexa")))));
     ShowModal(dialog);
 }
 

@@ -24,6 +24,7 @@
 #include "TestFiles.h"
 #include "TestHome.h"
 #include "TestHttpServer.h"
+#include "WholeTexts.h"
 #include "ZipArchive.h"
 
 #include <QCheckBox>
@@ -33,6 +34,7 @@
 #include <QListWidget>
 #include <QMap>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -164,6 +166,33 @@ TEST_F(FormLibraryTest, PageChoice)
         EXPECT_EQ(form.PageControl1->currentIndex(), c.page);
         EXPECT_EQ(GetMyProfileString("Library", "RoutesPreviewForce", "?"), "0");
     }
+}
+
+TEST_F(FormLibraryTest, EveryPageAndTheFolderDialogShowTheirTextsWhole)
+{
+    auto form = Open();
+    form->show();
+    for (int page = 0; page < form->PageControl1->count(); ++page) {
+        if (!form->PageControl1->isTabVisible(page))
+            continue;
+        form->PageControl1->setCurrentIndex(page);
+        SCOPED_TRACE(page);
+        ExpectTextsWhole(form.get());
+    }
+    TFormLibraryComputer folders;
+    folders.show();
+    ExpectTextsWhole(&folders);
+}
+
+TEST_F(FormLibraryTest, TheWholeWindowTitleBarIncludedCoversTheWorkArea)
+{
+    QWidget main;
+    main.show();
+    auto form = Open();
+    form->show();
+    const QRect area = form->screen()->availableGeometry();
+    EXPECT_EQ(form->frameGeometry().top(), area.top());
+    EXPECT_EQ(form->frameGeometry().bottom(), area.bottom()) << "its bottom lay off the screen";
 }
 
 TEST_F(FormLibraryTest, SortingTheSameColumnTwiceReverses)

@@ -3,7 +3,12 @@
 // lays them out, read back by the map page data; both settings back ends.
 #include "POIsOnMap.h"
 #include "POIsServices.h"
+#include "ui/FormInstallPOI.h"
 #include "ui/FormPOIsDisplay.h"
+#include "ui/FormSavePOIsTo.h"
+#include "ui/FormTIM.h"
+#include "ui/FormWaypointNotes.h"
+#include "ui/FormXML.h"
 
 #include "PageData.h"
 #include "RouteFilesServices.h"
@@ -20,16 +25,20 @@
 #include "ZipArchive.h"
 
 #include "ScriptedDialogs.h"
+#include "WholeTexts.h"
 #include "TestFiles.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -364,6 +373,42 @@ TEST_F(POIsOnMapTest, ClusteringIsStoredOnCloseAndTheSwitchFollowsThePreferences
     EXPECT_FALSE(preferences.isChecked());
     window.Button1Click();
     EXPECT_EQ(GetMyProfileString("Options", "MPOIsDisplay", ""), "0");
+}
+
+TEST_F(POIsOnMapTest, OpenedFromThePreferencesItStaysOverThemAndTheyStayModalAfterwards)
+{
+    // The Preferences as the modal window the user works in.
+    QDialog preferences;
+    preferences.setObjectName("FormOptions");
+    preferences.setWindowModality(Qt::ApplicationModal);
+    preferences.show();
+    state.BezigMetVoorkeuren = 1;
+    ScriptedDialogs dialogs;
+    dialogs.expectModal("FormPOIsDisplay", [&](QObject *o) {
+        auto *display = static_cast<TFormPOIsDisplay *>(o);
+        EXPECT_EQ(display->parentWidget(), &preferences) << "owned by the main window, it brought that up";
+        display->show();
+        EXPECT_EQ(display->windowHandle()->transientParent(), preferences.windowHandle());
+        display->Button1Click();
+        return display->result();
+    });
+    poi->ShowFormPOIsDisplay();
+    EXPECT_TRUE(dialogs.allConsumed());
+    EXPECT_EQ(QApplication::activeModalWidget(), &preferences);
+    state.BezigMetVoorkeuren = 0;
+}
+
+TEST_F(POIsOnMapTest, EveryPoiWindowShowsItsTextsWhole)
+{
+    QStringList timFiles;
+    ExpectTextsWhole({
+        {"display", [this] { return Open().release(); }},
+        {"install", [this] { return new TFormInstallPOI(state, services, nullptr); }},
+        {"save to", [this] { return new TFormSavePOIsTo(state, services, dir.path(), nullptr); }},
+        {"tourist information", [&] { return new TFormTIM(state, services, timFiles, nullptr); }},
+        {"XML", [this] { return new TFormXML(state, services, nullptr); }},
+        {"notes", [this] { return new TFormWaypointNotes(state, nullptr); }},
+    });
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "TestFiles.h"
 #include "TestHome.h"
 #include "TestHttpServer.h"
+#include "WholeTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -208,6 +209,20 @@ TEST_F(FormOptionsTest, EveryTabShowsItsWholeCaption)
             EXPECT_LE(tab.right(), bar->width()) << "tab " << i << " lies beyond the visible strip";
             EXPECT_GE(tab.width(), bar->fontMetrics().horizontalAdvance(QString(bar->tabText(i)).remove(u'&')))
                 << "tab " << i << " is cut";
+        }
+        f.Button2->click();
+    });
+}
+
+TEST_F(FormOptionsTest, EveryPageShowsItsTextsWhole)
+{
+    Done();
+    Open([&](TFormOptions &f) {
+        f.show();
+        for (int page = 0; page < f.PageControl1->count(); ++page) {
+            f.PageControl1->setCurrentIndex(page);
+            SCOPED_TRACE(f.PageControl1->tabText(page).toStdString());
+            ExpectTextsWhole(&f);
         }
         f.Button2->click();
     });

@@ -2,14 +2,20 @@
 // search with its results, and the look of the other open routes, offscreen
 // and answered through the dialog seam. The map pages are the recording
 // page service: what a window hands a page is the list of fields it wrote.
+#include "Optimizer.h"
 #include "PlaceSearch.h"
+#include "ui/FormAlpinePasses.h"
+#include "ui/FormOptimize.h"
 #include "ui/FormOtherRoutesColor.h"
 #include "ui/FormProperties.h"
 #include "ui/FormRouteInfo.h"
 #include "ui/FormSearch.h"
+#include "ui/FormSplitRoute.h"
+#include "ui/FormTracksDisplay.h"
 #include "ui/ToolWindows.h"
 
 #include "ScriptedDialogs.h"
+#include "WholeTexts.h"
 
 #include "FormVexaState.h"
 #include "Services.h"
@@ -644,6 +650,23 @@ TEST_F(OtherRoutesColour, SpeaksThePreferencesLanguageUntilItCloses)
     EXPECT_EQ(Taal, "English");
     EXPECT_EQ(TaalBestand, "English");
     EXPECT_NE(GetText("FormOtherRoutesColor", "Button2", "Cancel"), "Abbrechen");
+}
+
+// --- Whole texts
+
+TEST_F(ToolWindows, EveryWindowShowsItsTextsWhole)
+{
+    TOptimizeSettings optimize;
+    ExpectTextsWhole({
+        {"information", [this] { return new TFormRouteInfo(state, services, doc, nullptr); }},
+        {"properties", [this] { return new TFormProperties(state, services, doc, nullptr); }},
+        {"map search", [this] { return new TFormSearch(state, services, nullptr); }},
+        {"other routes", [this] { return new TFormOtherRoutesColor(state, services, nullptr); }},
+        {"alpine passes", [this] { return new TFormAlpinePasses(state, services, false, nullptr); }},
+        {"itineraries", [this] { return new TFormTracksDisplay(state, services, 0, nullptr, nullptr); }},
+        {"optimize", [&] { return new TFormOptimize(state, services, optimize, nullptr); }},
+        {"split", [this] { return new TFormSplitRoute(state, services, doc, nullptr); }},
+    });
 }
 
 } // namespace

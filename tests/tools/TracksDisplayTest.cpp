@@ -19,6 +19,7 @@
 
 #include "DataServerTest.h"
 #include "ScriptedDialogs.h"
+#include "WholeTexts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -446,6 +447,16 @@ TEST_F(TracksDisplayTest, FromThePreferencesTheSwitchFollowsThatDialogAndNothing
 }
 
 // --- Alpine passes
+
+TEST_F(TracksDisplayTest, TheAlpinePassesButtonShowsTheItemsLongCaptionWhole)
+{
+    Tracks([&](TFormTracksDisplay &w) {
+        w.show();
+        ExpectTextsWhole(&w);
+        EXPECT_EQ(w.Button4->text().replace(u'\n', u' '), "&Alpine passes (Route tracks)...");
+        w.reject();
+    });
+}
 
 class AlpinePassesTest : public TracksDisplayTest
 {

@@ -5,6 +5,7 @@
 #include "Language.h"
 #include "NavigatorServices.h"
 #include "OnlineServices.h"
+#include "QtDialogSeam.h"
 #include "Settings.h"
 #include "WaypointListServices.h"
 
@@ -305,7 +306,7 @@ void TranslateMainWindow(QWidget *w, bool lookForGarmin, const QString &keptGarm
     const QString version = Online().GetMyVersion(true, false);
     SetCaption(named("Label3"), version.isEmpty() ? S("S3", "Version info not available") : version);
     append("M_File_Exit", "\t\t\t\tAlt+F4");
-    QApplication::setApplicationDisplayName(w->windowTitle());
+    SetApplicationTitle(w->windowTitle());
 
     SetShown(named("M_File_XML"), false);
     if (IsFileOfPOI(ExtNameCaption)) {
@@ -400,6 +401,25 @@ void TranslatePreferences(QWidget *w)
         applies->move(anchor->x() - applies->width() - 10, applies->y());
 }
 
+// Makes a window at least as wide as a title bar needs for its title: the
+// title in a bold face of the window's font, with room for the window's icon
+// and buttons. A desktop cuts a longer title in the middle.
+void KeepTitleWhole(QWidget *window)
+{
+    constexpr int kTitleBarRoom = 110;
+    if (!window->isWindow() || window->windowTitle().isEmpty())
+        return;
+    QFont bold = window->font();
+    bold.setBold(true);
+    const int needed = QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + kTitleBarRoom;
+    if (qMax(window->minimumWidth(), window->minimumSizeHint().width()) >= needed)
+        return;
+    if (window->minimumWidth() == window->maximumWidth())
+        window->setFixedWidth(needed);
+    else
+        window->setMinimumWidth(qMax(needed, window->minimumSizeHint().width()));
+}
+
 } // namespace
 
 void FormInTaal(QWidget *window, bool lookForGarmin)
@@ -414,6 +434,8 @@ void FormInTaal(QWidget *window, bool lookForGarmin)
     TranslateComponents(window, SectionOf(name));
     window->setWindowTitle(
         GetText("Forms", name, OwnText(window, kTitleMade, kTitleLeft, window->windowTitle())));
+    if (name != kMainWindow)
+        KeepTitleWhole(window);
 
     if (name == kMainWindow)
         TranslateMainWindow(window, lookForGarmin, keptGarmin, keptGarminCaption);

@@ -53,10 +53,25 @@ QString SuffixOfNameFilter(const QString &nameFilter, const QString &fallback)
 
 } // namespace
 
+namespace {
+
+QString &ProgramTitle()
+{
+    static QString title;
+    return title;
+}
+
+} // namespace
+
 QString ApplicationTitle()
 {
-    const QString title = QApplication::applicationDisplayName();
+    const QString &title = ProgramTitle();
     return title.isEmpty() ? QStringLiteral("Vexa") : title;
+}
+
+void SetApplicationTitle(const QString &title)
+{
+    ProgramTitle() = title;
 }
 
 int QtDialogSeam::messageBox(const QString &text, int flags)

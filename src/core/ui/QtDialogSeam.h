@@ -3,9 +3,12 @@
 
 #include "Dialogs.h"
 
-// The title of the program's own boxes and questions: the application's
-// display name, "Vexa" without one.
+// The program's title (the main window's caption, "Vexa" until the main
+// window names it): the title of its own boxes and questions. It is not Qt's
+// application display name, which the desktop appends to every window's title
+// ("Preferences — Vexa") and so cuts short titles in the middle.
 QString ApplicationTitle();
+void SetApplicationTitle(const QString &title);
 
 class QtDialogSeam final : public DialogSeam
 {

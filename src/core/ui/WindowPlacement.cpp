@@ -3,6 +3,7 @@
 #include "MainWindowView.h"
 #include "Settings.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -91,4 +92,36 @@ void FocusOnDialogWindow(QWidget *dialog)
         focus->setFocus(Qt::ActiveWindowFocusReason);
     else
         window->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+QWidget *DialogOwner(QWidget *mainWindow)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    return modal && modal->isVisible() ? modal : mainWindow;
+}
+
+namespace {
+
+// The title bar and borders of the desktop, as a window already shown has
+// them; none before any window is shown.
+QMargins DesktopFrame()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || (w->windowFlags() & Qt::FramelessWindowHint))
+            continue;
+        const QRect outer = w->frameGeometry();
+        const QRect inner = w->geometry();
+        if (outer != inner)
+            return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom()};
+    }
+    return {};
+}
+
+} // namespace
+
+void CoverWorkArea(QWidget *window)
+{
+    if (QScreen *screen = window->screen())
+        window->setGeometry(screen->availableGeometry() - DesktopFrame());
 }

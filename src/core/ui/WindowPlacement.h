@@ -43,3 +43,14 @@ extern QPointer<QWidget> ActiveDialogWindowHandle;
 // Gives a freshly opened dialog the activation and keyboard focus, once per
 // dialog: a second call with the same dialog does nothing.
 void FocusOnDialogWindow(QWidget *dialog);
+
+// The window a dialog opens over: the modal window the user works in (the
+// Preferences, say), else the main window. A dialog owned by the main window
+// while another modal window is open brings the main window up over that one.
+QWidget *DialogOwner(QWidget *mainWindow);
+
+// Puts the window at the top left of its screen's work area with the work
+// area's size, the title bar and borders the desktop gives it included (as
+// they are on a window already shown), so that nothing of it lies off the
+// screen.
+void CoverWorkArea(QWidget *window);

@@ -14,6 +14,7 @@
 #include "Language.h"
 #include "SafeFile.h"
 #include "Settings.h"
+#include "WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -265,8 +266,7 @@ TFormLibrary::TFormLibrary(FormVexaState &state, Services &services, QWidget *pa
     const int listWidth = Setting("Library", "ListSplitH", "0").toInt();
     if (listWidth > 0)
         splitter->setSizes({listWidth, buttonColumn->sizeHint().width(), 400});
-    if (QScreen *screen = this->screen())
-        setGeometry(screen->availableGeometry());
+    CoverWorkArea(this);
 
     openingLib_ = true;
     const char *tickKeys[] = {"Web", "Computer", "Device"};

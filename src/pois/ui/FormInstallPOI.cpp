@@ -282,6 +282,16 @@ TFormInstallPOI::TFormInstallPOI(FormVexaState &state, Services &services, QWidg
     for (StateControl *button : controls_.PushButtons + controls_.BitmapButtons)
         button->Tag = 0;
     opening_ = true;
+    // The information text's four lines in the program's font: the panel grows
+    // to hold them and what lies below moves down as far.
+    if (const int grow = 4 * Label7->fontMetrics().lineSpacing() - Label7->height(); grow > 0) {
+        for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (child != Panel6 && child != Panel1)
+                child->move(child->x(), child->y() + grow);
+        Panel6->resize(Panel6->width(), Panel6->height() + grow);
+        Label7->resize(Label7->width(), Label7->height() + grow);
+        setFixedSize(width(), height() + grow);
+    }
     Panel1->move((width() - Panel1->width()) / 2, (height() - Panel1->height()) / 2);
     FormInTaal(this, false);
     setWindowTitle(Text2Garmin(windowTitle(), false));

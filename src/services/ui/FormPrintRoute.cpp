@@ -17,6 +17,7 @@
 #include "TextFiles.h"
 
 #include "SafeFile.h"
+#include "WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -160,8 +161,7 @@ TFormPrintRoute::TFormPrintRoute(FormVexaState &state, Services &services, bool 
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
 
     // The work area, in the main window's state.
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->availableGeometry());
+    CoverWorkArea(this);
     if (auto *main = qobject_cast<QWidget *>(services_.MainWindow->Component(QStringLiteral("FormVexa"))))
         setWindowState(main->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
 

@@ -4,6 +4,7 @@
 #include "Services.h"
 
 #include "FormInTaal.h"
+#include "WindowPlacement.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>
@@ -85,8 +86,7 @@ TFormSupport::TFormSupport(FormVexaState &state, Services &services, QWidget *pa
         });
     RadioButton2->setChecked(true);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->availableGeometry());
+    CoverWorkArea(this);
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
     Timer1->setInterval(10);

@@ -37,6 +37,21 @@
 
 namespace {
 
+// A caption broken into lines at spaces, each line as wide as fits (a word
+// wider than the room stands on a line of its own).
+QString WrappedCaption(const QString &caption, const QFontMetrics &metrics, int room)
+{
+    QStringList lines;
+    for (const QString &word : caption.split(u' ', Qt::SkipEmptyParts)) {
+        const QString longer = lines.isEmpty() ? word : lines.last() + u' ' + word;
+        if (!lines.isEmpty() && metrics.horizontalAdvance(QString(longer).remove(u'&')) <= room)
+            lines.last() = longer;
+        else
+            lines << word;
+    }
+    return lines.join(u'\n');
+}
+
 const QString kTracksOptions = QStringLiteral("Options");
 const QString kBlack = QStringLiteral("#000000");
 constexpr int kSwatchColumn = 16;
@@ -165,8 +180,11 @@ TFormTracksDisplay::TFormTracksDisplay(FormVexaState &state, Services &services,
     if (passes)
         Button4->setText(passes->text());
     Button4->setEnabled(passes && passes->isVisible());
-    if (Button4->fontMetrics().horizontalAdvance(Button4->text()) > Button4->width() - 5)
-        Button4->resize(Button4->width(), 40);
+    if (Button4->fontMetrics().horizontalAdvance(Button4->text()) > Button4->width() - 5) {
+        Button4->setText(WrappedCaption(Button4->text(), Button4->fontMetrics(), Button4->width() - 5));
+        const int lines = int(Button4->text().count(u'\n')) + 1;
+        Button4->resize(Button4->width(), qMax(40, lines * Button4->fontMetrics().lineSpacing() + 10));
+    }
 
     default_ = ColourOf(GetMyProfileString(kTracksOptions, QStringLiteral("TracksColor"), kBlack), 0);
     // A stored value outside 5..10 puts the bar at its nearest end.

@@ -17,6 +17,7 @@
 #include "Dialogs.h"
 #include "FormInTaal.h"
 #include "Language.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -131,7 +132,7 @@ void ToolWindowsServices::ShowFormOtherRoutesColor(const QString &preferencesLan
 {
     LanguagePreview preview;
     preview.Begin(state_.BezigMetVoorkeuren == 1, preferencesLanguage);
-    TFormOtherRoutesColor window(state_, services_, MainWindow());
+    TFormOtherRoutesColor window(state_, services_, DialogOwner(MainWindow()));
     CurrentDialogSeam()->execModal(&window, window.objectName());
 }
 
@@ -162,7 +163,7 @@ void ToolWindowsServices::ShowFormTracksDisplay(int page)
     }
     LanguagePreview preview;
     preview.Begin(state_.BezigMetVoorkeuren == 1, preferencesLanguage);
-    TFormTracksDisplay window(state_, services_, page, preferencesSwitch, MainWindow());
+    TFormTracksDisplay window(state_, services_, page, preferencesSwitch, DialogOwner(MainWindow()));
     CurrentDialogSeam()->execModal(&window, window.objectName());
 }
 

@@ -5,6 +5,7 @@
 #include "LanguageTest.h"
 #include "NavigatorServices.h"
 #include "OnlineServices.h"
+#include "QtDialogSeam.h"
 #include "Registry.h"
 #include "Settings.h"
 #include "TestFiles.h"
@@ -243,7 +244,9 @@ TEST_F(FormInTaalTest, MainWindowExtras)
               "inside a document window");
     EXPECT_EQ(tabs->tabText(0), "Nouveau fichier");
     EXPECT_EQ(tabs->tabText(1), "route");
-    EXPECT_EQ(QApplication::applicationDisplayName(), "Vexa route planner");
+    EXPECT_EQ(ApplicationTitle(), "Vexa route planner");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName())
+        << "a display name of its own would be appended to every window's title";
     // Garmin mode without a TomTom: Garmin wording, the chosen Garmin kept.
     EXPECT_EQ(navigators.relabels, (QList<std::pair<bool, bool>>{{true, false}}));
     EXPECT_EQ(garmin->text(), "/media/GARMIN");
@@ -262,7 +265,7 @@ TEST_F(FormInTaalTest, MainWindowExtras)
     RegisterNavigatorServices(nullptr);
     RegisterOnlineServices(nullptr);
     myBestandsNaamCaption = {};
-    QApplication::setApplicationDisplayName({});
+    SetApplicationTitle({});
 }
 
 TEST_F(FormInTaalTest, PreferencesExtras)

@@ -69,7 +69,7 @@ struct BoxCase {
 
 TEST(QtDialogSeam, MessageBoxButtonsAnswersTitleAndCursor)
 {
-    QApplication::setApplicationDisplayName("Vexa");
+    SetApplicationTitle("Vexa");
     QtDialogSeam seam;
     const BoxCase cases[] = {
         {MsgBox::IconInformation, QMessageBox::Ok, MsgBox::IdOk},

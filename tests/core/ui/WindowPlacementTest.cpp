@@ -3,6 +3,7 @@
 #include "Settings.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -100,3 +101,26 @@ TEST(WindowPlacement, FocusOnDialogWindowOncePerDialog)
 }
 
 } // namespace
+
+TEST(WindowPlacement, ADialogOpensOverTheModalWindowTheUserWorksIn)
+{
+    QWidget main;
+    EXPECT_EQ(DialogOwner(&main), &main) << "no modal window";
+    QDialog preferences;
+    preferences.setWindowModality(Qt::ApplicationModal);
+    preferences.show();
+    EXPECT_EQ(DialogOwner(&main), &preferences);
+    preferences.hide();
+    EXPECT_EQ(DialogOwner(&main), &main) << "a closed one owns nothing";
+}
+
+TEST(WindowPlacement, AWindowCoveringTheWorkAreaKeepsItsFrameOnTheScreen)
+{
+    QWidget main;
+    main.show();
+    ASSERT_NE(main.frameGeometry(), main.geometry()) << "offscreen windows have a frame";
+    QWidget cover;
+    CoverWorkArea(&cover);
+    cover.show();
+    EXPECT_EQ(cover.frameGeometry(), cover.screen()->availableGeometry());
+}
