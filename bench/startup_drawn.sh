@@ -19,8 +19,9 @@
 # Bars on a quiet machine: no file <= 2.0 s, the 5,000-point track <= 2.5 s;
 # against QMapShack at most 1.5 x (no file) and 1.0 x (the track).
 #
-# Dialog boxes are answered at once (Return), as by a user who reads them
-# later; the time counts to the drawn window behind them.
+# Each dialog box is answered once, at once (Return), as by a user who reads
+# them later; the time counts to the drawn window behind them. Windows that
+# are no boxes (the reading's progress window) get no keys.
 #
 # Needs: a built vexa (scripts/build), python3, Xvfb, xdotool, xprop.
 set -euo pipefail

@@ -27,20 +27,33 @@ start_xvfb() {
 }
 
 # answer_boxes_start / answer_boxes_stop: while running, a user who answers
-# every dialog box the program shows at once (Return on its default button),
-# so that a start whose file brings a message box (a thinned track, say) is
-# timed through to its drawn window. A box is a shown window that names the
-# window it belongs to. Needs xdotool and xprop.
+# each dialog box the program shows once, at once (Return on its default
+# button), so that a start whose file brings a message box (a thinned track,
+# say) is timed through to its drawn window. A box is a shown window that
+# names the window it belongs to and is modal; a window that is not (a
+# progress window, the splash) gets no keys, as a user types nothing into
+# them. Needs xdotool and xprop.
 answer_boxes_pid=""
 answer_boxes_start() {
   command -v xdotool >/dev/null && command -v xprop >/dev/null ||
     { echo "xdotool and xprop are not installed (scripts/setup)" >&2; exit 1; }
   (
+    answered=" "
     while sleep 0.1; do
       for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
-        if xprop -id "$w" WM_TRANSIENT_FOR 2>/dev/null | grep -q 'window id'; then
-          xdotool windowfocus "$w" key Return 2>/dev/null || true
-        fi
+        properties=$(xprop -id "$w" WM_TRANSIENT_FOR _NET_WM_STATE _NET_WM_PID 2>/dev/null) || continue
+        case "$properties" in *"window id"*) ;; *) continue ;; esac
+        case "$properties" in *_NET_WM_STATE_MODAL*) ;; *) continue ;; esac
+        # A window number comes again in a later program: the box is the
+        # number within its process.
+        box="$w/${properties##*= }"
+        case "$answered" in *" $box "*) continue ;; esac
+        answered="$answered$box "
+        [ -z "${answer_boxes_log:-}" ] ||
+          echo "$(date +%s.%N) $box $(xdotool getwindowname "$w" 2>/dev/null)" >>"$answer_boxes_log"
+        # The key goes to the box once it holds the keyboard.
+        timeout 2 xdotool windowfocus --sync "$w" 2>/dev/null || true
+        xdotool key Return 2>/dev/null || true
       done
     done
   ) &
