@@ -73,16 +73,31 @@ answer_boxes_stop() {
 #                  has a line matching PATTERN (the stage's own time counts),
 #   screen FILE    the screen in FILE last changed before it stayed the same
 #                  for two seconds,
+#   below ROWS FILE the same for the rows of the screen below the first
+#                  ROWS (a window at the top of the screen without its menu
+#                  and tool bar),
 # or "-" when that does not happen within the wait; then it ends the program.
 launch_timer='
-import os, re, signal, subprocess, sys, time, zlib
-mode, what, wait = sys.argv[1], sys.argv[2], float(sys.argv[3])
+import os, re, signal, struct, subprocess, sys, time, zlib
+mode = sys.argv[1]
+skip = 0
+if mode == "below":
+    mode, skip = "screen", int(sys.argv[2])
+    del sys.argv[2]
+what, wait = sys.argv[2], float(sys.argv[3])
 command = sys.argv[sys.argv.index("--") + 1:]
 def crc(path):
+    # The screen file is an XWD image: a header (its size first), a colour
+    # map of 12 bytes an entry, then the rows.
     try:
         with open(path, "rb") as f:
-            return zlib.crc32(f.read())
-    except OSError:
+            data = f.read()
+        if skip:
+            header = struct.unpack(">25I", data[:100])
+            first = header[0] + header[19] * 12 + header[12] * skip
+            data = data[first:]
+        return zlib.crc32(data)
+    except (OSError, struct.error):
         return None
 before = crc(what) if mode == "screen" else None
 start = time.time()
