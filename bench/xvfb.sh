@@ -27,20 +27,33 @@ start_xvfb() {
 }
 
 # answer_boxes_start / answer_boxes_stop: while running, a user who answers
-# every dialog box the program shows at once (Return on its default button),
-# so that a start whose file brings a message box (a thinned track, say) is
-# timed through to its drawn window. A box is a shown window that names the
-# window it belongs to. Needs xdotool and xprop.
+# each dialog box the program shows once, at once (Return on its default
+# button), so that a start whose file brings a message box (a thinned track,
+# say) is timed through to its drawn window. A box is a shown window that
+# names the window it belongs to and is modal; a window that is not (a
+# progress window, the splash) gets no keys, as a user types nothing into
+# them. Needs xdotool and xprop.
 answer_boxes_pid=""
 answer_boxes_start() {
   command -v xdotool >/dev/null && command -v xprop >/dev/null ||
     { echo "xdotool and xprop are not installed (scripts/setup)" >&2; exit 1; }
   (
+    answered=" "
     while sleep 0.1; do
       for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
-        if xprop -id "$w" WM_TRANSIENT_FOR 2>/dev/null | grep -q 'window id'; then
-          xdotool windowfocus "$w" key Return 2>/dev/null || true
-        fi
+        properties=$(xprop -id "$w" WM_TRANSIENT_FOR _NET_WM_STATE _NET_WM_PID 2>/dev/null) || continue
+        case "$properties" in *"window id"*) ;; *) continue ;; esac
+        case "$properties" in *_NET_WM_STATE_MODAL*) ;; *) continue ;; esac
+        # A window number comes again in a later program: the box is the
+        # number within its process.
+        box="$w/${properties##*= }"
+        case "$answered" in *" $box "*) continue ;; esac
+        answered="$answered$box "
+        [ -z "${answer_boxes_log:-}" ] ||
+          echo "$(date +%s.%N) $box $(xdotool getwindowname "$w" 2>/dev/null)" >>"$answer_boxes_log"
+        # The key goes to the box once it holds the keyboard.
+        timeout 2 xdotool windowfocus --sync "$w" 2>/dev/null || true
+        xdotool key Return 2>/dev/null || true
       done
     done
   ) &
@@ -60,16 +73,31 @@ answer_boxes_stop() {
 #                  has a line matching PATTERN (the stage's own time counts),
 #   screen FILE    the screen in FILE last changed before it stayed the same
 #                  for two seconds,
+#   below ROWS FILE the same for the rows of the screen below the first
+#                  ROWS (a window at the top of the screen without its menu
+#                  and tool bar),
 # or "-" when that does not happen within the wait; then it ends the program.
 launch_timer='
-import os, re, signal, subprocess, sys, time, zlib
-mode, what, wait = sys.argv[1], sys.argv[2], float(sys.argv[3])
+import os, re, signal, struct, subprocess, sys, time, zlib
+mode = sys.argv[1]
+skip = 0
+if mode == "below":
+    mode, skip = "screen", int(sys.argv[2])
+    del sys.argv[2]
+what, wait = sys.argv[2], float(sys.argv[3])
 command = sys.argv[sys.argv.index("--") + 1:]
 def crc(path):
+    # The screen file is an XWD image: a header (its size first), a colour
+    # map of 12 bytes an entry, then the rows.
     try:
         with open(path, "rb") as f:
-            return zlib.crc32(f.read())
-    except OSError:
+            data = f.read()
+        if skip:
+            header = struct.unpack(">25I", data[:100])
+            first = header[0] + header[19] * 12 + header[12] * skip
+            data = data[first:]
+        return zlib.crc32(data)
+    except (OSError, struct.error):
         return None
 before = crc(what) if mode == "screen" else None
 start = time.time()

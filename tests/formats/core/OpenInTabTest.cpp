@@ -5,6 +5,12 @@
 #include "ScriptedDialogs.h"
 #include "Settings.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
 namespace {
 
 // Readers of further formats that read one point.
@@ -336,6 +342,39 @@ TEST_F(OpenInTab, ACutGpxFileOpensWhatItHoldsAndSaysItIsIncomplete)
         ScriptedDialogs dialogs; // a whole file opens without a word
         files->BestandOpenenInTab(File("whole.gpx", GpxPoints("rtept", 10)));
     }
+}
+
+// The progress window's Cancel takes Escape and a click; a Return typed while
+// a file opens (to answer a box that comes next, say) stops nothing.
+TEST_F(OpenInTab, ReturnInTheProgressWindowDoesNotStopTheOpening)
+{
+    const QString path = File("keys.gpx", GpxPoints("wpt", 20));
+    bool pressed = false;
+    QTimer keys;
+    keys.setInterval(0);
+    QObject::connect(&keys, &QTimer::timeout, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *progress = qobject_cast<QDialog *>(widget);
+            if (pressed || !progress || progress->objectName() != "FormImport" || !progress->isVisible())
+                continue;
+            auto *cancel = progress->findChild<QPushButton *>("Button1");
+            ASSERT_NE(cancel, nullptr);
+            cancel->setFocus();
+            QTest::keyClick(cancel, Qt::Key_Return);
+            QTest::keyClick(progress, Qt::Key_Enter);
+            pressed = true;
+        }
+    });
+    keys.start();
+    {
+        ScriptedDialogs dialogs; // no box
+        files->BestandOpenenInTab(path);
+    }
+    keys.stop();
+    ASSERT_TRUE(pressed);
+    ASSERT_TRUE(state.CurrentFormMaps);
+    EXPECT_EQ(state.CurrentFormMaps->ListView1.Count(), 20);
+    EXPECT_EQ(Numbers(), QList<int>{1});
 }
 
 TEST_F(OpenInTab, TabsShowWholeNamesExtensionsWhereNamesMeetAndTheirFilesAsToolTips)

@@ -227,6 +227,11 @@ TFormImport::TFormImport(FormVexaState &FormVexa, QWidget *parent)
     all->addWidget(Button1, 0, Qt::AlignHCenter);
     Label2->setAlignment(Qt::AlignCenter);
     FormInTaal(this, false);
+    // Cancel is pressed by a click, Space or Escape; a Return (typed ahead to
+    // answer the box that comes after the reading, say) stops nothing, though
+    // the button holds the keyboard.
+    Button1->setAutoDefault(false);
+    Button1->setDefault(false);
     connect(Button1, &QPushButton::clicked, this, [this] { FormVexa_.StopImport.Tag = 1; });
     Button1->installEventFilter(this);
     FormVexa_.StopImport.Tag = 0;

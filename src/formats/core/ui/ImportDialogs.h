@@ -54,7 +54,7 @@ private:
 // The progress window "FormImport": not modal, on top, a counter and Cancel.
 // While it exists BusyImporting is 1 (the page event pump pauses); Cancel and
 // Escape set StopImport.Tag to 1 and leave the window to the reader, which
-// closes it.
+// closes it. Return does not press Cancel.
 class TFormImport : public QDialog
 {
 public:
