@@ -4,6 +4,7 @@
 
 #include "Dialogs.h"
 #include "Language.h"
+#include "ListWidths.h"
 #include "Settings.h"
 
 #include <QApplication>
@@ -11,11 +12,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 
@@ -75,18 +72,8 @@ TFormTTSelect::TFormTTSelect(FormVexaState &state, const QString &rememFriendlyN
 
 void TFormTTSelect::ShowModal()
 {
-    // As wide as its longest line (a drive line names its folder), within
-    // the screen.
-    int widest = 0;
-    for (int i = 0; i < ListBox1->count(); ++i)
-        widest = std::max(widest, ListBox1->fontMetrics().horizontalAdvance(ListBox1->item(i)->text()));
-    const QMargins margins = layout()->contentsMargins();
-    int wanted = widest + margins.left() + margins.right() + 2 * ListBox1->frameWidth() +
-                 style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
-    if (const QScreen *screen = this->screen())
-        wanted = std::min(wanted, screen->availableGeometry().width() * 9 / 10);
-    if (wanted > width())
-        resize(wanted, height());
+    // A drive line names its folder: the window is as wide as its longest line.
+    WidenToLongestLine(ListBox1);
     CurrentDialogSeam()->execModal(this, objectName());
 }
 

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -27,6 +28,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -159,6 +161,22 @@ TEST_F(PortableInstallTest, CopiesTheProgramItsDataAndTheSettingsWithoutPathsOrS
                                        {"Email", "SmtpPassword"}, {"Google", "APIKey"}})
         EXPECT_EQ(GetMyPrivateProfileStringUTF8(section, key, "-", ini), "-") << key;
     EXPECT_EQ(MissingStickMarks(root), QStringList()) << "the stick is known by its marks";
+}
+
+// A drive line names the drive's folder: it shows whole.
+TEST_F(PortableInstallTest, EveryDriveLineShowsWhole)
+{
+    const QStringList drives = {root + "/with a long name of a removable drive (STICK)", root + " (STICK)"};
+    bool whole = false;
+    Show(drives, 300 * MiB, [&](TFormInstall2USB &form) {
+        form.show();
+        QCoreApplication::processEvents();
+        QListWidget *list = form.ListBox1;
+        whole = list->fontMetrics().horizontalAdvance(drives.first()) < list->viewport()->width() &&
+                list->horizontalScrollBar()->maximum() == 0;
+        form.Button2->click();
+    }, QString());
+    EXPECT_TRUE(whole);
 }
 
 TEST_F(PortableInstallTest, TheStickGetsDefaultArrowsAndTheUserKeepsHisColour)

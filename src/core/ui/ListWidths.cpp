@@ -2,7 +2,9 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLayout>
 #include <QListWidget>
+#include <QScreen>
 #include <QStyle>
 #include <QTreeView>
 
@@ -55,4 +57,23 @@ void HorizontalScrollBar(QListWidget *checkListBox)
         item->setSizeHint(QSize(extent, checkListBox->sizeHintForRow(i)));
     }
     checkListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void WidenToLongestLine(QListWidget *list)
+{
+    int widest = 0;
+    for (int i = 0; i < list->count(); ++i)
+        widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->item(i)->text()));
+    // The text, the list's frame, a vertical scroll bar and the item's own
+    // margins.
+    int wanted = widest + 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+    QWidget *window = list->window();
+    if (const QScreen *screen = window->screen())
+        wanted = std::min(wanted, screen->availableGeometry().width() * 9 / 10);
+    list->setMinimumWidth(std::max(list->minimumWidth(), wanted));
+    if (QLayout *layout = window->layout())
+        layout->activate();
+    const int width = std::max(window->width(), window->minimumSizeHint().width());
+    if (width != window->width())
+        window->resize(width, window->height());
 }

@@ -23,3 +23,8 @@ void ListViewBreedte(QTreeView *listView);
 
 // Lets a check list scroll horizontally over its widest text plus 100 pixels.
 void HorizontalScrollBar(QListWidget *checkListBox);
+
+// Widens the list's window (not beyond 90 % of its screen) so that the
+// list's longest line shows whole without scrolling; a window already wide
+// enough keeps its width.
+void WidenToLongestLine(QListWidget *list);

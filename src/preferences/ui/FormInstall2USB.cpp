@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "FormInTaal.h"
 #include "Language.h"
+#include "ListWidths.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -75,6 +76,8 @@ TFormInstall2USB::TFormInstall2USB(Services &services, StorageProvider &storage,
     FormInTaal(this, false);
 
     ListBox1->addItems(drives);
+    // A drive line names its folder: the window is as wide as its longest line.
+    WidenToLongestLine(ListBox1);
     if (ListBox1->count() > 0)
         ListBox1->setCurrentRow(0);
 }
