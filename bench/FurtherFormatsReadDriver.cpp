@@ -14,7 +14,17 @@
 // with --lines every point line and name
 // after it (to check that a faster reader reads the same points). Used by
 // bench/formats_read.sh.
-#include "FormatsServices.h"
+//
+// The readers are called straight, not through the formats' service, so the
+// driver links (and loads at start) only the code that reading needs.
+#include "FormatFrame.h"
+#include "GarminCsv.h"
+#include "GarminDatabase.h"
+#include "KmlReader.h"
+#include "NavigonFiles.h"
+#include "OziExplorerFiles.h"
+#include "PcxFiles.h"
+#include "ProgramRouteFiles.h"
 
 #include "FormVexaState.h"
 #include "Services.h"
@@ -62,36 +72,36 @@ int main(int argc, char **argv)
     FormVexaState state;
     Services services;
     services.RouteFiles.replace(std::make_unique<FirstChoice>(state));
-    FormatsServices formats(state, services);
+    FormatFrame frame{state, services, {}};
     TFormMaps doc(1);
     const QString file = QString::fromLocal8Bit(argv[1]);
     const QString ending = file.right(4).toLower();
-    TListView *L1 = &doc.ListView1, *L2 = &doc.ListView2;
+    TListView &L1 = doc.ListView1, &L2 = doc.ListView2;
     bool read = false;
     QElapsedTimer clock;
     clock.start();
     if (ending == u".rte")
-        read = formats.ImportOZI(file, L1, L2, &doc) || formats.ImportNavigonRTE(file, L1, L2, &doc);
+        read = ImportOZI(frame, file, L1, L2, &doc) || ImportNavigonRTE(frame, file, L1, L2, &doc);
     else if (ending == u".rt2")
-        read = formats.ImportOZI_CE(file, L1, L2, &doc);
+        read = ImportOZI_CE(frame, file, L1, L2, &doc);
     else if (ending == u".plt")
-        read = formats.ImportOZI_PLT(file, L1, L2, &doc);
+        read = ImportOZI_PLT(frame, file, L1, L2, &doc);
     else if (file.endsWith(QLatin1String(".freshroute"), Qt::CaseInsensitive))
-        read = formats.ImportNavigonFreshroute(file, L1, L2, &doc);
+        read = ImportNavigonFreshroute(frame, file, L1, L2, &doc);
     else if (ending == u".bcr")
-        read = formats.ImportBCR(file, L1, L2, &doc);
+        read = ImportBCR(frame, file, L1, L2, &doc);
     else if (ending == u".xml")
-        read = formats.ImportXML(file, L1, L2, &doc);
+        read = ImportXML(frame, file, L1, L2, &doc);
     else if (ending == u".trp")
-        read = formats.ImportTRP(file, L1, L2, &doc);
+        read = ImportTRP(frame, file, L1, L2, &doc);
     else if (ending == u".csv")
-        read = formats.ImportCSV(file, L1, L2, &doc);
+        read = ImportCSV(frame, file, L1, L2, &doc);
     else if (ending == u".kml")
-        read = formats.ImportKML(file, L1, L2, &doc) == 1;
+        read = ImportKML(frame, file, L1, L2, &doc) == 1;
     else if (ending == u".gdb" || ending == u".mps")
-        read = formats.ImportGarmin(file, false, QString(), QString(), L1, L2, &doc);
+        read = ImportGarmin(frame, file, false, QString(), QString(), L1, L2, &doc);
     else
-        read = formats.ImportPCX(file, L1, L2, &doc);
+        read = ImportPCX(frame, file, L1, L2, &doc);
     std::printf("%d points in %lld ms\n", doc.ListView1.Count(), clock.elapsed());
     for (int i = 0; lines && i < doc.ListView1.Count(); ++i)
         std::printf("%s\t%s\t%d\n", qUtf8Printable(doc.ListView1.Items(i).Caption),

@@ -15,6 +15,9 @@
 # kml), each against GPSBabel's bare read (gpsbabel -i kml -f FILE), and a
 # Garmin CSV POI file of 50,000 lines (against gpsbabel -i garmin_poi to
 # unicsv).
+# The further formats' driver calls the readers themselves and loads only the
+# libraries reading needs (bench/CMakeLists.txt). With --lines it prints every
+# row read, to check that a faster reader reads the same points.
 # Prints wall time and peak memory side by side.
 #
 #   bench/formats_read.sh [path/to/vexa_bench_gpx_read [path/to/vexa_bench_more_read]]

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times putting a TomTom POI file of 100,000 records (about 3.2 MB) on every
 # map (copy, icon, POI reader, point list, the map's overlay text) against
-# GPSBabel's bare read of the same file (gpsbabel -i tomtom -f x.ov2).
+# GPSBabel's bare read of the same file (gpsbabel -i tomtom -f x.ov2). The
+# driver loads only the libraries that work needs (bench/CMakeLists.txt).
 # Prints wall time and peak memory side by side; the bar is under 0.3 s for
 # the program and no slower than GPSBabel's read.
 #

@@ -1,16 +1,17 @@
 #include "KmlTrackText.h"
 
+#include "TextUnits.h"
+
 namespace {
 
 // The text at `at` starts with `tag` (given in lower case), ASCII letters in
 // any case. Other characters must match as they are.
-bool TagAt(QStringView text, qsizetype at, QLatin1String tag)
+template <typename View> bool TagAt(View text, qsizetype at, QLatin1String tag)
 {
     if (text.size() - at < tag.size())
         return false;
-    const QChar *p = text.data() + at;
     for (qsizetype i = 0; i < tag.size(); ++i) {
-        char16_t c = p[i].unicode();
+        char16_t c = UnitAt(text, at + i);
         if (c >= u'A' && c <= u'Z')
             c += u'a' - u'A';
         if (c != char16_t(uchar(tag.data()[i])))
@@ -21,10 +22,10 @@ bool TagAt(QStringView text, qsizetype at, QLatin1String tag)
 
 // The first `tag` at or after `from`; -1 when there is none. Only the "<"s
 // are looked at, so long runs of coordinates are passed over quickly.
-qsizetype FindTag(QStringView text, QLatin1String tag, qsizetype from = 0)
+template <typename View> qsizetype FindTag(View text, QLatin1String tag, qsizetype from = 0)
 {
     while (from < text.size()) {
-        const qsizetype lt = text.indexOf(u'<', from);
+        const qsizetype lt = IndexOfUnit(text, '<', from);
         if (lt < 0)
             return -1;
         if (TagAt(text, lt, tag))
@@ -102,9 +103,10 @@ void AppendCoordinates(QString &result, QStringView coordinates)
 
 } // namespace
 
-bool CheckForTracks(const QString &kml)
+namespace {
+
+template <typename View> bool HoldsTracks(View text)
 {
-    const QStringView text(kml);
     qsizetype from = 0;
     for (;;) {
         const qsizetype open = FindTag(text, QLatin1String("<placemark>"), from);
@@ -114,12 +116,24 @@ bool CheckForTracks(const QString &kml)
         const qsizetype close = FindTag(text, QLatin1String("</placemark>"), start);
         if (close < 0)
             break;
-        if (FindTag(text.mid(start, close - start), QLatin1String("<linestring>")) >= 0)
+        if (FindTag(text.sliced(start, close - start), QLatin1String("<linestring>")) >= 0)
             return true;
         from = close + 12;
     }
     const qsizetype track = FindTag(text, QLatin1String("<gx:track>"));
     return track >= 0 && FindTag(text, QLatin1String("<gx:coord>"), track + 10) >= 0;
+}
+
+} // namespace
+
+bool CheckForTracks(const QString &kml)
+{
+    return HoldsTracks(QStringView(kml));
+}
+
+bool CheckForTracksUtf8(QByteArrayView kml)
+{
+    return HoldsTracks(kml);
 }
 
 QString GPXTracksVanKML(const QString &kml)

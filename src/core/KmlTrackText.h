@@ -11,6 +11,8 @@
 // True when a placemark ("<placemark>" exactly, without attributes) holds a
 // "<linestring>", or a "<gx:track>" is followed by a "<gx:coord>"; any case.
 bool CheckForTracks(const QString &kml);
+// The same for the text as UTF-8 bytes.
+bool CheckForTracksUtf8(QByteArrayView kml);
 
 // The coordinates of the first line string of every placemark (a placemark
 // tag with attributes counts) as a track text, in text order: each tuple

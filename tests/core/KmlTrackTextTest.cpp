@@ -21,11 +21,14 @@ TEST(KmlTrackText, ATrackIsAPlainPlacemarkWithALineStringOrAGxTrack)
         {"<Placemark><LineString>", false}, // no close tag
         {"<gx:Track><when>x</when><gx:coord>4 52 0</gx:coord></gx:Track>", true},
         {"<gx:coord>4 52 0</gx:coord><gx:Track></gx:Track>", false},
+        {"<Placemark><name>Caf\xC3\xA9 \xE2\x82\xAC</name><LineString></Placemark>", true},
         {"", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.kml);
-        EXPECT_EQ(CheckForTracks(c.kml), c.track);
+        EXPECT_EQ(CheckForTracks(QString::fromUtf8(c.kml)), c.track);
+        // The file's bytes give the same answer as its text.
+        EXPECT_EQ(CheckForTracksUtf8(QByteArrayView(c.kml)), c.track);
     }
 }
 

@@ -158,7 +158,13 @@ QString PoiFileStem(const QString &Naam)
     return Naam.left(qMax(qsizetype(0), Naam.size() - 4));
 }
 
-bool ImportPOI(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TListView &L2, TFormMaps *Form)
+namespace {
+
+// The reading of ImportPOI: each point's line and display name go to
+// add(line, shown), after reserve(records) with the most points the file can
+// hold.
+template <typename Reserve, typename Add>
+bool ReadPoiPoints(FormVexaState &FormVexa, const QString &Naam, TFormMaps *Form, Reserve reserve, Add add)
 {
     QByteArray bytes;
     switch (platform::ReadWholeFile(Naam, &bytes)) {
@@ -175,11 +181,9 @@ bool ImportPOI(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TLis
         return false;
     }
 
-    const int firstRow = L1.Count();
     const qsizetype size = bytes.size();
-    const int records = PoiRecordCount(bytes);
-    L1.Reserve(firstRow + records);
-    L2.Reserve(L2.Count() + records);
+    reserve(PoiRecordCount(bytes));
+    int added = 0;
     qsizetype pos = 0;
     while (pos < size) {
         const int type = quint8(bytes[pos]);
@@ -218,19 +222,17 @@ bool ImportPOI(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TLis
             raw[i] = AnsiToChar(static_cast<unsigned char>(nameStart[i]));
         const QString name = ConvertFromTTNaming(raw);
         // The line is built in one piece: a large file has many records.
-        TListItem &line = L1.Add();
-        line.Caption.reserve(28 + name.size());
-        AppendPoiCoordinate(line.Caption, lon, 6);
-        line.Caption += u'|';
-        AppendPoiCoordinate(line.Caption, lat, 5);
-        line.Caption += u'|';
+        QString line;
+        line.reserve(28 + name.size());
+        AppendPoiCoordinate(line, lon, 6);
+        line += u'|';
+        AppendPoiCoordinate(line, lat, 5);
+        line += u'|';
         for (const QChar c : name)
-            line.Caption += c == u'|' ? QChar(u'_') : c;
-        line.Caption += QLatin1String("|0|");
-        line.ImageIndex = 0;
-        TListItem &shown = L2.Add();
-        shown.Caption = DisplayNameOf(name);
-        shown.ImageIndex = 0;
+            line += c == u'|' ? QChar(u'_') : c;
+        line += QLatin1String("|0|");
+        add(std::move(line), DisplayNameOf(name));
+        ++added;
         if (length > left)
             break;
         pos += length;
@@ -238,7 +240,7 @@ bool ImportPOI(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TLis
 
     if (Form)
         Form->Auteur.Caption.clear();
-    if (L1.Count() == firstRow) {
+    if (added == 0) {
         ShowNotAValidPoiFile();
         return false;
     }
@@ -250,6 +252,41 @@ bool ImportPOI(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TLis
     }
     PlaatjeOpenenBijPOI(FormVexa, Naam, Form);
     return true;
+}
+
+} // namespace
+
+bool ImportPOI(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TListView &L2, TFormMaps *Form)
+{
+    const auto reserve = [&](int records) {
+        L1.Reserve(L1.Count() + records);
+        L2.Reserve(L2.Count() + records);
+    };
+    const auto add = [&](QString line, QString shown) {
+        TListItem &row = L1.Add();
+        row.Caption = std::move(line);
+        row.ImageIndex = 0;
+        TListItem &name = L2.Add();
+        name.Caption = std::move(shown);
+        name.ImageIndex = 0;
+    };
+    return ReadPoiPoints(FormVexa, Naam, Form, reserve, add);
+}
+
+bool ImportPOILines(FormVexaState &FormVexa, const QString &Naam, QStringList *lines, QStringList *names,
+                    TFormMaps *Form)
+{
+    lines->clear();
+    names->clear();
+    const auto reserve = [&](int records) {
+        lines->reserve(records);
+        names->reserve(records);
+    };
+    const auto add = [&](QString line, QString shown) {
+        lines->append(std::move(line));
+        names->append(std::move(shown));
+    };
+    return ReadPoiPoints(FormVexa, Naam, Form, reserve, add);
 }
 
 bool SavePOI(FormVexaState &FormVexa, const QString &Naam, bool ForceImage)

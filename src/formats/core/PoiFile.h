@@ -18,6 +18,7 @@
 // writing while the window shows the default icon.
 
 #include <QString>
+#include <QStringList>
 
 struct FormVexaState;
 class TFormMaps;
@@ -30,6 +31,10 @@ class TListView;
 // empty, does not begin with a known record or holds no point gives M39 and
 // false; a record cut short ends the reading with the points before it.
 bool ImportPOI(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TListView &L2, TFormMaps *Form);
+// The same reading straight into the point lines and the display names (no
+// list rows are made).
+bool ImportPOILines(FormVexaState &FormVexa, const QString &Naam, QStringList *lines, QStringList *names,
+                    TFormMaps *Form);
 
 // Writes the current document's points as type-2 records to Naam (replacing
 // it only by a complete file), and the icon files when they are missing or

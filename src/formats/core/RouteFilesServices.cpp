@@ -368,17 +368,18 @@ bool RouteFilesServices::ImportPOI2(const QString &file, QStringList *names, QSt
 {
     names->clear();
     lines->clear();
-    TListView L1, L2;
     const QString ending = file.right(4).toLower();
+    // A POI file goes straight into the lists; the others through rows.
+    if (ending != u".gpi" && ending != u".vxp" && ending != u".csv")
+        return ImportPOILines(state_, file, lines, names, window);
+    TListView L1, L2;
     bool read = false;
     if (ending == u".gpi")
         read = services_.Formats->ImportGPI(file, &L1, &L2, window);
     else if (ending == u".vxp")
         read = containers_->ImportVXP(file, L1, L2, window);
-    else if (ending == u".csv")
-        read = services_.Formats->ImportCSV(file, &L1, &L2, window);
     else
-        read = ImportPOI(state_, file, L1, L2, window);
+        read = services_.Formats->ImportCSV(file, &L1, &L2, window);
     if (!read)
         return false;
     const int rows = std::min(L1.Count(), L2.Count());

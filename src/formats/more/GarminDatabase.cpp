@@ -109,13 +109,27 @@ bool AskMainWaypointsOnly(int limit)
     return myMessageBox(text, MsgBox::YesNo | MsgBox::IconQuestion) == MsgBox::IdYes;
 }
 
-// Appends GarminCharToLatLon(value) to the line without a text of its own.
-void AppendCoordinate(QString &line, qint32 value)
+// Writes GarminCharToLatLon(value) at `out` (room for 24 characters) without
+// a text of its own; answers the end.
+char *WriteCoordinate(char *out, qint32 value)
 {
-    char digits[24];
-    const auto written =
-        std::to_chars(digits, digits + sizeof digits, qint64(std::trunc(double(value) * kGarminUnit * 100000.0)));
-    line.append(QLatin1StringView(digits, written.ptr));
+    return std::to_chars(out, out + 24, qint64(std::trunc(double(value) * kGarminUnit * 100000.0))).ptr;
+}
+
+// The row "lon|lat" + tail, made at its final size.
+QString TrackRow(qint32 lon, qint32 lat, const QString &tail)
+{
+    char digits[50];
+    char *end = WriteCoordinate(digits, lon);
+    *end++ = '|';
+    end = WriteCoordinate(end, lat);
+    const qsizetype n = end - digits;
+    QString line(n + tail.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(line.data());
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = char16_t(uchar(digits[i]));
+    std::copy_n(tail.utf16(), tail.size(), out + n);
+    return line;
 }
 
 void KeepRows(TListView &list, int rows)
@@ -428,14 +442,8 @@ void DatabaseReader::ReadTrack(const GarminBytes &b, const Record &record, qsize
                 return;
             }
             const qint32 lat = *b.Int32(p), lon = *b.Int32(p + 4);
-            QString line;
-            line.reserve(24 + tail.size());
-            AppendCoordinate(line, lon);
-            line += u'|';
-            AppendCoordinate(line, lat);
-            line += tail;
             TListItem &row = L1_.Add();
-            row.Caption = std::move(line);
+            row.Caption = TrackRow(lon, lat, tail);
             row.ImageIndex = 0;
             TListItem &shown = L2_.Add();
             shown.Caption = name;

@@ -9,10 +9,13 @@
 
 #include "AppGlobals.h"
 #include "Coordinates.h"
+#include "IniText.h"
 #include "KmlTrackText.h"
 #include "OverlayFiles.h"
 #include "Settings.h"
 #include "TextFiles.h"
+#include "TextUnits.h"
+#include "Utf8.h"
 #include "ZipArchive.h"
 
 #include <QDir>
@@ -20,6 +23,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -27,19 +32,56 @@ namespace {
 constexpr int kGxTrackLimit = 1000;
 constexpr int kDefaultLineStringLimit = 250;
 
+// The placemark rule reads either the file's text (UTF-16) or, when the file
+// is UTF-8 (ASCII included), its bytes (TextUnits.h): a whole UTF-16 copy of a
+// large file is then never made.
+using Utf8View = QByteArrayView;
+
+qsizetype IndexOfAscii(QStringView text, QLatin1StringView needle, qsizetype from)
+{
+    return text.indexOf(needle, from);
+}
+
+qsizetype IndexOfAscii(Utf8View text, QLatin1StringView needle, qsizetype from)
+{
+    return text.indexOf(QByteArrayView(needle.data(), needle.size()), from);
+}
+
+// The piece as text. Line breaks read as the text readers make them: each
+// one CR LF (a piece never splits a CR LF, it ends before a tag).
+QString TextOf(QStringView piece)
+{
+    return piece.toString();
+}
+
+QString TextOf(Utf8View piece)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                  QStringDecoder::Flag::ConvertInitialBom);
+    QString text = utf8(piece);
+    if (piece.contains('\r') || piece.contains('\n'))
+        text = ToCrLf(text);
+    return text;
+}
+
+bool IsAscii(Utf8View bytes)
+{
+    return std::none_of(bytes.begin(), bytes.end(), [](char b) { return quint8(b) >= 0x80; });
+}
+
 // Where the needle (ASCII, lower case, starting with a character that is no
 // letter) stands in the text from `from` on, the text's A-Z read as a-z and
 // nothing else folded; -1 when nowhere. The text itself is searched, so no
 // lower-cased copy of a large file is made.
-qsizetype FindFolded(QStringView text, QLatin1StringView needle, qsizetype from = 0)
+template <typename View> qsizetype FindFolded(View text, QLatin1StringView needle, qsizetype from = 0)
 {
-    const QChar first = QChar(needle.front());
+    const char first = needle.front().toLatin1();
     const qsizetype n = needle.size();
-    for (qsizetype at = text.indexOf(first, qMax<qsizetype>(from, 0)); at >= 0 && at + n <= text.size();
-         at = text.indexOf(first, at + 1)) {
+    for (qsizetype at = IndexOfUnit(text, first, qMax<qsizetype>(from, 0)); at >= 0 && at + n <= text.size();
+         at = IndexOfUnit(text, first, at + 1)) {
         qsizetype k = 1;
         for (; k < n; ++k) {
-            char16_t c = text[at + k].unicode();
+            char16_t c = UnitAt(text, at + k);
             if (c >= u'A' && c <= u'Z')
                 c += u'a' - u'A';
             if (c != char16_t(uchar(needle[k].toLatin1())))
@@ -51,7 +93,7 @@ qsizetype FindFolded(QStringView text, QLatin1StringView needle, qsizetype from 
     return -1;
 }
 
-qsizetype CountFolded(QStringView text, QLatin1StringView needle)
+template <typename View> qsizetype CountFolded(View text, QLatin1StringView needle)
 {
     qsizetype count = 0;
     for (qsizetype at = FindFolded(text, needle); at >= 0; at = FindFolded(text, needle, at + needle.size()))
@@ -61,7 +103,7 @@ qsizetype CountFolded(QStringView text, QLatin1StringView needle)
 
 // The part of the text from `from` up to (not including) `to`; an end
 // before `from` (not found) runs to the text's end.
-QStringView Between(QStringView text, qsizetype from, qsizetype to)
+template <typename View> View Between(View text, qsizetype from, qsizetype to)
 {
     if (from < 0 || from > text.size())
         return {};
@@ -72,19 +114,36 @@ QStringView Between(QStringView text, qsizetype from, qsizetype to)
 
 // The text after the first `after` (searched in `in` from `from`) up to the
 // next `to`, or to the end without one; empty without `after`.
-QStringView TextAfter(QStringView in, QLatin1StringView after, QChar to, qsizetype from = 0)
+template <typename View> View TextAfter(View in, QLatin1StringView after, char to, qsizetype from = 0)
 {
-    const qsizetype at = in.indexOf(after, from);
+    const qsizetype at = IndexOfAscii(in, after, from);
     if (at < 0)
         return {};
     const qsizetype start = at + after.size();
-    return Between(in, start, in.indexOf(to, start));
+    return Between(in, start, IndexOfUnit(in, to, start));
+}
+
+// The first line break (CR or LF) from `from` on, -1 when none; and where the
+// text goes on after the break at `at` (a CR LF is one break).
+template <typename View> qsizetype IndexOfBreak(View text, qsizetype from)
+{
+    for (qsizetype at = from; at < text.size(); ++at) {
+        const char16_t c = UnitAt(text, at);
+        if (c == u'\r' || c == u'\n')
+            return at;
+    }
+    return -1;
+}
+
+template <typename View> qsizetype AfterBreak(View text, qsizetype at)
+{
+    return UnitAt(text, at) == u'\r' && at + 1 < text.size() && UnitAt(text, at + 1) == u'\n' ? at + 2 : at + 1;
 }
 
 // The placemark's point text (step 4 of the placemark rule): its "<point"
 // element, or the first line (or first blank-separated item) from its
 // "<coordinates"; empty when it has neither.
-QStringView PointText(QStringView placemark)
+template <typename View> View PointText(View placemark)
 {
     const qsizetype point = FindFolded(placemark, QLatin1StringView("<point"));
     if (point >= 0)
@@ -92,51 +151,81 @@ QStringView PointText(QStringView placemark)
     const qsizetype coordinates = FindFolded(placemark, QLatin1StringView("<coordinates"));
     if (coordinates < 0)
         return {};
-    const QChar stop = placemark.indexOf(u'\r', coordinates) >= 0 ? QChar(u'\r') : QChar(u' ');
-    qsizetype end = placemark.indexOf(stop, coordinates);
-    if (end >= 0)
-        end = placemark.indexOf(stop, end + 1);
+    // Up to the second line break after it, or without one the second blank.
+    qsizetype end = IndexOfBreak(placemark, coordinates);
+    if (end >= 0) {
+        end = IndexOfBreak(placemark, AfterBreak(placemark, end));
+    } else {
+        end = IndexOfUnit(placemark, ' ', coordinates);
+        if (end >= 0)
+            end = IndexOfUnit(placemark, ' ', end + 1);
+    }
     return Between(placemark, coordinates, end);
 }
 
 // The placemark's name: its "<name>" content, a CDATA name taken from
 // inside, the default name without "<name>".
-QString PlacemarkName(QStringView placemark)
+template <typename View> QString PlacemarkName(View placemark)
 {
     const QLatin1StringView open("<name>");
-    const qsizetype at = placemark.indexOf(open);
+    const qsizetype at = IndexOfAscii(placemark, open, 0);
     if (at < 0)
         return DefaultPointName();
-    QString name = TextAfter(placemark, open, u'<', at).toString();
+    QString name = TextOf(TextAfter(placemark, open, '<', at));
     if (name.isEmpty()) {
-        const QStringView after = placemark.sliced(at + open.size());
-        const QLatin1StringView cdata("<![CDATA[");
-        const qsizetype c = after.indexOf(cdata, 0, Qt::CaseInsensitive);
+        const View after = placemark.sliced(at + open.size());
+        const QLatin1StringView cdata("<![cdata[");
+        const qsizetype c = FindFolded(after, cdata);
         if (c >= 0) {
-            QString inside = after.sliced(c + cdata.size()).toString();
-            const qsizetype close = inside.indexOf(QLatin1StringView("]]>"));
-            if (close >= 0)
-                inside.remove(close, 3);
-            const qsizetype end = inside.indexOf(u'<');
-            name = end < 0 ? inside : inside.left(end);
+            // The rest of the placemark without its first "]]>", up to the
+            // first "<" after that.
+            const View inside = after.sliced(c + cdata.size());
+            const qsizetype close = IndexOfAscii(inside, QLatin1StringView("]]>"), 0);
+            const View head = close < 0 ? inside : inside.first(close);
+            const qsizetype end = IndexOfUnit(head, '<', 0);
+            if (end >= 0 || close < 0) {
+                name = TextOf(end < 0 ? head : head.first(end));
+            } else {
+                const View tail = inside.sliced(close + 3);
+                const qsizetype tailEnd = IndexOfUnit(tail, '<', 0);
+                name = TextOf(head) + TextOf(tailEnd < 0 ? tail : tail.first(tailEnd));
+            }
         }
     }
     return CleanImportName(name);
 }
 
+// Where "<coordinates" stands in a point text, letters in any case.
+qsizetype CoordinatesIn(QStringView pointText)
+{
+    return pointText.indexOf(QLatin1StringView("<coordinates"), 0, Qt::CaseInsensitive);
+}
+
+qsizetype CoordinatesIn(Utf8View asciiPointText)
+{
+    return FindFolded(asciiPointText, QLatin1StringView("<coordinates"));
+}
+
 enum class PlacemarkPoint { Added, Skipped, StopReading };
 
-PlacemarkPoint ReadPlacemark(FormatFrame &frame, QStringView placemark, TListView &L1, TListView &L2,
-                             TFormMaps *FormIndex)
+template <typename View>
+PlacemarkPoint ReadPlacemark(FormatFrame &frame, View placemark, TListView &L1, TListView &L2, TFormMaps *FormIndex)
 {
-    const QStringView pointText = PointText(placemark);
+    const View pointText = PointText(placemark);
     if (pointText.isEmpty())
         return PlacemarkPoint::Skipped;
-    const qsizetype coordinates =
-        pointText.indexOf(QLatin1StringView("<coordinates"), 0, Qt::CaseInsensitive);
+    if constexpr (std::is_same_v<View, Utf8View>) {
+        // Letters beyond ASCII may fold onto the tag's in a search that
+        // ignores case: such a placemark is read as text.
+        if (!IsAscii(pointText)) {
+            const QString text = TextOf(placemark);
+            return ReadPlacemark(frame, QStringView(text), L1, L2, FormIndex);
+        }
+    }
+    const qsizetype coordinates = CoordinatesIn(pointText);
     if (coordinates < 0)
         return PlacemarkPoint::Skipped;
-    QString values = TextAfter(pointText, QLatin1StringView(">"), u'<', coordinates).toString();
+    QString values = TextOf(TextAfter(pointText, QLatin1StringView(">"), '<', coordinates));
     values.remove(u'\r');
     values.remove(u'\n');
     values.remove(u' ');
@@ -145,7 +234,7 @@ PlacemarkPoint ReadPlacemark(FormatFrame &frame, QStringView placemark, TListVie
         return PlacemarkPoint::StopReading;
     const QString lon = Google2TomTom(values.left(comma));
     const qsizetype latEnd = values.indexOf(u',', comma + 1);
-    const QString lat = Google2TomTom(Between(values, comma + 1, latEnd).toString());
+    const QString lat = Google2TomTom(Between(QStringView(values), comma + 1, latEnd).toString());
     const QString name = PlacemarkName(placemark);
     if (name.compare(QLatin1StringView("path"), Qt::CaseInsensitive) == 0)
         return PlacemarkPoint::Skipped;
@@ -154,8 +243,9 @@ PlacemarkPoint ReadPlacemark(FormatFrame &frame, QStringView placemark, TListVie
 }
 
 // Every placemark a point; false when cancelled.
-bool ReadPlacemarks(FormatFrame &frame, ImportProgress &progress, const QString &text, TListView &L1,
-                    TListView &L2, TFormMaps *FormIndex)
+template <typename View>
+bool ReadPlacemarks(FormatFrame &frame, ImportProgress &progress, View text, TListView &L1, TListView &L2,
+                    TFormMaps *FormIndex)
 {
     const QLatin1StringView open("<placemark"), close("</placemark>");
     qsizetype rest = 0;
@@ -169,7 +259,7 @@ bool ReadPlacemarks(FormatFrame &frame, ImportProgress &progress, const QString 
         if (end < 0)
             end = text.size();
         rest = qMin(end + close.size(), text.size());
-        const QStringView placemark = QStringView(text).sliced(start, end - start);
+        const View placemark = text.sliced(start, end - start);
         if (ReadPlacemark(frame, placemark, L1, L2, FormIndex) == PlacemarkPoint::StopReading)
             return true;
     }
@@ -217,9 +307,10 @@ std::vector<int> ThinnedRows(int count, int limit)
 // kept). *limit is the limit of the kind read. Unless every point is kept
 // (`keepAll`), only the rows that the thinning to the limit keeps are made:
 // the same rows as making all and thinning them.
-bool ReadTrackPoints(FormatFrame &frame, ImportProgress &progress, const QString &text, TListView &L1,
+bool ReadTrackPoints(FormatFrame &frame, ImportProgress &progress, const QString &whole, TListView &L1,
                      TListView &L2, TFormMaps *FormIndex, bool keepAll, int *limit)
 {
+    const QStringView text(whole);
     const QString unnamed = DefaultPointName();
     // Longitude and latitude texts of every point read, then the rows.
     struct Texts
@@ -263,7 +354,7 @@ bool ReadTrackPoints(FormatFrame &frame, ImportProgress &progress, const QString
         GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("MaxWayPointsG"), kDefaultLineStringLimit);
     if (*limit < 1)
         *limit = kDefaultLineStringLimit;
-    const QStringList points = TrackTextPoints(GPXTracksVanKML(text));
+    const QStringList points = TrackTextPoints(GPXTracksVanKML(whole));
     read.reserve(points.size());
     for (const QString &point : points) {
         if (!progress.Next()) {
@@ -279,12 +370,12 @@ bool ReadTrackPoints(FormatFrame &frame, ImportProgress &progress, const QString
 }
 
 // The choice between points and track points; false when nothing was chosen.
-bool ChooseKmlKind(FormatFrame &frame, const QString &text)
+bool ChooseKmlKind(FormatFrame &frame, bool holdsTracks)
 {
     FormVexaState &s = frame.FormVexa;
     s.CanImportFavorites = 0;
     s.CanImportRoutePoints = 1;
-    s.CanImportTrackPoints = CheckForTracks(text) ? 1 : 0;
+    s.CanImportTrackPoints = holdsTracks ? 1 : 0;
     s.ImportFavorites = s.ImportRoutePoints = s.ImportTrackPoints = 0;
     s.lblImportGPX.Tag = 5;
     if (s.CanImportTrackPoints == 0) {
@@ -325,29 +416,93 @@ void ThinKmlTrack(TListView &L1, TListView &L2, int first, int limit)
     L2.DeleteRows(marks);
 }
 
-int ImportKML(FormatFrame &frame, const QString &Naam, TListView &L1, TListView &L2, TFormMaps *FormIndex)
+namespace {
+
+// A KML file as the reading searches it: its bytes when they are UTF-8 (ASCII
+// included), else its text as the text readers decode it. Either way it ends
+// with the line breaks those readers add (OpenFileAsText).
+class KmlFile
+{
+public:
+    // False when the file cannot be read.
+    bool Read(const QString &Naam)
+    {
+        if (platform::ReadWholeFile(Naam, &bytes_) != platform::ReadResult::Read)
+            return false;
+        from_ = HasUtf8Bom(bytes_) ? 3 : 0;
+        utf8_ = from_ < bytes_.size() && IsUtf8(QByteArrayView(bytes_).sliced(from_));
+        if (!utf8_) {
+            bytes_.clear();
+            return ReadFormatText(Naam, &text_);
+        }
+        const char last = bytes_.back();
+        if (last != '\r' && last != '\n')
+            bytes_ += "\r\n";
+        bytes_ += "\r\n";
+        return true;
+    }
+    bool utf8() const { return utf8_; }
+    Utf8View bytes() const { return QByteArrayView(bytes_).sliced(from_); }
+    QStringView text() const { return text_; }
+    // The whole text, as the text readers give it.
+    QString WholeText() const { return utf8_ ? TextOf(bytes()) : text_; }
+    // The characters of the text before byte `at`.
+    qsizetype CharactersBefore(qsizetype at) const { return utf8_ ? TextOf(bytes().first(at)).size() : at; }
+
+private:
+    // Valid UTF-8 as the strict decoder judges it, checked piece by piece
+    // (each piece ends where a character starts), without
+    // keeping the text.
+    static bool IsUtf8(Utf8View bytes)
+    {
+        if (IsAscii(bytes))
+            return true;
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString room(qMin<qsizetype>(bytes.size(), kPiece + 4), Qt::Uninitialized);
+        for (qsizetype at = 0; at < bytes.size() && !utf8.hasError();) {
+            // A character has at most three continuation bytes.
+            qsizetype end = qMin(at + kPiece, bytes.size());
+            while (end < bytes.size() && end - at < kPiece + 3 && (quint8(bytes[end]) & 0xC0) == 0x80)
+                ++end;
+            utf8.appendToBuffer(room.data(), bytes.sliced(at, end - at));
+            at = end;
+        }
+        return !utf8.hasError();
+    }
+    static constexpr qsizetype kPiece = 1 << 16;
+
+    QByteArray bytes_;
+    qsizetype from_ = 0;
+    bool utf8_ = false;
+    QString text_;
+};
+
+// The reading of the file's text or bytes.
+template <typename View>
+int ReadKml(FormatFrame &frame, const KmlFile &file, View text, TListView &L1, TListView &L2, TFormMaps *FormIndex)
 {
     FormVexaState &s = frame.FormVexa;
-    QString text;
-    if (!ReadFormatText(Naam, &text)) {
-        RefuseFile(FormatMessage::M22);
-        return 0;
-    }
     const qsizetype declaration = FindFolded(text, QLatin1StringView("<?xml version="));
-    if (declaration < 0 || declaration >= 10) {
+    // A character takes at most four bytes.
+    if (declaration < 0 || declaration >= 40 || file.CharactersBefore(declaration) >= 10) {
         RefuseFile(FormatMessage::M21);
         return 0;
     }
     if (FindFolded(text, QLatin1StringView("<placemark")) < 0 ||
         FindFolded(text, QLatin1StringView("<coordinates")) < 0) {
         if (FindFolded(text, QLatin1StringView("<link")) >= 0 && FindFolded(text, QLatin1StringView("<href>")) >= 0) {
-            frame.OnthoudInhoud = text;
+            frame.OnthoudInhoud = file.WholeText();
             return 2;
         }
         RefuseFile(FormatMessage::M22);
         return 0;
     }
-    if (!ChooseKmlKind(frame, text))
+    bool holdsTracks = false;
+    if constexpr (std::is_same_v<View, Utf8View>)
+        holdsTracks = CheckForTracksUtf8(text);
+    else
+        holdsTracks = CheckForTracks(file.WholeText());
+    if (!ChooseKmlKind(frame, holdsTracks))
         return 0;
 
     const int focused = s.ListView1.ItemFocused();
@@ -369,7 +524,8 @@ int ImportKML(FormatFrame &frame, const QString &Naam, TListView &L1, TListView 
                 s.CreatingFixedTrack = 1;
             const int first = L1.Count();
             int limit = kGxTrackLimit;
-            if (!ReadTrackPoints(frame, progress, text, L1, L2, FormIndex, s.CreatingFixedRoutes == 1, &limit))
+            if (!ReadTrackPoints(frame, progress, file.WholeText(), L1, L2, FormIndex, s.CreatingFixedRoutes == 1,
+                                 &limit))
                 result = 0;
             if (s.CreatingFixedRoutes != 1)
                 ThinKmlTrack(L1, L2, first, limit);
@@ -381,6 +537,19 @@ int ImportKML(FormatFrame &frame, const QString &Naam, TListView &L1, TListView 
         }
     }
     return result;
+}
+
+} // namespace
+
+int ImportKML(FormatFrame &frame, const QString &Naam, TListView &L1, TListView &L2, TFormMaps *FormIndex)
+{
+    KmlFile file;
+    if (!file.Read(Naam)) {
+        RefuseFile(FormatMessage::M22);
+        return 0;
+    }
+    return file.utf8() ? ReadKml(frame, file, file.bytes(), L1, L2, FormIndex)
+                       : ReadKml(frame, file, file.text(), L1, L2, FormIndex);
 }
 
 int ImportKMZ(FormatFrame &frame, const QString &Naam, TListView &L1, TListView &L2, TFormMaps *FormIndex)

@@ -86,9 +86,19 @@ protected:
         return ReadBytes(Path(name));
     }
     void Icon(const QString &name, const QImage &image) { ASSERT_TRUE(image.save(Path(name), "BMP")); }
+    // The reading straight into lists gives the rows' lines and names.
+    void ExpectTheSameLines(const QString &name = "in.ov2")
+    {
+        QStringList pointLines{"old"}, shown{"old"};
+        ScriptedDialogs dialogs;
+        if (lines.Count() == 0)
+            dialogs.expectMessage(kNotPoi, 0);
+        EXPECT_EQ(ImportPOILines(state, Path(name), &pointLines, &shown, nullptr), lines.Count() > 0);
+        EXPECT_EQ(pointLines, lines.Captions());
+        EXPECT_EQ(shown, names.Captions());
+    }
+    static constexpr const char *kNotPoi = "not a valid POI file";
 };
-
-const char *kNotPoi = "not a valid POI file";
 
 struct RecordCase
 {
@@ -130,11 +140,14 @@ TEST_F(PoiFileTest, RecordsAreReadUntilTheFirstRecordThatCannotBe)
         SCOPED_TRACE(c.what);
         lines.Clear();
         names.Clear();
-        ScriptedDialogs dialogs;
-        if (c.lines.isEmpty())
-            dialogs.expectMessage(kNotPoi, 0);
-        EXPECT_EQ(Read(c.file), !c.lines.isEmpty());
-        EXPECT_EQ(lines.Captions(), c.lines);
+        {
+            ScriptedDialogs dialogs;
+            if (c.lines.isEmpty())
+                dialogs.expectMessage(kNotPoi, 0);
+            EXPECT_EQ(Read(c.file), !c.lines.isEmpty());
+            EXPECT_EQ(lines.Captions(), c.lines);
+        }
+        ExpectTheSameLines();
     }
 }
 
@@ -144,6 +157,7 @@ TEST_F(PoiFileTest, NamesKeepTheirBarAndPhoneOnlyWhereTheyBelong)
     EXPECT_EQ(lines.Captions(), QStringList({"000001|00002|Bar_Grill|0|", "000003|00004|Shop>0123|0|",
                                              U("000005|00006|Café|0|")}));
     EXPECT_EQ(names.Captions(), QStringList({"Bar|Grill", "Shop", U("Café")}));
+    ExpectTheSameLines();
 }
 
 TEST_F(PoiFileTest, TwoPointsAreWrittenByteForByte)

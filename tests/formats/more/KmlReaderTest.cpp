@@ -174,6 +174,59 @@ TEST_F(KmlRead, TagsInAnyLetterCase)
     EXPECT_EQ(L1.Items(1).Caption, "430000|5230000|Mixed|2|");
 }
 
+// A UTF-8 file is searched as bytes and any other as decoded text: both, and
+// every kind of line break, give the same points. The pieces that differ
+// between the two are here: a CDATA name with text after its end, a name
+// over two lines, a polygon's coordinates on their own lines, blank-separated
+// coordinates, a tag whose long s matches "s" only in a search that folds
+// every letter, a Kelvin sign, a character beyond 16 bits and a last
+// placemark the file ends in.
+TEST_F(KmlRead, EveryEncodingAndLineBreakGivesTheSamePoints)
+{
+    const QString body = QString::fromUtf8(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml><Document>\n"
+        "<Placemark><name><![CDATA[Caf\xC3\xA9 ]]>& co</name><Point><coordinates>4.1,52.1,0</coordinates>"
+        "</Point></Placemark>\n"
+        "<Placemark><name>Two\nlines</name><Point><coordinates>4.2,52.2</coordinates></Point></Placemark>\n"
+        "<Placemark><name>Area \xD0\x96</name><Polygon><LinearRing><coordinates>\n4.3,52.3,0\n4.4,52.4,0\n"
+        "</coordinates></LinearRing></Polygon></Placemark>\n"
+        "<Placemark><name>Blanks</name><MultiGeometry><coordinates>4.5,52.5,0 4.6,52.6,0 4.65,52.65"
+        "</coordinates></MultiGeometry></Placemark>\n"
+        "<Placemark><name>Long s</name><Point><coordinate\xC5\xBF>4.7,52.7</coordinate\xC5\xBF></Point>"
+        "</Placemark>\n"
+        "<Placemark><name>A|B \xE2\x84\xAA</name><Point><coordinates> 4.75 ,\n 52.75 </coordinates></Point>"
+        "</Placemark>\n"
+        "<Placemark><name>Tent \xF0\x9F\x8F\x95</name><Point><coordinates>4.8,52.8</coordinates></Point>"
+        "</Placemark>\n"
+        "<Placemark><name>Open end</name><coordinates>4.9,52.9");
+    const auto utf8 = [&](const char *lineBreak) { return QString(body).replace(u'\n', lineBreak).toUtf8(); };
+    const QString crLf = QString(body).replace(u'\n', QStringLiteral("\r\n"));
+    QByteArray utf16("\xFF\xFE", 2);
+    utf16.append(reinterpret_cast<const char *>(crLf.utf16()), crLf.size() * 2);
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-8, LF", utf8("\n")},
+        {"UTF-8, CR LF", utf8("\r\n")},
+        {"UTF-8, CR", utf8("\r")},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + utf8("\n")},
+        {"UTF-16", utf16},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TListView L1, L2;
+        ASSERT_EQ(Read(File("e.kml", c.bytes), L1, L2), 1);
+        EXPECT_EQ(L1.Captions(),
+                  (QStringList{"410000|5210000|Caf\u00E9 & co|0|", "420000|5220000|Two lines|0|",
+                               "430000|5230000|Area \u0416|0|", "450000|5250000|Blanks|0|",
+                               "470000|5270000|Long s|0|", "475000|5275000|A_B \u212A|0|",
+                               "480000|5280000|Tent \U0001F3D5|0|", "490000|5290000|Open end|2|"}));
+        EXPECT_EQ(L2.Items(5).Caption, "A_B \u212A");
+    }
+}
+
 TEST_F(KmlRead, CtrlAsksAlthoughAChoiceIsStored)
 {
     Choose("2");
