@@ -291,6 +291,7 @@ PortableResult PortableInstallation::Install(const QString &root, bool transferS
 
     // The marks at the volume's root.
     const QString script = QDir(root).filePath(kStickStartScript);
+    result_.startScript = script;
     const QString folderName = QFileInfo(QDir::cleanPath(target)).fileName();
     if (!platform::WriteFileAtomically(script,
                                        StartScriptText(folderName, QFileInfo(sources_.program).fileName()),

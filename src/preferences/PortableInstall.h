@@ -92,6 +92,7 @@ struct PortableResult
     int failed = 0;
     QString firstFailure;
     QString targetFolder;
+    QString startScript; // the start script at the volume's root
 };
 
 class PortableInstallation

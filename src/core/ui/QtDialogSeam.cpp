@@ -51,10 +51,6 @@ QString SuffixOfNameFilter(const QString &nameFilter, const QString &fallback)
     return ending;
 }
 
-} // namespace
-
-namespace {
-
 QString &ProgramTitle()
 {
     static QString title;

@@ -147,9 +147,7 @@ void TFormInstall2USB::Button1Click()
         // folder.
         myMessageBox(InstallText("FormInstall2USB", "Done", "Vexa has been installed in %s.__Start it with: sh %t")
                          .replace(QStringLiteral("%s"), QDir::toNativeSeparators(result.targetFolder))
-                         .replace(QStringLiteral("%t"),
-                                  QDir::toNativeSeparators(QDir::cleanPath(result.targetFolder + QStringLiteral("/../") +
-                                                                           kStickStartScript))),
+                         .replace(QStringLiteral("%t"), QDir::toNativeSeparators(result.startScript)),
                      MsgBox::Ok | MsgBox::IconInformation);
     else
         myMessageBox(InstallText("FormInstall2USB", "Failed",
