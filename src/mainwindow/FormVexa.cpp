@@ -390,6 +390,11 @@ public:
             timer->Tag = tag;
     }
     void SetTimerInterval(const QString &name, int ms) override { window_.housekeeping_->SetTimerInterval(name, ms); }
+    void TickTimerSoon(const QString &name) override
+    {
+        if (TTimer *timer = window_.timer(name))
+            timer->tickSoon();
+    }
 
 private:
     TFormVexa &window_;

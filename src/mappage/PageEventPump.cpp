@@ -88,6 +88,10 @@ public:
     // watched, the new-tip mode).
     bool ranThrough = false;
     bool keepTicking = false;
+    // The tick ended after a step that takes a tick of its own (the
+    // calculation state, the backup of the open documents): the rest of the
+    // page's events wait for the next tick, which then follows at once.
+    bool stepTaken = false;
     // What row 8 wrote into "myCtrlDown".
     bool ctrlWritten = false;
     // Reads an event field and clears it when the page reported something.
@@ -471,11 +475,13 @@ void ReadPageEvents(FormVexaState &FormVexa, Services &services, PumpPage &page)
             window.EnableEnvironment(true, false);
         window.FocusPointList();
         ApplyCalculationState(FormVexa, page.Form(), buttons2, false);
+        page.stepTaken = true;
         return;
     }
     const QString buttons = page.Take(QStringLiteral("myButtonsField"));
     if (!buttons.isEmpty()) {
         ApplyCalculationState(FormVexa, page.Form(), buttons, true);
+        page.stepTaken = true;
         return;
     }
 
@@ -484,10 +490,12 @@ void ReadPageEvents(FormVexaState &FormVexa, Services &services, PumpPage &page)
         FormVexa.RestartOldFiles = 0;
         window.ReOpenOldFiles(true);
         window.SetTimerTag(kBackup, 1);
+        page.stepTaken = true;
         return;
     }
     if (window.TimerTag(kBackup) == 0) {
         BackupCheck(FormVexa, services);
+        page.stepTaken = true;
         return;
     }
 
@@ -818,31 +826,32 @@ QString FixedRouteCoordinates(const QString &coordinates)
     return text;
 }
 
-void TimerReceiveDataTimer(FormVexaState &FormVexa, Services &services)
+namespace {
+
+// One tick's reading of the current page; true when it ended after a step
+// that takes a tick of its own.
+bool ReadPageOnce(FormVexaState &FormVexa, Services &services)
 {
     ServicesMainWindow &window = *services.MainWindow;
-    if (FormBusyActive == 1 || FormVexa.BusyImporting == 1 || FormVexa.PumpTickRunning == 1 ||
-        window.TimerTag(kPump) == 1)
-        return;
-    PumpBusy busy(FormVexa, window);
     // The polling timers rest for the whole tick: a question, the rename
     // dialog, Save as or a print window opened by an event, and every wait
     // for a page, leave the housekeeping and the next tick until it ends.
     ProcessMessagesPause pause;
-
+    bool stepTaken = false;
     try {
         if (!window.WindowEnabled() || !FormVexa.PageControl1.Visible || !AllowedToReadMapContent(FormVexa))
-            return;
+            return false;
         ChromiumBrowser *browser = FormVexa.CurrentFormMaps->MapPage();
         if (!IsPageVerified(browser))
-            return;
+            return false;
         // A page with nothing new is not woken.
         if (NothingNewOnPage(FormVexa, window, browser, window.CtrlPressed()))
-            return;
+            return false;
         g_quiet = QuietPage{};
         const int changes = PageChangeReports(browser);
         PumpPage page(FormVexa);
         ReadPageEvents(FormVexa, services, page);
+        stepTaken = page.stepTaken;
         // Only a page that says when it changes (never one that a stand-in
         // answers for) is left alone later.
         if (changes > 0 && page.ranThrough && !page.keepTicking && AllowedToReadMapContent(FormVexa) &&
@@ -855,6 +864,21 @@ void TimerReceiveDataTimer(FormVexaState &FormVexa, Services &services)
     } catch (...) {
         qWarning("Page event pump: unknown error");
     }
+    return stepTaken;
+}
+
+} // namespace
+
+void TimerReceiveDataTimer(FormVexaState &FormVexa, Services &services)
+{
+    ServicesMainWindow &window = *services.MainWindow;
+    if (FormBusyActive == 1 || FormVexa.BusyImporting == 1 || FormVexa.PumpTickRunning == 1 ||
+        window.TimerTag(kPump) == 1)
+        return;
+    PumpBusy busy(FormVexa, window);
+    // The pause is over when the next tick is asked for.
+    if (ReadPageOnce(FormVexa, services))
+        window.TickTimerSoon(kPump);
 }
 
 bool PageReported(FormVexaState &FormVexa, Services &services, TFormMaps *form, const QString &field)

@@ -259,6 +259,9 @@ public:
     virtual void SetTimerEnabled(const QString &name, bool on) { timers_[name].enabled = on; }
     virtual int TimerTag(const QString &name) { return timers_.value(name).tag; }
     virtual void SetTimerTag(const QString &name, int tag) { timers_[name].tag = tag; }
+    // A running timer ticks on the next pass of the event loop and keeps its
+    // interval from there; a stopped one is left alone.
+    virtual void TickTimerSoon(const QString &name) { record("TickTimerSoon", name); }
     // The interval of a timer in milliseconds (a running timer starts its
     // count again).
     virtual void SetTimerInterval(const QString &name, int ms) { record("SetTimerInterval", name, ms); }

@@ -403,6 +403,31 @@ TEST_F(PageEventPump, ARestartReopensTheBackedUpDocumentsAtOnce)
     EXPECT_EQ(window->TimerTag("TimerBackup"), 1) << "no question after that";
 }
 
+TEST_F(PageEventPump, ATickEndedByAStepOfItsOwnAsksForTheNextTickAtOnce)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void()> arrange;
+        bool soon;
+    } cases[] = {
+        {"calculation state", [&] { Once("myButtonsField2", "0|20|"); }, true},
+        {"result buttons", [&] { Once("myButtonsField", "0|21|"); }, true},
+        {"backup check", [&] { window->SetTimerTag("TimerBackup", 0); }, true},
+        {"restart", [&] { state.RestartOldFiles = 1, window->SetTimerTag("TimerBackup", 0); }, true},
+        {"nothing new", [] {}, false},
+        {"page without a map", [&] { Once("myButtonsField2", "none"); }, false},
+        {"page that stopped answering", [&] { pages.answer(1, "latlonzoom", {""}); }, false},
+    };
+    for (const auto &c : cases) {
+        window->calls.clear();
+        c.arrange();
+        Tick();
+        EXPECT_EQ(window->calls.contains("TickTimerSoon(TimerReceiveData)"), c.soon) << c.what;
+        pages.answer(1, "latlonzoom", {"view:(52, 4)_10)"});
+    }
+}
+
 TEST_F(PageEventPump, ThePageLearnsItRunsInsideTheProgram)
 {
     pages.answer(1, "runningInProgram", {"0", "1"});
