@@ -223,6 +223,30 @@ bool ZipArchive::extract(int index, const QString &folder, QString *error, qint6
     return true;
 }
 
+bool ZipArchive::refresh(int index, const QString &folder, QString *error) const
+{
+    const QString name = m_names.value(index);
+    if (!IsSafeEntryName(name)) {
+        setError(error, QString("refused entry name \"%1\"").arg(name));
+        return false;
+    }
+    QByteArray data;
+    if (!read(index, &data, error))
+        return false;
+    const QFileInfo target(QDir(folder).filePath(name));
+    if (target.isFile() && !target.isSymLink() && target.size() == data.size()) {
+        QFile present(target.filePath());
+        if (present.open(QIODevice::ReadOnly) && present.readAll() == data)
+            return true;
+    }
+    QString why;
+    if (!platform::WriteRunFileAtomically(target.filePath(), data, &why)) {
+        setError(error, QString("%1: %2").arg(target.filePath(), why));
+        return false;
+    }
+    return true;
+}
+
 bool IsSafeEntryName(const QString &name)
 {
     if (name.isEmpty() || name == "." || name == "..")

@@ -51,6 +51,10 @@ public:
     // more than maxBytes.
     bool extract(int index, const QString &folder, QString *error = nullptr,
                  qint64 maxBytes = MaxEntrySize) const;
+    // As extract, for a file the program unpacks for its own run: a plain
+    // file there that already holds exactly the entry's bytes is left as it
+    // is, and what is written is not synced to disk.
+    bool refresh(int index, const QString &folder, QString *error = nullptr) const;
     // The whole content of entry index; false when it cannot be read whole or
     // holds more than maxBytes (MaxEntrySize at most).
     bool read(int index, QByteArray *data, QString *error = nullptr, qint64 maxBytes = MaxEntrySize) const;

@@ -248,7 +248,7 @@ bool UnZipDeze(const PageResourceContext &context, const ZipArchive &archive, co
     const QString stored = archive.entryName(index);
     if (context.RemovableDevice && QFileInfo::exists(DataFile(context, stored)))
         return false;
-    if (!archive.extract(index, context.PadDocCaption))
+    if (!archive.refresh(index, context.PadDocCaption))
         return false;
     FilesToDelete << stored;
     return true;
@@ -263,7 +263,7 @@ void UnzipWaypointsImages(const PageResourceContext &context, int s)
     for (const QString &name : WaypointImageNames()) {
         const int index = archive.find(name);
         if (index >= 0)
-            archive.extract(index, context.PadDocCaption);
+            archive.refresh(index, context.PadDocCaption);
     }
 }
 

@@ -298,7 +298,7 @@ int ReplacingFile::Commit()
 {
     if (m_fd < 0)
         return EBADF;
-    int error = ::fsync(m_fd) == 0 ? 0 : errno;
+    int error = !m_sync || ::fsync(m_fd) == 0 ? 0 : errno;
     if (::close(std::exchange(m_fd, -1)) != 0 && error == 0)
         error = errno;
     if (error == 0 &&
@@ -309,7 +309,8 @@ int ReplacingFile::Commit()
         return error;
     }
     m_tempPath.clear();
-    SyncFolder(QFileInfo(m_target).absolutePath());
+    if (m_sync)
+        SyncFolder(QFileInfo(m_target).absolutePath());
     return 0;
 }
 
@@ -357,6 +358,13 @@ bool WritePrivateFileAtomically(const QString &path, const QByteArray &bytes, QS
 {
     ReplacingFile file(path, NewFile::Private);
     file.KeepModeOfReplacedFile(false);
+    return WriteThrough(file, bytes, error);
+}
+
+bool WriteRunFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
+{
+    ReplacingFile file(path, NewFile::Private, LinkAtTarget::Replace);
+    file.SyncToDisk(false);
     return WriteThrough(file, bytes, error);
 }
 

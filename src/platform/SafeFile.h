@@ -71,6 +71,10 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *
                          LinkAtTarget links = LinkAtTarget::Follow);
 // The same for a private file (a password): mode 0600 whatever the old file had.
 bool WritePrivateFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+// The same for a file of this run only (the page files unpacked at the start
+// and removed at the end): one of the program's own, never written through a
+// link, and not synced to disk, as a start after a crash unpacks it again.
+bool WriteRunFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
 // Creates a new file "<stem><six random letters><suffix>" exclusively and
 // never through a link, open for writing; the descriptor, or -1 with errno
@@ -125,12 +129,15 @@ public:
     const QString &TargetPath() const { return m_target; }
     // The temporary file gets the mode of its kind, not the replaced file's bits.
     void KeepModeOfReplacedFile(bool keep) { m_keepMode = keep; }
+    // Whether Commit() syncs the file and its folder to disk (it does unless told).
+    void SyncToDisk(bool sync) { m_sync = sync; }
 
 private:
     QString m_target;
     QString m_tempPath;
     NewFile m_kind;
     bool m_keepMode = true;
+    bool m_sync = true;
     int m_fd = -1;
 };
 

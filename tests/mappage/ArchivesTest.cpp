@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 
@@ -164,6 +165,49 @@ TEST(ZipExtraction, ReplacesReadOnlyFilesAndNeverFollowsLinks)
     EXPECT_EQ(fa.readAll(), "new");
     EXPECT_EQ(fo.readAll(), "keep");
     EXPECT_FALSE(QFileInfo(dir.filePath("target/b.txt")).isSymLink());
+}
+
+// The start-up's unpacking writes only what differs: a file that holds the
+// entry already stays the same file; any other, a link included, is replaced.
+TEST(ZipExtraction, RefreshRewritesOnlyWhatDiffers)
+{
+    QTemporaryDir dir;
+    const QString archive = dir.filePath("test.vxa");
+    ASSERT_TRUE(WriteZipArchive(archive, {{"same.txt", "new"}, {"other.txt", "new"}, {"link.txt", "new"},
+                                          {"missing.txt", "new"}}));
+    const QString target = dir.filePath("target");
+    QDir(dir.path()).mkpath("target");
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write(target + "/same.txt", "new");
+    write(target + "/other.txt", "old"); // the same size, other bytes
+    const QString outside = dir.filePath("outside.txt");
+    write(outside, "new");
+    ASSERT_TRUE(QFile::link(outside, target + "/link.txt"));
+    const auto inode = [](const QString &path) {
+        struct stat st = {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t sameBefore = inode(target + "/same.txt");
+    const ino_t otherBefore = inode(target + "/other.txt");
+
+    ZipArchive zip;
+    ASSERT_TRUE(zip.open(archive));
+    for (const QString &name : zip.entryNames())
+        EXPECT_TRUE(zip.refresh(zip.find(name), target)) << qPrintable(name);
+
+    EXPECT_EQ(inode(target + "/same.txt"), sameBefore) << "left as it was";
+    EXPECT_NE(inode(target + "/other.txt"), otherBefore);
+    EXPECT_FALSE(QFileInfo(target + "/link.txt").isSymLink());
+    for (const char *name : {"same.txt", "other.txt", "link.txt", "missing.txt"}) {
+        QFile f(target + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        EXPECT_EQ(f.readAll(), "new") << name;
+    }
+    EXPECT_FALSE(zip.refresh(-1, target));
 }
 
 TEST(ZipExtraction, DamagedArchivesAreReportedNotExtracted)
