@@ -31,6 +31,7 @@
 #include "Settings.h"
 #include "Shell.h"
 #include "SoundOutput.h"
+#include "StageLog.h"
 #include "TextFiles.h"
 #include "UpdateDownload.h"
 
@@ -122,15 +123,20 @@ public:
         // A termination signal ends the start-up at the next step, whatever
         // question it closed.
         Preparations();
+        StageLog(QStringLiteral("start-up prepared"));
         if (ProgramEndRequested())
             return Ending(0);
         if (auto end = DataFolderAndCommandLine())
             return *end;
+        StageLog(QStringLiteral("start-up data folder"));
         LanguageAndConnectivity();
+        StageLog(QStringLiteral("start-up language"));
         if (ProgramEndRequested())
             return Ending(0);
         server.ProbeAndConfigure(state);
+        StageLog(QStringLiteral("start-up server"));
         StateSettingsAndControls();
+        StageLog(QStringLiteral("start-up settings"));
         if (ProgramEndRequested())
             return Ending(0);
         if (environment.arguments.join(u' ').toLower().contains(QLatin1String("/langedit"))) {
@@ -140,6 +146,7 @@ public:
             return {StartUpOutcome::LanguageEditor, 0};
         }
         ListsResourcesAndOverlays();
+        StageLog(QStringLiteral("start-up lists and overlays"));
         if (ProgramEndRequested())
             return Ending(0);
         if (auto end = ProviderAndFinish())

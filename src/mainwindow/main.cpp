@@ -16,6 +16,7 @@
 #include "InstanceLock.h"
 #include "MyProxy.h"
 #include "OsWrappers.h"
+#include "PageRendering.h"
 #include "QtDialogSeam.h"
 
 #include <QApplication>
@@ -212,6 +213,8 @@ int main(int argc, char **argv)
     // The application object ends with the browser engine, after its pages
     // and profile, whichever way the process ends.
     HandApplicationToEngine(new VexaApplication(argc, argv));
+    // Before the first browser view.
+    ChoosePageRendering();
     StageLog(QStringLiteral("application made"));
     int exitCode = 0;
     {

@@ -18,6 +18,7 @@
 #include "Language.h"
 #include "NumberText.h"
 #include "Settings.h"
+#include "StageLog.h"
 #include "TextFiles.h"
 #include "WaypointListServices.h"
 
@@ -403,6 +404,7 @@ void OpenMap(FormVexaState &FormVexa, Services &services, TFormMaps &form, int c
     }
 
     MaakHTMLBestand(FormVexa, n);
+    StageLog(QStringLiteral("tab %1 page written").arg(n));
 
     if (form.lblBrowserTag.Tag == 0) {
         myLoadURL(TabPageFile(n), form.Chromium1, form.CEFWindowParent1);

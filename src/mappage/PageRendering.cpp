@@ -1,0 +1,59 @@
+#include "PageRendering.h"
+
+#include <QDir>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+
+namespace {
+
+// The renderer of the application's shared OpenGL context; empty when there
+// is none or it cannot be asked.
+QString SharedContextRenderer()
+{
+    QOpenGLContext *shared = QOpenGLContext::globalShareContext();
+    if (!shared || !shared->isValid())
+        return {};
+    QOffscreenSurface surface;
+    surface.setFormat(shared->format());
+    surface.create();
+    if (!surface.isValid() || !shared->makeCurrent(&surface))
+        return {};
+    const auto *text = reinterpret_cast<const char *>(shared->functions()->glGetString(GL_RENDERER));
+    const QString renderer = text ? QString::fromLatin1(text) : QString();
+    shared->doneCurrent();
+    return renderer;
+}
+
+} // namespace
+
+bool IsSoftwareRenderer(const QString &renderer)
+{
+    if (renderer.trimmed().isEmpty())
+        return true;
+    for (const char *name : {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software Rasterizer"}) {
+        if (renderer.contains(QLatin1String(name), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+bool HasGraphicsDevice(const QString &driFolder)
+{
+    return !QDir(driFolder).entryList({QStringLiteral("renderD*"), QStringLiteral("card*")},
+                                   QDir::Files | QDir::System).isEmpty();
+}
+
+bool ChoosePageRendering()
+{
+    for (const char *chosen : {"QT_QUICK_BACKEND", "QSG_RHI_BACKEND", "QMLSCENE_DEVICE"}) {
+        if (qEnvironmentVariableIsSet(chosen))
+            return false;
+    }
+    if (HasGraphicsDevice() && !IsSoftwareRenderer(SharedContextRenderer()))
+        return false;
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    return true;
+}

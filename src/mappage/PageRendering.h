@@ -1,0 +1,23 @@
+#pragma once
+// How the map pages are drawn. The browser views are composed by the scene
+// graph of Qt Quick: on a machine whose OpenGL draws on the processor (no
+// graphics device, a virtual display, a remote desktop) its own software
+// renderer is much faster than OpenGL emulated in software, for the pages and
+// for every repaint of the window that holds them.
+
+#include <QString>
+
+// True for the OpenGL renderers that draw on the processor.
+bool IsSoftwareRenderer(const QString &renderer);
+
+// True when the kernel offers a graphics device to render with (a render or
+// card node in driFolder).
+bool HasGraphicsDevice(const QString &driFolder = QStringLiteral("/dev/dri"));
+
+// Chooses the software scene graph when OpenGL would be emulated: without a
+// graphics device, or when the renderer of the application's shared context
+// is a software one. A renderer the user chose in the environment
+// (QT_QUICK_BACKEND, QSG_RHI_BACKEND) stands. Called once the application
+// object exists and before the first browser view. Returns whether the
+// software scene graph was chosen.
+bool ChoosePageRendering();
