@@ -73,4 +73,31 @@ TEST(FormMapsRuler, ThePagesRulerIsDrawnWithItsDistance)
     QFile::remove(platform::Registry::DefaultFilePath());
 }
 
+// The page is read as soon as its cover goes, not at the pump's next tick.
+TEST(FormMapsCover, TheCoverGoingAsksThePumpForItsNextTickAtOnce)
+{
+    QFile::remove(platform::Registry::DefaultFilePath());
+    FormVexaState state;
+    Services services;
+    FakeTabsView view;
+    DocumentTabs tabs{state, services, view};
+    view.tabs = &tabs;
+    view.state = &state;
+    QWidget host;
+    auto window = std::make_unique<TFormMapsWindow>(state, services, tabs, 1, &host);
+    host.show();
+    const auto asked = [&] { return services.MainWindow->calls.count("TickTimerSoon(TimerReceiveData)"); };
+
+    window->Document().PanelWait.Visible = true;
+    window->ShowDocument();
+    EXPECT_EQ(asked(), 0) << "covered";
+    window->Document().PanelWait.Visible = false;
+    window->ShowDocument();
+    EXPECT_EQ(asked(), 1) << "the cover went";
+    window->ShowDocument();
+    EXPECT_EQ(asked(), 1) << "only when it goes";
+    window.reset();
+    QFile::remove(platform::Registry::DefaultFilePath());
+}
+
 } // namespace

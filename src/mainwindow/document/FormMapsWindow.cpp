@@ -412,8 +412,12 @@ void TFormMapsWindow::ShowDocument()
 {
     const bool covered = !PanelWait->isHidden();
     Show(PanelWait, document_.PanelWait);
-    if (covered && PanelWait->isHidden())
+    if (covered && PanelWait->isHidden()) {
         StageLog(QStringLiteral("tab %1 cover gone").arg(document_.Tag));
+        // What the page holds for the program now (its calculation state,
+        // its distance) is read at once, not at the pump's next tick.
+        services_.MainWindow->TickTimerSoon(QStringLiteral("TimerReceiveData"));
+    }
     if (LabelWait->text() != document_.PanelWait.Caption) {
         LabelWait->setText(document_.PanelWait.Caption);
         PanelWaitResize();
