@@ -8,6 +8,8 @@
 #include "Colours.h"
 #include "ControlTag.h"
 
+#include <QCoreApplication>
+#include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QTabBar>
 #include <QTabWidget>
@@ -143,8 +145,17 @@ void DocumentTabsWindow::SetToolTip(int tabNumber, const QString &toolTip)
 void DocumentTabsWindow::SetTabVisible(int tabNumber, bool visible)
 {
     const int index = IndexOf(tabNumber);
-    if (index >= 0)
-        PageControl1_->setTabVisible(index, visible);
+    if (index < 0)
+        return;
+    PageControl1_->setTabVisible(index, visible);
+    // Tabs shown again would leave the strip scrolled as it was with fewer
+    // tabs, the current one out of view: the strip brings it into view, as
+    // it does when it is resized.
+    if (visible) {
+        QTabBar *strip = PageControl1_->tabBar();
+        QResizeEvent resized(strip->size(), strip->size());
+        QCoreApplication::sendEvent(strip, &resized);
+    }
 }
 
 void DocumentTabsWindow::SetCloseGlyphVisible(int tabNumber, bool visible)
