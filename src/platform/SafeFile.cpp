@@ -294,6 +294,39 @@ int ReplacingFile::Write(const char *data, qint64 size)
     return 0;
 }
 
+int ReplacingFile::CopyFrom(int from)
+{
+    if (m_fd < 0)
+        return EBADF;
+    // Inside the system first; where it cannot copy between these two
+    // files, through a buffer.
+    for (;;) {
+        const ssize_t copied = ::copy_file_range(from, nullptr, m_fd, nullptr, size_t(1) << 30, 0);
+        if (copied > 0)
+            continue;
+        if (copied == 0)
+            return 0;
+        if (errno == EINTR)
+            continue;
+        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != EBADF)
+            return errno;
+        break;
+    }
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(from, buffer, sizeof buffer);
+        if (got == 0)
+            return 0;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (const int error = Write(buffer, got))
+            return error;
+    }
+}
+
 int ReplacingFile::Commit()
 {
     if (m_fd < 0)
@@ -358,6 +391,21 @@ bool WritePrivateFileAtomically(const QString &path, const QByteArray &bytes, QS
     ReplacingFile file(path, NewFile::Private);
     file.KeepModeOfReplacedFile(false);
     return WriteThrough(file, bytes, error);
+}
+
+bool CopyFileAtomically(const QString &source, const QString &path, NewFile kind, QString *error)
+{
+    const int from = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (from < 0)
+        return Fail(error, ErrorText(errno));
+    ReplacingFile file(path, kind);
+    int code = QFileInfo(file.TargetPath()).isDir() ? EISDIR : file.Open();
+    if (code == 0)
+        code = file.CopyFrom(from);
+    ::close(from);
+    if (code == 0)
+        code = file.Commit();
+    return code == 0 || Fail(error, ErrorText(code));
 }
 
 QString KeepDamagedFileAside(const QString &path)

@@ -71,6 +71,10 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *
                          LinkAtTarget links = LinkAtTarget::Follow);
 // The same for a private file (a password): mode 0600 whatever the old file had.
 bool WritePrivateFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+// The same with a copy of the file source as the bytes: they go from file to
+// file inside the system, never through this program's memory (a large file
+// costs no buffer). A source that cannot be read fails like a write.
+bool CopyFileAtomically(const QString &source, const QString &path, NewFile kind, QString *error = nullptr);
 
 // Creates a new file "<stem><six random letters><suffix>" exclusively and
 // never through a link, open for writing; the descriptor, or -1 with errno
@@ -117,6 +121,8 @@ public:
     int Open();
     int Write(const char *data, qint64 size);
     int Write(const QByteArray &bytes) { return Write(bytes.constData(), bytes.size()); }
+    // Writes what is left to read from the open file descriptor `from`.
+    int CopyFrom(int from);
     int Commit();
     void Discard();
 

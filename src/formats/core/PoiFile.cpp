@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
+
 namespace {
 
 // A skipper record's fixed size: type, length and a bounding box.
@@ -39,24 +41,39 @@ void AppendPoiInt(QByteArray &bytes, qint32 value)
         bytes += char((v >> shift) & 0xFF);
 }
 
-// Appends a coordinate of a point line: the sign, then at least `digits`
+// A coordinate as a point line writes it: the sign, then at least `digits`
 // digits.
-void AppendPoiCoordinate(QString &line, qint32 value, int digits)
+class PoiCoordinateText
 {
-    char16_t reversed[12];
-    int count = 0;
-    quint32 rest = value < 0 ? 0u - quint32(value) : quint32(value);
-    do {
-        reversed[count++] = char16_t(u'0' + rest % 10);
-        rest /= 10;
-    } while (rest != 0);
-    if (value < 0)
-        line += u'-';
-    for (int i = count; i < digits; ++i)
-        line += u'0';
-    while (count > 0)
-        line += QChar(reversed[--count]);
-}
+public:
+    PoiCoordinateText(qint32 value, int digits)
+    {
+        char16_t reversed[10];
+        int count = 0;
+        quint32 rest = value < 0 ? 0u - quint32(value) : quint32(value);
+        do {
+            reversed[count++] = char16_t(u'0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        if (value < 0)
+            text_[size_++] = u'-';
+        for (int i = count; i < digits; ++i)
+            text_[size_++] = u'0';
+        while (count > 0)
+            text_[size_++] = reversed[--count];
+    }
+
+    qsizetype size() const { return size_; }
+    char16_t *CopyTo(char16_t *at) const
+    {
+        std::copy_n(text_, size_, at);
+        return at + size_;
+    }
+
+private:
+    char16_t text_[12];
+    int size_ = 0;
+};
 
 QImage LoadPoiBitmap(const QString &file)
 {
@@ -221,16 +238,17 @@ bool ReadPoiPoints(FormVexaState &FormVexa, const QString &Naam, TFormMaps *Form
         for (qsizetype i = 0; i < nameSize; ++i)
             raw[i] = AnsiToChar(static_cast<unsigned char>(nameStart[i]));
         const QString name = ConvertFromTTNaming(raw);
-        // The line is built in one piece: a large file has many records.
-        QString line;
-        line.reserve(28 + name.size());
-        AppendPoiCoordinate(line, lon, 6);
-        line += u'|';
-        AppendPoiCoordinate(line, lat, 5);
-        line += u'|';
+        // The line is made at its final size: a large file has many records.
+        const PoiCoordinateText lonText(lon, 6), latText(lat, 5);
+        QString line(lonText.size() + latText.size() + name.size() + 5, Qt::Uninitialized);
+        char16_t *at = reinterpret_cast<char16_t *>(line.data());
+        at = lonText.CopyTo(at);
+        *at++ = u'|';
+        at = latText.CopyTo(at);
+        *at++ = u'|';
         for (const QChar c : name)
-            line += c == u'|' ? QChar(u'_') : c;
-        line += QLatin1String("|0|");
+            *at++ = c == u'|' ? u'_' : c.unicode();
+        std::copy_n(u"|0|", 3, at);
         add(std::move(line), DisplayNameOf(name));
         ++added;
         if (length > left)
