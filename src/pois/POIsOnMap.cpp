@@ -9,7 +9,6 @@
 #include "SafeFile.h"
 #include "Settings.h"
 #include "SettingsSections.h"
-#include "ZipArchive.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -39,29 +38,6 @@ QImage PoiIconBeside(const QString &poiFile)
             return ReadPoiBitmap(icon);
     }
     return {};
-}
-
-// The bitmaps a POI container holds go into folder; the one named after the
-// file (any case) is its icon.
-QImage UnpackPoiContainerBitmaps(const QString &container, const QString &folder, const QString &name)
-{
-    ZipArchive zip;
-    if (!zip.open(container))
-        return {};
-    QImage icon;
-    const QStringList entries = zip.entryNames();
-    for (int i = 0; i < entries.size(); ++i) {
-        const QString &entry = entries[i];
-        if (!entry.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive) || !IsSafeEntryName(entry) ||
-            zip.isLink(i) || !zip.extract(i, folder))
-            continue;
-        if (entry.compare(name + QStringLiteral(".bmp"), Qt::CaseInsensitive) == 0) {
-            const QImage picture = ReadPoiBitmap(folder + entry);
-            if (!picture.isNull())
-                icon = picture;
-        }
-    }
-    return icon;
 }
 
 // The icon as the maps take it: 22 by 22 pixels, 24 bits a pixel.
@@ -177,9 +153,15 @@ QString ReadPoiFileForMaps(FormVexaState &state, Services &services, const QStri
 
     QImage icon = PoiIconBeside(poiFile);
     if (ending == u".vxp") {
-        const QImage inside = UnpackPoiContainerBitmaps(copy, staged, name);
-        if (!inside.isNull())
-            icon = inside;
+        // The container's bitmaps go beside the copy; the one named after the
+        // file (any case) is its icon.
+        for (const QString &entry : services.RouteFiles->UnpackPoiContainerBitmaps(copy, staged)) {
+            if (entry.compare(name + QStringLiteral(".bmp"), Qt::CaseInsensitive) != 0)
+                continue;
+            const QImage picture = ReadPoiBitmap(staged + entry);
+            if (!picture.isNull())
+                icon = picture;
+        }
     } else if (ending == u".gpi") {
         const QByteArray bytes = services.Formats->ImportGPI_Bitmap(copy);
         QImage picture;

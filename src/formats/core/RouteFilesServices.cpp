@@ -378,6 +378,11 @@ bool RouteFilesServices::ImportPOI2(const QString &file, QStringList *names, QSt
     return true;
 }
 
+QStringList RouteFilesServices::UnpackPoiContainerBitmaps(const QString &container, const QString &folder)
+{
+    return ::UnpackPoiContainerBitmaps(container, folder);
+}
+
 void RouteFilesServices::PlaatjeOpenenBijPOI(const QString &fileName, TFormMaps *window)
 {
     ::PlaatjeOpenenBijPOI(state_, fileName, window);
