@@ -11,6 +11,7 @@
 #include "Extra.h"
 #include "Language.h"
 #include "NumberText.h"
+#include "Prefault.h"
 #include "SafeFile.h"
 #include "TomTomNames.h"
 
@@ -277,8 +278,8 @@ bool ReadPoiPoints(FormVexaState &FormVexa, const QString &Naam, TFormMaps *Form
 bool ImportPOI(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TListView &L2, TFormMaps *Form)
 {
     const auto reserve = [&](int records) {
-        L1.Reserve(L1.Count() + records);
-        L2.Reserve(L2.Count() + records);
+        L1.ReserveToFill(L1.Count() + records);
+        L2.ReserveToFill(L2.Count() + records);
     };
     const auto add = [&](QString line, QString shown) {
         TListItem &row = L1.Add();
@@ -297,8 +298,10 @@ bool ImportPOILines(FormVexaState &FormVexa, const QString &Naam, QStringList *l
     lines->clear();
     names->clear();
     const auto reserve = [&](int records) {
-        lines->reserve(records);
-        names->reserve(records);
+        for (QStringList *list : {lines, names}) {
+            list->reserve(records);
+            platform::PrefaultForWriting(list->data(), std::size_t(list->capacity()) * sizeof(QString));
+        }
     };
     const auto add = [&](QString line, QString shown) {
         lines->append(std::move(line));
