@@ -1,5 +1,7 @@
 #include "SafeFile.h"
 
+#include "Prefault.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,7 +42,24 @@ ReadResult ReadWholeFile(const QString &path, QByteArray *bytes)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return file.exists() ? ReadResult::Unreadable : ReadResult::Missing;
-    *bytes = file.readAll();
+    // A file of known size goes into memory made resident in one step (a
+    // large file would otherwise take a page fault a page); what a file that
+    // grew meanwhile, or one without a size, holds beyond is read after it.
+    const qint64 size = file.isSequential() ? 0 : file.size();
+    qint64 done = 0;
+    if (size > 0 && size < qint64(std::numeric_limits<qsizetype>::max() / 2)) {
+        bytes->resize(qsizetype(size));
+        PrefaultForWriting(bytes->data(), size_t(size));
+        while (done < size) {
+            const qint64 got = file.read(bytes->data() + done, size - done);
+            if (got <= 0)
+                break;
+            done += got;
+        }
+        bytes->truncate(qsizetype(done));
+    }
+    if (done == size && file.error() == QFileDevice::NoError)
+        bytes->append(file.readAll());
     if (file.error() != QFileDevice::NoError) {
         bytes->clear();
         return ReadResult::Unreadable;

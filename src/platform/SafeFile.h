@@ -32,7 +32,8 @@ FileStamp StampOf(const QString &path);
 
 enum class ReadResult { Read, Missing, Unreadable };
 
-// Reads the whole file into bytes (emptied unless the result is Read).
+// Reads the whole file into bytes (emptied unless the result is Read). The
+// memory for a large file is made resident in one step (Prefault.h).
 ReadResult ReadWholeFile(const QString &path, QByteArray *bytes);
 
 // Reads a file from hostile ground: only an ordinary file, never through a

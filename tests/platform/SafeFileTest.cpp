@@ -267,6 +267,18 @@ TEST_F(SafeFileTest, ReadTellsMissingFromUnreadable)
     WriteBytes(Path("f"), QByteArray("a\0b", 3));
     EXPECT_EQ(ReadWholeFile(Path("f"), &bytes), ReadResult::Read);
     EXPECT_EQ(bytes, QByteArray("a\0b", 3));
+    // A large file whole, and a file that tells no size (the system's own).
+    QByteArray large;
+    for (int i = 0; i < 1 << 20; ++i)
+        large += char(i * 13 % 256);
+    WriteBytes(Path("large"), large);
+    EXPECT_EQ(ReadWholeFile(Path("large"), &bytes), ReadResult::Read);
+    EXPECT_EQ(bytes, large);
+    WriteBytes(Path("empty"), "");
+    EXPECT_EQ(ReadWholeFile(Path("empty"), &bytes), ReadResult::Read);
+    EXPECT_TRUE(bytes.isEmpty());
+    EXPECT_EQ(ReadWholeFile("/proc/self/status", &bytes), ReadResult::Read);
+    EXPECT_TRUE(bytes.startsWith("Name:")) << bytes.left(40).toStdString();
 }
 
 TEST_F(SafeFileTest, DamagedFilesAreKeptAsideUnderFreeNames)
