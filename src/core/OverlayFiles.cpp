@@ -328,47 +328,68 @@ QString PoiOverlayFolder(const QString &name)
 namespace {
 
 // A POI's name as UTF-8 on one line, "|" as a blank, written from `p` on
-// (room for three bytes a UTF-16 unit); the end of what was written. ASCII
-// names (nearly all) go character by character; any other goes through the
-// text conversion.
+// (room for three bytes a UTF-16 unit); the end of what was written. Names
+// without surrogates (nearly all) are encoded here character by character;
+// any other goes through the text conversion.
 char *WritePoiName(char *p, const QString &name)
 {
     char *const start = p;
     for (const QChar c : name) {
         const char16_t u = c.unicode();
-        if (u >= 0x80) {
+        if (u < 0x80) {
+            *p++ = u == u'\r' || u == u'\n' || u == u'|' ? ' ' : char(u);
+        } else if (u < 0x800) {
+            *p++ = char(0xC0 | u >> 6);
+            *p++ = char(0x80 | (u & 0x3F));
+        } else if (!QChar::isSurrogate(u)) {
+            *p++ = char(0xE0 | u >> 12);
+            *p++ = char(0x80 | (u >> 6 & 0x3F));
+            *p++ = char(0x80 | (u & 0x3F));
+        } else {
             QString line = OnOneLine(name);
             line.replace(u'|', u' ');
             const QByteArray bytes = line.toUtf8();
             std::memcpy(start, bytes.constData(), size_t(bytes.size()));
             return start + bytes.size();
         }
-        *p++ = u == u'\r' || u == u'\n' || u == u'|' ? ' ' : char(u);
     }
     return p;
 }
 
 } // namespace
 
-// The file's bytes (UTF-8 with a byte-order mark), written straight into one
-// buffer: a POI file may hold many thousand points.
-QByteArray PoiOverlayBytes(const PoiOverlay &overlay, PoiOverlayPlace place)
+namespace {
+
+// The file's text (UTF-8 with a byte-order mark) in pieces of whole lines,
+// each given to put(data, size) as it is full, so that a POI file of many
+// thousand points never stands in memory twice. The points come from
+// next(&poi) until it answers false. Returns put's first non-zero answer,
+// else 0.
+template <typename Next, typename Put>
+int EmitPoiOverlay(const QString &name, PoiOverlayPlace place, Next &&next, Put &&put)
 {
+    constexpr qsizetype kPiece = 64 * 1024;
     QByteArray head = "\xEF\xBB\xBF";
     head.append(kPoiStart.data(), kPoiStart.size());
     if (place == PoiOverlayPlace::TouristInfo)
         head += "TIM/";
-    head += OnOneLine(overlay.name).toUtf8();
+    head += OnOneLine(name).toUtf8();
     head += "\r\n";
-    // Room for the longest form of every line, cut to what was written.
-    qsizetype room = head.size() + kPoiEnd.size();
-    for (const PoiOverlayEntry &poi : overlay.pois)
-        room += 2 * 24 + 4 + 3 * poi.name.size();
-    QByteArray out(room, Qt::Uninitialized);
-    char *p = out.data();
+    QByteArray piece(qMax(kPiece, head.size() + kPoiEnd.size()), Qt::Uninitialized);
+    char *p = piece.data();
     std::memcpy(p, head.constData(), size_t(head.size()));
     p += head.size();
-    for (const PoiOverlayEntry &poi : overlay.pois) {
+    PoiOverlayEntry poi;
+    while (next(&poi)) {
+        // Room for the longest form of the line.
+        const qsizetype room = 2 * 24 + 4 + 3 * poi.name.size();
+        if (piece.constData() + piece.size() - p < room) {
+            if (const int code = put(piece.constData(), p - piece.constData()))
+                return code;
+            if (piece.size() < room)
+                piece = QByteArray(room, Qt::Uninitialized);
+            p = piece.data();
+        }
         p = WriteDegrees(p, poi.latE5);
         *p++ = '|';
         p = WriteDegrees(p, poi.lngE5);
@@ -377,9 +398,43 @@ QByteArray PoiOverlayBytes(const PoiOverlay &overlay, PoiOverlayPlace place)
         std::memcpy(p, "|\r\n", 3);
         p += 3;
     }
+    if (piece.constData() + piece.size() - p < kPoiEnd.size()) {
+        if (const int code = put(piece.constData(), p - piece.constData()))
+            return code;
+        p = piece.data();
+    }
     std::memcpy(p, kPoiEnd.data(), size_t(kPoiEnd.size()));
     p += kPoiEnd.size();
-    out.truncate(p - out.constData());
+    return put(piece.constData(), p - piece.constData());
+}
+
+// The points of an overlay one by one.
+class PoisOfOverlay
+{
+public:
+    explicit PoisOfOverlay(const PoiOverlay &overlay) : pois_(overlay.pois) {}
+    bool operator()(PoiOverlayEntry *poi)
+    {
+        if (at_ == pois_.size())
+            return false;
+        *poi = pois_[at_++];
+        return true;
+    }
+
+private:
+    const QList<PoiOverlayEntry> &pois_;
+    qsizetype at_ = 0;
+};
+
+} // namespace
+
+QByteArray PoiOverlayBytes(const PoiOverlay &overlay, PoiOverlayPlace place)
+{
+    QByteArray out;
+    EmitPoiOverlay(overlay.name, place, PoisOfOverlay(overlay), [&](const char *data, qsizetype size) {
+        out.append(data, size);
+        return 0;
+    });
     return out;
 }
 
@@ -388,17 +443,28 @@ QByteArray PoiOverlayBytes(const PoiOverlay &overlay)
     return PoiOverlayBytes(overlay, PoiOverlayPlace::User);
 }
 
-bool WritePoiOverlay(const PoiOverlay &overlay, PoiOverlayPlace place)
+bool WritePoiOverlay(const QString &name, PoiOverlayPlace place, const PoiOverlaySource &next)
 {
-    const QString path = PoiOverlayTextFile(overlay.name, place);
+    const QString path = PoiOverlayTextFile(name, place);
     if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QString error;
-    if (!platform::WriteFileAtomically(path, PoiOverlayBytes(overlay, place), &error)) {
-        qWarning("%s cannot be written: %s", qPrintable(path), qPrintable(error));
+    platform::ReplacingFile file(path, platform::NewFile::Private);
+    int code = QFileInfo(file.TargetPath()).isDir() ? EISDIR : file.Open();
+    if (code == 0)
+        code = EmitPoiOverlay(name, place, next,
+                              [&](const char *data, qsizetype size) { return file.Write(data, size); });
+    if (code == 0)
+        code = file.Commit();
+    if (code != 0) {
+        qWarning("%s cannot be written: %s", qPrintable(path), std::strerror(code));
         return false;
     }
     return QFileInfo::exists(path);
+}
+
+bool WritePoiOverlay(const PoiOverlay &overlay, PoiOverlayPlace place)
+{
+    return WritePoiOverlay(overlay.name, place, PoisOfOverlay(overlay));
 }
 
 bool WritePoiOverlay(const PoiOverlay &overlay)

@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // --- Places. Each ends in "/" where it is a folder.
@@ -125,6 +126,11 @@ QString PoiOverlayTextFile(const QString &name, PoiOverlayPlace place);
 QString PoiOverlayFolder(const QString &name, PoiOverlayPlace place);
 QByteArray PoiOverlayBytes(const PoiOverlay &overlay, PoiOverlayPlace place);
 bool WritePoiOverlay(const PoiOverlay &overlay, PoiOverlayPlace place);
+// The same for points that next gives one by one (it fills *poi and answers
+// false after the last), written as they come: a POI file of many thousand
+// points needs no list of them.
+using PoiOverlaySource = std::function<bool(PoiOverlayEntry *poi)>;
+bool WritePoiOverlay(const QString &name, PoiOverlayPlace place, const PoiOverlaySource &next);
 // Nothing when the first line is no "*****<name>"; POI lines that are no two
 // numbers and a name are skipped; reading stops at "*_*_*end".
 std::optional<PoiOverlay> ParsePoiOverlay(const QByteArray &bytes);

@@ -1,5 +1,7 @@
 #include "TListView.h"
 
+#include "Prefault.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -19,6 +21,13 @@ const TListItem &TListView::Items(int index) const
 {
     check(index, Count());
     return items_[index];
+}
+
+void TListView::ReserveToFill(int rows)
+{
+    items_.reserve(rows);
+    platform::PrefaultForWriting(items_.data() + items_.size(),
+                                 std::size_t(items_.capacity() - items_.size()) * sizeof(TListItem));
 }
 
 TListItem &TListView::Add()

@@ -35,6 +35,10 @@ public:
     // Room for this many rows in all, so that a reader that knows roughly
     // how many rows it adds does not move the rows again and again.
     void Reserve(int rows) { items_.reserve(rows); }
+    // The same for rows a reader is sure to fill (counted in the file): the
+    // room is made resident at once (platform::PrefaultForWriting), which is
+    // far cheaper than page by page as the rows come.
+    void ReserveToFill(int rows);
     // A new empty row at the end / before row index (Count() appends).
     TListItem &Add();
     TListItem &Insert(int index);

@@ -1,5 +1,7 @@
 #include "SafeFile.h"
 
+#include "Prefault.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,7 +42,24 @@ ReadResult ReadWholeFile(const QString &path, QByteArray *bytes)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return file.exists() ? ReadResult::Unreadable : ReadResult::Missing;
-    *bytes = file.readAll();
+    // A file of known size goes into memory made resident in one step (a
+    // large file would otherwise take a page fault a page); what a file that
+    // grew meanwhile, or one without a size, holds beyond is read after it.
+    const qint64 size = file.isSequential() ? 0 : file.size();
+    qint64 done = 0;
+    if (size > 0 && size < qint64(std::numeric_limits<qsizetype>::max() / 2)) {
+        bytes->resize(qsizetype(size));
+        PrefaultForWriting(bytes->data(), size_t(size));
+        while (done < size) {
+            const qint64 got = file.read(bytes->data() + done, size - done);
+            if (got <= 0)
+                break;
+            done += got;
+        }
+        bytes->truncate(qsizetype(done));
+    }
+    if (done == size && file.error() == QFileDevice::NoError)
+        bytes->append(file.readAll());
     if (file.error() != QFileDevice::NoError) {
         bytes->clear();
         return ReadResult::Unreadable;
@@ -294,6 +314,39 @@ int ReplacingFile::Write(const char *data, qint64 size)
     return 0;
 }
 
+int ReplacingFile::CopyFrom(int from)
+{
+    if (m_fd < 0)
+        return EBADF;
+    // Inside the system first; where it cannot copy between these two
+    // files, through a buffer.
+    for (;;) {
+        const ssize_t copied = ::copy_file_range(from, nullptr, m_fd, nullptr, size_t(1) << 30, 0);
+        if (copied > 0)
+            continue;
+        if (copied == 0)
+            return 0;
+        if (errno == EINTR)
+            continue;
+        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != EBADF)
+            return errno;
+        break;
+    }
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(from, buffer, sizeof buffer);
+        if (got == 0)
+            return 0;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (const int error = Write(buffer, got))
+            return error;
+    }
+}
+
 int ReplacingFile::Commit()
 {
     if (m_fd < 0)
@@ -366,6 +419,21 @@ bool WriteRunFileAtomically(const QString &path, const QByteArray &bytes, QStrin
     ReplacingFile file(path, NewFile::Private, LinkAtTarget::Replace);
     file.SyncToDisk(false);
     return WriteThrough(file, bytes, error);
+}
+
+bool CopyFileAtomically(const QString &source, const QString &path, NewFile kind, QString *error)
+{
+    const int from = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (from < 0)
+        return Fail(error, ErrorText(errno));
+    ReplacingFile file(path, kind);
+    int code = QFileInfo(file.TargetPath()).isDir() ? EISDIR : file.Open();
+    if (code == 0)
+        code = file.CopyFrom(from);
+    ::close(from);
+    if (code == 0)
+        code = file.Commit();
+    return code == 0 || Fail(error, ErrorText(code));
 }
 
 QString KeepDamagedFileAside(const QString &path)

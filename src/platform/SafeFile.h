@@ -32,7 +32,8 @@ FileStamp StampOf(const QString &path);
 
 enum class ReadResult { Read, Missing, Unreadable };
 
-// Reads the whole file into bytes (emptied unless the result is Read).
+// Reads the whole file into bytes (emptied unless the result is Read). The
+// memory for a large file is made resident in one step (Prefault.h).
 ReadResult ReadWholeFile(const QString &path, QByteArray *bytes);
 
 // Reads a file from hostile ground: only an ordinary file, never through a
@@ -71,7 +72,11 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *
                          LinkAtTarget links = LinkAtTarget::Follow);
 // The same for a private file (a password): mode 0600 whatever the old file had.
 bool WritePrivateFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
-// The same for a file of this run only (the page files unpacked at the start
+// The same with a copy of the file source as the bytes: they go from file to
+// file inside the system, never through this program's memory (a large file
+// costs no buffer). A source that cannot be read fails like a write.
+bool CopyFileAtomically(const QString &source, const QString &path, NewFile kind, QString *error = nullptr);
+// Writes bytes as WriteFileAtomically does, for a file of this run only (the page files unpacked at the start
 // and removed at the end): one of the program's own, never written through a
 // link, and not synced to disk, as a start after a crash unpacks it again.
 bool WriteRunFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
@@ -121,6 +126,8 @@ public:
     int Open();
     int Write(const char *data, qint64 size);
     int Write(const QByteArray &bytes) { return Write(bytes.constData(), bytes.size()); }
+    // Writes what is left to read from the open file descriptor `from`.
+    int CopyFrom(int from);
     int Commit();
     void Discard();
 

@@ -9,7 +9,6 @@
 #include "SafeFile.h"
 #include "Settings.h"
 #include "SettingsSections.h"
-#include "ZipArchive.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -41,29 +40,6 @@ QImage PoiIconBeside(const QString &poiFile)
     return {};
 }
 
-// The bitmaps a POI container holds go into folder; the one named after the
-// file (any case) is its icon.
-QImage UnpackPoiContainerBitmaps(const QString &container, const QString &folder, const QString &name)
-{
-    ZipArchive zip;
-    if (!zip.open(container))
-        return {};
-    QImage icon;
-    const QStringList entries = zip.entryNames();
-    for (int i = 0; i < entries.size(); ++i) {
-        const QString &entry = entries[i];
-        if (!entry.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive) || !IsSafeEntryName(entry) ||
-            zip.isLink(i) || !zip.extract(i, folder))
-            continue;
-        if (entry.compare(name + QStringLiteral(".bmp"), Qt::CaseInsensitive) == 0) {
-            const QImage picture = ReadPoiBitmap(folder + entry);
-            if (!picture.isNull())
-                icon = picture;
-        }
-    }
-    return icon;
-}
-
 // The icon as the maps take it: 22 by 22 pixels, 24 bits a pixel.
 QByteArray PoiOverlayIconBytes(const QImage &picture)
 {
@@ -79,34 +55,45 @@ QByteArray PoiOverlayIconBytes(const QImage &picture)
     return bytes;
 }
 
-PoiOverlay PoiOverlayOfPoints(const QString &name, const QStringList &points, const QStringList &names)
+// The overlay points of the point lines one by one: a POI file may hold many
+// thousand, so none is kept beyond its line. The fields of a point line
+// ("lon|lat|name|type|", as ReadPointLine reads them) are taken in place;
+// lines without two numbers and a name are passed over.
+class PoiOverlayOfPoints
 {
-    PoiOverlay overlay{name, {}};
-    overlay.pois.reserve(points.size());
-    // The fields of a point line ("lon|lat|name|type|", as ReadPointLine
-    // reads them) are taken in place: a POI file may hold many thousand.
-    for (const QString &line : points) {
-        const qsizetype lonEnd = line.indexOf(u'|');
-        const qsizetype latEnd = lonEnd < 0 ? -1 : line.indexOf(u'|', lonEnd + 1);
-        const qsizetype nameEnd = latEnd < 0 ? -1 : line.indexOf(u'|', latEnd + 1);
-        if (nameEnd < 0)
-            continue;
-        const QStringView view(line);
-        bool lonOk = false, latOk = false;
-        PoiOverlayEntry entry;
-        entry.lngE5 = view.left(lonEnd).trimmed().toInt(&lonOk);
-        entry.latE5 = view.mid(lonEnd + 1, latEnd - lonEnd - 1).trimmed().toInt(&latOk);
-        if (!lonOk || !latOk)
-            continue;
-        // The name field is mostly the display name as it stands: then that
-        // text is shared rather than copied.
-        const QStringView field = view.sliced(latEnd + 1, nameEnd - latEnd - 1);
-        const qsizetype row = &line - points.constData();
-        entry.name = row < names.size() && names[row] == field ? names[row] : field.toString();
-        overlay.pois.append(std::move(entry));
+public:
+    PoiOverlayOfPoints(const QStringList &points, const QStringList &names) : points_(points), names_(names) {}
+
+    bool operator()(PoiOverlayEntry *poi)
+    {
+        while (row_ < points_.size()) {
+            const qsizetype row = row_++;
+            const QString &line = points_[row];
+            const qsizetype lonEnd = line.indexOf(u'|');
+            const qsizetype latEnd = lonEnd < 0 ? -1 : line.indexOf(u'|', lonEnd + 1);
+            const qsizetype nameEnd = latEnd < 0 ? -1 : line.indexOf(u'|', latEnd + 1);
+            if (nameEnd < 0)
+                continue;
+            const QStringView view(line);
+            bool lonOk = false, latOk = false;
+            poi->lngE5 = view.left(lonEnd).trimmed().toInt(&lonOk);
+            poi->latE5 = view.mid(lonEnd + 1, latEnd - lonEnd - 1).trimmed().toInt(&latOk);
+            if (!lonOk || !latOk)
+                continue;
+            // The name field is mostly the display name as it stands: then
+            // that text is shared rather than copied.
+            const QStringView field = view.sliced(latEnd + 1, nameEnd - latEnd - 1);
+            poi->name = row < names_.size() && names_[row] == field ? names_[row] : field.toString();
+            return true;
+        }
+        return false;
     }
-    return overlay;
-}
+
+private:
+    const QStringList &points_;
+    const QStringList &names_;
+    qsizetype row_ = 0;
+};
 
 // Replaces the folder by the staged one; false (and the old folder kept)
 // when the staged one cannot take its place.
@@ -161,16 +148,20 @@ QString ReadPoiFileForMaps(FormVexaState &state, Services &services, const QStri
     const QString staged = stage.path() + u'/';
     const QString copy = staged + name + ending;
     // The program's own copy, writable whatever the source allowed.
-    QByteArray poiBytes;
-    if (platform::ReadWholeFile(poiFile, &poiBytes) != platform::ReadResult::Read ||
-        !platform::WriteFileAtomically(copy, poiBytes))
+    if (!platform::CopyFileAtomically(poiFile, copy, platform::NewFile::Private))
         return {};
 
     QImage icon = PoiIconBeside(poiFile);
     if (ending == u".vxp") {
-        const QImage inside = UnpackPoiContainerBitmaps(copy, staged, name);
-        if (!inside.isNull())
-            icon = inside;
+        // The container's bitmaps go beside the copy; the one named after the
+        // file (any case) is its icon.
+        for (const QString &entry : services.RouteFiles->UnpackPoiContainerBitmaps(copy, staged)) {
+            if (entry.compare(name + QStringLiteral(".bmp"), Qt::CaseInsensitive) != 0)
+                continue;
+            const QImage picture = ReadPoiBitmap(staged + entry);
+            if (!picture.isNull())
+                icon = picture;
+        }
     } else if (ending == u".gpi") {
         const QByteArray bytes = services.Formats->ImportGPI_Bitmap(copy);
         QImage picture;
@@ -191,7 +182,7 @@ QString ReadPoiFileForMaps(FormVexaState &state, Services &services, const QStri
     if (!SwapPoiFolder(stage.path(), PoiOverlaysFolder(place) + name))
         return {};
     stage.setAutoRemove(false);
-    if (!WritePoiOverlay(PoiOverlayOfPoints(name, readPoints, readNames), place))
+    if (!WritePoiOverlay(name, place, PoiOverlayOfPoints(readPoints, readNames)))
         return {};
     if (addToList && !touristInformation)
         AddToOverlayNameList(UserPoiOverlayList(), name);

@@ -180,6 +180,14 @@ public:
         record("ImportPOI2", file, names, lines, window);
         return false;
     }
+    // Unpacks the bitmaps (".bmp", any letter case) a POI container (".vxp")
+    // holds into folder, bare names only and never a link; the names
+    // unpacked, in the container's order. The default unpacks nothing.
+    virtual QStringList UnpackPoiContainerBitmaps(const QString &container, const QString &folder)
+    {
+        record("UnpackPoiContainerBitmaps", container, folder);
+        return {};
+    }
     // Reads a GPX file into point lines and display names, row-aligned; with
     // doSelect the user may be asked which of its parts to take.
     virtual bool ImportGPX(const QString &file, TListView &lines, TListView &names, TFormMaps *window,

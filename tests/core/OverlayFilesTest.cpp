@@ -134,17 +134,19 @@ TEST_F(OverlayFilesTest, PoiOverlayRoundTripKeepsEveryNameOnItsLine)
     const PoiOverlay overlay{"Fuel",
                              {{5237403, 488969, "Shell"},
                               {-100000, 500, "A|B\r\nC"},
-                              {-5, -17999999, QString::fromUtf8("Caf\xC3\xA9 | \xE2\x82\xAC\n")}}};
+                              {-5, -17999999, QString::fromUtf8("Caf\xC3\xA9 | \xE2\x82\xAC\n")},
+                              {1, 2, QString::fromUtf8("Tent \xF0\x9F\x8F\x95|\xC3\xA9")}}};
     ASSERT_TRUE(WritePoiOverlay(overlay));
     const QString file = PoiOverlayTextFile("Fuel");
     EXPECT_EQ(ReadBytes(file),
               "\xEF\xBB\xBF*****Fuel\r\n52.37403|4.88969|Shell|\r\n-1.00000|0.00500|A B  C|\r\n"
-              "-0.00005|-179.99999|Caf\xC3\xA9   \xE2\x82\xAC |\r\n*_*_*end");
+              "-0.00005|-179.99999|Caf\xC3\xA9   \xE2\x82\xAC |\r\n"
+              "0.00001|0.00002|Tent \xF0\x9F\x8F\x95 \xC3\xA9|\r\n*_*_*end");
     EXPECT_EQ(PoiOverlayBytes(overlay, PoiOverlayPlace::TouristInfo).left(18), "\xEF\xBB\xBF*****TIM/Fuel\r\n");
     const std::optional<PoiOverlay> read = ReadPoiOverlay(file);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->name, "Fuel");
-    ASSERT_EQ(read->pois.size(), 3);
+    ASSERT_EQ(read->pois.size(), 4);
     EXPECT_EQ(read->pois[1].latE5, -100000);
     EXPECT_EQ(read->pois[1].lngE5, 500);
     EXPECT_EQ(read->pois[1].name, "A B  C");
@@ -155,6 +157,32 @@ TEST_F(OverlayFilesTest, PoiOverlayRoundTripKeepsEveryNameOnItsLine)
     ASSERT_EQ(damaged->pois.size(), 1);
     EXPECT_EQ(damaged->pois[0].name, "ok");
     EXPECT_FALSE(ParsePoiOverlay("+++++\r\n"));
+}
+
+// A POI file of many thousand points is written as its points come, piece
+// by piece: every line whole, once and in order, also a name longer than a
+// piece.
+TEST_F(OverlayFilesTest, PoiOverlayOfManyPointsIsWrittenWhole)
+{
+    PoiOverlay overlay{"Many", {}};
+    QByteArray expected = "\xEF\xBB\xBF*****Many\r\n";
+    for (int i = 0; i < 20000; ++i) {
+        const QString name = i == 7000 ? QString(40000, QChar(0x20AC)) : QString::fromUtf8("P%1 \xC3\xA9").arg(i);
+        overlay.pois.append({-i * 13, i * 7 - 50000, name});
+        expected += DegreesFromE5(-i * 13).toUtf8() + '|' + DegreesFromE5(i * 7 - 50000).toUtf8() + '|' +
+                    name.toUtf8() + "|\r\n";
+    }
+    expected += "*_*_*end";
+    qsizetype next = 0;
+    ASSERT_TRUE(WritePoiOverlay("Many", PoiOverlayPlace::User, [&](PoiOverlayEntry *poi) {
+        if (next == overlay.pois.size())
+            return false;
+        *poi = overlay.pois[next++];
+        return true;
+    }));
+    EXPECT_EQ(ReadBytes(PoiOverlayTextFile("Many")), expected);
+    EXPECT_EQ(PoiOverlayBytes(overlay), expected);
+    EXPECT_EQ(FolderEntries(PadDocCaption + "DPPois"), QStringList{"Many.txt"});
 }
 
 TEST_F(OverlayFilesTest, NameListsHoldEachNameOnceAndCompareExactly)

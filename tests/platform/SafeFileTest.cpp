@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 
 using namespace platform;
@@ -187,6 +188,60 @@ TEST_F(SafeFileTest, ReplacingFileTakesItsPlaceOnlyOnCommit)
     EXPECT_EQ(missing.Open(), ENOENT);
 }
 
+// A copy is the source's bytes under the rules of a write: a new private
+// file, a replaced file's mode kept, and the old file left as it was when
+// anything fails.
+TEST_F(SafeFileTest, CopyReplacesAFileOnlyWithTheWholeSource)
+{
+    QByteArray source;
+    for (int i = 0; i < 300000; ++i)
+        source += char(i * 7 % 251);
+    WriteBytes(Path("big.ov2"), source);
+    QString error;
+    ASSERT_TRUE(CopyFileAtomically(Path("big.ov2"), Path("copy.ov2"), NewFile::Private, &error)) << error.toStdString();
+    EXPECT_EQ(ReadBytes(Path("copy.ov2")), source);
+    EXPECT_EQ(FileMode(Path("copy.ov2")), 0600);
+    WriteBytes(Path("empty"), "");
+    ASSERT_TRUE(CopyFileAtomically(Path("empty"), Path("copy.ov2"), NewFile::Private));
+    EXPECT_EQ(ReadBytes(Path("copy.ov2")), "");
+
+    const QString target = Path("shared.ov2");
+    WriteBytes(target, "good");
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0644), 0);
+    EXPECT_FALSE(CopyFileAtomically(Path("none.ov2"), target, NewFile::Private, &error));
+    EXPECT_FALSE(error.isEmpty());
+    QDir(dir.path()).mkdir("folder");
+    EXPECT_FALSE(CopyFileAtomically(Path("folder"), target, NewFile::Private));
+    EXPECT_FALSE(CopyFileAtomically(Path("big.ov2"), Path("folder"), NewFile::Private));
+    {
+        FileSizeLimit fullDisk(4096);
+        EXPECT_FALSE(CopyFileAtomically(Path("big.ov2"), target, NewFile::Private));
+    }
+    EXPECT_EQ(ReadBytes(target), "good");
+    ASSERT_TRUE(CopyFileAtomically(Path("big.ov2"), target, NewFile::Private));
+    EXPECT_EQ(ReadBytes(target), source);
+    EXPECT_EQ(FileMode(target), 0644);
+    EXPECT_EQ(FolderEntries(dir.path()),
+              (QStringList{"big.ov2", "copy.ov2", "empty", "folder", "shared.ov2"}));
+}
+
+// What the system cannot copy file to file (here a pipe) goes through a
+// buffer.
+TEST_F(SafeFileTest, ACopyFromAPipeGoesThroughABuffer)
+{
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const QByteArray text = "piped POI bytes";
+    ASSERT_EQ(::write(ends[1], text.constData(), size_t(text.size())), text.size());
+    ::close(ends[1]);
+    ReplacingFile file(Path("out"), NewFile::Private);
+    ASSERT_EQ(file.Open(), 0);
+    EXPECT_EQ(file.CopyFrom(ends[0]), 0);
+    ::close(ends[0]);
+    ASSERT_EQ(file.Commit(), 0);
+    EXPECT_EQ(ReadBytes(Path("out")), text);
+}
+
 TEST_F(SafeFileTest, StampChangesWithEveryNewVersion)
 {
     const QString path = Path("f");
@@ -212,6 +267,18 @@ TEST_F(SafeFileTest, ReadTellsMissingFromUnreadable)
     WriteBytes(Path("f"), QByteArray("a\0b", 3));
     EXPECT_EQ(ReadWholeFile(Path("f"), &bytes), ReadResult::Read);
     EXPECT_EQ(bytes, QByteArray("a\0b", 3));
+    // A large file whole, and a file that tells no size (the system's own).
+    QByteArray large;
+    for (int i = 0; i < 1 << 20; ++i)
+        large += char(i * 13 % 256);
+    WriteBytes(Path("large"), large);
+    EXPECT_EQ(ReadWholeFile(Path("large"), &bytes), ReadResult::Read);
+    EXPECT_EQ(bytes, large);
+    WriteBytes(Path("empty"), "");
+    EXPECT_EQ(ReadWholeFile(Path("empty"), &bytes), ReadResult::Read);
+    EXPECT_TRUE(bytes.isEmpty());
+    EXPECT_EQ(ReadWholeFile("/proc/self/status", &bytes), ReadResult::Read);
+    EXPECT_TRUE(bytes.startsWith("Name:")) << bytes.left(40).toStdString();
 }
 
 TEST_F(SafeFileTest, DamagedFilesAreKeptAsideUnderFreeNames)

@@ -3,7 +3,15 @@
 #include <QMediaDevices>
 
 namespace {
-SoundOutput g_output;
+
+// Made on first use: a program that never plays a sound (a headless tool
+// built from the same libraries) then needs no audio library at all.
+SoundOutput &Output()
+{
+    static SoundOutput output;
+    return output;
+}
+
 } // namespace
 
 void PrepareSoundOutput()
@@ -19,10 +27,10 @@ void PrepareSoundOutput()
         output.format = output.device.preferredFormat();
         output.format.setSampleRate(kSoundSampleRate);
     }
-    g_output = output;
+    Output() = output;
 }
 
 const SoundOutput &CurrentSoundOutput()
 {
-    return g_output;
+    return Output();
 }

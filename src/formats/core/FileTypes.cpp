@@ -1,7 +1,10 @@
 #include "FileTypes.h"
 
+#include "FileMessages.h"
+
 #include "Settings.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
@@ -40,4 +43,22 @@ qint64 MaxOpenFileBytes()
     const int megabytes =
         GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("MaxOpenFileMB"), kDefaultMaxOpenFileMB);
     return qint64(qMax(1, megabytes)) << 20;
+}
+
+bool CheckReadableFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        ShowFileNotFound(path);
+        return false;
+    }
+    if (!info.isFile()) {
+        ShowOpenError(path);
+        return false;
+    }
+    if (info.size() > MaxOpenFileBytes()) {
+        ShowFileTooLarge(path, info.size(), MaxOpenFileBytes());
+        return false;
+    }
+    return true;
 }

@@ -25,3 +25,9 @@ bool IsImportedType(const QString &ending);
 // and take gigabytes of memory.
 inline constexpr int kDefaultMaxOpenFileMB = 256;
 qint64 MaxOpenFileBytes();
+
+// The check before any reader takes a user's or a device's file: it exists,
+// is an ordinary file (a FIFO would hold the reading up for ever) and is no
+// larger than MaxOpenFileBytes. False when it is not, the reason shown in the
+// box File > Open shows.
+bool CheckReadableFile(const QString &path);

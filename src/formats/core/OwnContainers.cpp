@@ -505,6 +505,22 @@ bool OwnContainers::ImportVXR(const QString &Naam, TListView &L1, TListView &L2,
     return result;
 }
 
+QStringList UnpackPoiContainerBitmaps(const QString &container, const QString &folder)
+{
+    ZipArchive zip;
+    if (!zip.open(container))
+        return {};
+    QStringList unpacked;
+    const QStringList entries = zip.entryNames();
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString &entry = entries[i];
+        if (entry.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive) && IsSafeEntryName(entry) &&
+            !zip.isLink(i) && zip.extract(i, folder))
+            unpacked.append(entry);
+    }
+    return unpacked;
+}
+
 bool OwnContainers::ImportVXP(const QString &Naam, TListView &L1, TListView &L2, TFormMaps *Form)
 {
     const QString S = StagingFolder();

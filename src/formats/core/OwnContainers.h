@@ -29,6 +29,7 @@
 // above what any real file needs.
 
 #include <QString>
+#include <QStringList>
 
 // The itinerary entry: room for 200,000 points (a POI list included).
 inline constexpr qint64 kOwnItineraryLimit = qint64(16) << 20;
@@ -90,6 +91,11 @@ private:
     Services &services_;
     GpxImportUi &ui_;
 };
+
+// Unpacks the bitmaps (".bmp", any letter case) of a POI container into
+// folder: bare names only, never a link. The names unpacked, in the
+// container's order; none when it cannot be opened.
+QStringList UnpackPoiContainerBitmaps(const QString &container, const QString &folder);
 
 // The bare file name of a sound: the text after its last "/" or "\"; empty
 // for "." and "..".

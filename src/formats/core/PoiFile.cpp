@@ -11,6 +11,7 @@
 #include "Extra.h"
 #include "Language.h"
 #include "NumberText.h"
+#include "Prefault.h"
 #include "SafeFile.h"
 #include "TomTomNames.h"
 
@@ -18,6 +19,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,24 +42,39 @@ void AppendPoiInt(QByteArray &bytes, qint32 value)
         bytes += char((v >> shift) & 0xFF);
 }
 
-// Appends a coordinate of a point line: the sign, then at least `digits`
+// A coordinate as a point line writes it: the sign, then at least `digits`
 // digits.
-void AppendPoiCoordinate(QString &line, qint32 value, int digits)
+class PoiCoordinateText
 {
-    char16_t reversed[12];
-    int count = 0;
-    quint32 rest = value < 0 ? 0u - quint32(value) : quint32(value);
-    do {
-        reversed[count++] = char16_t(u'0' + rest % 10);
-        rest /= 10;
-    } while (rest != 0);
-    if (value < 0)
-        line += u'-';
-    for (int i = count; i < digits; ++i)
-        line += u'0';
-    while (count > 0)
-        line += QChar(reversed[--count]);
-}
+public:
+    PoiCoordinateText(qint32 value, int digits)
+    {
+        char16_t reversed[10];
+        int count = 0;
+        quint32 rest = value < 0 ? 0u - quint32(value) : quint32(value);
+        do {
+            reversed[count++] = char16_t(u'0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        if (value < 0)
+            text_[size_++] = u'-';
+        for (int i = count; i < digits; ++i)
+            text_[size_++] = u'0';
+        while (count > 0)
+            text_[size_++] = reversed[--count];
+    }
+
+    qsizetype size() const { return size_; }
+    char16_t *CopyTo(char16_t *at) const
+    {
+        std::copy_n(text_, size_, at);
+        return at + size_;
+    }
+
+private:
+    char16_t text_[12];
+    int size_ = 0;
+};
 
 QImage LoadPoiBitmap(const QString &file)
 {
@@ -221,16 +239,17 @@ bool ReadPoiPoints(FormVexaState &FormVexa, const QString &Naam, TFormMaps *Form
         for (qsizetype i = 0; i < nameSize; ++i)
             raw[i] = AnsiToChar(static_cast<unsigned char>(nameStart[i]));
         const QString name = ConvertFromTTNaming(raw);
-        // The line is built in one piece: a large file has many records.
-        QString line;
-        line.reserve(28 + name.size());
-        AppendPoiCoordinate(line, lon, 6);
-        line += u'|';
-        AppendPoiCoordinate(line, lat, 5);
-        line += u'|';
+        // The line is made at its final size: a large file has many records.
+        const PoiCoordinateText lonText(lon, 6), latText(lat, 5);
+        QString line(lonText.size() + latText.size() + name.size() + 5, Qt::Uninitialized);
+        char16_t *at = reinterpret_cast<char16_t *>(line.data());
+        at = lonText.CopyTo(at);
+        *at++ = u'|';
+        at = latText.CopyTo(at);
+        *at++ = u'|';
         for (const QChar c : name)
-            line += c == u'|' ? QChar(u'_') : c;
-        line += QLatin1String("|0|");
+            *at++ = c == u'|' ? u'_' : c.unicode();
+        std::copy_n(u"|0|", 3, at);
         add(std::move(line), DisplayNameOf(name));
         ++added;
         if (length > left)
@@ -259,8 +278,8 @@ bool ReadPoiPoints(FormVexaState &FormVexa, const QString &Naam, TFormMaps *Form
 bool ImportPOI(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TListView &L2, TFormMaps *Form)
 {
     const auto reserve = [&](int records) {
-        L1.Reserve(L1.Count() + records);
-        L2.Reserve(L2.Count() + records);
+        L1.ReserveToFill(L1.Count() + records);
+        L2.ReserveToFill(L2.Count() + records);
     };
     const auto add = [&](QString line, QString shown) {
         TListItem &row = L1.Add();
@@ -279,8 +298,10 @@ bool ImportPOILines(FormVexaState &FormVexa, const QString &Naam, QStringList *l
     lines->clear();
     names->clear();
     const auto reserve = [&](int records) {
-        lines->reserve(records);
-        names->reserve(records);
+        for (QStringList *list : {lines, names}) {
+            list->reserve(records);
+            platform::PrefaultForWriting(list->data(), std::size_t(list->capacity()) * sizeof(QString));
+        }
     };
     const auto add = [&](QString line, QString shown) {
         lines->append(std::move(line));

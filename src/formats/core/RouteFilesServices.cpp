@@ -73,21 +73,7 @@ bool RouteFilesServices::GeldigBestandsType(const QString &path)
 
 bool RouteFilesServices::ReadableFileCheck(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        ShowFileNotFound(path);
-        return false;
-    }
-    // Only ordinary files: a FIFO would hold the reading up for ever.
-    if (!info.isFile()) {
-        ShowOpenError(path);
-        return false;
-    }
-    if (info.size() > MaxOpenFileBytes()) {
-        ShowFileTooLarge(path, info.size(), MaxOpenFileBytes());
-        return false;
-    }
-    return true;
+    return CheckReadableFile(path);
 }
 
 bool RouteFilesServices::BestandOpenenCheck(const QString &Naam)
@@ -390,6 +376,11 @@ bool RouteFilesServices::ImportPOI2(const QString &file, QStringList *names, QSt
         names->append(std::move(L2.Items(i).Caption));
     }
     return true;
+}
+
+QStringList RouteFilesServices::UnpackPoiContainerBitmaps(const QString &container, const QString &folder)
+{
+    return ::UnpackPoiContainerBitmaps(container, folder);
 }
 
 void RouteFilesServices::PlaatjeOpenenBijPOI(const QString &fileName, TFormMaps *window)

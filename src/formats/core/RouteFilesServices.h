@@ -87,6 +87,7 @@ public:
     bool SaveVXR(const QString &file, bool newFile, bool ownPOIFile) override;
     bool SaveVXP(const QString &file) override;
     bool ImportPOI2(const QString &file, QStringList *names, QStringList *lines, TFormMaps *window) override;
+    QStringList UnpackPoiContainerBitmaps(const QString &container, const QString &folder) override;
     bool ImportITN(const QString &file, TListView &lines, TListView &names, TFormMaps *window) override;
     bool ImportVXR(const QString &file, TListView &lines, TListView &names) override;
     void PlaatjeOpenenBijPOI(const QString &fileName, TFormMaps *window) override;

@@ -413,8 +413,8 @@ void DatabaseReader::ReadTrack(const GarminBytes &b, const Record &record, qsize
     // A point takes 12 bytes at least.
     const qint64 most = std::min<qint64>(*count, (record.end - countAt) / 12);
     if (most > 0) {
-        L1_.Reserve(int(rows_ + most));
-        L2_.Reserve(int(rows_ + most));
+        L1_.ReserveToFill(int(rows_ + most));
+        L2_.ReserveToFill(int(rows_ + most));
     }
     const auto flag = [&](qsizetype at) { return at < record.end ? b.Byte(at) : std::nullopt; };
     for (const qsizetype base : {17, 9}) {

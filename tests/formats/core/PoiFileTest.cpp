@@ -122,6 +122,8 @@ TEST_F(PoiFileTest, RecordsAreReadUntilTheFirstRecordThatCannotBe)
         {"a POI shorter than 14 bytes ends the reading",
          a + Claimed(2, 13, Int32(7) + Int32(8)) + b,
          {ab[0]}},
+        {"the extreme coordinates", Poi(-2147483647 - 1, 2147483647, "E") + a,
+         {"-2147483648|2147483647|E|0|", ab[0]}},
         {"14 bytes is a POI without a name",
          Claimed(2, 14, Int32(7) + Int32(8) + '\0') + a,
          {"000007|00008||0|", ab[0]}},
