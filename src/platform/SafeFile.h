@@ -76,9 +76,10 @@ bool WritePrivateFileAtomically(const QString &path, const QByteArray &bytes, QS
 // file inside the system, never through this program's memory (a large file
 // costs no buffer). A source that cannot be read fails like a write.
 bool CopyFileAtomically(const QString &source, const QString &path, NewFile kind, QString *error = nullptr);
-// Writes bytes as WriteFileAtomically does, for a file of this run only (the page files unpacked at the start
-// and removed at the end): one of the program's own, never written through a
-// link, and not synced to disk, as a start after a crash unpacks it again.
+// Writes bytes as WriteFileAtomically does, for a file of this run only (the
+// page files unpacked at the start and removed at the end): one of the
+// program's own, never written through a link, and not synced to disk, as a
+// start after a crash unpacks it again.
 bool WriteRunFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
 // Creates a new file "<stem><six random letters><suffix>" exclusively and
