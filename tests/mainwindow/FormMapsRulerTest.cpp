@@ -1,6 +1,7 @@
-// The scale ruler of a document window: the page's report ("zoom,distance,
-// pixels") becomes a bar of that length with the distance beside it, in a
-// panel that ends after the text; a map zoomed far out hides it.
+// A document window on its own. The scale ruler: the page's report
+// ("zoom,distance,pixels") becomes a bar of that length with the distance
+// beside it, in a panel that ends after the text; a map zoomed far out hides
+// it. The cover: when it goes, the page is read at once.
 #include "document/DocumentTabs.h"
 #include "document/FormMapsWindow.h"
 
@@ -22,22 +23,39 @@
 
 namespace {
 
-TEST(FormMapsRuler, ThePagesRulerIsDrawnWithItsDistance)
+// One document window on its own, as its tab holds it.
+class FormMapsWindowAlone : public ::testing::Test
 {
-    QFile::remove(platform::Registry::DefaultFilePath());
+protected:
     FormVexaState state;
-    state.UseOSM = 1;
     Services services;
     FakeTabsView view;
     DocumentTabs tabs{state, services, view};
-    view.tabs = &tabs;
-    view.state = &state;
     QWidget host;
-    host.resize(800, 700);
-    auto window = std::make_unique<TFormMapsWindow>(state, services, tabs, 1, &host);
-    window->resize(800, 637);
-    host.show();
-    state.CurrentFormMaps = &window->Document();
+    std::unique_ptr<TFormMapsWindow> window;
+
+    void SetUp() override
+    {
+        QFile::remove(platform::Registry::DefaultFilePath());
+        state.UseOSM = 1;
+        view.tabs = &tabs;
+        view.state = &state;
+        host.resize(800, 700);
+        window = std::make_unique<TFormMapsWindow>(state, services, tabs, 1, &host);
+        window->resize(800, 637);
+        host.show();
+        state.CurrentFormMaps = &window->Document();
+    }
+    void TearDown() override
+    {
+        state.CurrentFormMaps = nullptr;
+        window.reset();
+        QFile::remove(platform::Registry::DefaultFilePath());
+    }
+};
+
+TEST_F(FormMapsWindowAlone, ThePagesRulerIsDrawnWithItsDistance)
+{
     auto *panel = window->findChild<QFrame *>("PanelRuler");
     auto *bar = window->findChild<QLabel *>("imgRuler");
     auto *text = window->findChild<QLabel *>("lblRuler");
@@ -68,24 +86,11 @@ TEST(FormMapsRuler, ThePagesRulerIsDrawnWithItsDistance)
     RulerInstellen(state, "2,1000 km,90"); // the whole world: no ruler
     window->ShowDocument();
     EXPECT_FALSE(panel->isVisible());
-    state.CurrentFormMaps = nullptr;
-    window.reset();
-    QFile::remove(platform::Registry::DefaultFilePath());
 }
 
 // The page is read as soon as its cover goes, not at the pump's next tick.
-TEST(FormMapsCover, TheCoverGoingAsksThePumpForItsNextTickAtOnce)
+TEST_F(FormMapsWindowAlone, TheCoverGoingAsksThePumpForItsNextTickAtOnce)
 {
-    QFile::remove(platform::Registry::DefaultFilePath());
-    FormVexaState state;
-    Services services;
-    FakeTabsView view;
-    DocumentTabs tabs{state, services, view};
-    view.tabs = &tabs;
-    view.state = &state;
-    QWidget host;
-    auto window = std::make_unique<TFormMapsWindow>(state, services, tabs, 1, &host);
-    host.show();
     const auto asked = [&] { return services.MainWindow->calls.count("TickTimerSoon(TimerReceiveData)"); };
 
     window->Document().PanelWait.Visible = true;
@@ -96,8 +101,6 @@ TEST(FormMapsCover, TheCoverGoingAsksThePumpForItsNextTickAtOnce)
     EXPECT_EQ(asked(), 1) << "the cover went";
     window->ShowDocument();
     EXPECT_EQ(asked(), 1) << "only when it goes";
-    window.reset();
-    QFile::remove(platform::Registry::DefaultFilePath());
 }
 
 } // namespace
