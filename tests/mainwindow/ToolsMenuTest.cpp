@@ -309,6 +309,32 @@ TEST_F(ToolsMenuTest, GoogleEarthForcedAsksForTheProgram)
 }
 
 // File > New: a new tab with an empty route document.
+// What a round trip starts from: a connection probe answering with status,
+// a data folder of its own holding the routes page of the map provider; the
+// program's data folder and probe come back afterwards.
+class RoundTripGround
+{
+public:
+    RoundTripGround(TestHttpServer::Response answer, const char *routesPage)
+        : saved_(PadDocCaption)
+    {
+        probe_.route("/probe", answer);
+        qputenv("VEXA_PROBE_URL", probe_.url("/probe").toUtf8());
+        PadDocCaption = data_.path() + "/";
+        QFile(PadDocCaption + QLatin1String(routesPage)).open(QIODevice::WriteOnly);
+    }
+    ~RoundTripGround()
+    {
+        qunsetenv("VEXA_PROBE_URL");
+        PadDocCaption = saved_;
+    }
+
+private:
+    TestHttpServer probe_;
+    QTemporaryDir data_;
+    QString saved_;
+};
+
 class NewTabRouteFiles : public ServicesRouteFiles
 {
 public:
@@ -340,14 +366,8 @@ TEST_F(ToolsMenuTest, RoundTripNeedsItsPage)
 
 TEST_F(ToolsMenuTest, RoundTripOfflineSaysSoAtOnceAndOpensNothing)
 {
-    TestHttpServer probe;
-    probe.route("/probe", TestHttpServer::Response::withStatus(503));
-    qputenv("VEXA_PROBE_URL", probe.url("/probe").toUtf8());
-    QTemporaryDir data;
-    const QString saved = PadDocCaption;
-    PadDocCaption = data.path() + "/";
+    RoundTripGround ground(TestHttpServer::Response::withStatus(503), "Vexa_routes_OSM.html");
     state.UseOSM = 1;
-    QFile(PadDocCaption + "Vexa_routes_OSM.html").open(QIODevice::WriteOnly);
     Open(".itn");
     FakeHousekeepingView view;
     ScriptedDialogs dialogs;
@@ -357,19 +377,11 @@ TEST_F(ToolsMenuTest, RoundTripOfflineSaysSoAtOnceAndOpensNothing)
     EXPECT_TRUE(services.RouteFiles->calls.isEmpty()) << "no new document";
     EXPECT_TRUE(services.MainWindow->calls.filter("SetTabVisible").isEmpty()) << "every tab stays";
     EXPECT_EQ(state.CreatingTouristicRoute, 0);
-    PadDocCaption = saved;
-    qunsetenv("VEXA_PROBE_URL");
 }
 
 TEST_F(ToolsMenuTest, RoundTripGivesUpWhenTheMapNeverGetsReady)
 {
-    TestHttpServer probe;
-    probe.route("/probe", TestHttpServer::Response::ok("up"));
-    qputenv("VEXA_PROBE_URL", probe.url("/probe").toUtf8());
-    QTemporaryDir data;
-    const QString saved = PadDocCaption;
-    PadDocCaption = data.path() + "/";
-    QFile(PadDocCaption + "Vexa_routes_GOO.html").open(QIODevice::WriteOnly);
+    RoundTripGround ground(TestHttpServer::Response::ok("up"), "Vexa_routes_GOO.html");
     Open(".itn");
     TFormMaps fresh{3};
     services.RouteFiles.replace(std::make_unique<NewTabRouteFiles>(state, fresh));
@@ -388,8 +400,6 @@ TEST_F(ToolsMenuTest, RoundTripGivesUpWhenTheMapNeverGetsReady)
     EXPECT_EQ(calls.last(), "EnableEnvironment(true, false)");
     EXPECT_EQ(state.CreatingTouristicRoute, 0);
     EXPECT_TRUE(view.log.isEmpty()) << view.log.join('\n').toStdString();
-    qunsetenv("VEXA_PROBE_URL");
-    PadDocCaption = saved;
 }
 
 // The general Preferences' aftermath: the dialog is scripted, the window's
@@ -762,14 +772,8 @@ private:
 
 TEST_F(ToolsMenuTest, RoundTripStartsOnceTheNewMapIsReady)
 {
-    TestHttpServer probe;
-    probe.route("/probe", TestHttpServer::Response::ok("up"));
-    qputenv("VEXA_PROBE_URL", probe.url("/probe").toUtf8());
-    QTemporaryDir data;
-    const QString saved = PadDocCaption;
-    PadDocCaption = data.path() + "/";
+    RoundTripGround ground(TestHttpServer::Response::ok("up"), "Vexa_routes_OSM.html");
     state.UseOSM = 1;
-    QFile(PadDocCaption + "Vexa_routes_OSM.html").open(QIODevice::WriteOnly);
     Open(".itn");
     TFormMaps fresh{3};
     ChromiumBrowser browser;
@@ -786,8 +790,6 @@ TEST_F(ToolsMenuTest, RoundTripStartsOnceTheNewMapIsReady)
     EXPECT_EQ(calls.last(), "EnableEnvironment(false, true)");
     EXPECT_FALSE(calls.contains("RemoveTab(3)"));
     EXPECT_EQ(view.log, QStringList({"busyTouristicRoutes=1", "restart set-up"}));
-    qunsetenv("VEXA_PROBE_URL");
-    PadDocCaption = saved;
 }
 
 TEST(InstallToUsb, OffersTheRemovableDrivesTheDeviceLayerSimulates)
