@@ -190,6 +190,8 @@ void MailCommands::M_Extra_SendClick(QObject *)
 
     const QString name = MailAttachmentName(family, poi, kind, myBestandsNaamCaption[form->Tag]);
     const QString path = MailAttachmentPath(PadDocCaption, name, previous);
+    if (!AskBeforeNamesChange(state_, *form, path, path.right(4).toLower()))
+        return;
     QDir().mkpath(QFileInfo(path).path());
     state_.MailBestand1 = path;
     state_.MailBestand2.clear();

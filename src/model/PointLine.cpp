@@ -2,6 +2,7 @@
 
 #include "FormVexaState.h"
 
+#include "NameCharacters.h"
 #include "NumberText.h"
 #include "WaypointListServices.h"
 
@@ -124,6 +125,19 @@ bool fileNeedsVexaFormat(const FormVexaState &FormVexa)
             return true;
     }
     return false;
+}
+
+bool AskBeforeNamesChange(const FormVexaState &FormVexa, const TFormMaps &form, const QString &file,
+                          const QString &ending)
+{
+    QStringList names;
+    names.reserve(form.ListView1.Count());
+    TPointLine point;
+    for (int i = 0; i < form.ListView1.Count(); ++i) {
+        if (ReadPointLine(form.ListView1.Items(i).Caption, &point))
+            names += DisplayNameOf(point.Name);
+    }
+    return AskBeforeNamesChange(file, names, NameCharactersOf(ending, FormVexa.M_File_AlwaysAsANSI.Checked));
 }
 
 QString TabExtName(const FormVexaState &FormVexa, const TFormMaps &form)

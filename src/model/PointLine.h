@@ -76,6 +76,12 @@ QString PhoneOf(const QString &nameField);
 // own route format keeps them); false without lines or document.
 bool fileNeedsVexaFormat(const FormVexaState &FormVexa);
 
+// Before the document is written into file in the format of ending (as
+// NameCharactersOf takes it): when that format changes names, asks whether to
+// write them so (AskBeforeNamesChange of NameCharacters.h). True to go on.
+bool AskBeforeNamesChange(const FormVexaState &FormVexa, const TFormMaps &form, const QString &file,
+                          const QString &ending);
+
 // The extension of the document's tab (its myExtNameCaption entry); empty
 // for a tab without one.
 QString TabExtName(const FormVexaState &FormVexa, const TFormMaps &form);

@@ -6,6 +6,7 @@
 #include "ui/FormSaveInFormatOnTomTom.h"
 
 #include "FormVexaState.h"
+#include "PointLine.h"
 #include "Services.h"
 
 #include "AppGlobals.h"
@@ -221,6 +222,16 @@ void CopyToNavigator::dispatch(CopyRun &run, bool mail, bool bmw)
     }
     if (routeFormat && (run.token == u"NA4" || run.token == u"AND")) {
         toCloud(run);
+        return;
+    }
+    // The format the copy writes: names it cannot hold are told first.
+    const QString written = bmw                        ? QStringLiteral(".tar.gz")
+                            : F.lblInterphone.Tag >= 1 ? QStringLiteral(".kml")
+                            : run.garmin               ? QStringLiteral(".gpx")
+                            : route                    ? QStringLiteral(".itn")
+                                                       : QStringLiteral(".ov2");
+    if (!AskBeforeNamesChange(F, *run.form, CopyNameWithExt(run.FileName(), written), written)) {
+        F.GeenTweedeOpdracht = 1;
         return;
     }
     PoiListCopy branches(run);

@@ -64,6 +64,8 @@ void M_TomTom_CopyHOMEClick(FormVexaState &state, Services &services)
         HomeMessage("M52", "An error occurred copying the file to your TomTom HOME!__"
                            "The file could not be copied to your TomTom HOME.");
 
+    if (!AskBeforeNamesChange(state, *form, staged, poi ? QStringLiteral(".ov2") : QStringLiteral(".itn")))
+        return;
     // A staged file left from an earlier run must not pass for this one.
     QFile::remove(staged);
     if (poi)

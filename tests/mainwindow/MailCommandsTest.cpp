@@ -283,6 +283,26 @@ TEST_F(MailCommandsTest, EmptyDocumentMissingFileAndRefusalGiveTheirMessages)
     EXPECT_TRUE(dialogs.allConsumed());
 }
 
+// Names the attachment cannot hold are told before it is written; Cancel
+// writes and mails nothing.
+TEST_F(MailCommandsTest, NamesTheAttachmentCannotHoldAreToldFirst)
+{
+    Document(".ov2", "", 1);
+    doc.ListView1.Items(0).Caption = QString::fromUtf8("500000|5200000|Café 😀|0|");
+    const QString told = QString::fromUtf8("Café 😀 → Café ?");
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage(told, MsgBox::IdCancel);
+    commands.M_Extra_SendClick(nullptr);
+    EXPECT_TRUE(writers->calls.isEmpty());
+    EXPECT_FALSE(online->calls.contains("SendEMail()"));
+
+    dialogs.expectMessage(told, MsgBox::IdOk);
+    commands.M_Extra_SendClick(nullptr);
+    EXPECT_EQ(writers->calls, QStringList{"SavePOI(" + PadDocCaption + "TomTom/POIS_.ov2)"});
+    EXPECT_EQ(Value("attachment0"), PadDocCaption + "TomTom/POIS_.ov2");
+    EXPECT_TRUE(dialogs.allConsumed());
+}
+
 TEST_F(MailCommandsTest, MailProgramGetsTheListExactly)
 {
     Document(".itn", "/routes/Trip", 1);

@@ -134,6 +134,69 @@ TEST_F(CopyToNavigatorTest, RouteLandsInTheNavigatorsFormatAndFolder)
     }
 }
 
+// The file the copy writes cannot hold some names: the question of Save as
+// comes first, and Cancel writes and copies nothing.
+TEST_F(CopyToNavigatorTest, NamesTheNavigatorsFileCannotHoldAreToldFirstAndCancelCopiesNothing)
+{
+    const struct
+    {
+        const char *what;
+        const char *ext;
+        bool ansi;
+        bool bmw;
+        bool garmin;
+        const char *told; // empty: no question
+        const char *writer;
+    } cases[] = {
+        {"itinerary in ANSI", ".itn", true, false, false, "Москва 3 → Moskva 3",
+         "SaveITN(Tour.itn, false, false)"},
+        {"itinerary", ".itn", false, false, false, "", "SaveITN(Tour.itn, false, false)"},
+        {"tour", ".itn", false, true, false, "A&B 😀 → A+B 😀", "SaveBMW(Tour.tar.gz, true)"},
+        {"TomTom POI list", ".ov2", false, false, false, "A&B 😀 → A&B ?", "SavePOI(Tour.ov2, true)"},
+        {"Garmin POI list", ".gpi", true, false, true, "", "SaveGPI(Tour.gpi, true)"},
+    };
+    WriteMyProfileString("Options", "UseGarminDrive", "0");
+    drives.folder('E', "BMWData/Nav");
+    drives.folder('E', "BMWData/Navigation/Routes");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Document("Tour", dir.path() + "/routes/Tour", c.ext);
+        form.ListView1.Items(0).Caption = QString::fromUtf8("512345|5212345|Москва 3|2|");
+        form.ListView1.Items(1).Caption = QString::fromUtf8("498765|5198765|A&B 😀|2|");
+        state.M_File_AlwaysAsANSI.Checked = c.ansi;
+        nav->bmwDrive = c.bmw ? "E:" : "";
+        nav->garminMode = c.garmin;
+        nav->token = c.garmin ? QString() : "E:";
+        lblGarminCaption = c.garmin ? "G:" : "";
+        const QString told = QString::fromUtf8(c.told);
+        for (const int answer : {MsgBox::IdCancel, MsgBox::IdOk}) {
+            if (told.isEmpty() && answer == MsgBox::IdCancel)
+                continue;
+            writers->calls.clear();
+            formats->calls.clear();
+            state.GeenTweedeOpdracht = 0;
+            ScriptedDialogs dialogs;
+            dialogs.answerAnyMessage(MsgBox::IdOk);
+            if (!told.isEmpty())
+                dialogs.expectMessage(told, answer);
+            Copy();
+            EXPECT_TRUE(dialogs.allConsumed());
+            const QStringList calls = writers->calls + formats->calls;
+            if (answer == MsgBox::IdCancel) {
+                EXPECT_TRUE(calls.isEmpty()) << calls.join(", ").toStdString();
+                EXPECT_EQ(state.GeenTweedeOpdracht, 1);
+                EXPECT_EQ(dialogs.messagesShown().size(), 1);
+                EXPECT_TRUE(FolderEntries(Staging()).isEmpty());
+            } else {
+                EXPECT_EQ(calls.value(0), c.writer);
+            }
+            // The next copy finds no file of its name on the navigator.
+            QFile::remove(drive + "/itn/Tour.itn");
+        }
+    }
+    state.M_File_AlwaysAsANSI.Checked = false;
+}
+
 TEST_F(CopyToNavigatorTest, ANamedDocumentAsksBeforeReplacingAndNoLeavesTheNavigatorAlone)
 {
     nav->token = "E:";

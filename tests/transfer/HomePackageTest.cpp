@@ -258,6 +258,24 @@ TEST_F(HomePackageTest, PoiListGetsItsIconsAndLeavesNoneInTheStagingFolder)
     }
 }
 
+// Names the POI file cannot hold are told before it is written; Cancel
+// writes and copies nothing.
+TEST_F(HomePackageTest, NamesThePoiFileCannotHoldAreToldFirst)
+{
+    Document(Docs("Camp sites"), ".ov2");
+    doc.ListView1.Add().Caption = QString::fromUtf8("512345|5212345|Café 😀|0|");
+    const QString told = QString::fromUtf8("Café 😀 → Café ?");
+    dialogs.expectMessage(told, MsgBox::IdCancel);
+    M_TomTom_CopyHOMEClick(state, services);
+    EXPECT_TRUE(files->calls.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(download + "Vexa"));
+
+    dialogs.expectMessage(told, MsgBox::IdOk);
+    dialogs.expectMessage("has been copied", MsgBox::IdOk);
+    M_TomTom_CopyHOMEClick(state, services);
+    EXPECT_TRUE(files->calls.contains("SavePOI(" + PadDocCaption + "TomTom/Camp sites.ov2, true)"));
+}
+
 // A second copy asks before it replaces: Yes replaces without counting as a
 // new package, No copies nothing; the data folder is clean either way.
 TEST_F(HomePackageTest, ReplacingAPackageAsksFirst)

@@ -11,6 +11,7 @@
 #include "Dialogs.h"
 #include "Extra.h"
 #include "Language.h"
+#include "NameCharacters.h"
 #include "NumberText.h"
 #include "TextFiles.h"
 #include "TomTomNames.h"
@@ -196,6 +197,10 @@ void SaveITN(FormVexaState &FormVexa, const QString &Naam, bool NieuwBestand, bo
         FormVexa.myUTF8Formaat = 1;
     if (!prepareForVXR && FormVexa.M_File_AlwaysAsANSI.Checked)
         FormVexa.myUTF8Formaat = 0;
+    // In ANSI the names lose what the code page cannot hold, as the Save
+    // commands announced.
+    if (FormVexa.myUTF8Formaat != 1)
+        text = HeldName(text, NameCharacters::Windows1252);
     if (!SaveFileInProperFormat(Naam, text, FormVexa.myUTF8Formaat == 1 ? 1 : 2, platform::NewFile::Document))
         throw FileError(Naam, QStringLiteral("File cannot be written"));
 }

@@ -10,6 +10,7 @@
 #include "Dialogs.h"
 #include "Extra.h"
 #include "Language.h"
+#include "NameCharacters.h"
 #include "NumberText.h"
 #include "Prefault.h"
 #include "SafeFile.h"
@@ -325,7 +326,8 @@ bool SavePOI(FormVexaState &FormVexa, const QString &Naam, bool ForceImage)
                 value = 0;
             return value;
         };
-        const QByteArray name = StringToAnsi(ConvertToTTNaming(fields.value(2)));
+        const QByteArray name =
+            StringToAnsi(ConvertToTTNaming(HeldName(fields.value(2), NameCharacters::TomTomPairs)));
         out += char(2);
         AppendPoiInt(out, qint32(kPoiHeader + 1 + name.size()));
         AppendPoiInt(out, coordinate(0));

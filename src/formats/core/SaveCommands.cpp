@@ -44,6 +44,13 @@ QString SaveFolderOf(const QString &path)
     return QFileInfo(path).path();
 }
 
+// The file a writer makes for a name: the Navigon route recorded as ".rt3"
+// is written as ".rte".
+QString WrittenFileOf(const QString &name, const QString &ending)
+{
+    return ending == u".rt3" ? name.left(name.size() - 4) + QStringLiteral(".rte") : name;
+}
+
 // The message names the place and, when the writer said, why.
 void SaveShowFailure(const QString &place)
 {
@@ -412,9 +419,12 @@ void SaveCommands::M_File_SaveClick(QObject *sender)
     } else if (state_.BestandsNaamCaption.isEmpty()) {
         return;
     }
+    const QString ending = ExtNameCaption.toLower();
+    if (!backup && !AskBeforeNamesChange(state_, *form, WrittenFileOf(name, ending), ending))
+        return;
 
     BusyScope hourglass(*services_.MainWindow);
-    const Write result = WriteByEnding(*form, name, ExtNameCaption.toLower(), false, sender, backup);
+    const Write result = WriteByEnding(*form, name, ending, false, sender, backup);
     if (backup)
         return;
     if (!Written(result, name))
@@ -567,6 +577,8 @@ void SaveCommands::M_File_SaveAsClick(QObject *sender)
         if (name != typed.filePath() && !ReplaceAllowed(name))
             return;
     }
+    if (!AskBeforeNamesChange(state_, *form, WrittenFileOf(name, ending), ending))
+        return;
 
     // Remember what a cancelled or failed write must give back.
     const int gpxFormat = form->lblGPXFormat.Tag;

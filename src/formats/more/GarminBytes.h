@@ -7,8 +7,8 @@
 // Record frame: int16 type, int16 flags, int32 length (the bytes after the
 // header). Flags 8 adds an int32 main length (the record's own data; the rest
 // of the length are nested records).
-// Localised text: int32 n + 4, the language "EN", int16 n, n bytes of
-// Windows-1252 text.
+// Localised text: int32 n + 4, the language "EN", int16 n, n bytes of text
+// in the file's code page (Windows-1252 or UTF-8).
 // Coordinates: int32 in units of 180 / 2,147,483,000 degree.
 
 #include <QByteArray>

@@ -58,13 +58,29 @@ QByteArray AlertRecord(int distance)
     return out;
 }
 
-QByteArray WaypointRecord(const PointFields &fields, const GpiSound &sound)
+// The bytes of a text in the file's code page: UTF-8 or Windows-1252.
+QByteArray GpiText(const QString &text, bool utf8)
+{
+    return utf8 ? text.toUtf8() : GarminText(text);
+}
+
+// At most count bytes of a text, never half a UTF-8 character.
+QByteArray CutText(const QByteArray &text, qsizetype count, bool utf8)
+{
+    if (text.size() <= count)
+        return text;
+    while (utf8 && count > 0 && (uchar(text[count]) & 0xC0) == 0x80)
+        --count;
+    return text.left(count);
+}
+
+QByteArray WaypointRecord(const PointFields &fields, const GpiSound &sound, bool utf8)
 {
     QStringView name = fields.name;
     QByteArray phone;
     const qsizetype arrow = name.indexOf(u'>');
     if (arrow >= 0) {
-        phone = '+' + GarminText(name.sliced(arrow + 1).toString());
+        phone = '+' + GpiText(name.sliced(arrow + 1).toString(), utf8);
         name = name.first(arrow);
     }
     const bool withSound = !sound.bytes.isEmpty();
@@ -72,7 +88,7 @@ QByteArray WaypointRecord(const PointFields &fields, const GpiSound &sound)
     main += '\x01';
     main += '\x00';
     main += char(withSound ? 1 : 0);
-    main += CreateNamebits(GarminText(name.toString()).left(kGpiMaxNameBytes));
+    main += CreateNamebits(CutText(GpiText(name.toString(), utf8), kGpiMaxNameBytes, utf8));
 
     QByteArray nested;
     if (arrow >= 0)
@@ -123,7 +139,17 @@ QByteArray CreateTimeStamp()
     return out;
 }
 
-QByteArray CreateGPIFileStart(const QByteArray &baseName)
+bool GpiNeedsUtf8(const QString &baseName, const QStringList &pointLines)
+{
+    if (!IsAnsiRepresentable(baseName))
+        return true;
+    for (const QString &line : pointLines)
+        if (!IsAnsiRepresentable(FieldsOf(line).name.toString()))
+            return true;
+    return false;
+}
+
+QByteArray CreateGPIFileStart(const QByteArray &baseName, bool utf8)
 {
     const qint64 n = baseName.size();
     QByteArray out = RecordHeader(0, 29 + n, 16 + n);
@@ -139,7 +165,7 @@ QByteArray CreateGPIFileStart(const QByteArray &baseName)
     out += QByteArray("POI\x00\x00\x00"
                       "01",
                       8);
-    AppendInt16(out, 1252);
+    AppendInt16(out, utf8 ? kGpiUtf8 : kGpiWindows1252);
     AppendInt16(out, 17);
     out += RecordHeader(17, 16 + n);
     out += QByteArray("\x04\x04\x00\x00\x00\x00\x00\x00", 8);
@@ -156,7 +182,7 @@ QByteArray CreatePhoneNumber(const QByteArray &phone)
     return out;
 }
 
-QByteArray CreateListOfWP(const QStringList &pointLines, const GpiSound &sound)
+QByteArray CreateListOfWP(const QStringList &pointLines, const GpiSound &sound, bool utf8)
 {
     QByteArray waypoints;
     waypoints.reserve(pointLines.size() * 48);
@@ -174,7 +200,7 @@ QByteArray CreateListOfWP(const QStringList &pointLines, const GpiSound &sound)
             lonMax = lon, lonMaxText = fields.lon.toString();
         if (lon < lonMin)
             lonMin = lon, lonMinText = fields.lon.toString();
-        waypoints += WaypointRecord(fields, sound);
+        waypoints += WaypointRecord(fields, sound, utf8);
     }
     QByteArray out = RecordHeader(8, 23 + waypoints.size(), 23);
     out += GarminLatLonToChar(latMaxText) + GarminLatLonToChar(lonMaxText) + GarminLatLonToChar(latMinText) +
@@ -211,13 +237,14 @@ QString GpiBaseName(const QString &path)
 QByteArray SaveGPI_(const QString &baseName, const QStringList &pointLines, const BmpImage &icon,
                     const GpiSound &sound)
 {
-    const QByteArray base = GarminText(baseName);
-    const QByteArray waypoints = CreateListOfWP(pointLines, sound);
+    const bool utf8 = GpiNeedsUtf8(baseName, pointLines);
+    const QByteArray base = GpiText(baseName, utf8);
+    const QByteArray waypoints = CreateListOfWP(pointLines, sound, utf8);
     const QByteArray bitmap = CreateBMPbits(icon);
     const QByteArray soundRecord = CreateSNDbits(sound);
     const QByteArray groupName = CreateNamebits(base);
 
-    QByteArray out = CreateGPIFileStart(base);
+    QByteArray out = CreateGPIFileStart(base, utf8);
     out.reserve(out.size() + 12 + groupName.size() + waypoints.size() + bitmap.size() + soundRecord.size() +
                 8);
     out += RecordHeader(9, groupName.size() + waypoints.size() + bitmap.size() + soundRecord.size(),

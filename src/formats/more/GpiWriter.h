@@ -6,7 +6,7 @@
 // file order:
 //   header record (0)      "GRMREC01", time stamp, 03 00, the file's base
 //                          name; nested record 15
-//   POI header record (1)  "POI" 00 00 00 "01", code page 1252, 17; nested
+//   POI header record (1)  "POI" 00 00 00 "01", the code page, 17; nested
 //                          record 17 with the base name as a localised text
 //   group record (9)       main data: the base name as a localised text and
 //                          the area record (8) with its waypoint records (2),
@@ -15,6 +15,11 @@
 //                          record (5) and the sound record (18)
 //   end record             FF FF 00 00 00 00 00 00
 // GarminBytes.h has the frames and fields.
+//
+// Texts are Windows-1252 (code page 1252), as other readers of these files
+// expect, while every name, phone and the base name fit it; otherwise the
+// whole file is UTF-8 (code page 65001), which Garmin's navigators read, so
+// every name is written whole.
 
 #include "PoiBitmap.h"
 
@@ -25,9 +30,14 @@
 struct FormatFrame;
 class TListView;
 
-// Names longer than this many bytes are cut: a longer one would make a
-// waypoint that readers of these files reject.
+// Names longer than this many bytes are cut (in UTF-8 before the character
+// that does not fit whole): a longer one would make a waypoint that readers
+// of these files reject.
 constexpr int kGpiMaxNameBytes = 231;
+
+// The code pages of the POI header record.
+constexpr int kGpiWindows1252 = 1252;
+constexpr int kGpiUtf8 = 65001;
 
 // The sound a file carries: the bytes of a whole MP3 or WAV file.
 struct GpiSound
@@ -40,12 +50,17 @@ struct GpiSound
 // Whole seconds since 1989-12-31 00:00 of the local clock (CurrentUtcTime),
 // rounded, as four bytes.
 QByteArray CreateTimeStamp();
-// The header record and the POI header record for the base name's bytes.
-QByteArray CreateGPIFileStart(const QByteArray &baseName);
+// Whether a file for the base name and the point lines is written in UTF-8:
+// a name, phone or the base name has a character Windows-1252 lacks.
+bool GpiNeedsUtf8(const QString &baseName, const QStringList &pointLines);
+// The header record and the POI header record for the base name's bytes, in
+// UTF-8 or Windows-1252.
+QByteArray CreateGPIFileStart(const QByteArray &baseName, bool utf8 = false);
 // The contact record of a phone text ("+" and the number).
 QByteArray CreatePhoneNumber(const QByteArray &phone);
-// The area record with one waypoint record a point line, in order.
-QByteArray CreateListOfWP(const QStringList &pointLines, const GpiSound &sound);
+// The area record with one waypoint record a point line, in order, its texts
+// in UTF-8 or Windows-1252.
+QByteArray CreateListOfWP(const QStringList &pointLines, const GpiSound &sound, bool utf8 = false);
 // The sound record; empty without sound.
 QByteArray CreateSNDbits(const GpiSound &sound);
 

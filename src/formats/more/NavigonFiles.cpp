@@ -8,9 +8,9 @@
 
 #include "Coordinates.h"
 #include "Extra.h"
+#include "NameCharacters.h"
 #include "TomTomNames.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -139,14 +139,11 @@ bool ElementText(QStringView body, QLatin1StringView open, QLatin1StringView clo
     return true;
 }
 
-// A name as the freshroute holds it: only what ISO-8859-1 can hold (so the
-// bytes match the declaration), XML entities for the special characters.
+// A name as the freshroute holds it: in ISO-8859-1 (so the bytes match the
+// declaration), XML entities for the special characters.
 QString FreshrouteName(const QString &name)
 {
-    QString kept = ConvertToNavigonNaming(name);
-    kept.erase(std::remove_if(kept.begin(), kept.end(), [](QChar c) { return c.unicode() > 0xFF; }),
-               kept.end());
-    return BijzondereTekensTerugZetten(kept);
+    return BijzondereTekensTerugZetten(HeldName(name, NameCharacters::Latin1));
 }
 
 } // namespace
@@ -241,8 +238,9 @@ bool SaveNavigonRTE(const FormatFrame &frame, const QString &Naam)
 {
     QStringList lines;
     const bool document = ForEachDocumentPoint(frame, [&](int, const TPointLine &point) {
-        lines.append(u'[' + LetterWissel(point.Name) + QStringLiteral("|][0][10]|||") +
-                     TomTom2Google(point.Lon) + u'|' + TomTom2Google(point.Lat) + QStringLiteral("||"));
+        lines.append(u'[' + HeldName(point.Name, NameCharacters::PlainLetters) +
+                     QStringLiteral("|][0][10]|||") + TomTom2Google(point.Lon) + u'|' +
+                     TomTom2Google(point.Lat) + QStringLiteral("||"));
     });
     return document && WriteAnsiLines(Naam.left(Naam.size() - 4) + QStringLiteral(".rte"), lines);
 }

@@ -6,7 +6,8 @@
 //
 // Route text, as written: no header, one Windows-1252 line a point,
 //     [<name>|][0][10]|||<lon>|<lat>||
-// the name with its Latin-1 letters folded to plain ones (LetterWissel). As
+// the name with its Latin-1 letters folded to plain ones (LetterWissel) and
+// other characters outside the code page replaced (NameCharacters.h). As
 // read, a record begins with "[" at the start of a line and runs to the next
 // such line (continuation lines belong to it); the name runs from after the
 // "[" to the first "|"; the coordinates follow the first of the markers
@@ -14,7 +15,7 @@
 // skipped, then come longitude and latitude, each cut before a "[".
 //
 // Freshroute, as written (LF inside, one CR LF at the end; ISO-8859-1 bytes,
-// so characters that code lacks are left out of the names):
+// characters that code lacks replaced in the names as NameCharacters.h says):
 //     <?xml version="1.0" encoding="ISO-8859-1" standalone="yes"?>
 //     <Route>
 //         <Name>first to last</Name>

@@ -7,6 +7,7 @@
 #include "TListView.h"
 
 #include "Coordinates.h"
+#include "NameCharacters.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -153,7 +154,7 @@ bool ContainsFolded(const QString &text, QLatin1String what)
 QString RouteNameOf(const QString &Naam)
 {
     const QString name = QFileInfo(Naam).fileName();
-    return name.left(qMax<qsizetype>(0, name.size() - 4)).toUpper();
+    return HeldName(name.left(qMax<qsizetype>(0, name.size() - 4)).toUpper(), NameCharacters::Windows1252);
 }
 
 } // namespace
@@ -281,9 +282,9 @@ bool SaveOZI(const FormatFrame &frame, const QString &Naam)
                       QStringLiteral("R,0,") + RouteNameOf(Naam) + QStringLiteral(",,")};
     const bool document = ForEachDocumentPoint(frame, [&](int n, const TPointLine &point) {
         const QString number = QString::number(n);
-        lines.append(QStringLiteral("W,0,") + number + u',' + number + u',' + point.Name + u',' +
-                     TomTom2Google(point.Lat) + u',' + TomTom2Google(point.Lon) +
-                     QStringLiteral(",,0,1,3,0,65535,,0,0"));
+        lines.append(QStringLiteral("W,0,") + number + u',' + number + u',' +
+                     HeldName(point.Name, NameCharacters::Windows1252) + u',' + TomTom2Google(point.Lat) +
+                     u',' + TomTom2Google(point.Lon) + QStringLiteral(",,0,1,3,0,65535,,0,0"));
     });
     return document && WriteAnsiLines(Naam, lines);
 }
@@ -296,8 +297,9 @@ bool SaveOZI_CE(const FormatFrame &frame, const QString &Naam)
     const bool document = ForEachDocumentPoint(frame, [&](int, const TPointLine &point) {
         // Only waypoints and visited waypoints are known to the handheld.
         const int type = BasicWayPointType(point.Type) == 1 ? 1 : 0;
-        lines.append(QStringLiteral("W,") + point.Name + u',' + TomTom2Google(point.Lat) + u',' +
-                     TomTom2Google(point.Lon) + u',' + QString::number(type));
+        lines.append(QStringLiteral("W,") + HeldName(point.Name, NameCharacters::Windows1252) + u',' +
+                     TomTom2Google(point.Lat) + u',' + TomTom2Google(point.Lon) + u',' +
+                     QString::number(type));
     });
     return document && WriteAnsiLines(Naam, lines);
 }

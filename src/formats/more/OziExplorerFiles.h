@@ -3,7 +3,8 @@
 // (".rt2"), tracks (".plt") and waypoints (".wpt"), read through the frame
 // of the further formats (FormatFrame.h); routes and handheld routes are
 // written too. Coordinates are decimal degrees on WGS 84 (the datum line is
-// not read); files are Windows-1252 text with CR LF line ends.
+// not read); files are Windows-1252 text with CR LF line ends, names with
+// other characters written as NameCharacters.h replaces them.
 //
 // Route file, as written and read:
 //     OziExplorer Route File Version 1.0

@@ -1,6 +1,7 @@
 #include "TourPackage.h"
 
 #include "Coordinates.h"
+#include "NameCharacters.h"
 #include "PointLine.h"
 
 #include <QRandomGenerator>
@@ -49,8 +50,7 @@ private:
 
 QString TourName(const QString &name)
 {
-    QString text = name;
-    text.replace(u'&', u'+');
+    QString text = HeldName(name, NameCharacters::Tour);
     text.replace(u'<', QStringLiteral("&lt;"));
     text.replace(u'>', QStringLiteral("&gt;"));
     return text;

@@ -263,8 +263,10 @@ TEST_F(Itinerary, AlwaysAnsiForPlainItinerariesOnly)
     ASSERT_TRUE(Read(kBom + "1|2|Caf\xC3\xA9|2|"));
     Points(lines.Captions());
     EXPECT_EQ(Written(false), "1|2|Caf\xE9|2|");
+    // A letter the code page lacks is written in its Latin spelling, never as
+    // "?" or a byte of another letter.
     doc.ListView1.Items(0).Caption = QString::fromUtf16(u"1|2|\u0416uk|2|");
-    EXPECT_EQ(Written(false), "1|2|?uk|2|");
+    EXPECT_EQ(Written(false), "1|2|Zhuk|2|");
     // The own route file's entry keeps what its names need.
     EXPECT_EQ(Written(true), kBom + "1|2|\xD0\x96uk|2|");
 }

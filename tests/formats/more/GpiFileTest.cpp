@@ -219,6 +219,43 @@ TEST_F(GpiFileTest, TwoPointsWithoutPhoneOrSoundHaveTheExpectedBytes)
     EXPECT_EQ(Int32At(file, 95 + 8), 11 + 12 + Int32At(file, 118 + 4));
 }
 
+// Names Windows-1252 lacks make the whole file UTF-8 (code page 65001), so
+// they come back whole; a name cut to its byte limit keeps whole characters.
+TEST_F(GpiFileTest, NamesWindows1252LacksMakeAUtf8FileThatGivesThemBack)
+{
+    const QString moscow = U("\u041c\u043e\u0441\u043a\u0432\u0430 3");
+    const QString long_ = QString(200, QChar(0x0416));
+    const QByteArray file =
+        Written({"450000|5210000|" + moscow + "|0|", U("460000|5220000|Z\u00fcrich>7495|0|"),
+                 U("470000|5230000|Ride \U0001F600|0|"), "480000|5240000|" + long_ + "|0|"},
+                U("\u00dcber.gpi"));
+    const qsizetype poi = file.indexOf(QByteArray("POI\0\0\0"
+                                                  "01",
+                                                  8));
+    EXPECT_EQ(file.mid(poi + 8, 2), Hex("e9fd"));
+    EXPECT_TRUE(file.contains(CreateNamebits(U("\u00dcber").toUtf8())));
+    EXPECT_TRUE(file.contains(CreateNamebits(moscow.toUtf8())));
+    ASSERT_TRUE(Read(U("\u00dcber.gpi")));
+    EXPECT_EQ(names.Captions(),
+              QStringList({moscow, U("Z\u00fcrich"), U("Ride \U0001F600"), QString(115, QChar(0x0416))}));
+    EXPECT_EQ(lines.Items(1).Caption.section('|', 2, 2), U("Z\u00fcrich>7495"));
+
+    // GPSBabel reads the names whole too.
+    const QStringList rows = BabelLines("garmin_gpi", Path(U("\u00dcber.gpi")));
+    ASSERT_EQ(rows.size(), 5) << rows.join('\n').toStdString();
+    EXPECT_TRUE(rows[1].contains(moscow)) << rows[1].toStdString();
+    EXPECT_TRUE(rows[3].contains(U("Ride \U0001F600"))) << rows[3].toStdString();
+
+    // Names Windows-1252 holds keep the file in that code page.
+    const QByteArray plain = Written({U("450000|5210000|Z\u00fcrich|0|")});
+    EXPECT_EQ(plain.mid(plain.indexOf(QByteArray("POI\0\0\0"
+                                                 "01",
+                                                 8)) +
+                            8,
+                        2),
+              Hex("e404"));
+}
+
 TEST_F(GpiFileTest, WaypointRecordsCarryNamePhoneAndBitmapReference)
 {
     const QByteArray file = Written({"450000|5210000|Shop>112|0|", "450000|5210000||0|"});

@@ -71,12 +71,13 @@ TEST_F(Navigon, AFreshrouteIsWrittenAndReadBack)
     doc.ListView2.Items(2).Caption = "C\u03a9";
     const QString path = folder.filePath("tour.freshroute");
     ASSERT_TRUE(formats->SaveNavigonFreshroute(path));
-    // ISO-8859-1 bytes as declared: no Greek letter, no euro sign.
+    // ISO-8859-1 bytes as declared: Greek letters and the euro sign in their
+    // Latin spelling.
     EXPECT_EQ(ReadBytes(path), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>\n<Route>\n"
-                               "    <Name>A &amp; B to C</Name>\n"
+                               "    <Name>A &amp; B to CO</Name>\n"
                                "    <Point>\n        <Name>A &amp; B</Name>\n        <x>1.00000</x>\n"
                                "        <y>50.00000</y>\n    </Point>\n"
-                               "    <Point>\n        <Name>Caf\xe9 5</Name>\n        <x>2.00000</x>\n"
+                               "    <Point>\n        <Name>aCaf\xe9 EUR5</Name>\n        <x>2.00000</x>\n"
                                "        <y>51.00000</y>\n    </Point>\n"
                                "    <Point>\n        <Name>C</Name>\n        <x>-3.00000</x>\n"
                                "        <y>-52.00000</y>\n    </Point>\n</Route>\r\n");
@@ -85,7 +86,7 @@ TEST_F(Navigon, AFreshrouteIsWrittenAndReadBack)
     ASSERT_TRUE(Open(path, read.ListView1, read.ListView2, &read));
     EXPECT_EQ(
         read.ListView1.Captions(),
-        (QStringList{"100000|5000000|A & B|0|", "200000|5100000|Caf\u00e9 5|0|", "-300000|-5200000|C|2|"}));
+        (QStringList{"100000|5000000|A & B|0|", "200000|5100000|aCaf\u00e9 EUR5|0|", "-300000|-5200000|C|2|"}));
 }
 
 TEST_F(Navigon, FreshroutePoints)
@@ -120,6 +121,8 @@ TEST_F(Navigon, SaveAsWithTheNavigonEntryWritesTheRouteTextUnderItsName)
     {
         ScriptedDialogs dialogs;
         dialogs.expectFileDialog(folder.filePath("nav.rte"), 11);
+        // The route text folds the accent, and says so first.
+        dialogs.expectMessage("Z\u00fcrich \u2192 Zurich", MsgBox::IdOk);
         services.RouteFiles->M_File_SaveAsClick(nullptr);
     }
     EXPECT_EQ(ReadBytes(folder.filePath("nav.rte")),

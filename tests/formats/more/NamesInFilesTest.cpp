@@ -1,0 +1,160 @@
+// Names a format cannot hold, through the real Save and Save-as roads and the
+// real writers and readers: each format writes "Москва 3", "Zürich", "A&B"
+// and an emoji whole where it can; otherwise one question says first how
+// they will read, and the file reads back exactly so. Cancel writes nothing.
+#include "FormatsServices.h"
+
+#include "OpenInTabFixture.h"
+
+#include "PointLine.h"
+
+#include "Dialogs.h"
+#include "ScriptedDialogs.h"
+#include "Settings.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QStringList kNames{QString::fromUtf8("Москва 3"), QString::fromUtf8("Zürich"), "A&B",
+                         QString::fromUtf8("Ride 😀")};
+
+// An itinerary of the four names, as UTF-8 with its byte-order mark.
+QByteArray NamesItinerary()
+{
+    QByteArray text("\xEF\xBB\xBF");
+    for (int i = 0; i < kNames.size(); ++i)
+        text += QByteArray::number(850000 + 1000 * i) + '|' + QByteArray::number(4730000 + 1000 * i) + '|' +
+                kNames[i].toUtf8() + '|' + (i == kNames.size() - 1 ? "2" : "0") + "|\r\n";
+    return text;
+}
+
+// The names of the current document's points, without phone parts.
+QStringList DocumentNames(const FormVexaState &state)
+{
+    QStringList names;
+    TPointLine point;
+    for (int i = 0; state.CurrentFormMaps && i < state.CurrentFormMaps->ListView1.Count(); ++i)
+        if (ReadPointLine(state.CurrentFormMaps->ListView1.Items(i).Caption, &point))
+            names += DisplayNameOf(point.Name);
+    return names;
+}
+
+QStringList Held(const char *moskva, const char *zurich, const char *ab, const char *ride)
+{
+    return {QString::fromUtf8(moskva), QString::fromUtf8(zurich), QString::fromUtf8(ab),
+            QString::fromUtf8(ride)};
+}
+
+TEST_F(OpenInTab, NamesAFormatCannotHoldAreToldBeforeSaveAsAndReadBackAsTold)
+{
+    services.Formats.replace(std::make_unique<FormatsServices>(state, services));
+    WriteMyProfileString("Options", "GpxFormatAsk", "0");          // GPX 1.0 without the version question
+    WriteMyProfileString("Options", "OpenRouteTypeFromFile", "2"); // a KML's points, not its track
+    const QStringList ansi = Held("Moskva 3", "Zürich", "A&B", "Ride ?");
+    const struct
+    {
+        const char *ending; // as the dialog answers it
+        int filter;
+        bool alwaysAnsi;
+        QStringList back; // the names read back
+    } cases[] = {
+        {".itn", 3, false, kNames},
+        {".itn", 3, true, ansi},
+        {".ov2", 4, false, Held("Москва 3", "Zürich", "A&B", "Ride ?")},
+        {".gpx", 5, false, kNames},
+        {".gpi", 6, false, kNames},
+        {".kml", 7, false, kNames},
+        {".kmz", 8, false, kNames},
+        {".rte", 9, false, ansi},
+        {".rt2", 10, false, ansi},
+        {".rte", 11, false, Held("Moskva 3", "Zurich", "A&B", "Ride ?")},
+        {".freshroute", 12, false, ansi},
+        {".tar.gz", 13, false, Held("Москва 3", "Zürich", "A+B", "Ride 😀")},
+        {".xml", 14, false, kNames},
+        {".trp", 15, false, kNames},
+        {".csv", 16, false, kNames},
+        {".vxr", 1, false, kNames},
+        {".vxp", 2, false, kNames},
+    };
+    int i = 0;
+    for (const auto &c : cases) {
+        ++i;
+        SCOPED_TRACE(QString("%1 (filter %2%3)")
+                         .arg(c.ending)
+                         .arg(c.filter)
+                         .arg(c.alwaysAnsi ? ", ANSI" : "")
+                         .toStdString());
+        state.M_File_AlwaysAsANSI.Checked = c.alwaysAnsi;
+        files->BestandOpenenInTab(File(QString("names%1.itn").arg(i), NamesItinerary()));
+        ASSERT_EQ(DocumentNames(state), kNames);
+        const QString target = folder + QString("saved%1").arg(i) + c.ending;
+        {
+            ScriptedDialogs dialogs;
+            dialogs.expectFileDialog(target, c.filter);
+            if (c.back != kNames)
+                dialogs.expectMessage("names cannot be written as they are", MsgBox::IdOk);
+            files->M_File_SaveAsClick(nullptr);
+            EXPECT_TRUE(dialogs.allConsumed());
+            // The question names every name that changes with how it will read.
+            const QString shown = dialogs.messagesShown().join('\n');
+            for (int k = 0; k < kNames.size(); ++k) {
+                const QString told = kNames[k] + QString::fromUtf8(" → ") + c.back[k];
+                EXPECT_EQ(shown.contains(told), kNames[k] != c.back[k]) << told.toStdString();
+            }
+        }
+        ASSERT_TRUE(QFileInfo::exists(target));
+        EXPECT_EQ(state.DataGewijzigd, 0);
+
+        // Read back through the opening road.
+        tabs.RemoveTab(state.CurrentFormMaps->Tag);
+        ASSERT_TRUE(files->BestandOpenenInTab(target) || state.CurrentFormMaps);
+        EXPECT_EQ(DocumentNames(state), c.back);
+        tabs.RemoveTab(state.CurrentFormMaps->Tag);
+    }
+    state.M_File_AlwaysAsANSI.Checked = false;
+}
+
+// Cancel in the question writes nothing: Save as makes no file and keeps the
+// document's name, Save keeps the old file byte for byte; the document stays
+// modified.
+TEST_F(OpenInTab, CancelWhenNamesWouldChangeWritesNothing)
+{
+    services.Formats.replace(std::make_unique<FormatsServices>(state, services));
+    files->BestandOpenenInTab(File("names.itn", NamesItinerary()));
+    ASSERT_EQ(DocumentNames(state), kNames);
+    state.DataGewijzigd = state.PerTab[state.CurrentFormMaps->Tag].myDataGewijzigd = 1;
+    const QString rte = folder + "route.rte";
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(rte, 9);
+        dialogs.expectMessage(QString::fromUtf8("Москва 3 → Moskva 3"), MsgBox::IdCancel);
+        files->M_File_SaveAsClick(nullptr);
+        EXPECT_TRUE(dialogs.allConsumed());
+    }
+    EXPECT_FALSE(QFileInfo::exists(rte));
+    EXPECT_EQ(state.BestandsNaamCaption, folder + "names");
+    EXPECT_EQ(state.DataGewijzigd, 1);
+
+    // Save of an itinerary while "Always save in ANSI format" is checked.
+    const QByteArray before = ReadBytes(folder + "names.itn");
+    state.M_File_AlwaysAsANSI.Checked = true;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage(QString::fromUtf8("Ride 😀 → Ride ?"), MsgBox::IdCancel);
+        files->M_File_SaveClick(nullptr);
+        EXPECT_TRUE(dialogs.allConsumed());
+    }
+    EXPECT_EQ(ReadBytes(folder + "names.itn"), before);
+    EXPECT_EQ(state.DataGewijzigd, 1);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage(QString::fromUtf8("Москва 3 → Moskva 3"), MsgBox::IdOk);
+        files->M_File_SaveClick(nullptr);
+    }
+    EXPECT_TRUE(ReadBytes(folder + "names.itn").contains("Moskva 3|"));
+    EXPECT_EQ(state.DataGewijzigd, 0);
+    state.M_File_AlwaysAsANSI.Checked = false;
+}
+
+} // namespace
