@@ -1672,6 +1672,9 @@ void TFormVexa::ShowControlState()
         label10 && label10->text() != state_.Label10.Caption)
         label10->setText(state_.Label10.Caption);
     PageControl1->setEnabled(state_.PageControl1.Enabled);
+    // The print commands follow the document as soon as it is there, not at
+    // the menu timer's next tick.
+    FileMenuTick();
 }
 
 bool TFormVexa::IsBuilt(const QString &name) const

@@ -340,6 +340,9 @@ TEST_F(NotAvailable, ThePrintCommandsOpenTheirWindows)
     // The templates, as the start-up copies them into the data folder.
     for (const char *name : {"PrintInfo.vxa", "DocInfo.vxa"})
         ASSERT_TRUE(QFile::copy(QString(VEXA_SHARE_DIR) + '/' + name, PadDocCaption + name));
+    // The print commands follow the document at once, not at a tick of the
+    // menu timer (which a busy machine may give late).
+    services.MainWindow->SetTimerEnabled("Timer1", false);
     for (const Row &row : table) {
         SCOPED_TRACE(row.action);
         Show(route);
