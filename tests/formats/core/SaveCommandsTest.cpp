@@ -453,7 +453,8 @@ TEST_F(SaveCommandsTest, SaveAsRelabelsByTheWrittenName)
     EXPECT_EQ(ReadBytes(dir.filePath("y.abc.itn")), "keep");
 
     // The Navigon entry records ".rt3" and writes ".rte"; the next Save
-    // removes a file of the recorded name.
+    // writes the ".rte" again and leaves a file of the recorded name, which
+    // is the user's, alone.
     {
         ScriptedDialogs dialogs;
         dialogs.expectFileDialog(dir.filePath("Nav & Co.rte"), 11);
@@ -462,10 +463,12 @@ TEST_F(SaveCommandsTest, SaveAsRelabelsByTheWrittenName)
     EXPECT_EQ(ExtNameCaption, ".rt3");
     EXPECT_EQ(state.PageControl1.Pages[0].Caption, "Nav && Co");
     EXPECT_EQ(ReadBytes(dir.filePath("Nav & Co.rte")), "rte");
-    WriteBytes(dir.filePath("Nav & Co.rt3"), "stale");
+    WriteBytes(dir.filePath("Nav & Co.rt3"), "the user's own file");
+    WriteBytes(dir.filePath("Nav & Co.rte"), "old");
     state.DataGewijzigd = 1;
     Save();
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath("Nav & Co.rt3")));
+    EXPECT_EQ(ReadBytes(dir.filePath("Nav & Co.rte")), "rte");
+    EXPECT_EQ(ReadBytes(dir.filePath("Nav & Co.rt3")), "the user's own file");
     EXPECT_EQ(state.DataGewijzigd, 0);
     EXPECT_TRUE(files->converted.isEmpty());
 
