@@ -5,6 +5,7 @@
 #include "FuzzSupport.h"
 
 #include "RoadBook.h"
+#include "Utf8.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -25,7 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!csv.isEmpty() && !csv.endsWith(QLatin1String("\r\n")))
             std::abort();
         const QByteArray bytes = CsvBytes(csv);
-        if (bytes.startsWith("\xEF\xBB\xBF") && QString::fromUtf8(bytes.mid(3)) != csv)
+        // Read back as the text readers read: the mark in front says UTF-8
+        // and goes, a mark after it (a name's first character) is text.
+        QString readBack;
+        if (bytes.startsWith("\xEF\xBB\xBF") && (!DecodeUtf8Strictly(bytes, &readBack) || readBack != csv))
             std::abort();
     }
     const QString numbered = ImagesWithNumbers(page);

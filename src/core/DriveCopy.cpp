@@ -52,6 +52,13 @@ DeviceCopyResult DriveCopier::copy(const QString &source, const QString &target)
     const QString folder = QFileInfo(target).absolutePath();
     if (!input.open(QIODevice::ReadOnly) || !QFileInfo(folder).isDir())
         return DeviceCopyResult::Failed;
+    // The part file of the fixed name earlier versions used, should a run
+    // have left it: that entry itself goes, never a file a link there names.
+    platform::RemoveLeftover(target + QStringLiteral(".vexa-part"));
+    // What killed copies of this file left: a drive fills up with them, so
+    // they go before the free space is counted.
+    platform::RemoveOwnLeftovers(folder, QRegularExpression::escape(QFileInfo(target).fileName()) +
+                                             QStringLiteral("\\.[A-Za-z0-9]{6}\\.vexa-part"));
     const qint64 total = input.size();
     const qint64 free = freeSpace ? freeSpace(folder) : VolumeFreeSpace(folder);
     if (free >= 0 && total > free)
@@ -62,12 +69,6 @@ DeviceCopyResult DriveCopier::copy(const QString &source, const QString &target)
     // the target's entry itself (a link there is replaced, not followed).
     QString part;
     int error = 0;
-    // The part file of the fixed name earlier versions used, should a run
-    // have left it: that entry itself goes, never a file a link there names.
-    platform::RemoveLeftover(target + QStringLiteral(".vexa-part"));
-    // What killed copies of this file left: a drive fills up with them.
-    platform::RemoveOwnLeftovers(folder, QRegularExpression::escape(QFileInfo(target).fileName()) +
-                                             QStringLiteral("\\.[A-Za-z0-9]{6}\\.vexa-part"));
     const int fd = platform::CreateUniqueFile(target + u'.', QStringLiteral(".vexa-part"),
                                               platform::NewFile::Document, &part);
     const QByteArray partPath = QFile::encodeName(part);

@@ -31,8 +31,10 @@ bool IsDriveForm(const QString &path)
 bool WriteTestFile(const QString &folder)
 {
     const QString stem = folder + (folder.endsWith(u'/') ? QString() : QStringLiteral("/"));
-    // The fixed name earlier versions used, should a run have left it.
+    // The fixed name earlier versions used, should a run have left it, and
+    // the test files of runs killed before they removed theirs.
     platform::RemoveLeftover(stem + QStringLiteral("VexaTestFile.tx_"));
+    platform::RemoveOwnLeftovers(folder, QStringLiteral("VexaTestFile-[A-Za-z0-9]{6}\\.tx_"));
     QString testFile;
     const int fd = platform::CreateUniqueFile(stem + QStringLiteral("VexaTestFile-"), QStringLiteral(".tx_"),
                                               platform::NewFile::Private, &testFile);

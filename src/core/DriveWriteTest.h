@@ -28,9 +28,10 @@ bool DiskInDrive(QChar letter);
 
 // Creates, writes and deletes a test file "VexaTestFile-<random>.tx_" in the
 // folder path (made exclusively, never through a link; a "VexaTestFile.tx_"
-// left by an earlier version goes first), and opens alsoFile (when not
-// blank) for appending without writing to it (an existing alsoFile must be
-// an ordinary file).
+// left by an earlier version and the test files runs killed before their
+// end left, older than this process, go first), and opens alsoFile (when
+// not blank) for appending without writing to it (an existing alsoFile must
+// be an ordinary file).
 // A path shorter than 2 characters, or on a drive without a medium, fails
 // silently; a failed write shows Messages M42 with the path, a file that
 // cannot be opened Messages M48 with the file.

@@ -559,6 +559,16 @@ bool PortableDevices::WPD_CopyFileTo(const QString &deviceId, const QString &loc
     if (!openDevice(deviceId))
         return false;
 
+    // What a killed replace of this file left goes first: on a nearly full
+    // storage it takes the room the file needs.
+    const QString temporary = name + kNewSuffix;
+    const QString aside = name + kOldSuffix;
+    const auto removeNamed = [&](const QString &objectName) { removeFileNamed(parent->id, objectName); };
+    if (existing) {
+        removeNamed(temporary);
+        removeNamed(aside);
+    }
+
     // Nothing is sent unless the storage can take the whole file.
     const qint64 size = source.size();
     const qint64 free = viaBackend([&](PortableBackend &b) { return b.freeSpace(parent->id); });
@@ -572,7 +582,6 @@ bool PortableDevices::WPD_CopyFileTo(const QString &deviceId, const QString &loc
             return b.sendFile(localSource, parent->id, sentName, newId, kNoProgress);
         });
     };
-    const auto removeNamed = [&](const QString &objectName) { removeFileNamed(parent->id, objectName); };
 
     bool ok = false;
     if (!existing) {
@@ -594,10 +603,6 @@ bool PortableDevices::WPD_CopyFileTo(const QString &deviceId, const QString &loc
         // temporary name, move the old one aside, give the new one its name,
         // then delete the old one. A replace cut off between these steps is
         // finished at the next listing of the folder.
-        const QString temporary = name + kNewSuffix;
-        const QString aside = name + kOldSuffix;
-        removeNamed(temporary);
-        removeNamed(aside);
         QString newId, asideId, finalId;
         if (!send(temporary, &newId)) {
             failFromBackend();

@@ -1,6 +1,7 @@
 #include "RecentFiles.h"
 
 #include "AppGlobals.h"
+#include "FileEnding.h"
 #include "Language.h"
 #include "Settings.h"
 
@@ -76,10 +77,7 @@ bool WriteRecentFile(const QString &bestandsNaam, const QString &extension,
                      const std::function<bool(const QString &)> &isFileOnWpd)
 {
     const QString lower = bestandsNaam.toLower();
-    QString ext = extension;
-    if (ext.toLower() == u".rt3")
-        ext = QStringLiteral(".rte");
-    const QString entry = bestandsNaam + ext;
+    const QString entry = bestandsNaam + FileEnding(extension);
     if (bestandsNaam == PadDocCaption + GetText("Strings", "S8", "New File") ||
         bestandsNaam.contains(QLatin1String("XRESX_")) ||
         lower.contains(QLatin1String("tomtom [temporary]")) ||

@@ -334,6 +334,10 @@ struct FormVexaState
     StateLabel NaamErbij;                   // start-up: Tag = Options/AddName 0 or 1
     StateLabel lblGetDataFromEarth;         // start-up: Tag = Main/RecMin, Caption = Main/DataFromGE
     int TimerBackupTag = 0;                 // start-up: 1 with automatic backup off (Tag of the backup timer)
+    // The copies ("XRESX_…" without ending) of the backup file on disk that
+    // this run wrote or reopened: the next backup writes beside them and
+    // removes them only once its own file is in place.
+    QStringList BackupCopyBases;
     QString Hints;                          // start-up: Options/ShowHints as text
     StateLabel CurrentUser, CurrentCreator; // start-up: Captions
     StateLabel PlekGoogle;                  // Caption: the Google Earth location

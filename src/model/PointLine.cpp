@@ -128,7 +128,7 @@ bool fileNeedsVexaFormat(const FormVexaState &FormVexa)
 }
 
 bool AskBeforeNamesChange(const FormVexaState &FormVexa, const TFormMaps &form, const QString &file,
-                          const QString &ending)
+                          const QString &ending, bool sameLayout)
 {
     QStringList names;
     names.reserve(form.ListView1.Count());
@@ -137,7 +137,10 @@ bool AskBeforeNamesChange(const FormVexaState &FormVexa, const TFormMaps &form, 
         if (ReadPointLine(form.ListView1.Items(i).Caption, &point))
             names += DisplayNameOf(point.Name);
     }
-    return AskBeforeNamesChange(file, names, NameCharactersOf(ending, FormVexa.M_File_AlwaysAsANSI.Checked));
+    const bool olderNavigon = sameLayout && form.lblFileLayout.Tag == 1 && ending.toLower() == u".rt3";
+    return AskBeforeNamesChange(file, names,
+                                olderNavigon ? NameCharacters::Windows1252
+                                             : NameCharactersOf(ending, FormVexa.M_File_AlwaysAsANSI.Checked));
 }
 
 QString TabExtName(const FormVexaState &FormVexa, const TFormMaps &form)

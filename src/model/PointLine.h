@@ -79,8 +79,11 @@ bool fileNeedsVexaFormat(const FormVexaState &FormVexa);
 // Before the document is written into file in the format of ending (as
 // NameCharactersOf takes it): when that format changes names, asks whether to
 // write them so (AskBeforeNamesChange of NameCharacters.h). True to go on.
+// sameLayout: the file is written in the layout the document was read in (Save,
+// a copy); a Navigon route text of the older layout then holds Windows-1252
+// names unfolded. Save as writes every type's own layout.
 bool AskBeforeNamesChange(const FormVexaState &FormVexa, const TFormMaps &form, const QString &file,
-                          const QString &ending);
+                          const QString &ending, bool sameLayout = true);
 
 // The extension of the document's tab (its myExtNameCaption entry); empty
 // for a tab without one.

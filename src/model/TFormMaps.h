@@ -73,6 +73,10 @@ public:
     // uploads without asking whether the item exists.
     StateLabel Nav4UploadPending;
     StateLabel ImageBMW; // Tag 1: already written as a motorcycle tour
+    // Tag: the layout the file was read in, where its format has more than
+    // one (1: the older Navigon route text of fifteen fields); Save writes
+    // that layout again, Save as the format's own.
+    StateLabel lblFileLayout;
     StateLabel ConvertFileName;
     StateImage ImagePOI, ImagePOIoriginal, ImagePOIreal; // the POI icon; ImagePOIreal counts with Tag 1
     StateImage ImgGPI1, ImgGPI2; // the pictures of a Garmin POI document

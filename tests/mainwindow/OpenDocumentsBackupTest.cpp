@@ -184,7 +184,8 @@ TEST_F(Backup, OnlyTheBackupsOwnCopiesCountAsCopies)
         {Data("XRESX_0.itn"), true},      {Data("XRESX_12.gpx"), true},       {Data("XRESX_.itn"), false},
         {Data("XRESX_1a.itn"), false},    {Data("XRESX_1.itn/x"), false},     {Data("XRESX_1"), false},
         {Data("sub/XRESX_1.itn"), false}, {root.filePath("trip.itn"), false}, {Data("../XRESX_1.itn"), false},
-        {"/tmp/XRESX_1.itn", false},
+        {"/tmp/XRESX_1.itn", false},      {Data("XRESX_3_1.rt3"), true},      {Data("XRESX_0.tar.gz"), true},
+        {Data("XRESX_1_.itn"), false},    {Data("XRESX_1.a.b"), false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(IsBackupCopyPath(c.path), c.copy) << c.path.toStdString();
@@ -279,7 +280,14 @@ TEST_F(Backup, AReopenWithoutDeleteWritesAFreshBackupAtOnce)
     EXPECT_EQ(Captions(), (QStringList{"Alpha", "Beta"}));
     const QStringList lines = Lines();
     EXPECT_EQ(lines.filter(QRegularExpression("^/r/")), (QStringList{"/r/Alpha.itn", "/r/Beta.itn"}));
-    EXPECT_EQ(Read(Data("XRESX_1.itn")), "500000|5200000|B|4|\r\n");
+    // The fresh backup's copies are written beside the ones reopened, which
+    // go once it is in place.
+    const QStringList copies = lines.filter("XRESX_");
+    ASSERT_EQ(copies.size(), 2);
+    EXPECT_EQ(copies[1], Data("XRESX_1_1.itn"));
+    EXPECT_EQ(Read(copies[1]), "500000|5200000|B|4|\r\n");
+    EXPECT_FALSE(QFileInfo::exists(Data("XRESX_0.itn")));
+    EXPECT_FALSE(QFileInfo::exists(Data("XRESX_1.itn")));
 }
 
 TEST_F(Backup, AMissingCopyRestoresNothingForItsBlock)

@@ -9,12 +9,22 @@
 #include "FakeCompanion.h"
 #include "SimulatedDevices.h"
 
+#include <QDirIterator>
 #include <QProcess>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// What the files below a folder take.
+qint64 BytesIn(const QString &folder)
+{
+    qint64 bytes = 0;
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+        bytes += QFileInfo(it.next()).size();
+    return bytes;
+}
 
 class CopySafetyTest : public ::testing::Test, public CopyFixture
 {
@@ -30,6 +40,20 @@ protected:
     {
         WriteBytes(outside, "the user's own file");
         WriteBytes(source, "the new route");
+    }
+    // Two copies over the navigator's route, each answered yes and each
+    // going through; check looks at the navigator after each.
+    void CopyTwiceOverTheRoute(const std::function<void()> &check)
+    {
+        for (int copyNumber = 1; copyNumber <= 2; ++copyNumber) {
+            SCOPED_TRACE(copyNumber);
+            ScriptedDialogs dialogs;
+            dialogs.expectMessage("already exists", MsgBox::IdYes);
+            dialogs.expectMessage("has been copied", MsgBox::IdOk);
+            Copy();
+            EXPECT_TRUE(dialogs.allConsumed());
+            check();
+        }
     }
     const QString outside = dir.path() + "/the user's file.txt";
     const QString source = dir.path() + "/new.itn";
@@ -96,22 +120,35 @@ public:
     bool IsDriveGarmin(const QString &, bool) override { return true; }
 };
 
-TEST_F(CopySafetyTest, PortableGarminUnpluggedOrFullKeepsItsFile)
+// A portable Garmin whose route "Tour.gpx" is on its storage, reached
+// through the backend; its folder.
+class PortableGarminCopy : public CopySafetyTest
 {
-    const QString id = "usb#vid_091e&pid_0003&mtp#garmin#";
+protected:
+    template <typename Backend> Backend *UseGarmin()
+    {
+        const QString id = "usb#vid_091e&pid_0003&mtp#garmin#";
+        garmin = devices.addDevice("garmin", id, "Garmin Zumo", {"Internal Storage"});
+        devices.addFile(garmin, "Internal Storage/Garmin/GPX/Tour.gpx", "the Garmin's own route");
+        auto backend = std::make_unique<Backend>(devices.root());
+        Backend *raw = backend.get();
+        auto mtp = std::make_unique<MtpGarmin>(state, services, std::move(backend));
+        RegisterNavigatorServices(mtp.get());
+        services.Navigator.replace(std::move(mtp));
+        WriteMyProfileString("WPD_SD", id, "0");
+        WriteMyProfileString("Options", "UseGarminDrive", "0");
+        lblGarminCaption = id;
+        state.GarminGPXFolder = "\\Internal Storage\\Garmin\\GPX\\";
+        return raw;
+    }
+    void TearDown() override { RegisterNavigatorServices(nullptr); }
     SimulatedMtpDevices devices;
-    const QString garmin = devices.addDevice("garmin", id, "Garmin Zumo", {"Internal Storage"});
-    devices.addFile(garmin, "Internal Storage/Garmin/GPX/Tour.gpx", "the Garmin's own route");
-    auto backend = std::make_unique<FaultyFolderBackend>(devices.root());
-    FaultyFolderBackend *faults = backend.get();
-    auto mtp = std::make_unique<MtpGarmin>(state, services, std::move(backend));
-    RegisterNavigatorServices(mtp.get());
-    services.Navigator.replace(std::move(mtp));
-    WriteMyProfileString("WPD_SD", id, "0");
-    WriteMyProfileString("Options", "UseGarminDrive", "0");
-    lblGarminCaption = id;
-    state.GarminGPXFolder = "\\Internal Storage\\Garmin\\GPX\\";
+    QString garmin;
+};
 
+TEST_F(PortableGarminCopy, UnpluggedOrFullKeepsItsFile)
+{
+    FaultyFolderBackend *faults = UseGarmin<FaultyFolderBackend>();
     const struct
     {
         bool unplug;
@@ -131,7 +168,32 @@ TEST_F(CopySafetyTest, PortableGarminUnpluggedOrFullKeepsItsFile)
         EXPECT_EQ(devices.fileBytes(garmin, "Internal Storage/Garmin/GPX/Tour.gpx"),
                   "the Garmin's own route");
     }
-    RegisterNavigatorServices(nullptr);
+}
+
+// A storage of a fixed size: what its files take is not free.
+class NearlyFullBackend : public FaultyFolderBackend
+{
+public:
+    using FaultyFolderBackend::FaultyFolderBackend;
+    QString folder;
+    qint64 capacity = 0;
+    qint64 freeSpace(const QString &) override { return capacity - BytesIn(folder); }
+};
+
+// The new file a killed replace left beside the route takes the room the
+// next copy needs: it goes before the free space is counted.
+TEST_F(PortableGarminCopy, TheNewFileOfAKilledReplaceLeavesRoomOnANearlyFullStorage)
+{
+    NearlyFullBackend *storage = UseGarmin<NearlyFullBackend>();
+    const QString left = "Internal Storage/Garmin/GPX/Tour.gpx.vexa-new";
+    devices.addFile(garmin, left, QByteArray(100000, 'x'));
+    storage->folder = garmin;
+    storage->capacity = BytesIn(garmin) + 5;
+    CopyTwiceOverTheRoute([&] {
+        EXPECT_EQ(devices.entries(garmin, "Internal Storage/Garmin/GPX"), QStringList{"Tour.gpx"});
+        EXPECT_NE(devices.fileBytes(garmin, "Internal Storage/Garmin/GPX/Tour.gpx"),
+                  "the Garmin's own route");
+    });
 }
 
 // A drive with a Linux file system can hold links where the copy writes:
@@ -177,6 +239,23 @@ TEST_F(CopySafetyTest, PartFilesOfKilledCopiesGoWithTheNextCopyOfTheirFile)
               QStringList({"Other.itn.a1B2c3.vexa-part", "Tour.itn", "Tour.itn.L1nk00.vexa-part",
                            "Tour.itn.n0w000.vexa-part"}));
     EXPECT_EQ(ReadBytes(outside), "the user's own file");
+}
+
+// On a nearly full navigator the part file a killed copy left takes the room
+// the next copy needs: it goes before the free space is counted, so the copy
+// goes through, again and again.
+TEST_F(CopySafetyTest, APartFileOfAKilledCopyLeavesRoomOnANearlyFullDrive)
+{
+    const QString killed = drive + "/itn/Tour.itn.a1B2c3.vexa-part";
+    WriteBytes(killed, QByteArray(1000, 'x'));
+    MakeOld(killed);
+    // A drive nearly full: what its files take is not free.
+    const qint64 capacity = BytesIn(drive) + 5;
+    copy.Drives().freeSpace = [&](const QString &) { return capacity - BytesIn(drive); };
+    CopyTwiceOverTheRoute([&] {
+        EXPECT_EQ(FolderEntries(drive + "/itn"), QStringList{"Tour.itn"});
+        EXPECT_NE(ReadBytes(drive + "/itn/Tour.itn"), "the navigator's own route");
+    });
 }
 
 // A folder of the drive that is a link leads out of the drive: the copy is

@@ -9,6 +9,7 @@
 
 #include "AppGlobals.h"
 #include "DeviceWording.h"
+#include "FileEnding.h"
 #include "Language.h"
 #include "ProcessMessages.h"
 #include "Settings.h"
@@ -142,11 +143,8 @@ bool RouteFilesServices::BestandOpenenInTab(const QString &path)
     // Already open: that tab comes to the front. A tab that holds one part of
     // a GPX file is matched after reading instead.
     for (int i = 1; i < state_.PerTab.length(); ++i) {
-        // A Navigon route is recorded as ".rt3"; its file ends in ".rte".
-        QString ending = state_.PerTab[i].myExtNameCaption;
-        if (ending.compare(QLatin1String(".rt3"), Qt::CaseInsensitive) == 0)
-            ending = QStringLiteral(".rte");
-        if ((myBestandsNaamCaption[i] + ending).toLower() != Naam.toLower())
+        if ((myBestandsNaamCaption[i] + FileEnding(state_.PerTab[i].myExtNameCaption)).toLower() !=
+            Naam.toLower())
             continue;
         const TFormMaps *shown = FormOfTab(state_, i);
         if (shown && shown->MemoGpxContent.Tag == 0) {

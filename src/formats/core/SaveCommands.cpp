@@ -19,7 +19,6 @@
 #include "WaypointListServices.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -234,9 +233,7 @@ SaveCommands::Write SaveCommands::WriteByEnding(TFormMaps &form, const QString &
         ok = formats.SaveOZI_CE(name);
     } else if (extension == u".rt3") {
         // The Navigon route is recorded as ".rt3" and written as ".rte"; a
-        // file of the recorded name goes.
-        if (!newFile && QFileInfo::exists(name))
-            QFile::remove(name);
+        // file of the recorded name is none of the program's and stays.
         ok = formats.SaveNavigonRTE(name);
     } else if (extension == u".freshroute") {
         ok = formats.SaveNavigonFreshroute(name);
@@ -577,14 +574,15 @@ void SaveCommands::M_File_SaveAsClick(QObject *sender)
         if (name != typed.filePath() && !ReplaceAllowed(name))
             return;
     }
-    if (!AskBeforeNamesChange(state_, *form, WrittenFileOf(name, ending), ending))
+    if (!AskBeforeNamesChange(state_, *form, WrittenFileOf(name, ending), ending, false))
         return;
 
     // Remember what a cancelled or failed write must give back.
     const int gpxFormat = form->lblGPXFormat.Tag;
     const StateMemo gpxContent = form->MemoGpxContent;
     const QString gpxPart = form->LabelGpxPartName.Caption, gpxFile = form->LabelGpxFileName.Caption;
-    const StateLabel ownOptions = form->lblMyOptions, readOnly = form->lblReadOnly;
+    const StateLabel ownOptions = form->lblMyOptions, readOnly = form->lblReadOnly,
+                     layout = form->lblFileLayout;
     const TListView sounds = form->ListViewSounds;
     const StateControl soundButton = state_.SpeedButtonSound, soundItem = state_.M_Waypoint_Sound;
     const int tabIndex = state_.PageControl1.IndexOfTab(n);
@@ -596,7 +594,9 @@ void SaveCommands::M_File_SaveAsClick(QObject *sender)
         services_.MainWindow->SetTabCaption(n, caption);
     };
 
-    // What the new file must not carry over.
+    // What the new file must not carry over: the layout its old file was
+    // read in (Save as writes the chosen type's own).
+    form->lblFileLayout.Tag = 0;
     if (e0.toLower() != ending) {
         // Point sounds live only in the own route file.
         form->ListViewSounds.Clear();
@@ -640,6 +640,7 @@ void SaveCommands::M_File_SaveAsClick(QObject *sender)
         form->LabelGpxFileName.Caption = gpxFile;
         form->lblMyOptions = ownOptions;
         form->lblReadOnly = readOnly;
+        form->lblFileLayout = layout;
         form->ListViewSounds = sounds;
         state_.SpeedButtonSound = soundButton;
         state_.M_Waypoint_Sound = soundItem;

@@ -97,6 +97,44 @@ QString OlderRouteName(const QList<QStringView> &fields)
                   QStringLiteral(", "));
 }
 
+bool HasDigit(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+// A point line of the older layout for a point: its name split into the
+// address fields the reader joins ("street number, zip city": the text
+// before the first ", " is the street, its last word the number when that
+// holds a digit; the text after it the city, its first word the zip when
+// that holds a digit), so the name reads back as it was. The default point
+// name stands for a point without an address, as it was read.
+QString OlderRouteRecord(const TPointLine &point, const QString &unnamed)
+{
+    QString street, number, zip, city;
+    const QString name = HeldName(point.Name, NameCharacters::Windows1252).trimmed();
+    if (name != unnamed) {
+        const qsizetype comma = name.indexOf(QLatin1StringView(", "));
+        street = (comma < 0 ? name : name.left(comma)).trimmed();
+        city = comma < 0 ? QString() : name.mid(comma + 2).trimmed();
+        if (const qsizetype blank = street.lastIndexOf(u' ');
+            blank > 0 && HasDigit(QStringView(street).sliced(blank))) {
+            number = street.mid(blank + 1);
+            street = street.left(blank).trimmed();
+        }
+        const qsizetype blank = city.indexOf(u' ');
+        if (HasDigit(QStringView(city).first(blank < 0 ? city.size() : blank))) {
+            zip = city.left(blank < 0 ? city.size() : blank);
+            city = blank < 0 ? QString() : city.mid(blank + 1).trimmed();
+        }
+    }
+    const auto field = [](const QString &value) {
+        return (value.isEmpty() ? QStringLiteral("-") : value) + u'|';
+    };
+    return QStringLiteral("-|-|17|-|") + field(zip) + field(city) + field(zip) + field(street) +
+           field(number) + QStringLiteral("-|-|") + TomTom2Google(point.Lon) + u'|' +
+           TomTom2Google(point.Lat) + QStringLiteral("|-|-|");
+}
+
 // Reads a route text of the older layout, one point a line.
 bool ImportOlderNavigonRTE(FormatFrame &frame, const QString &text, TListView &L1, TListView &L2,
                            TFormMaps *FormIndex)
@@ -154,7 +192,11 @@ bool ImportNavigonRTE(FormatFrame &frame, const QString &Naam, TListView &L1, TL
     QString text;
     if (!ReadFormatText(Naam, &text))
         return RefuseFile(FormatMessage::M21);
-    if (!text.startsWith(u'[')) {
+    // The document remembers the layout, so Save writes it again.
+    const bool older = !text.startsWith(u'[');
+    if (FormIndex)
+        FormIndex->lblFileLayout.Tag = older ? 1 : 0;
+    if (older) {
         QList<QStringView> fields;
         if (!OlderRouteLine(QStringView(text).first(qMax<qsizetype>(0, text.indexOf(u'\r'))), &fields))
             return RefuseFile(FormatMessage::M21);
@@ -237,10 +279,14 @@ bool ImportNavigonFreshroute(FormatFrame &frame, const QString &Naam, TListView 
 bool SaveNavigonRTE(const FormatFrame &frame, const QString &Naam)
 {
     QStringList lines;
+    const TFormMaps *form = frame.FormVexa.CurrentFormMaps;
+    const bool older = form && form->lblFileLayout.Tag == 1;
+    const QString unnamed = older ? DefaultPointName() : QString();
     const bool document = ForEachDocumentPoint(frame, [&](int, const TPointLine &point) {
-        lines.append(u'[' + HeldName(point.Name, NameCharacters::PlainLetters) +
-                     QStringLiteral("|][0][10]|||") + TomTom2Google(point.Lon) + u'|' +
-                     TomTom2Google(point.Lat) + QStringLiteral("||"));
+        lines.append(older ? OlderRouteRecord(point, unnamed)
+                           : u'[' + HeldName(point.Name, NameCharacters::PlainLetters) +
+                                 QStringLiteral("|][0][10]|||") + TomTom2Google(point.Lon) + u'|' +
+                                 TomTom2Google(point.Lat) + QStringLiteral("||"));
     });
     return document && WriteAnsiLines(Naam.left(Naam.size() - 4) + QStringLiteral(".rte"), lines);
 }

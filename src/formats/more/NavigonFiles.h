@@ -31,7 +31,10 @@
 // point line without brackets, fifteen fields each closed by "|", "-" for an
 // empty one:
 //     -|-|17|-|<zip>|<city>|<zip>|<street>|<number>|-|-|<lon>|<lat>|-|-|
-// The point is named "street number, zip city" from the fields it has.
+// The point is named "street number, zip city" from the fields it has. A
+// document read from such a file keeps that layout (its lblFileLayout Tag
+// 1): the writer splits each name back into those fields, so every name
+// reads back as it was written.
 
 #include <QString>
 
@@ -55,6 +58,7 @@ bool ImportNavigonFreshroute(FormatFrame &frame, const QString &Naam, TListView 
 
 // Writers of the active document: true when the whole file was written. The
 // route text goes to Naam with its last four characters replaced by ".rte"
-// (the Save commands record a Navigon route as ".rt3").
+// (the Save commands record a Navigon route as ".rt3"), in the older layout
+// when the document was read in it.
 bool SaveNavigonRTE(const FormatFrame &frame, const QString &Naam);
 bool SaveNavigonFreshroute(const FormatFrame &frame, const QString &Naam);

@@ -9,9 +9,7 @@
 #include "Coordinates.h"
 #include "NameCharacters.h"
 
-#include <QDate>
 #include <QFileInfo>
-#include <QTime>
 
 #include <limits>
 
@@ -31,26 +29,6 @@ qsizetype CommaFromEnd(QStringView text, int n)
             return i;
     }
     return -1;
-}
-
-// A track point's name from its day field (days since 1899-12-30, the time
-// of day as the fraction) in one fixed form, "2007-08-13 07:52:19": the date
-// and time texts beside it are written in the language of the computer that
-// wrote the file ("13-ao\u00fbt-07"), the day field in none. Empty when the
-// field holds no such moment.
-QString TrackPointTime(QStringView dayField)
-{
-    bool ok = false;
-    const double days = dayField.trimmed().toDouble(&ok); // always with "."
-    // Up to the last day of the year 9999.
-    if (!ok || !(days > 0) || days >= 2958466)
-        return {};
-    // To the millisecond, then cut to the second, as OziExplorer writes its
-    // own time text.
-    const qint64 ms = qRound64(days * 86400000.0);
-    const QDate date = QDate(1899, 12, 30).addDays(ms / 86400000);
-    const QTime time = QTime::fromMSecsSinceStartOfDay(int(ms % 86400000));
-    return date.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + time.toString(QStringLiteral("HH:mm:ss"));
 }
 
 // The text after the first count fields, each closed by ","; false when
@@ -200,7 +178,8 @@ bool ImportOZI_PLT(FormatFrame &frame, const QString &Naam, TListView &L1, TList
                 read = false;
                 break;
             }
-            // The date and time fields name the point.
+            // The date and time fields name the point, as the file has them
+            // (in the language of the computer that wrote it).
             qsizetype nameAt = CommaFromEnd(line, 2);
             if (nameAt < 0)
                 nameAt = line.indexOf(u',');
@@ -210,17 +189,6 @@ bool ImportOZI_PLT(FormatFrame &frame, const QString &Naam, TListView &L1, TList
             if (name == u",")
                 name = QStringView();
             QStringView before = line.first(nameAt);
-            // A point named by its date and time takes them from the day
-            // field (the fifth: latitude, longitude, code, altitude, day),
-            // in a form no locale changes.
-            QString timeName;
-            if (!name.isEmpty()) {
-                const QList<QStringView> fields = before.split(u',');
-                if (fields.size() == 5)
-                    timeName = TrackPointTime(fields[4]);
-                if (!timeName.isEmpty())
-                    name = timeName;
-            }
             const qsizetype latEnd = before.indexOf(u',');
             if (latEnd < 0)
                 continue; // no longitude: no point

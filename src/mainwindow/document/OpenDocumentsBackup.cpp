@@ -8,6 +8,7 @@
 
 #include "AppGlobals.h"
 #include "Dialogs.h"
+#include "FileEnding.h"
 #include "Language.h"
 #include "OsWrappers.h"
 #include "ProcessMessages.h"
@@ -21,6 +22,7 @@
 #include <QRegularExpression>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -108,17 +110,62 @@ QString BackupFile()
     return PadDocCaption + QLatin1String(kBackupFileName);
 }
 
-QString CopyBase(int position)
+// The base name of the copy of the tab at a position: "XRESX_<position>",
+// or with "_<k>" added when the backup file on disk names that copy. A
+// backup cut off half-way thus never writes over a copy the previous one
+// still needs.
+QString FreshCopyBase(int position, const QStringList &inUse)
 {
-    return PadDocCaption + QLatin1String(kBackupCopyPrefix) + QString::number(position);
+    const QString plain = PadDocCaption + QLatin1String(kBackupCopyPrefix) + QString::number(position);
+    QString base = plain;
+    for (int k = 1; inUse.contains(base); ++k)
+        base = plain + u'_' + QString::number(k);
+    return base;
 }
 
-// The path without its extension (the text before the last ".").
+// The length of a copy's ending: ".tar.gz", or from its last ".".
+qsizetype EndingLength(const QString &path)
+{
+    if (path.endsWith(QLatin1String(".tar.gz"), Qt::CaseInsensitive))
+        return 7;
+    const qsizetype dot = path.lastIndexOf(u'.');
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return dot > slash ? path.size() - dot : 0;
+}
+
+// The copy's path without its ending.
 QString WithoutExtension(const QString &path)
 {
-    const int dot = path.lastIndexOf(u'.');
-    const int slash = path.lastIndexOf(u'/');
-    return dot > slash ? path.left(dot) : path;
+    return path.left(path.size() - EndingLength(path));
+}
+
+// The file a block's copy was written to: the copy's path names the
+// document's recorded ending, which for a Navigon route is not its file's.
+QString CopyFile(const QString &copyPath)
+{
+    return WithoutExtension(copyPath) + FileEnding(copyPath.right(EndingLength(copyPath)));
+}
+
+// Deletes the files of copies that no backup file names any more: the copy
+// under any ending, its pictures and its GPX text, and what its writer put
+// beside it.
+void DeleteCopies(const QStringList &bases)
+{
+    if (bases.isEmpty() || PadDocCaption.isEmpty())
+        return;
+    const QDir folder(PadDocCaption);
+    const QStringList names =
+        folder.entryList({QLatin1String(kBackupCopyPrefix) + u'*'}, QDir::Files | QDir::Hidden);
+    for (const QString &base : bases) {
+        const QString stem = QFileInfo(base).fileName();
+        for (const QString &name : names) {
+            // "XRESX_1" owns "XRESX_1.itn" and "XRESX_1POI.bmp", not
+            // "XRESX_12.itn" nor "XRESX_1_1.itn".
+            if (name.size() > stem.size() && name.startsWith(stem) && !name[stem.size()].isDigit() &&
+                name[stem.size()] != u'_')
+                DeleteFileIfExists(folder.filePath(name));
+        }
+    }
 }
 
 void WritePicture(const QString &file, const QImage &picture)
@@ -284,7 +331,8 @@ bool IsBackupCopyPath(const QString &path)
     const QString start = PadDocCaption + QLatin1String(kBackupCopyPrefix);
     if (PadDocCaption.isEmpty() || !path.startsWith(start))
         return false;
-    static const QRegularExpression rest(QStringLiteral("^[0-9]+\\.[^./\\\\]+$"));
+    static const QRegularExpression rest(QStringLiteral("^[0-9]+(_[0-9]+)?(\\.tar\\.gz|\\.[^./\\\\]+)$"),
+                                         QRegularExpression::CaseInsensitiveOption);
     return rest.match(QStringView(path).mid(start.size())).hasMatch();
 }
 
@@ -306,6 +354,7 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services)
     window.SetTimerTag(kBackupTimer, 1);
     if (state.PageControl1.Pages.isEmpty()) {
         DeleteFileIfExists(BackupFile());
+        DeleteCopies(std::exchange(state.BackupCopyBases, {}));
         return;
     }
     window.SetTimerEnabled(kBackupTimer, false);
@@ -320,6 +369,7 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services)
                   currentElevationWaypoints = state.ElevationWaypoints;
 
     BackupContents contents;
+    QStringList bases;
     const QList<TTabSheet> sheets = state.PageControl1.Pages;
     for (int t = 0; t < sheets.size(); ++t) {
         const int n = sheets[t].Tag;
@@ -332,7 +382,8 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services)
         TTabEntries &entries = state.PerTab[n];
         const QString ownName = myBestandsNaamCaption[n];
         const QString ownExt = entries.myExtNameCaption;
-        const QString base = CopyBase(t);
+        const QString base = FreshCopyBase(t, state.BackupCopyBases);
+        bases.append(base);
 
         BackupBlock b;
         b.position = t;
@@ -408,7 +459,13 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services)
     state.ElevationWaypoints = currentElevationWaypoints;
 
     PrepareProcessMessages(false);
-    platform::WriteFileAtomically(BackupFile(), BackupText(contents));
+    // The backup file names the new copies once it is in place; only then do
+    // the copies the one before it named go. Until then it names those.
+    if (platform::WriteFileAtomically(BackupFile(), BackupText(contents))) {
+        QStringList gone = std::exchange(state.BackupCopyBases, bases);
+        gone.removeIf([&](const QString &base) { return bases.contains(base); });
+        DeleteCopies(gone);
+    }
     window.SetTimerEnabled(kBackupTimer, true);
 }
 
@@ -454,18 +511,20 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
     for (int i = 0; i < contents.emptyDocuments; ++i)
         services.RouteFiles->M_File_NewClick(nullptr);
     for (const BackupBlock &block : blocks)
-        services.RouteFiles->BestandOpenenInTab(block.copyPath);
+        services.RouteFiles->BestandOpenenInTab(CopyFile(block.copyPath));
 
+    QStringList reopenedBases;
     for (const BackupBlock &b : blocks) {
         const QString base = WithoutExtension(b.copyPath);
+        const QString copy = CopyFile(b.copyPath);
         bool reopened = false;
         for (TTabSheet &sheet : state.PageControl1.Pages) {
             const int k = sheet.Tag;
             state.growPerTabArrays(k);
             TTabEntries &entries = state.PerTab[k];
             TFormMaps *w = sheet.Form;
-            if (!w || (myBestandsNaamCaption[k] + entries.myExtNameCaption)
-                          .compare(b.copyPath, Qt::CaseInsensitive))
+            if (!w || (myBestandsNaamCaption[k] + FileEnding(entries.myExtNameCaption))
+                          .compare(copy, Qt::CaseInsensitive))
                 continue;
             reopened = true;
             w->lblMyOptions.Caption = b.options;
@@ -507,12 +566,9 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
             fill(w->ListViewNotes, b.notes);
             fill(w->ListViewSounds, b.sounds);
 
-            myBestandsNaamCaption[k] = b.ownPath;
-            const int dot = b.ownPath.lastIndexOf(u'.');
-            if (dot >= 0) {
-                entries.myExtNameCaption = b.ownPath.mid(dot);
-                myBestandsNaamCaption[k] = b.ownPath.left(dot);
-            }
+            myBestandsNaamCaption[k] = WithoutExtension(b.ownPath);
+            if (const qsizetype ending = EndingLength(b.ownPath); ending > 0)
+                entries.myExtNameCaption = b.ownPath.right(ending);
             const QString name = QFileInfo(myBestandsNaamCaption[k]).fileName();
             window.SetTabCaption(k, name.isEmpty() ? GetText(QStringLiteral("Strings"), QStringLiteral("S8"),
                                                              QStringLiteral("New File"))
@@ -523,20 +579,21 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
                 state.DataGewijzigd = entries.myDataGewijzigd;
             }
         }
-        if (!reopened)
-            continue; // its companions stay until the backup files go
-        DeleteFileIfExists(b.copyPath);
-        for (const Picture &picture : kPictures)
-            DeleteFileIfExists(base + QLatin1String(picture.ending));
-        DeleteFileIfExists(base + QStringLiteral("GPXContent.txt"));
+        // A copy not reopened keeps its companions until the backup files go.
+        if (reopened)
+            reopenedBases.append(base);
     }
 
     window.ActivateTab(state.PageControl1.ActivePage());
     pause.reset();
-    if (deleteBackup)
+    if (deleteBackup) {
         DeleteBackupFiles();
-    else
-        CollectDataFromCurrentSituation(state, services); // the reopened copies are gone
+    } else {
+        // The reopened copies go once a new backup names the documents: a
+        // crash before that finds them again.
+        state.BackupCopyBases += reopenedBases;
+        CollectDataFromCurrentSituation(state, services);
+    }
 }
 
 void RestartAfterReset()

@@ -60,18 +60,22 @@ QByteArray BackupText(const BackupContents &contents);
 BackupContents ParseBackupText(const QString &text);
 
 // True when the path is a copy the backup itself writes: the data folder,
-// "XRESX_", digits and an extension, nothing else.
+// "XRESX_", digits (and "_" with digits) and an extension, nothing else.
 bool IsBackupCopyPath(const QString &path);
 
 // Writes the backup of the open tabs; with no tab open, deletes the backup
-// file instead. Every file is replaced atomically, the backup file last, so
-// a crash while writing leaves the previous backup usable.
+// file instead. The copies go under names the backup file on disk does not
+// name ("XRESX_<position>", else with "_<k>" added), the backup file last and
+// atomically, and only then do the copies it named before go: a crash at any
+// moment leaves a backup whose every copy is there.
 void CollectDataFromCurrentSituation(FormVexaState &state, Services &services);
 
 // Reopens the documents of the backup: the empty ones first, then the
-// copies in their earlier order, with their window state. The copies that
-// were reopened are deleted; with deleteBackup the backup file and every
-// "XRESX_" file go too, otherwise a fresh backup is written at once.
+// copies in their earlier order, with their window state. A copy is opened
+// from its file (a Navigon route's ends in ".rte", the ending the document
+// is recorded with being ".rt3"). With deleteBackup the backup file and
+// every "XRESX_" file go; otherwise a fresh backup is written at once, and
+// the copies that were reopened go once it is in place.
 void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup);
 
 // The Yes of the restart offered after a map page error: writes the backup

@@ -169,6 +169,43 @@ TEST_F(SaveCommandsTest, SaveWritesEachKindToItsOwnFileAndClearsTheFlag)
     EXPECT_EQ(l2.Items(1).Caption, "B");
 }
 
+// Save and Save as test the folder with a file of their own before any
+// writer runs; one a killed save left there goes with the next save into
+// that folder, whatever the file's kind. One of this run, and a link named
+// like one (or what it names), stay.
+TEST_F(SaveCommandsTest, TheTestFileOfAKilledSaveGoesWithTheNextSave)
+{
+    const QString outside = dir.filePath("outside.txt");
+    WriteBytes(outside, "the user's own file");
+    WriteBytes(dir.filePath("VexaTestFile-n0w000.tx_"), "a save of this run");
+    MakeLink(dir.filePath("VexaTestFile-L1nk00.tx_"), outside);
+    MakeOld(dir.filePath("VexaTestFile-L1nk00.tx_"));
+    for (const char *ending : {".itn", ".ov2", ".vxr", ".vxp", ".gpx", ".rt3"}) {
+        SCOPED_TRACE(ending);
+        Document("Doc", ending, {"500000|5000000|A|0|", "510000|5010000|B|2|"});
+        WriteBytes(dir.filePath("VexaTestFile-a1B2c3.tx_"), "Testing...\r\n");
+        MakeOld(dir.filePath("VexaTestFile-a1B2c3.tx_"));
+        ScriptedDialogs dialogs;
+        Save();
+        EXPECT_EQ(state.DataGewijzigd, 0);
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("VexaTestFile-a1B2c3.tx_")));
+    }
+    const QString other = dir.filePath("other");
+    QDir().mkpath(other);
+    WriteBytes(other + "/VexaTestFile-zzzzzz.tx_", "Testing...\r\n");
+    MakeOld(other + "/VexaTestFile-zzzzzz.tx_");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(other + "/Doc.gpx", 5);
+        SaveAs();
+    }
+    EXPECT_TRUE(QFileInfo::exists(other + "/Doc.gpx"));
+    EXPECT_EQ(QDir(other).entryList({"VexaTestFile*"}, QDir::Files | QDir::Hidden), QStringList{});
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("VexaTestFile-n0w000.tx_")));
+    EXPECT_TRUE(QFileInfo(dir.filePath("VexaTestFile-L1nk00.tx_")).isSymLink());
+    EXPECT_EQ(ReadBytes(outside), "the user's own file");
+}
+
 TEST_F(SaveCommandsTest, EmptyListsAndUnwritableFoldersStopWithTheirMessage)
 {
     Document("Route", ".ov2", {});
@@ -416,7 +453,8 @@ TEST_F(SaveCommandsTest, SaveAsRelabelsByTheWrittenName)
     EXPECT_EQ(ReadBytes(dir.filePath("y.abc.itn")), "keep");
 
     // The Navigon entry records ".rt3" and writes ".rte"; the next Save
-    // removes a file of the recorded name.
+    // writes the ".rte" again and leaves a file of the recorded name, which
+    // is the user's, alone.
     {
         ScriptedDialogs dialogs;
         dialogs.expectFileDialog(dir.filePath("Nav & Co.rte"), 11);
@@ -425,10 +463,12 @@ TEST_F(SaveCommandsTest, SaveAsRelabelsByTheWrittenName)
     EXPECT_EQ(ExtNameCaption, ".rt3");
     EXPECT_EQ(state.PageControl1.Pages[0].Caption, "Nav && Co");
     EXPECT_EQ(ReadBytes(dir.filePath("Nav & Co.rte")), "rte");
-    WriteBytes(dir.filePath("Nav & Co.rt3"), "stale");
+    WriteBytes(dir.filePath("Nav & Co.rt3"), "the user's own file");
+    WriteBytes(dir.filePath("Nav & Co.rte"), "old");
     state.DataGewijzigd = 1;
     Save();
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath("Nav & Co.rt3")));
+    EXPECT_EQ(ReadBytes(dir.filePath("Nav & Co.rte")), "rte");
+    EXPECT_EQ(ReadBytes(dir.filePath("Nav & Co.rt3")), "the user's own file");
     EXPECT_EQ(state.DataGewijzigd, 0);
     EXPECT_TRUE(files->converted.isEmpty());
 

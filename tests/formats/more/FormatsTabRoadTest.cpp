@@ -19,23 +19,42 @@ TEST_F(OpenInTab, ARouteTextIsSavedInTheFormItWasReadIn)
     {
         const char *what;
         QByteArray bytes;
+        QStringList names;
         const char *begins; // the saved file
+        const char *added;  // the saved line of the added point
     } cases[] = {
-        {"Navigon", "[Start|][10]|||8.50000|47.30000||\r\n[End|][10]|||8.60000|47.40000||\r\n", "[Start|]"},
+        {"Navigon",
+         "[Start|][10]|||8.50000|47.30000||\r\n[End|][10]|||8.60000|47.40000||\r\n",
+         {"Start", "End"},
+         "[Start|]",
+         "\r\n[Added|][0][10]|||8.70000|47.50000||\r\n"},
+        // The older layout keeps its address fields; a point without any
+        // keeps none.
+        {"Older Navigon",
+         "-|-|17|-|07545|Gera|07545|Untermhaus|5|-|-|12.07150|50.87800|-|-|\r\n"
+         "-|-|-|-|-|-|-|-|-|-|-|12.10727|50.49425|-|-|\r\n",
+         {"Untermhaus 5, 07545 Gera", "WayPoint"},
+         "-|-|17|-|07545|Gera|07545|Untermhaus|5|-|-|12.07150|50.87800|-|-|\r\n"
+         "-|-|17|-|-|-|-|-|-|-|-|12.10727|50.49425|-|-|\r\n",
+         "\r\n-|-|17|-|-|-|-|Added|-|-|-|8.70000|47.50000|-|-|\r\n"},
         {"OziExplorer",
          "OziExplorer Route File Version 1.0\r\nWGS 84\r\nReserved 1\r\nReserved 2\r\nR,0,TOUR,,\r\n"
          "W,0,1,1,Start,47.30000,8.50000,,0,1,3,0,65535,,0,0\r\n"
          "W,0,2,2,End,47.40000,8.60000,,0,1,3,0,65535,,0,0\r\n",
-         "OziExplorer Route File Version 1.0"},
+         {"Start", "End"},
+         "OziExplorer Route File Version 1.0",
+         "\r\nW,0,3,3,Added,47.50000,8.70000,,0,1,3,0,65535,,0,0\r\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = File(QString("%1.rte").arg(c.what), c.bytes);
+        // A file of the name a Navigon route is recorded under is the user's.
+        const QString users = File(QString("%1.rt3").arg(c.what), "the user's own file");
         // Without a map page the opening answers no, but the tab holds the file.
         files->BestandOpenenInTab(path);
         TFormMaps *doc = state.CurrentFormMaps;
         ASSERT_TRUE(doc);
-        ASSERT_EQ(doc->ListView2.Captions(), (QStringList{"Start", "End"}));
+        ASSERT_EQ(doc->ListView2.Captions(), c.names);
         const int tabs = state.PageControl1.Pages.size();
 
         doc->ListView1.Add().Caption = "870000|4750000|Added|2|";
@@ -50,8 +69,14 @@ TEST_F(OpenInTab, ARouteTextIsSavedInTheFormItWasReadIn)
         EXPECT_EQ(state.PerTab[doc->Tag].myDataGewijzigd, 0);
         const QByteArray saved = ReadBytes(path);
         EXPECT_TRUE(saved.startsWith(c.begins)) << saved.toStdString();
-        EXPECT_TRUE(saved.contains("Added"));
-        EXPECT_EQ(QDir(folder).entryList({QString(c.what) + ".*"}), QStringList{QString(c.what) + ".rte"});
+        EXPECT_TRUE(saved.endsWith(c.added)) << saved.toStdString();
+        EXPECT_EQ(ReadBytes(users), "the user's own file");
+        EXPECT_EQ(QDir(folder).entryList({QString(c.what) + ".*"}),
+                  (QStringList{QString(c.what) + ".rt3", QString(c.what) + ".rte"}));
+        // What was saved reads back with every name.
+        TListView lines, names;
+        ASSERT_TRUE(files->BestandOpenen(path, &lines, &names, nullptr));
+        EXPECT_EQ(names.Captions(), c.names + QStringList{"Added"});
 
         // Opening the file again brings its tab back.
         EXPECT_TRUE(files->BestandOpenenInTab(path));

@@ -158,6 +158,27 @@ TEST_F(Navigon, TheOlderRouteTextOfFifteenFieldsOpens)
     EXPECT_EQ(GetMyProfileString("Dialog", "IndexImport", ""), "7");
 }
 
+// Save keeps the older layout a route was read in; Save as with the Navigon
+// entry writes the route text as the program writes it, and so does every
+// Save after it.
+TEST_F(Navigon, SaveAsWritesTheNewerLayoutOfARouteReadInTheOlderOne)
+{
+    ASSERT_TRUE(Open(File("old.rte", "-|-|17|-|07545|Gera|07545|Untermhaus|5|-|-|12.07150|50.87800|-|-|\r\n"),
+                     doc.ListView1, doc.ListView2, &doc));
+    state.BestandsNaamCaption = myBestandsNaamCaption[1] = folder.filePath("old");
+    ExtNameCaption = state.PerTab[1].myExtNameCaption = ".rt3";
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(folder.filePath("new.rte"), 11);
+        services.RouteFiles->M_File_SaveAsClick(nullptr);
+    }
+    const QByteArray newer = "[Untermhaus 5, 07545 Gera|][0][10]|||12.07150|50.87800||\r\n";
+    EXPECT_EQ(ReadBytes(folder.filePath("new.rte")), newer);
+    state.DataGewijzigd = state.PerTab[1].myDataGewijzigd = 1;
+    services.RouteFiles->M_File_SaveClick(nullptr);
+    EXPECT_EQ(ReadBytes(folder.filePath("new.rte")), newer);
+}
+
 TEST_F(Navigon, AFileThatIsNoRouteIsRefused)
 {
     for (const QByteArray &bytes :

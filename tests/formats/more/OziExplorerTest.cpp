@@ -126,17 +126,18 @@ TEST_F(Ozi, HandheldRoutesKeepTheirTypesAndLeaveTheDocumentAlone)
 TEST_F(Ozi, TracksAreNamedByTheirDateAndTime)
 {
     TListView L1, L2;
-    // The day field (days since 30 December 1899) gives the name; without
-    // a moment there the date and time texts stand as they are.
+    // The date and time texts name a point as they stand; the day field
+    // beside them (days since 30 December 1899) does not.
     const QString path = File("t.plt", kTrackHeader +
                                            TrackPoint("  52.1", " 4.5", "01-Jan-23, 12:00:00", "44927.5") +
                                            TrackPoint("52.2", "4.6", ",") + "52.3\r\n" +
                                            TrackPoint("52.4", "4.8", "01-Jan-23, 12:00:00", "0") +
                                            TrackPoint("-052.3", "+004.7", " 02-Jan-23, 08:15:00 ", " 44928.34375"));
-    ASSERT_TRUE(formats->ImportOZI_PLT(path, &L1, &L2, nullptr));
-    EXPECT_EQ(L1.Captions(),
-              (QStringList{"450000|5210000|2023-01-01 12:00:00|0|", "460000|5220000|WayPoint|0|",
-                           "480000|5240000|01-Jan-23, 12:00:00|0|", "470000|-5230000|2023-01-02 08:15:00|2|"}));
+    ASSERT_TRUE(Open(path, L1, L2, nullptr));
+    EXPECT_EQ(
+        L1.Captions(),
+        (QStringList{"450000|5210000|01-Jan-23, 12:00:00|0|", "460000|5220000|WayPoint|0|",
+                     "480000|5240000|01-Jan-23, 12:00:00|0|", "470000|-5230000|02-Jan-23, 08:15:00|2|"}));
 
     ScriptedDialogs dialogs;
     dialogs.expectMessage("This file does not have a valid format!", 1);
@@ -144,23 +145,23 @@ TEST_F(Ozi, TracksAreNamedByTheirDateAndTime)
     EXPECT_FALSE(formats->ImportOZI_PLT(File("x.plt", kRouteHeader), &none, &noNames, nullptr));
 }
 
-TEST_F(Ozi, TrackPointNamesAreTheSameInEveryLocale)
+TEST_F(Ozi, TrackPointNamesAreTheFilesOwnTextInEveryLocale)
 {
     // Two points as OziExplorer writes them on a French computer: the month
-    // in the date text is French.
-    const QString path = File("fr.plt", kTrackHeader +
-                                            "  47.466222,   3.747318,0, 1258.8,39307.3279977, 13-ao\xC3\xBBt-07, "
-                                            "07:52:19\r\n"
-                                            "  47.466150,   3.747233,0, 1236.5,39307.3281134, 13-ao\xC3\xBBt-07, "
-                                            "07:52:28\r\n");
+    // in the date text is French, in Windows-1252.
+    const QString path =
+        File("fr.plt", kTrackHeader + "  47.466222,   3.747318,0, 1258.8,39307.3279977, 13-ao\xFBt-07, "
+                                      "07:52:19\r\n"
+                                      "  47.466150,   3.747233,0, 1236.5,39307.3281134, 13-ao\xFBt-07, "
+                                      "07:52:28\r\n");
     const QLocale before;
     for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
                                   QLocale(QLocale::French, QLocale::France)}) {
         SCOPED_TRACE(locale.name().toStdString());
         QLocale::setDefault(locale);
         TListView L1, L2;
-        ASSERT_TRUE(formats->ImportOZI_PLT(path, &L1, &L2, nullptr));
-        EXPECT_EQ(L2.Captions(), (QStringList{"2007-08-13 07:52:19", "2007-08-13 07:52:28"}));
+        ASSERT_TRUE(Open(path, L1, L2, nullptr));
+        EXPECT_EQ(L2.Captions(), (QStringList{"13-ao\u00fbt-07, 07:52:19", "13-ao\u00fbt-07, 07:52:28"}));
     }
     QLocale::setDefault(before);
 }
