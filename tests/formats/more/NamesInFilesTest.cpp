@@ -157,4 +157,33 @@ TEST_F(OpenInTab, CancelWhenNamesWouldChangeWritesNothing)
     state.M_File_AlwaysAsANSI.Checked = false;
 }
 
+// A Navigon route text of the older layout is saved in that layout, which
+// holds Windows-1252 names as they are: only a name beyond it is told and
+// replaced, and an accented letter stays.
+TEST_F(OpenInTab, AnOlderNavigonRouteKeepsItsAccentsAndTellsOnlyWhatItCannotHold)
+{
+    services.Formats.replace(std::make_unique<FormatsServices>(state, services));
+    const QString path = File("older.rte", "-|-|17|-|8001|Z\xFCrich|8001|Bahnhofstrasse|1|-|-|8.54000|47.37000|-|-|\r\n"
+                                           "-|-|17|-|-|-|-|Ende|-|-|-|8.60000|47.40000|-|-|\r\n");
+    files->BestandOpenenInTab(path);
+    TFormMaps *doc = state.CurrentFormMaps;
+    ASSERT_TRUE(doc);
+    const QString zurich = QString::fromUtf8("Bahnhofstrasse 1, 8001 Zürich");
+    ASSERT_EQ(DocumentNames(state), (QStringList{zurich, "Ende"}));
+    doc->ListView1.Add().Caption = QString::fromUtf8("870000|4750000|Москва 3|2|");
+    doc->ListView2.Add().Caption = QString::fromUtf8("Москва 3");
+    doc->ListViewNotes.Add();
+    state.DataGewijzigd = state.PerTab[doc->Tag].myDataGewijzigd = 1;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage(QString::fromUtf8("Москва 3 → Moskva 3"), MsgBox::IdOk);
+        files->M_File_SaveClick(nullptr);
+        EXPECT_TRUE(dialogs.allConsumed());
+        EXPECT_FALSE(dialogs.messagesShown().join('\n').contains(zurich + QString::fromUtf8(" →")));
+    }
+    TListView lines, names;
+    ASSERT_TRUE(files->BestandOpenen(path, &lines, &names, nullptr));
+    EXPECT_EQ(names.Captions(), (QStringList{zurich, "Ende", "Moskva 3"}));
+}
+
 } // namespace
