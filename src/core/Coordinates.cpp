@@ -159,9 +159,9 @@ bool IsValidLatLon(const QString &lat, const QString &lon)
            lo >= -kMaxLon && lo <= kMaxLon;
 }
 
-bool IsOffTheEarth(const QString &lat, const QString &lon)
+bool IsOffTheEarth(QStringView lat, QStringView lon)
 {
-    const auto beyond = [](const QString &text, double bound) {
+    const auto beyond = [](QStringView text, double bound) {
         bool ok = false;
         const double v = text.trimmed().toDouble(&ok);
         return ok && !(std::isfinite(v) && v >= -bound && v <= bound);
@@ -229,6 +229,22 @@ bool ReadPlainDecimal(QStringView text, int limit, qint64 *tenThousandths)
         *tenThousandths = negative ? -v : v;
     }
     return true;
+}
+
+bool IsPlainDecimal(QStringView text)
+{
+    if (text.startsWith(u'-') || text.startsWith(u'+'))
+        text = text.sliced(1);
+    bool dot = false, digit = false;
+    for (const QChar c : text) {
+        if (c == u'.' && !dot)
+            dot = true;
+        else if (c >= u'0' && c <= u'9')
+            digit = true;
+        else
+            return false;
+    }
+    return digit;
 }
 
 bool IsDecimalLatLon(const QString &lat, const QString &lon)

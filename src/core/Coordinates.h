@@ -29,7 +29,7 @@ bool IsValidLatLon(const QString &lat, const QString &lon);
 // -9,000,000..9,000,000 (latitude) or -18,000,000..18,000,000 (longitude), or
 // no finite number ("nan", "inf"). A text that reads as no number at all is
 // not off the earth (the readers count it as 0).
-bool IsOffTheEarth(const QString &lat, const QString &lon);
+bool IsOffTheEarth(QStringView lat, QStringView lon);
 
 // The same test for two Garmin binary coordinates: four Windows-1252
 // characters each, the bytes of a little-endian 32-bit integer whose unit is
@@ -45,6 +45,10 @@ bool IsThisAValidPoint(const QString &lat, const QString &lon);
 // -90..90 (latitude) and -180..180 (longitude): coordinates that may go into
 // a file as they stand.
 bool IsDecimalLatLon(const QString &lat, const QString &lon);
+
+// The text is a plain decimal number as IsDecimalLatLon reads it, whatever
+// its size.
+bool IsPlainDecimal(QStringView text);
 
 // One such plain decimal number within -limit..limit, read as whole 1/10000
 // degree (further decimals cut off toward zero, as the distances count them)

@@ -187,6 +187,13 @@ TEST_P(Coordinates, PlainDecimalsAreReadWithinTheirLimit)
     EXPECT_TRUE(IsDecimalLatLon("-90", "180.0"));
     EXPECT_FALSE(IsDecimalLatLon("180", "90"));
     EXPECT_FALSE(IsDecimalLatLon("52.1", "4.1 "));
+
+    // The same numbers whatever their size: a position off the earth is
+    // still a number.
+    for (const char *number : {"95", "-200.5", "+.5", "7.", "123456789012345678901234567890"})
+        EXPECT_TRUE(IsPlainDecimal(QString::fromLatin1(number))) << number;
+    for (const char *other : {".", "", "-", "1e1", " 1", "1.2.3", "4,5", "nan", "inf"})
+        EXPECT_FALSE(IsPlainDecimal(QString::fromLatin1(other))) << other;
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, Coordinates, VEXA_LOCALES);
