@@ -169,6 +169,18 @@ bool IsOffTheEarth(QStringView lat, QStringView lon)
     return beyond(lat, kMaxLat) || beyond(lon, kMaxLon);
 }
 
+QString WrappedLongitude(const QString &lon)
+{
+    qint32 value = 0;
+    if (!ReadInt32Text(lon, &value) || (value >= -kMaxLon && value <= kMaxLon))
+        return lon;
+    constexpr qint64 kTurn = 2 * qint64(kMaxLon);
+    qint64 wrapped = (qint64(value) + kMaxLon) % kTurn;
+    if (wrapped < 0)
+        wrapped += kTurn;
+    return QString::number(wrapped - kMaxLon);
+}
+
 bool IsValidGarminLatLon(const QString &lat, const QString &lon)
 {
     if (lat.size() < 4 || lon.size() < 4)

@@ -31,6 +31,12 @@ bool IsValidLatLon(const QString &lat, const QString &lon);
 // not off the earth (the readers count it as 0).
 bool IsOffTheEarth(QStringView lat, QStringView lon);
 
+// An integer-form longitude beyond -18,000,000..18,000,000 taken back by whole
+// turns into that range: the same meridian, as a map that shows the world
+// more than once gives it east or west of the date line ("19000000" ->
+// "-17000000"). Any other text comes back unchanged.
+QString WrappedLongitude(const QString &lon);
+
 // The same test for two Garmin binary coordinates: four Windows-1252
 // characters each, the bytes of a little-endian 32-bit integer whose unit is
 // 180 / 2,147,483,000 degree.

@@ -196,6 +196,18 @@ TEST_P(Coordinates, PlainDecimalsAreReadWithinTheirLimit)
         EXPECT_FALSE(IsPlainDecimal(QString::fromLatin1(other))) << other;
 }
 
+TEST_P(Coordinates, LongitudesBeyondTheDateLineComeBackOnTheSameMeridian)
+{
+    const Conversion cases[] = {
+        {"19000000", "-17000000"}, {"-19000000", "17000000"}, {"18000001", "-17999999"},
+        {"-18000001", "17999999"}, {"54000000", "-18000000"}, {"-72500000", "-500000"},
+        {"18000000", "18000000"},  {"-18000000", "-18000000"}, {"700000", "700000"},
+        {"0700000", "0700000"},    {"4.6", "4.6"},             {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WrappedLongitude(c.in), c.out) << c.in;
+}
+
 INSTANTIATE_TEST_SUITE_P(Locales, Coordinates, VEXA_LOCALES);
 
 } // namespace
