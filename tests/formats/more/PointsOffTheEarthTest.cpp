@@ -359,6 +359,13 @@ TEST_F(PointsOffTheEarth, EveryReaderLeavesThemOutAndSaysHowManyOnce)
         }
         CloseDocument();
     }
+
+    // A file in the temporary folder opens from a copy in the data folder;
+    // the message names the file the user opened.
+    const QString temporary = TestHome() + "/tmp/t.itn";
+    WriteBytes(temporary, Itinerary(kBoth));
+    OpenFile(temporary, 2);
+    ExpectGoodPoints(true, temporary);
 }
 
 TEST_F(PointsOffTheEarth, AFileWithOnlyPointsOffTheEarthOpensNothing)
