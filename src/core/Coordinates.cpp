@@ -159,14 +159,26 @@ bool IsValidLatLon(const QString &lat, const QString &lon)
            lo >= -kMaxLon && lo <= kMaxLon;
 }
 
-bool IsOffTheEarth(const QString &lat, const QString &lon)
+bool IsOffTheEarth(QStringView lat, QStringView lon)
 {
-    const auto beyond = [](const QString &text, double bound) {
+    const auto beyond = [](QStringView text, double bound) {
         bool ok = false;
         const double v = text.trimmed().toDouble(&ok);
         return ok && !(std::isfinite(v) && v >= -bound && v <= bound);
     };
     return beyond(lat, kMaxLat) || beyond(lon, kMaxLon);
+}
+
+QString WrappedLongitude(const QString &lon)
+{
+    qint32 value = 0;
+    if (!ReadInt32Text(lon, &value) || (value >= -kMaxLon && value <= kMaxLon))
+        return lon;
+    constexpr qint64 kTurn = 2 * qint64(kMaxLon);
+    qint64 wrapped = (qint64(value) + kMaxLon) % kTurn;
+    if (wrapped < 0)
+        wrapped += kTurn;
+    return QString::number(wrapped - kMaxLon);
 }
 
 bool IsValidGarminLatLon(const QString &lat, const QString &lon)
@@ -229,6 +241,22 @@ bool ReadPlainDecimal(QStringView text, int limit, qint64 *tenThousandths)
         *tenThousandths = negative ? -v : v;
     }
     return true;
+}
+
+bool IsPlainDecimal(QStringView text)
+{
+    if (text.startsWith(u'-') || text.startsWith(u'+'))
+        text = text.sliced(1);
+    bool dot = false, digit = false;
+    for (const QChar c : text) {
+        if (c == u'.' && !dot)
+            dot = true;
+        else if (c >= u'0' && c <= u'9')
+            digit = true;
+        else
+            return false;
+    }
+    return digit;
 }
 
 bool IsDecimalLatLon(const QString &lat, const QString &lon)

@@ -29,7 +29,13 @@ bool IsValidLatLon(const QString &lat, const QString &lon);
 // -9,000,000..9,000,000 (latitude) or -18,000,000..18,000,000 (longitude), or
 // no finite number ("nan", "inf"). A text that reads as no number at all is
 // not off the earth (the readers count it as 0).
-bool IsOffTheEarth(const QString &lat, const QString &lon);
+bool IsOffTheEarth(QStringView lat, QStringView lon);
+
+// An integer-form longitude beyond -18,000,000..18,000,000 taken back by whole
+// turns into that range: the same meridian, as a map that shows the world
+// more than once gives it east or west of the date line ("19000000" ->
+// "-17000000"). Any other text comes back unchanged.
+QString WrappedLongitude(const QString &lon);
 
 // The same test for two Garmin binary coordinates: four Windows-1252
 // characters each, the bytes of a little-endian 32-bit integer whose unit is
@@ -45,6 +51,10 @@ bool IsThisAValidPoint(const QString &lat, const QString &lon);
 // -90..90 (latitude) and -180..180 (longitude): coordinates that may go into
 // a file as they stand.
 bool IsDecimalLatLon(const QString &lat, const QString &lon);
+
+// The text is a plain decimal number as IsDecimalLatLon reads it, whatever
+// its size.
+bool IsPlainDecimal(QStringView text);
 
 // One such plain decimal number within -limit..limit, read as whole 1/10000
 // degree (further decimals cut off toward zero, as the distances count them)

@@ -421,6 +421,7 @@ bool DropFavourites(FormVexaState &F, Services &services, const QList<int> &favo
 
     form->ListBox3.clear();
     QStringList pageEntries;
+    int offTheEarth = 0;
     for (int k = 0; k < favouriteRows.size(); ++k) {
         const int i = favouriteRows[k];
         if (i < 0 || i >= F.ListView3.Count())
@@ -436,7 +437,25 @@ bool DropFavourites(FormVexaState &F, Services &services, const QList<int> &favo
             continue;
         const QString lat = fields[0].trimmed(), lon = fields[1].trimmed();
         const QString pointName = PointLineName(fields[2]);
-        form->ListBox3.append(MakePointLine(Google2TomTom(lon), Google2TomTom(lat), pointName, 0));
+        // A favourite off the earth (from a device or a restored set) never
+        // becomes a point that a file could not hold.
+        const QString pointLon = Google2TomTom(lon), pointLat = Google2TomTom(lat);
+        if (!services.RouteFiles->PointOnEarth(pointLat, pointLon)) {
+            ++offTheEarth;
+            continue;
+        }
+        form->ListBox3.append(MakePointLine(pointLon, pointLat, pointName, 0));
+    }
+    if (offTheEarth > 0) {
+        myMessageBox(offTheEarth == 1
+                         ? GetText(QStringLiteral("Messages"), QStringLiteral("FavouriteOffTheEarth"),
+                                   QStringLiteral("One favourite lies off the earth (a latitude beyond 90 degrees "
+                                                  "or a longitude beyond 180) and has not been added."))
+                         : GetText(QStringLiteral("Messages"), QStringLiteral("FavouritesOffTheEarth"),
+                                   QStringLiteral("%1 favourites lie off the earth (a latitude beyond 90 degrees "
+                                                  "or a longitude beyond 180) and have not been added."))
+                               .arg(offTheEarth),
+                     MsgBox::IconWarning);
     }
     if (form->ListBox3.isEmpty() || !services.Editing->MaakUndoPunt(UNDO_ADD))
         return false;

@@ -38,6 +38,14 @@ QString PageCoordinate(const QString &text)
     return converted == QLatin1String("0") ? text : converted;
 }
 
+// A longitude from the page in 1/100000 degree. The map shows the world
+// more than once side by side: a click or a drag beyond the date line gives
+// a longitude beyond 180 degrees, which is the same meridian within them.
+QString PageLongitude(const QString &text)
+{
+    return WrappedLongitude(PageCoordinate(text));
+}
+
 QString DecodedName(QString name)
 {
     if (name.endsWith(u'\n'))
@@ -97,7 +105,7 @@ std::optional<TEditRecord> ReadEditRecord(const QString &value)
     r.action = IntOr(fields.value(1), -1);
     if (r.index == -1 || r.action == 0)
         return std::nullopt;
-    r.lon = PageCoordinate(fields.value(2));
+    r.lon = PageLongitude(fields.value(2));
     r.lat = PageCoordinate(fields.value(3));
     r.name = DecodedName(fields.value(4));
     r.type = fields.value(5);
@@ -465,7 +473,8 @@ void MapEditEvents::WholeListRecord(MapEventPage &page, const QString &text)
         if (type == NO_POINT_LINE)
             continue; // a broken entry adds no point
         const QString name = BijzondereTekensOmZetten(myNameFromWP, true);
-        const QString line = MakePointLine(Google2TomTom(myLonFromWP), Google2TomTom(myLatFromWP), name, type);
+        const QString line =
+            MakePointLine(WrappedLongitude(Google2TomTom(myLonFromWP)), Google2TomTom(myLatFromWP), name, type);
         services_.Editing->AddThisItem(-1, PointLineName(DisplayNameOf(name)), line, false);
     }
     form.ListViewSounds.Tag = hadSounds ? soundsTag : 0;

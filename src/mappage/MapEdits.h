@@ -18,7 +18,8 @@ class Services;
 
 // One edit record, read: the name trimmed of a trailing LF and then CR,
 // its character references decoded and line breaks made blanks; the
-// coordinates in 1/100000 degree where they convert (as sent otherwise).
+// coordinates in 1/100000 degree where they convert (as sent otherwise), a
+// longitude beyond 180 degrees taken back to the same meridian within them.
 struct TEditRecord
 {
     int index = -1;

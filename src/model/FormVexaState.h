@@ -296,6 +296,10 @@ struct FormVexaState
     quint8 CanImportFavorites = 0, CanImportRoutePoints = 0, CanImportTrackPoints = 0;
     // The name picked in the route or track picker (both get it).
     QString GeselecteerdeTracks, GeselecteerdeRoute;
+    // The points the readers left out of the file being read because they
+    // lie off the earth (the route files' check counts them); a reader that
+    // drops its rows to read the file again sets it back.
+    int PointsOffTheEarth = 0;
     quint8 LibActive = 0, LibActiveCopy = 0;
     quint8 SelectRoutePrefs = 0;
 

@@ -5,6 +5,8 @@
 #include "ServiceCalls.h"
 #include "ServiceTypes.h"
 
+#include "Coordinates.h"
+
 // What a reader asks in the import choice "FormImportGPX": its layout
 // (lblImportGPX.Tag: 2 a database and 5 a KML file offer favourites,
 // waypoints and track points with "Always make this choice"; 3 destinations
@@ -79,6 +81,19 @@ public:
         record("ReadableFileCheck", path);
         return true;
     }
+    // --- Points off the earth: the one check of every reader.
+    // Asked of each point a reader reads, with the point line's coordinates
+    // (1/100000 degree): false for a point off the earth, a latitude beyond
+    // 90 degrees or a longitude beyond 180 (or no finite number), which the
+    // reader then leaves out; the route files count it for the file being
+    // read (FormVexaState::PointsOffTheEarth). The default answers by the
+    // same rule and counts nothing.
+    virtual bool PointOnEarth(QStringView lat, QStringView lon) { return !IsOffTheEarth(lat, lon); }
+    // One reading of a file by the readers (FileReading below); readings
+    // may nest. When the outermost one ends, one message says how many of
+    // the file's points were left out. The defaults count and say nothing.
+    virtual void ReadingBegins(const QString &) {}
+    virtual void ReadingEnds() {}
     // True when the file's ending is one the program opens in a tab.
     virtual bool GeldigBestandsType(const QString &path)
     {
@@ -261,4 +276,26 @@ public:
     }
     virtual void M_File_InsertClick(QObject *sender) { record("M_File_InsertClick", sender); }
     virtual void M_File_XMLClick(QObject *sender) { record("M_File_XMLClick", sender); }
+};
+
+// A reader's reading of one file, from its start to every way out: the
+// points it leaves out off the earth are told once, when the outermost
+// reading ends.
+class FileReading
+{
+public:
+    FileReading(ServicesRouteFiles &files, const QString &file) : files_(files) { files_.ReadingBegins(file); }
+    ~FileReading()
+    {
+        try {
+            files_.ReadingEnds();
+        } catch (...) {
+            // Telling is all that is lost.
+        }
+    }
+    FileReading(const FileReading &) = delete;
+    FileReading &operator=(const FileReading &) = delete;
+
+private:
+    ServicesRouteFiles &files_;
 };

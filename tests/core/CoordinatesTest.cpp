@@ -187,6 +187,25 @@ TEST_P(Coordinates, PlainDecimalsAreReadWithinTheirLimit)
     EXPECT_TRUE(IsDecimalLatLon("-90", "180.0"));
     EXPECT_FALSE(IsDecimalLatLon("180", "90"));
     EXPECT_FALSE(IsDecimalLatLon("52.1", "4.1 "));
+
+    // The same numbers whatever their size: a position off the earth is
+    // still a number.
+    for (const char *number : {"95", "-200.5", "+.5", "7.", "123456789012345678901234567890"})
+        EXPECT_TRUE(IsPlainDecimal(QString::fromLatin1(number))) << number;
+    for (const char *other : {".", "", "-", "1e1", " 1", "1.2.3", "4,5", "nan", "inf"})
+        EXPECT_FALSE(IsPlainDecimal(QString::fromLatin1(other))) << other;
+}
+
+TEST_P(Coordinates, LongitudesBeyondTheDateLineComeBackOnTheSameMeridian)
+{
+    const Conversion cases[] = {
+        {"19000000", "-17000000"}, {"-19000000", "17000000"}, {"18000001", "-17999999"},
+        {"-18000001", "17999999"}, {"54000000", "-18000000"}, {"-72500000", "-500000"},
+        {"18000000", "18000000"},  {"-18000000", "-18000000"}, {"700000", "700000"},
+        {"0700000", "0700000"},    {"4.6", "4.6"},             {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WrappedLongitude(c.in), c.out) << c.in;
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, Coordinates, VEXA_LOCALES);

@@ -176,6 +176,26 @@ TEST_F(PointList, TwoFavouritesDroppedOnRowOneArriveAsWaypointsWithOneFromFile)
     EXPECT_EQ(state.DataGewijzigd, 1);
 }
 
+TEST_F(PointList, AFavouriteOffTheEarthIsNotDroppedAndSaysSo)
+{
+    Fill({0, 0, 2});
+    state.ListView3.Add().Caption = "North 95|4.25|North|";
+    state.ListView3.Add().Caption = "Mill 51.1|5.5|Mill|";
+    state.ListView3.Add().Caption = "East 51.1|200|East|";
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("2 favourites lie off the earth", MsgBox::IdOk);
+        ASSERT_TRUE(DropFavourites(state, services, {0, 1, 2}, {"North", "Mill", "East"}, 1));
+    }
+    EXPECT_EQ(Names(), "A,Mill,B,C");
+    EXPECT_TRUE(page->sent.contains("frmFromFile=51.10000|5.50000|Mill|"));
+
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage("One favourite lies off the earth", MsgBox::IdOk);
+    EXPECT_FALSE(DropFavourites(state, services, {0}, {"North"}, 0));
+    EXPECT_EQ(Names(), "A,Mill,B,C");
+}
+
 TEST_F(PointList, NothingDroppedWithoutADocumentOrAFavourite)
 {
     state.ListView3.Add().Caption = "Mill 51.1|5.5|Mill|";

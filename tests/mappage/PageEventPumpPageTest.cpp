@@ -290,6 +290,27 @@ TEST_F(PumpOnStubPage, PointsEditedOnTheMapChangeTheDocumentAndUndoBringsAMoveBa
     EXPECT_EQ(state.DataGewijzigd, 1);
 }
 
+// The map shows the world more than once side by side: a point put or
+// moved beyond the date line lies on the same meridian within 180 degrees,
+// as every file can hold it.
+TEST_F(PumpOnStubPage, APointBeyondTheDateLineComesOnItsMeridian)
+{
+    EditThroughTheList();
+    ASSERT_FALSE(HasFatalFailure());
+    auto line = [&](int row) { return row < doc.ListView1.Count() ? doc.ListView1.Items(row).Caption : QString(); };
+    auto run = [&](const QString &script) { RunScript(&browser, "window.vexaTest." + script); };
+
+    run("dblclick(-17.5, 181.25)");
+    ASSERT_TRUE(TicksUntil([&] { return doc.ListView1.Count() == 4; }));
+    EXPECT_TRUE(line(3).startsWith("-17875000|-1750000|")) << line(3).toStdString();
+
+    run("drag(0, -18.5, -190)");
+    ASSERT_TRUE(TicksUntil([&] { return line(0).startsWith("17000000|-1850000|"); })) << line(0).toStdString();
+    run("insert(1, 10, 540.5)");
+    ASSERT_TRUE(TicksUntil([&] { return doc.ListView1.Count() == 5; }));
+    EXPECT_TRUE(line(1).startsWith("-17950000|1000000|")) << line(1).toStdString();
+}
+
 TEST_F(PumpOnStubPage, ARemovalOnTheMapShowsTheShorterRoutesDistance)
 {
     services.Editing.replace(std::make_unique<EditingServices>(state, services));

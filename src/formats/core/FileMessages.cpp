@@ -76,6 +76,23 @@ QString NotAnItineraryText(bool ownFile)
     return text;
 }
 
+void ShowPointsOffTheEarth(const QString &path, int count)
+{
+    // One pass over the text, so that a "%2" in the path stays as it is.
+    const QString text =
+        count == 1 ? GetText(QStringLiteral("Messages"), QStringLiteral("PointOffTheEarth"),
+                             QStringLiteral("One point of the file \"%1\" lies off the earth (a latitude beyond "
+                                            "90 degrees or a longitude beyond 180) and has been left out.__"
+                                            "Saving over the file writes the file without it."))
+                         .arg(path)
+                   : GetText(QStringLiteral("Messages"), QStringLiteral("PointsOffTheEarth"),
+                             QStringLiteral("%2 points of the file \"%1\" lie off the earth (a latitude beyond "
+                                            "90 degrees or a longitude beyond 180) and have been left out.__"
+                                            "Saving over the file writes the file without them."))
+                         .arg(path, QString::number(count));
+    myMessageBox(text, MsgBox::IconWarning);
+}
+
 void ShowNotAValidPoiFile()
 {
     myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M39"),

@@ -24,6 +24,9 @@ bool AskSaveOverThinnedFile(const QString &path, int inFile, int kept);
 // "This is not a valid TomTom File!"; for an own route file (ownFile) it
 // names the program rather than the navigator.
 QString NotAnItineraryText(bool ownFile);
+// Points of the file lie off the earth (a latitude beyond 90 degrees or a
+// longitude beyond 180) and were left out: how many, once for the file.
+void ShowPointsOffTheEarth(const QString &path, int count);
 // "This is not a valid POI file or the file is encrypted!"
 void ShowNotAValidPoiFile();
 // "The file is too large to open:", the path, its size and the limit (in MB).

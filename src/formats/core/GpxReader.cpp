@@ -2,6 +2,7 @@
 
 #include "FileMessages.h"
 #include "GpxText.h"
+#include "PointsOnEarth.h"
 
 #include "FormVexaState.h"
 #include "PointLine.h"
@@ -673,6 +674,7 @@ bool GpxReader::Points(const Text &text, const QString &RouteString, TListView &
     TLocation previous, here;
     qint64 distance = 0;
     bool prefixesMatch = true;
+    int leftOut = 0; // points off the earth
     bool stopped = false;
     QElapsedTimer clock;
     clock.start();
@@ -732,6 +734,13 @@ bool GpxReader::Points(const Text &text, const QString &RouteString, TListView &
         // previous one's).
         const QString lon = Widened(t, lonAt, lonLength, numbers[count % 2][0]);
         const QString lat = Widened(t, latAt, latLength, numbers[count % 2][1]);
+        // A point off the earth is left out: it counts neither among the
+        // points read nor for the distance.
+        if (!PointOnEarth(s, Google2TomTom(lat), Google2TomTom(lon))) {
+            ++leftOut;
+            pos = trackPoints ? p + 1 : rest;
+            continue;
+        }
 
         QString name, note;
         if (!trackPoints) {
@@ -764,7 +773,7 @@ bool GpxReader::Points(const Text &text, const QString &RouteString, TListView &
         if (const qsizetype blank = name.indexOf(u' '); !trackPoints && blank >= 0 && prefixesMatch) {
             bool isNumber = false;
             const int number = QStringView(name).first(blank).toInt(&isNumber);
-            if (isNumber && number == count)
+            if (isNumber && number == count + leftOut)
                 name.remove(0, blank + 1);
             else
                 prefixesMatch = false;

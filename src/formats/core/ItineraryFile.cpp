@@ -2,6 +2,7 @@
 
 #include "FileMessages.h"
 #include "GpxReader.h"
+#include "PointsOnEarth.h"
 #include "VexaTrack.h"
 
 #include "FormVexaState.h"
@@ -63,7 +64,7 @@ bool IsValidItnFile(const QString &Regel)
 }
 
 bool ImportITN(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TListView &L2, TFormMaps *Form,
-               bool VexaFile, GpxImportUi *ui)
+               bool VexaFile, GpxImportUi *ui, QList<int> *leftOut)
 {
     const QString error = NotAnItineraryText(VexaFile);
     FormVexa.myUTF8Formaat = IsUtf8Encoded(Naam) ? 1 : 0;
@@ -111,6 +112,8 @@ bool ImportITN(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TLis
     const QString unnamed =
         GetText(QStringLiteral("Strings"), QStringLiteral("S32"), QStringLiteral("WayPoint"));
     const int firstRow = L1.Count();
+    int place = -1; // among the file's point lines
+    bool anyLeftOut = false;
     for (QString line : std::as_const(lines)) {
         if (FormVexa.myUTF8Formaat == 1) {
             DropPreambles(line);
@@ -132,6 +135,13 @@ bool ImportITN(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TLis
         if (!line.endsWith(u'|'))
             line += u'|';
         int type = GetWPTypeFromWP(line);
+        ++place;
+        if (!PointOnEarth(FormVexa, myLatFromWP, myLonFromWP)) {
+            anyLeftOut = true;
+            if (leftOut)
+                leftOut->append(place);
+            continue;
+        }
         if (!VexaFile)
             type = WithoutAvoidFlags(type);
         const QString name = ConvertFromTTNaming(myNameFromWP);
@@ -142,6 +152,11 @@ bool ImportITN(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TLis
         TListItem &shown = L2.Add();
         shown.Caption = DisplayNameOf(TrimBlanks(name).isEmpty() ? unnamed : name);
         shown.ImageIndex = icon;
+    }
+
+    if (anyLeftOut && L1.Count() == firstRow) {
+        myMessageBox(error, MsgBox::IconInformation);
+        return false;
     }
 
     // A point without a name takes its display name into its line.

@@ -12,6 +12,7 @@
 // menu's "always ANSI" item (M_File_AlwaysAsANSI checked) makes plain
 // itineraries Windows-1252 whatever was read.
 
+#include <QList>
 #include <QString>
 
 struct FormVexaState;
@@ -33,8 +34,12 @@ bool IsValidItnFile(const QString &Regel);
 // file's track (FormVexa.myVexaTrack, VexaTrack.h) shown by ui (none: no
 // windows); a track without points gives false without a message. The choice
 // is cleared by every reading.
+// A point off the earth is left out (PointOnEarth, PointsOnEarth.h); leftOut
+// gets the places (from 0, among the file's point lines) of those left out,
+// by which the own route file aligns its notes and sounds. A file all of
+// whose points are left out is no itinerary.
 bool ImportITN(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TListView &L2, TFormMaps *Form,
-               bool VexaFile, GpxImportUi *ui = nullptr);
+               bool VexaFile, GpxImportUi *ui = nullptr, QList<int> *leftOut = nullptr);
 
 // Writes the current document's points to Naam: as a plain itinerary (base
 // point types only), or in the own-file form (prepareForVXR) without its

@@ -186,7 +186,14 @@ bool RouteFilesServices::BestandOpenenInTab(const QString &path)
     StageLog(QStringLiteral("tab %1 created").arg(n));
 
     navigonRouteRead_ = false;
-    if (!BestandOpenen(Naam, &form->ListView1, &form->ListView2, form)) {
+    bool read = false;
+    {
+        // Points left out are told for the file the user opened, not for
+        // its copy staged in the data folder.
+        FileReading reading(*this, asked);
+        read = BestandOpenen(Naam, &form->ListView1, &form->ListView2, form);
+    }
+    if (!read) {
         window.RemoveTab(n);
         if (state_.CreateOneRTE != 1)
             dropStagedCopy();

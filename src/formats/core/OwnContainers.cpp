@@ -440,28 +440,45 @@ bool OwnContainers::ImportVXR(const QString &Naam, TListView &L1, TListView &L2,
                 s.useVexaFileTrack = 0;
             }
         }
-        if (!ImportITN(s, entry, L1, L2, Form, true, &ui_))
+        QList<int> leftOut;
+        if (!ImportITN(s, entry, L1, L2, Form, true, &ui_, &leftOut))
             return false;
         result = true;
 
         if (Form) {
-            for (int i = 0; i < noteLines.size() && i < Form->ListViewNotes.Count(); ++i)
-                Form->ListViewNotes.Items(i).Caption = noteLines[i];
+            // Notes and sounds belong to the file's points: those left out
+            // off the earth take theirs with them.
+            const auto rowOf = [&leftOut](int place) {
+                int before = 0;
+                for (const int out : std::as_const(leftOut)) {
+                    if (out == place)
+                        return -1;
+                    if (out < place)
+                        ++before;
+                }
+                return place - before;
+            };
+            for (int i = 0; i < noteLines.size(); ++i) {
+                const int row = rowOf(i);
+                if (row >= 0 && row < Form->ListViewNotes.Count())
+                    Form->ListViewNotes.Items(row).Caption = noteLines[i];
+            }
             if (haveSounds) {
                 TListView &sounds = Form->ListViewSounds;
                 for (int i = 0; i < Form->ListView1.Count(); ++i)
                     sounds.Add();
                 // "<point number>_<text>": the point's row, when there is one.
-                auto row = [&sounds](const QString &line, QString *rest) -> TListItem * {
+                auto row = [&sounds, &rowOf](const QString &line, QString *rest) -> TListItem * {
                     const qsizetype bar = line.indexOf(u'_');
                     if (bar < 1)
                         return nullptr;
                     bool ok = false;
                     const int k = line.left(bar).trimmed().toInt(&ok);
-                    if (!ok || k < 1 || k > sounds.Count())
+                    const int at = ok && k >= 1 ? rowOf(k - 1) : -1;
+                    if (at < 0 || at >= sounds.Count())
                         return nullptr;
                     *rest = line.mid(bar + 1);
-                    return &sounds.Items(k - 1);
+                    return &sounds.Items(at);
                 };
                 QString rest;
                 for (const QString &line : std::as_const(soundLines))

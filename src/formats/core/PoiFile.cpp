@@ -1,6 +1,7 @@
 #include "PoiFile.h"
 
 #include "FileMessages.h"
+#include "PointsOnEarth.h"
 
 #include "FormVexaState.h"
 #include "PoiIconCopies.h"
@@ -66,6 +67,7 @@ public:
     }
 
     qsizetype size() const { return size_; }
+    QStringView view() const { return QStringView(text_, size_); }
     char16_t *CopyTo(char16_t *at) const
     {
         std::copy_n(text_, size_, at);
@@ -232,6 +234,14 @@ bool ReadPoiPoints(FormVexaState &FormVexa, const QString &Naam, TFormMaps *Form
             break;
         const qint32 lon = PoiInt(bytes, pos + 5);
         const qint32 lat = PoiInt(bytes, pos + 9);
+        const PoiCoordinateText lonText(lon, 6), latText(lat, 5);
+        // A point off the earth is left out; the records after it are read.
+        if (!PointOnEarth(FormVexa, latText.view(), lonText.view())) {
+            if (length > left)
+                break;
+            pos += length;
+            continue;
+        }
         const char *nameStart = bytes.constData() + pos + kPoiHeader;
         const qsizetype nameRoom = recordSize - kPoiHeader;
         const void *zero = memchr(nameStart, 0, size_t(nameRoom));
@@ -241,7 +251,6 @@ bool ReadPoiPoints(FormVexaState &FormVexa, const QString &Naam, TFormMaps *Form
             raw[i] = AnsiToChar(static_cast<unsigned char>(nameStart[i]));
         const QString name = ConvertFromTTNaming(raw);
         // The line is made at its final size: a large file has many records.
-        const PoiCoordinateText lonText(lon, 6), latText(lat, 5);
         QString line(lonText.size() + latText.size() + name.size() + 5, Qt::Uninitialized);
         char16_t *at = reinterpret_cast<char16_t *>(line.data());
         at = lonText.CopyTo(at);

@@ -6,6 +6,7 @@
 #include "ImportDialogs.h"
 #include "ItineraryFile.h"
 #include "PoiFile.h"
+#include "PointsOnEarth.h"
 
 #include "FormVexaState.h"
 #include "Services.h"
@@ -48,7 +49,8 @@ RouteFilesServices::RouteFilesServices(FormVexaState &state, Services &services)
       gpxWriter_(state, services), fileMenu_(std::make_unique<FileMenu>(state, services)),
       containers_(std::make_unique<OwnContainers>(state, services, *gpxUi_)),
       save_(std::make_unique<SaveCommands>(state, services)),
-      size_(std::make_unique<SizeCommands>(state, services))
+      size_(std::make_unique<SizeCommands>(state, services)),
+      readings_(std::make_unique<PointsOffTheEarthReadings>(state))
 {
 }
 
@@ -57,6 +59,7 @@ RouteFilesServices::~RouteFilesServices() = default;
 bool RouteFilesServices::ImportGPX(const QString &Naam, TListView &L1, TListView &L2, TFormMaps *FormIndex,
                                    bool DoSelect)
 {
+    FileReading reading(*this, Naam);
     GpxReader reader(state_, OpenPartOfGPX, *gpxUi_);
     return reader.ImportGPX(Naam, L1, L2, FormIndex, DoSelect);
 }
@@ -74,6 +77,21 @@ bool RouteFilesServices::GeldigBestandsType(const QString &path)
 bool RouteFilesServices::ReadableFileCheck(const QString &path)
 {
     return CheckReadableFile(path);
+}
+
+bool RouteFilesServices::PointOnEarth(QStringView lat, QStringView lon)
+{
+    return ::PointOnEarth(state_, lat, lon);
+}
+
+void RouteFilesServices::ReadingBegins(const QString &file)
+{
+    readings_->Begins(file);
+}
+
+void RouteFilesServices::ReadingEnds()
+{
+    readings_->Ends();
 }
 
 bool RouteFilesServices::BestandOpenenCheck(const QString &Naam)
@@ -99,6 +117,7 @@ bool RouteFilesServices::BestandOpenenCheck(const QString &Naam)
 bool RouteFilesServices::BestandOpenen(const QString &Naam, TListView *L1, TListView *L2, TFormMaps *Form)
 {
     BusyOpening busy(state_);
+    FileReading reading(*this, Naam);
     CheckSize = false;
     if (OpenableEnding(Naam) == u".txt" && !Form) {
         // A plain list of places: the add-manually command geocodes its lines.
@@ -341,17 +360,20 @@ bool RouteFilesServices::SaveVXP(const QString &file)
 
 bool RouteFilesServices::ImportITN(const QString &file, TListView &lines, TListView &names, TFormMaps *window)
 {
+    FileReading reading(*this, file);
     return ::ImportITN(state_, file, lines, names, window, false);
 }
 
 bool RouteFilesServices::ImportVXR(const QString &file, TListView &lines, TListView &names)
 {
+    FileReading reading(*this, file);
     return containers_->ImportVXR(file, lines, names, nullptr);
 }
 
 bool RouteFilesServices::ImportPOI2(const QString &file, QStringList *names, QStringList *lines,
                                     TFormMaps *window)
 {
+    FileReading reading(*this, file);
     names->clear();
     lines->clear();
     const QString ending = file.right(4).toLower();

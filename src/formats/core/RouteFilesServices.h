@@ -20,6 +20,7 @@
 struct FormVexaState;
 class Services;
 class GpxReader;
+class PointsOffTheEarthReadings;
 
 class RouteFilesServices : public ServicesRouteFiles
 {
@@ -56,6 +57,11 @@ public:
     bool BestandOpenenInTab(const QString &path) override;
     bool GeldigBestandsType(const QString &path) override;
     bool ReadableFileCheck(const QString &path) override;
+    // The one check of points off the earth (PointsOnEarth.h) and the
+    // readings that tell how many were left out.
+    bool PointOnEarth(QStringView lat, QStringView lon) override;
+    void ReadingBegins(const QString &file) override;
+    void ReadingEnds() override;
     // The file passes ReadableFileCheck, can be read and has an ending the
     // program opens; the failure is reported in an information box.
     bool BestandOpenenCheck(const QString &Naam);
@@ -148,4 +154,5 @@ private:
     std::unique_ptr<OwnContainers> containers_;
     std::unique_ptr<SaveCommands> save_;
     std::unique_ptr<SizeCommands> size_;
+    std::unique_ptr<PointsOffTheEarthReadings> readings_;
 };

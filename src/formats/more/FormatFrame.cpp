@@ -169,11 +169,11 @@ QString ImportCoordinate(QStringView text)
 
 // --- Rows
 
-bool AddImportedPoint(FormVexaState &FormVexa, TListView &L1, TListView &L2, TFormMaps *FormIndex,
+bool AddImportedPoint(FormatFrame &frame, TListView &L1, TListView &L2, TFormMaps *FormIndex,
                       const QString &lon, const QString &lat, const QString &name, QStringView type,
                       int image)
 {
-    if (IsOffTheEarth(lat, lon))
+    if (!frame.services.RouteFiles->PointOnEarth(lat, lon))
         return false;
     // The fields one after the other, each closed by "|"; a "|" inside one
     // becomes "_".
@@ -192,7 +192,7 @@ bool AddImportedPoint(FormVexaState &FormVexa, TListView &L1, TListView &L2, TFo
     shown.Caption = name;
     shown.ImageIndex = image;
     if (FormIndex)
-        FormVexa.DataGewijzigd = 1;
+        frame.FormVexa.DataGewijzigd = 1;
     return true;
 }
 

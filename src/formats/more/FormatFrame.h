@@ -164,10 +164,11 @@ QString ImportCoordinate(QStringView text);
 
 // Adds the point line "lon|lat|name|type|" to L1 and the name to L2, both with
 // the image; the open document is marked modified only when the rows are a
-// document's (FormIndex). A point whose latitude or longitude reads as a number
-// off the earth (beyond 90 or 180 degrees, or no finite number) is dropped, as
-// the GPX reader drops it: the result is false and nothing is added.
-bool AddImportedPoint(FormVexaState &FormVexa, TListView &L1, TListView &L2, TFormMaps *FormIndex,
+// document's (FormIndex). A point off the earth (the route-files service's
+// PointOnEarth: beyond 90 or 180 degrees, or no finite number) is left out
+// and counted for the file, as every reader leaves it out: the result is
+// false and nothing is added.
+bool AddImportedPoint(FormatFrame &frame, TListView &L1, TListView &L2, TFormMaps *FormIndex,
                       const QString &lon, const QString &lat, const QString &name, QStringView type,
                       int image = 0);
 // Makes room in both lists for the rows a text of that many characters and

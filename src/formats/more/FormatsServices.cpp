@@ -14,6 +14,7 @@
 #include "WebMapLink.h"
 
 #include "FormVexaState.h"
+#include "Services.h"
 
 FormatsServices::FormatsServices(FormVexaState &state, Services &services)
     : state_(state), frame_{state, services, {}}, kml_(state, services), tours_(frame_),
@@ -35,6 +36,7 @@ bool FormatsServices::SaveGPI(const QString &file, bool OriginalGPI, TListView *
 
 bool FormatsServices::ImportGPI(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
 {
+    FileReading reading(*frame_.services.RouteFiles, file);
     return L1 && L2 && ::ImportGPI(frame_, file, *L1, *L2, form);
 }
 
@@ -65,11 +67,13 @@ void FormatsServices::RunGoogleEarth(const QString &file)
 
 int FormatsServices::ImportKML(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
 {
+    FileReading reading(*frame_.services.RouteFiles, file);
     return L1 && L2 ? ::ImportKML(frame_, file, *L1, *L2, form) : 0;
 }
 
 int FormatsServices::ImportKMZ(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
 {
+    FileReading reading(*frame_.services.RouteFiles, file);
     return L1 && L2 ? ::ImportKMZ(frame_, file, *L1, *L2, form) : 0;
 }
 
@@ -81,32 +85,38 @@ void FormatsServices::GetWayPointsFromLink(TListView *L1, TListView *L2, TFormMa
 
 bool FormatsServices::ImportOZI(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
 {
+    FileReading reading(*frame_.services.RouteFiles, file);
     return L1 && L2 && ::ImportOZI(frame_, file, *L1, *L2, form);
 }
 
 bool FormatsServices::ImportOZI_CE(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
 {
+    FileReading reading(*frame_.services.RouteFiles, file);
     return L1 && L2 && ::ImportOZI_CE(frame_, file, *L1, *L2, form);
 }
 
 bool FormatsServices::ImportOZI_PLT(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
 {
+    FileReading reading(*frame_.services.RouteFiles, file);
     return L1 && L2 && ::ImportOZI_PLT(frame_, file, *L1, *L2, form);
 }
 
 bool FormatsServices::ImportPCX(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
 {
+    FileReading reading(*frame_.services.RouteFiles, file);
     return L1 && L2 && ::ImportPCX(frame_, file, *L1, *L2, form);
 }
 
 bool FormatsServices::ImportNavigonRTE(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
 {
+    FileReading reading(*frame_.services.RouteFiles, file);
     return L1 && L2 && ::ImportNavigonRTE(frame_, file, *L1, *L2, form);
 }
 
 bool FormatsServices::ImportNavigonFreshroute(const QString &file, TListView *L1, TListView *L2,
                                               TFormMaps *form)
 {
+    FileReading reading(*frame_.services.RouteFiles, file);
     return L1 && L2 && ::ImportNavigonFreshroute(frame_, file, *L1, *L2, form);
 }
 
@@ -122,16 +132,19 @@ bool FormatsServices::SaveNavigonFreshroute(const QString &file)
 
 bool FormatsServices::ImportBCR(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
 {
+    FileReading reading(*frame_.services.RouteFiles, file);
     return L1 && L2 && ::ImportBCR(frame_, file, *L1, *L2, form);
 }
 
 bool FormatsServices::ImportXML(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
 {
+    FileReading reading(*frame_.services.RouteFiles, file);
     return L1 && L2 && ::ImportXML(frame_, file, *L1, *L2, form);
 }
 
 bool FormatsServices::ImportTRP(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
 {
+    FileReading reading(*frame_.services.RouteFiles, file);
     return L1 && L2 && ::ImportTRP(frame_, file, *L1, *L2, form);
 }
 
@@ -162,12 +175,14 @@ bool FormatsServices::SaveCSV(const QString &file, bool newFile, TListView *poin
 
 bool FormatsServices::ImportCSV(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
 {
+    FileReading reading(*frame_.services.RouteFiles, file);
     return L1 && L2 && ::ImportCSV(frame_, file, *L1, *L2, form);
 }
 
 bool FormatsServices::ImportGarmin(const QString &file, bool mainWaypointsOnly, const QString &kind,
                                    const QString &selectedName, TListView *L1, TListView *L2, TFormMaps *form)
 {
+    FileReading reading(*frame_.services.RouteFiles, file);
     return L1 && L2 && ::ImportGarmin(frame_, file, mainWaypointsOnly, kind, selectedName, *L1, *L2, form);
 }
 
@@ -183,6 +198,7 @@ bool FormatsServices::SaveBMW(const QString &file, bool madeBySystem)
 
 bool FormatsServices::ImportBMW(const QString &file, TListView *L1, TListView *L2, TFormMaps *form)
 {
+    FileReading reading(*frame_.services.RouteFiles, file);
     return L1 && L2 && tours_.ImportBMW(file, *L1, *L2, form);
 }
 

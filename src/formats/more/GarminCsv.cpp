@@ -110,7 +110,9 @@ bool ReadCsvPoints(QStringView whole, std::vector<CsvPoint> *points)
             break;
         const QString lon = Unquoted(text.sliced(pos, lonEnd - pos)).toString();
         const QString lat = Unquoted(text.sliced(latStart, latEnd - latStart)).toString();
-        if (!IsDecimalLatLon(lat, lon))
+        // Coordinates that are no numbers make the file no CSV file; a
+        // position off the earth is the reader's to leave out.
+        if (!IsPlainDecimal(lat) || !IsPlainDecimal(lon))
             break;
         qsizetype rest = latEnd + 1;
         while (rest < text.size() && IsBlank(text[rest]))
@@ -167,7 +169,12 @@ bool ImportCSV(FormatFrame &frame, const QString &Naam, TListView &L1, TListView
         return RefuseFile(FormatMessage::M21);
     text.clear();
     ReserveRows(L1, L2, qsizetype(points.size()) * 16, qsizetype(points.size()));
+    int added = 0;
     for (const CsvPoint &point : points) {
+        // A point off the earth is left out; the records after it stay.
+        if (!frame.services.RouteFiles->PointOnEarth(point.lat, point.lon))
+            continue;
+        ++added;
         QString line;
         line.reserve(point.lon.size() + point.lat.size() + point.name.size() + point.phone.size() + 6);
         line += point.lon;
@@ -188,8 +195,11 @@ bool ImportCSV(FormatFrame &frame, const QString &Naam, TListView &L1, TListView
         shown.Caption = point.name;
         shown.ImageIndex = 0;
     }
+    // Every point off the earth: nothing to open.
+    if (added == 0 && !points.empty())
+        return RefuseFile(FormatMessage::M22);
     if (FormIndex) {
-        if (!points.empty())
+        if (added > 0)
             frame.FormVexa.DataGewijzigd = 1;
         FormIndex->Auteur.Caption.clear();
         frame.services.RouteFiles->PlaatjeOpenenBijPOI(Naam, FormIndex);

@@ -15,9 +15,11 @@
 // becomes "/"). After the name an optional phone field: what follows the
 // first "," (or, when the rest of the line holds ">", what follows the ">"),
 // kept as its digits and "-". An empty name field names the point
-// "WayPoint n", n its record number. Any record without a valid position
-// makes the whole file invalid (M21, nothing kept). Fewer than 10
-// characters after the last line are ignored.
+// "WayPoint n", n its record number. Any record whose coordinates are no
+// plain decimal numbers makes the whole file invalid (M21, nothing kept); a
+// point off the earth (beyond 90 or 180 degrees) is left out by the reader,
+// which goes on with the records after it. Fewer than 10 characters after
+// the last line are ignored.
 
 #include <QString>
 #include <QStringView>
@@ -34,7 +36,8 @@ struct CsvPoint
     QString lon, lat, name, phone;
 };
 
-// The points of a CSV text; false (points emptied) when a record is invalid.
+// The points of a CSV text, those off the earth included; false (points
+// emptied) when a record is invalid.
 bool ReadCsvPoints(QStringView text, std::vector<CsvPoint> *points);
 
 // Reader (arguments and result as FormatFrame.h says). Point lines

@@ -145,7 +145,8 @@ class DatabaseReader
 public:
     DatabaseReader(FormatFrame &frame, const QString &Naam, TListView &L1, TListView &L2, TFormMaps *FormIndex)
         : frame_(frame), state_(frame.FormVexa), naam_(Naam), L1_(L1), L2_(L2), form_(FormIndex),
-          gdb_(Naam.right(4).compare(QLatin1String(".gdb"), Qt::CaseInsensitive) == 0), rows_(L1.Count())
+          gdb_(Naam.right(4).compare(QLatin1String(".gdb"), Qt::CaseInsensitive) == 0), rows_(L1.Count()),
+          offTheEarth_(frame.FormVexa.PointsOffTheEarth)
     {
     }
 
@@ -177,10 +178,13 @@ private:
         return AnsiToString(bytes.toByteArray()).trimmed();
     }
     void Add(const Point &point);
+    // The rows of this reading go, and with them the count of the points
+    // it left out off the earth: the next pass counts its own.
     void ClearRows()
     {
         KeepRows(L1_, rows_);
         KeepRows(L2_, rows_);
+        state_.PointsOffTheEarth = offTheEarth_;
     }
     Route ReadRoute(const GarminBytes &b, const Record &record, qsizetype zero);
     void ReadTrack(const GarminBytes &b, const Record &record, qsizetype zero);
@@ -196,6 +200,7 @@ private:
     TFormMaps *form_;
     const bool gdb_;
     const int rows_; // rows the lists held before the reading
+    const int offTheEarth_; // points left out off the earth before the reading
     QByteArray bytes_; // the file, read once for all passes
 
     // The pass.
@@ -290,7 +295,7 @@ bool DatabaseReader::ChooseKind(QByteArrayView bytes, QString *kind)
 
 void DatabaseReader::Add(const Point &point)
 {
-    AddImportedPoint(state_, L1_, L2_, form_, point.lon, point.lat, point.name, u"0");
+    AddImportedPoint(frame_, L1_, L2_, form_, point.lon, point.lat, point.name, u"0");
     lastLon_ = point.lon;
     lastLat_ = point.lat;
 }
@@ -369,7 +374,7 @@ DatabaseReader::Route DatabaseReader::ReadRoute(const GarminBytes &b, const Reco
                 }
             }
             if (!(mainOnly_ && IsPositiveWholeNumber(point.name))) {
-                AddImportedPoint(state_, L1_, L2_, form_, point.lon, point.lat, point.name, u"0");
+                AddImportedPoint(frame_, L1_, L2_, form_, point.lon, point.lat, point.name, u"0");
             }
             lastLon_ = point.lon;
             lastLat_ = point.lat;
@@ -442,13 +447,19 @@ void DatabaseReader::ReadTrack(const GarminBytes &b, const Record &record, qsize
                 return;
             }
             const qint32 lat = *b.Int32(p), lon = *b.Int32(p + 4);
-            TListItem &row = L1_.Add();
-            row.Caption = TrackRow(lon, lat, tail);
-            row.ImageIndex = 0;
-            TListItem &shown = L2_.Add();
-            shown.Caption = name;
-            shown.ImageIndex = 0;
-            last = {lon, lat};
+            QString line = TrackRow(lon, lat, tail);
+            const QStringView view(line);
+            const qsizetype bar = view.indexOf(u'|');
+            const qsizetype latEnd = view.indexOf(u'|', bar + 1);
+            if (frame_.services.RouteFiles->PointOnEarth(view.sliced(bar + 1, latEnd - bar - 1), view.first(bar))) {
+                TListItem &row = L1_.Add();
+                row.Caption = std::move(line);
+                row.ImageIndex = 0;
+                TListItem &shown = L2_.Add();
+                shown.Caption = name;
+                shown.ImageIndex = 0;
+                last = {lon, lat};
+            }
             // A flag byte 0 stands alone; otherwise 4 (the first) or 8 bytes
             // of data follow it. A flag beyond the data ends the track.
             qsizetype offset = base;
@@ -540,10 +551,12 @@ void DatabaseReader::OrderByReferences(const GarminBytes &b, qsizetype stoppedAt
     }
     if (entries.empty())
         return;
-    ClearRows();
+    // The same points in another order: those left out stay counted.
+    KeepRows(L1_, rows_);
+    KeepRows(L2_, rows_);
     for (const int entry : entries) {
         for (const int i : byName.value(waypoints_[entry].name))
-            AddImportedPoint(state_, L1_, L2_, form_, waypoints_[i].lon, waypoints_[i].lat, waypoints_[i].name,
+            AddImportedPoint(frame_, L1_, L2_, form_, waypoints_[i].lon, waypoints_[i].lat, waypoints_[i].name,
                              u"0");
     }
     // The last row keeps its own position as the destination.
@@ -633,7 +646,7 @@ bool DatabaseReader::Read(bool mainOnly, QString kind, const QString &selected)
             point.lat = GarminCharToLatLon(*b.Int32(at));
             point.lon = GarminCharToLatLon(*b.Int32(at + 4));
         }
-        if (k == 'w' && (!placed || !IsValidLatLon(point.lat, point.lon)))
+        if (k == 'w' && (!placed || !frame_.services.RouteFiles->PointOnEarth(point.lat, point.lon)))
             continue;
         if (L1_.Count() - rows_ >= limit_ && !mainOnly_ && !asked_) {
             asked_ = true;

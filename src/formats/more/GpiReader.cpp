@@ -5,13 +5,13 @@
 #include "PoiBitmap.h"
 
 #include "Ansi.h"
-#include "Coordinates.h"
 #include "Dialogs.h"
 #include "FormVexaState.h"
 #include "Language.h"
 #include "NumberText.h"
 #include "PoiIconCopies.h"
 #include "SafeFile.h"
+#include "Services.h"
 #include "TFormMaps.h"
 #include "TListView.h"
 
@@ -212,7 +212,7 @@ bool ReadGpiPoints(const QByteArray &bytes, GpiPoints *points)
         const QString lat = GarminCharToLatLon(*b.Int32(at + 12));
         const QString lon = GarminCharToLatLon(*b.Int32(at + 16));
         const auto nameLength = b.Int32(at + 23);
-        if (!IsValidLatLon(lat, lon) || !nameLength || *nameLength < 4 ||
+        if (!nameLength || *nameLength < 4 ||
             27 + qint64(*nameLength) > 12 + *mainLength)
             break;
         const qsizetype end = at + 12 + *length;
@@ -324,9 +324,19 @@ bool ImportGPI_(FormatFrame &frame, const QString &path, TFormMaps *form, QStrin
     }
     const QByteArray bytes = ReadGPI(path);
     GpiPoints points;
-    if (!ReadGpiPoints(bytes, &points) || points.lines.isEmpty())
+    if (!ReadGpiPoints(bytes, &points))
         return false;
-    *lines = std::move(points.lines);
+    // A point off the earth is left out; the points after it stay.
+    for (QString &line : points.lines) {
+        const QStringView view(line);
+        const qsizetype lonEnd = view.indexOf(u'|');
+        const qsizetype latEnd = view.indexOf(u'|', lonEnd + 1);
+        if (frame.services.RouteFiles->PointOnEarth(view.sliced(lonEnd + 1, latEnd - lonEnd - 1),
+                                                    view.first(lonEnd)))
+            lines->append(std::move(line));
+    }
+    if (lines->isEmpty())
+        return false;
     if (complete)
         *complete = points.complete;
     if (form) {

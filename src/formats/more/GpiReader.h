@@ -8,8 +8,10 @@
 // its first bytes 02 00 08 00, and inside it the contact, comment and alert
 // records by 0C 00 00 00, 0A 00 00 00 and 03 00 00 00. The bitmap and sound
 // records are the first after the last waypoint. Every length and offset
-// read is checked against the bytes: a waypoint that does not fit, or whose
-// position is not one, ends the waypoint search with the points before it.
+// read is checked against the bytes: a waypoint that does not fit ends the
+// waypoint search with the points before it. A waypoint off the earth (its
+// latitude beyond 90 degrees) is left out by the reader, which goes on with
+// the points after it.
 
 #include <QByteArray>
 #include <QString>

@@ -238,7 +238,7 @@ PlacemarkPoint ReadPlacemark(FormatFrame &frame, View placemark, TListView &L1, 
     const QString name = PlacemarkName(placemark);
     if (name.compare(QLatin1StringView("path"), Qt::CaseInsensitive) == 0)
         return PlacemarkPoint::Skipped;
-    AddImportedPoint(frame.FormVexa, L1, L2, FormIndex, lon, lat, name, u"0");
+    AddImportedPoint(frame, L1, L2, FormIndex, lon, lat, name, u"0");
     return PlacemarkPoint::Added;
 }
 
@@ -318,12 +318,18 @@ bool ReadTrackPoints(FormatFrame &frame, ImportProgress &progress, const QString
         QStringView lon, lat;
     };
     std::vector<Texts> read;
+    // A point off the earth is left out before the thinning counts the
+    // points.
+    const auto take = [&](QStringView lon, QStringView lat) {
+        if (frame.services.RouteFiles->PointOnEarth(Google2TomTom(lat.toString()), Google2TomTom(lon.toString())))
+            read.push_back({lon, lat});
+    };
     bool complete = true;
     const auto addRows = [&] {
         const int count = int(read.size());
         const std::vector<int> kept = keepAll ? ThinnedRows(count, count) : ThinnedRows(count, *limit);
         for (const int i : kept)
-            AddImportedPoint(frame.FormVexa, L1, L2, FormIndex, Google2TomTom(read[i].lon.toString()),
+            AddImportedPoint(frame, L1, L2, FormIndex, Google2TomTom(read[i].lon.toString()),
                              Google2TomTom(read[i].lat.toString()), unnamed, u"0");
         return complete;
     };
@@ -346,7 +352,7 @@ bool ReadTrackPoints(FormatFrame &frame, ImportProgress &progress, const QString
             const QStringView afterLon = blank < 0 ? QStringView() : content.sliced(blank + 1).trimmed();
             const qsizetype nextBlank = afterLon.indexOf(u' ');
             const QStringView lat = (nextBlank < 0 ? afterLon : afterLon.first(nextBlank)).trimmed();
-            read.push_back({lon, lat});
+            take(lon, lat);
         }
         return addRows();
     }
@@ -364,7 +370,7 @@ bool ReadTrackPoints(FormatFrame &frame, ImportProgress &progress, const QString
         const qsizetype comma = point.indexOf(u',');
         const QStringView lat = (comma < 0 ? QStringView(point) : QStringView(point).left(comma)).trimmed();
         const QStringView lon = comma < 0 ? QStringView() : QStringView(point).sliced(comma + 1).trimmed();
-        read.push_back({lon, lat});
+        take(lon, lat);
     }
     return addRows();
 }

@@ -155,7 +155,7 @@ bool ImportOlderNavigonRTE(FormatFrame &frame, const QString &text, TListView &L
                 break;
             }
             const QString name = OlderRouteName(fields);
-            AddImportedPoint(frame.FormVexa, L1, L2, FormIndex, Google2TomTom(fields[11].trimmed().toString()),
+            AddImportedPoint(frame, L1, L2, FormIndex, Google2TomTom(fields[11].trimmed().toString()),
                              Google2TomTom(fields[12].trimmed().toString()),
                              CleanImportName(name.isEmpty() ? unnamed : name), u"0");
         }
@@ -220,7 +220,7 @@ bool ImportNavigonRTE(FormatFrame &frame, const QString &Naam, TListView &L1, TL
             if (RecordCoordinates(record, &lon, &lat, &marked)) {
                 const qsizetype bar = record.indexOf(u'|');
                 const QStringView name = bar < 0 ? QStringView() : record.sliced(1, bar - 1).trimmed();
-                AddImportedPoint(frame.FormVexa, L1, L2, FormIndex, lon, lat,
+                AddImportedPoint(frame, L1, L2, FormIndex, lon, lat,
                                  CleanImportName(name.isEmpty() ? unnamed : name.toString()), u"0");
             } else if (!marked) {
                 break; // a record without a marker ends the route
@@ -268,7 +268,7 @@ bool ImportNavigonFreshroute(FormatFrame &frame, const QString &Naam, TListView 
             QString shown =
                 ConvertFromNavigonNaming(BijzondereTekensOmZetten(named ? name.toString() : unnamed, true));
             shown.replace(u'|', u'_');
-            AddImportedPoint(frame.FormVexa, L1, L2, FormIndex, Google2TomTom(x.trimmed().toString()),
+            AddImportedPoint(frame, L1, L2, FormIndex, Google2TomTom(x.trimmed().toString()),
                              Google2TomTom(y.trimmed().toString()), shown, u"0");
         }
         MakeLastPointDestination(L1, L2);

@@ -82,7 +82,7 @@ void AddRecord(FormatFrame &frame, TListView &L1, TListView &L2, TFormMaps *Form
                QStringView name, QStringView lat, QStringView lon, QStringView type)
 {
     const QString shown = CleanImportName(name.isEmpty() ? unnamed : name.toString());
-    AddImportedPoint(frame.FormVexa, L1, L2, FormIndex, ImportCoordinate(lon), ImportCoordinate(lat), shown,
+    AddImportedPoint(frame, L1, L2, FormIndex, ImportCoordinate(lon), ImportCoordinate(lat), shown,
                      type);
 }
 

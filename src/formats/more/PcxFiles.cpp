@@ -126,7 +126,7 @@ bool ImportTabbedPcx(FormatFrame &frame, const QString &text, qsizetype columns,
             QString name = fields.value(comment).trimmed().toString();
             if (name.isEmpty())
                 name = fields.value(ident).trimmed().toString();
-            AddImportedPoint(frame.FormVexa, L1, L2, FormIndex, pointLon, pointLat,
+            AddImportedPoint(frame, L1, L2, FormIndex, pointLon, pointLat,
                              CleanImportName(name.isEmpty() ? unnamed : name), u"0");
         }
         MakeLastPointDestination(L1, L2);
@@ -199,7 +199,7 @@ bool ImportPCX(FormatFrame &frame, const QString &Naam, TListView &L1, TListView
                 continue; // no coordinates: no point
             QStringView name = nameColumn == 0 ? QStringView() : FromColumn(record, nameColumn);
             name = name.first(qMin<qsizetype>(41, name.size())).trimmed();
-            AddImportedPoint(frame.FormVexa, L1, L2, FormIndex, lon, lat,
+            AddImportedPoint(frame, L1, L2, FormIndex, lon, lat,
                              CleanImportName(name.isEmpty() ? unnamed : name.toString()), u"0");
         }
         MakeLastPointDestination(L1, L2);
@@ -227,7 +227,7 @@ bool SpecialPCX(FormatFrame &frame, const QString &Naam, TListView &L1, TListVie
                 continue;
             }
             const QStringView view(line);
-            if (AddImportedPoint(frame.FormVexa, L1, L2, FormIndex, ImportCoordinate(view.first(first)),
+            if (AddImportedPoint(frame, L1, L2, FormIndex, ImportCoordinate(view.first(first)),
                                  ImportCoordinate(view.sliced(first + 1, second - first - 1)),
                                  CleanImportName(line.sliced(second + 1)), u"0"))
                 ++added;

@@ -168,7 +168,7 @@ bool ImportBCR(FormatFrame &frame, const QString &Naam, TListView &L1, TListView
             }
             const auto named = names.constFind(key);
             const QStringView name = named == names.cend() ? key : *named;
-            AddImportedPoint(frame.FormVexa, L1, L2, FormIndex, MercatorToLon(x), MercatorToLat(y),
+            AddImportedPoint(frame, L1, L2, FormIndex, MercatorToLon(x), MercatorToLat(y),
                              CleanImportName(name.toString()), u"0");
         }
         MakeLastPointDestination(L1, L2);
@@ -203,7 +203,7 @@ bool ImportXML(FormatFrame &frame, const QString &Naam, TListView &L1, TListView
             qint32 x = 0, y = 0;
             WholeNumber(lon, &x);
             WholeNumber(lat, &y);
-            AddImportedPoint(frame.FormVexa, L1, L2, FormIndex, MercatorToLon(x), MercatorToLat(y),
+            AddImportedPoint(frame, L1, L2, FormIndex, MercatorToLon(x), MercatorToLat(y),
                              CleanImportName(name.toString()), u"0");
         }
         // Decimal degrees.
@@ -214,7 +214,7 @@ bool ImportXML(FormatFrame &frame, const QString &Naam, TListView &L1, TListView
                 !QuotedValue(all, &at, QLatin1StringView("latitude=\""), &lat) ||
                 !QuotedValue(all, &at, QLatin1StringView("longitude=\""), &lon))
                 break;
-            AddImportedPoint(frame.FormVexa, L1, L2, FormIndex, Google2TomTom(lon.trimmed().toString()),
+            AddImportedPoint(frame, L1, L2, FormIndex, Google2TomTom(lon.trimmed().toString()),
                              Google2TomTom(lat.trimmed().toString()), CleanImportName(name.toString()), u"0");
         }
         MakeLastPointDestination(L1, L2);
@@ -267,7 +267,7 @@ bool ImportTRP(FormatFrame &frame, const QString &Naam, TListView &L1, TListView
                 return; // no position: no point
             const QStringView name = !stop.address.isEmpty() ? stop.address : stop.city;
             const int type = stop.show == u"1" && stops > 0 ? 2 : 0;
-            if (!AddImportedPoint(frame.FormVexa, L1, L2, FormIndex, lon, lat,
+            if (!AddImportedPoint(frame, L1, L2, FormIndex, lon, lat,
                                   CleanImportName(name.isEmpty() ? unnamed : name.toString()),
                                   type == 2 ? QStringView(u"2") : QStringView(u"0"), type))
                 return;

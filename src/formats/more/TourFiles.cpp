@@ -231,7 +231,7 @@ bool TourFiles::ImportBMW(const QString &Naam, TListView &L1, TListView &L2, TFo
                 else if (state.ImportRoutePoints == 0)
                     continue;
             }
-            AddImportedPoint(state, L1, L2, FormIndex, ImportCoordinate(point.longitude),
+            AddImportedPoint(frame_, L1, L2, FormIndex, ImportCoordinate(point.longitude),
                              ImportCoordinate(point.latitude), CleanImportName(point.name), QString::number(type),
                              type);
         }

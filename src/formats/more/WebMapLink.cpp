@@ -270,7 +270,7 @@ void GetWayPointsFromLink(FormatFrame &frame, TListView &L1, TListView &L2, TFor
         result = ReadWebMapPage(page, plain, word, hooks);
         if (result.recognised) {
             for (const WebMapPoint &p : std::as_const(result.points))
-                AddImportedPoint(s, L1, L2, FormIndex, p.lon, p.lat, p.name, QString::number(p.type), p.type);
+                AddImportedPoint(frame, L1, L2, FormIndex, p.lon, p.lat, p.name, QString::number(p.type), p.type);
             TFormMaps *document = s.CurrentFormMaps;
             if (result.routeLines && L1.Count() > 0 && document && &document->ListView1 == &L1)
                 ThinRouteLines(frame, L1, L2, word);

@@ -74,9 +74,9 @@ protected:
 
 TEST_F(Frame, RowsAndTheLastPointRule)
 {
-    AddImportedPoint(state, doc.ListView1, doc.ListView2, nullptr, "100", "200", "A", u"0");
+    AddImportedPoint(frame, doc.ListView1, doc.ListView2, nullptr, "100", "200", "A", u"0");
     EXPECT_EQ(state.DataGewijzigd, 0) << "scratch lists leave the document unmodified";
-    AddImportedPoint(state, doc.ListView1, doc.ListView2, &doc, "300", "400", "B&C", u"1|x");
+    AddImportedPoint(frame, doc.ListView1, doc.ListView2, &doc, "300", "400", "B&C", u"1|x");
     EXPECT_EQ(state.DataGewijzigd, 1);
     MakeLastPointDestination(doc.ListView1, doc.ListView2);
     EXPECT_EQ(doc.ListView1.Captions(), (QStringList{"100|200|A|0|", "300|400|B&C|2|"}));

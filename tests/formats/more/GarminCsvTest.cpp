@@ -56,7 +56,7 @@ TEST_F(Csv, Records)
 TEST_F(Csv, AnInvalidRecordRefusesTheWholeFile)
 {
     for (const QByteArray &bytes : {QByteArray("Longitude,Latitude,Name\r\n4.5,51.5,\"A\"\r\n"),
-                                    QByteArray("4.5,51.5,\"A\"\r\n4.5,99,\"B\"\r\n"),
+                                    QByteArray("4.5,51.5,\"A\"\r\n4.5,9x,\"B\"\r\n"),
                                     QByteArray("4.5,51.5\r\n6.5,52.5,\"B\"\r\n"), QByteArray()}) {
         ScriptedDialogs dialogs;
         dialogs.expectMessage("This file does not have a valid format!", 1);

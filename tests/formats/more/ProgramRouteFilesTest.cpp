@@ -288,7 +288,10 @@ TEST_F(ProgramRoutes, PointsOffTheEarthAreDroppedAndMedionMetresStayFinite)
     };
     for (const auto &[name, bytes] : files) {
         TListView L1, L2;
-        EXPECT_TRUE(Open(File(name, bytes), L1, L2, nullptr)) << name;
+        const QString path = File(name, bytes);
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("2 points of the file \"" + path + "\" lie off the earth", MsgBox::IdOk);
+        EXPECT_TRUE(Open(path, L1, L2, nullptr)) << name;
         EXPECT_EQ(L2.Captions(), (QStringList{"Pole", "Home"})) << name;
         EXPECT_TRUE(L1.Count() == 2 && L1.Items(0).Caption.startsWith("700000|9000000|") &&
                     L1.Items(1).Caption.startsWith("700000|5200000|"))
