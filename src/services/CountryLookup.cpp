@@ -19,7 +19,8 @@ bool PollUntil(const QDeadlineTimer &deadline, const std::function<bool()> &done
         if (deadline.hasExpired())
             return false;
         QEventLoop pause;
-        QTimer::singleShot(qMin<qint64>(50, qMax<qint64>(1, deadline.remainingTime())), &pause, &QEventLoop::quit);
+        QTimer::singleShot(qMin<qint64>(50, qMax<qint64>(1, deadline.remainingTime())), &pause,
+                           &QEventLoop::quit);
         pause.exec();
     }
     return true;
@@ -36,7 +37,8 @@ QString AskLookupPage(FieldPage &page, const QString &position, const QString &f
         !page.mySetFieldValue(QStringLiteral("done"), QStringLiteral("0")) ||
         !page.mySetFieldValue(QStringLiteral("thisaction"), position))
         return {};
-    if (!PollUntil(deadline, [&page] { return page.myGetFieldValue(QStringLiteral("done")) == QLatin1String("1"); }))
+    if (!PollUntil(deadline,
+                   [&page] { return page.myGetFieldValue(QStringLiteral("done")) == QLatin1String("1"); }))
         return {};
     return page.myGetFieldValue(field);
 }
