@@ -3,7 +3,8 @@
 // document keeps its own. The tour's country comes from the address service
 // (a stand-in on 127.0.0.1, asked by the real lookup page offscreen): once
 // for each save the user asks for, never for a backup, kept for the same
-// document and start; one save at a time under the busy window.
+// document and start; one save at a time under the busy window. The
+// backup's copy of a tour in another tab carries that tour's own picture.
 #include "FormatsServices.h"
 
 #include "OpenInTabFixture.h"
@@ -24,6 +25,7 @@
 #include "ScriptedDialogs.h"
 #include "Settings.h"
 
+#include <QImage>
 #include <QProcess>
 
 // The engine reads its settings before the application object exists.
@@ -76,11 +78,15 @@ const QByteArray kRoute = "489000|5237000|A&B|4|\r\n500000|5240000|Lake|0|\r\n51
 class TourSave : public OpenInTab
 {
 protected:
+    FormatsServices *formats = nullptr;
+
     void SetUp() override
     {
         OpenInTab::SetUp();
         services.MainWindow.replace(std::make_unique<BusyTabsMainWindow>(tabs, state));
-        services.Formats.replace(std::make_unique<FormatsServices>(state, services));
+        auto own = std::make_unique<FormatsServices>(state, services);
+        formats = own.get();
+        services.Formats.replace(std::move(own));
         ASSERT_TRUE(QFile::copy(VEXA_DATA_DIR "/bmw.png", PadDocCaption + "bmw.png"));
     }
     void TearDown() override
@@ -111,6 +117,20 @@ protected:
         EXPECT_TRUE(tar.waitForFinished(30000));
         return tar.readAllStandardOutput();
     }
+    QStringList Entries(const QString &archive)
+    {
+        QProcess tar;
+        tar.start("tar", {"-tzf", archive});
+        EXPECT_TRUE(tar.waitForFinished(30000));
+        return QString::fromUtf8(tar.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    }
+    void Backup()
+    {
+        services.MainWindow->SetTimerTag("TimerBackup", 1);
+        TimerBackupTimer(state, services);
+    }
+    QString BackupFile() const { return PadDocCaption + kBackupFileName; }
+    QString BackupCopy() const { return PadDocCaption + kBackupCopyPrefix + "0.tar.gz"; }
     static QStringList Kinds(const TFormMaps &doc)
     {
         QStringList kinds;
@@ -153,6 +173,44 @@ TEST_F(TourSave, SavingAsATourKeepsTheDocumentItsNamesKindsAndUndo)
     EXPECT_EQ(doc.ImageBMW.Tag, 1) << "later saves write an own tour";
 }
 
+// A tour with a picture of its own in one tab, another document shown: the
+// backup's copy of the tour carries the tour's picture, which the tour keeps,
+// and the shown document gets none.
+TEST_F(TourSave, ABackupKeepsEachToursOwnPicture)
+{
+    const QString packing = folder + "packing/";
+    QDir().mkpath(packing);
+    WriteBytes(packing + "Own.xml",
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DeliveryPackage><Origin>Vexa</Origin>"
+               "<GuidedTour><Routes><Route>"
+               "<WayPoint><Id>1</Id><StreetName>Start</StreetName><Latitude>48.1</Latitude>"
+               "<Longitude>11.5</Longitude><Importance>always</Importance></WayPoint>"
+               "<WayPoint><Id>2</Id><StreetName>End</StreetName><Latitude>48.2</Latitude>"
+               "<Longitude>11.6</Longitude><Importance>always</Importance></WayPoint>"
+               "</Route></Routes></GuidedTour></DeliveryPackage>");
+    QImage cover(8, 8, QImage::Format_RGB32);
+    cover.fill(Qt::red);
+    ASSERT_TRUE(cover.save(packing + "cover.png"));
+    QProcess tar;
+    tar.setWorkingDirectory(packing);
+    tar.start("tar", {"-czf", folder + "Own.tar.gz", "Own.xml", "cover.png"});
+    ASSERT_TRUE(tar.waitForFinished(30000) && tar.exitCode() == 0);
+
+    files->BestandOpenenInTab(folder + "Own.tar.gz");
+    ASSERT_TRUE(state.CurrentFormMaps);
+    const int tour = state.CurrentFormMaps->Tag;
+    ASSERT_EQ(formats->tours().Picture(tour).size(), QSize(8, 8));
+    OpenRoute();
+    ASSERT_EQ(Numbers().size(), 2);
+    ASSERT_TRUE(state.BMWPlaatje.isEmpty()) << "the shown route has no tour picture";
+
+    Backup();
+    EXPECT_EQ(Entries(BackupCopy()), (QStringList{"XRESX_0.xml", "cover.png"}));
+    EXPECT_TRUE(Package(BackupCopy()).contains("<Reference>./cover.png</Reference>"));
+    EXPECT_EQ(formats->tours().Picture(tour).size(), QSize(8, 8)) << "the tour keeps its own picture";
+    EXPECT_TRUE(state.BMWPlaatje.isEmpty()) << "the shown route still has none";
+}
+
 // The real lookup page in the browser offscreen, asking the stand-in of the
 // address service.
 class TourCountry : public TourSave
@@ -191,13 +249,6 @@ protected:
                          .header("Access-Control-Allow-Origin", "*"));
     }
     qsizetype Asked() const { return server.requestsFor("/reverse").size(); }
-    void Backup()
-    {
-        services.MainWindow->SetTimerTag("TimerBackup", 1);
-        TimerBackupTimer(state, services);
-    }
-    QString BackupFile() const { return PadDocCaption + kBackupFileName; }
-    QString BackupCopy() const { return PadDocCaption + kBackupCopyPrefix + "0.tar.gz"; }
 };
 
 TEST_F(TourCountry, TheServiceIsAskedOncePerSaveTheUserAsksForAndNeverByTheBackup)
