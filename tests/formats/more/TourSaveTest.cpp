@@ -231,6 +231,9 @@ protected:
         RegisterFieldPageFactory(BrowserFieldPageFactory(state));
         Registered(state, services);
         WriteMyProfileString("Options", "GeocoderAddress", server.url("/search"));
+        // A service that answers is never waited for; the bound only keeps a
+        // busy machine's first page start from cutting the lookup short.
+        WriteMyProfileString("Options", "LookupSeconds", "60");
     }
     void TearDown() override
     {
