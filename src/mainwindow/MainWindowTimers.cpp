@@ -122,7 +122,9 @@ void TimerWindowStateTimer(FormVexaState &F, HousekeepingView &V)
 void TimerBackupTimer(FormVexaState &F, Services &S)
 {
     const QString name = QStringLiteral("TimerBackup");
-    if (S.MainWindow->TimerTag(name) == 0 ||
+    // A save that waits lets the timer through: the backup comes at the next
+    // tick, not inside the save.
+    if (S.MainWindow->TimerTag(name) == 0 || F.BusySaving == 1 ||
         GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("BackupIntervalActive"), 1) == 0)
         return;
     // The interval counts from the end of the write.

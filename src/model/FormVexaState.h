@@ -219,6 +219,10 @@ struct FormVexaState
     quint8 ModalWindowActive = 0;
     quint8 BusyOpeningFile = 0;
     quint8 BusyImporting = 0;
+    // 1 while a Save or Save as runs, from its questions to its end: its
+    // waits let events through, and no other save nor the backup may start
+    // inside it.
+    quint8 BusySaving = 0;
     // FormBusyActive: below.
     quint8 ClosingMap = 0;
     // 1 from the start to the end of a page event pump tick, whatever is

@@ -8,18 +8,38 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <functional>
+
+namespace {
+
+// Looks every 50 ms, the events running meanwhile, until done or the deadline.
+bool PollUntil(const QDeadlineTimer &deadline, const std::function<bool()> &done)
+{
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QEventLoop pause;
+        QTimer::singleShot(qMin<qint64>(50, qMax<qint64>(1, deadline.remainingTime())), &pause,
+                           &QEventLoop::quit);
+        pause.exec();
+    }
+    return true;
+}
+
+} // namespace
+
 QString AskLookupPage(FieldPage &page, const QString &position, const QString &field, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
-    page.mySetFieldValue(QStringLiteral("done"), QStringLiteral("0"));
-    page.mySetFieldValue(QStringLiteral("thisaction"), position);
-    while (page.myGetFieldValue(QStringLiteral("done")) != QLatin1String("1")) {
-        if (deadline.hasExpired())
-            return {};
-        QEventLoop pause;
-        QTimer::singleShot(qMin<qint64>(50, qMax<qint64>(1, deadline.remainingTime())), &pause, &QEventLoop::quit);
-        pause.exec();
-    }
+    // A fresh page takes writes once its document is there; a position
+    // written before would never be answered.
+    if (!PollUntil(deadline, [&page] { return page.loaded(); }) ||
+        !page.mySetFieldValue(QStringLiteral("done"), QStringLiteral("0")) ||
+        !page.mySetFieldValue(QStringLiteral("thisaction"), position))
+        return {};
+    if (!PollUntil(deadline,
+                   [&page] { return page.myGetFieldValue(QStringLiteral("done")) == QLatin1String("1"); }))
+        return {};
     return page.myGetFieldValue(field);
 }
 

@@ -5,9 +5,9 @@
 // text, "fout" when there is none). The page asks the address service; offline
 // it answers with empty fields.
 //
-// Every lookup loads a fresh page, and its wait for "done" is bounded by
-// Options/LookupSeconds (default 15): a page that does not answer in time
-// gives an empty answer.
+// Every lookup loads a fresh page, and its whole wait (the page loading,
+// then its answer) is bounded by Options/LookupSeconds (default 15): a page
+// that does not answer in time gives an empty answer.
 
 #include <QString>
 
@@ -15,7 +15,8 @@ class FieldPage;
 class QWidget;
 
 // The page's answer field ("result_code" or "result") for the position,
-// asked of a page that is already loaded; empty on time-out.
+// asked once the page has its document; empty when the page did not load or
+// answer within timeoutMs.
 QString AskLookupPage(FieldPage &page, const QString &position, const QString &field, int timeoutMs);
 
 // A fresh lookup page in host, asked for the position (read as two numbers

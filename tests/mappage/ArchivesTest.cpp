@@ -1,3 +1,4 @@
+#include "BrowserRules.h"
 #include "PageFiles.h"
 #include "PageResources.h"
 #include "ZipArchive.h"
@@ -74,7 +75,8 @@ TEST(PageArchives, SinglePagesCarryTheirInsertionTagAndVariables)
 }
 
 // Every field and form of the list is declared in its page, as the program's
-// check expects: name="..." in the page text.
+// check expects: name="..." in the page text; and the program takes every
+// page of the list for one of its own, which alone it writes to.
 TEST(PageArchives, PagesDeclareEveryListedField)
 {
     QFile list(PageSource("fields.txt"));
@@ -96,6 +98,7 @@ TEST(PageArchives, PagesDeclareEveryListedField)
         }
         const QByteArray tag = (f[1] == "form" ? "<form name=\"" : "name=\"") + f[2].toUtf8() + "\"";
         EXPECT_TRUE(text.contains(tag)) << qPrintable(line);
+        EXPECT_TRUE(IsChannelPage(QString::fromUtf8(text))) << qPrintable(f[0]);
         ++count;
     }
     EXPECT_GT(count, 100);

@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 
@@ -381,6 +382,28 @@ void SaveCommands::FileNowHoldsDocument(TFormMaps &form, const QString &name)
 
 void SaveCommands::M_File_SaveClick(QObject *sender)
 {
+    OneSaveAtATime(&SaveCommands::Save, sender);
+}
+
+void SaveCommands::M_File_SaveAsClick(QObject *sender)
+{
+    OneSaveAtATime(&SaveCommands::SaveAs, sender);
+}
+
+void SaveCommands::OneSaveAtATime(void (SaveCommands::*save)(QObject *), QObject *sender)
+{
+    // A save that waits (for the address service, a device) lets the
+    // window's events through under its busy window; a save asked for
+    // meanwhile is ignored, so the saves cannot finish in reverse order.
+    if (state_.BusySaving == 1)
+        return;
+    state_.BusySaving = 1;
+    const auto done = qScopeGuard([this] { state_.BusySaving = 0; });
+    (this->*save)(sender);
+}
+
+void SaveCommands::Save(QObject *sender)
+{
     TFormMaps *form = state_.CurrentFormMaps;
     if (!form)
         return;
@@ -397,20 +420,20 @@ void SaveCommands::M_File_SaveClick(QObject *sender)
             return;
         }
         if (state_.BestandsNaamCaption.isEmpty() || form->lblSaveDisabled.Tag == 1) {
-            M_File_SaveAsClick(sender);
+            SaveAs(sender);
             return;
         }
         if (EmptyList(*form))
             return;
         if (!OverThinnedFileAllowed(*form, name)) {
-            M_File_SaveAsClick(sender);
+            SaveAs(sender);
             return;
         }
         if (!ProbeerSchijf(SaveFolderOf(name), QString()))
             return;
         if (AskOwnFormat(*form, name)) {
             state_.OpslaanIndexAlsVXR = 1;
-            M_File_SaveAsClick(sender);
+            SaveAs(sender);
             return;
         }
     } else if (state_.BestandsNaamCaption.isEmpty()) {
@@ -436,7 +459,7 @@ void SaveCommands::M_File_SaveClick(QObject *sender)
         form->ListViewOriginal.Add().Caption = form->ListView1.Items(i).Caption;
 }
 
-void SaveCommands::M_File_SaveAsClick(QObject *sender)
+void SaveCommands::SaveAs(QObject *sender)
 {
     TFormMaps *form = state_.CurrentFormMaps;
     if (!form)
@@ -627,7 +650,9 @@ void SaveCommands::M_File_SaveAsClick(QObject *sender)
         form->lblGPXFormat.Tag = 0;
     }
     // The tour mark goes before the write: the writer gives an own tour its
-    // origin marker and keeps every point, so reopening it asks nothing.
+    // origin marker and keeps every point, so the tour reads back whole and
+    // without a question. The document itself stays as it is: the tour's
+    // forms of names ("+" for "&") and point kinds are the file's alone.
     if (firstTour)
         form->ImageBMW.Tag = 1;
     const Write result = WriteByEnding(*form, name, ending, true, sender, false);
@@ -728,12 +753,6 @@ void SaveCommands::M_File_SaveAsClick(QObject *sender)
     state_.DataGewijzigd = 0;
     state_.PerTab[n].myDataGewijzigd = 0;
 
-    if (firstTour) {
-        // The tab shows the tour as it now reads.
-        services_.RouteFiles->M_File_CloseFileClick(nullptr);
-        services_.RouteFiles->BestandOpenenInTab(name);
-        return;
-    }
     if (low == u".vxr" || low == u".vxp") {
         form->lblMyOptions.Tag = 1;
         if (form->lblMyOptions.Caption.isEmpty())

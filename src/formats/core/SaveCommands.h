@@ -32,10 +32,14 @@ class SaveCommands
 public:
     SaveCommands(FormVexaState &state, Services &services);
 
+    // One save at a time: either is ignored while a save runs.
     void M_File_SaveClick(QObject *sender);
     void M_File_SaveAsClick(QObject *sender);
 
 private:
+    void OneSaveAtATime(void (SaveCommands::*save)(QObject *), QObject *sender);
+    void Save(QObject *sender);
+    void SaveAs(QObject *sender);
     enum class Write {
         Written,
         Failed,       // nothing written; the caller reports it

@@ -4,6 +4,7 @@
 #include "TourArchive.h"
 #include "TourPackage.h"
 
+#include "BusyScope.h"
 #include "FormVexaState.h"
 #include "Services.h"
 #include "TFormMaps.h"
@@ -19,6 +20,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace {
 
@@ -110,11 +113,12 @@ bool TourFiles::SaveBMW(const QString &Naam, bool madeByVexa)
     const QDateTime now = clock();
     tour.id = TourId(now);
     tour.creationDay = now.date();
-    // The country where the tour starts, as the map service names it; without
-    // an answer (offline) the package keeps Germany.
+    // The country where the tour starts, as the address service names it;
+    // without an answer (offline, or a backup before any) the package keeps
+    // Germany.
     if (!points.isEmpty()) {
         const QString position = TomTom2Google(points.first().lat) + u',' + TomTom2Google(points.first().lon);
-        TourCountryOf(frame_.services.Online->GetMyCountryCode(position), &tour.countryCode, &tour.countryName);
+        TourCountryOf(StartCountry(form->Tag, position), &tour.countryCode, &tour.countryName);
     }
 
     // The picture: the tour's own, else the stock picture as "route.png".
@@ -148,6 +152,34 @@ bool TourFiles::SaveBMW(const QString &Naam, bool madeByVexa)
     }
     QByteArray bytes;
     return platform::ReadWholeFile(archive, &bytes) == platform::ReadResult::Read && WriteFormatFile(Naam, bytes);
+}
+
+QString TourFiles::StartCountry(int tabNumber, const QString &position)
+{
+    if (const auto known = countries_.constFind(tabNumber);
+        known != countries_.cend() && known->position == position)
+        return known->code;
+    // The backup runs unasked every minute: it would tell the service where
+    // the tour goes each time, and hold the window up when no answer comes.
+    FormVexaState &state = frame_.FormVexa;
+    if (state.MM_File_Save.Tag == 1)
+        return {};
+    QString code;
+    {
+        // The lookup waits with the window's events running: the busy window
+        // shows and the window is off meanwhile, unless the caller (the
+        // navigator copy) has done so already.
+        std::optional<BusyMessageScope> busy;
+        std::optional<EnvironmentPause> pause;
+        if (FormBusyActive == 0) {
+            busy.emplace(state, *frame_.services.MainWindow);
+            pause.emplace(frame_.services);
+        }
+        code = frame_.services.Online->GetMyCountryCode(position);
+    }
+    if (!code.isEmpty())
+        countries_.insert(tabNumber, {position, code});
+    return code;
 }
 
 bool TourFiles::ImportBMW(const QString &Naam, TListView &L1, TListView &L2, TFormMaps *FormIndex)

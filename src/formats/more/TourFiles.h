@@ -15,6 +15,11 @@
 // kept here by its tab number for the run; BMWPlaatje (the tab's
 // myBMWPlaatje) is the path its file gets in the work folder, and a tab's
 // picture counts only while that path is set: a tab that closes clears it.
+//
+// The tour's country is the address service's answer for its start. The
+// service is asked only for a save the user asked for (the navigator copy
+// too), under the busy window, and its answer is kept per document for that
+// start; the backup never asks and takes only what is kept.
 
 #include <QDateTime>
 #include <QHash>
@@ -52,7 +57,17 @@ public:
     QImage Picture(int tabNumber) const { return pictures_.value(tabNumber); }
 
 private:
+    // The two-letter country code of the start position ("lat,lng") of the
+    // document in the tab; empty when the service has not named one.
+    QString StartCountry(int tabNumber, const QString &position);
+
+    struct KnownCountry
+    {
+        QString position, code;
+    };
+
     FormatFrame &frame_;
     QString BMWPad;
     QHash<int, QImage> pictures_;
+    QHash<int, KnownCountry> countries_; // by tab number: the last start answered
 };

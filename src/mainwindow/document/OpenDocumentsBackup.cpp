@@ -367,6 +367,8 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services)
     // copy must carry its own document's.
     const QString currentTracks = state.GPXTracks, currentElevationTracks = state.ElevationTracks,
                   currentElevationWaypoints = state.ElevationWaypoints;
+    // So does a tour its picture's place in the work folder.
+    QString currentPicture = state.BMWPlaatje;
 
     BackupContents contents;
     QStringList bases;
@@ -408,6 +410,7 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services)
         state.GPXTracks = shown ? currentTracks : entries.myGPXTracks;
         state.ElevationTracks = shown ? currentElevationTracks : entries.myElevationTracks;
         state.ElevationWaypoints = shown ? currentElevationWaypoints : entries.myElevationWaypoints;
+        state.BMWPlaatje = shown ? currentPicture : entries.myBMWPlaatje;
         state.MM_File_Save.Tag = 1;
         try {
             services.RouteFiles->M_File_SaveClick(nullptr);
@@ -415,6 +418,8 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services)
             // No copy: the block names it, and the restore skips it.
         }
         state.MM_File_Save.Tag = 0;
+        if (shown)
+            currentPicture = state.BMWPlaatje; // a first stock picture the copy gave it
         entries.myGPXTracks = ownTracks;
         entries.myElevationTracks = ownElevationTracks;
         entries.myElevationWaypoints = ownElevationWaypoints;
@@ -457,6 +462,7 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services)
     state.GPXTracks = currentTracks;
     state.ElevationTracks = currentElevationTracks;
     state.ElevationWaypoints = currentElevationWaypoints;
+    state.BMWPlaatje = currentPicture;
 
     PrepareProcessMessages(false);
     // The backup file names the new copies once it is in place; only then do

@@ -620,7 +620,7 @@ TEST_F(SaveCommandsTest, FailedCloudUploadIsRetriedWithoutTheExistenceTest)
     EXPECT_EQ(state.DataGewijzigd, 0);
 }
 
-TEST_F(SaveCommandsTest, FirstMotorcycleTourIsWrittenWithoutBlanksAndReopened)
+TEST_F(SaveCommandsTest, FirstMotorcycleTourIsWrittenWithoutBlanksAndTheDocumentKept)
 {
     {
         ScriptedDialogs dialogs;
@@ -629,12 +629,12 @@ TEST_F(SaveCommandsTest, FirstMotorcycleTourIsWrittenWithoutBlanksAndReopened)
     }
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("MyTour.tar.gz")));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("My Tour.tar.gz")));
-    EXPECT_EQ(files->converted, QStringList({"close", "open " + dir.filePath("MyTour.tar.gz")}));
+    EXPECT_TRUE(files->converted.isEmpty()) << "the tab is not reopened from the tour";
+    EXPECT_EQ(Path(), dir.filePath("MyTour.tar.gz"));
     EXPECT_EQ(doc.ImageBMW.Tag, 1);
     EXPECT_EQ(ExtNameCaption, ".tar.gz");
 
-    // Once written as a tour, the name stays as typed and nothing reopens.
-    files->converted.clear();
+    // Once written as a tour, the name stays as typed.
     {
         ScriptedDialogs dialogs;
         dialogs.expectFileDialog(dir.filePath("Next Tour.tar.gz"), 13);
