@@ -2139,9 +2139,11 @@
         toggleSkip: function (i) { actions.toggleSkip(i); },
         rightclick: function (lat, lng) { handlers.rightclick(lat, lng); },
         favourite: function (i) { actions.favouriteClick(i); },
-        clickLayer: function (key, i) {
+        // A click on an item; with a position, as the map reports a click
+        // on a line (a leg of the route).
+        clickLayer: function (key, i, lat, lng) {
           var it = (view.items[key] || [])[i];
-          if (it && it.onClick) it.onClick();
+          if (it && it.onClick) it.onClick(lat === undefined ? undefined : { latlng: { lat: lat, lng: lng } });
         },
         dragLayer: function (key, i, lat, lng) {
           var it = (view.items[key] || [])[i];

@@ -103,3 +103,45 @@ QStringList QtNameFilters(const QString &filter)
     }
     return filters;
 }
+
+namespace {
+
+// The endings a file type names ("Vexa Files (*.vxr *.vxp)" gives ".vxr" and
+// ".vxp"); none for a pattern with a wildcard after its "*." ("*", "*.*").
+QStringList EndingsOfType(const QString &nameFilter)
+{
+    QStringList endings;
+    const qsizetype open = nameFilter.lastIndexOf(u'(');
+    if (open < 0 || !nameFilter.endsWith(u')'))
+        return endings;
+    for (const QString &pattern : nameFilter.sliced(open + 1).chopped(1).split(u' ', Qt::SkipEmptyParts)) {
+        if (!pattern.startsWith(QLatin1String("*.")))
+            continue;
+        const QString ending = pattern.sliced(1);
+        if (ending.size() > 1 && !ending.contains(u'*') && !ending.contains(u'?') && !ending.contains(u'['))
+            endings << ending;
+    }
+    return endings;
+}
+
+} // namespace
+
+QString NameWithEndingOfType(const QString &name, const QString &nameFilter, const QString &defaultSuffix)
+{
+    const QStringList endings = EndingsOfType(nameFilter);
+    QString ending;
+    if (endings.isEmpty()) {
+        const qsizetype slash = name.lastIndexOf(u'/');
+        if (defaultSuffix.isEmpty() || name.indexOf(u'.', slash + 1) >= 0)
+            return name;
+        ending = u'.' + defaultSuffix;
+    } else {
+        for (const QString &e : endings) {
+            if (name.endsWith(e, Qt::CaseInsensitive))
+                return name;
+        }
+        ending = endings.first();
+    }
+    // A name typed with a dot at its end takes the ending after that dot.
+    return name.endsWith(u'.') ? name + ending.sliced(1) : name + ending;
+}

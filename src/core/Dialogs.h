@@ -46,6 +46,14 @@ struct FileDialogAnswer
 // matches every name, as the language files mean it.
 QStringList QtNameFilters(const QString &filter);
 
+// The file a save dialog gives for a typed name when the file type
+// `nameFilter` is chosen (in Qt's form, "Google Earth KMZ Files (*.kmz)"):
+// the name as typed when it ends in one of the type's endings (in any case),
+// else with the type's first ending added, so "Rit 12.06" becomes
+// "Rit 12.06.kmz" and no file of another type. A type without an ending of
+// its own (any file) adds `defaultSuffix` (no dot) to a name without any.
+QString NameWithEndingOfType(const QString &name, const QString &nameFilter, const QString &defaultSuffix);
+
 // Message-box flags and answers, as the program's callers pass and compare them.
 namespace MsgBox {
 enum Flags : int {

@@ -47,6 +47,11 @@ QString TakeWriteFailure()
     return std::exchange(WriteFailure(), QString());
 }
 
+void NoteFileWriteFailure(const QString &fileName, const QString &error)
+{
+    NoteWriteFailure(QStringLiteral("%1: %2").arg(fileName, error));
+}
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -419,6 +424,7 @@ bool SaveFileInProperFormat(const QString &fileName, const QString &text, int mo
     QString error;
     if (!platform::WriteFileAtomically(fileName, bytes, kind, &error)) {
         qWarning("%s cannot be written: %s", qPrintable(fileName), qPrintable(error));
+        NoteFileWriteFailure(fileName, error);
         return false;
     }
     return QFileInfo::exists(fileName);

@@ -94,6 +94,9 @@ bool SaveFileInProperFormat(const QString &fileName, const QString &text, int mo
 // it (and so forgets it). Empty when no writer said.
 void NoteWriteFailure(const QString &reason);
 QString TakeWriteFailure();
+// Notes the failed write of a file as every writer tells it: the file, ":",
+// and what the system said ("/r/Trip.gpx: No space left on device").
+void NoteFileWriteFailure(const QString &fileName, const QString &error);
 
 // Sets UTF8PreAmbule from the data folder's "UTF8Code.txt" (the first three
 // characters of its first line, read in the ANSI code page) and returns it;

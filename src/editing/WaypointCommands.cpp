@@ -181,15 +181,7 @@ qint64 WaypointMonotonicMs()
 void MarkPointsChanged(FormVexaState &F, TFormMaps &form)
 {
     SetModified(F, form);
-    F.GPXTracks.clear();
-    F.ElevationTracks.clear();
-    F.ElevationWaypoints.clear();
-    if (form.Tag >= 0 && form.Tag < F.PerTab.length()) {
-        TTabEntries &tab = F.PerTab[form.Tag];
-        tab.myGPXTracks.clear();
-        tab.myElevationTracks.clear();
-        tab.myElevationWaypoints.clear();
-    }
+    ForgetRoadGeometry(F, &form);
 }
 
 void RepaintPoints(Services &services, TFormMaps &form)

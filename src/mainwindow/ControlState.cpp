@@ -400,13 +400,8 @@ void ZetOmgevingOpNul(FormVexaState &F, ControlStateView &view, bool clearLists)
     F.M_File_Reduce.Enabled = false;
     if (form) {
         const int n = form->Tag;
-        if (n >= 0 && n < F.PerTab.length()) {
-            TTabEntries &entries = F.PerTab[n];
-            entries.myDataGewijzigd = 0;
-            entries.myGPXTracks.clear();
-            entries.myElevationTracks.clear();
-            entries.myElevationWaypoints.clear();
-        }
+        if (n >= 0 && n < F.PerTab.length())
+            F.PerTab[n].myDataGewijzigd = 0;
         form->ImagePOIreal.Tag = 0;
     }
     rules.enable({&F.SpeedButton3, &F.M_File_Save}, true);
@@ -418,9 +413,7 @@ void ZetOmgevingOpNul(FormVexaState &F, ControlStateView &view, bool clearLists)
     F.BestandsNaamCaption.clear();
     ExtNameCaption = F.DefaultExt1;
     F.DataGewijzigd = 0;
-    F.GPXTracks.clear();
-    F.ElevationTracks.clear();
-    F.ElevationWaypoints.clear();
+    ForgetRoadGeometry(F, form);
     F.PanelLat.Caption.clear();
     F.PanelLon.Caption.clear();
 

@@ -5,6 +5,7 @@
 
 #include "ApplicationEvents.h"
 #include "FormVexaState.h"
+#include "PointLine.h"
 #include "HandOver.h"
 #include "MenuIcons.h"
 #include "PointClipboard.h"
@@ -280,9 +281,7 @@ private:
         NavigateSoundOnOff(0);
         window.installApplicationEvents();
         ApplyCopyModes(window);
-        state.GPXTracks.clear();
-        state.ElevationTracks.clear();
-        state.ElevationWaypoints.clear();
+        ForgetRoadGeometry(state, nullptr);
         state.myKey.clear();
         state.ModalWindowActive = 0;
         state.DoSperrungen = 0;

@@ -93,6 +93,14 @@ void ClearSelection(TListView &list)
         list.Items(r).Selected = false;
 }
 
+// No row selected in the visible list nor in the document's lists, whose
+// selection the visible list takes over when the tab is shown again.
+void ClearSelection(FormVexaState &state, TFormMaps &form)
+{
+    for (TListView *list : {&state.ListView1, &form.ListView1, &form.ListView2, &form.ListViewNotes})
+        ClearSelection(*list);
+}
+
 } // namespace
 
 std::optional<TEditRecord> ReadEditRecord(const QString &value)
@@ -139,17 +147,8 @@ bool MapEditEvents::Numbering() const
 void MapEditEvents::Changed()
 {
     TFormMaps &form = *state_.CurrentFormMaps;
-    state_.DataGewijzigd = 1;
-    state_.GPXTracks.clear();
-    state_.ElevationTracks.clear();
-    state_.ElevationWaypoints.clear();
-    if (form.Tag >= 0 && form.Tag < state_.PerTab.length()) {
-        TTabEntries &tab = state_.PerTab[form.Tag];
-        tab.myDataGewijzigd = 1;
-        tab.myGPXTracks.clear();
-        tab.myElevationTracks.clear();
-        tab.myElevationWaypoints.clear();
-    }
+    SetModified(state_, form);
+    ForgetRoadGeometry(state_, &form);
 }
 
 void MapEditEvents::SetIcon(int row, int icon)
@@ -343,8 +342,7 @@ void MapEditEvents::Deleted(const TEditRecord &r)
     int selected = -1;
     RenumberAround([&] {
         services_.Editing->RemoveThisItem(i);
-        for (TListView *list : {&state_.ListView1, &form.ListView1, &form.ListView2, &form.ListViewNotes})
-            ClearSelection(*list);
+        ClearSelection(state_, form);
         const int left = state_.ListView1.Count();
         if (left == 1)
             selected = 0;
@@ -376,11 +374,12 @@ void MapEditEvents::Added(MapEventPage &page, const TEditRecord &r)
     if (!services_.Editing->MaakUndoPunt(UNDO_ADD))
         return;
     const int type = state_.ListView1.Count() > 0 ? 2 : 0;
-    ClearSelection(state_.ListView1);
+    ClearSelection(state_, form);
     services_.Editing->AddThisItem(-1, PointLineName(DisplayNameOf(r.name)),
                                    MakePointLine(r.lon, r.lat, r.name, type), true);
     const int count = state_.ListView1.Count();
     const int last = count - 1;
+    form.ListView1.Tag = last; // the row a refill of the list selects
     if (last > 0)
         SetIcon(last, 2);
     if (count > 1 && count - 2 < form.ListView1.Count()) {
@@ -404,14 +403,18 @@ void MapEditEvents::Added(MapEventPage &page, const TEditRecord &r)
 
 void MapEditEvents::Inserted(MapEventPage &page, const TEditRecord &r)
 {
+    TFormMaps &form = *state_.CurrentFormMaps;
     const int i = r.index;
     if (!services_.Editing->MaakUndoPunt(UNDO_ADD))
         return;
     const int type = IntOr(r.type, 0);
+    // Only the new point is selected afterwards, also when the renumbering
+    // fills the list again from the document.
     RenumberAround([&] {
-        ClearSelection(state_.ListView1);
+        ClearSelection(state_, form);
         services_.Editing->AddThisItem(i, PointLineName(DisplayNameOf(r.name)),
                                        MakePointLine(r.lon, r.lat, r.name, type), true);
+        form.ListView1.Tag = i;
     });
     services_.MainWindow->MakePointVisible(i);
     Changed();

@@ -101,9 +101,7 @@ TFormMaps *ShownDocument(FormVexaState &FormVexa)
 
 void ClearTrack(FormVexaState &FormVexa)
 {
-    FormVexa.GPXTracks.clear();
-    FormVexa.ElevationTracks.clear();
-    FormVexa.ElevationWaypoints.clear();
+    ForgetRoadGeometry(FormVexa, nullptr);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "MapPageFiles.h"
 
 #include "FormVexaState.h"
+#include "PointLine.h"
 
 #include "FormInTaal.h"
 #include "MainWindowView.h"
@@ -111,9 +112,7 @@ void TFormCreateTracks::Timer1Timer()
     if (!finished) {
         const QString local = PrepareTrackPage(FormVexa_);
         if (local.isEmpty()) {
-            FormVexa_.GPXTracks.clear();
-            FormVexa_.ElevationTracks.clear();
-            FormVexa_.ElevationWaypoints.clear();
+            ForgetRoadGeometry(FormVexa_, nullptr);
             FormVexa_.TracksZoeken = 2;
             finished = true;
         }
@@ -126,9 +125,7 @@ void TFormCreateTracks::Timer1Timer()
                 // The page stayed silent: no track, and the caller goes on
                 // without one (nothing was cancelled).
                 Timer2->stop();
-                FormVexa_.GPXTracks.clear();
-                FormVexa_.ElevationTracks.clear();
-                FormVexa_.ElevationWaypoints.clear();
+                ForgetRoadGeometry(FormVexa_, nullptr);
                 FormVexa_.TracksZoeken = 2;
             }
         }

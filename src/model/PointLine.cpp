@@ -162,6 +162,19 @@ void SetModified(FormVexaState &FormVexa, const TFormMaps &form)
         FormVexa.PerTab[form.Tag].myDataGewijzigd = 1;
 }
 
+void ForgetRoadGeometry(FormVexaState &FormVexa, const TFormMaps *form)
+{
+    FormVexa.GPXTracks.clear();
+    FormVexa.ElevationTracks.clear();
+    FormVexa.ElevationWaypoints.clear();
+    if (!form || form->Tag < 0 || form->Tag >= FormVexa.PerTab.length())
+        return;
+    TTabEntries &tab = FormVexa.PerTab[form->Tag];
+    tab.myGPXTracks.clear();
+    tab.myElevationTracks.clear();
+    tab.myElevationWaypoints.clear();
+}
+
 QString Tab_GPX_Titel(const FormVexaState &FormVexa, const QString &name)
 {
     QString title = name;

@@ -95,6 +95,13 @@ bool IsDocumentOfPOI(const FormVexaState &FormVexa, const TFormMaps &form);
 // Marks the document, and the main window, as modified.
 void SetModified(FormVexaState &FormVexa, const TFormMaps &form);
 
+// Forgets the road geometry of the current document (its route track and the
+// elevations along it) once a change has made it stale, so it is fetched
+// again: the current copy and, for a document given, the copy its tab keeps,
+// which a switch of tabs would otherwise bring back. Without a document only
+// the current copy goes.
+void ForgetRoadGeometry(FormVexaState &FormVexa, const TFormMaps *form);
+
 // The tab caption of a GPX part: a name ending in ".gpx" is cut to its bare
 // file name; for a route or track part of the current document the part's
 // name follows in parentheses.

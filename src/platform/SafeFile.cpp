@@ -384,7 +384,7 @@ namespace {
 bool WriteThrough(ReplacingFile &file, const QByteArray &bytes, QString *error)
 {
     if (QFileInfo(file.TargetPath()).isDir())
-        return Fail(error, QStringLiteral("%1 is a folder").arg(file.TargetPath()));
+        return Fail(error, ErrorText(EISDIR));
     int code = file.Open();
     if (code == 0)
         code = file.Write(bytes);

@@ -440,17 +440,8 @@ void TOptimizeEntry::Finish(TFormMaps &form)
     }
     if (F_.ListView1.Count() > 0)
         F_.ListView1.setItemFocused(0);
-    F_.DataGewijzigd = 1;
-    F_.GPXTracks.clear();
-    F_.ElevationTracks.clear();
-    F_.ElevationWaypoints.clear();
-    if (form.Tag >= 0 && form.Tag < F_.PerTab.length()) {
-        TTabEntries &tab = F_.PerTab[form.Tag];
-        tab.myDataGewijzigd = 1;
-        tab.myGPXTracks.clear();
-        tab.myElevationTracks.clear();
-        tab.myElevationWaypoints.clear();
-    }
+    SetModified(F_, form);
+    ForgetRoadGeometry(F_, &form);
     QFile::remove(PadDocCaption + QStringLiteral("reorder.txt"));
     S_.MainWindow->MakePointVisible(0);
     S_.MapPage->RepaintMap(&form, 2, form.lblCalc.Tag);

@@ -4,9 +4,7 @@
 // One row a user action, on the real main window with the program's own
 // services and an own route file on the map page in its stub mode; the other
 // tests here check that the built commands reach their real windows.
-#include "FormVexa.h"
-#include "StubMapPages.h"
-#include "Wiring.h"
+#include "ProgramOnStubPage.h"
 #include "document/FormMapsWindow.h"
 #include "ui/FormSplitRoute.h"
 
@@ -54,31 +52,19 @@ void TestApplicationSetup()
 
 namespace {
 
-constexpr int kWaitMs = 30000;
+constexpr int kWaitMs = ProgramOnStubPage::kWaitMs;
 
 // Public: the table's rows reach it.
-class NotAvailable : public ::testing::Test
+class NotAvailable : public ProgramOnStubPage
 {
 public:
-    StubMapPages pages;
-    QTemporaryDir documents;
-    FormVexaState state;
-    Services services;
-    std::unique_ptr<TFormVexa> window;
     int route = 0; // its tab number
 
     void SetUp() override
     {
-        pages.Prepare(state);
+        ProgramOnStubPage::SetUp();
         if (HasFatalFailure())
             return;
-        RegisterSubsystems(state, services);
-        window = std::make_unique<TFormVexa>(state, services);
-        window->resize(1100, 750);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-
         const QString tour = documents.filePath("Tour.vxr");
         // An own route file as plain text: the points, then its options line
         // and its read-only mark (both empty).
@@ -88,27 +74,7 @@ public:
         // A route over the limit is offered to be split.
         WriteMyProfileString("Options", "LargeFile", "3");
     }
-    void TearDown() override
-    {
-        // The windows go while the data folder is still there.
-        window.reset();
-        ExtNameCaption.clear();
-    }
 
-    // Opens the file in a tab and runs the page event pump until the page
-    // made the window usable again, as the program does after an open.
-    bool Open(const QString &file, int *tab)
-    {
-        if (!services.RouteFiles->BestandOpenenInTab(file) || !state.CurrentFormMaps)
-            return false;
-        *tab = state.CurrentFormMaps->Tag;
-        services.MainWindow->SetTimerEnabled("TimerReceiveData", true);
-        const bool ready = WaitUntil(
-            [&] { return state.EnvironmentEnabled == 1 && state.CurrentFormMaps->SpeedButtonSearch.Enabled; },
-            kWaitMs);
-        services.MainWindow->SetTimerEnabled("TimerReceiveData", false);
-        return ready;
-    }
     // Brings the document forward with its first point selected, and the
     // window's controls in line with it.
     void Show(int tab)

@@ -351,4 +351,43 @@ TEST_F(SmtpSenderTest, ATipCommentReachesTheMakersFromItsWindow)
     EXPECT_TRUE(got["text"].toString().endsWith("Still open in May")) << got["text"].toString().toStdString();
 }
 
+// A password store that keeps nothing: no keyring, and a config folder that
+// cannot be written.
+class RefusingStore : public platform::PasswordStore
+{
+public:
+    QString load(const QString &) override { return {}; }
+    bool save(const QString &, const QString &) override { return false; }
+};
+
+// OK in the e-mail preferences with a password the store refuses: the user is
+// told, the window stays open and nothing is written; without the password
+// the account is stored and the next mail asks for it.
+TEST_F(SmtpSenderTest, APasswordTheStoreRefusesIsToldAndTheWindowStaysOpen)
+{
+    platform::InstallPasswordStore(MailPasswordUse(), std::make_unique<RefusingStore>());
+    dialogs.expectModal("FormMailSettings", [](QObject *window) {
+        auto *form = static_cast<TFormMailSettings *>(window);
+        form->EditSmtpHost->setText("mail.example");
+        form->EditSmtpPassword->setText("new secret");
+        form->Button1->click();
+        EXPECT_NE(form->result(), int(QDialog::Accepted)) << "the window stays open";
+        form->Button2->click();
+        return form->result();
+    });
+    dialogs.expectMessage("The password could not be stored", MsgBox::IdOk);
+    online.ShowFormMailSettings();
+    EXPECT_EQ(GetMyProfileString("Email", "SmtpHost", ""), "127.0.0.1") << "nothing written";
+
+    dialogs.expectModal("FormMailSettings", [](QObject *window) {
+        auto *form = static_cast<TFormMailSettings *>(window);
+        form->EditSmtpHost->setText("mail.example");
+        form->EditSmtpPassword->clear();
+        form->Button1->click();
+        return form->result();
+    });
+    online.ShowFormMailSettings();
+    EXPECT_EQ(GetMyProfileString("Email", "SmtpHost", ""), "mail.example");
+}
+
 } // namespace

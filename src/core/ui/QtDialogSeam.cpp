@@ -6,10 +6,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -36,20 +38,33 @@ QString StartFolder(const QString &folder)
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
-// The ending a name typed without one gets in a save dialog: that of the
-// chosen file type ("Google Earth KMZ Files (*.kmz)" gives "kmz"), else the
-// request's own (a type of any file).
-QString SuffixOfNameFilter(const QString &nameFilter, const QString &fallback)
+// The save dialog: a name typed without the ending of the file type chosen
+// gets it before the dialog takes the name, so the question about replacing
+// a file asks about the file that will be written.
+class SaveFileDialog final : public QFileDialog
 {
-    const qsizetype open = nameFilter.lastIndexOf(u'(');
-    if (open < 0 || !nameFilter.endsWith(u')'))
-        return fallback;
-    const QString first = nameFilter.sliced(open + 1).chopped(1).section(u' ', 0, 0);
-    const QString ending = first.startsWith(QLatin1String("*.")) ? first.sliced(2) : QString();
-    if (ending.isEmpty() || ending.contains(u'*') || ending.contains(u'?') || ending.contains(u'['))
-        return fallback;
-    return ending;
-}
+public:
+    SaveFileDialog(QWidget *parent, const QString &caption, const QString &folder, const QString &defaultSuffix)
+        : QFileDialog(parent, caption, folder), defaultSuffix_(defaultSuffix)
+    {
+    }
+
+    void accept() override
+    {
+        auto *field = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        const QStringList files = selectedFiles();
+        if (field && files.size() == 1 && !QFileInfo(files.first()).isDir()) {
+            const QString typed = files.first();
+            const QString named = NameWithEndingOfType(typed, selectedNameFilter(), defaultSuffix_);
+            if (named != typed && named.startsWith(typed))
+                field->setText(field->text() + named.sliced(typed.size()));
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    QString defaultSuffix_;
+};
 
 QString &ProgramTitle()
 {
@@ -130,9 +145,15 @@ QString QtDialogSeam::existingFolder(const QString &caption, const QString &fold
 FileDialogAnswer QtDialogSeam::fileDialog(const FileDialogRequest &request)
 {
     ArrowCursor arrow;
-    QFileDialog dialog(ParentWindow(), request.caption, StartFolder(request.folder));
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     const bool save = request.kind == FileDialogRequest::Save;
+    std::unique_ptr<QFileDialog> shown;
+    if (save)
+        shown = std::make_unique<SaveFileDialog>(ParentWindow(), request.caption, StartFolder(request.folder),
+                                                 request.defaultSuffix);
+    else
+        shown = std::make_unique<QFileDialog>(ParentWindow(), request.caption, StartFolder(request.folder));
+    QFileDialog &dialog = *shown;
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save                                          ? QFileDialog::AnyFile
                        : request.kind == FileDialogRequest::OpenMany ? QFileDialog::ExistingFiles
@@ -145,16 +166,11 @@ FileDialogAnswer QtDialogSeam::fileDialog(const FileDialogRequest &request)
         dialog.setNameFilters(filters);
         dialog.selectNameFilter(filters.value(std::clamp(request.filterIndex, 1, int(filters.size())) - 1));
     }
-    dialog.setDefaultSuffix(request.defaultSuffix);
-    if (save) {
-        // A name typed without its ending gets that of the type chosen, so
-        // choosing "KMZ" and typing "Trip" saves "Trip.kmz".
-        const auto suffixOf = [&dialog, &request](const QString &nameFilter) {
-            dialog.setDefaultSuffix(SuffixOfNameFilter(nameFilter, request.defaultSuffix));
-        };
-        suffixOf(dialog.selectedNameFilter());
-        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, suffixOf);
-    }
+    // A save dialog adds the ending of the type chosen itself (a name with a
+    // dot may still lack it); Qt's own default ending is only for names
+    // without any.
+    if (!save)
+        dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
 

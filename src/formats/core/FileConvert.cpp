@@ -96,12 +96,7 @@ void FileMenu::M_File_Convert1Click(QObject *sender)
     TTabEntries &entries = state_.PerTab[n];
     if (named)
         state_.DataGewijzigd = entries.myDataGewijzigd = 1;
-    state_.GPXTracks.clear();
-    state_.ElevationTracks.clear();
-    state_.ElevationWaypoints.clear();
-    entries.myGPXTracks.clear();
-    entries.myElevationTracks.clear();
-    entries.myElevationWaypoints.clear();
+    ForgetRoadGeometry(state_, form);
 
     auto activate = [&] {
         const int index = state_.PageControl1.IndexOfTab(n);

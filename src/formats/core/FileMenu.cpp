@@ -24,13 +24,6 @@ TFormMaps *FormOfTab(FormVexaState &state, int tabNumber)
     return index < 0 ? nullptr : state.PageControl1.Pages[index].Form;
 }
 
-// The folder a file dialog starts in: the one the user was in last, else the
-// route folder.
-QString DialogStartFolder(const FormVexaState &state)
-{
-    return MyDialogPath.isEmpty() ? state.VexaDocLocatie : MyDialogPath;
-}
-
 // The chosen file, or the local copy of a file chosen on a portable device.
 QString LocalName(Services &services, const QString &chosen)
 {
@@ -39,6 +32,11 @@ QString LocalName(Services &services, const QString &chosen)
 }
 
 } // namespace
+
+QString DialogStartFolder(const FormVexaState &state)
+{
+    return MyDialogPath.isEmpty() ? state.VexaDocLocatie : MyDialogPath;
+}
 
 QString BuiltInOpenFilter()
 {

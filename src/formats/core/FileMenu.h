@@ -14,6 +14,10 @@ class Services;
 class TFormMaps;
 struct FormVexaState;
 
+// The folder File > Open starts in, and Save as of a document that has none
+// of its own: the one the user was in last, else the route folder in the
+// user's Documents folder (VexaDocLocatie), never the program's data folder.
+QString DialogStartFolder(const FormVexaState &state);
 // The open dialog's filters when the language file has none (S28_): twenty
 // entries, "Vexa Files" first, "TomTom Files" fourth, "Garmin Files" seventh,
 // "All Files" last.

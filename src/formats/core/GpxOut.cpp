@@ -136,6 +136,7 @@ bool GpxOut::finish()
     file_->Discard();
     if (error_ != 0) {
         qWarning("%s cannot be written: %s", qPrintable(path_), std::strerror(error_));
+        NoteFileWriteFailure(path_, QString::fromLocal8Bit(std::strerror(error_)));
         return false;
     }
     return QFileInfo::exists(path_);

@@ -62,22 +62,39 @@ bool OwnEndsWith(const QString &name, QLatin1String ending)
     return name.endsWith(ending, Qt::CaseInsensitive);
 }
 
+// Adds a file to the archive being built; a failure is noted for the
+// message that tells the user.
+bool AddOwnEntry(const QString &archive, const QString &file, bool overwrite)
+{
+    QString error;
+    if (AddToZip(archive, file, overwrite, &error))
+        return true;
+    NoteWriteFailure(error);
+    return false;
+}
+
 // Writes a side file (UTF-8 with byte-order mark) and adds it to the archive.
 bool AddOwnSideFile(const QString &archive, const QString &folder, const QString &name, const QString &text,
                     StagedFiles &staged)
 {
     const QString file = staged.add(folder + name);
-    return SaveFileInProperFormat(file, text, 1) && AddToZip(archive, file, false);
+    return SaveFileInProperFormat(file, text, 1) && AddOwnEntry(archive, file, false);
 }
 
 // Replaces Naam by the finished archive: the atomic writer renames a complete
-// copy over it, so a failure leaves the old file.
+// copy over it, so a failure leaves the old file (and is noted).
 bool CommitOwnArchive(const QString &built, const QString &Naam)
 {
     QByteArray bytes;
-    if (platform::ReadWholeFile(built, &bytes) != platform::ReadResult::Read)
+    if (platform::ReadWholeFile(built, &bytes) != platform::ReadResult::Read) {
+        NoteFileWriteFailure(built, QStringLiteral("cannot be read back"));
         return false;
-    return platform::WriteFileAtomically(Naam, bytes, platform::NewFile::Document);
+    }
+    QString error;
+    if (platform::WriteFileAtomically(Naam, bytes, platform::NewFile::Document, &error))
+        return true;
+    NoteFileWriteFailure(Naam, error);
+    return false;
 }
 
 // Field `field` of the per-file options line, counted from 0 as the line is
@@ -197,8 +214,10 @@ bool OwnContainers::SaveVXR(const QString &Naam, bool NieuwBestand, bool VXPBest
     if (!doc)
         return false;
     const QString S = StagingFolder();
-    if (!QDir().mkpath(S))
+    if (!QDir().mkpath(S)) {
+        NoteFileWriteFailure(S, QStringLiteral("the work folder cannot be made"));
         return false;
+    }
     const QString stem = ContainerStem(Naam);
     StagedFiles staged;
     const QString entry = staged.add(S + stem + QStringLiteral(".vx_"));
@@ -252,7 +271,7 @@ bool OwnContainers::SaveVXR(const QString &Naam, bool NieuwBestand, bool VXPBest
 
     const QString built =
         staged.add(S + stem + (VXPBestand ? QStringLiteral(".vxr.part") : QStringLiteral(".part")));
-    if (!AddToZip(built, entry, true))
+    if (!AddOwnEntry(built, entry, true))
         return false;
 
     // Sounds, their warning distances and the sound files.
@@ -288,7 +307,7 @@ bool OwnContainers::SaveVXR(const QString &Naam, bool NieuwBestand, bool VXPBest
             else
                 source = soundsFolder + bare;
             // A sound whose file is gone is left out; its line stays.
-            if (QFileInfo(source).isFile() && !AddToZip(built, source, false))
+            if (QFileInfo(source).isFile() && !AddOwnEntry(built, source, false))
                 return false;
         }
     }
@@ -336,7 +355,7 @@ bool OwnContainers::SaveVXP(const QString &Naam)
     if (!SaveVXR(route, true, true))
         return false;
     const QString built = staged.add(S + stem + QStringLiteral(".vxp.part"));
-    if (!AddToZip(built, route, true))
+    if (!AddOwnEntry(built, route, true))
         return false;
     if (!doc->ImagePOIreal.Picture.isNull()) {
         const QString icon = staged.add(S + stem + QStringLiteral(".bmp"));
@@ -344,7 +363,7 @@ bool OwnContainers::SaveVXP(const QString &Naam)
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         if (!doc->ImagePOIreal.Picture.save(&buffer, "BMP") || !platform::WriteFileAtomically(icon, bytes) ||
-            !AddToZip(built, icon, false))
+            !AddOwnEntry(built, icon, false))
             return false;
     }
     return CommitOwnArchive(built, Naam);

@@ -15,6 +15,7 @@
 #include "NumberText.h"
 #include "Prefault.h"
 #include "SafeFile.h"
+#include "TextFiles.h"
 #include "TomTomNames.h"
 
 #include <QBuffer>
@@ -344,8 +345,11 @@ bool SavePOI(FormVexaState &FormVexa, const QString &Naam, bool ForceImage)
         out += name;
         out += char(0);
     }
-    if (!platform::WriteFileAtomically(Naam, out, platform::NewFile::Document))
+    QString error;
+    if (!platform::WriteFileAtomically(Naam, out, platform::NewFile::Document, &error)) {
+        NoteFileWriteFailure(Naam, error);
         return false;
+    }
     if (!QFileInfo::exists(PoiFileStem(Naam) + QStringLiteral(".bmp")) || ForceImage)
         return PlaatjeOpslaanBijPOI(FormVexa, Naam, ForceImage);
     return true;

@@ -1,6 +1,7 @@
 #include "SaveCommands.h"
 
 #include "BusyScope.h"
+#include "FileMenu.h"
 #include "FileMessages.h"
 #include "ItineraryFile.h"
 
@@ -21,6 +22,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -488,8 +492,10 @@ void SaveCommands::SaveAs(QObject *sender)
         const QString last = GetMyProfileString(QStringLiteral("Dialog"), QStringLiteral("SavePath"), QString());
         if (!last.isEmpty() && QFileInfo(last).isDir())
             request.folder = last;
+        // A new document starts where File > Open does, not in the data
+        // folder beside the backups.
         if (request.folder.isEmpty())
-            request.folder = PadDocCaption;
+            request.folder = DialogStartFolder(state_);
     }
     const bool vexaDefault =
         GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("VexaFileTypeDefault"), 1) == 1;
@@ -535,6 +541,7 @@ void SaveCommands::SaveAs(QObject *sender)
         request.fileName = QFileInfo(name).fileName();
     }
     if (QFileInfo(name).isDir()) {
+        NoteFileWriteFailure(name, QString::fromLocal8Bit(std::strerror(EISDIR)));
         SaveShowFailure(name);
         return;
     }

@@ -296,12 +296,7 @@ void SizeCommands::ThinInPlace(ReduceMode mode, int target)
     services_.Editing->DoAutoNumbering(true, false);
     TTabEntries &entries = state_.PerTab[n];
     state_.DataGewijzigd = entries.myDataGewijzigd = 1;
-    state_.GPXTracks.clear();
-    state_.ElevationTracks.clear();
-    state_.ElevationWaypoints.clear();
-    entries.myGPXTracks.clear();
-    entries.myElevationTracks.clear();
-    entries.myElevationWaypoints.clear();
+    ForgetRoadGeometry(state_, &form);
     services_.MapPage->RepaintMap(&form, 2, form.lblCalc.Tag);
 }
 
@@ -501,12 +496,7 @@ void SizeCommands::M_File_SplitClick(QObject *)
     if (missing.isEmpty() && !cancelled) {
         TTabEntries &entries = state_.PerTab[n];
         state_.DataGewijzigd = entries.myDataGewijzigd = 0;
-        state_.GPXTracks.clear();
-        state_.ElevationWaypoints.clear();
-        state_.ElevationTracks.clear();
-        entries.myGPXTracks.clear();
-        entries.myElevationWaypoints.clear();
-        entries.myElevationTracks.clear();
+        ForgetRoadGeometry(state_, form);
         SizePut(form->ListViewOriginal, SizeRows(form->ListView1));
         myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M19_"),
                              QStringLiteral("Your route has been split succesfully!____"

@@ -236,7 +236,7 @@ bool WriteFormatFile(const QString &Naam, const QByteArray &bytes)
     QString error;
     if (platform::WriteFileAtomically(Naam, bytes, platform::NewFile::Document, &error))
         return true;
-    NoteWriteFailure(QStringLiteral("%1: %2").arg(Naam, error));
+    NoteFileWriteFailure(Naam, error);
     return false;
 }
 

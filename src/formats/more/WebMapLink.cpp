@@ -278,17 +278,12 @@ void GetWayPointsFromLink(FormatFrame &frame, TListView &L1, TListView &L2, TFor
             if (result.done) {
                 frame.ImportWeb = 1;
                 s.DataGewijzigd = 1;
-                s.GPXTracks.clear();
-                s.ElevationTracks.clear();
-                s.ElevationWaypoints.clear();
-                if (TFormMaps *tab = FormIndex ? FormIndex : document) {
+                TFormMaps *tab = FormIndex ? FormIndex : document;
+                if (tab) {
                     s.growPerTabArrays(tab->Tag);
-                    TTabEntries &entries = s.PerTab[tab->Tag];
-                    entries.myDataGewijzigd = 1;
-                    entries.myGPXTracks.clear();
-                    entries.myElevationTracks.clear();
-                    entries.myElevationWaypoints.clear();
+                    s.PerTab[tab->Tag].myDataGewijzigd = 1;
                 }
+                ForgetRoadGeometry(s, tab);
                 L2.Clear();
                 for (int i = 0; i < L1.Count(); ++i) {
                     TListItem &name = L2.Add();

@@ -4,6 +4,7 @@
 #include "TFormMaps.h"
 
 #include "FormVexaState.h"
+#include "PointLine.h"
 #include "Services.h"
 
 #include "Browser.h"
@@ -462,9 +463,7 @@ void DocumentTabs::RemoveTab(int tabNumber)
         state_.CurrentFormMaps = nullptr;
         window.ZetOmgevingOpNul(true);
         state_.DataGewijzigd = 0;
-        state_.GPXTracks.clear();
-        state_.ElevationTracks.clear();
-        state_.ElevationWaypoints.clear();
+        ForgetRoadGeometry(state_, nullptr);
         window.CloseSearchWindows();
     }
     ClearEntries(tabNumber);

@@ -1178,12 +1178,10 @@ void TFormOptions::OkGeneral()
     Store("MapSize", QString::number(TrackBar1->value()));
 
     Button2->setEnabled(true);
-    // The document's tracks and elevations are fetched again.
-    if (state_.CurrentFormMaps) {
-        state_.GPXTracks.clear();
-        state_.ElevationTracks.clear();
-        state_.ElevationWaypoints.clear();
-    }
+    // The document's tracks and elevations are fetched again, also after a
+    // switch of tabs.
+    if (state_.CurrentFormMaps)
+        ForgetRoadGeometry(state_, state_.CurrentFormMaps);
     state_.lblOptionsChanged.Tag = 1;
     if (hintsBefore != (hints ? 1 : 0))
         services_.MainWindow->HintsChange();

@@ -5,7 +5,9 @@
 #include "SmtpSender.h"
 
 #include "AppGlobals.h"
+#include "Dialogs.h"
 #include "FormInTaal.h"
+#include "Language.h"
 #include "PasswordStore.h"
 #include "PlaceChild.h"
 #include "Settings.h"
@@ -87,17 +89,32 @@ TFormMailSettings::TFormMailSettings(QWidget *parent) : QDialog(parent)
 
 void TFormMailSettings::Button1Click()
 {
+    const QString host = EditSmtpHost->text().trimmed(), user = EditSmtpUser->text().trimmed();
+    // The password goes to the store under the account it belongs to; an
+    // unchanged one of an unchanged account leaves the store alone. A store
+    // that refuses it is told and the window stays open with nothing
+    // written, so nobody goes on believing the password is kept.
+    const QString password = EditSmtpPassword->text(), key = MailPasswordKey(user, host);
+    const bool changed = password != storedPassword_ || key != storedKey_;
+    // An empty password where none is stored leaves nothing to remove.
+    if (!user.isEmpty() && changed && !(password.isEmpty() && MailPasswords().load(key).isEmpty())) {
+        if (!MailPasswords().save(key, password)) {
+            myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M_MailPasswordNotStored"),
+                                 QStringLiteral("The password could not be stored in the password store, so "
+                                                "nothing was changed.____Leave the password empty to be asked "
+                                                "for it when a mail is sent, or choose Cancel.")),
+                         MsgBox::IconWarning);
+            EditSmtpPassword->setFocus();
+            return;
+        }
+        storedKey_ = key;
+        storedPassword_ = password;
+    }
     WriteMyProfileString(kEmailSection, QStringLiteral("Program"),
                          RadioButton4->isChecked() ? QStringLiteral("4") : QStringLiteral("1"));
-    const QString host = EditSmtpHost->text().trimmed(), user = EditSmtpUser->text().trimmed();
     WriteMyProfileString(kEmailSection, QStringLiteral("SmtpHost"), host);
     WriteMyProfileString(kEmailSection, QStringLiteral("SmtpPort"), QString::number(EditSmtpPort->value()));
     WriteMyProfileString(kEmailSection, QStringLiteral("SmtpUser"), user);
     WriteMyProfileString(kEmailSection, QStringLiteral("SmtpFrom"), EditSmtpFrom->text().trimmed());
-    // The password goes to the store under the account it belongs to; an
-    // unchanged one of an unchanged account leaves the store alone.
-    const QString password = EditSmtpPassword->text(), key = MailPasswordKey(user, host);
-    if (!user.isEmpty() && (password != storedPassword_ || key != storedKey_))
-        MailPasswords().save(key, password);
     accept();
 }

@@ -4,7 +4,8 @@
 // by the built-in sender ("4"), and the built-in sender's mail server:
 // Email/SmtpHost, SmtpPort, SmtpUser and SmtpFrom, the account's password in
 // the password store (never in the settings). The server's fields are
-// enabled while the built-in sender is chosen. Cancel writes nothing.
+// enabled while the built-in sender is chosen. Cancel writes nothing; nor
+// does OK when the password store refuses the password (the user is told).
 
 #include <QDialog>
 
@@ -27,7 +28,9 @@ public:
     QSpinBox *EditSmtpPort;
     QPushButton *Button1, *Button2;
 
-    // OK: stores the choice and the server's fields and closes.
+    // OK: stores the choice and the server's fields and closes; a password
+    // the password store refuses is told and the window stays open, with
+    // nothing written.
     void Button1Click();
 
 private:

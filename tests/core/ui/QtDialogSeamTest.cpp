@@ -1,6 +1,7 @@
 #include "QtDialogSeam.h"
 
 #include "AppGlobals.h"
+#include "FileDialogUser.h"
 #include "ScriptedDialogs.h"
 
 #include <QApplication>
@@ -21,30 +22,6 @@
 #include <functional>
 
 namespace {
-
-// Plays the user in a file dialog once it is up: `act` is tried again a
-// moment later until it reports done (the dialog may take longer than one
-// tick to show, and the folder it lists loads in the background).
-void WhenFileDialogShown(const std::function<bool(QFileDialog *)> &act)
-{
-    QTimer::singleShot(10, [act] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible() || !act(dialog))
-            WhenFileDialogShown(act);
-    });
-}
-
-// Types `name` into the dialog's name field as the user does (selectFile()
-// leaves a field that has the focus alone); false while the listing of the
-// folder, loading in the background, has taken it away again.
-bool TypeName(QFileDialog *dialog, const QString &name)
-{
-    auto *field = dialog->findChild<QLineEdit *>("fileNameEdit");
-    if (!field)
-        return false;
-    field->setText(name);
-    return QFileInfo(dialog->selectedFiles().value(0)).fileName().startsWith(QFileInfo(name).fileName());
-}
 
 // Plays the user: presses the given button of the message box once it is up.
 void PressWhenShown(QMessageBox::StandardButton button, QString *title, Qt::CursorShape *cursor)
@@ -198,8 +175,36 @@ TEST(QtDialogSeam, FileDialogsTakeTheRequestAndTellTheFolderAndFilterChosen)
 
 namespace {
 
-// A name typed without its ending in a save dialog gets the ending of the
-// file type chosen; a type of any file leaves the request's own.
+// A name typed without the ending of the file type chosen gets it, also when
+// it holds a dot of its own; a type of any file gives the request's ending to
+// a name without any.
+TEST(NameWithEndingOfType, TheChosenTypesEndingIsAddedUnlessTheNameHasOneOfIt)
+{
+    const struct
+    {
+        const char *typed, *type, *saved;
+    } cases[] = {
+        {"/r/Trip", "Google Earth KMZ Files (*.kmz)", "/r/Trip.kmz"},
+        {"/r/Rit 12.06", "Google Earth KMZ Files (*.kmz)", "/r/Rit 12.06.kmz"},
+        {"/r/Rit 12.06.kmz", "Google Earth KMZ Files (*.kmz)", "/r/Rit 12.06.kmz"},
+        {"/r/Rit.KMZ", "Google Earth KMZ Files (*.kmz)", "/r/Rit.KMZ"},
+        {"/r/Trip.gpx", "Google Earth KMZ Files (*.kmz)", "/r/Trip.gpx.kmz"},
+        {"/r/Trip.", "Google Earth KMZ Files (*.kmz)", "/r/Trip.kmz"},
+        {"/r/Tour 1.5", "BMW Files (*.tar.gz)", "/r/Tour 1.5.tar.gz"},
+        {"/r/Tour.tar.gz", "BMW Files (*.tar.gz)", "/r/Tour.tar.gz"},
+        {"/r/Alps.vxp", "Vexa Files (*.vxr *.vxp)", "/r/Alps.vxp"},
+        {"/r/Alps v2", "Vexa Files (*.vxr *.vxp)", "/r/Alps v2.vxr"},
+        {"/r/Trip", "All Files (*)", "/r/Trip.itn"},
+        {"/r/Rit 12.06", "All Files (*)", "/r/Rit 12.06"},
+        {"/r.d/Trip", "All Files (*)", "/r.d/Trip.itn"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(NameWithEndingOfType(c.typed, c.type, "itn"), c.saved) << c.typed << " " << c.type;
+}
+
+// In the real save dialog: the name typed gets the ending of the file type
+// chosen before the dialog takes it, and the question about replacing a file
+// is asked about the file that will be written.
 TEST(QtDialogSeam, ANameWithoutEndingGetsTheEndingOfTheTypeChosen)
 {
     QtDialogSeam seam;
@@ -213,17 +218,15 @@ TEST(QtDialogSeam, ANameWithoutEndingGetsTheEndingOfTheTypeChosen)
     const struct
     {
         int type; // the filter the user takes, 0-based
-        const char *saved;
-    } cases[] = {{1, "Trip.kmz"}, {2, "Trip.tar.gz"}, {3, "Trip.itn"}, {0, "Trip.itn"}};
+        const char *typed, *saved;
+    } cases[] = {{1, "Trip", "Trip.kmz"},          {2, "Trip", "Trip.tar.gz"}, {3, "Trip", "Trip.itn"},
+                 {0, "Trip", "Trip.itn"},          {1, "Rit 12.06", "Rit 12.06.kmz"},
+                 {0, "Rit 12.06", "Rit 12.06.itn"}, {2, "Tour 1.5", "Tour 1.5.tar.gz"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.saved);
         WhenFileDialogShown([&c](QFileDialog *dialog) {
-            const QString type = dialog->nameFilters().value(c.type);
-            if (dialog->selectedNameFilter() != type) {
-                dialog->selectNameFilter(type);
-                emit dialog->filterSelected(type);
-            }
-            if (!TypeName(dialog, "Trip"))
+            ChooseFileType(dialog, c.type);
+            if (!TypeName(dialog, c.typed))
                 return false;
             static_cast<QDialog *>(dialog)->accept();
             return true;
@@ -232,6 +235,28 @@ TEST(QtDialogSeam, ANameWithoutEndingGetsTheEndingOfTheTypeChosen)
         ASSERT_TRUE(answer.chosen());
         EXPECT_EQ(answer.path(), QDir(start.path()).absoluteFilePath(c.saved));
     }
+
+    // A file of the completed name is replaced only when the user says so.
+    QFile kept(start.filePath("Rit 12.06.kmz"));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.close();
+    QString asked;
+    WhenFileDialogShown([&asked](QFileDialog *dialog) {
+        ChooseFileType(dialog, 1);
+        if (!TypeName(dialog, "Rit 12.06"))
+            return false;
+        QTimer::singleShot(10, [&asked, dialog] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                asked = box->text();
+                box->button(QMessageBox::No)->click();
+            }
+            dialog->reject();
+        });
+        static_cast<QDialog *>(dialog)->accept();
+        return true;
+    });
+    EXPECT_FALSE(seam.fileDialog(request).chosen());
+    EXPECT_TRUE(asked.contains("Rit 12.06.kmz")) << asked.toStdString();
 }
 
 // A request without a folder starts in the user's documents folder, not in

@@ -13,20 +13,26 @@
 #include "AppGlobals.h"
 #include "Dialogs.h"
 #include "FakeNavigatorService.h"
+#include "FileDialogUser.h"
 #include "ScriptedDialogs.h"
 #include "Settings.h"
 #include "TestFiles.h"
 #include "WaypointListServices.h"
 #include "ZipArchive.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -807,6 +813,87 @@ TEST_F(SaveCommandsTest, TheArchivesLeftByKilledKmzSavesGoWithTheNextSave)
     const QStringList left = FolderEntries(dir.path()).filter("Trip.kmz.");
     EXPECT_EQ(left, QStringList({"Trip.kmz.backup", "Trip.kmz.l1nk22", "Trip.kmz.n0w123"}));
     EXPECT_EQ(ReadBytes(outside), "the user's photo");
+}
+
+// Save as through the program's own dialog: a name typed with a dot of its
+// own while "Google Earth KMZ Files" is chosen is saved as that type, under
+// the name with the type's ending.
+TEST_F(SaveCommandsTest, ANameWithADotTypedInTheDialogIsSavedAsTheTypeChosen)
+{
+    services.Formats.replace(std::make_unique<FormatsServices>(state, services));
+    ScriptedDialogs nothingElse;
+    RealFileDialogs dialogs;
+    WhenFileDialogShown([](QFileDialog *dialog) {
+        ChooseFileType(dialog, 7); // "Google Earth KMZ Files"
+        if (!TypeName(dialog, "Rit 12.06"))
+            return false;
+        dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Save)->click();
+        return true;
+    });
+    SaveAs();
+    EXPECT_EQ(ReadBytes(dir.filePath("Rit 12.06.kmz")).left(2), "PK");
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("Rit 12.06.itn")));
+    EXPECT_EQ(Path(), dir.filePath("Rit 12.06.kmz"));
+    EXPECT_EQ(state.DataGewijzigd, 0);
+}
+
+// Save as of a document never saved starts where File > Open does, in the
+// user's route folder among the documents, not in the program's data folder
+// beside the backups; a folder the user saved to before still comes first.
+TEST_F(SaveCommandsTest, SaveAsOfANewRouteStartsInTheDocumentsFolder)
+{
+    state.VexaDocLocatie = MaakMyDocLocatie(QString()) + "/";
+    ASSERT_FALSE(state.VexaDocLocatie.startsWith(PadDocCaption));
+    MyDialogPath.clear();
+    WriteMyProfileString("Dialog", "SavePath", "");
+    Document("", ".itn", {"500000|5000000|A|0|", "510000|5010000|B|2|"});
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(QString());
+        SaveAs();
+        ASSERT_EQ(dialogs.fileDialogsShown().size(), 1);
+        EXPECT_EQ(dialogs.fileDialogsShown()[0].folder, state.VexaDocLocatie);
+    }
+    // The folder of the last dialog, as File > Open takes it.
+    MyDialogPath = dir.filePath("trips");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(QString());
+        SaveAs();
+        EXPECT_EQ(dialogs.fileDialogsShown().value(0).folder, dir.filePath("trips"));
+    }
+    MyDialogPath.clear();
+    // The folder saved to last comes first.
+    WriteMyProfileString("Dialog", "SavePath", dir.path());
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(QString());
+        SaveAs();
+        EXPECT_EQ(dialogs.fileDialogsShown().value(0).folder, dir.path());
+    }
+}
+
+// A save that fails says why, whichever writer failed: here the file to
+// replace is a folder, so each writer's own write is refused.
+TEST_F(SaveCommandsTest, EveryWriterSaysWhyASaveFailed)
+{
+    services.Formats.replace(std::make_unique<FormatsServices>(state, services));
+    WriteMyProfileString("Main", "GpiInfo", "0");
+    const QString why = QString::fromLocal8Bit(std::strerror(EISDIR));
+    for (const char *ending : {".gpx", ".ov2", ".vxr", ".vxp", ".csv"}) {
+        SCOPED_TRACE(ending);
+        Document("Blocked", ending, {"500000|5000000|A|0|", "510000|5010000|B|2|"});
+        WriteBytes(Path() + "/kept", "old");
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("An error has occurred trying to save the file:\r\n" + Path(), MsgBox::IdOk);
+        Save();
+        ASSERT_EQ(dialogs.messagesShown().size(), 1);
+        EXPECT_TRUE(dialogs.messagesShown()[0].endsWith("\r\n\r\n" + Path() + ": " + why))
+            << dialogs.messagesShown()[0].toStdString();
+        EXPECT_EQ(ReadBytes(Path() + "/kept"), "old");
+        EXPECT_EQ(state.DataGewijzigd, 1);
+        QDir(Path()).removeRecursively();
+    }
 }
 
 } // namespace

@@ -1,0 +1,152 @@
+// Edits of an open document on the real main window with the program's own
+// services and the map page in its stub mode, driven as the user does: a
+// click on a leg of the route, the Delete key in the point list, the
+// Preferences' OK and a click on another tab.
+#include "PageScript.h"
+#include "ProgramOnStubPage.h"
+#include "ui/FormOptions.h"
+
+#include "Browser.h"
+#include "Dialogs.h"
+#include "ScriptedDialogs.h"
+#include "Settings.h"
+#include "TestFiles.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <functional>
+
+// The engine reads its settings before the application object exists.
+void TestApplicationSetup()
+{
+    CreateGlobalCEFApp();
+}
+
+namespace {
+
+constexpr int kWaitMs = ProgramOnStubPage::kWaitMs;
+
+class DocumentRoad : public ProgramOnStubPage
+{
+protected:
+    // Opens a route of three points in a tab; its tab number.
+    int OpenRoute(const QString &name)
+    {
+        const QString file = documents.filePath(name);
+        WriteBytes(file, "430000|5210000|Start|0|\r\n440000|5220000|Middle|0|\r\n450000|5230000|End|2|\r\n");
+        int tab = 0;
+        return Open(file, &tab) ? tab : 0;
+    }
+    // Runs the page event pump, as its timer does, until the condition holds.
+    bool Pump(const std::function<bool()> &condition)
+    {
+        return WaitUntil(
+            [&] {
+                services.MapPage->TimerReceiveDataTimer();
+                return condition();
+            },
+            kWaitMs);
+    }
+    QVariantMap PageState() { return RunScript(state.CurrentFormMaps->Chromium1, "window.vexaTest.state()").toMap(); }
+    QTreeWidget *List() const { return window->ListView1; }
+    QList<int> SelectedRows() const
+    {
+        QList<int> rows;
+        for (int r = 0; r < state.ListView1.Count(); ++r)
+            if (state.ListView1.Items(r).Selected)
+                rows << r;
+        return rows;
+    }
+    void ClickRow(int row)
+    {
+        const QPoint at = List()->visualItemRect(List()->topLevelItem(row)).center();
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+    // A click on the tab of the document, as on the window's tab strip.
+    void ClickTab(int tabNumber)
+    {
+        QTabBar *bar = window->PageControl1->tabBar();
+        const int index = state.PageControl1.IndexOfTab(tabNumber);
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+    }
+};
+
+// A point inserted by a click on a leg of the route is the only one selected
+// afterwards, whatever was selected in the list before; Delete then removes
+// that point alone.
+TEST_F(DocumentRoad, APointInsertedOnALegIsTheOnlyOneSelectedAndDeleteRemovesItAlone)
+{
+    ASSERT_GT(OpenRoute("Tour.itn"), 0);
+    TFormMaps &doc = *state.CurrentFormMaps;
+    ASSERT_TRUE(WaitUntil([&] { return List()->topLevelItemCount() == 3; }, kWaitMs));
+    ClickRow(0);
+    ASSERT_EQ(SelectedRows(), QList<int>{0});
+    ASSERT_TRUE(WaitUntil([&] { return PageState().value("legs").toList().size() == 2; }, kWaitMs));
+
+    // The user clicks the leg between "Middle" and "End".
+    RunScript(doc.Chromium1, "window.vexaTest.clickLayer('route', 1, 52.225, 4.45)");
+    ASSERT_TRUE(Pump([&] { return doc.ListView1.Count() == 4; }));
+    EXPECT_TRUE(doc.ListView1.Items(2).Caption.startsWith("445000|5222500|")) << doc.ListView1.Items(2).Caption.toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return List()->topLevelItemCount() == 4; }, kWaitMs));
+    EXPECT_EQ(SelectedRows(), QList<int>{2});
+
+    state.ConfirmDelete = 1;
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage("Are you sure you want to remove the selected waypoint?", MsgBox::IdYes);
+    List()->setFocus();
+    QTest::keyClick(List(), Qt::Key_Delete);
+    EXPECT_EQ(doc.ListView2.Captions(), QStringList({"Start", "Middle", "End"}));
+}
+
+// OK in the Preferences makes the document's road geometry be fetched again,
+// also after a switch to another tab and back: a GPX saved then holds the
+// legs as they are now, not as they were before.
+TEST_F(DocumentRoad, AfterThePreferencesATabSwitchBringsNoOldGeometryBack)
+{
+    const int tour = OpenRoute("Tour.itn");
+    ASSERT_GT(tour, 0);
+    const int other = OpenRoute("Other.itn");
+    ASSERT_GT(other, 0);
+    ClickTab(tour);
+    ASSERT_TRUE(WaitUntil([&] { return state.CurrentFormMaps && state.CurrentFormMaps->Tag == tour; }, kWaitMs));
+    // The geometry a writer fetched before the change, in both its copies.
+    const QString before = "(10.12345, 20.54321),(10.22345, 20.64321),";
+    state.GPXTracks = state.PerTab[tour].myGPXTracks = before;
+    state.ElevationTracks = state.PerTab[tour].myElevationTracks = "elevations of before";
+    state.ElevationWaypoints = state.PerTab[tour].myElevationWaypoints = "elevations of before";
+
+    // The list of maps the Preferences show, as the installation puts it in
+    // the data folder.
+    ASSERT_TRUE(QFile::copy(QString(VEXA_SHARE_DIR) + "/Vexa_ShowMap.vxa", PadDocCaption + "Vexa_ShowMap.vxa"));
+    ScriptedDialogs dialogs;
+    dialogs.expectModal("FormOptions", [](QObject *window) {
+        auto *form = static_cast<TFormOptions *>(window);
+        form->Button1->click();
+        return form->result();
+    });
+    QAction *preferences = window->findChild<QAction *>("M_Extra_Options");
+    ASSERT_NE(preferences, nullptr);
+    preferences->trigger();
+    EXPECT_TRUE(state.GPXTracks.isEmpty());
+
+    ClickTab(other);
+    ASSERT_TRUE(WaitUntil([&] { return state.CurrentFormMaps->Tag == other; }, kWaitMs));
+    ClickTab(tour);
+    ASSERT_TRUE(WaitUntil([&] { return state.CurrentFormMaps->Tag == tour; }, kWaitMs));
+    EXPECT_NE(state.GPXTracks, before);
+
+    WriteMyProfileString("Options", "GpxFormatAsk", "0");
+    const QString gpx = documents.filePath("Tour.gpx");
+    dialogs.expectFileDialog(gpx, 5);
+    services.RouteFiles->M_File_SaveAsClick(nullptr);
+    const QByteArray written = ReadBytes(gpx);
+    ASSERT_TRUE(written.contains("<gpx")) << written.left(200).toStdString();
+    EXPECT_FALSE(written.contains("10.12345")) << "the legs of before the change";
+}
+
+} // namespace

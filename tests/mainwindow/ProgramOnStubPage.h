@@ -1,0 +1,68 @@
+#pragma once
+// The real main window with the program's own services (the wiring of the
+// running program) and the map page in its stub mode: the fixture of tests
+// that drive an open document as the user does. The test program defines
+// TestApplicationSetup (CreateGlobalCEFApp) and adds tests/mappage to its
+// include path.
+#include "FormVexa.h"
+#include "StubMapPages.h"
+#include "Wiring.h"
+
+#include "FormVexaState.h"
+#include "Services.h"
+
+#include "AppGlobals.h"
+#include "ProcessMessages.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class ProgramOnStubPage : public ::testing::Test
+{
+public: // tables of cases reach the fixture
+    static constexpr int kWaitMs = 30000;
+
+    StubMapPages pages;
+    QTemporaryDir documents;
+    FormVexaState state;
+    Services services;
+    std::unique_ptr<TFormVexa> window;
+
+    void SetUp() override
+    {
+        pages.Prepare(state);
+        if (HasFatalFailure())
+            return;
+        RegisterSubsystems(state, services);
+        window = std::make_unique<TFormVexa>(state, services);
+        window->resize(1100, 750);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    void TearDown() override
+    {
+        // The windows go while the data folder is still there.
+        window.reset();
+        ExtNameCaption.clear();
+    }
+
+    // Opens the file in a tab and runs the page event pump until the page
+    // made the window usable again, as the program does after an open.
+    bool Open(const QString &file, int *tab)
+    {
+        if (!services.RouteFiles->BestandOpenenInTab(file) || !state.CurrentFormMaps)
+            return false;
+        *tab = state.CurrentFormMaps->Tag;
+        services.MainWindow->SetTimerEnabled("TimerReceiveData", true);
+        const bool ready = WaitUntil(
+            [&] { return state.EnvironmentEnabled == 1 && state.CurrentFormMaps->SpeedButtonSearch.Enabled; },
+            kWaitMs);
+        services.MainWindow->SetTimerEnabled("TimerReceiveData", false);
+        return ready;
+    }
+};
