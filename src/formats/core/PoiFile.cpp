@@ -13,6 +13,7 @@
 #include "NumberText.h"
 #include "Prefault.h"
 #include "SafeFile.h"
+#include "TextFiles.h"
 #include "TomTomNames.h"
 
 #include <QBuffer>
@@ -78,7 +79,11 @@ private:
 
 QImage LoadPoiBitmap(const QString &file)
 {
-    QImageReader reader(file);
+    QByteArray bytes;
+    if (platform::ReadWholeFile(file, &bytes, MaxOpenFileBytes()) != platform::ReadResult::Read)
+        return QImage();
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     return reader.read();
 }
@@ -185,7 +190,7 @@ template <typename Reserve, typename Add>
 bool ReadPoiPoints(FormVexaState &FormVexa, const QString &Naam, TFormMaps *Form, Reserve reserve, Add add)
 {
     QByteArray bytes;
-    switch (platform::ReadWholeFile(Naam, &bytes)) {
+    switch (platform::ReadWholeFile(Naam, &bytes, MaxOpenFileBytes())) {
     case platform::ReadResult::Read:
         break;
     case platform::ReadResult::Missing:

@@ -147,7 +147,8 @@ bool TourFiles::SaveBMW(const QString &Naam, bool madeByVexa)
         return true;
     }
     QByteArray bytes;
-    return platform::ReadWholeFile(archive, &bytes) == platform::ReadResult::Read && WriteFormatFile(Naam, bytes);
+    return platform::ReadWholeFile(archive, &bytes, MaxOpenFileBytes()) == platform::ReadResult::Read &&
+           WriteFormatFile(Naam, bytes);
 }
 
 bool TourFiles::ImportBMW(const QString &Naam, TListView &L1, TListView &L2, TFormMaps *FormIndex)
