@@ -6,8 +6,20 @@
 
 #include "RoadBook.h"
 
+#include <QStringDecoder>
+
 #include <cstdint>
 #include <cstdlib>
+
+// The text of a CSV file's bytes as a CSV reader takes them: the first
+// byte-order mark is the file's; a name's own U+FEFF right behind it stays
+// (QString::fromUtf8 would drop it as a second mark).
+QString ReadBack(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                    QStringConverter::Flag::ConvertInitialBom);
+    return utf8(QByteArrayView(bytes).sliced(3));
+}
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -25,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!csv.isEmpty() && !csv.endsWith(QLatin1String("\r\n")))
             std::abort();
         const QByteArray bytes = CsvBytes(csv);
-        if (bytes.startsWith("\xEF\xBB\xBF") && QString::fromUtf8(bytes.mid(3)) != csv)
+        if (bytes.startsWith("\xEF\xBB\xBF") && ReadBack(bytes) != csv)
             std::abort();
     }
     const QString numbered = ImagesWithNumbers(page);
