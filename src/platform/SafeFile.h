@@ -7,7 +7,10 @@
 // ground: a file there may be a link to a file of the user, a FIFO that never
 // answers or a device file without end. The writers here create their
 // temporary files exclusively under unpredictable names and never through a
-// link; ReadSmallFile reads only an ordinary file within a bound.
+// link; ReadSmallFile reads only an ordinary file within a bound. Every other
+// file from outside is read whole by ReadWholeFile (or in pieces through
+// BoundedFile, or copied by CopyFileAtomically): an ordinary file within its
+// bound that gives exactly the bytes its size says.
 
 #include <QByteArray>
 #include <QString>
