@@ -6,13 +6,17 @@
 #include <tinyxml.h>
 
 #include <cctype>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <locale.h>
 #include <memory>
+#include <new>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,26 +54,42 @@ const TiXmlElement *RoutePointExtension(const TiXmlElement *point)
     return extension;
 }
 
-// Reads the whole file; only a regular file is read (a folder or a device
-// has no size to read).
+// Reads the whole file as the program reads any file it did not write: only
+// an ordinary file (a folder or a device has no size to read) of at most
+// kMaxGpxFileBytes, opened without waiting (a FIFO), and only when it gives
+// exactly the bytes its size says (a system file such as /proc/self/pagemap
+// claims none and reads without end). A lack of memory refuses the file.
 bool ReadRegularFile(const std::string &path, std::string &content)
 {
-    std::FILE *file = std::fopen(path.c_str(), "rb");
-    struct stat status;
-    if (!file || ::fstat(::fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
-        if (file)
-            std::fclose(file);
-        return false;
-    }
     content.clear();
-    content.reserve(size_t(status.st_size));
-    char chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        content.append(chunk, got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    return !failed;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status;
+    bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= kMaxGpxFileBytes;
+    if (ok) {
+        try {
+            // One byte more than its size tells a file that goes on.
+            content.resize(size_t(status.st_size) + 1);
+        } catch (const std::bad_alloc &) {
+            ok = false;
+        }
+    }
+    size_t done = 0;
+    while (ok && done < content.size()) {
+        const ssize_t got = ::read(fd, &content[done], content.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        done += size_t(got);
+    }
+    ::close(fd);
+    ok = ok && done == size_t(status.st_size);
+    content.resize(ok ? done : 0);
+    return ok;
 }
 
 // Line ends as the XML library's file reader gives them to its parser: CR LF

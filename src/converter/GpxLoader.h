@@ -24,6 +24,9 @@ constexpr int kMaxGpxNesting = 1000;
 // would take minutes. A tag with more is refused before the parse.
 constexpr int kMaxGpxAttributes = 1000;
 
+// Largest file read (a real track of a year of riding is a few megabytes).
+constexpr long long kMaxGpxFileBytes = 256LL << 20;
+
 // Appends the point lists of the file; yes when at least one list was appended.
 // A file that cannot be read or parsed is reported on the console.
 bool LoadGpx(const std::string &path, CTrailpress &converter, ParsedDocument parsed = ParsedDocument::Free);

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <unistd.h>
 
 namespace {
@@ -48,9 +49,11 @@ bool IsDeviceGoneError(int error)
 
 DeviceCopyResult DriveCopier::copy(const QString &source, const QString &target) const
 {
-    QFile input(source);
+    // Only an ordinary file, and no more than its size says: a link to a
+    // system file that reads without end would fill the drive.
+    platform::BoundedFile input(source, std::numeric_limits<qint64>::max());
     const QString folder = QFileInfo(target).absolutePath();
-    if (!input.open(QIODevice::ReadOnly) || !QFileInfo(folder).isDir())
+    if (input.refusal() != platform::ReadRefusal::None || !QFileInfo(folder).isDir())
         return DeviceCopyResult::Failed;
     // The part file of the fixed name earlier versions used, should a run
     // have left it: that entry itself goes, never a file a link there names.
@@ -76,14 +79,15 @@ DeviceCopyResult DriveCopier::copy(const QString &source, const QString &target)
     if (!ok)
         error = errno;
     qint64 done = 0;
+    QByteArray block(kDriveCopyBlock, Qt::Uninitialized);
     while (ok) {
-        const QByteArray block = input.read(kDriveCopyBlock);
-        if (block.isEmpty()) {
-            ok = !input.atEnd() ? false : true;
+        const qint64 got = input.read(block.data(), block.size());
+        if (got <= 0) {
+            ok = got == 0;
             break;
         }
-        ok = WriteAll(fd, block.constData(), block.size(), &error);
-        done += block.size();
+        ok = WriteAll(fd, block.constData(), got, &error);
+        done += got;
         if (ok && progress)
             progress(done, total);
     }

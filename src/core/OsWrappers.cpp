@@ -4,6 +4,7 @@
 #include "Extra.h"
 #include "Language.h"
 #include "MyProxy.h"
+#include "ProgramEnd.h"
 #include "Shell.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -284,18 +284,14 @@ void MyTerminate()
     QCoreApplication::quit();
 }
 
-namespace {
-std::atomic<bool> g_programEndRequested{false};
-} // namespace
-
 void RequestProgramEnd()
 {
-    g_programEndRequested = true;
+    platform::NoteProgramEnd();
 }
 
 bool ProgramEndRequested()
 {
-    return g_programEndRequested;
+    return platform::ProgramEndNoted();
 }
 
 void NavigateSoundOnOff(int) {}

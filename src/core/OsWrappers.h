@@ -133,7 +133,9 @@ void MyTerminate();
 
 // A termination signal (SIGTERM, SIGINT: the session ends, or a kill) came,
 // so the program is ending: a question that closes meanwhile stores nothing,
-// the start-up goes no further, and no new instance is started.
+// the start-up goes no further, and no new instance is started. The mark is
+// platform::NoteProgramEnd's, which the signal's handler sets at once: a long
+// file read or copy stops at its next piece.
 void RequestProgramEnd();
 bool ProgramEndRequested();
 

@@ -1,11 +1,15 @@
 #include "PhotoPosition.h"
 
-#include <QFile>
+#include "SafeFile.h"
+#include "TextFiles.h"
+
+#include <QByteArray>
 
 #include <libexif/exif-data.h>
 #include <libexif/exif-loader.h>
 #include <libexif/exif-utils.h>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -54,7 +58,13 @@ QString GetImageGpsLocation(const QString &path)
     std::unique_ptr<ExifLoader, LoaderFree> loader(exif_loader_new());
     if (!loader)
         return {};
-    exif_loader_write_file(loader.get(), QFile::encodeName(path).constData());
+    // The photo as every file the user opens is read: an ordinary file that
+    // gives what its size says, within the bound.
+    QByteArray bytes;
+    if (platform::ReadWholeFile(path, &bytes, MaxOpenFileBytes()) != platform::ReadResult::Read ||
+        bytes.size() > std::numeric_limits<unsigned int>::max())
+        return {};
+    exif_loader_write(loader.get(), reinterpret_cast<unsigned char *>(bytes.data()), unsigned(bytes.size()));
     const unsigned char *buf = nullptr;
     unsigned int size = 0;
     exif_loader_get_buf(loader.get(), &buf, &size);

@@ -95,7 +95,7 @@ void ReadInto(QStringList &list, const QByteArray &bytes, Reading how)
 QByteArray ReadOrThrow(const QString &fileName)
 {
     QByteArray bytes;
-    switch (platform::ReadWholeFile(fileName, &bytes)) {
+    switch (platform::ReadWholeFile(fileName, &bytes, MaxOpenFileBytes())) {
     case platform::ReadResult::Read:
         return bytes;
     case platform::ReadResult::Missing:
@@ -303,6 +303,13 @@ QStringList SplitLines(const QString &text)
     return lines;
 }
 
+qint64 MaxOpenFileBytes()
+{
+    const int megabytes =
+        GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("MaxOpenFileMB"), kDefaultMaxOpenFileMB);
+    return qint64(qMax(1, megabytes)) << 20;
+}
+
 QString LinesText(const QStringList &lines)
 {
     QString text;
@@ -314,7 +321,7 @@ QString LinesText(const QStringList &lines)
 bool IsUtf8Encoded(const QString &fileName)
 {
     QByteArray bytes;
-    if (platform::ReadWholeFile(fileName, &bytes) != platform::ReadResult::Read)
+    if (platform::ReadWholeFile(fileName, &bytes, MaxOpenFileBytes()) != platform::ReadResult::Read)
         return false;
     return IsUtf8EncodedBytes(bytes);
 }
@@ -397,7 +404,7 @@ QStringList &OpenFileForLines5(const QString &fileName)
 QString OpenFileForBinary(const QString &fileName)
 {
     QByteArray bytes;
-    switch (platform::ReadWholeFile(fileName, &bytes)) {
+    switch (platform::ReadWholeFile(fileName, &bytes, MaxOpenFileBytes())) {
     case platform::ReadResult::Read:
         return AnsiToString(bytes);
     case platform::ReadResult::Missing:
@@ -435,7 +442,7 @@ QString GetUTF8PreAmbule()
     UTF8PreAmbule = AnsiToString(kUtf8Bom);
     const QString path = PadDocCaption + "UTF8Code.txt";
     QByteArray bytes;
-    switch (platform::ReadWholeFile(path, &bytes)) {
+    switch (platform::ReadWholeFile(path, &bytes, MaxOpenFileBytes())) {
     case platform::ReadResult::Read:
         UTF8PreAmbule = SplitLines(AnsiToString(bytes)).value(0).left(3);
         break;

@@ -59,7 +59,16 @@ int UTF8CharLength(quint8 byte);
 // Yes for a continuation byte (10xxxxxx).
 bool UTF8IsTrailChar(quint8 byte);
 
-// --- Reading. All throw FileError when the file is missing or unreadable.
+// The largest file the program reads whole, in bytes: the setting
+// Options/MaxOpenFileMB (default 256 MB; 1 at least). Real route and POI
+// files are far smaller; a larger one would hold the window up for minutes
+// and take gigabytes of memory. Every reading function below keeps to it.
+inline constexpr int kDefaultMaxOpenFileMB = 256;
+qint64 MaxOpenFileBytes();
+
+// --- Reading. All throw FileError when the file is missing or unreadable:
+// also when it is no ordinary file, is larger than MaxOpenFileBytes or gives
+// other bytes than its size says (platform::ReadWholeFile).
 // The whole text, every line followed by CR LF, and one more CR LF at the end.
 // With forceUtf8 (or a file that IsUtf8Encoded accepts, declares UTF-8 or is
 // named "*.xml") the file is read as UTF-8; bytes that are no valid UTF-8 are

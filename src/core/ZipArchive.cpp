@@ -91,6 +91,14 @@ ZipArchive::~ZipArchive()
 bool ZipArchive::open(const QString &path, QString *error)
 {
     close();
+    // The library reads the file where its directory says, so its size need
+    // be no bound; but a FIFO would hold the opening up and a file that is
+    // not what its size says is no archive.
+    const platform::ReadRefusal refusal = platform::CheckFileToRead(path, std::numeric_limits<qint64>::max());
+    if (refusal != platform::ReadRefusal::None) {
+        setError(error, QString("%1: %2").arg(path, platform::RefusalText(refusal)));
+        return false;
+    }
     int code = 0;
     struct zip *archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
     if (!archive) {

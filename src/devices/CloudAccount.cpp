@@ -18,6 +18,7 @@
 #include "Extra.h"
 #include "InetFile.h"
 #include "Language.h"
+#include "SafeFile.h"
 #include "Settings.h"
 #include "TextFiles.h"
 
@@ -182,7 +183,8 @@ bool CloudAccount::Nav4_POI_Upload(const QString &fileName)
     // files, and is removed afterwards.
     const QString copy = stagingFolder() + plain;
     QFile::remove(copy);
-    if (!QFile::copy(file.absoluteFilePath(), copy))
+    if (!platform::CopyFileAtomically(file.absoluteFilePath(), copy, platform::NewFile::Private, nullptr,
+                                      MaxOpenFileBytes()))
         return false;
     const bool uploaded = runForSuccess({QStringLiteral("upload-poi"), Quoted(copy)});
     QFile::remove(copy);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -183,52 +184,52 @@ bool FolderPortableBackend::copyChunks(const QString &from, const QString &to, c
     const auto failure = [this](WpdError whileAttached) {
         return fail(QFileInfo(device_).isDir() ? whileAttached : WpdError::DeviceGone);
     };
-    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
+    // Only an ordinary file, and no more than its size says: a link to a
+    // system file that reads without end would fill the target.
+    platform::BoundedFile in(from, std::numeric_limits<qint64>::max());
+    if (in.refusal() != platform::ReadRefusal::None)
         return failure(WpdError::LocalFile);
     const int out =
         ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
                mode_t(platform::ModeOfNewFile(platform::NewFile::Document)));
-    if (out < 0) {
-        ::close(in);
+    if (out < 0)
         return failure(WpdError::LocalFile);
-    }
-    struct stat info;
-    const qint64 total = fstat(in, &info) == 0 ? static_cast<qint64>(info.st_size) : 0;
+    const qint64 total = in.size();
     qint64 done = 0;
     bool ok = true;
     bool inKernel = true; // the kernel copies without passing the bytes through here
     QByteArray buffer;
-    for (;;) {
+    while (done < total) {
+        const qint64 want = std::min(qint64(kChunk), total - done);
         ssize_t n = -1;
         if (inKernel) {
-            n = copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(kChunk), 0);
+            n = copy_file_range(in.descriptor(), nullptr, out, nullptr, static_cast<size_t>(want), 0);
             if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
                 inKernel = false;
                 continue;
             }
+            if (n < 0 && errno == EINTR)
+                continue;
         } else {
             if (buffer.isEmpty())
                 buffer.resize(kChunk);
-            n = ::read(in, buffer.data(), static_cast<size_t>(kChunk));
+            n = in.read(buffer.data(), want);
             if (n > 0 && ::write(out, buffer.constData(), static_cast<size_t>(n)) != n)
                 n = -1;
         }
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+        // Nothing before its size: the file ended early.
+        if (n <= 0) {
             ok = failure(WpdError::LocalFile);
             break;
         }
-        if (n == 0)
-            break;
         done += n;
         if (progress && !progress(done, total)) {
             ok = failure(WpdError::Refused);
             break;
         }
     }
-    ::close(in);
+    if (ok && !in.NothingFollows())
+        ok = failure(WpdError::LocalFile);
     if (::close(out) != 0 && ok)
         ok = failure(WpdError::LocalFile);
     // A device pulled during the last chunk loses the object.

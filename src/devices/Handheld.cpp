@@ -5,8 +5,9 @@
 #include "SafeFile.h"
 #include "Settings.h"
 
-#include <QFile>
 #include <QFileInfo>
+
+#include <limits>
 
 namespace {
 
@@ -151,8 +152,9 @@ bool PDA_CopyFile(const QString &source, const QString &target)
     Connection connection;
     if (!connection)
         return false;
-    QFile input(source);
-    if (!input.open(QIODevice::ReadOnly))
+    // Only an ordinary file, and no more than its size says.
+    platform::BoundedFile input(source, std::numeric_limits<qint64>::max());
+    if (input.refusal() != platform::ReadRefusal::None)
         return false;
     RapiBinding &rapi = Rapi();
     const CeHandle output = rapi.CeCreateFile(part, CE_GENERIC_WRITE, CE_CREATE_ALWAYS);

@@ -18,6 +18,7 @@
 #include "Language.h"
 #include "NavigatorServices.h"
 #include "PrivateProfile.h"
+#include "SafeFile.h"
 #include "Settings.h"
 #include "TextFiles.h"
 
@@ -679,9 +680,9 @@ bool NavigatorDetection::IsThisDeviceGarminWPD(const QString &description)
     }
     bool found = false;
     if (downloaded) {
-        QFile list(local);
-        if (list.open(QIODevice::ReadOnly)) {
-            for (QByteArray line : list.readAll().split('\n')) {
+        QByteArray list;
+        if (platform::ReadWholeFile(local, &list, SmallFileLimit.bytes) == platform::ReadResult::Read) {
+            for (QByteArray line : list.split('\n')) {
                 if (line.endsWith('\r'))
                     line.chop(1);
                 const QString fragment = QString::fromUtf8(line);

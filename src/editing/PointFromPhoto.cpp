@@ -7,10 +7,12 @@
 #include "Language.h"
 #include "OsWrappers.h"
 #include "PhotoPosition.h"
+#include "SafeFile.h"
 #include "Settings.h"
+#include "TextFiles.h"
 
 #include <QFileInfo>
-#include <QImageReader>
+#include <QImage>
 
 namespace {
 
@@ -43,8 +45,11 @@ bool AddPointFromPhoto(FormVexaState &F, Services &services)
     if (!answer.chosen())
         return false;
     const QString path = answer.path();
-    // The file is loaded once to test that it is a picture.
-    if (QImageReader(path).read().isNull()) {
+    // The file is loaded once to test that it is a picture (read as every
+    // file the user opens is read).
+    QByteArray bytes;
+    if (platform::ReadWholeFile(path, &bytes, MaxOpenFileBytes()) != platform::ReadResult::Read ||
+        QImage::fromData(bytes).isNull()) {
         PhotoWithoutPosition();
         return false;
     }

@@ -17,6 +17,7 @@
 #include "MyProxy.h"
 #include "OsWrappers.h"
 #include "PageRendering.h"
+#include "ProgramEnd.h"
 #include "QtDialogSeam.h"
 
 #include <QApplication>
@@ -66,6 +67,9 @@ constexpr char kPictureSignal = 2;
 
 void OnTerminationSignal(int)
 {
+    // At once, not first on the event loop: a long read or copy that holds
+    // the loop up stops at its next piece.
+    platform::NoteProgramEnd();
     const char c = kCloseSignal;
     [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &c, 1);
 }

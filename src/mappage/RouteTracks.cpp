@@ -20,10 +20,10 @@
 #include "NumberText.h"
 #include "OverlayFiles.h"
 #include "ProcessMessages.h"
+#include "SafeFile.h"
 #include "Settings.h"
 #include "TextFiles.h"
 
-#include <QFile>
 #include <QStringConverter>
 
 #include <optional>
@@ -57,10 +57,9 @@ QString Degrees(const QString &integerForm)
 // ANSI code page. Nothing when it cannot be read.
 std::optional<QString> ReadPageText(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (platform::ReadWholeFile(fileName, &bytes, MaxOpenFileBytes()) != platform::ReadResult::Read)
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
     if (const auto encoding = QStringConverter::encodingForData(bytes))
         return QStringDecoder(*encoding)(bytes);
     return AnsiToString(bytes);

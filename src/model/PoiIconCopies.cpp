@@ -16,7 +16,13 @@ QImage ReadPoiBitmap(const QString &file)
 {
     // A bitmap larger than this is taken for a damaged file.
     constexpr qint64 kMaxIconPixels = 4096 * 4096;
-    QImageReader reader(file, "bmp");
+    // The bytes as any file beside a POI file is read (an ordinary file that
+    // gives what its size says): four bytes a pixel at most, and a header.
+    QByteArray bytes;
+    if (platform::ReadWholeFile(file, &bytes, kMaxIconPixels * 4 + 65536) != platform::ReadResult::Read)
+        return QImage();
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, "bmp");
     const QSize size = reader.size();
     if (!size.isValid() || qint64(size.width()) * size.height() > kMaxIconPixels)
         return QImage();

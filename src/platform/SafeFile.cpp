@@ -1,6 +1,7 @@
 #include "SafeFile.h"
 
 #include "Prefault.h"
+#include "ProgramEnd.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,10 +11,12 @@
 #include <QRegularExpression>
 #include <QtDebug>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <limits>
 #include <fcntl.h>
+#include <limits>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -36,35 +39,181 @@ FileStamp StampOf(const QString &path)
     return stamp;
 }
 
-ReadResult ReadWholeFile(const QString &path, QByteArray *bytes)
+namespace {
+
+// A read or copy goes in pieces of at most this size; after the first it
+// looks whether a termination signal came.
+constexpr qint64 kReadPiece = qint64(16) << 20;
+
+ReadResult Refuse(ReadRefusal refusal, ReadRefusal *why)
+{
+    if (why)
+        *why = refusal;
+    return refusal == ReadRefusal::Missing ? ReadResult::Missing : ReadResult::Unreadable;
+}
+
+} // namespace
+
+BoundedFile::BoundedFile(const QString &path, qint64 maxBytes)
+{
+    // Without waiting: a FIFO opened for reading would wait for a writer.
+    m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (m_fd < 0) {
+        m_refusal = errno == ENOENT || errno == ENOTDIR ? ReadRefusal::Missing : ReadRefusal::Failed;
+        return;
+    }
+    struct stat st
+    {
+    };
+    if (::fstat(m_fd, &st) != 0)
+        m_refusal = ReadRefusal::Failed;
+    else if (!S_ISREG(st.st_mode))
+        m_refusal = ReadRefusal::NotOrdinary;
+    else if ((m_size = st.st_size) > maxBytes)
+        m_refusal = ReadRefusal::TooLarge;
+    if (m_refusal != ReadRefusal::None)
+        Close();
+}
+
+BoundedFile::~BoundedFile()
+{
+    Close();
+}
+
+void BoundedFile::Close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+qint64 BoundedFile::Refused(ReadRefusal why)
+{
+    m_refusal = why;
+    Close();
+    return -1;
+}
+
+namespace {
+
+ssize_t ReadRetrying(int fd, char *data, qint64 size, qint64 at = -1)
+{
+    ssize_t got;
+    do
+        got = at < 0 ? ::read(fd, data, size_t(size)) : ::pread(fd, data, size_t(size), off_t(at));
+    while (got < 0 && errno == EINTR);
+    return got;
+}
+
+} // namespace
+
+qint64 BoundedFile::read(char *data, qint64 maxSize)
+{
+    if (m_fd < 0)
+        return -1;
+    if (m_done >= kReadPiece && ProgramEndNoted())
+        return Refused(ReadRefusal::ProgramEnding);
+    if (m_done >= m_size)
+        return NothingFollows() ? 0 : -1;
+    const ssize_t got = ReadRetrying(m_fd, data, std::min({maxSize, m_size - m_done, kReadPiece}));
+    if (got < 0)
+        return Refused(ReadRefusal::Failed);
+    // It ends before its size.
+    if (got == 0 && maxSize > 0)
+        return Refused(ReadRefusal::SizeDiffers);
+    m_done += got;
+    return got;
+}
+
+// What follows a file's size is looked for with this many bytes: some system
+// files (/proc/self/pagemap) give nothing to reads of fewer.
+constexpr qint64 kProbe = 8;
+
+bool BoundedFile::NothingFollows()
+{
+    if (m_fd < 0)
+        return false;
+    char probe[kProbe];
+    const ssize_t got = ReadRetrying(m_fd, probe, kProbe);
+    if (got == 0)
+        return true;
+    Refused(got < 0 ? ReadRefusal::Failed : ReadRefusal::SizeDiffers);
+    return false;
+}
+
+bool BoundedFile::EndsAtItsSize() const
+{
+    if (m_fd < 0)
+        return false;
+    char probe[kProbe];
+    if (m_size > 0 && ReadRetrying(m_fd, probe, 1, m_size - 1) != 1)
+        return false;
+    return ReadRetrying(m_fd, probe, kProbe, m_size) == 0;
+}
+
+ReadRefusal CheckFileToRead(const QString &path, qint64 maxBytes, qint64 *size)
+{
+    const BoundedFile file(path, maxBytes);
+    if (size)
+        *size = file.size();
+    if (file.refusal() != ReadRefusal::None)
+        return file.refusal();
+    return file.EndsAtItsSize() ? ReadRefusal::None : ReadRefusal::SizeDiffers;
+}
+
+ReadResult ReadWholeFile(const QString &path, QByteArray *bytes, qint64 maxBytes, ReadRefusal *why)
 {
     bytes->clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return file.exists() ? ReadResult::Unreadable : ReadResult::Missing;
-    // A file of known size goes into memory made resident in one step (a
-    // large file would otherwise take a page fault a page); what a file that
-    // grew meanwhile, or one without a size, holds beyond is read after it.
-    const qint64 size = file.isSequential() ? 0 : file.size();
-    qint64 done = 0;
-    if (size > 0 && size < qint64(std::numeric_limits<qsizetype>::max() / 2)) {
+    BoundedFile file(path, maxBytes);
+    if (file.refusal() != ReadRefusal::None)
+        return Refuse(file.refusal(), why);
+    const qint64 size = file.size();
+    try {
         bytes->resize(qsizetype(size));
-        PrefaultForWriting(bytes->data(), size_t(size));
-        while (done < size) {
-            const qint64 got = file.read(bytes->data() + done, size - done);
-            if (got <= 0)
-                break;
-            done += got;
-        }
-        bytes->truncate(qsizetype(done));
-    }
-    if (done == size && file.error() == QFileDevice::NoError)
-        bytes->append(file.readAll());
-    if (file.error() != QFileDevice::NoError) {
+    } catch (const std::bad_alloc &) {
         bytes->clear();
-        return ReadResult::Unreadable;
+        return Refuse(ReadRefusal::NoMemory, why);
     }
+    // A large file's memory made resident in one step (a page fault a page
+    // would cost more than the reading).
+    PrefaultForWriting(bytes->data(), size_t(size));
+    qint64 done = 0;
+    for (;;) {
+        const qint64 got = file.read(bytes->data() + done, size - done);
+        if (got < 0) {
+            bytes->clear();
+            return Refuse(file.refusal(), why);
+        }
+        if (got == 0)
+            break;
+        done += got;
+    }
+    if (why)
+        *why = ReadRefusal::None;
     return ReadResult::Read;
+}
+
+QString RefusalText(ReadRefusal why)
+{
+    switch (why) {
+    case ReadRefusal::None:
+        break;
+    case ReadRefusal::Missing:
+        return QStringLiteral("no such file");
+    case ReadRefusal::NotOrdinary:
+        return QStringLiteral("not an ordinary file");
+    case ReadRefusal::TooLarge:
+        return QStringLiteral("too large");
+    case ReadRefusal::SizeDiffers:
+        return QStringLiteral("its size does not match what it holds");
+    case ReadRefusal::NoMemory:
+        return QStringLiteral("not enough memory");
+    case ReadRefusal::ProgramEnding:
+        return QStringLiteral("the program is ending");
+    case ReadRefusal::Failed:
+        return QStringLiteral("cannot be read");
+    }
+    return {};
 }
 
 ReadResult ReadSmallFile(const QString &path, qint64 maxBytes, QByteArray *bytes)
@@ -316,16 +465,30 @@ int ReplacingFile::Write(const char *data, qint64 size)
 
 int ReplacingFile::CopyFrom(int from)
 {
+    return CopyFrom(from, -1);
+}
+
+int ReplacingFile::CopyFrom(int from, qint64 count)
+{
     if (m_fd < 0)
         return EBADF;
+    // count < 0: to the end. A copy stops at a termination signal between
+    // pieces, never before the first.
+    qint64 done = 0;
+    const auto piece = [&] { return count < 0 ? kReadPiece : std::min(count - done, kReadPiece); };
+    const auto ending = [&] { return done >= kReadPiece && ProgramEndNoted(); };
     // Inside the system first; where it cannot copy between these two
     // files, through a buffer.
-    for (;;) {
-        const ssize_t copied = ::copy_file_range(from, nullptr, m_fd, nullptr, size_t(1) << 30, 0);
-        if (copied > 0)
+    while (count < 0 || done < count) {
+        if (ending())
+            return ECANCELED;
+        const ssize_t copied = ::copy_file_range(from, nullptr, m_fd, nullptr, size_t(piece()), 0);
+        if (copied > 0) {
+            done += copied;
             continue;
+        }
         if (copied == 0)
-            return 0;
+            return count < 0 ? 0 : EIO;
         if (errno == EINTR)
             continue;
         if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != EBADF)
@@ -333,10 +496,12 @@ int ReplacingFile::CopyFrom(int from)
         break;
     }
     char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(from, buffer, sizeof buffer);
+    while (count < 0 || done < count) {
+        if (ending())
+            return ECANCELED;
+        const ssize_t got = ::read(from, buffer, size_t(std::min(piece(), qint64(sizeof buffer))));
         if (got == 0)
-            return 0;
+            return count < 0 ? 0 : EIO;
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -344,7 +509,9 @@ int ReplacingFile::CopyFrom(int from)
         }
         if (const int error = Write(buffer, got))
             return error;
+        done += got;
     }
+    return 0;
 }
 
 int ReplacingFile::Commit()
@@ -421,16 +588,29 @@ bool WriteRunFileAtomically(const QString &path, const QByteArray &bytes, QStrin
     return WriteThrough(file, bytes, error);
 }
 
-bool CopyFileAtomically(const QString &source, const QString &path, NewFile kind, QString *error)
+bool CopyFileAtomically(const QString &source, const QString &path, NewFile kind, QString *error,
+                        qint64 maxBytes, ReadRefusal *refusal)
 {
-    const int from = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
-    if (from < 0)
-        return Fail(error, ErrorText(errno));
+    Refuse(ReadRefusal::None, refusal);
+    BoundedFile from(source, maxBytes);
+    if (from.refusal() != ReadRefusal::None) {
+        Refuse(from.refusal(), refusal);
+        return Fail(error, RefusalText(from.refusal()));
+    }
     ReplacingFile file(path, kind);
     int code = QFileInfo(file.TargetPath()).isDir() ? EISDIR : file.Open();
     if (code == 0)
-        code = file.CopyFrom(from);
-    ::close(from);
+        code = file.CopyFrom(from.descriptor(), from.size());
+    // A source that ends before its size or gives more after it is not copied.
+    ReadRefusal why = ReadRefusal::None;
+    if (code == EIO || (code == 0 && !from.NothingFollows()))
+        why = ReadRefusal::SizeDiffers;
+    else if (code == ECANCELED)
+        why = ReadRefusal::ProgramEnding;
+    if (why != ReadRefusal::None) {
+        Refuse(why, refusal);
+        return Fail(error, RefusalText(why));
+    }
     if (code == 0)
         code = file.Commit();
     return code == 0 || Fail(error, ErrorText(code));

@@ -7,7 +7,10 @@
 // ground: a file there may be a link to a file of the user, a FIFO that never
 // answers or a device file without end. The writers here create their
 // temporary files exclusively under unpredictable names and never through a
-// link; ReadSmallFile reads only an ordinary file within a bound.
+// link; ReadSmallFile reads only an ordinary file within a bound. Every other
+// file from outside is read whole by ReadWholeFile (or in pieces through
+// BoundedFile, or copied by CopyFileAtomically): an ordinary file within its
+// bound that gives exactly the bytes its size says.
 
 #include <QByteArray>
 #include <QString>
@@ -32,9 +35,82 @@ FileStamp StampOf(const QString &path);
 
 enum class ReadResult { Read, Missing, Unreadable };
 
-// Reads the whole file into bytes (emptied unless the result is Read). The
-// memory for a large file is made resident in one step (Prefault.h).
-ReadResult ReadWholeFile(const QString &path, QByteArray *bytes);
+// What keeps a file from being read whole. The size a file claims is only its
+// word: a system file (/proc/self/pagemap) claims none and reads without
+// end, a sparse file claims gigabytes it never stored, a FIFO waits for ever.
+enum class ReadRefusal {
+    None,
+    Missing,       // no such file, or a link to none
+    NotOrdinary,   // a folder, a device, a FIFO or a socket
+    TooLarge,      // it claims more than the bound
+    SizeDiffers,   // it gives other bytes than its size says
+    NoMemory,      // the memory for its bytes could not be had
+    ProgramEnding, // a termination signal came during a long read
+    Failed,        // the system would not open or read it
+};
+
+// The bound of a whole-file read or copy that is given none: the largest
+// route or POI file the program opens unless told otherwise.
+inline constexpr qint64 kDefaultReadLimit = qint64(256) << 20;
+
+// Whether the file can be read whole, without reading it: it is opened as a
+// read opens it (links followed, without waiting), is an ordinary file of at
+// most maxBytes, and holds a byte at the last place its size gives and none
+// after it. The size it claims goes to *size (0 unless known).
+ReadRefusal CheckFileToRead(const QString &path, qint64 maxBytes, qint64 *size = nullptr);
+
+// Reads the whole file into bytes (emptied unless the result is Read): only an
+// ordinary file of at most maxBytes, and only when it gives exactly the bytes
+// its size says. The memory grows with the bytes read, never beyond the size
+// and one byte; a lack of memory refuses the file and never ends the program.
+// A read longer than one piece (16 MB) stops when a termination signal came
+// (ProgramEnd.h). The memory for a large file is made resident in one step
+// (Prefault.h). Why a file was not read goes to *why.
+ReadResult ReadWholeFile(const QString &path, QByteArray *bytes, qint64 maxBytes = kDefaultReadLimit,
+                         ReadRefusal *why = nullptr);
+
+// A short English text for a refusal (logs, error texts of copies).
+QString RefusalText(ReadRefusal why);
+
+// A file opened to be read in pieces under the rules of ReadWholeFile, for
+// the readers that stream it (a copy to a drive with its progress): an
+// ordinary file of at most maxBytes, which gives the bytes its size says and
+// no more. Whoever reads outside input in pieces reads it through this.
+class BoundedFile
+{
+public:
+    BoundedFile(const QString &path, qint64 maxBytes);
+    ~BoundedFile();
+    BoundedFile(const BoundedFile &) = delete;
+    BoundedFile &operator=(const BoundedFile &) = delete;
+
+    // None while the file may be read; why not, once it may not.
+    ReadRefusal refusal() const { return m_refusal; }
+    // The size the file claims: the most bytes it gives.
+    qint64 size() const { return m_size; }
+    // The next bytes, at most maxSize: how many; 0 once all its size gave and
+    // nothing follows; -1 when refused (it ended early or goes on beyond its
+    // size, the system failed, or a termination signal came after the first
+    // 16 MB). Refused, it is closed.
+    qint64 read(char *data, qint64 maxSize);
+    // Whether the file ends where its size says, without reading it: a byte
+    // at its last place and none after it.
+    bool EndsAtItsSize() const;
+    // For a copy inside the system: the open descriptor (-1 when refused).
+    // After a copy of size() bytes through it, NothingFollows tells whether
+    // the file ended there (refused when it did not).
+    int descriptor() const { return m_fd; }
+    bool NothingFollows();
+
+private:
+    void Close();
+    qint64 Refused(ReadRefusal why);
+
+    int m_fd = -1;
+    qint64 m_size = 0;
+    qint64 m_done = 0;
+    ReadRefusal m_refusal = ReadRefusal::None;
+};
 
 // Reads a file from hostile ground: only an ordinary file, never through a
 // link (the last name), opened without waiting (a FIFO cannot hold the
@@ -74,8 +150,11 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *
 bool WritePrivateFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 // The same with a copy of the file source as the bytes: they go from file to
 // file inside the system, never through this program's memory (a large file
-// costs no buffer). A source that cannot be read fails like a write.
-bool CopyFileAtomically(const QString &source, const QString &path, NewFile kind, QString *error = nullptr);
+// costs no buffer). The source is taken as ReadWholeFile takes a file (an
+// ordinary file of at most maxBytes that gives what its size says); a source
+// that cannot be read fails like a write, and why goes to *refusal.
+bool CopyFileAtomically(const QString &source, const QString &path, NewFile kind, QString *error = nullptr,
+                        qint64 maxBytes = kDefaultReadLimit, ReadRefusal *refusal = nullptr);
 // Writes bytes as WriteFileAtomically does, for a file of this run only (the
 // page files unpacked at the start and removed at the end): one of the
 // program's own, never written through a link, and not synced to disk, as a
@@ -129,6 +208,10 @@ public:
     int Write(const QByteArray &bytes) { return Write(bytes.constData(), bytes.size()); }
     // Writes what is left to read from the open file descriptor `from`.
     int CopyFrom(int from);
+    // Writes the next count bytes of `from`; EIO when it ends before them.
+    // A copy longer than one piece stops (ECANCELED) when a termination
+    // signal came.
+    int CopyFrom(int from, qint64 count);
     int Commit();
     void Discard();
 

@@ -20,6 +20,7 @@
 #include "InputState.h"
 #include "Language.h"
 #include "NavigatorServices.h"
+#include "SafeFile.h"
 #include "TextFiles.h"
 
 #include <QDir>
@@ -27,6 +28,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <limits>
 #include <stdexcept>
 #include <system_error>
 
@@ -206,15 +208,41 @@ int POIFileCheck(const QByteArray &firstBlock)
     }
 }
 
+namespace {
+
+// The next block of the file: up to kCompareBlock bytes, fewer only at its
+// end; empty with *failed set when it cannot be read.
+QByteArray NextBlock(platform::BoundedFile &file, bool *failed)
+{
+    QByteArray block(kCompareBlock, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < block.size()) {
+        const qint64 got = file.read(block.data() + done, block.size() - done);
+        if (got < 0)
+            *failed = true;
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    block.truncate(qsizetype(done));
+    return block;
+}
+
+} // namespace
+
 bool BestandenVergelijken(const QString &file1, const QString &file2)
 {
-    QFile a(file1), b(file2);
-    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly))
+    // Ordinary files only, each read no further than its size says.
+    constexpr qint64 kAnySize = std::numeric_limits<qint64>::max();
+    platform::BoundedFile a(file1, kAnySize), b(file2, kAnySize);
+    if (a.refusal() != platform::ReadRefusal::None || b.refusal() != platform::ReadRefusal::None ||
+        a.size() != b.size())
         return false;
+    bool failed = false;
     for (;;) {
-        const QByteArray blockA = a.read(kCompareBlock);
-        const QByteArray blockB = b.read(kCompareBlock);
-        if (blockA != blockB)
+        const QByteArray blockA = NextBlock(a, &failed);
+        const QByteArray blockB = NextBlock(b, &failed);
+        if (failed || blockA != blockB)
             return false;
         if (blockA.size() < kCompareBlock)
             return true;
@@ -396,7 +424,8 @@ bool POIInstallation::FetchNavigatorCopy(const SetInHand &set, const QString &co
     if (there.filePath().isEmpty() || there.isSymLink() || !there.isFile())
         return false;
     QFile::remove(copy);
-    return QFile::copy(there.filePath(), copy);
+    return platform::CopyFileAtomically(there.filePath(), copy, platform::NewFile::Private, nullptr,
+                                        std::numeric_limits<qint64>::max());
 }
 
 QString POIInstallation::POI2GPI(const QString &file)

@@ -9,6 +9,7 @@
 #include "SafeFile.h"
 #include "Settings.h"
 #include "SettingsSections.h"
+#include "TextFiles.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -129,12 +130,14 @@ QString ReadPoiFileForMaps(FormVexaState &state, Services &services, const QStri
 {
     const QString name = PoiOverlayName(poiFile);
     const QString ending = poiFile.right(4).toLower();
-    const QFileInfo source(poiFile);
-    if (!IsUsableOverlayName(name) || !kPoiOnMapEndings.contains(ending) || !source.isFile())
+    if (!IsUsableOverlayName(name) || !kPoiOnMapEndings.contains(ending))
         return {};
     // A user's file gets the same check as File > Open, before it is copied
-    // (a tourist-information set's files come from its bounded archive).
+    // (a tourist-information set's files come from its bounded archive): it
+    // says why a device, a FIFO or a file that reads without end is refused.
     if (!touristInformation && !services.RouteFiles->ReadableFileCheck(poiFile))
+        return {};
+    if (!QFileInfo(poiFile).isFile())
         return {};
     const PoiOverlayPlace place = touristInformation ? PoiOverlayPlace::TouristInfo : PoiOverlayPlace::User;
     const QString base = PoiOverlaysFolder(place);
@@ -148,7 +151,9 @@ QString ReadPoiFileForMaps(FormVexaState &state, Services &services, const QStri
     const QString staged = stage.path() + u'/';
     const QString copy = staged + name + ending;
     // The program's own copy, writable whatever the source allowed.
-    if (!platform::CopyFileAtomically(poiFile, copy, platform::NewFile::Private))
+    // The copy takes no more than the check allowed, whatever the file does
+    // meanwhile.
+    if (!platform::CopyFileAtomically(poiFile, copy, platform::NewFile::Private, nullptr, MaxOpenFileBytes()))
         return {};
 
     QImage icon = PoiIconBeside(poiFile);

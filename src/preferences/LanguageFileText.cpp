@@ -4,10 +4,10 @@
 #include "Extra.h"
 #include "Language.h"
 #include "SafeFile.h"
+#include "TextFiles.h"
 
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
@@ -65,14 +65,9 @@ namespace {
 
 bool ReadLanguageBytes(const QString &path, QByteArray *bytes, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    *bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = file.errorString();
+    platform::ReadRefusal why = platform::ReadRefusal::None;
+    if (platform::ReadWholeFile(path, bytes, MaxOpenFileBytes(), &why) != platform::ReadResult::Read) {
+        *error = platform::RefusalText(why);
         return false;
     }
     return true;

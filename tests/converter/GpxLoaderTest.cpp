@@ -7,6 +7,8 @@
 
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 void PrintTo(const TPoint &p, std::ostream *os)
@@ -149,6 +151,30 @@ TEST(LoadGpx, NothingToUse)
         const LoadResult result = Load(path);
         EXPECT_FALSE(result.loaded) << path;
         EXPECT_TRUE(result.lists.empty()) << path;
+    }
+}
+
+// The converter reads a file as the program does: a FIFO, a device, a
+// system file that claims no size and reads without end, and a sparse file
+// beyond the bound are refused at once, without their bytes.
+TEST(LoadGpx, FilesThatAreNoOrdinaryFilesOrLieAboutTheirSize)
+{
+    const std::string folder = TestHome().toStdString();
+    const std::string fifo = folder + "/fifo.gpx", pagemap = folder + "/pagemap.gpx",
+                      zero = folder + "/zero.gpx", sparse = folder + "/sparse.gpx";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/proc/self/pagemap", pagemap.c_str()), 0);
+    ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
+    std::ofstream(sparse).close();
+    ASSERT_EQ(::truncate(sparse.c_str(), kMaxGpxFileBytes + 1), 0);
+    for (const std::string &path : {fifo, pagemap, zero, sparse}) {
+        QuietMode = true;
+        CTrailpress converter;
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(LoadGpx(path, converter)) << path;
+        EXPECT_NE(testing::internal::GetCapturedStdout().find("Failed to open file"), std::string::npos)
+            << path;
+        EXPECT_TRUE(converter.Lists.Items().empty()) << path;
     }
 }
 

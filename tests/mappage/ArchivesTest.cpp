@@ -244,6 +244,33 @@ TEST(ZipExtraction, DamagedArchivesAreReportedNotExtracted)
     EXPECT_FALSE(zip.open(dir.filePath("missing.vxa")));
 }
 
+// An archive is opened only when it is an ordinary file that ends where its
+// size says: a FIFO would hold the opening up, a link to /dev/zero or to
+// /proc/self/pagemap reads without end. Each is refused at once, saying why.
+TEST(ZipExtraction, OnlyOrdinaryFilesThatGiveWhatTheirSizeSaysOpen)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("fifo.vxa");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir.filePath("zero.kmz");
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    const QString pagemap = dir.filePath("pagemap.vxr");
+    ASSERT_TRUE(QFile::link("/proc/self/pagemap", pagemap));
+    const struct
+    {
+        QString path;
+        const char *why;
+    } cases[] = {{fifo, "not an ordinary file"},
+                 {zero, "not an ordinary file"},
+                 {pagemap, "its size does not match what it holds"}};
+    for (const auto &c : cases) {
+        ZipArchive zip;
+        QString error;
+        EXPECT_FALSE(zip.open(c.path, &error)) << qPrintable(c.path);
+        EXPECT_EQ(error, c.path + ": " + c.why);
+    }
+}
+
 // A one-entry archive whose entry declares `size` bytes in its local and
 // central headers, whatever its compressed data gives.
 QByteArray WithDeclaredSize(QByteArray zip, quint32 size)

@@ -1,5 +1,7 @@
 #include "SafeFile.h"
 
+#include "ProgramEnd.h"
+
 #include "TestFiles.h"
 
 #include <QDir>
@@ -8,7 +10,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -277,8 +282,154 @@ TEST_F(SafeFileTest, ReadTellsMissingFromUnreadable)
     WriteBytes(Path("empty"), "");
     EXPECT_EQ(ReadWholeFile(Path("empty"), &bytes), ReadResult::Read);
     EXPECT_TRUE(bytes.isEmpty());
-    EXPECT_EQ(ReadWholeFile("/proc/self/status", &bytes), ReadResult::Read);
-    EXPECT_TRUE(bytes.startsWith("Name:")) << bytes.left(40).toStdString();
+    // A system file that tells no size gives other bytes than it claims.
+    EXPECT_EQ(ReadWholeFile("/proc/self/status", &bytes), ReadResult::Unreadable);
+    EXPECT_TRUE(bytes.isEmpty());
+}
+
+// A whole read or copy takes only an ordinary file that gives the bytes its
+// size says, within its bound: a system file that claims no size and reads
+// without end (/proc/self/pagemap), one that claims a page and gives a line
+// (sysfs), a device, a FIFO and a sparse file beyond the bound are refused
+// at once, the check tells them without reading, and a copy's target stays.
+TEST_F(SafeFileTest, WholeReadsAndCopiesTakeOnlyFilesThatGiveWhatTheirSizeSays)
+{
+    const QByteArray route = "1|2|A|2|";
+    WriteBytes(Path("route.itn"), route);
+    MakeLink(Path("pagemap"), "/proc/self/pagemap");
+    MakeLink(Path("status"), "/proc/self/status");
+    MakeLink(Path("cpus"), "/sys/devices/system/cpu/online");
+    MakeLink(Path("zero"), "/dev/zero");
+    MakeFifo(Path("fifo"));
+    MakeSparseFile(Path("sparse"), qint64(20) << 30);
+    QDir(dir.path()).mkdir("folder");
+    const struct
+    {
+        const char *name;
+        qint64 limit;
+        ReadRefusal refusal;
+    } cases[] = {
+        {"route.itn", 8, ReadRefusal::None},
+        {"route.itn", 7, ReadRefusal::TooLarge},
+        {"missing", kDefaultReadLimit, ReadRefusal::Missing},
+        {"pagemap", kDefaultReadLimit, ReadRefusal::SizeDiffers},
+        {"status", kDefaultReadLimit, ReadRefusal::SizeDiffers},
+        {"cpus", kDefaultReadLimit, ReadRefusal::SizeDiffers},
+        {"zero", kDefaultReadLimit, ReadRefusal::NotOrdinary},
+        {"fifo", kDefaultReadLimit, ReadRefusal::NotOrdinary},
+        {"folder", kDefaultReadLimit, ReadRefusal::NotOrdinary},
+        {"sparse", kDefaultReadLimit, ReadRefusal::TooLarge},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool read = c.refusal == ReadRefusal::None;
+        EXPECT_EQ(CheckFileToRead(Path(c.name), c.limit), c.refusal);
+
+        QByteArray bytes = "stale";
+        ReadRefusal why = ReadRefusal::Failed;
+        EXPECT_EQ(ReadWholeFile(Path(c.name), &bytes, c.limit, &why), read ? ReadResult::Read
+                                                                      : c.refusal == ReadRefusal::Missing
+                                                                          ? ReadResult::Missing
+                                                                          : ReadResult::Unreadable);
+        EXPECT_EQ(why, c.refusal);
+        EXPECT_EQ(bytes, read ? route : QByteArray());
+
+        WriteBytes(Path("copy"), "good");
+        QString error;
+        why = ReadRefusal::Failed;
+        EXPECT_EQ(CopyFileAtomically(Path(c.name), Path("copy"), NewFile::Private, &error, c.limit, &why),
+                  read);
+        EXPECT_EQ(why, c.refusal);
+        EXPECT_EQ(error.isEmpty(), read);
+        EXPECT_EQ(ReadBytes(Path("copy")), read ? route : QByteArray("good"));
+    }
+    EXPECT_EQ(FolderEntries(dir.path()), (QStringList{"copy", "cpus", "fifo", "folder", "pagemap",
+                                                      "route.itn", "sparse", "status", "zero"}));
+}
+
+// A file read in pieces (a copy to a drive) gives no more than its size.
+TEST_F(SafeFileTest, APieceByPieceReadEndsAtTheSizeOrIsRefused)
+{
+    WriteBytes(Path("route.itn"), "1|2|A|2|");
+    MakeLink(Path("pagemap"), "/proc/self/pagemap");
+    BoundedFile file(Path("route.itn"), kDefaultReadLimit);
+    char piece[5];
+    EXPECT_EQ(file.read(piece, 5), 5);
+    EXPECT_EQ(file.read(piece, 5), 3);
+    EXPECT_EQ(file.read(piece, 5), 0);
+    EXPECT_EQ(file.refusal(), ReadRefusal::None);
+
+    BoundedFile endless(Path("pagemap"), kDefaultReadLimit);
+    EXPECT_EQ(endless.size(), 0);
+    char more[8];
+    EXPECT_EQ(endless.read(more, 8), -1);
+    EXPECT_EQ(endless.refusal(), ReadRefusal::SizeDiffers);
+    EXPECT_EQ(endless.descriptor(), -1);
+}
+
+// Memory for a large file that cannot be had refuses the file; the program
+// goes on (no uncaught allocation failure ends it). In a process of its own,
+// whose address space leaves 64 MB beside what it holds.
+void ReadWithoutMemory(const QString &path)
+{
+    QFile status("/proc/self/status");
+    qint64 used = 0;
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmSize:"))
+                used = line.mid(7).trimmed().split(' ').value(0).toLongLong() << 10;
+    }
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = rlim_t(used + (qint64(64) << 20));
+    QByteArray bytes;
+    ReadRefusal why = ReadRefusal::None;
+    const bool refused = used > 0 && ::setrlimit(RLIMIT_AS, &limit) == 0 &&
+                         ReadWholeFile(path, &bytes, kDefaultReadLimit, &why) == ReadResult::Unreadable &&
+                         why == ReadRefusal::NoMemory;
+    std::fprintf(stderr, "%s\n", refused ? "refused" : "not refused");
+    // The process ends without its fixture's clean-up.
+    QDir(QFileInfo(path).path()).removeRecursively();
+    std::_Exit(0);
+}
+
+TEST_F(SafeFileTest, AReadWithoutMemoryForItRefusesTheFileAndTheProgramGoesOn)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves address space of its own";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    MakeSparseFile(Path("large"), qint64(200) << 20);
+    EXPECT_EXIT(ReadWithoutMemory(Path("large")), ::testing::ExitedWithCode(0), "^refused");
+}
+
+// A termination signal ends a long read or copy at its next piece (its
+// handler notes it at once), so the program gets back to the close the
+// signal asked for; a short read of a settings file still ends well.
+void ReadAfterTheSignal(const QString &shortFile, const QString &longFile, const QString &copy)
+{
+    NoteProgramEnd();
+    QByteArray bytes;
+    const bool shortRead = ReadWholeFile(shortFile, &bytes) == ReadResult::Read;
+    ReadRefusal read = ReadRefusal::None;
+    ReadWholeFile(longFile, &bytes, kDefaultReadLimit, &read);
+    ReadRefusal copied = ReadRefusal::None;
+    const bool copyMade =
+        CopyFileAtomically(longFile, copy, NewFile::Private, nullptr, kDefaultReadLimit, &copied);
+    const bool stopped = shortRead && read == ReadRefusal::ProgramEnding && !copyMade &&
+                         copied == ReadRefusal::ProgramEnding && !QFileInfo::exists(copy);
+    std::fprintf(stderr, "%s\n", stopped ? "stopped" : "went on");
+    // The process ends without its fixture's clean-up.
+    QDir(QFileInfo(copy).path()).removeRecursively();
+    std::_Exit(0);
+}
+
+TEST_F(SafeFileTest, ALongReadOrCopyStopsWhenATerminationSignalCame)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    WriteBytes(Path("short"), "[Options]");
+    MakeSparseFile(Path("long"), qint64(40) << 20);
+    EXPECT_EXIT(ReadAfterTheSignal(Path("short"), Path("long"), Path("copy")), ::testing::ExitedWithCode(0),
+                "^stopped");
 }
 
 TEST_F(SafeFileTest, DamagedFilesAreKeptAsideUnderFreeNames)

@@ -313,6 +313,50 @@ TEST_F(POIsOnMapTest, AFileOverTheOpeningLimitIsRefusedWithTheOpeningMessage)
     WriteMyProfileString("Options", "MaxOpenFileMB", "");
 }
 
+// What is no ordinary file, or gives other bytes than its size says, is
+// refused by the Add button with the opening message before a byte is copied:
+// a link to /proc/self/pagemap (no size, endless bytes) would fill the disk.
+TEST_F(POIsOnMapTest, FilesThatAreNoOrdinaryFilesOrLieAboutTheirSizeAreRefusedWithAReason)
+{
+    const QString open = "An error has occurred trying to open the file:\r\n";
+    const QString pagemap = dir.path() + "/poi/Pagemap.ov2";
+    MakeLink(pagemap, "/proc/self/pagemap");
+    const QString status = dir.path() + "/poi/Status.ov2";
+    MakeLink(status, "/proc/self/status");
+    const QString zero = dir.path() + "/poi/Zero.gpi";
+    MakeLink(zero, "/dev/zero");
+    const QString fifo = dir.path() + "/poi/Fifo.vxp";
+    MakeFifo(fifo);
+    const QString sparse = dir.path() + "/poi/Sparse.ov2";
+    MakeSparseFile(sparse, qint64(20) << 30);
+    const struct
+    {
+        QString path;
+        QString message;
+    } cases[] = {
+        {pagemap, open + pagemap + "\r\nIt does not hold what its size says"},
+        {status, open + status + "\r\nIt does not hold what its size says"},
+        {zero, open + zero + "\r\nIt is not an ordinary file"},
+        {fifo, open + fifo + "\r\nIt is not an ordinary file"},
+        {sparse,
+         "The file is too large to open:\r\n" + sparse + "\r\n20480 MB; files up to 256 MB are opened."},
+    };
+    auto window = Open();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(c.path, 2);
+        dialogs.expectMessage(c.message, MsgBox::IdOk);
+        window->Button2->click();
+        EXPECT_TRUE(dialogs.allConsumed());
+        EXPECT_TRUE(window->Names().isEmpty());
+        EXPECT_EQ(poi->mijnPOInaam(), "");
+    }
+    EXPECT_FALSE(QFileInfo::exists(Data("DPPois")) && !FolderEntries(Data("DPPois")).isEmpty())
+        << FolderEntries(Data("DPPois")).join(u' ').toStdString();
+    EXPECT_TRUE(ReadOverlayNameList(UserPoiOverlayList()).isEmpty());
+}
+
 TEST_F(POIsOnMapTest, RemovingTheLastRowLeavesNothingInEitherSettingsStore)
 {
     for (const int portable : {0, 1}) {

@@ -217,6 +217,25 @@ TEST_F(CopySafetyTest, LinksPlantedOnTheDriveAreNeverWrittenThrough)
     EXPECT_EQ(FolderEntries(drive + "/itn"), QStringList{"Tour.itn"});
 }
 
+// A source that is no ordinary file, or gives more than its size says (a
+// link to /proc/self/pagemap claims nothing and reads without end), never
+// reaches the drive: the copy fails at once and the navigator keeps its file.
+TEST_F(CopySafetyTest, ASourceThatReadsWithoutEndNeverFillsTheDrive)
+{
+    const QString pagemap = dir.path() + "/pagemap.itn";
+    MakeLink(pagemap, "/proc/self/pagemap");
+    const QString zero = dir.path() + "/zero.itn";
+    MakeLink(zero, "/dev/zero");
+    const QString fifo = dir.path() + "/fifo.itn";
+    MakeFifo(fifo);
+    for (const QString &hostile : {pagemap, zero, fifo}) {
+        SCOPED_TRACE(hostile.toStdString());
+        EXPECT_EQ(DriveCopier().copy(hostile, target), DeviceCopyResult::Failed);
+        EXPECT_EQ(ReadBytes(target), "the navigator's own route");
+        EXPECT_EQ(FolderEntries(drive + "/itn"), QStringList{"Tour.itn"});
+    }
+}
+
 // Copies killed half-way left their part files beside the target; the next
 // copy of that file removes them (a full drive comes from them), but never a
 // link named like one, nor a part file of this run or of another file.

@@ -12,12 +12,26 @@ void ShowFileNotFound(const QString &path)
         MsgBox::IconInformation);
 }
 
-void ShowOpenError(const QString &path)
+void ShowOpenError(const QString &path, const QString &reason)
 {
     myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M47"),
                          QStringLiteral("An error has occurred trying to open the file:")) +
-                     QStringLiteral("\r\n") + path,
+                     QStringLiteral("\r\n") + path +
+                     (reason.isEmpty() ? QString() : QStringLiteral("\r\n") + reason),
                  MsgBox::IconInformation);
+}
+
+QString NotOrdinaryFileText()
+{
+    return GetText(QStringLiteral("Messages"), QStringLiteral("NotOrdinaryFile"),
+                   QStringLiteral("It is not an ordinary file (a device, a pipe or a folder)."));
+}
+
+QString FileSizeDiffersText()
+{
+    return GetText(QStringLiteral("Messages"), QStringLiteral("FileSizeDiffers"),
+                   QStringLiteral("It does not hold what its size says: a system file, or a file still "
+                                  "being written."));
 }
 
 void ShowUnsupportedType()

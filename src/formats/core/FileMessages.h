@@ -6,8 +6,16 @@
 
 // "The file "path" cannot be found."
 void ShowFileNotFound(const QString &path);
-// "An error has occurred trying to open the file:" and the path.
-void ShowOpenError(const QString &path);
+// "An error has occurred trying to open the file:" and the path; with a
+// reason (a line of its own after the path) when one is given.
+void ShowOpenError(const QString &path, const QString &reason = QString());
+// The reason line of the open error for a file that is no ordinary file
+// ("It is not an ordinary file (a device, a pipe or a folder).").
+QString NotOrdinaryFileText();
+// The reason line for a file whose bytes are not what its size says ("It
+// does not hold what its size says: a system file, or a file still being
+// written.").
+QString FileSizeDiffersText();
 // "This file type is not supported!"
 void ShowUnsupportedType();
 

@@ -2,9 +2,9 @@
 
 #include "FileMessages.h"
 
-#include "Settings.h"
+#include "SafeFile.h"
+#include "TextFiles.h"
 
-#include <QFileInfo>
 #include <QStringList>
 
 namespace {
@@ -38,27 +38,29 @@ bool IsImportedType(const QString &ending)
     return endings.contains(ending);
 }
 
-qint64 MaxOpenFileBytes()
-{
-    const int megabytes =
-        GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("MaxOpenFileMB"), kDefaultMaxOpenFileMB);
-    return qint64(qMax(1, megabytes)) << 20;
-}
-
 bool CheckReadableFile(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists()) {
+    qint64 size = 0;
+    switch (platform::CheckFileToRead(path, MaxOpenFileBytes(), &size)) {
+    case platform::ReadRefusal::None:
+        return true;
+    case platform::ReadRefusal::Missing:
         ShowFileNotFound(path);
         return false;
-    }
-    if (!info.isFile()) {
-        ShowOpenError(path);
+    case platform::ReadRefusal::TooLarge:
+        ShowFileTooLarge(path, size, MaxOpenFileBytes());
         return false;
-    }
-    if (info.size() > MaxOpenFileBytes()) {
-        ShowFileTooLarge(path, info.size(), MaxOpenFileBytes());
+    case platform::ReadRefusal::NotOrdinary:
+        ShowOpenError(path, NotOrdinaryFileText());
         return false;
+    case platform::ReadRefusal::SizeDiffers:
+        ShowOpenError(path, FileSizeDiffersText());
+        return false;
+    case platform::ReadRefusal::NoMemory:
+    case platform::ReadRefusal::ProgramEnding:
+    case platform::ReadRefusal::Failed:
+        break;
     }
-    return true;
+    ShowOpenError(path);
+    return false;
 }

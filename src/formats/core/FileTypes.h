@@ -19,15 +19,9 @@ bool GeldigBestandsType(const QString &Naam);
 // keeping their name (".trk", ".wpt", ".plt", ".gdb", ".mps", ".bcr").
 bool IsImportedType(const QString &ending);
 
-// The largest file the program opens, in bytes: the setting
-// Options/MaxOpenFileMB (default 256 MB; 1 at least). Real route and POI
-// files are far smaller; a larger one would hold the window up for minutes
-// and take gigabytes of memory.
-inline constexpr int kDefaultMaxOpenFileMB = 256;
-qint64 MaxOpenFileBytes();
-
 // The check before any reader takes a user's or a device's file: it exists,
-// is an ordinary file (a FIFO would hold the reading up for ever) and is no
-// larger than MaxOpenFileBytes. False when it is not, the reason shown in the
-// box File > Open shows.
+// is an ordinary file (a FIFO would hold the reading up for ever), is no
+// larger than MaxOpenFileBytes (TextFiles.h) and ends where its size says (a
+// system file such as /proc/self/pagemap claims no size and reads without
+// end). False when it is not, the reason shown in the box File > Open shows.
 bool CheckReadableFile(const QString &path);

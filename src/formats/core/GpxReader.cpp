@@ -13,6 +13,7 @@
 #include "Dialogs.h"
 #include "Distances.h"
 #include "Language.h"
+#include "SafeFile.h"
 #include "Settings.h"
 #include "TextFiles.h"
 
@@ -23,7 +24,6 @@
 #include <cstring>
 #include <emmintrin.h>
 #include <stdexcept>
-#include <sys/mman.h>
 #include <vector>
 
 GpxImportUi::~GpxImportUi() = default;
@@ -340,38 +340,10 @@ bool IsUtf8(QByteArrayView bytes)
 // as written. Throws FileError when the file cannot be read.
 QByteArray ReadGpxText(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(path, file.errorString());
     QByteArray read;
-    if (const qint64 size = file.size(); size > 0) {
-        // Read in one piece into memory whose pages the system provides at
-        // once rather than one by one as they are first written (which costs
-        // more than the reading on a large file).
-        read.resize(size);
-        const quintptr page = 4096;
-        const quintptr from = (quintptr(read.data()) + page - 1) & ~(page - 1);
-        const quintptr to = (quintptr(read.data()) + quintptr(size)) & ~(page - 1);
-        if (to > from)
-            madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE); // a hint only
-        qint64 got = 0;
-        while (got < size) {
-            const qint64 n = file.read(read.data() + got, size - got);
-            if (n <= 0)
-                break;
-            got += n;
-        }
-        if (file.error() != QFileDevice::NoError)
-            throw FileError(path, file.errorString());
-        read.truncate(got);
-        // A file that grew meanwhile is read to its end.
-        if (!file.atEnd())
-            read += file.readAll();
-    } else {
-        read = file.readAll();
-    }
-    if (file.error() != QFileDevice::NoError)
-        throw FileError(path, file.errorString());
+    platform::ReadRefusal why = platform::ReadRefusal::None;
+    if (platform::ReadWholeFile(path, &read, MaxOpenFileBytes(), &why) != platform::ReadResult::Read)
+        throw FileError(path, platform::RefusalText(why));
     const QByteArrayView bytes = read;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         const QByteArrayView utf8 = bytes.sliced(3);

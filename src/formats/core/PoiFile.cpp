@@ -82,7 +82,11 @@ private:
 
 QImage LoadPoiBitmap(const QString &file)
 {
-    QImageReader reader(file);
+    QByteArray bytes;
+    if (platform::ReadWholeFile(file, &bytes, MaxOpenFileBytes()) != platform::ReadResult::Read)
+        return QImage();
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     return reader.read();
 }
@@ -189,7 +193,7 @@ template <typename Reserve, typename Add>
 bool ReadPoiPoints(FormVexaState &FormVexa, const QString &Naam, TFormMaps *Form, Reserve reserve, Add add)
 {
     QByteArray bytes;
-    switch (platform::ReadWholeFile(Naam, &bytes)) {
+    switch (platform::ReadWholeFile(Naam, &bytes, MaxOpenFileBytes())) {
     case platform::ReadResult::Read:
         break;
     case platform::ReadResult::Missing:

@@ -80,7 +80,7 @@ bool ReplaceAllowed(const QString &name)
 bool SaveCopyOver(const QString &source, const QString &target)
 {
     QByteArray bytes;
-    if (platform::ReadWholeFile(source, &bytes) != platform::ReadResult::Read)
+    if (platform::ReadWholeFile(source, &bytes, MaxOpenFileBytes()) != platform::ReadResult::Read)
         return false;
     const QString local = LocalPathOf(target);
     return !local.isEmpty() && platform::WriteFileAtomically(local, bytes, platform::NewFile::Document);

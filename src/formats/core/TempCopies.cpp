@@ -9,6 +9,7 @@
 #include "Extra.h"
 #include "NavigatorServices.h"
 #include "OsWrappers.h"
+#include "SafeFile.h"
 #include "TextFiles.h"
 
 #include <QDir>
@@ -25,7 +26,9 @@ bool StageCopy(const QString &from, const QString &to)
         return true;
     QDir().mkpath(QFileInfo(to).absolutePath());
     QFile::remove(to);
-    const bool copied = QFile::copy(from, to);
+    // No more than a file the program opens, and only what its size says.
+    const bool copied =
+        platform::CopyFileAtomically(from, to, platform::NewFile::Private, nullptr, MaxOpenFileBytes());
     ReadOnlyHiddenFile(to);
     return copied;
 }

@@ -15,7 +15,6 @@
 #include "TFormMaps.h"
 #include "TListView.h"
 
-#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace {
@@ -176,10 +175,8 @@ QString DisplayName(const QString &line, int number)
 QByteArray ReadGPI(const QString &path)
 {
     // Only ordinary files (a FIFO would hold the reading up), within the bound.
-    const QFileInfo info(path);
     QByteArray bytes;
-    if (!info.isFile() || info.size() > kGpiReadLimit ||
-        platform::ReadWholeFile(path, &bytes) != platform::ReadResult::Read)
+    if (platform::ReadWholeFile(path, &bytes, kGpiReadLimit) != platform::ReadResult::Read)
         return {};
     if (bytes.size() < 2 || bytes[0] != '\0' || bytes[1] != '\0')
         return {};

@@ -433,7 +433,7 @@ public:
     // False when the file cannot be read.
     bool Read(const QString &Naam)
     {
-        if (platform::ReadWholeFile(Naam, &bytes_) != platform::ReadResult::Read)
+        if (platform::ReadWholeFile(Naam, &bytes_, MaxOpenFileBytes()) != platform::ReadResult::Read)
             return false;
         from_ = HasUtf8Bom(bytes_) ? 3 : 0;
         utf8_ = from_ < bytes_.size() && IsUtf8(QByteArrayView(bytes_).sliced(from_));

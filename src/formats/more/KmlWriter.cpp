@@ -15,6 +15,7 @@
 #include "Extra.h"
 #include "Language.h"
 #include "OsWrappers.h"
+#include "SafeFile.h"
 #include "Settings.h"
 #include "TextFiles.h"
 #include "ZipArchive.h"
@@ -302,8 +303,12 @@ QString KmlWriter::PoiIconStyles(const QString &textSoFar)
     }
     UsePoiIco = 1;
     const QString icoFile = GEBestandKML.left(GEBestandKML.size() - 4) + QStringLiteral(".ico");
+    // Read as every file beside a document is read (an ordinary file that
+    // gives what its size says).
+    QByteArray bytes;
     QImage picture;
-    bool ok = picture.load(icon);
+    bool ok =
+        platform::ReadWholeFile(icon, &bytes) == platform::ReadResult::Read && picture.loadFromData(bytes);
     if (ok && (picture.depth() == 32 || picture.depth() > 24))
         picture = picture.convertToFormat(QImage::Format_RGB888);
     ok = ok && !picture.isNull() && picture.save(icoFile, "BMP");

@@ -1,6 +1,7 @@
 #include "TourArchive.h"
 
 #include "SafeFile.h"
+#include "TextFiles.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -118,10 +119,11 @@ bool CreateTARGZ(const QString &Bestand, const QString &Plaatje)
     QFile::remove(packedFile);
 
     QByteArray package, picture;
-    if (platform::ReadWholeFile(Bestand, &package) != platform::ReadResult::Read)
+    if (platform::ReadWholeFile(Bestand, &package, MaxOpenFileBytes()) != platform::ReadResult::Read)
         return false;
     const bool withPicture = !Plaatje.isEmpty() && QFileInfo(Plaatje).isFile();
-    if (withPicture && platform::ReadWholeFile(Plaatje, &picture) != platform::ReadResult::Read)
+    if (withPicture &&
+        platform::ReadWholeFile(Plaatje, &picture, MaxOpenFileBytes()) != platform::ReadResult::Read)
         return false;
 
     QByteArray packed;
@@ -211,7 +213,7 @@ int GzipMemberCount(const QByteArray &bytes, qint64 maxUnpacked)
 bool UTF8FileNoCode(const QString &Naam)
 {
     QByteArray bytes;
-    if (platform::ReadWholeFile(Naam, &bytes) != platform::ReadResult::Read)
+    if (platform::ReadWholeFile(Naam, &bytes, MaxOpenFileBytes()) != platform::ReadResult::Read)
         return false;
     return platform::WriteFileAtomically(Naam, bytes.mid(3));
 }

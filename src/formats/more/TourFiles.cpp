@@ -151,7 +151,8 @@ bool TourFiles::SaveBMW(const QString &Naam, bool madeByVexa)
         return true;
     }
     QByteArray bytes;
-    return platform::ReadWholeFile(archive, &bytes) == platform::ReadResult::Read && WriteFormatFile(Naam, bytes);
+    return platform::ReadWholeFile(archive, &bytes, MaxOpenFileBytes()) == platform::ReadResult::Read &&
+           WriteFormatFile(Naam, bytes);
 }
 
 QString TourFiles::StartCountry(int tabNumber, const QString &position)

@@ -172,7 +172,8 @@ void TFormPOIsDisplay::Button2Click()
                          QString::number(answer.filterIndex));
     const QString file = answer.path();
     const QString ending = file.right(4).toLower();
-    if (!QFileInfo(file).isFile() || (ending != u".vxp" && ending != u".ov2" && ending != u".gpi"))
+    // Whether the file can be read at all the reading says, with the reason.
+    if (ending != u".vxp" && ending != u".ov2" && ending != u".gpi")
         return;
     const QString name = PoiOverlayName(file);
     for (int row = 0; row < ListBox1->count(); ++row) {

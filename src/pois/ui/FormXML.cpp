@@ -13,10 +13,10 @@
 #include "FormInTaal.h"
 #include "Language.h"
 #include "PlaceChild.h"
+#include "SafeFile.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -291,5 +291,6 @@ void TFormXML::CreateFiles()
     const QString icon = PublishedIconFile(catalogue, Edit6->text());
     const QString bitmap = poiFile.left(poiFile.size() - 4) + QLatin1String(".bmp");
     if (!icon.isEmpty() && !QFileInfo::exists(icon) && QFileInfo::exists(bitmap))
-        QFile::copy(bitmap, icon); // a failed copy is not reported
+        platform::CopyFileAtomically(bitmap, icon,
+                                     platform::NewFile::Document); // a failed copy is not reported
 }

@@ -14,6 +14,7 @@
 #include "Settings.h"
 #include "TestFiles.h"
 #include "TestHome.h"
+#include "TextFiles.h"
 #include "ZipArchive.h"
 
 #include <QDir>

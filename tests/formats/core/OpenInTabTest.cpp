@@ -220,6 +220,49 @@ TEST_F(OpenInTab, FilesThatDoNotOpenLeaveNoTab)
     EXPECT_EQ(services.MainWindow->TimerTag("TimerCheckUpdate"), 0);
 }
 
+// File > Open refuses at once, with the reason, what is no ordinary file or
+// gives other bytes than its size says: a link to /proc/self/pagemap (no
+// size, endless bytes), to /proc/self/status (no size, a page of text) or to
+// a sysfs file (a page claimed, a line given), a device, a FIFO; a sparse
+// file far beyond the bound is too large. No tab is left.
+TEST_F(OpenInTab, FileOpenRefusesFilesThatAreNoOrdinaryFilesOrLieAboutTheirSize)
+{
+    const QString open = "An error has occurred trying to open the file:\r\n";
+    const QString lies = "\r\nIt does not hold what its size says";
+    const QString notOrdinary = "\r\nIt is not an ordinary file";
+    const struct
+    {
+        const char *name;
+        const char *target; // of a link; nullptr: made below
+        QString reason;
+    } cases[] = {
+        {"pagemap.itn", "/proc/self/pagemap", lies},
+        {"status.gpx", "/proc/self/status", lies},
+        {"cpus.kml", "/sys/devices/system/cpu/online", lies},
+        {"zero.ov2", "/dev/zero", notOrdinary},
+        {"fifo.gpx", nullptr, notOrdinary},
+        {"sparse.gpx", nullptr, "\r\n20480 MB; files up to 256 MB are opened."},
+    };
+    MakeFifo(folder + "fifo.gpx");
+    MakeSparseFile(folder + "sparse.gpx", qint64(20) << 30);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder + c.name;
+        if (c.target)
+            MakeLink(path, c.target);
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(path, 1);
+        dialogs.expectMessage(
+            (c.reason == lies || c.reason == notOrdinary ? open : "The file is too large to open:\r\n") +
+                path + c.reason,
+            MsgBox::IdOk);
+        files->M_File_OpenClick(nullptr);
+        EXPECT_TRUE(dialogs.allConsumed());
+        EXPECT_TRUE(state.PageControl1.Pages.isEmpty());
+        EXPECT_EQ(state.BusyOpeningFile, 0);
+    }
+}
+
 TEST_F(OpenInTab, ARefusedTemporaryFileLeavesNoStagedCopy)
 {
     WriteBytes(TestHome() + "/tmp/Bad.itn", "no points here");

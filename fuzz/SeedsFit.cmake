@@ -1,0 +1,28 @@
+# cmake -DCORPUS=<fuzz/corpus> -DLIMITS=<build>/fuzz -P SeedsFit.cmake
+# Fails when a corpus folder has no harness, or holds a seed longer than the
+# input size its harness is fuzzed with (fuzz_<name>.max_len, which
+# scripts/fuzz passes as -max_len).
+file(GLOB folders LIST_DIRECTORIES true "${CORPUS}/*")
+set(failures 0)
+foreach(folder ${folders})
+  get_filename_component(name "${folder}" NAME)
+  set(limit_file "${LIMITS}/fuzz_${name}.max_len")
+  if(NOT EXISTS "${limit_file}")
+    message(SEND_ERROR "corpus/${name}: no harness fuzz_${name}")
+    math(EXPR failures "${failures} + 1")
+    continue()
+  endif()
+  file(STRINGS "${limit_file}" limit LIMIT_COUNT 1)
+  file(GLOB seeds LIST_DIRECTORIES false "${folder}/*")
+  foreach(seed ${seeds})
+    file(SIZE "${seed}" size)
+    if(size GREATER limit)
+      get_filename_component(seed_name "${seed}" NAME)
+      message(SEND_ERROR "corpus/${name}/${seed_name}: ${size} bytes, but fuzz_${name} takes ${limit}")
+      math(EXPR failures "${failures} + 1")
+    endif()
+  endforeach()
+endforeach()
+if(failures GREATER 0)
+  message(FATAL_ERROR "${failures} seeds do not fit their harness")
+endif()

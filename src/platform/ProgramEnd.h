@@ -1,0 +1,13 @@
+#pragma once
+// The one mark that a termination signal (SIGTERM, SIGINT) asked the program
+// to end. The signal's handler sets it at once, so work that runs without
+// returning to the event loop (a long file read or copy, a wait) can see it
+// and stop at its next piece, and the close the signal asked for follows.
+
+namespace platform {
+
+// Safe to call from a signal handler. The mark is never taken back.
+void NoteProgramEnd() noexcept;
+bool ProgramEndNoted() noexcept;
+
+} // namespace platform
