@@ -22,6 +22,7 @@
 
 #include "TFormMaps.h"
 
+#include "Dialogs.h"
 #include "ScriptedDialogs.h"
 #include "Settings.h"
 
@@ -74,6 +75,11 @@ public:
 
 // The start "A&B" (a departure point), a waypoint and a destination.
 const QByteArray kRoute = "489000|5237000|A&B|4|\r\n500000|5240000|Lake|0|\r\n510000|5250000|End|2|\r\n";
+// The tour file shows "&" as "+": the one question before the write says so.
+void ExpectTheTourNames(ScriptedDialogs &dialogs)
+{
+    dialogs.expectMessage(QString::fromUtf8("A&B → A+B"), MsgBox::IdOk);
+}
 
 class TourSave : public OpenInTab
 {
@@ -105,9 +111,18 @@ protected:
     {
         ScriptedDialogs dialogs;
         dialogs.expectFileDialog(path, 13);
+        ExpectTheTourNames(dialogs);
         files->M_File_SaveAsClick(nullptr);
         EXPECT_TRUE(dialogs.allConsumed());
-        EXPECT_TRUE(dialogs.messagesShown().isEmpty()) << dialogs.messagesShown().join('\n').toStdString();
+        EXPECT_EQ(dialogs.messagesShown().size(), 1) << dialogs.messagesShown().join('\n').toStdString();
+    }
+    // Ctrl+S, with the names question answered.
+    void Save()
+    {
+        ScriptedDialogs dialogs;
+        ExpectTheTourNames(dialogs);
+        files->M_File_SaveClick(nullptr);
+        EXPECT_TRUE(dialogs.allConsumed());
     }
     // The delivery package of a tour archive, unpacked by tar.
     QByteArray Package(const QString &archive)
@@ -130,7 +145,9 @@ protected:
         TimerBackupTimer(state, services);
     }
     QString BackupFile() const { return PadDocCaption + kBackupFileName; }
-    QString BackupCopy() const { return PadDocCaption + kBackupCopyPrefix + "0.tar.gz"; }
+    // The copy of the first tab that the last backup wrote (a later backup
+    // writes its copies beside those of the one before).
+    QString BackupCopy() const { return state.BackupCopyBases.value(0) + ".tar.gz"; }
     static QStringList Kinds(const TFormMaps &doc)
     {
         QStringList kinds;
@@ -265,7 +282,7 @@ TEST_F(TourCountry, TheServiceIsAskedOncePerSaveTheUserAsksForAndNeverByTheBacku
 
     // The same document from the same start: the answer is kept, for the
     // backup too.
-    files->M_File_SaveClick(nullptr);
+    Save();
     Backup();
     EXPECT_EQ(Asked(), 1);
     EXPECT_TRUE(Package(BackupCopy()).contains("<CountryCode>NLD</CountryCode>"));
@@ -277,7 +294,7 @@ TEST_F(TourCountry, TheServiceIsAskedOncePerSaveTheUserAsksForAndNeverByTheBacku
     Backup();
     EXPECT_EQ(Asked(), 1) << "a backup never asks";
     EXPECT_TRUE(Package(BackupCopy()).contains("<CountryCode>DEU</CountryCode>"));
-    files->M_File_SaveClick(nullptr);
+    Save();
     EXPECT_EQ(Asked(), 2);
     EXPECT_TRUE(Package(folder + "Tour.tar.gz").contains("<CountryCode>CHE</CountryCode>"));
     Backup();
@@ -313,9 +330,10 @@ TEST_F(TourCountry, AServiceThatNeverAnswersHoldsOneSaveAtATime)
     {
         ScriptedDialogs dialogs; // a second file dialog would fail the test
         dialogs.expectFileDialog(folder + "First.tar.gz", 13);
+        ExpectTheTourNames(dialogs);
         files->M_File_SaveAsClick(nullptr);
         EXPECT_TRUE(dialogs.allConsumed());
-        EXPECT_TRUE(dialogs.messagesShown().isEmpty()) << dialogs.messagesShown().join('\n').toStdString();
+        EXPECT_EQ(dialogs.messagesShown().size(), 1) << dialogs.messagesShown().join('\n').toStdString();
     }
     ASSERT_EQ(Asked(), 1);
     EXPECT_TRUE(busyShown);
@@ -327,7 +345,12 @@ TEST_F(TourCountry, AServiceThatNeverAnswersHoldsOneSaveAtATime)
 
     // No answer is kept: the next save asks again.
     AnswerWith("nl");
-    files->M_File_SaveClick(nullptr);
+    {
+        ScriptedDialogs dialogs;
+        ExpectTheTourNames(dialogs);
+        files->M_File_SaveClick(nullptr);
+        EXPECT_TRUE(dialogs.allConsumed());
+    }
     EXPECT_EQ(Asked(), 2);
     EXPECT_TRUE(Package(folder + "First.tar.gz").contains("<CountryCode>NLD</CountryCode>"));
     Backup();
