@@ -4,6 +4,7 @@
 #include "Extra.h"
 #include "Language.h"
 #include "MyProxy.h"
+#include "SafeFile.h"
 #include "Shell.h"
 
 #include <QCoreApplication>
@@ -52,7 +53,7 @@ QString SpecialDirectory(int folder)
 QString PortableDocumentsFolder(const QString &driveRoot)
 {
     const QString folder = WithSlash(driveRoot) + QLatin1String("Documents/");
-    QDir().mkpath(folder);
+    platform::MakeFolder(folder, platform::NewFile::Document);
     return folder;
 }
 
@@ -342,7 +343,7 @@ void MaakExtraLinks()
         {"L5", "Create or edit language file", "/langedit", "iconlang.ico"},
     };
     const QString folder = SpecialDirectory(Csidl::Programs) + QLatin1String("Vexa/");
-    QDir().mkpath(folder);
+    platform::MakeFolder(folder, platform::NewFile::Document);
     const QString exe = ExeName();
     const QString exeFolder = WithSlash(QFileInfo(exe).absolutePath());
     for (const Row &row : rows) {

@@ -88,7 +88,7 @@ QString OverlayPath(const QString &folder, const QString &name, QLatin1String en
 
 bool WriteOverlayText(const QString &path, const QString &text, int mode)
 {
-    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (path.isEmpty() || !platform::MakeFolder(QFileInfo(path).absolutePath(), platform::NewFile::Private))
         return false;
     return SaveFileInProperFormat(path, text, mode);
 }
@@ -276,9 +276,8 @@ std::optional<OverlayTrack> ReadOverlayTrack(const QString &path)
 
 QStringList OverlayTrackNames()
 {
+    platform::MakeFolder(OverlayTracksFolder(), platform::NewFile::Private);
     QDir folder(OverlayTracksFolder());
-    if (!folder.exists())
-        folder.mkpath(QStringLiteral("."));
     QStringList names =
         folder.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (QString &name : names)
@@ -446,7 +445,7 @@ QByteArray PoiOverlayBytes(const PoiOverlay &overlay)
 bool WritePoiOverlay(const QString &name, PoiOverlayPlace place, const PoiOverlaySource &next)
 {
     const QString path = PoiOverlayTextFile(name, place);
-    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (path.isEmpty() || !platform::MakeFolder(QFileInfo(path).absolutePath(), platform::NewFile::Private))
         return false;
     platform::ReplacingFile file(path, platform::NewFile::Private);
     int code = QFileInfo(file.TargetPath()).isDir() ? EISDIR : file.Open();
@@ -750,14 +749,14 @@ QString OverlayArchive::find(const QString &name) const
 bool OverlayArchive::extract(const QString &name, const QString &folder) const
 {
     const QString entry = find(name);
-    return !entry.isEmpty() && QDir().mkpath(folder) &&
+    return !entry.isEmpty() && platform::MakeFolder(folder, platform::NewFile::Private) &&
            zip_.extract(indexOf(entry), folder, nullptr, ArchiveEntryBound(kind_, entry));
 }
 
 QStringList OverlayArchive::extractAll(const QString &folder) const
 {
     QStringList written;
-    if (!QDir().mkpath(folder))
+    if (!platform::MakeFolder(folder, platform::NewFile::Private))
         return written;
     for (int i = 0; i < names_.size(); ++i) {
         if (zip_.extract(indexes_.at(i), folder, nullptr, ArchiveEntryBound(kind_, names_.at(i))))

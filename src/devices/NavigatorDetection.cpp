@@ -18,6 +18,7 @@
 #include "Language.h"
 #include "NavigatorServices.h"
 #include "PrivateProfile.h"
+#include "SafeFile.h"
 #include "Settings.h"
 #include "TextFiles.h"
 
@@ -308,7 +309,7 @@ QString NavigatorDetection::ZoekTomTom(bool allowPDA, bool raiseMessage, bool fi
         if (!DriveDirectoryExists(choice + QStringLiteral("\\itn"))) {
             const QString itn = DriveLocalPath(choice + QStringLiteral("\\itn"));
             if (!itn.isEmpty())
-                QDir().mkpath(itn);
+                platform::MakeFolder(itn, platform::NewFile::Document);
         }
         if (!ProbeerSchijf(choice, QString()))
             choice.clear();
@@ -508,7 +509,7 @@ bool NavigatorDetection::IsDriveGarmin(const QString &device, bool checkWhenWPD)
         state_.GarminGPIFolder = garminGpx ? QStringLiteral("\\Garmin\\POI\\Vexa\\") : QStringLiteral("\\POI\\Vexa\\");
         const QString poi = DriveLocalPath(drive + state_.GarminGPIFolder);
         if (!poi.isEmpty())
-            QDir().mkpath(poi);
+            platform::MakeFolder(poi, platform::NewFile::Document);
     }
     return true;
 }
@@ -634,7 +635,7 @@ QString NavigatorDetection::FindDeviceBMW()
         for (const char *folder : {"\\BMWData\\Nav", "\\BMWData\\Navigation\\Routes"}) {
             const QString local = DriveLocalPath(token + QLatin1String(folder));
             if (!local.isEmpty())
-                QDir().mkpath(local);
+                platform::MakeFolder(local, platform::NewFile::Document);
         }
         if (DriveDirectoryExists(token + QStringLiteral("\\BMWData\\Nav")) &&
             DriveDirectoryExists(token + QStringLiteral("\\BMWData\\Navigation\\Routes")))

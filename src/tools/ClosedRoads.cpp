@@ -11,6 +11,7 @@
 #include "Dialogs.h"
 #include "InetFile.h"
 #include "OsWrappers.h"
+#include "SafeFile.h"
 #include "Settings.h"
 #include "TextFiles.h"
 
@@ -115,8 +116,8 @@ bool ClosedRoads::Install(const RoadOverlayNames &names)
     BusyScope busy(*services_.MainWindow);
     ServerOverlays overlays(state_, services_);
     const QString poiName = QLatin1String(names.poiName);
-    QDir().mkpath(OverlayTracksFolder());
-    QDir().mkpath(PoiOverlayFolder(poiName));
+    platform::MakeFolder(OverlayTracksFolder(), platform::NewFile::Private);
+    platform::MakeFolder(PoiOverlayFolder(poiName), platform::NewFile::Private);
 
     const QString poiArchive = QLatin1String(names.poiArchive);
     overlays.FetchServerArchive(poiArchive);

@@ -6,6 +6,7 @@
 #include "AppGlobals.h"
 #include "InetFile.h"
 #include "OverlayFiles.h"
+#include "SafeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +24,7 @@ const QLatin1String kKindsEnd("^^^^^");
 void OverlayTips::DownloadTips()
 {
     services_.MainWindow->SetMenuVisible(kTipsMenu, false);
-    QDir().mkpath(TipFolder());
+    platform::MakeFolder(TipFolder(), platform::NewFile::Private);
 
     const QString local = PadDocCaption + kTipKindsArchive;
     QStringList kinds;
@@ -45,7 +46,7 @@ void OverlayTips::DownloadOverlayVexaTips(const QString &kind)
     const QString folder = TipKindFolder(kind);
     if (folder.isEmpty())
         return;
-    QDir().mkpath(folder);
+    platform::MakeFolder(folder, platform::NewFile::Private);
     const QString listFile = folder + QStringLiteral("read.txt");
     QFile::remove(listFile);
 

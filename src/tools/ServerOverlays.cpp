@@ -15,6 +15,7 @@
 #include "IniFiles.h"
 #include "Language.h"
 #include "OverlayFiles.h"
+#include "SafeFile.h"
 #include "Settings.h"
 
 #include <QDir>
@@ -146,7 +147,7 @@ void ServerOverlays::FetchTrackArchive(const QString &name, const QString &secti
     if (!archive.open(PadDocCaption + name + kArchiveEnding))
         return;
     const QString tracks = OverlayTracksFolder();
-    QDir().mkpath(tracks);
+    platform::MakeFolder(tracks, platform::NewFile::Private);
     for (const QString &entry : archive.entryNames()) {
         if (GetMyProfileString(section, entry, fallback) == u"1")
             archive.extract(entry, tracks);
@@ -364,7 +365,7 @@ bool ServerOverlays::AddThesePOI2Overlay(const QString &poiFile)
     BusyScope busy(*services_.MainWindow);
     const QString name = PoiOverlayName(QFileInfo(poiFile).fileName());
     const QString folder = PoiOverlayFolder(name);
-    if (folder.isEmpty() || !QDir().mkpath(folder))
+    if (folder.isEmpty() || !platform::MakeFolder(folder, platform::NewFile::Private))
         return false;
     const QString copy = folder + name + poiFile.right(4).toLower();
     if (!CopyFileReplacing(poiFile, copy)) {

@@ -9,6 +9,7 @@
 #include "Extra.h"
 #include "NavigatorServices.h"
 #include "OsWrappers.h"
+#include "SafeFile.h"
 #include "TextFiles.h"
 
 #include <QDir>
@@ -23,7 +24,7 @@ bool StageCopy(const QString &from, const QString &to)
 {
     if (QFileInfo(from).absoluteFilePath() == QFileInfo(to).absoluteFilePath())
         return true;
-    QDir().mkpath(QFileInfo(to).absolutePath());
+    platform::MakeFolder(QFileInfo(to).absolutePath(), platform::NewFile::Private);
     QFile::remove(to);
     const bool copied = QFile::copy(from, to);
     ReadOnlyHiddenFile(to);
