@@ -19,6 +19,7 @@
 #include "NavigatorServices.h"
 #include "PrivateProfile.h"
 #include "SafeFile.h"
+#include "ServerLists.h"
 #include "Settings.h"
 #include "TextFiles.h"
 
@@ -682,7 +683,10 @@ bool NavigatorDetection::IsThisDeviceGarminWPD(const QString &description)
     if (downloaded) {
         QFile list(local);
         if (list.open(QIODevice::ReadOnly)) {
+            int lines = MaxServerListEntries(ServerList::DeviceNames);
             for (QByteArray line : list.readAll().split('\n')) {
+                if (lines-- == 0)
+                    break;
                 if (line.endsWith('\r'))
                     line.chop(1);
                 const QString fragment = QString::fromUtf8(line);

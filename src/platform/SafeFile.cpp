@@ -20,13 +20,10 @@
 
 namespace platform {
 
-FileStamp StampOf(const QString &path)
+namespace {
+
+FileStamp StampFrom(const struct stat &st)
 {
-    struct stat st
-    {
-    };
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return {};
     FileStamp stamp;
     stamp.exists = true;
     stamp.size = st.st_size;
@@ -34,6 +31,28 @@ FileStamp StampOf(const QString &path)
     stamp.device = st.st_dev;
     stamp.inode = st.st_ino;
     return stamp;
+}
+
+} // namespace
+
+FileStamp StampOf(const QString &path)
+{
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return StampFrom(st);
+}
+
+FileStamp StampOfOrdinaryFile(const QString &path)
+{
+    struct stat st
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    return StampFrom(st);
 }
 
 ReadResult ReadWholeFile(const QString &path, QByteArray *bytes)

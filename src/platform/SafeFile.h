@@ -29,6 +29,9 @@ struct FileStamp
 };
 
 FileStamp StampOf(const QString &path);
+// The stamp of the entry itself (never what a link names), and only of an
+// ordinary file; anything else counts as no file.
+FileStamp StampOfOrdinaryFile(const QString &path);
 
 enum class ReadResult { Read, Missing, Unreadable };
 

@@ -1,5 +1,7 @@
 #include "OverlayTips.h"
 
+#include "ServerOverlays.h"
+
 #include "FormVexaState.h"
 #include "Services.h"
 
@@ -7,10 +9,10 @@
 #include "InetFile.h"
 #include "OverlayFiles.h"
 #include "SafeFile.h"
+#include "ServerLists.h"
 
 #include <QDir>
 #include <QFile>
-#include <QUrl>
 
 namespace {
 
@@ -30,7 +32,7 @@ void OverlayTips::DownloadTips()
     QStringList kinds;
     if (TFormOptionsBase::GetInetFile(state_.lblInternetData.Caption + kTipKindsArchive, local, true,
                                       SmallFileLimit)) {
-        for (const QString &kind : ReadTipList(local)) {
+        for (const QString &kind : WithinServerListBound(ReadTipList(local), ServerList::TipKinds)) {
             if (!IsValidTipKind(kind))
                 continue;
             kinds.append(kind);
@@ -50,13 +52,12 @@ void OverlayTips::DownloadOverlayVexaTips(const QString &kind)
     const QString listFile = folder + QStringLiteral("read.txt");
     QFile::remove(listFile);
 
-    const QString archiveName = QStringLiteral("Vexa_Tip_") + kind + QStringLiteral(".vxa");
-    const QString address = state_.lblInternetData.Caption + QStringLiteral("Vexa_Tip_") +
-                            QString::fromLatin1(QUrl::toPercentEncoding(kind)) + QStringLiteral(".vxa");
+    // The archive comes again only when the server's copy changed.
+    const QString archiveName = QStringLiteral("Vexa_Tip_") + kind;
     OverlayArchive archive(OverlayArchiveKind::Tips);
     QStringList names;
-    if (TFormOptionsBase::GetInetFile(address, PadDocCaption + archiveName, true, ArchiveLimit) &&
-        archive.open(PadDocCaption + archiveName)) {
+    if (ServerOverlays(state_, services_).FetchServerArchive(archiveName) &&
+        archive.open(PadDocCaption + archiveName + QStringLiteral(".vxa"))) {
         for (const QString &entry : archive.entryNames()) {
             if (!entry.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
                 continue;
