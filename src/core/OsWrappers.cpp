@@ -342,8 +342,10 @@ void MaakExtraLinks()
         {"L4", "Library", "/library", "iconlib.ico"},
         {"L5", "Create or edit language file", "/langedit", "iconlang.ico"},
     };
+    // The desktop starts what its launchers name: the folder is the user's
+    // alone.
     const QString folder = SpecialDirectory(Csidl::Programs) + QLatin1String("Vexa/");
-    platform::MakeFolder(folder, platform::NewFile::Document);
+    platform::MakeFolder(folder, platform::NewFile::Private);
     const QString exe = ExeName();
     const QString exeFolder = WithSlash(QFileInfo(exe).absolutePath());
     for (const Row &row : rows) {
