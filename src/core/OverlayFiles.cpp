@@ -9,6 +9,7 @@
 #include "Ansi.h"
 #include "SafeFile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -826,6 +827,18 @@ void NoteMadeFrom(const QString &target, const QString &source)
     record.Save();
 }
 
+bool IsMadeFrom(const QString &target, const OverlayArchive &source)
+{
+    return UnpackRecord::Current().Holds(RecordKey(target), source.contentOrigin());
+}
+
+void NoteMadeFrom(const QString &target, const OverlayArchive &source)
+{
+    UnpackRecord &record = UnpackRecord::Current();
+    record.Note(RecordKey(target), source.contentOrigin());
+    record.Save();
+}
+
 // --- Archives
 
 bool IsAllowedArchiveEntry(OverlayArchiveKind kind, const QString &entryName)
@@ -985,6 +998,19 @@ QStringList OverlayArchive::extractAll(const QString &folder) const
             written.append(names_.at(at));
     }
     return written;
+}
+
+QByteArray OverlayArchive::contentOrigin() const
+{
+    if (!zip_.isOpen())
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (int at = 0; at < names_.size(); ++at) {
+        if (ids_.at(at).isEmpty())
+            return {};
+        hash.addData(names_.at(at).toUtf8() + '\t' + ids_.at(at) + '\n');
+    }
+    return "a " + hash.result().toHex();
 }
 
 std::optional<QByteArray> OverlayArchive::read(const QString &name) const

@@ -268,6 +268,11 @@ qint64 UnpackBudgetBytes();
 bool IsMadeFrom(const QString &target, const QString &source);
 // Records that target was just made from source.
 void NoteMadeFrom(const QString &target, const QString &source);
+class OverlayArchive;
+// The same for a file made from what an archive holds, however often the
+// archive itself was fetched again.
+bool IsMadeFrom(const QString &target, const OverlayArchive &source);
+void NoteMadeFrom(const QString &target, const OverlayArchive &source);
 
 class OverlayArchive
 {
@@ -298,6 +303,10 @@ public:
     QStringList extractAll(const QString &folder) const;
     // The content of an allowed entry (title files).
     std::optional<QByteArray> read(const QString &name) const;
+    // What the allowed entries hold as the record tells it (names, sizes and
+    // checksums): the same for every copy of the same content; empty for an
+    // archive not open or one whose entries tell no checksum.
+    QByteArray contentOrigin() const;
 
 private:
     int indexOf(const QString &entry) const;

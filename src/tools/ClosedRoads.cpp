@@ -128,8 +128,7 @@ bool ClosedRoads::Install(const RoadOverlayNames &names)
     // The markers' overlay made from this archive as it stands is there
     // already; otherwise it is made anew (the unpacked files go again).
     const QString markerText = PoiOverlayTextFile(poiName);
-    bool written =
-        IsMadeFrom(markerText, markerArchive) && AddToOverlayNameList(ServerPoiOverlayList(), poiName);
+    bool written = IsMadeFrom(markerText, markers) && AddToOverlayNameList(ServerPoiOverlayList(), poiName);
     if (!written) {
         // A file that could not be written is no success.
         written = markers.extractAll(PadDocCaption).size() == markers.entryNames().size();
@@ -137,7 +136,7 @@ bool ClosedRoads::Install(const RoadOverlayNames &names)
         for (const char *ending : {".ov2", ".bmp"})
             QFile::remove(PadDocCaption + poiName + QLatin1String(ending));
         if (written)
-            NoteMadeFrom(markerText, markerArchive);
+            NoteMadeFrom(markerText, markers);
     }
 
     const QString lineArchive = QLatin1String(names.lineArchive);

@@ -497,4 +497,31 @@ TEST_F(ServerOverlaysTest, AStartWithNothingChangedFetchesAndUnpacksNothingAgain
     EXPECT_EQ(state.allTipsContent, "^^^^^Views^_^_^\r\nLookout\r\ntip\r\n^^^^^");
 }
 
+// A server that sends its archives again whether they changed or not: what
+// they hold is neither unpacked nor made into overlays again.
+TEST_F(ServerOverlaysTest, AnArchiveSentAgainUnchangedIsNotUnpackedAgain)
+{
+    const QByteArray track = "+++++\r\n1*2|\r\nA\r\n+_+_+end";
+    server.route("/vexadata/M_VexaOVL.vxa", Response::ok("-----\r\n1 Foo\r\n"));
+    server.route("/vexadata/Foo.vxa", Response::ok(Zip({{"Foo.ov2", fooPois}}), "application/zip"));
+    server.route(
+        "/vexadata/M_ClosedRoads1.vxa",
+        Response::ok(Zip({{"ClosedRoads.ov2", fooPois}, {"ClosedRoads.bmp", Bmp(4, 4)}}), "application/zip"));
+    server.route("/vexadata/M_ClosedRoads2.vxa",
+                 Response::ok(Zip({{"ClosedRoads1.txt", track}}), "application/zip"));
+    Start();
+    ASSERT_EQ(ServerList(), (QStringList{"ClosedRoads", "Foo"}));
+    const QMap<QString, platform::FileStamp> overlays = FilesAsTheyStand(OverlayPoisFolder());
+    const QMap<QString, platform::FileStamp> tracks = FilesAsTheyStand(OverlayTracksFolder());
+    const platform::FileStamp foo = platform::StampOf(PadDocCaption + "Foo.ov2");
+
+    Start();
+
+    EXPECT_EQ(server.requestsFor("/vexadata/M_ClosedRoads1.vxa").size(), 2);
+    EXPECT_EQ(FilesAsTheyStand(OverlayPoisFolder()), overlays);
+    EXPECT_EQ(FilesAsTheyStand(OverlayTracksFolder()), tracks);
+    EXPECT_EQ(platform::StampOf(PadDocCaption + "Foo.ov2"), foo);
+    EXPECT_EQ(ServerList(), (QStringList{"ClosedRoads", "Foo"}));
+}
+
 } // namespace
