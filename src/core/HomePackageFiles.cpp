@@ -74,7 +74,8 @@ bool BuildHomePackage(const HomePackage &package, bool poi, const QList<QPair<QS
                       qint64 size)
 {
     const QString id = package.stagedName.left(package.stagedName.size() - 4);
-    return WriteZipArchive(package.archive, entries) && QDir().mkpath(package.folder) &&
+    return WriteZipArchive(package.archive, entries) &&
+           platform::MakeFolder(package.folder, platform::NewFile::Document) &&
            platform::WriteFileAtomically(package.toc,
                                          HomeTableOfContents(poi, id, package.archiveCopy, size));
 }

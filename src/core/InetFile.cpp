@@ -10,6 +10,7 @@
 #include "UpdateDownload.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -20,7 +21,9 @@
 #include <QUrl>
 #include <QtDebug>
 
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace {
@@ -38,12 +41,14 @@ class InetRequest
 {
 public:
     InetRequest(const QString &address, const QByteArray &agent, int stallLimitMs,
-                QEventLoop::ProcessEventsFlags waitFlags)
+                QEventLoop::ProcessEventsFlags waitFlags, const QDateTime &ifModifiedSince = {})
         : m_waitFlags(waitFlags)
     {
         UseProgramProxies();
         QNetworkRequest request{QUrl(address)};
         request.setRawHeader("User-Agent", agent);
+        if (ifModifiedSince.isValid())
+            request.setHeader(QNetworkRequest::IfModifiedSinceHeader, ifModifiedSince.toUTC());
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                              QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -90,6 +95,10 @@ public:
     }
 
     QByteArray RawHeader(const char *name) const { return m_reply->rawHeader(name); }
+    QDateTime LastModified() const
+    {
+        return m_reply->header(QNetworkRequest::LastModifiedHeader).toDateTime();
+    }
 
     // The next block of at most maxSize bytes, once one is there; empty at
     // the end of the body and when the transfer failed or stalled.
@@ -174,21 +183,27 @@ int ResponseStatus(const QString &url, int stallLimitMs)
     return request.WaitForHeaders() ? request.Status() : 0;
 }
 
-} // namespace
-
-bool TFormOptionsBase::GetInetFile(const QString &fileURL, const QString &FileName, bool checkURL,
-                                   int stallLimitMs)
+// Dates the file as the server dates its copy.
+void TakeServerDate(const QString &fileName, const QDateTime &date)
 {
-    return GetInetFile(fileURL, FileName, checkURL, ArchiveLimit, stallLimitMs);
+    if (!date.isValid())
+        return;
+    const timespec times[2] = {{0, UTIME_OMIT}, {time_t(date.toSecsSinceEpoch()), 0}};
+    ::utimensat(AT_FDCWD, QFile::encodeName(fileName).constData(), times, 0);
 }
 
-bool TFormOptionsBase::GetInetFile(const QString &fileURL, const QString &FileName, bool checkURL,
-                                   DownloadLimit limit, int stallLimitMs)
+// The download of GetInetFile. Asked with unchanged (GetInetFileIfNewer), a
+// valid copyDate asks for the body only when it is newer, *unchanged tells the
+// server's "304 Not Modified", and a file written takes the server's date.
+bool Download(const QString &fileURL, const QString &FileName, bool checkURL, DownloadLimit limit,
+              int stallLimitMs, const QDateTime &copyDate = {}, bool *unchanged = nullptr)
 {
     ProcessMessagesPause pause;
-    InetRequest request(fileURL, ExecutableFileName(), stallLimitMs, QEventLoop::AllEvents);
+    InetRequest request(fileURL, ExecutableFileName(), stallLimitMs, QEventLoop::AllEvents, copyDate);
     const bool opened = request.WaitForHeaders();
     const int status = request.Status();
+    if (unchanged)
+        *unchanged = copyDate.isValid() && opened && status == 304;
     // The check reads the status of this same request, so the server is asked
     // once: nothing is stored unless it answers 200.
     if (checkURL && (!opened || status != 200))
@@ -237,7 +252,32 @@ bool TFormOptionsBase::GetInetFile(const QString &fileURL, const QString &FileNa
         return false;
     if (const int error = file.Commit())
         ThrowFileError(error, FileName);
+    if (unchanged)
+        TakeServerDate(file.TargetPath(), request.LastModified());
     return true;
+}
+
+} // namespace
+
+bool TFormOptionsBase::GetInetFile(const QString &fileURL, const QString &FileName, bool checkURL,
+                                   int stallLimitMs)
+{
+    return GetInetFile(fileURL, FileName, checkURL, ArchiveLimit, stallLimitMs);
+}
+
+bool TFormOptionsBase::GetInetFile(const QString &fileURL, const QString &FileName, bool checkURL,
+                                   DownloadLimit limit, int stallLimitMs)
+{
+    return Download(fileURL, FileName, checkURL, limit, stallLimitMs);
+}
+
+FetchResult GetInetFileIfNewer(const QString &fileURL, const QString &FileName, const QDateTime &copyDate,
+                               DownloadLimit limit, int stallLimitMs)
+{
+    bool unchanged = false;
+    if (Download(fileURL, FileName, true, limit, stallLimitMs, copyDate, &unchanged))
+        return FetchResult::Fetched;
+    return unchanged ? FetchResult::Unchanged : FetchResult::Failed;
 }
 
 bool GetMyInetFile(const QString &address, const QString &localFile, DownloadLimit limit)

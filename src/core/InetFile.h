@@ -12,6 +12,7 @@
 #include <QString>
 #include <QtGlobal>
 
+class QDateTime;
 class QUrl;
 
 // The longest time a request may go without receiving anything.
@@ -63,6 +64,19 @@ public:
     static bool GetInetFile(const QString &fileURL, const QString &FileName, bool checkURL,
                             int stallLimitMs = DefaultStallLimitMs);
 };
+
+// What a download that asks for a newer copy found.
+enum class FetchResult { Fetched, Unchanged, Failed };
+
+// GetInetFile(fileURL, FileName, true, limit) for a file the server keeps
+// dated (an archive of the data server): with the date of the copy at hand
+// (copyDate valid), the server is asked for the body only when its own is
+// newer (If-Modified-Since), and its answer "304 Not Modified" gives
+// Unchanged without writing anything. A file written gets the server's date
+// (Last-Modified) as its modification time, so the next download asks with
+// the server's own date. Throws as GetInetFile does.
+FetchResult GetInetFileIfNewer(const QString &fileURL, const QString &FileName, const QDateTime &copyDate,
+                               DownloadLimit limit, int stallLimitMs = DefaultStallLimitMs);
 
 // GetInetFile(address, localFile, checkURL true, limit).
 bool GetMyInetFile(const QString &address, const QString &localFile, DownloadLimit limit = ArchiveLimit);

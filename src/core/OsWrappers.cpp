@@ -5,6 +5,7 @@
 #include "Language.h"
 #include "MyProxy.h"
 #include "ProgramEnd.h"
+#include "SafeFile.h"
 #include "Shell.h"
 
 #include <QCoreApplication>
@@ -52,7 +53,7 @@ QString SpecialDirectory(int folder)
 QString PortableDocumentsFolder(const QString &driveRoot)
 {
     const QString folder = WithSlash(driveRoot) + QLatin1String("Documents/");
-    QDir().mkpath(folder);
+    platform::MakeFolder(folder, platform::NewFile::Document);
     return folder;
 }
 
@@ -337,8 +338,10 @@ void MaakExtraLinks()
         {"L4", "Library", "/library", "iconlib.ico"},
         {"L5", "Create or edit language file", "/langedit", "iconlang.ico"},
     };
+    // The desktop starts what its launchers name: the folder is the user's
+    // alone.
     const QString folder = SpecialDirectory(Csidl::Programs) + QLatin1String("Vexa/");
-    QDir().mkpath(folder);
+    platform::MakeFolder(folder, platform::NewFile::Private);
     const QString exe = ExeName();
     const QString exeFolder = WithSlash(QFileInfo(exe).absolutePath());
     for (const Row &row : rows) {

@@ -1,15 +1,19 @@
 #include "OverlayFiles.h"
 
 #include "AppGlobals.h"
+#include "ServerLists.h"
+#include "Settings.h"
 #include "TextFiles.h"
 #include "TouristInfoFiles.h"
 
 #include "Ansi.h"
 #include "SafeFile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <cerrno>
 #include <charconv>
@@ -88,7 +92,7 @@ QString OverlayPath(const QString &folder, const QString &name, QLatin1String en
 
 bool WriteOverlayText(const QString &path, const QString &text, int mode)
 {
-    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (path.isEmpty() || !platform::MakeFolder(QFileInfo(path).absolutePath(), platform::NewFile::Private))
         return false;
     return SaveFileInProperFormat(path, text, mode);
 }
@@ -276,9 +280,8 @@ std::optional<OverlayTrack> ReadOverlayTrack(const QString &path)
 
 QStringList OverlayTrackNames()
 {
+    platform::MakeFolder(OverlayTracksFolder(), platform::NewFile::Private);
     QDir folder(OverlayTracksFolder());
-    if (!folder.exists())
-        folder.mkpath(QStringLiteral("."));
     QStringList names =
         folder.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (QString &name : names)
@@ -446,7 +449,7 @@ QByteArray PoiOverlayBytes(const PoiOverlay &overlay)
 bool WritePoiOverlay(const QString &name, PoiOverlayPlace place, const PoiOverlaySource &next)
 {
     const QString path = PoiOverlayTextFile(name, place);
-    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (path.isEmpty() || !platform::MakeFolder(QFileInfo(path).absolutePath(), platform::NewFile::Private))
         return false;
     platform::ReplacingFile file(path, platform::NewFile::Private);
     int code = QFileInfo(file.TargetPath()).isDir() ? EISDIR : file.Open();
@@ -571,7 +574,8 @@ QString OverlayListArchive(const QString &line)
 QStringList ReadOverlayListLines(const QString &path)
 {
     const std::optional<QByteArray> bytes = ReadOverlayBytes(path, kMaxListBytes);
-    return bytes ? SplitLines(DecodeOverlayText(*bytes)) : QStringList{};
+    return bytes ? WithinServerListBound(SplitLines(DecodeOverlayText(*bytes)), ServerList::Overlays)
+                 : QStringList{};
 }
 
 OverlayList ReadOverlayList(const QString &path)
@@ -638,6 +642,203 @@ std::optional<QString> ReadTipText(const QString &path)
     return text;
 }
 
+// --- Unpacking only what changed
+
+namespace {
+
+const QLatin1String kUnpackRecord("Unpacked.txt");
+// The record of a data folder with some ten thousand files unpacked, far
+// beyond what the data server's archives hold.
+constexpr qint64 kMaxUnpackRecordBytes = qint64(16) * 1024 * 1024;
+constexpr int kMaxUnpackRecordFiles = 100000;
+constexpr int kDefaultUnpackPerStartMB = 256;
+
+// What a file was made from: "z <size> <crc>" for an archive entry, "f <size>
+// <time> <device> <inode>" for another file.
+QByteArray EntryOrigin(qint64 size, std::optional<quint32> crc)
+{
+    return crc ? "z " + QByteArray::number(size) + ' ' + QByteArray::number(*crc, 16) : QByteArray();
+}
+
+QByteArray FileOrigin(const platform::FileStamp &stamp)
+{
+    if (!stamp.exists)
+        return {};
+    return "f " + QByteArray::number(stamp.size) + ' ' + QByteArray::number(stamp.modifiedNs) + ' ' +
+           QByteArray::number(stamp.device) + ' ' + QByteArray::number(stamp.inode);
+}
+
+QString RecordKey(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// The record of the data folder, kept in memory while the file does not
+// change behind it; one line a file: origin, then size, time, device and
+// inode of the file as made, then its path, separated by tabs.
+class UnpackRecord
+{
+public:
+    static UnpackRecord &Current()
+    {
+        static UnpackRecord record;
+        record.Load();
+        return record;
+    }
+
+    bool Holds(const QString &target, const QByteArray &origin) const
+    {
+        const auto made = files_.constFind(target);
+        return !origin.isEmpty() && made != files_.cend() && made->origin == origin &&
+               platform::StampOfOrdinaryFile(target) == made->stamp;
+    }
+
+    void Note(const QString &target, const QByteArray &origin)
+    {
+        if (path_.isEmpty() || origin.isEmpty() || target.contains(u'\t') || target.contains(u'\n'))
+            return;
+        files_.insert(target, {origin, platform::StampOfOrdinaryFile(target)});
+        dirty_ = true;
+    }
+
+    // Writes the record when it changed, without the files that are gone or
+    // changed since.
+    void Save()
+    {
+        if (!dirty_)
+            return;
+        dirty_ = false;
+        QByteArray text;
+        int kept = 0;
+        for (auto made = files_.cbegin(); made != files_.cend() && kept < kMaxUnpackRecordFiles; ++made) {
+            if (platform::StampOfOrdinaryFile(made.key()) != made->stamp)
+                continue;
+            const platform::FileStamp &stamp = made->stamp;
+            text += made->origin + '\t' + QByteArray::number(stamp.size) + '\t' +
+                    QByteArray::number(stamp.modifiedNs) + '\t' + QByteArray::number(stamp.device) + '\t' +
+                    QByteArray::number(stamp.inode) + '\t' + made.key().toUtf8() + '\n';
+            ++kept;
+        }
+        platform::WriteFileAtomically(path_, text);
+        seen_ = platform::StampOf(path_);
+    }
+
+private:
+    struct Made
+    {
+        QByteArray origin;
+        platform::FileStamp stamp;
+    };
+
+    // The record of the data folder as it is now on disk, unless notes not
+    // yet written are held for it.
+    void Load()
+    {
+        const QString path = PadDocCaption.isEmpty() ? QString() : PadDocCaption + kUnpackRecord;
+        if (path != path_)
+            Save();
+        else if (dirty_ || platform::StampOf(path) == seen_)
+            return;
+        path_ = path;
+        files_.clear();
+        dirty_ = false;
+        seen_ = platform::StampOf(path);
+        QByteArray bytes;
+        if (path.isEmpty() ||
+            platform::ReadSmallFile(path, kMaxUnpackRecordBytes, &bytes) != platform::ReadResult::Read)
+            return;
+        for (const QByteArray &line : bytes.split('\n')) {
+            const QList<QByteArray> fields = line.split('\t');
+            if (fields.size() != 6 || files_.size() >= kMaxUnpackRecordFiles)
+                continue;
+            Made made{fields[0], {}};
+            bool ok[4] = {};
+            made.stamp.exists = true;
+            made.stamp.size = fields[1].toLongLong(&ok[0]);
+            made.stamp.modifiedNs = fields[2].toLongLong(&ok[1]);
+            made.stamp.device = fields[3].toULongLong(&ok[2]);
+            made.stamp.inode = fields[4].toULongLong(&ok[3]);
+            if (ok[0] && ok[1] && ok[2] && ok[3] && !made.origin.isEmpty())
+                files_.insert(QString::fromUtf8(fields[5]), made);
+        }
+    }
+
+    QString path_;
+    platform::FileStamp seen_;
+    QHash<QString, Made> files_;
+    bool dirty_ = false;
+};
+
+struct UnpackBudget
+{
+    int scopes = 0;
+    qint64 left = 0;
+};
+
+UnpackBudget &StartBudget()
+{
+    static UnpackBudget budget;
+    return budget;
+}
+
+// Takes bytes from what the start may still unpack; false, taking nothing,
+// when they do not fit. Outside a start everything fits.
+bool TakeFromBudget(qint64 bytes)
+{
+    UnpackBudget &budget = StartBudget();
+    if (budget.scopes == 0)
+        return true;
+    if (bytes > budget.left)
+        return false;
+    budget.left -= bytes;
+    return true;
+}
+
+} // namespace
+
+StartUnpacking::StartUnpacking()
+{
+    if (StartBudget().scopes++ == 0)
+        StartBudget().left = UnpackBudgetBytes();
+}
+
+StartUnpacking::~StartUnpacking()
+{
+    --StartBudget().scopes;
+}
+
+qint64 UnpackBudgetBytes()
+{
+    const int mb = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("MaxUnpackPerStartMB"),
+                                   kDefaultUnpackPerStartMB);
+    return qint64(mb < 1 ? kDefaultUnpackPerStartMB : mb) * 1024 * 1024;
+}
+
+bool IsMadeFrom(const QString &target, const QString &source)
+{
+    return UnpackRecord::Current().Holds(RecordKey(target),
+                                         FileOrigin(platform::StampOfOrdinaryFile(source)));
+}
+
+void NoteMadeFrom(const QString &target, const QString &source)
+{
+    UnpackRecord &record = UnpackRecord::Current();
+    record.Note(RecordKey(target), FileOrigin(platform::StampOfOrdinaryFile(source)));
+    record.Save();
+}
+
+bool IsMadeFrom(const QString &target, const OverlayArchive &source)
+{
+    return UnpackRecord::Current().Holds(RecordKey(target), source.contentOrigin());
+}
+
+void NoteMadeFrom(const QString &target, const OverlayArchive &source)
+{
+    UnpackRecord &record = UnpackRecord::Current();
+    record.Note(RecordKey(target), source.contentOrigin());
+    record.Save();
+}
+
 // --- Archives
 
 bool IsAllowedArchiveEntry(OverlayArchiveKind kind, const QString &entryName)
@@ -700,10 +901,17 @@ qint64 ArchiveEntryBound(OverlayArchiveKind kind, const QString &entryName)
     return qMin(bound, ZipArchive::MaxEntrySize);
 }
 
+OverlayArchive::~OverlayArchive()
+{
+    UnpackRecord::Current().Save();
+}
+
 bool OverlayArchive::open(const QString &path)
 {
     names_.clear();
     indexes_.clear();
+    sizes_.clear();
+    ids_.clear();
     zip_.close();
     if (!QFileInfo(path).isFile() || !zip_.open(path))
         return false;
@@ -723,10 +931,14 @@ bool OverlayArchive::open(const QString &path)
         within = size <= ArchiveEntryBound(kind_, name) && total <= bounds.totalBytes;
         names_.append(name);
         indexes_.append(i);
+        sizes_.append(size);
+        ids_.append(EntryOrigin(size, zip_.entryCrc(i)));
     }
     if (!within) {
         names_.clear();
         indexes_.clear();
+        sizes_.clear();
+        ids_.clear();
         zip_.close();
         return false;
     }
@@ -747,23 +959,58 @@ QString OverlayArchive::find(const QString &name) const
     return {};
 }
 
+bool OverlayArchive::inPlace(int at, const QString &folder) const
+{
+    return UnpackRecord::Current().Holds(RecordKey(folder + u'/' + names_.at(at)), ids_.at(at));
+}
+
+bool OverlayArchive::unpack(int at, const QString &folder) const
+{
+    if (!zip_.extract(indexes_.at(at), folder, nullptr, ArchiveEntryBound(kind_, names_.at(at))))
+        return false;
+    UnpackRecord::Current().Note(RecordKey(folder + u'/' + names_.at(at)), ids_.at(at));
+    return true;
+}
+
 bool OverlayArchive::extract(const QString &name, const QString &folder) const
 {
-    const QString entry = find(name);
-    return !entry.isEmpty() && QDir().mkpath(folder) &&
-           zip_.extract(indexOf(entry), folder, nullptr, ArchiveEntryBound(kind_, entry));
+    const qsizetype at = names_.indexOf(find(name));
+    if (at < 0 || !platform::MakeFolder(folder, platform::NewFile::Private))
+        return false;
+    return inPlace(int(at), folder) || (TakeFromBudget(sizes_.at(at)) && unpack(int(at), folder));
 }
 
 QStringList OverlayArchive::extractAll(const QString &folder) const
 {
     QStringList written;
-    if (!QDir().mkpath(folder))
+    if (!platform::MakeFolder(folder, platform::NewFile::Private))
         return written;
-    for (int i = 0; i < names_.size(); ++i) {
-        if (zip_.extract(indexes_.at(i), folder, nullptr, ArchiveEntryBound(kind_, names_.at(i))))
-            written.append(names_.at(i));
+    QList<bool> current;
+    qint64 changedBytes = 0;
+    for (int at = 0; at < names_.size(); ++at) {
+        current.append(inPlace(at, folder));
+        if (!current.last())
+            changedBytes += sizes_.at(at);
+    }
+    const bool fits = TakeFromBudget(changedBytes);
+    for (int at = 0; at < names_.size(); ++at) {
+        if (current.at(at) || (fits && unpack(at, folder)))
+            written.append(names_.at(at));
     }
     return written;
+}
+
+QByteArray OverlayArchive::contentOrigin() const
+{
+    if (!zip_.isOpen())
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (int at = 0; at < names_.size(); ++at) {
+        if (ids_.at(at).isEmpty())
+            return {};
+        hash.addData(names_.at(at).toUtf8() + '\t' + ids_.at(at) + '\n');
+    }
+    return "a " + hash.result().toHex();
 }
 
 std::optional<QByteArray> OverlayArchive::read(const QString &name) const

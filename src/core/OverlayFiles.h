@@ -169,7 +169,8 @@ struct OverlayList
 // Archive names that are no plain file names are left out.
 OverlayList ParseOverlayList(const QStringList &lines);
 OverlayList ReadOverlayList(const QString &path);
-// The lines of the list file as they stand (not trimmed); empty for a missing,
+// The lines of the list file as they stand (not trimmed), the first
+// Options/MaxOverlayListEntries of them (ServerLists.h); empty for a missing,
 // unreadable or oversized file.
 QStringList ReadOverlayListLines(const QString &path);
 // The archive name (without ".vxa") a list line names: from the fourth
@@ -235,10 +236,52 @@ qint64 ArchiveEntryBound(OverlayArchiveKind kind, const QString &entryName);
 // long trip) stay far below it.
 inline constexpr qint64 kMaxKmzKmlBytes = qint64(32) * 1024 * 1024;
 
+// --- Unpacking only what changed, within a bound a start
+//
+// A record in the data folder ("Unpacked.txt") keeps, for every file an
+// archive entry was written to, the entry's size and checksum and the file as
+// it stood then (size, time, inode). An entry whose file still stands as
+// recorded is passed over, so a start whose archives did not change writes
+// nothing. The same record tells whether a file made from another (a POI
+// overlay from its POI file) is still the one made from it as it stands.
+
+// While one lives (the start's tip and overlay steps), what is unpacked
+// together stays within Options/MaxUnpackPerStartMB (UnpackBudgetBytes): an
+// archive whose changed entries no longer fit leaves them as they are at this
+// start (extractAll writes none of them, extract refuses the entry). The next
+// start passes over what is already unpacked and goes on with the rest.
+// Nested scopes share the outer one's bound.
+class StartUnpacking
+{
+public:
+    StartUnpacking();
+    ~StartUnpacking();
+    StartUnpacking(const StartUnpacking &) = delete;
+    StartUnpacking &operator=(const StartUnpacking &) = delete;
+};
+// Options/MaxUnpackPerStartMB (default 256; below 1 counts as the default)
+// in bytes.
+qint64 UnpackBudgetBytes();
+
+// Whether target was made from source as source stands now and is itself as
+// it was made (NoteMadeFrom); false when either is missing.
+bool IsMadeFrom(const QString &target, const QString &source);
+// Records that target was just made from source.
+void NoteMadeFrom(const QString &target, const QString &source);
+class OverlayArchive;
+// The same for a file made from what an archive holds, however often the
+// archive itself was fetched again.
+bool IsMadeFrom(const QString &target, const OverlayArchive &source);
+void NoteMadeFrom(const QString &target, const OverlayArchive &source);
+
 class OverlayArchive
 {
 public:
     explicit OverlayArchive(OverlayArchiveKind kind) : kind_(kind) {}
+    // Keeps what was unpacked in the record.
+    ~OverlayArchive();
+    OverlayArchive(const OverlayArchive &) = delete;
+    OverlayArchive &operator=(const OverlayArchive &) = delete;
 
     // False for a missing file, one that is no zip archive, and one past the
     // kind's bounds (ArchiveBoundsOf).
@@ -249,19 +292,33 @@ public:
     // when there is none.
     QString find(const QString &name) const;
     // Writes the allowed entry name into folder under its stored name,
-    // replacing a file of that name.
+    // replacing a file of that name, unless that file holds the entry
+    // already (the record says so). False also when the entry does not fit
+    // in what the start may still unpack.
     bool extract(const QString &name, const QString &folder) const;
-    // Every allowed entry into folder, in archive order; the names written
-    // (a damaged entry is passed over).
+    // Every allowed entry into folder, in archive order, each as extract
+    // does; the names now in place (a damaged entry is passed over). When
+    // the entries to write do not fit in what the start may still unpack,
+    // none of them is written.
     QStringList extractAll(const QString &folder) const;
     // The content of an allowed entry (title files).
     std::optional<QByteArray> read(const QString &name) const;
+    // What the allowed entries hold as the record tells it (names, sizes and
+    // checksums): the same for every copy of the same content; empty for an
+    // archive not open or one whose entries tell no checksum.
+    QByteArray contentOrigin() const;
 
 private:
     int indexOf(const QString &entry) const;
+    // Whether the file of names_[at] in folder holds that entry already.
+    bool inPlace(int at, const QString &folder) const;
+    // Writes names_[at] into folder and records it.
+    bool unpack(int at, const QString &folder) const;
 
     OverlayArchiveKind kind_;
     ZipArchive zip_;
     QStringList names_;
-    QList<int> indexes_; // of names_ in the archive
+    QList<int> indexes_;    // of names_ in the archive
+    QList<qint64> sizes_;   // declared, of names_
+    QList<QByteArray> ids_; // size and checksum of names_, as the record keeps them
 };

@@ -4,6 +4,7 @@
 #include "AppGlobals.h"
 #include "PrivateProfile.h"
 #include "Registry.h"
+#include "SafeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -156,11 +157,11 @@ QString MaakMyDocLocatie(const QString &subFolder)
         folder = base + "Vexa";
     }
 
-    QDir().mkpath(folder);
+    platform::MakeFolder(folder, platform::NewFile::Document);
     QString result = folder;
     if (!subFolder.isEmpty()) {
         result += subFolder.startsWith(u'/') ? subFolder : u'/' + subFolder;
-        QDir().mkpath(result);
+        platform::MakeFolder(result, platform::NewFile::Document);
     }
     if (!IsFolder(folder) || !IsFolder(result))
         return {};

@@ -144,6 +144,16 @@ qint64 ZipArchive::entrySize(int index) const
     return qint64(st.size);
 }
 
+std::optional<quint32> ZipArchive::entryCrc(int index) const
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (!m_zip || index < 0 || index >= m_names.size() ||
+        zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_CRC))
+        return std::nullopt;
+    return quint32(st.crc);
+}
+
 bool ZipArchive::isLink(int index) const
 {
     zip_uint8_t system = 0;

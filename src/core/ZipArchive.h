@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 struct zip;
 
 class ZipArchive
@@ -38,6 +40,9 @@ public:
     // told. Reading never gives more (read() refuses an entry whose data
     // runs on).
     qint64 entrySize(int index) const;
+    // The CRC-32 entry index declares for its content, which reading checks;
+    // nothing when it declares none.
+    std::optional<quint32> entryCrc(int index) const;
     // True when the archive marks entry index as a symbolic link (its
     // content is then the link's target, not file data).
     bool isLink(int index) const;

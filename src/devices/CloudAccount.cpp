@@ -99,7 +99,7 @@ bool CloudAccount::runForSuccess(const QStringList &action)
 QString CloudAccount::stagingFolder() const
 {
     const QString folder = PadDocCaption + QStringLiteral("TomTom/");
-    QDir().mkpath(folder);
+    platform::MakeFolder(folder, platform::NewFile::Private);
     return folder;
 }
 

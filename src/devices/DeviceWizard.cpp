@@ -14,6 +14,7 @@
 #include "FormInTaal.h"
 #include "InetFile.h"
 #include "Language.h"
+#include "ServerLists.h"
 #include "Settings.h"
 #include "TextFiles.h"
 
@@ -81,7 +82,7 @@ QString GarminCompatibilityText(const QString &localFile)
 {
     if (!QFileInfo(localFile).isFile())
         return {};
-    return OpenFileForText(localFile).toLower();
+    return FirstLinesWithinServerListBound(OpenFileForText(localFile), ServerList::DeviceNames).toLower();
 }
 
 bool GarminNameListed(const QString &displayName, const QString &listText)
@@ -97,7 +98,7 @@ TFormDeviceSelect::TFormDeviceSelect(FormVexaState &state, Services &services, Q
     setWindowTitle(QStringLiteral("My Navigation Device"));
     layers.urlValid = [](const QString &address) { return IsUrlValid(address); };
     layers.fetch = [](const QString &address, const QString &localFile) {
-        return TFormOptionsBase::GetInetFile(address, localFile, true);
+        return TFormOptionsBase::GetInetFile(address, localFile, true, SmallFileLimit);
     };
     layers.interphoneMenuShown = [this] { return state_.lblInterphone.Tag > 0; };
 

@@ -75,8 +75,9 @@ private:
     bool closed_ = false;
 };
 
-// Reads the compatibility list text of a local copy (lower-cased); empty when
-// there is none.
+// Reads the compatibility list text of a local copy (lower-cased), its first
+// Options/MaxDeviceListEntries lines (ServerLists.h); empty when there is
+// none.
 QString GarminCompatibilityText(const QString &localFile);
 // Whether a display name occurs in a list text; an empty name never does.
 bool GarminNameListed(const QString &displayName, const QString &listText);

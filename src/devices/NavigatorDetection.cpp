@@ -19,6 +19,7 @@
 #include "NavigatorServices.h"
 #include "PrivateProfile.h"
 #include "SafeFile.h"
+#include "ServerLists.h"
 #include "Settings.h"
 #include "TextFiles.h"
 
@@ -309,7 +310,7 @@ QString NavigatorDetection::ZoekTomTom(bool allowPDA, bool raiseMessage, bool fi
         if (!DriveDirectoryExists(choice + QStringLiteral("\\itn"))) {
             const QString itn = DriveLocalPath(choice + QStringLiteral("\\itn"));
             if (!itn.isEmpty())
-                QDir().mkpath(itn);
+                platform::MakeFolder(itn, platform::NewFile::Document);
         }
         if (!ProbeerSchijf(choice, QString()))
             choice.clear();
@@ -509,7 +510,7 @@ bool NavigatorDetection::IsDriveGarmin(const QString &device, bool checkWhenWPD)
         state_.GarminGPIFolder = garminGpx ? QStringLiteral("\\Garmin\\POI\\Vexa\\") : QStringLiteral("\\POI\\Vexa\\");
         const QString poi = DriveLocalPath(drive + state_.GarminGPIFolder);
         if (!poi.isEmpty())
-            QDir().mkpath(poi);
+            platform::MakeFolder(poi, platform::NewFile::Document);
     }
     return true;
 }
@@ -635,7 +636,7 @@ QString NavigatorDetection::FindDeviceBMW()
         for (const char *folder : {"\\BMWData\\Nav", "\\BMWData\\Navigation\\Routes"}) {
             const QString local = DriveLocalPath(token + QLatin1String(folder));
             if (!local.isEmpty())
-                QDir().mkpath(local);
+                platform::MakeFolder(local, platform::NewFile::Document);
         }
         if (DriveDirectoryExists(token + QStringLiteral("\\BMWData\\Nav")) &&
             DriveDirectoryExists(token + QStringLiteral("\\BMWData\\Navigation\\Routes")))
@@ -682,7 +683,10 @@ bool NavigatorDetection::IsThisDeviceGarminWPD(const QString &description)
     if (downloaded) {
         QByteArray list;
         if (platform::ReadWholeFile(local, &list, SmallFileLimit.bytes) == platform::ReadResult::Read) {
+            int lines = MaxServerListEntries(ServerList::DeviceNames);
             for (QByteArray line : list.split('\n')) {
+                if (lines-- == 0)
+                    break;
                 if (line.endsWith('\r'))
                     line.chop(1);
                 const QString fragment = QString::fromUtf8(line);

@@ -6,6 +6,7 @@
 #include "AppGlobals.h"
 #include "DriveWriteTest.h"
 #include "ProcessMessages.h"
+#include "SafeFile.h"
 #include "Settings.h"
 
 #include <QCoreApplication>
@@ -769,7 +770,7 @@ QString PortableDevices::NewNameInCaseFromWPD(const QString &fileName)
         }
         if (WPD_FileExists(ids.at(i), devicePath)) {
             const QString folder = PadDocCaption + QStringLiteral("WPD/");
-            QDir().mkpath(folder);
+            platform::MakeFolder(folder, platform::NewFile::Private);
             const QString local = folder + fileName;
             if (WPD_CopyFile(ids.at(i), devicePath, local)) {
                 state_.mySourceFile = ids.at(i) + u' ' + devicePath;

@@ -15,6 +15,7 @@
 #include "Language.h"
 #include "NavigatorServices.h"
 #include "ProcessMessages.h"
+#include "SafeFile.h"
 #include "Settings.h"
 
 #include <QAbstractButton>
@@ -397,8 +398,9 @@ void UsbArrival::intercomDrives(bool removal)
             const QString routes = tag == 1 ? QStringLiteral("\\NDrive\\itineraries")
                                             : QStringLiteral("\\MobileNavigator\\content\\userdata\\route");
             const QString local = DriveLocalPath(d + routes);
+            // A failure is ignored, as on a write-protected card.
             if (!local.isEmpty())
-                QDir().mkpath(local); // a failure is ignored, as on a write-protected card
+                platform::MakeFolder(local, platform::NewFile::Document);
         }
         return;
     }

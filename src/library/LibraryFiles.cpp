@@ -3,6 +3,7 @@
 #include "Ansi.h"
 #include "Extra.h"
 #include "SafeFile.h"
+#include "ServerLists.h"
 #include "Utf8.h"
 
 #include <QUrl>
@@ -75,7 +76,10 @@ QList<WebListEntry> ParseWebList(const QStringList &lines, const QStringList &hi
     for (const QString &line : hiddenLines)
         hidden.append(line.toLower());
     QList<WebListEntry> entries;
+    const int bound = MaxServerListEntries(ServerList::LibraryRoutes);
     for (const QString &line : lines) {
+        if (entries.size() == bound)
+            break;
         if (line.trimmed().isEmpty() || hidden.contains(line.toLower()))
             continue;
         const qsizetype bar = line.indexOf(u'|');

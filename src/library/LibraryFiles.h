@@ -41,7 +41,8 @@ struct WebListEntry
 
 // The entries of "files.vxa" lines that are neither blank nor hidden (equal
 // to a hidden line, both in lower case). A name that could leave its folder
-// or is no file name ("", ".", "..", shorter than an ending) is left out.
+// or is no file name ("", ".", "..", shorter than an ending) is left out, and
+// so is every entry past Options/MaxLibraryListEntries (ServerLists.h).
 QList<WebListEntry> ParseWebList(const QStringList &lines, const QStringList &hiddenLines);
 
 // The names of a cloud account's list ":::name***id:::name***id:::".

@@ -286,7 +286,8 @@ QString LibraryPreview::GetCountry(const LibraryRow &row, const QString &file)
 QString LibraryPreview::ExtractBMPFromZip(const QString &zipFile, const QString &zipTo)
 {
     ZipArchive zip;
-    if (QFileInfo(zipFile).isFile() && zip.open(zipFile) && QDir().mkpath(zipTo)) {
+    if (QFileInfo(zipFile).isFile() && zip.open(zipFile) &&
+        platform::MakeFolder(zipTo, platform::NewFile::Private)) {
         const QStringList names = zip.entryNames();
         for (int i = 0; i < names.size(); ++i) {
             if (!names.at(i).endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive) || zip.isLink(i))

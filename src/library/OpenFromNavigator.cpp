@@ -323,7 +323,7 @@ OpenFromNavigator::Outcome OpenFromNavigator::Open(int tab, int row)
     }
     const PickerEntry entry = lists[size_t(tab)].at(row);
     BusyScope busy(*services_.MainWindow);
-    QDir().mkpath(PickerStagingFolder());
+    platform::MakeFolder(PickerStagingFolder(), platform::NewFile::Private);
     switch (layer) {
     case PickerLayer::Intercom: {
         const QString local = LocalPathOf(entry.device);

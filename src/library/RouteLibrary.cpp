@@ -429,7 +429,7 @@ bool RouteLibrary::DownloadWebFile(const LibraryRow &row, const QString &folder,
 {
     const QString name = LibrarySafeFileName(row.fileName());
     const QString base = state_.lblInternetPagina.Caption;
-    if (name.isEmpty() || base.isEmpty() || !QDir().mkpath(folder))
+    if (name.isEmpty() || base.isEmpty() || !platform::MakeFolder(folder, platform::NewFile::Private))
         return false;
     *file = QDir(folder).filePath(name);
     return Download(LibraryWebFileAddress(base, name), *file, RouteFileLimit);
@@ -444,7 +444,7 @@ QString RouteLibrary::FetchDeviceFile(const LibraryRow &row, QString *target)
         fileName = row.name + u'.' + row.type.toLower();
     const QString name = LibrarySafeFileName(fileName);
     const QString folder = PadDocCaption + QStringLiteral("TomTom/");
-    if (name.isEmpty() || !QDir().mkpath(folder))
+    if (name.isEmpty() || !platform::MakeFolder(folder, platform::NewFile::Private))
         return {};
     *target = folder + name;
     const QString picture = Companion(*target, ".bmp");
@@ -570,7 +570,7 @@ void RouteLibrary::Copy(const QList<int> &selected)
     if (!NavigatorFamilyKnown())
         return;
     const QString staging = PadDocCaption + QStringLiteral("TomTom/");
-    QDir().mkpath(staging);
+    platform::MakeFolder(staging, platform::NewFile::Private);
     state_.LibActiveCopy = 1;
     QStringList failed;
     {

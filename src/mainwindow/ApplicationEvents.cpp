@@ -467,7 +467,7 @@ void ApplicationEvents::OpenFromDevice(const QString &devicePath)
     const QString iconCopy = copy.left(copy.size() - 4) + QStringLiteral(".bmp");
     auto open = [&](const std::function<bool(const QString &, const QString &)> &fetch,
                     const std::function<bool(const QString &)> &exists, StateLabel TFormMaps::*origin) {
-        QDir().mkpath(folder);
+        platform::MakeFolder(folder, platform::NewFile::Private);
         platform::RemoveLeftover(copy);
         platform::RemoveLeftover(iconCopy);
         if (!fetch(devicePath, copy) || !QFileInfo(copy).isFile()) {

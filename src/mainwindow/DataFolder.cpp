@@ -153,10 +153,10 @@ bool RemoveOwnTemporaryFolder(const QString &folder, const QStringList &dataFold
 
 bool MakeDataFolders(const QString &dataFolder)
 {
-    QDir().mkpath(dataFolder);
+    platform::MakeFolder(dataFolder, platform::NewFile::Private);
     const bool hadTomTom = QFileInfo(dataFolder + QStringLiteral("TomTom")).isDir();
     for (const char *sub : {"DPTracks", "Garmin", "WPD", "TomTom"})
-        QDir().mkdir(dataFolder + QLatin1String(sub));
+        platform::MakeFolder(dataFolder + QLatin1String(sub), platform::NewFile::Private);
     return hadTomTom;
 }
 

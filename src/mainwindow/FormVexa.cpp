@@ -34,14 +34,15 @@
 #include "ControlTag.h"
 #include "Extra.h"
 #include "FormInTaal.h"
-#include "WindowTranslation.h"
 #include "InetFile.h"
 #include "InputState.h"
 #include "OsWrappers.h"
 #include "ProcessMessages.h"
+#include "SafeFile.h"
 #include "Settings.h"
 #include "Shell.h"
 #include "WindowPlacement.h"
+#include "WindowTranslation.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1482,7 +1483,7 @@ void TFormVexa::openRouteFileAddress(const QUrl &address)
             if (!name.toLower().endsWith(ending))
                 name = QStringLiteral("Download") + ending;
             const QString folder = PadDocCaption + QStringLiteral("TomTom/");
-            QDir().mkpath(folder);
+            platform::MakeFolder(folder, platform::NewFile::Private);
             try {
                 if (!TFormOptionsBase::GetInetFile(text, folder + name, true, RouteFileLimit)) {
                     qWarning("The route file %s could not be downloaded", qPrintable(text));

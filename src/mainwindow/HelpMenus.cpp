@@ -293,7 +293,7 @@ bool HelpMenus::M_Help_ResetClick(QObject *)
     const QStringList files = FilesKeptByReset(PadDocCaption);
     QString data = QDir::cleanPath(PadDocCaption);
     const QString folder = QFileInfo(data).absolutePath() + QStringLiteral("/VexaTmp/");
-    if (!QDir().mkpath(folder)) {
+    if (!platform::MakeFolder(folder, platform::NewFile::Private)) {
         endBusy();
         HelpMenusAsk("Messages", "M83",
                      QStringLiteral("Could not create the temporary folder. Cannot continue."),

@@ -12,6 +12,7 @@
 #include "Dialogs.h"
 #include "Language.h"
 #include "OsWrappers.h"
+#include "SafeFile.h"
 #include "Settings.h"
 #include "TextFiles.h"
 
@@ -180,7 +181,7 @@ void MailCommands::M_Extra_SendClick(QObject *)
 
     const QStringList previous{state_.MailBestand1, state_.MailBestand2, state_.MailBestand3};
     MailDeleteFiles(previous);
-    QDir().mkpath(PadDocCaption + QStringLiteral("TomTom"));
+    platform::MakeFolder(PadDocCaption + QStringLiteral("TomTom"), platform::NewFile::Private);
 
     MailFamily family =
         services_.Navigator->CurrentGarminMode() == 1 ? MailFamily::Garmin : MailFamily::TomTom;
@@ -192,7 +193,7 @@ void MailCommands::M_Extra_SendClick(QObject *)
     const QString path = MailAttachmentPath(PadDocCaption, name, previous);
     if (!AskBeforeNamesChange(state_, *form, path, path.right(4).toLower()))
         return;
-    QDir().mkpath(QFileInfo(path).path());
+    platform::MakeFolder(QFileInfo(path).path(), platform::NewFile::Private);
     state_.MailBestand1 = path;
     state_.MailBestand2.clear();
     state_.MailBestand3.clear();

@@ -248,7 +248,14 @@ private:
             HandOverAndTell(state.BestandOpstartenCaption);
             return Ending(0);
         }
-        RemoveLeftoversOfKilledRuns(PadDocCaption, QFileInfo(platform::Registry::DefaultFilePath()).path());
+        const QString configFolder = QFileInfo(platform::Registry::DefaultFilePath()).path();
+        // Folders of the program's that an earlier run made open to other
+        // users become private again; a portable copy's data folder is the
+        // folder the user put the program in, and stays as it is.
+        if (RemovableDevice == 0)
+            platform::KeepFolderPrivate(PadDocCaption);
+        platform::KeepFolderPrivate(configFolder);
+        RemoveLeftoversOfKilledRuns(PadDocCaption, configFolder);
         AndereVersieOverzetten(
             state, services.Online->GetMyVersion(true, true), environment.sharedDataFolder,
             QFileInfo::exists(ExeFolder(environment) + QLatin1String(kDeveloperBuildMarker)));
@@ -322,7 +329,7 @@ private:
         state.TTNav3Personal = NavigatorAddress() + QStringLiteral("/personal/");
         state.TTNav3PersonalPoi = NavigatorAddress() + QStringLiteral("/personal/pois/");
         state.FavoritesPath = GetMyProfileString("Options", "FavoritesPath", PadDocCaption);
-        QDir().mkpath(state.FavoritesPath);
+        platform::MakeFolder(state.FavoritesPath, platform::NewFile::Document);
         if (!QFileInfo(state.FavoritesPath).isDir())
             state.FavoritesPath = PadDocCaption;
         static const char *const kNameDetails[] = {

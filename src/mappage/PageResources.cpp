@@ -2,6 +2,7 @@
 
 #include "Colours.h"
 #include "GifWriter.h"
+#include "SafeFile.h"
 #include "ZipArchive.h"
 
 #include <QDir>
@@ -272,7 +273,7 @@ void CreateArrows(const PageResourceContext &context)
     const QString folder = ArrowFolder(context);
     if (context.RemovableDevice && QFileInfo(folder).isDir())
         return;
-    QDir().mkpath(folder);
+    platform::MakeFolder(folder, platform::NewFile::Private);
     ZipArchive archive;
     if (!archive.open(DataFile(context, "Vexa_dir.vxa")))
         return;

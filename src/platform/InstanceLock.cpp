@@ -1,4 +1,5 @@
 #include "InstanceLock.h"
+#include "SafeFile.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -24,7 +25,7 @@ QString InstanceLock::LockFilePath(const QString &name, const QString &folder)
     QString where = folder;
     if (where.isEmpty()) {
         where = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        QDir().mkpath(where);
+        MakeFolder(where, NewFile::Private);
     }
     return QDir(where).filePath(name + ".lock");
 }

@@ -49,7 +49,7 @@ public:
             passwords.insert(key, password);
         if (passwords.isEmpty())
             return !QFileInfo::exists(path_) || QFile::remove(path_);
-        if (!QDir().mkpath(QFileInfo(path_).absolutePath()))
+        if (!MakeFolder(QFileInfo(path_).absolutePath(), NewFile::Private))
             return false;
         // The temporary file is made with mode 0600 before a byte is written,
         // whatever an earlier file allowed.

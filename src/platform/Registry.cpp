@@ -1,4 +1,5 @@
 #include "Registry.h"
+#include "SafeFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -167,7 +168,7 @@ bool Registry::Save(const Tree &tree)
         return false;
     if (m_state == FileState::Damaged && KeepDamagedFileAside(m_filePath).isEmpty())
         return false;
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    MakeFolder(QFileInfo(m_filePath).absolutePath(), NewFile::Private);
     QString error;
     if (!WriteFileAtomically(m_filePath, Serialize(tree), &error)) {
         qWarning("The registry file %s cannot be written: %s", qPrintable(m_filePath), qPrintable(error));

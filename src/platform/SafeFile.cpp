@@ -23,13 +23,10 @@
 
 namespace platform {
 
-FileStamp StampOf(const QString &path)
+namespace {
+
+FileStamp StampFrom(const struct stat &st)
 {
-    struct stat st
-    {
-    };
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return {};
     FileStamp stamp;
     stamp.exists = true;
     stamp.size = st.st_size;
@@ -37,6 +34,28 @@ FileStamp StampOf(const QString &path)
     stamp.device = st.st_dev;
     stamp.inode = st.st_ino;
     return stamp;
+}
+
+} // namespace
+
+FileStamp StampOf(const QString &path)
+{
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return StampFrom(st);
+}
+
+FileStamp StampOfOrdinaryFile(const QString &path)
+{
+    struct stat st
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    return StampFrom(st);
 }
 
 namespace {
@@ -255,6 +274,64 @@ ReadResult ReadSmallFile(const QString &path, qint64 maxBytes, QByteArray *bytes
 unsigned ModeOfNewFile(NewFile kind)
 {
     return kind == NewFile::Document ? 0666 : 0600;
+}
+
+bool MakeFolder(const QString &path, NewFile kind)
+{
+    if (path.isEmpty())
+        return false;
+    const QString target = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    // The folders to make, outermost first, up to the first that exists (a
+    // link to a folder counts as one, as it does for QDir::mkpath).
+    QStringList missing;
+    for (QString at = target; !at.isEmpty();) {
+        struct stat st
+        {
+        };
+        if (::stat(QFile::encodeName(at).constData(), &st) == 0)
+            break;
+        if (errno != ENOENT)
+            return false;
+        missing.prepend(at);
+        const QString parent = QFileInfo(at).path();
+        if (parent == at)
+            break;
+        at = parent;
+    }
+    const bool own = kind == NewFile::Private;
+    for (const QString &folder : std::as_const(missing)) {
+        const QByteArray name = QFile::encodeName(folder);
+        if (::mkdir(name.constData(), own ? 0700 : 0777) != 0) {
+            if (errno == EEXIST && QFileInfo(folder).isDir())
+                continue; // made meanwhile by someone else: left as it is
+            return false;
+        }
+        if (!own)
+            continue;
+        // An umask that takes the owner's bits away cannot narrow it either.
+        const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fchmod(fd, 0700);
+            ::close(fd);
+        }
+    }
+    return QFileInfo(target).isDir();
+}
+
+bool KeepFolderPrivate(const QString &path)
+{
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st
+    {
+    };
+    const bool open = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+                      (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    const bool changed = open && ::fchmod(fd, 0700) == 0;
+    ::close(fd);
+    return changed;
 }
 
 int CreateUniqueFile(const QString &stem, const QString &suffix, NewFile kind, QString *path)

@@ -32,6 +32,9 @@ struct FileStamp
 };
 
 FileStamp StampOf(const QString &path);
+// The stamp of the entry itself (never what a link names), and only of an
+// ordinary file; anything else counts as no file.
+FileStamp StampOfOrdinaryFile(const QString &path);
 
 enum class ReadResult { Read, Missing, Unreadable };
 
@@ -129,6 +132,21 @@ enum class NewFile {
 
 // The mode to create a file of that kind with (the umask still applies).
 unsigned ModeOfNewFile(NewFile kind);
+
+// Makes the folder path with every missing parent; the same rule gives the
+// folders made their permission bits. The program's own (the data,
+// configuration and runtime folders, caches, staging folders and everything
+// inside the data folder) are 0700 whatever the umask, so no other user can
+// put a file there that the program later reads or unpacks; a folder of the
+// user's (an export target, a folder on a navigator) gets 0777 less the
+// umask, as other programs make them. A folder that exists is left as it is.
+// True when path is a folder afterwards.
+bool MakeFolder(const QString &path, NewFile kind);
+
+// A folder of the program's own that an earlier run made open to others
+// (under umask 000, say): when it belongs to this user, is no link and the
+// group or others may write in it, it becomes 0700. True when it was changed.
+bool KeepFolderPrivate(const QString &path);
 
 // What a write does with a symbolic link that stands where the file goes.
 enum class LinkAtTarget {

@@ -2,6 +2,7 @@
 
 #include "Extra.h"
 #include "Language.h"
+#include "ServerLists.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -233,11 +234,15 @@ POICatalogue::POICatalogue(const QStringList &lines)
     trimmed.reserve(lines.size());
     for (const QString &line : lines)
         trimmed.append(TrimmedLine(line));
+    const int bound = MaxServerListEntries(ServerList::Catalogue);
     for (qsizetype i = 0; i < trimmed.size(); ++i) {
-        if (EndsWithTag(trimmed[i], u"<poi>"))
-            entries_.append(JoinBlock(trimmed, i + 1, u"<poi>", u"</poi>"));
-        else if (EndsWithTag(trimmed[i], u"<groups>"))
+        // Entries past the bound are left out (ServerLists.h).
+        if (EndsWithTag(trimmed[i], u"<poi>")) {
+            if (entries_.size() < bound)
+                entries_.append(JoinBlock(trimmed, i + 1, u"<poi>", u"</poi>"));
+        } else if (EndsWithTag(trimmed[i], u"<groups>") && groupTables_.size() < bound) {
             groupTables_.append(JoinBlock(trimmed, i + 1, u"<groups>", u"</groups>"));
+        }
     }
 }
 

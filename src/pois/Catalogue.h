@@ -15,7 +15,8 @@
 //   next block of its kind (else at the end of the text), so an entry never
 //   takes over the elements of the entries after it and reading stays linear.
 // Line breaks and indentation inside an entry are lost; text on a line before
-// "<poi>" belongs to no entry.
+// "<poi>" belongs to no entry. Entries and group tables past
+// Options/MaxCatalogueEntries (ServerLists.h) are left out.
 
 #include <QCollator>
 #include <QList>

@@ -15,8 +15,8 @@
 #include "Dialogs.h"
 #include "DriveCopy.h"
 #include "Extra.h"
-#include "IniFiles.h"
 #include "InetFile.h"
+#include "IniFiles.h"
 #include "InputState.h"
 #include "Language.h"
 #include "NavigatorServices.h"
@@ -454,7 +454,7 @@ bool POIInstallation::InstallOnTarget(SetInHand &set)
         QFile::remove(icon);
         const QString image = set.image.trimmed();
         if (!image.isEmpty()) {
-            QDir().mkpath(PadDocCaption + QStringLiteral("Garmin"));
+            platform::MakeFolder(PadDocCaption + QStringLiteral("Garmin"), platform::NewFile::Private);
             Download(image, icon, set.secure, SmallFileLimit);
         }
         const QString gpi = POI2GPI(set.local);

@@ -141,7 +141,7 @@ QString ReadPoiFileForMaps(FormVexaState &state, Services &services, const QStri
         return {};
     const PoiOverlayPlace place = touristInformation ? PoiOverlayPlace::TouristInfo : PoiOverlayPlace::User;
     const QString base = PoiOverlaysFolder(place);
-    if (!QDir().mkpath(base))
+    if (!platform::MakeFolder(base, platform::NewFile::Private))
         return {};
 
     // Everything is made in a folder of its own first.

@@ -95,7 +95,7 @@ private:
     static QString WorkFile(const QString &path)
     {
         const QString folder = PadDocCaption + QStringLiteral("TomTom/");
-        QDir().mkpath(folder);
+        platform::MakeFolder(folder, platform::NewFile::Private);
         return folder + QStringLiteral("handheld-") + DeviceFileName(path);
     }
 
@@ -261,7 +261,7 @@ bool RouteSounds::AddSounds(const QString &deviceTypeGiven, const QString &fileT
     const QString routeCopyVxf = SwappedEnding(routeCopy, QStringLiteral(".vxf"));
     const QString staged =
         PadDocCaption + QStringLiteral("TomTom/") + DeviceFileName(routeCopyVxf);
-    QDir().mkpath(PadDocCaption + QStringLiteral("TomTom"));
+    platform::MakeFolder(PadDocCaption + QStringLiteral("TomTom"), platform::NewFile::Private);
     ok = services_.RouteFiles->SaveVXR(staged, newFile, false) && files.putFile(staged, routeCopyVxf) && ok;
     QFile::remove(staged);
 
@@ -387,7 +387,7 @@ QString RouteSounds::PrepareSoundFromZIP(const QString &sndName, const QString &
     if (!QFileInfo(document).isFile() || !PlainName(fileName))
         return {};
     const QString folder = PadDocCaption + QStringLiteral("TomTom/Sounds/");
-    QDir().mkpath(folder);
+    platform::MakeFolder(folder, platform::NewFile::Private);
     ZipArchive archive;
     if (!archive.open(document))
         return {};
@@ -410,7 +410,7 @@ QString RouteSounds::PrepareSoundFromZIP(const QString &sndName, const QString &
 QString RouteSounds::PrepareOV2(const QString &pointLine, const QString &fileName)
 {
     const QString folder = PadDocCaption + QStringLiteral("TomTom/Sounds/");
-    QDir().mkpath(folder);
+    platform::MakeFolder(folder, platform::NewFile::Private);
     const QString path = folder + fileName;
     return platform::WriteFileAtomically(path, OneRecordOV2(pointLine, Numbering())) ? path : QString();
 }

@@ -122,7 +122,7 @@ QString GetHOMEDownLoadLocatie()
                                                             : QStringLiteral("Downloads/"));
     }
     folder = FolderWithSlash(folder);
-    QDir().mkpath(folder);
+    platform::MakeFolder(folder, platform::NewFile::Document);
     if (QFileInfo(folder + QStringLiteral("complete")).isDir())
         folder += QStringLiteral("complete/");
     return folder;

@@ -87,9 +87,11 @@ QString MimeAppsFile()
     return XdgConfigHome() + QStringLiteral("/mimeapps.list");
 }
 
+// The desktop starts what the launchers and types there name: their folders
+// are the user's alone.
 bool WriteUserFile(const QString &path, const QByteArray &bytes, QString *why)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    platform::MakeFolder(QFileInfo(path).absolutePath(), platform::NewFile::Private);
     return platform::WriteFileAtomically(path, bytes, why);
 }
 
@@ -101,7 +103,8 @@ bool WriteThemeIcons(QString *why)
     for (const int size : {16, 32, 48, 128}) {
         const QString folder = theme + QStringLiteral("%1x%1/").arg(size);
         const QString apps = folder + QStringLiteral("apps/"), types = folder + QStringLiteral("mimetypes/");
-        if (!QDir().mkpath(apps) || !QDir().mkpath(types) ||
+        if (!platform::MakeFolder(apps, platform::NewFile::Private) ||
+            !platform::MakeFolder(types, platform::NewFile::Private) ||
             !ProgramIcon(size).save(apps + QStringLiteral("vexa.png")) ||
             !FileTypeIcon(QStringLiteral("vexa-poi"), size).save(types + QStringLiteral("vexa-poi.png")) ||
             !FileTypeIcon(QStringLiteral("vexa-gpi"), size).save(types + QStringLiteral("vexa-gpi.png"))) {

@@ -234,8 +234,8 @@ void PortableInstallation::Copy(const QString &from, const QString &to, bool pro
     QFile source(from);
     // The copy is the user's; a link on the stick where it goes is replaced.
     platform::ReplacingFile target(to, platform::NewFile::Document, platform::LinkAtTarget::Replace);
-    bool copied = QDir().mkpath(QFileInfo(to).absolutePath()) && !QFileInfo(from).isSymLink() &&
-                  source.open(QIODevice::ReadOnly) && target.Open() == 0;
+    bool copied = platform::MakeFolder(QFileInfo(to).absolutePath(), platform::NewFile::Document) &&
+                  !QFileInfo(from).isSymLink() && source.open(QIODevice::ReadOnly) && target.Open() == 0;
     while (copied && !source.atEnd()) {
         const QByteArray block = source.read(1 << 20);
         copied = !block.isEmpty() && target.Write(block) == 0;
@@ -272,7 +272,7 @@ PortableResult PortableInstallation::Install(const QString &root, bool transferS
     done_ = 0;
     const QString target = PortableTargetFolder(root);
     result_.targetFolder = target;
-    if (!QDir().mkpath(target)) {
+    if (!platform::MakeFolder(target, platform::NewFile::Document)) {
         Failed(target);
         return result_;
     }
@@ -284,7 +284,7 @@ PortableResult PortableInstallation::Install(const QString &root, bool transferS
     const QString shared = target + QStringLiteral("share/vexa/");
     for (const QString &file : SharedFiles())
         Copy(file, shared + QDir(sources_.sharedFolder).relativeFilePath(file));
-    if (!QDir().mkpath(target + QStringLiteral("RemovableDevice")))
+    if (!platform::MakeFolder(target + QStringLiteral("RemovableDevice"), platform::NewFile::Document))
         Failed(target + QStringLiteral("RemovableDevice"));
     if (transferSettings && TransferAllVexaRegKeys(target + QStringLiteral("Vexa.ini")) > 0)
         Failed(target + QStringLiteral("Vexa.ini"));
@@ -301,7 +301,8 @@ PortableResult PortableInstallation::Install(const QString &root, bool transferS
     // gets nothing.
     const QString icon = QDir(root).filePath(kStickIcon);
     const QString iconFolder = QFileInfo(icon).absolutePath();
-    if (!platform::StaysBelow(root, iconFolder) || !QDir().mkpath(iconFolder) ||
+    if (!platform::StaysBelow(root, iconFolder) ||
+        !platform::MakeFolder(iconFolder, platform::NewFile::Document) ||
         !platform::StaysBelow(root, iconFolder) || !WriteProgramIconFile(icon))
         Failed(icon);
     return result_;

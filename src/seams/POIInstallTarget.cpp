@@ -5,6 +5,7 @@
 #include "FormVexaState.h"
 
 #include "NavigatorServices.h"
+#include "SafeFile.h"
 #include "Settings.h"
 
 #include <QDir>
@@ -24,7 +25,7 @@ QString FindPOIInstallTarget(FormVexaState &state, ServicesNavigator &nav)
             gpi.prepend(u'\\');
         const QString local = nav.DriveLocalPath(drive + gpi);
         if (!local.isEmpty())
-            QDir().mkpath(local);
+            platform::MakeFolder(local, platform::NewFile::Document);
         return drive + u'\\';
     }
     const QString token = nav.ZoekTomTom(true, false, true, true, true);

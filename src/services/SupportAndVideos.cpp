@@ -8,6 +8,7 @@
 #include "AppGlobals.h"
 #include "InetFile.h"
 #include "Language.h"
+#include "ServerLists.h"
 #include "Settings.h"
 #include "TextFiles.h"
 
@@ -56,7 +57,10 @@ SupportPages CurrentSupportPages(const FormVexaState &state)
 QList<VideoEntry> ParseVideoIndex(const QString &text)
 {
     QList<VideoEntry> entries;
+    const int bound = MaxServerListEntries(ServerList::Videos);
     for (const QString &line : SplitLines(text)) {
+        if (entries.size() == bound)
+            break;
         if (line.trimmed().isEmpty())
             continue;
         const qsizetype tab = line.indexOf(u'\t');

@@ -26,7 +26,8 @@ SupportPages SupportPagesFor(const QString &language, const QString &websiteName
 SupportPages CurrentSupportPages(const FormVexaState &state);
 
 // One line of the video index: "title<TAB>address"; a line without a tab is
-// an address without a title.
+// an address without a title. Blank lines are skipped, and every line past
+// Options/MaxVideoListEntries (ServerLists.h) is left out.
 struct VideoEntry
 {
     QString title, address;

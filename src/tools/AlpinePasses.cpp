@@ -6,6 +6,7 @@
 #include "AppGlobals.h"
 #include "Language.h"
 #include "OverlayFiles.h"
+#include "SafeFile.h"
 #include "Settings.h"
 
 #include <QDir>
@@ -71,7 +72,7 @@ void ApplyAlpinePasses(const QList<AlpinePassChoice> &choices)
 {
     OverlayArchive archive(OverlayArchiveKind::Itinerary);
     const bool open = archive.open(ArchivePath());
-    QDir().mkpath(OverlayTracksFolder());
+    platform::MakeFolder(OverlayTracksFolder(), platform::NewFile::Private);
     for (const AlpinePassChoice &choice : choices) {
         const QString file = AlpinePassFile(choice.pass);
         if (!IsSafeEntryName(file))

@@ -11,6 +11,7 @@
 #include "Dialogs.h"
 #include "InetFile.h"
 #include "OsWrappers.h"
+#include "SafeFile.h"
 #include "Settings.h"
 #include "TextFiles.h"
 
@@ -115,19 +116,28 @@ bool ClosedRoads::Install(const RoadOverlayNames &names)
     BusyScope busy(*services_.MainWindow);
     ServerOverlays overlays(state_, services_);
     const QString poiName = QLatin1String(names.poiName);
-    QDir().mkpath(OverlayTracksFolder());
-    QDir().mkpath(PoiOverlayFolder(poiName));
+    platform::MakeFolder(OverlayTracksFolder(), platform::NewFile::Private);
+    platform::MakeFolder(PoiOverlayFolder(poiName), platform::NewFile::Private);
 
     const QString poiArchive = QLatin1String(names.poiArchive);
     overlays.FetchServerArchive(poiArchive);
+    const QString markerArchive = PadDocCaption + poiArchive + kRoadArchiveEnding;
     OverlayArchive markers(OverlayArchiveKind::Overlay);
-    if (!markers.open(PadDocCaption + poiArchive + kRoadArchiveEnding))
+    if (!markers.open(markerArchive))
         return false;
-    // A file that could not be written is no success.
-    bool written = markers.extractAll(PadDocCaption).size() == markers.entryNames().size();
-    written = overlays.AddOverlay(poiArchive, true) && written;
-    for (const char *ending : {".ov2", ".bmp"})
-        QFile::remove(PadDocCaption + poiName + QLatin1String(ending));
+    // The markers' overlay made from this archive as it stands is there
+    // already; otherwise it is made anew (the unpacked files go again).
+    const QString markerText = PoiOverlayTextFile(poiName);
+    bool written = IsMadeFrom(markerText, markers) && AddToOverlayNameList(ServerPoiOverlayList(), poiName);
+    if (!written) {
+        // A file that could not be written is no success.
+        written = markers.extractAll(PadDocCaption).size() == markers.entryNames().size();
+        written = overlays.AddOverlay(poiArchive, true) && written;
+        for (const char *ending : {".ov2", ".bmp"})
+            QFile::remove(PadDocCaption + poiName + QLatin1String(ending));
+        if (written)
+            NoteMadeFrom(markerText, markers);
+    }
 
     const QString lineArchive = QLatin1String(names.lineArchive);
     overlays.FetchServerArchive(lineArchive);

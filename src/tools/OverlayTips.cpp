@@ -1,15 +1,18 @@
 #include "OverlayTips.h"
 
+#include "ServerOverlays.h"
+
 #include "FormVexaState.h"
 #include "Services.h"
 
 #include "AppGlobals.h"
 #include "InetFile.h"
 #include "OverlayFiles.h"
+#include "SafeFile.h"
+#include "ServerLists.h"
 
 #include <QDir>
 #include <QFile>
-#include <QUrl>
 
 namespace {
 
@@ -23,13 +26,13 @@ const QLatin1String kKindsEnd("^^^^^");
 void OverlayTips::DownloadTips()
 {
     services_.MainWindow->SetMenuVisible(kTipsMenu, false);
-    QDir().mkpath(TipFolder());
+    platform::MakeFolder(TipFolder(), platform::NewFile::Private);
 
     const QString local = PadDocCaption + kTipKindsArchive;
     QStringList kinds;
     if (TFormOptionsBase::GetInetFile(state_.lblInternetData.Caption + kTipKindsArchive, local, true,
                                       SmallFileLimit)) {
-        for (const QString &kind : ReadTipList(local)) {
+        for (const QString &kind : WithinServerListBound(ReadTipList(local), ServerList::TipKinds)) {
             if (!IsValidTipKind(kind))
                 continue;
             kinds.append(kind);
@@ -45,17 +48,16 @@ void OverlayTips::DownloadOverlayVexaTips(const QString &kind)
     const QString folder = TipKindFolder(kind);
     if (folder.isEmpty())
         return;
-    QDir().mkpath(folder);
+    platform::MakeFolder(folder, platform::NewFile::Private);
     const QString listFile = folder + QStringLiteral("read.txt");
     QFile::remove(listFile);
 
-    const QString archiveName = QStringLiteral("Vexa_Tip_") + kind + QStringLiteral(".vxa");
-    const QString address = state_.lblInternetData.Caption + QStringLiteral("Vexa_Tip_") +
-                            QString::fromLatin1(QUrl::toPercentEncoding(kind)) + QStringLiteral(".vxa");
+    // The archive comes again only when the server's copy changed.
+    const QString archiveName = QStringLiteral("Vexa_Tip_") + kind;
     OverlayArchive archive(OverlayArchiveKind::Tips);
     QStringList names;
-    if (TFormOptionsBase::GetInetFile(address, PadDocCaption + archiveName, true, ArchiveLimit) &&
-        archive.open(PadDocCaption + archiveName)) {
+    if (ServerOverlays(state_, services_).FetchServerArchive(archiveName) &&
+        archive.open(PadDocCaption + archiveName + QStringLiteral(".vxa"))) {
         for (const QString &entry : archive.entryNames()) {
             if (!entry.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
                 continue;

@@ -14,14 +14,16 @@ public:
     OverlayTips(FormVexaState &state, Services &services) : state_(state), services_(services) {}
 
     // The tip steps of the start-up's overlay download: hides M_View_Tips,
-    // fetches "Vexa_Tip.vxa" (the kinds, one a line) and each kind's archive,
-    // writes the kinds list and fills allTipsContent. A kind list the server
-    // does not give with status 200 counts as no kinds; lines that are no
-    // valid kind are skipped.
+    // fetches "Vexa_Tip.vxa" (the kinds, one a line, the first
+    // Options/MaxTipListEntries of them: ServerLists.h) and each kind's
+    // archive, writes the kinds list and fills allTipsContent. A kind list the
+    // server does not give with status 200 counts as no kinds; lines that are
+    // no valid kind are skipped.
     void DownloadTips();
-    // Fetches "Vexa_Tip_<kind>.vxa", unpacks its tips and pictures into
-    // Tip/<kind>/ and lists its tips there (an empty list when the fetch
-    // fails). The first tip of the run shows M_View_Tips.
+    // Fetches "Vexa_Tip_<kind>.vxa" (ServerOverlays::FetchServerArchive: only
+    // when the server's copy changed), unpacks what changed of its tips and
+    // pictures into Tip/<kind>/ and lists its tips there (an empty list when
+    // the fetch fails). The first tip of the run shows M_View_Tips.
     void DownloadOverlayVexaTips(const QString &kind);
 
 private:

@@ -15,8 +15,10 @@
 #include "IniFiles.h"
 #include "Language.h"
 #include "OverlayFiles.h"
+#include "SafeFile.h"
 #include "Settings.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -50,12 +52,24 @@ bool Fetch(const QString &address, const QString &file, DownloadLimit limit)
 }
 
 // Fetches address into target only when the answer is a zip archive; the
-// file already at target stays otherwise.
+// file already at target stays otherwise. The server sends it only when its
+// copy is newer than the one at target: true also when it says the one there
+// is unchanged.
 bool FetchArchive(const QString &address, const QString &target)
 {
     const QString download = target + kDownloadEnding;
     QFile::remove(download);
-    if (Fetch(address, download, ArchiveLimit) && OverlayArchive(OverlayArchiveKind::Overlay).open(download)) {
+    const QFileInfo present(target);
+    FetchResult fetched = FetchResult::Failed;
+    try {
+        fetched = GetInetFileIfNewer(address, download,
+                                     present.isFile() ? present.lastModified() : QDateTime(), ArchiveLimit);
+    } catch (const std::system_error &) {
+        fetched = FetchResult::Failed;
+    }
+    if (fetched == FetchResult::Unchanged)
+        return true;
+    if (fetched == FetchResult::Fetched && OverlayArchive(OverlayArchiveKind::Overlay).open(download)) {
         if (std::rename(QFile::encodeName(download).constData(), QFile::encodeName(target).constData()) == 0)
             return true;
     }
@@ -90,25 +104,39 @@ PoiOverlay PoiOverlayOf(const QString &name, const QStringList &lines)
     return overlay;
 }
 
+// The icon found beside a POI file: stem.png, else stem.bmp, else
+// stem_x2.bmp; empty when there is none (the default icon then).
+QString OverlayIconSource(const QString &stem)
+{
+    for (const char *ending : {".png", ".bmp", "_x2.bmp"}) {
+        if (QFileInfo(stem + QLatin1String(ending)).isFile())
+            return stem + QLatin1String(ending);
+    }
+    return {};
+}
+
+// The icon's copy in the overlay's folder: a ".png" as it is, else a ".bmp".
+QString OverlayIconFile(const QString &folder, const QString &name, const QString &source)
+{
+    return folder + name +
+           (source.endsWith(QLatin1String(".png")) ? QStringLiteral(".png") : QStringLiteral(".bmp"));
+}
+
 // The icon of the overlay copied beside its POI file: stem.png as it is, else
 // stem.bmp, stem_x2.bmp or the default icon, as a 22 by 22 bitmap.
-void InstallOverlayIcon(const QString &stem, const QString &folder, const QString &name)
+void InstallOverlayIcon(const QString &source, const QString &target)
 {
-    if (QFileInfo(stem + QStringLiteral(".png")).isFile()) {
-        CopyFileReplacing(stem + QStringLiteral(".png"), folder + name + QStringLiteral(".png"));
+    if (source.endsWith(QLatin1String(".png"))) {
+        CopyFileReplacing(source, target);
         return;
     }
     QImage icon;
-    for (const QString &candidate : {stem + QStringLiteral(".bmp"), stem + QStringLiteral("_x2.bmp")}) {
-        if (QFileInfo(candidate).isFile()) {
-            icon.load(candidate);
-            break;
-        }
-    }
+    if (!source.isEmpty())
+        icon.load(source);
     if (icon.isNull())
         icon = DefaultPoiPicture();
     icon = PoiIcon24Bit(icon.scaled(kIconSize, kIconSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    icon.save(folder + name + QStringLiteral(".bmp"), "BMP");
+    icon.save(target, "BMP");
 }
 
 } // namespace
@@ -146,7 +174,7 @@ void ServerOverlays::FetchTrackArchive(const QString &name, const QString &secti
     if (!archive.open(PadDocCaption + name + kArchiveEnding))
         return;
     const QString tracks = OverlayTracksFolder();
-    QDir().mkpath(tracks);
+    platform::MakeFolder(tracks, platform::NewFile::Private);
     for (const QString &entry : archive.entryNames()) {
         if (GetMyProfileString(section, entry, fallback) == u"1")
             archive.extract(entry, tracks);
@@ -211,8 +239,7 @@ void ServerOverlays::ExtraTankStations()
     OverlayArchive archive(OverlayArchiveKind::Overlay);
     if (archive.open(PadDocCaption + QStringLiteral("M_Gas.vxa"))) {
         for (const QString &entry : archive.entryNames()) {
-            archive.extract(entry, PadDocCaption);
-            if (!IsPoiEntry(entry))
+            if (!archive.extract(entry, PadDocCaption) || !IsPoiEntry(entry))
                 continue;
             const QString base = WithoutEnding(entry);
             OverlayMenuItem item{OverlayMenuItemName(QStringLiteral("M_Gas_"), base), QStringLiteral("&") + base, 1};
@@ -305,9 +332,10 @@ void ServerOverlays::ExtraOverlays()
         } else if (body && !archiveName.isEmpty() && line != kSeparator) {
             OverlayArchive archive(OverlayArchiveKind::Overlay);
             if (archive.open(PadDocCaption + archiveName + kArchiveEnding)) {
-                archive.extractAll(PadDocCaption);
+                // An archive left for a later start (StartUnpacking) gives
+                // no item yet.
                 QString poiFile;
-                for (const QString &entry : archive.entryNames()) {
+                for (const QString &entry : archive.extractAll(PadDocCaption)) {
                     if (IsPoiEntry(entry))
                         poiFile = entry;
                 }
@@ -343,8 +371,7 @@ bool ServerOverlays::AddOverlay(const QString &name, bool on)
         return false;
     bool result = false;
     if (on) {
-        archive.extractAll(PadDocCaption);
-        for (const QString &entry : archive.entryNames()) {
+        for (const QString &entry : archive.extractAll(PadDocCaption)) {
             if (IsPoiEntry(entry) && AddThesePOI2Overlay(PadDocCaption + entry))
                 result = true;
         }
@@ -364,14 +391,24 @@ bool ServerOverlays::AddThesePOI2Overlay(const QString &poiFile)
     BusyScope busy(*services_.MainWindow);
     const QString name = PoiOverlayName(QFileInfo(poiFile).fileName());
     const QString folder = PoiOverlayFolder(name);
-    if (folder.isEmpty() || !QDir().mkpath(folder))
+    if (folder.isEmpty() || !platform::MakeFolder(folder, platform::NewFile::Private))
         return false;
     const QString copy = folder + name + poiFile.right(4).toLower();
+    const QString iconSource = OverlayIconSource(WithoutEnding(poiFile));
+    const QString iconCopy = OverlayIconFile(folder, name, iconSource);
+    // An overlay made from the POI file and icon as they stand is there
+    // already: a start whose overlays did not change writes nothing.
+    const QString text = PoiOverlayTextFile(name);
+    if (IsMadeFrom(text, poiFile) && QFileInfo(copy).isFile() &&
+        (iconSource.isEmpty() ? QFileInfo(iconCopy).isFile() : IsMadeFrom(iconCopy, iconSource))) {
+        AddToOverlayNameList(ServerPoiOverlayList(), name);
+        return true;
+    }
     if (!CopyFileReplacing(poiFile, copy)) {
         QDir().rmdir(folder);
         return false;
     }
-    InstallOverlayIcon(WithoutEnding(poiFile), folder, name);
+    InstallOverlayIcon(iconSource, iconCopy);
     QStringList names, lines;
     bool read = false;
     {
@@ -388,6 +425,9 @@ bool ServerOverlays::AddThesePOI2Overlay(const QString &poiFile)
         QDir().rmdir(folder);
         return false;
     }
+    NoteMadeFrom(text, poiFile);
+    if (!iconSource.isEmpty())
+        NoteMadeFrom(iconCopy, iconSource);
     AddToOverlayNameList(ServerPoiOverlayList(), name);
     return true;
 }

@@ -21,18 +21,21 @@ public:
     ServerOverlays(FormVexaState &state, Services &services) : state_(state), services_(services) {}
 
     // The overlay-list steps of the start-up's overlay download: fetches the
-    // list, keeps its lines in myOVLFiles, fetches every archive it names
-    // (head and body, each once) into the data folder as <name>.vxa, and
-    // deletes the list. Names that are no plain file names are not fetched; a
-    // name is percent-encoded in its address. A fetch that fails or gives no
-    // zip archive keeps the earlier copy. False when the list could not be
-    // fetched (myOVLFiles then stays as it was).
+    // list, keeps its lines in myOVLFiles (the first
+    // Options/MaxOverlayListEntries: ServerLists.h), fetches every archive
+    // they name (head and body, each once) into the data folder as
+    // <name>.vxa, and deletes the list. Names that are no plain file names
+    // are not fetched; a name is percent-encoded in its address. A fetch that
+    // fails or gives no zip archive keeps the earlier copy. False when the
+    // list could not be fetched (myOVLFiles then stays as it was).
     bool DownloadOverlayList();
 
     // The overlay set-up at start: old video routes removed, video routes
     // and alpine passes fetched and unpacked as their settings say, the
     // prohibited and closed roads, cheap fuel and biker hotels installed when
-    // switched on, then the brand and overlay items; the menus mirrored.
+    // switched on, then the brand and overlay items; the menus mirrored. An
+    // archive entry or POI overlay that did not change since it was last
+    // unpacked or made is left as it is (OverlayFiles.h).
     void DisplayOverlays();
     // Deletes DPTracks/VideoRoute<n>.txt for n = 1, 2, ... up to the first
     // gap and drops "VideoRoute" from DPPois2.vxa. Always true.
@@ -54,16 +57,20 @@ public:
     // Installs the POI file as the POI overlay of its name: a copy and an
     // icon (".png" as it is, else ".bmp", "_x2.bmp" or the default icon as a
     // 22 by 22 bitmap of 24 bits) in DPPois/<name>/, DPPois/<name>.txt with
-    // its POIs, and the name in DPPois2.vxa. A file the POI reader rejects,
-    // or whose overlay text cannot be written, leaves none of that behind
-    // and gives false.
+    // its POIs, and the name in DPPois2.vxa. An overlay made from the POI
+    // file and icon as they stand now is only listed again. A file the POI
+    // reader rejects, or whose overlay text cannot be written, leaves none of
+    // that behind and gives false.
     bool AddThesePOI2Overlay(const QString &poiFile);
     // Drops the file's overlay name from DPPois2.vxa; its files stay.
     void RemoveThesePOI2Overlay(const QString &poiFile);
 
     // Fetches <base><name>.vxa into the data folder (only while the data
     // server answered at start); a fetch that fails or gives no zip archive
-    // keeps the earlier copy. True when a new copy arrived.
+    // keeps the earlier copy. With a copy there the server is asked for the
+    // archive only when its own is newer (GetInetFileIfNewer). True when the
+    // data folder holds the server's copy: a new one arrived, or the server
+    // said the one there is unchanged.
     bool FetchServerArchive(const QString &name);
 
 private:

@@ -19,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QWidget>
 
 void ConnectOptimizer(TOptimizer &optimizer, Services &services, QWidget *mainWindow)
@@ -39,14 +40,23 @@ void ConnectOptimizer(TOptimizer &optimizer, Services &services, QWidget *mainWi
 
 void ToolsServices::DownloadOverlayFiles()
 {
-    if (state_.ServerAvailable != 1 || state_.lblInternetData.Caption.isEmpty())
+    // The start's bound ends with DisplayOverlays, or here when a step fails.
+    startUnpacking_.emplace();
+    auto failed = qScopeGuard([this] { startUnpacking_.reset(); });
+    if (state_.ServerAvailable != 1 || state_.lblInternetData.Caption.isEmpty()) {
+        failed.dismiss();
         return;
+    }
     OverlayTips(state_, services_).DownloadTips();
     ServerOverlays(state_, services_).DownloadOverlayList();
+    failed.dismiss();
 }
 
 void ToolsServices::DisplayOverlays()
 {
+    if (!startUnpacking_)
+        startUnpacking_.emplace();
+    const auto ended = qScopeGuard([this] { startUnpacking_.reset(); });
     ServerOverlays(state_, services_).DisplayOverlays();
 }
 

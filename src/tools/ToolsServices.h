@@ -4,6 +4,10 @@
 
 #include "ServicesPlanning.h"
 
+#include "OverlayFiles.h"
+
+#include <optional>
+
 struct FormVexaState;
 class Services;
 class TOptimizer;
@@ -14,7 +18,9 @@ public:
     ToolsServices(FormVexaState &state, Services &services) : state_(state), services_(services) {}
 
     // The tip steps (OverlayTips), then the overlay list (ServerOverlays);
-    // nothing while no data server answered.
+    // nothing while no data server answered. What the start unpacks from
+    // here to the end of DisplayOverlays stays within one bound
+    // (StartUnpacking).
     void DownloadOverlayFiles() override;
     // The server overlays (ServerOverlays.h).
     void DisplayOverlays() override;
@@ -48,6 +54,9 @@ public:
 protected:
     FormVexaState &state_;
     Services &services_;
+
+private:
+    std::optional<StartUnpacking> startUnpacking_;
 };
 
 // The optimiser as the Optimise command runs it: the road tuning through the

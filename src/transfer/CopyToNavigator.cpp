@@ -14,6 +14,7 @@
 #include "Language.h"
 #include "NavigatorServices.h"
 #include "ProcessMessages.h"
+#include "SafeFile.h"
 #include "Settings.h"
 
 #include <QCoreApplication>
@@ -81,7 +82,7 @@ void CopyToNavigator::M_TomTom_CopyClick(QObject *sender)
     run.garmin = CopyGoesToGarmin();
 
     // Preparation.
-    QDir().mkpath(CopyRun::StagingFolder());
+    platform::MakeFolder(CopyRun::StagingFolder(), platform::NewFile::Private);
     for (const QString *mail : {&F.MailBestand1, &F.MailBestand2, &F.MailBestand3})
         if (!mail->isEmpty() && QFileInfo::exists(*mail))
             QFile::remove(*mail);
@@ -448,7 +449,7 @@ void CopyToNavigator::toCloud(CopyRun &run)
             return;
         // Downloaded under its own name, so that an upload puts it back as it was.
         const QString copy = CopyRun::StagingFolder() + QStringLiteral("previous/") + name;
-        QDir().mkpath(QFileInfo(copy).path());
+        platform::MakeFolder(QFileInfo(copy).path(), platform::NewFile::Private);
         QFile::remove(copy);
         if (!S.Navigator->Nav4_Download(name, copy) || !QFileInfo(copy).isFile()) {
             // Without a copy a failed upload would lose the route: it stays.

@@ -216,7 +216,7 @@ void DeviceFavourites::Add2TTFavNAV3(const QString &pointLine)
         file += PoiRecord(DevFavInteger(fields.value(0)), DevFavInteger(fields.value(1)), ConvertToTTNaming(name));
     }
     const QString folder = PadDocCaption + QStringLiteral("TomTom/");
-    QDir().mkpath(folder);
+    platform::MakeFolder(folder, platform::NewFile::Private);
     const QString local = folder + QStringLiteral("Favorites.ov2");
     const bool written = platform::WriteFileAtomically(local, file);
     if (!written || !services_.Navigator->NAV3_CopyFilesTo({local}, false)) {
@@ -241,7 +241,7 @@ void DeviceFavourites::SyncFavsNow(bool onOpening)
             line.chop(2);
     }
     const QString mirror = store_.MirrorSet();
-    QDir().mkpath(QFileInfo(mirror).path());
+    platform::MakeFolder(QFileInfo(mirror).path(), platform::NewFile::Document);
     QString text;
     for (const QString &line : lines)
         text += line + kCrLf;

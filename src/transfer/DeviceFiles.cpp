@@ -321,7 +321,8 @@ void DeviceFiles::OpenNetworkNavigatorFavourites()
     ServicesNavigator &nav = *services_.Navigator;
     const QString folder = PadDocCaption + QStringLiteral("TomTom/");
     const QString local = folder + kDfFavourites;
-    if (!nav.NAV3_FileExists(kDfFavourites, false) || !QDir().mkpath(folder) ||
+    if (!nav.NAV3_FileExists(kDfFavourites, false) ||
+        !platform::MakeFolder(folder, platform::NewFile::Private) ||
         !nav.NAV3_CopyFileFrom(kDfFavourites, local)) {
         DfInform(DfNoFavourites());
         return;

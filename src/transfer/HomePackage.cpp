@@ -49,7 +49,7 @@ void M_TomTom_CopyHOMEClick(FormVexaState &state, Services &services)
     if (!form)
         return;
     const QString staging = PadDocCaption + QStringLiteral("TomTom/");
-    QDir().mkpath(staging);
+    platform::MakeFolder(staging, platform::NewFile::Private);
     if (state.ListView1.Count() == 0) {
         myMessageBox(HomeMessage("M51", "You cannot copy an empty file to your TomTom HOME!"), MsgBox::IconError);
         return;

@@ -131,7 +131,7 @@ void PoiTrailCommand::M_TomTom_Tracks_CopyClick(QObject *sender)
     }
     state_.ForceMyTracks = 1;
     const QString staging = PadDocCaption + QStringLiteral("TomTom/");
-    QDir().mkpath(staging);
+    platform::MakeFolder(staging, platform::NewFile::Private);
 
     QString token;
     {

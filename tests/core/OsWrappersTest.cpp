@@ -365,6 +365,21 @@ TEST(MaakExtraLinks, WritesTheFourLaunchersOutsidePortableMode)
     QDir(folder).removeRecursively();
 }
 
+// The desktop starts what a launcher there names: under umask 000 no other
+// user may put one into the folder.
+TEST(MaakExtraLinks, TheLaunchersFolderIsTheUsersAloneWhateverTheUmask)
+{
+    const QString folder = TestHome() + "/.local/share/applications/Vexa/";
+    QDir(folder).removeRecursively();
+    RemovableDevice = 0;
+    {
+        const UmaskScope open(0);
+        MaakExtraLinks();
+    }
+    EXPECT_EQ(FileMode(folder), 0700);
+    QDir(folder).removeRecursively();
+}
+
 TEST(CreateShellLink, ArgumentsAndIcon)
 {
     QTemporaryDir dir;

@@ -30,6 +30,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -658,6 +659,12 @@ TEST_F(NavigatorDetectionTest, NewGarminModelsByTheServerList)
     EXPECT_FALSE(detection->IsGarminNewDevice("G:"));
     EXPECT_FALSE(QFile::exists(PadDocCaption + "GarminComp0.txt"));
     EXPECT_FALSE(detection->IsThisDeviceGarminWPD("description>drive 5")); // case counts
+
+    // Only the list's first lines count.
+    WriteMyProfileString("Options", "MaxDeviceListEntries", "2");
+    const auto restored = qScopeGuard([] { WriteMyProfileString("Options", "MaxDeviceListEntries", ""); });
+    EXPECT_TRUE(detection->IsThisDeviceGarminWPD("a zumo xt"));
+    EXPECT_FALSE(detection->IsThisDeviceGarminWPD("Drive 5"));
 
     const QString device = mtp.addDevice("g", kGarminId, "Zumo", {"Internal Storage"});
     mtp.addFile(device, "Internal Storage/Garmin/GarminDevice.xml",

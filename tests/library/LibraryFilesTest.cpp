@@ -3,10 +3,13 @@
 #include "ComputerScan.h"
 #include "LibraryFiles.h"
 
+#include "Settings.h"
+
 #include "TestFiles.h"
 #include "TestHome.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -60,6 +63,15 @@ TEST(LibraryFiles, WebListSkipsHiddenBlankAndUnsafeNames)
     for (const WebListEntry &e : entries)
         got.append(e.fileName + "|" + e.country);
     EXPECT_EQ(got, (QStringList{"Alps.itn|Switzerland", "Loop.gpx|", "Hid_den.gpx|Y"}));
+}
+
+TEST(LibraryFiles, WebListTakesItsFirstEntriesOnly)
+{
+    WriteMyProfileString("Options", "MaxLibraryListEntries", "2");
+    const auto restored = qScopeGuard([] { WriteMyProfileString("Options", "MaxLibraryListEntries", ""); });
+    const QList<WebListEntry> entries = ParseWebList({"A.itn|X", "  ", "B.itn|Y", "C.itn|Z", "D.itn|Z"}, {});
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[1].fileName, "B.itn");
 }
 
 TEST(LibraryFiles, RowTextsAndAddresses)

@@ -20,6 +20,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -27,6 +28,7 @@
 
 #include <map>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace {
 
@@ -239,6 +241,39 @@ TEST_F(StartUpTest, LaterStartRunsEveryStepInOrderAndEnablesThePollingTimers)
         EXPECT_EQ(CurrentSoundOutput().format.sampleRate(), kSoundSampleRate);
     }
     EXPECT_EQ(state.BezigMetGeluidAfspelen, 0);
+}
+
+// Under umask 000 every folder the start makes is the user's alone, so no
+// other user can replace what the program unpacks at every start (the map
+// pages from "Vexa_6.vxa"); the data and configuration folders an earlier run
+// left open become so too. The user's documents folder follows the umask.
+TEST_F(StartUpTest, UnderUmask000TheProgramsFoldersAreTheUsersAlone)
+{
+    const UmaskScope open(0);
+    WriteMyProfileString("Google", "UseGMaps", "0");
+    WriteMyProfileString("Main", "NewUpdate", "0");
+    WriteMyProfileString("Options", "BackupInterval", "0");
+    environment.arguments = {"vexa", "/GoOn"};
+    const QString documents = TestHome() + "/Documents/Vexa";
+    QDir(documents).removeRecursively();
+    const QString config = QFileInfo(platform::Registry::DefaultFilePath()).path();
+    for (const QString &folder : {DataFolder(), config}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    }
+
+    ASSERT_EQ(Run().kind, StartUpOutcome::Running);
+
+    QStringList folders{DataFolder(), config};
+    for (const QString &root : {DataFolder(), config}) {
+        QDirIterator it(root, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            folders << it.next();
+    }
+    EXPECT_GT(folders.size(), 6);
+    for (const QString &folder : folders)
+        EXPECT_EQ(FileMode(folder), 0700) << folder.toStdString();
+    EXPECT_EQ(FileMode(documents), 0777);
 }
 
 TEST_F(StartUpTest, TheSettingsBeforeThePortableDecisionComeFromTheRegistry)

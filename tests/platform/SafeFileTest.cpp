@@ -67,6 +67,59 @@ TEST_F(SafeFileTest, WriteKeepsTheModeOfAReplacedFileAndLeavesNoTemporaryFile)
     }
 }
 
+// The program's folders are the user's alone whatever the umask (no other
+// user can put a file in them that the program later reads); a folder of
+// the user's gets what the umask gives, and a folder that exists stays as
+// it is.
+TEST_F(SafeFileTest, NewFoldersOfTheProgramArePrivateWhateverTheUmask)
+{
+    const struct
+    {
+        unsigned umask;
+        NewFile kind;
+        int mode;
+    } cases[] = {
+        {0, NewFile::Private, 0700},  {022, NewFile::Private, 0700},  {0277, NewFile::Private, 0700},
+        {0, NewFile::Document, 0777}, {022, NewFile::Document, 0755},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.umask);
+        QDir(Path("a")).removeRecursively();
+        const UmaskScope umask(c.umask);
+        ASSERT_TRUE(MakeFolder(Path("a/b/c"), c.kind));
+        for (const char *folder : {"a", "a/b", "a/b/c"})
+            EXPECT_EQ(FileMode(Path(folder)), c.mode) << folder;
+        ASSERT_EQ(::chmod(QFile::encodeName(Path("a")).constData(), 0750), 0);
+        EXPECT_TRUE(MakeFolder(Path("a/b/d"), c.kind));
+        EXPECT_EQ(FileMode(Path("a")), 0750);
+    }
+    WriteBytes(Path("file"), "x");
+    EXPECT_FALSE(MakeFolder(Path("file/sub"), NewFile::Private));
+}
+
+// A folder an earlier run left open to others' writes becomes private again;
+// one that is merely readable stays, and a link is never followed.
+TEST_F(SafeFileTest, AnOwnFolderLeftOpenToOthersBecomesPrivate)
+{
+    const struct
+    {
+        int before;
+        bool changed;
+        int after;
+    } cases[] = {{0777, true, 0700}, {0770, true, 0700}, {0755, false, 0755}, {0700, false, 0700}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.before);
+        ASSERT_TRUE(QDir().mkpath(Path("data")));
+        ASSERT_EQ(::chmod(QFile::encodeName(Path("data")).constData(), mode_t(c.before)), 0);
+        EXPECT_EQ(KeepFolderPrivate(Path("data")), c.changed);
+        EXPECT_EQ(FileMode(Path("data")), c.after);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(Path("data")).constData(), 0777), 0);
+    MakeLink(Path("link"), Path("data"));
+    EXPECT_FALSE(KeepFolderPrivate(Path("link")));
+    EXPECT_EQ(FileMode(Path("data")), 0777);
+}
+
 TEST_F(SafeFileTest, FailedWriteKeepsTheOldFile)
 {
     // A folder in the way: the final rename fails.

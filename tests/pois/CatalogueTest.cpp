@@ -2,8 +2,12 @@
 // groups and sets queries, the set and icon addresses and the set details.
 #include "Catalogue.h"
 
+#include "Settings.h"
+
 #include "TestFiles.h"
 #include "TextFiles.h"
+
+#include <QScopeGuard>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -106,6 +110,17 @@ TEST(CatalogueTest, BlocksFollowTheLinesAndAnEntryWithoutItsEndKeepsToItself)
     EXPECT_EQ(catalogue.entries()[0], "<description>A</description><map>M</map></poi>");
     EXPECT_EQ(GetString("note", catalogue.entries()[1]), "") << "B never takes C's note";
     EXPECT_EQ(GetString("note", catalogue.entries()[2]), "only C's");
+}
+
+TEST(CatalogueTest, EntriesPastTheBoundAreLeftOutAndTheGroupTableStays)
+{
+    WriteMyProfileString("Options", "MaxCatalogueEntries", "2");
+    const auto restored = qScopeGuard([] { WriteMyProfileString("Options", "MaxCatalogueEntries", ""); });
+    const POICatalogue catalogue(CatalogueLines(
+        {{"A", "Europe", "a.ov2"}, {"B", "Europe", "b.ov2"}, {"C", "Europe", "c.ov2"}}, "<group>x</group>"));
+    ASSERT_EQ(catalogue.entries().size(), 2);
+    EXPECT_TRUE(catalogue.entries()[1].contains("<description>B</description>"));
+    EXPECT_EQ(catalogue.groupTables().size(), 1);
 }
 
 TEST(CatalogueTest, MapsAreListedOnceSortedAndAnEntryWithoutMapHidesTheRest)

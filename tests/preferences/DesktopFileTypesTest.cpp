@@ -143,6 +143,19 @@ TEST_F(DesktopFileTypesTest, RegistersQueriesAndTakesBackTheTypes)
     EXPECT_FALSE(Utf8FileText(Data() + "/applications/vexa.desktop").contains("x-tomtom-itinerary"));
 }
 
+// The desktop starts what the launchers and types name: under umask 000 no
+// other user may put one into the folders the program writes them to.
+TEST_F(DesktopFileTypesTest, TheFoldersOfTheLaunchersAndIconsAreTheUsersAlone)
+{
+    const UmaskScope open(0);
+    DesktopFileTypes types("/usr/bin/true");
+    ASSERT_TRUE(types.Available());
+    EXPECT_TRUE(types.Register(Boxes(true)));
+    for (const char *folder :
+         {"/applications", "/icons/hicolor/48x48/apps", "/icons/hicolor/48x48/mimetypes"})
+        EXPECT_EQ(FileMode(Data() + folder), 0700) << folder;
+}
+
 TEST_F(DesktopFileTypesTest, UncheckingLeavesAnotherProgramsTypeAlone)
 {
     DesktopFileTypes types("/usr/bin/true");

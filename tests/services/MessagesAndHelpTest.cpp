@@ -9,12 +9,14 @@
 #include "ui/FormVideoInstructions.h"
 
 #include "FieldPage.h"
+#include "Settings.h"
 #include "TFormMaps.h"
 
 #include <QFontMetrics>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QToolButton>
 
 namespace {
@@ -275,6 +277,15 @@ TEST(VideoIndex, LinesGiveTitlesAndAddresses)
     EXPECT_EQ(entries[1].title, "");
     EXPECT_EQ(entries[1].address, "https://v.example/2");
     EXPECT_EQ(entries[2].address, "B\tC");
+}
+
+TEST(VideoIndex, OnlyTheFirstEntriesOfALongIndexAreTaken)
+{
+    WriteMyProfileString("Options", "MaxVideoListEntries", "2");
+    const auto restored = qScopeGuard([] { WriteMyProfileString("Options", "MaxVideoListEntries", ""); });
+    const QList<VideoEntry> entries = ParseVideoIndex("A\ta\r\n\r\nB\tb\r\nC\tc\r\n");
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[1].title, "B");
 }
 
 TEST(VideoIndex, LanguagesChosenAtOpening)

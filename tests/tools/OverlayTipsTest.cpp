@@ -4,8 +4,11 @@
 #include "ToolsServices.h"
 
 #include "OverlayFiles.h"
+#include "Settings.h"
 
 #include "DataServerTest.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -46,6 +49,19 @@ TEST_F(OverlayTipsTest, KindArchiveListsItsTipsExtractsEveryEntryAndShowsTheItem
         EXPECT_EQ(request.target, "/vexadata/Vexa_Tip_Empty%20kind.vxa");
 }
 
+TEST_F(OverlayTipsTest, OnlyTheFirstKindsOfALongListAreFetched)
+{
+    WriteMyProfileString("Options", "MaxTipListEntries", "2");
+    const auto restored = qScopeGuard([] { WriteMyProfileString("Options", "MaxTipListEntries", ""); });
+    server.route("/vexadata/Vexa_Tip.vxa", Response::ok("A\r\nB\r\nC\r\nD\r\n"));
+    for (const char *kind : {"A", "B", "C", "D"})
+        Archive(kind, {{"Tip.txt", "tip"}});
+    Run();
+    EXPECT_EQ(Tip("read.txt"), "*****\r\nA\r\nB\r\n*****");
+    EXPECT_TRUE(server.requestsFor("/vexadata/Vexa_Tip_C.vxa").isEmpty());
+    EXPECT_TRUE(server.requestsFor("/vexadata/Vexa_Tip_D.vxa").isEmpty());
+}
+
 TEST_F(OverlayTipsTest, ErrorPageForTheKindsGivesNoKinds)
 {
     server.route("/vexadata/Vexa_Tip.vxa", Response::withStatus(404, "<html>Not here</html>"));
@@ -82,7 +98,9 @@ TEST_F(OverlayTipsTest, HostileKindsAndEntriesWriteNothingOutsideTheirFolder)
     EXPECT_EQ(Tip("Good/read.txt"), "*****\r\nok\r\n*****");
     EXPECT_EQ(FolderEntries(TipFolder() + "Good"), (QStringList{"ok.txt", "read.txt"}));
     EXPECT_EQ(FolderEntries(TipFolder()), (QStringList{"Good", "read.txt"}));
-    EXPECT_EQ(FolderEntries(PadDocCaption), (QStringList{"Tip", "Vexa_Tip.vxa", "Vexa_Tip_Good.vxa"}));
+    // Beside the archives only the record of what was unpacked.
+    EXPECT_EQ(FolderEntries(PadDocCaption),
+              (QStringList{"Tip", "Unpacked.txt", "Vexa_Tip.vxa", "Vexa_Tip_Good.vxa"}));
     qsizetype tipRequests = 0;
     for (const TestHttpServer::Request &request : server.requests())
         tipRequests += request.path.startsWith("/vexadata/Vexa_Tip") ? 1 : 0;

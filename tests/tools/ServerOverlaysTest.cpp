@@ -9,6 +9,7 @@
 
 #include "OverlayFiles.h"
 #include "Registry.h"
+#include "SafeFile.h"
 #include "Settings.h"
 
 #include "DataServerTest.h"
@@ -16,6 +17,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QtEndian>
@@ -55,6 +57,34 @@ QByteArray Bmp(int width, int height)
     return bytes;
 }
 
+// An archive as a web server serves a file: dated, and answered with "304
+// Not Modified" to a client whose copy is not older.
+TestHttpServer::Handler Dated(const QByteArray &archive)
+{
+    return [archive](const TestHttpServer::Request &request) {
+        const QByteArray date = "Mon, 01 Jan 2024 10:00:00 GMT";
+        TestHttpServer::Response response = TestHttpServer::Response::ok(archive, "application/zip");
+        if (request.header("If-Modified-Since") == date)
+            response = TestHttpServer::Response::withStatus(304, "");
+        response.header("Last-Modified", date);
+        return response;
+    };
+}
+
+// Every file below folder as it stands (inode, size, time), but the lists a
+// start writes anew: the tip lists and the kinds list of the server.
+QMap<QString, platform::FileStamp> FilesAsTheyStand(const QString &folder)
+{
+    QMap<QString, platform::FileStamp> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (it.fileName() != "read.txt" && it.fileName() != "Vexa_Tip.vxa")
+            files.insert(path, platform::StampOf(path));
+    }
+    return files;
+}
+
 class ServerOverlaysTest : public DataServerTest
 {
 protected:
@@ -86,6 +116,19 @@ protected:
     }
     QStringList ServerList() const { return ReadOverlayNameList(ServerPoiOverlayList()); }
     QList<OverlayMenuItem> &Overlays() { return state.OverlayMenu.overlays; }
+    QStringList OverlayItems()
+    {
+        QStringList names;
+        for (const OverlayMenuItem &item : Overlays())
+            names.append(item.name);
+        return names;
+    }
+    // The overlay steps of a start of the program, as the main window runs them.
+    void Start()
+    {
+        planning->DownloadOverlayFiles();
+        planning->DisplayOverlays();
+    }
 
     ToolsServices *planning = nullptr;
     const QByteArray fooPois = Ov2({{488969, 5237403, "Dam"}, {-12345, 4512345, "Quai"}});
@@ -374,6 +417,111 @@ TEST_F(ServerOverlaysTest, StartSetUpInstallsWhatTheSettingsSwitchOn)
     EXPECT_EQ(ServerList(), (QStringList{"ClosedRoads", "Hotels"}));
     EXPECT_EQ(FolderEntries(OverlayTracksFolder()), (QStringList{"ClosedRoads1.txt", "[VR] Coast.txt"}));
     EXPECT_TRUE(server.requestsFor("/vexadata/M_Sperrungen1.vxa").isEmpty());
+}
+
+// A list naming many archives, each a small download that unpacks big: a
+// start takes the list's first lines only and unpacks within its bound; the
+// next start goes on with what is left and does not unpack the rest again.
+TEST_F(ServerOverlaysTest, AListOfManyArchivesIsTakenWithinTheBoundsOfAStart)
+{
+    WriteMyProfileString("Options", "MaxOverlayListEntries", "5");
+    WriteMyProfileString("Options", "MaxUnpackPerStartMB", "1");
+    QByteArray list = "-----\r\n";
+    for (int n = 1; n <= 8; ++n) {
+        const QString name = QString("Set%1").arg(n);
+        list += "1 " + name.toLatin1() + "\r\n";
+        server.route(
+            "/vexadata/" + name + ".vxa",
+            Dated(Zip({{name + ".ov2", fooPois}, {name + " pad.bmp", QByteArray(400 * 1024, 'x')}})));
+    }
+    server.route("/vexadata/M_VexaOVL.vxa", Response::ok(list));
+    const auto unpacked = [this] {
+        qint64 bytes = 0;
+        for (const QFileInfo &file :
+             QDir(PadDocCaption).entryInfoList({"Set*.ov2", "Set* pad.bmp"}, QDir::Files))
+            bytes += file.size();
+        return bytes;
+    };
+
+    Start();
+
+    // The list's first five lines: the separator and four archives.
+    for (int n = 1; n <= 8; ++n)
+        EXPECT_EQ(server.requestsFor(QString("/vexadata/Set%1.vxa").arg(n)).size(), n <= 4 ? 1 : 0) << n;
+    EXPECT_EQ(state.myOVLFiles.size(), 5);
+    // 1 MB a start: two archives of 400 KB fit, the others wait.
+    EXPECT_LE(unpacked(), 1024 * 1024);
+    EXPECT_EQ(OverlayItems(), (QStringList{"M_Overlay_Set1", "M_Overlay_Set2"}));
+
+    const platform::FileStamp first = platform::StampOf(PadDocCaption + "Set1 pad.bmp");
+    Start();
+
+    EXPECT_EQ(OverlayItems(),
+              (QStringList{"M_Overlay_Set1", "M_Overlay_Set2", "M_Overlay_Set3", "M_Overlay_Set4"}));
+    EXPECT_EQ(platform::StampOf(PadDocCaption + "Set1 pad.bmp"), first) << "unpacked once";
+    EXPECT_LE(unpacked(), 2 * 1024 * 1024);
+    EXPECT_TRUE(server.requestsFor("/vexadata/Set5.vxa").isEmpty());
+}
+
+// A start whose server has nothing new asks for each archive only if it
+// changed, and the archives, what they unpacked and the overlays made of them
+// stay as they are.
+TEST_F(ServerOverlaysTest, AStartWithNothingChangedFetchesAndUnpacksNothingAgain)
+{
+    const QByteArray track = "+++++\r\n1*2|\r\nCoast\r\n+_+_+end";
+    server.route("/vexadata/M_VexaOVL.vxa", Response::ok("-----\r\n1 Foo\r\n1 Bar\r\n"));
+    server.route("/vexadata/Foo.vxa",
+                 Dated(Zip({{"Foo.ov2", fooPois}, {"Foo.bmp", Bmp(30, 30)}, {"Foo.otl", "[Language]\r\n"}})));
+    server.route("/vexadata/Bar.vxa", Dated(Zip({{"Bar.ov2", fooPois}})));
+    server.route("/vexadata/Videoroutes.vxa", Dated(Zip({{"[VR] Coast.txt", track}})));
+    server.route("/vexadata/Vexa_Tip.vxa", Response::ok("Views\r\n"));
+    server.route("/vexadata/Vexa_Tip_Views.vxa", Dated(Zip({{"Lookout.txt", "tip"}, {"view.png", "png"}})));
+    Start();
+    ASSERT_EQ(ServerList(), (QStringList{"Foo", "Bar"}));
+    ASSERT_TRUE(QFile::exists(OverlayTracksFolder() + "[VR] Coast.txt"));
+    ASSERT_TRUE(QFile::exists(TipFolder() + "Views/Lookout.txt"));
+    const QMap<QString, platform::FileStamp> before = FilesAsTheyStand(PadDocCaption);
+    server.clearRequests();
+
+    Start();
+
+    for (const char *archive : {"Foo", "Bar", "Videoroutes", "Vexa_Tip_Views"}) {
+        const QList<TestHttpServer::Request> asked =
+            server.requestsFor(QString("/vexadata/%1.vxa").arg(archive));
+        ASSERT_EQ(asked.size(), 1) << archive;
+        EXPECT_FALSE(asked[0].header("If-Modified-Since").isEmpty()) << archive;
+    }
+    EXPECT_EQ(FilesAsTheyStand(PadDocCaption), before);
+    EXPECT_EQ(OverlayItems(), (QStringList{"M_Overlay_Foo", "M_Overlay_Bar"}));
+    EXPECT_EQ(ServerList(), (QStringList{"Foo", "Bar"}));
+    EXPECT_EQ(state.allTipsContent, "^^^^^Views^_^_^\r\nLookout\r\ntip\r\n^^^^^");
+}
+
+// A server that sends its archives again whether they changed or not: what
+// they hold is neither unpacked nor made into overlays again.
+TEST_F(ServerOverlaysTest, AnArchiveSentAgainUnchangedIsNotUnpackedAgain)
+{
+    const QByteArray track = "+++++\r\n1*2|\r\nA\r\n+_+_+end";
+    server.route("/vexadata/M_VexaOVL.vxa", Response::ok("-----\r\n1 Foo\r\n"));
+    server.route("/vexadata/Foo.vxa", Response::ok(Zip({{"Foo.ov2", fooPois}}), "application/zip"));
+    server.route(
+        "/vexadata/M_ClosedRoads1.vxa",
+        Response::ok(Zip({{"ClosedRoads.ov2", fooPois}, {"ClosedRoads.bmp", Bmp(4, 4)}}), "application/zip"));
+    server.route("/vexadata/M_ClosedRoads2.vxa",
+                 Response::ok(Zip({{"ClosedRoads1.txt", track}}), "application/zip"));
+    Start();
+    ASSERT_EQ(ServerList(), (QStringList{"ClosedRoads", "Foo"}));
+    const QMap<QString, platform::FileStamp> overlays = FilesAsTheyStand(OverlayPoisFolder());
+    const QMap<QString, platform::FileStamp> tracks = FilesAsTheyStand(OverlayTracksFolder());
+    const platform::FileStamp foo = platform::StampOf(PadDocCaption + "Foo.ov2");
+
+    Start();
+
+    EXPECT_EQ(server.requestsFor("/vexadata/M_ClosedRoads1.vxa").size(), 2);
+    EXPECT_EQ(FilesAsTheyStand(OverlayPoisFolder()), overlays);
+    EXPECT_EQ(FilesAsTheyStand(OverlayTracksFolder()), tracks);
+    EXPECT_EQ(platform::StampOf(PadDocCaption + "Foo.ov2"), foo);
+    EXPECT_EQ(ServerList(), (QStringList{"ClosedRoads", "Foo"}));
 }
 
 } // namespace

@@ -214,7 +214,7 @@ bool OwnContainers::SaveVXR(const QString &Naam, bool NieuwBestand, bool VXPBest
     if (!doc)
         return false;
     const QString S = StagingFolder();
-    if (!QDir().mkpath(S)) {
+    if (!platform::MakeFolder(S, platform::NewFile::Private)) {
         NoteFileWriteFailure(S, QStringLiteral("the work folder cannot be made"));
         return false;
     }
@@ -395,7 +395,7 @@ bool OwnContainers::ImportVXR(const QString &Naam, TListView &L1, TListView &L2,
     };
     ArchiveBudget budget(archive);
     if (isArchive) {
-        if (!QDir().mkpath(S) || !archive.open(Naam)) {
+        if (!platform::MakeFolder(S, platform::NewFile::Private) || !archive.open(Naam)) {
             ShowOpenError(Naam);
             return false;
         }
@@ -561,7 +561,7 @@ bool OwnContainers::ImportVXP(const QString &Naam, TListView &L1, TListView &L2,
 {
     const QString S = StagingFolder();
     ZipArchive archive;
-    if (!QDir().mkpath(S) || !archive.open(Naam)) {
+    if (!platform::MakeFolder(S, platform::NewFile::Private) || !archive.open(Naam)) {
         ShowOpenError(Naam);
         return false;
     }

@@ -337,7 +337,7 @@ bool SaveCommands::WriteBack(TFormMaps &form, const QString &name)
         EnvironmentPause pause(services_);
         const QString b1 = PadDocCaption + QStringLiteral("TomTom/") +
                            QFileInfo(state_.BestandsNaamCaption).fileName() + QStringLiteral(".itn");
-        QDir().mkpath(SaveFolderOf(b1));
+        platform::MakeFolder(SaveFolderOf(b1), platform::NewFile::Private);
         WriteItinerary(b1, false, nullptr, false);
         if (form.OpenFromPDA.Tag == 1) {
             const QString caption = form.OpenFromPDA.Caption;

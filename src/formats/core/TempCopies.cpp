@@ -24,7 +24,7 @@ bool StageCopy(const QString &from, const QString &to)
 {
     if (QFileInfo(from).absoluteFilePath() == QFileInfo(to).absoluteFilePath())
         return true;
-    QDir().mkpath(QFileInfo(to).absolutePath());
+    platform::MakeFolder(QFileInfo(to).absolutePath(), platform::NewFile::Private);
     QFile::remove(to);
     // No more than a file the program opens, and only what its size says.
     const bool copied =

@@ -12,6 +12,7 @@
 #include "IniText.h"
 #include "KmlTrackText.h"
 #include "OverlayFiles.h"
+#include "SafeFile.h"
 #include "Settings.h"
 #include "TextFiles.h"
 #include "TextUnits.h"
@@ -561,7 +562,7 @@ int ImportKML(FormatFrame &frame, const QString &Naam, TListView &L1, TListView 
 int ImportKMZ(FormatFrame &frame, const QString &Naam, TListView &L1, TListView &L2, TFormMaps *FormIndex)
 {
     const QString folder = PadDocCaption + QStringLiteral("tmp_tmp/");
-    QDir().mkpath(folder);
+    platform::MakeFolder(folder, platform::NewFile::Private);
     const QString name = ExtractFromZip(Naam, folder);
     if (name.isEmpty()) {
         QDir().rmdir(folder);

@@ -77,7 +77,7 @@ TourFiles::TourFiles(FormatFrame &frame) : frame_(frame) {}
 bool TourFiles::BMWDirExists()
 {
     BMWPad = PadDocCaption + QStringLiteral("BMW/");
-    QDir().mkpath(BMWPad);
+    platform::MakeFolder(BMWPad, platform::NewFile::Private);
     return QFileInfo(BMWPad).isDir();
 }
 

@@ -19,6 +19,7 @@
 #include "InetFile.h"
 #include "Language.h"
 #include "OsWrappers.h"
+#include "SafeFile.h"
 #include "Settings.h"
 #include "TextFiles.h"
 
@@ -210,7 +211,7 @@ bool TFormLibrary::FetchDownload(QString *file)
 {
     const QString name = DownloadFileName(lblDownloadFile);
     const QString folder = SpecialDirectory(Csidl::InternetCache);
-    if (name.isEmpty() || folder.isEmpty() || !QDir().mkpath(folder))
+    if (name.isEmpty() || folder.isEmpty() || !platform::MakeFolder(folder, platform::NewFile::Private))
         return false;
     *file = QDir(folder).filePath(name);
     return Fetch(lblDownloadFile, *file);
@@ -264,7 +265,8 @@ bool TFormLibrary::FetchChainRoute(const QString &name, const QString &folder, c
 {
     const QString base = state_.lblInternetPagina.Caption;
     const QString safe = LibrarySafeFileName(MakeValidFileName(name));
-    if (base.isEmpty() || safe.isEmpty() || folder.isEmpty() || !QDir().mkpath(folder))
+    if (base.isEmpty() || safe.isEmpty() || folder.isEmpty() ||
+        !platform::MakeFolder(folder, platform::NewFile::Private))
         return false;
     *file = QDir(folder).filePath(safe + ending);
     return Fetch(base + QStringLiteral("chainroute/files/") + QString::fromLatin1(QUrl::toPercentEncoding(name)) +

@@ -11,8 +11,9 @@
 #include "Dialogs.h"
 #include "Extra.h"
 #include "InetFile.h"
-#include "SearchHistory.h"
 #include "Language.h"
+#include "SafeFile.h"
+#include "SearchHistory.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +26,7 @@ namespace {
 QString SearchRouteCacheFolder()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    QDir().mkpath(folder);
+    platform::MakeFolder(folder, platform::NewFile::Private);
     return folder + u'/';
 }
 

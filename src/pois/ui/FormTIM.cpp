@@ -286,7 +286,8 @@ QStringList TFormTIM::CheckedSets() const
 
 bool TFormTIM::Download(const QString &set) const
 {
-    if (!IsUsableTouristInfoSet(set) || !QDir().mkpath(PadDocCaption + QStringLiteral("TIMtmp")))
+    if (!IsUsableTouristInfoSet(set) ||
+        !platform::MakeFolder(PadDocCaption + QStringLiteral("TIMtmp"), platform::NewFile::Private))
         return false;
     const QString archive = TouristInfoArchive(set);
     try {

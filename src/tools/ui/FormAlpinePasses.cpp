@@ -12,6 +12,7 @@
 
 #include "FormInTaal.h"
 #include "PlaceChild.h"
+#include "SafeFile.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -92,7 +93,7 @@ TFormAlpinePasses::TFormAlpinePasses(FormVexaState &state, Services &services, b
     setFixedSize(366, 462);
 
     FormInTaal(this, false);
-    QDir().mkpath(OverlayTracksFolder());
+    platform::MakeFolder(OverlayTracksFolder(), platform::NewFile::Private);
 
     // Caption and label from the main window's item "&Alpine passes...".
     QString item = QStringLiteral("&Alpine passes...");

@@ -18,6 +18,7 @@
 #include "ColourDialog.h"
 #include "FormInTaal.h"
 #include "PlaceChild.h"
+#include "SafeFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -240,7 +241,7 @@ void TFormTracksDisplay::RemoveRow(int index)
 
 void TFormTracksDisplay::FillListBoxWithTracks()
 {
-    QDir().mkpath(OverlayTracksFolder());
+    platform::MakeFolder(OverlayTracksFolder(), platform::NewFile::Private);
     Button3->setEnabled(false);
     Button5->setEnabled(false);
     Button7->setEnabled(false);
@@ -329,7 +330,7 @@ void TFormTracksDisplay::Button2Click()
     if (!answer.chosen())
         return;
 
-    if (!QDir().mkpath(OverlayTracksFolder())) {
+    if (!platform::MakeFolder(OverlayTracksFolder(), platform::NewFile::Private)) {
         myMessageBox(M47() + QStringLiteral("\r\n") + answer.path(), MsgBox::IconInformation);
         return;
     }

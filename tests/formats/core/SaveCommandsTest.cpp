@@ -789,6 +789,21 @@ TEST_F(SaveCommandsTest, NewFilesGetTheUsersUmaskAndSavedFilesKeepTheirBits)
     }
 }
 
+// Under umask 000 the program keeps its own folders private, but a route the
+// user saves still gets what the umask gives.
+TEST_F(SaveCommandsTest, UnderUmask000ASavedRouteStillFollowsTheUmask)
+{
+    services.Formats.replace(std::make_unique<FormatsServices>(state, services));
+    const UmaskScope umask(0);
+    Document("Open", ".itn", {"500000|5000000|A|0|", "510000|5010000|B|2|"});
+    {
+        ScriptedDialogs dialogs;
+        Save();
+    }
+    ASSERT_TRUE(QFileInfo::exists(Path()));
+    EXPECT_EQ(FileMode(Path()), 0666);
+}
+
 // Saves of a ".kmz" killed half-way left the archive writer's temporary files
 // beside it; the next save removes them, but never a link named like one, a
 // finished archive of the user's, or one of this run.
