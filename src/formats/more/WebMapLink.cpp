@@ -74,44 +74,39 @@ void TellNotFetched(const QString &link, const QString &why)
                  MsgBox::IconInformation);
 }
 
-// The page behind the address, as text; false, after telling the user the
-// link and why, when it is no web address or could not be fetched whole, and
-// without a word when the user cancelled the wait. Redirections stay on http
-// and https.
-bool DownloadPage(const QString &address, const QString &link, const CommandWait &wait, QString *page)
+// The page behind the address, as text, fetched under the busy sign; false
+// when it did not come whole, with why in *why for the user, or with *why
+// empty when the user cancelled the wait. Redirections stay on http and https.
+bool DownloadPage(const QString &address, QString *page, QString *why)
 {
     const QUrl url(address);
     if (!url.isValid() || url.host().isEmpty() ||
         (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
-        TellNotFetched(link, QStringLiteral("Only web addresses (http and https) are fetched."));
+        *why = QStringLiteral("Only web addresses (http and https) are fetched.");
         return false;
     }
+    const CommandWait wait("WebMapLink");
+    if (wait.Refused())
+        return false;
     const QString staging = PadDocCaption + QStringLiteral("myPois.html");
     DownloadResult result;
-    bool fetched = false;
-    QString why;
     try {
         result = DownloadFile(address, staging, true, kPageLimit);
-        fetched = result.ok();
     } catch (const std::system_error &error) {
-        why = QStringLiteral("The page could not be stored: %1").arg(QString::fromLocal8Bit(error.what()));
+        *why = QStringLiteral("The page could not be stored: %1").arg(QString::fromLocal8Bit(error.what()));
     }
-    if (result.outcome == DownloadOutcome::Cancelled || wait.Cancelled()) {
-        QFile::remove(staging);
-        RestoreCursor();
-        return false;
-    }
+    bool fetched = result.ok() && !wait.Cancelled();
     if (fetched) {
         try {
             *page = OpenFileAsText(staging, false);
         } catch (const FileError &) {
             fetched = false;
-            why = QStringLiteral("The downloaded page could not be read.");
+            *why = QStringLiteral("The downloaded page could not be read.");
         }
+    } else if (why->isEmpty() && result.outcome != DownloadOutcome::Cancelled && !wait.Cancelled()) {
+        *why = WhyNotFetched(result);
     }
     QFile::remove(staging);
-    if (!fetched)
-        TellNotFetched(link, why.isEmpty() ? WhyNotFetched(result) : why);
     return fetched;
 }
 
@@ -261,18 +256,22 @@ void GetWayPointsFromLink(FormatFrame &frame, TListView &L1, TListView &L2, TFor
     L2.Clear();
     const QString plain = PlainWebMapLink(link);
     frame.ImportWeb = 0;
-    // The busy sign shows while the page comes and its route lines are
+    // The busy sign shows while the page comes and while its route lines are
     // decoded; its Cancel gives up without a word and reads nothing.
-    const CommandWait wait("WebMapLink");
-    if (wait.Refused())
-        return;
     QString page;
-    if (!DownloadPage(FetchWebMapLink(link), plain, wait, &page))
+    QString why;
+    if (!DownloadPage(FetchWebMapLink(link), &page, &why)) {
+        if (why.isEmpty())
+            RestoreCursor();
+        else
+            TellNotFetched(plain, why);
         return;
+    }
     const QString word = PointWord();
 
     WebMapPageResult result;
     {
+        const CommandWait wait("WebMapLink");
         ProcessMessagesPause pause;
         RouteLineDecoder decoder(frame.services);
         WebMapPageHooks hooks;
