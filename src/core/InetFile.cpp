@@ -3,7 +3,6 @@
 #include "Dialogs.h"
 #include "Language.h"
 
-#include "MyProxy.h"
 #include "ProcessMessages.h"
 #include "SafeFile.h"
 #include "Settings.h"
@@ -15,14 +14,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QUrl>
 #include <QtDebug>
 
 #include <fcntl.h>
-#include <functional>
 #include <sys/stat.h>
 #include <system_error>
 
@@ -30,122 +25,6 @@ namespace {
 
 constexpr qint64 BlockSize = 1024;
 const char *const DefaultProbeAddress = "https://www.google.com/";
-
-bool IsRedirectStatus(int status)
-{
-    return status == 301 || status == 302 || status == 303 || status == 305 || status == 307 || status == 308;
-}
-
-// One GET request with its own access manager, read on the calling thread.
-class InetRequest
-{
-public:
-    InetRequest(const QString &address, const QByteArray &agent, int stallLimitMs,
-                QEventLoop::ProcessEventsFlags waitFlags, const QDateTime &ifModifiedSince = {})
-        : m_waitFlags(waitFlags)
-    {
-        UseProgramProxies();
-        QNetworkRequest request{QUrl(address)};
-        request.setRawHeader("User-Agent", agent);
-        if (ifModifiedSince.isValid())
-            request.setHeader(QNetworkRequest::IfModifiedSinceHeader, ifModifiedSince.toUTC());
-        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                             QNetworkRequest::NoLessSafeRedirectPolicy);
-        request.setTransferTimeout(stallLimitMs);
-        m_reply = m_manager.get(request);
-        const auto wake = [this] { m_loop.quit(); };
-        QObject::connect(m_reply, &QNetworkReply::metaDataChanged, &m_loop, wake);
-        QObject::connect(m_reply, &QNetworkReply::readyRead, &m_loop, wake);
-        QObject::connect(m_reply, &QNetworkReply::finished, &m_loop, wake);
-    }
-
-    ~InetRequest()
-    {
-        QObject::disconnect(m_reply, nullptr, &m_loop, nullptr);
-        m_reply->abort();
-    }
-
-    InetRequest(const InetRequest &) = delete;
-    InetRequest &operator=(const InetRequest &) = delete;
-
-    // Waits for the head of the final response (after redirections); false
-    // when the address did not open.
-    bool WaitForHeaders()
-    {
-        WaitFor([this] { return m_reply->isFinished() || (Status() > 0 && !IsRedirectStatus(Status())); });
-        return Status() > 0;
-    }
-
-    // The status of the final response; 0 when none arrived.
-    int Status() const
-    {
-        const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (status.isValid())
-            return status.toInt();
-        // Qt answers a refused log-on with an error instead of the status.
-        switch (m_reply->error()) {
-        case QNetworkReply::AuthenticationRequiredError:
-            return 401;
-        case QNetworkReply::ProxyAuthenticationRequiredError:
-            return 407;
-        default:
-            return 0;
-        }
-    }
-
-    QByteArray RawHeader(const char *name) const { return m_reply->rawHeader(name); }
-    QDateTime LastModified() const
-    {
-        return m_reply->header(QNetworkRequest::LastModifiedHeader).toDateTime();
-    }
-
-    // The next block of at most maxSize bytes, once one is there; empty at
-    // the end of the body and when the transfer failed or stalled.
-    QByteArray ReadBlock(qint64 maxSize)
-    {
-        WaitFor([this] { return m_reply->bytesAvailable() > 0 || m_reply->isFinished(); });
-        if (!m_reply->isOpen())
-            return {};
-        QByteArray block = m_reply->read(maxSize);
-        m_received += block.size();
-        return block;
-    }
-
-    // True when the whole body arrived: no error, and as many bytes as the
-    // response announced (unless it came compressed and Qt unpacked it).
-    bool BodyComplete() const
-    {
-        if (!m_reply->isFinished() || m_reply->error() != QNetworkReply::NoError)
-            return false;
-        const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
-        if (!encoding.isEmpty() && encoding != "identity")
-            return true;
-        bool ok = false;
-        const qint64 announced = m_reply->rawHeader("Content-Length").trimmed().toLongLong(&ok);
-        return !ok || announced == m_received;
-    }
-
-private:
-    void WaitFor(const std::function<bool()> &ready)
-    {
-        // Every change of the reply ends the inner loop; the transfer time-out
-        // ends the reply, so the wait is never endless. Once the application
-        // was told to quit, a nested loop returns at once without looking at
-        // any event; the wait then takes the events itself, so the reply (and
-        // its time-out) still move on instead of the loop spinning.
-        while (!ready()) {
-            if (m_loop.exec(m_waitFlags) != 0)
-                QCoreApplication::processEvents(m_waitFlags | QEventLoop::WaitForMoreEvents);
-        }
-    }
-
-    QEventLoop m_loop;
-    QNetworkAccessManager m_manager;
-    QNetworkReply *m_reply = nullptr; // owned by m_manager
-    QEventLoop::ProcessEventsFlags m_waitFlags;
-    qint64 m_received = 0;
-};
 
 // The Content-Length as the progress bar reads it: up to nine decimal digits,
 // anything else counts as 0.
@@ -172,92 +51,68 @@ QByteArray ExecutableFileName()
                             "Cannot write " + QFile::encodeName(fileName).toStdString());
 }
 
+int BoundSeconds(const char *key, int defaultSeconds)
+{
+    const int seconds = GetMyProfileInt(QStringLiteral("Options"), QLatin1String(key), defaultSeconds);
+    return (seconds > 0 ? seconds : defaultSeconds) * 1000;
+}
+
+RequestBounds BoundsWithStall(DownloadDeadline kind, int stallLimitMs)
+{
+    RequestBounds bounds = DownloadBounds(kind);
+    if (stallLimitMs > 0)
+        bounds.stallMs = stallLimitMs;
+    return bounds;
+}
+
+// Why a request that gave no head failed.
+DownloadOutcome NoHeadOutcome(const HttpRequest &request)
+{
+    if (request.Stopped() == HttpRequest::Stop::Interrupted)
+        return DownloadOutcome::Cancelled;
+    return request.Sent() ? DownloadOutcome::BrokenOff : DownloadOutcome::Unreachable;
+}
+
+// Only the host goes into the log: an address may carry a site's log-on.
+QByteArray HostOf(const QString &address)
+{
+    return QUrl(address).host().toUtf8();
+}
+
+void LogBoundReached(const HttpRequest &request, const QString &address)
+{
+    if (request.Stopped() == HttpRequest::Stop::Stalled)
+        qWarning("Request to %s given up: nothing came for the stall limit", HostOf(address).constData());
+    else if (request.Stopped() == HttpRequest::Stop::Deadline)
+        qWarning("Request to %s given up: it outlasted its deadline", HostOf(address).constData());
+}
+
 // The status the server answers for url; 0 when the address does not open.
 int ResponseStatus(const QString &url, int stallLimitMs)
 {
     // The check waits in an event loop that takes no user input; the polling
     // handlers stay out of it as well, as they would during a blocking call.
     ProcessMessagesPause pause;
-    InetRequest request(url, QCoreApplication::applicationName().toUtf8(), stallLimitMs,
-                        QEventLoop::ExcludeUserInputEvents);
-    return request.WaitForHeaders() ? request.Status() : 0;
-}
-
-// Dates the file as the server dates its copy.
-void TakeServerDate(const QString &fileName, const QDateTime &date)
-{
-    if (!date.isValid())
-        return;
-    const timespec times[2] = {{0, UTIME_OMIT}, {time_t(date.toSecsSinceEpoch()), 0}};
-    ::utimensat(AT_FDCWD, QFile::encodeName(fileName).constData(), times, 0);
-}
-
-// The download of GetInetFile. Asked with unchanged (GetInetFileIfNewer), a
-// valid copyDate asks for the body only when it is newer, *unchanged tells the
-// server's "304 Not Modified", and a file written takes the server's date.
-bool Download(const QString &fileURL, const QString &FileName, bool checkURL, DownloadLimit limit,
-              int stallLimitMs, const QDateTime &copyDate = {}, bool *unchanged = nullptr)
-{
-    ProcessMessagesPause pause;
-    InetRequest request(fileURL, ExecutableFileName(), stallLimitMs, QEventLoop::AllEvents, copyDate);
-    const bool opened = request.WaitForHeaders();
-    const int status = request.Status();
-    if (unchanged)
-        *unchanged = copyDate.isValid() && opened && status == 304;
-    // The check reads the status of this same request, so the server is asked
-    // once: nothing is stored unless it answers 200.
-    if (checkURL && (!opened || status != 200))
-        return false;
-    if (CurrentUpdateDownload().DoUpdate() == UpdateState::Downloading)
-        CurrentUpdateDownload().SetProgressMaximum(
-            opened ? AnnouncedLength(request.RawHeader("Content-Length")) / 110 : 0);
-    if (!opened || status < 200 || status > 299)
-        return false;
-    bool announced = false;
-    const qint64 length = request.RawHeader("Content-Length").trimmed().toLongLong(&announced);
-    if (announced && length > limit.bytes) {
-        // Only the host: an address may carry a site's log-on.
-        qWarning("Download from %s refused: it announces more than %lld bytes", qPrintable(QUrl(fileURL).host()),
-                 limit.bytes);
-        return false;
-    }
-
-    platform::ReplacingFile file(FileName, limit.kind);
-    qint64 stored = 0;
-    if (const int error = file.Open())
-        ThrowFileError(error, FileName);
-    for (;;) {
-        const QByteArray block = request.ReadBlock(BlockSize);
-        stored += block.size();
-        if (stored > limit.bytes) {
-            qWarning("Download from %s stopped: more than %lld bytes", qPrintable(QUrl(fileURL).host()),
-                     limit.bytes);
-            return false;
-        }
-        if (const int error = file.Write(block))
-            ThrowFileError(error, FileName);
-        UpdateDownloadHost &update = CurrentUpdateDownload();
-        if (update.DoUpdate() == UpdateState::Downloading)
-            update.AdvanceProgress(10);
-        if (update.DoUpdate() == UpdateState::Cancelled) {
-            update.SetDoUpdate(UpdateState::Idle);
-            WriteMyProfileString("Options", "DoUpdate", QString::number(UpdateState::Idle));
-            return false;
-        }
-        QCoreApplication::processEvents();
-        if (block.isEmpty())
-            break;
-    }
-    if (!request.BodyComplete())
-        return false;
-    if (const int error = file.Commit())
-        ThrowFileError(error, FileName);
-    if (unchanged)
-        TakeServerDate(file.TargetPath(), request.LastModified());
-    return true;
+    HttpRequest::Options options;
+    options.agent = QCoreApplication::applicationName().toUtf8();
+    options.bounds = BoundsWithStall(DownloadDeadline::Page, stallLimitMs);
+    options.waitFlags = QEventLoop::ExcludeUserInputEvents;
+    HttpRequest request{QUrl(url), options};
+    const bool answered = request.WaitForHeaders();
+    LogBoundReached(request, url);
+    return answered ? request.Status() : 0;
 }
 
 } // namespace
+
+RequestBounds DownloadBounds(DownloadDeadline kind)
+{
+    RequestBounds bounds;
+    bounds.stallMs = BoundSeconds("DownloadStallSeconds", 60);
+    bounds.deadlineMs = kind == DownloadDeadline::Archive ? BoundSeconds("ArchiveDeadlineSeconds", 1800)
+                                                          : BoundSeconds("DownloadDeadlineSeconds", 120);
+    return bounds;
+}
 
 bool TFormOptionsBase::GetInetFile(const QString &fileURL, const QString &FileName, bool checkURL,
                                    int stallLimitMs)
@@ -268,6 +123,102 @@ bool TFormOptionsBase::GetInetFile(const QString &fileURL, const QString &FileNa
 bool TFormOptionsBase::GetInetFile(const QString &fileURL, const QString &FileName, bool checkURL,
                                    DownloadLimit limit, int stallLimitMs)
 {
+    return DownloadFile(fileURL, FileName, checkURL, limit, stallLimitMs).ok();
+}
+
+namespace {
+
+// Dates the file as the server dates its copy.
+void TakeServerDate(const QString &fileName, const QDateTime &date)
+{
+    if (!date.isValid())
+        return;
+    const timespec times[2] = {{0, UTIME_OMIT}, {time_t(date.toSecsSinceEpoch()), 0}};
+    ::utimensat(AT_FDCWD, QFile::encodeName(fileName).constData(), times, 0);
+}
+
+// The download of DownloadFile. Asked with unchanged (GetInetFileIfNewer), a
+// valid copyDate asks for the body only when it is newer, *unchanged tells the
+// server's "304 Not Modified", and a file written takes the server's date.
+DownloadResult Download(const QString &fileURL, const QString &FileName, bool checkURL, DownloadLimit limit,
+                        int stallLimitMs, const QDateTime &copyDate = {}, bool *unchanged = nullptr)
+{
+    ProcessMessagesPause pause;
+    HttpRequest::Options options;
+    options.agent = ExecutableFileName();
+    options.bounds = BoundsWithStall(limit.deadline, stallLimitMs);
+    options.ifModifiedSince = copyDate;
+    HttpRequest request{QUrl(fileURL), options};
+    const bool opened = request.WaitForHeaders();
+    const int status = request.Status();
+    const auto ended = [status](DownloadOutcome outcome) { return DownloadResult{outcome, status}; };
+    if (unchanged)
+        *unchanged = copyDate.isValid() && opened && status == 304;
+    if (!opened)
+        LogBoundReached(request, fileURL);
+    // The check reads the status of this same request, so the server is asked
+    // once: nothing is stored unless it answers 200.
+    if (checkURL && (!opened || status != 200))
+        return ended(opened ? DownloadOutcome::ErrorStatus : NoHeadOutcome(request));
+    if (CurrentUpdateDownload().DoUpdate() == UpdateState::Downloading)
+        CurrentUpdateDownload().SetProgressMaximum(
+            opened ? AnnouncedLength(request.RawHeader("Content-Length")) / 110 : 0);
+    if (!opened)
+        return ended(NoHeadOutcome(request));
+    if (status < 200 || status > 299)
+        return ended(DownloadOutcome::ErrorStatus);
+    bool announced = false;
+    const qint64 length = request.RawHeader("Content-Length").trimmed().toLongLong(&announced);
+    if (announced && length > limit.bytes) {
+        qWarning("Download from %s refused: it announces more than %lld bytes", HostOf(fileURL).constData(),
+                 limit.bytes);
+        return ended(DownloadOutcome::TooLarge);
+    }
+
+    platform::ReplacingFile file(FileName, limit.kind);
+    qint64 stored = 0;
+    if (const int error = file.Open())
+        ThrowFileError(error, FileName);
+    for (;;) {
+        const QByteArray block = request.ReadBlock(BlockSize);
+        stored += block.size();
+        if (stored > limit.bytes) {
+            qWarning("Download from %s stopped: more than %lld bytes", HostOf(fileURL).constData(),
+                     limit.bytes);
+            return ended(DownloadOutcome::TooLarge);
+        }
+        if (const int error = file.Write(block))
+            ThrowFileError(error, FileName);
+        UpdateDownloadHost &update = CurrentUpdateDownload();
+        if (update.DoUpdate() == UpdateState::Downloading)
+            update.AdvanceProgress(10);
+        if (update.DoUpdate() == UpdateState::Cancelled) {
+            update.SetDoUpdate(UpdateState::Idle);
+            WriteMyProfileString("Options", "DoUpdate", QString::number(UpdateState::Idle));
+            return ended(DownloadOutcome::Cancelled);
+        }
+        QCoreApplication::processEvents();
+        if (block.isEmpty())
+            break;
+    }
+    if (request.Stopped() == HttpRequest::Stop::Interrupted)
+        return ended(DownloadOutcome::Cancelled);
+    if (!request.BodyComplete()) {
+        LogBoundReached(request, fileURL);
+        return ended(DownloadOutcome::BrokenOff);
+    }
+    if (const int error = file.Commit())
+        ThrowFileError(error, FileName);
+    if (unchanged)
+        TakeServerDate(file.TargetPath(), request.LastModified());
+    return ended(DownloadOutcome::Done);
+}
+
+} // namespace
+
+DownloadResult DownloadFile(const QString &fileURL, const QString &FileName, bool checkURL,
+                            DownloadLimit limit, int stallLimitMs)
+{
     return Download(fileURL, FileName, checkURL, limit, stallLimitMs);
 }
 
@@ -275,7 +226,7 @@ FetchResult GetInetFileIfNewer(const QString &fileURL, const QString &FileName, 
                                DownloadLimit limit, int stallLimitMs)
 {
     bool unchanged = false;
-    if (Download(fileURL, FileName, true, limit, stallLimitMs, copyDate, &unchanged))
+    if (Download(fileURL, FileName, true, limit, stallLimitMs, copyDate, &unchanged).ok())
         return FetchResult::Fetched;
     return unchanged ? FetchResult::Unchanged : FetchResult::Failed;
 }

@@ -1,8 +1,11 @@
 #include "ProcessMessages.h"
 
+#include "OsWrappers.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QList>
 #include <QTimer>
 
 #include <chrono>
@@ -10,6 +13,10 @@
 namespace {
 PollingTimers *g_timers = nullptr;
 int g_depth = 0;
+
+WaitSignView *g_sign = nullptr;
+QList<const char *> g_waitingCommands; // the commands waiting, outermost first
+quint64 g_cancels = 0;                 // Cancels of the sign so far
 } // namespace
 
 void RegisterPollingTimers(PollingTimers *timers) { g_timers = timers; }
@@ -33,6 +40,7 @@ bool WaitUntil(const std::function<bool()> &done, int timeoutMs)
 {
     if (done())
         return true;
+    const WaitInterruption interruption;
     QElapsedTimer clock;
     clock.start();
     QEventLoop loop;
@@ -43,11 +51,61 @@ bool WaitUntil(const std::function<bool()> &done, int timeoutMs)
     QObject::connect(&wake, &QTimer::timeout, &loop, [] {});
     wake.start();
     while (!done()) {
-        if (timeoutMs >= 0 && clock.elapsed() >= timeoutMs)
+        if (interruption.Interrupted() || (timeoutMs >= 0 && clock.elapsed() >= timeoutMs))
             return done();
         loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
     }
     return true;
+}
+
+void RegisterWaitSign(WaitSignView *view)
+{
+    g_sign = view;
+}
+
+bool WaitSignShowing()
+{
+    return g_sign && g_sign->WaitSignShowing();
+}
+
+void CancelCommandWaits()
+{
+    ++g_cancels;
+}
+
+CommandWait::CommandWait(const char *command)
+    : command_(command), refused_(false), cancelsAtStart_(g_cancels), endAtStart_(ProgramEndRequested())
+{
+    for (const char *waiting : std::as_const(g_waitingCommands)) {
+        if (qstrcmp(waiting, command) == 0) {
+            refused_ = true;
+            return;
+        }
+    }
+    g_waitingCommands.append(command);
+    if (g_waitingCommands.size() == 1 && g_sign)
+        g_sign->ShowWaitSign();
+}
+
+CommandWait::~CommandWait()
+{
+    if (refused_)
+        return;
+    g_waitingCommands.removeOne(command_);
+    if (g_waitingCommands.isEmpty() && g_sign)
+        g_sign->HideWaitSign();
+}
+
+bool CommandWait::Cancelled() const
+{
+    return !refused_ && (g_cancels != cancelsAtStart_ || (!endAtStart_ && ProgramEndRequested()));
+}
+
+WaitInterruption::WaitInterruption() : cancelsAtStart_(g_cancels), endAtStart_(ProgramEndRequested()) {}
+
+bool WaitInterruption::Interrupted() const
+{
+    return g_cancels != cancelsAtStart_ || (!endAtStart_ && ProgramEndRequested());
 }
 
 void MySleep(int milliseconds)

@@ -1,6 +1,8 @@
 #pragma once
-// Nested message pumping: the pause of the main window's polling timers and
-// waits that keep the event loop running until a condition or a deadline.
+// Nested message pumping: the pause of the main window's polling timers,
+// waits that keep the event loop running until a condition or a deadline, and
+// the commands that wait: their busy sign with its Cancel and their guard
+// against being started again inside themselves.
 
 #include <QtGlobal>
 
@@ -40,8 +42,75 @@ public:
 // Runs the event loop until done() is true or timeoutMs milliseconds passed
 // (a negative timeout waits without limit — only for waits a user can cancel
 // through done()). Sleeps between events; never spins. Returns done() at the
-// end.
+// end. The wait also ends at once when it is interrupted (WaitInterruption):
+// the user cancels the command that waits, or a termination signal comes.
 bool WaitUntil(const std::function<bool()> &done, int timeoutMs);
+
+// --- Commands that wait
+
+// What the user sees of a command that waits: a window with a running bar and
+// a Cancel, registered by the main window once it exists (nothing shows
+// without one). Once it shows it keeps the other windows from the user, so
+// their menus and keys wait with the command; its Cancel calls
+// CancelCommandWaits.
+class WaitSignView
+{
+public:
+    virtual ~WaitSignView() = default;
+    virtual void ShowWaitSign() = 0; // the first command began to wait
+    virtual void HideWaitSign() = 0; // the last one ended
+    // The sign is up, so a wait may take the user's input: it can only reach
+    // the sign's Cancel.
+    virtual bool WaitSignShowing() const = 0;
+};
+
+void RegisterWaitSign(WaitSignView *view); // nullptr unregisters
+
+// True while the registered sign is up.
+bool WaitSignShowing();
+
+// The sign's Cancel (or Escape): every command that waits now gives up, and
+// the waits running now end at once.
+void CancelCommandWaits();
+
+// A user command that may wait: made first thing in the command. While one
+// lives the sign shows. The same command started again while it waits (from
+// a menu, a key or a timer handled during the wait) is refused: it must do
+// nothing then.
+class CommandWait
+{
+public:
+    explicit CommandWait(const char *command);
+    ~CommandWait();
+    CommandWait(const CommandWait &) = delete;
+    CommandWait &operator=(const CommandWait &) = delete;
+
+    bool Refused() const { return refused_; }
+    // The user cancelled its waits, or a termination signal came, since it
+    // began: the command gives up and leaves nothing behind.
+    bool Cancelled() const;
+
+private:
+    const char *command_;
+    bool refused_;
+    quint64 cancelsAtStart_;
+    bool endAtStart_;
+};
+
+// Whether a wait that began when this was made is to end early: the user
+// cancelled the waiting commands, or a termination signal came (once the
+// program is ending, a wait that begins during its close runs to its own
+// bound).
+class WaitInterruption
+{
+public:
+    WaitInterruption();
+    bool Interrupted() const;
+
+private:
+    quint64 cancelsAtStart_;
+    bool endAtStart_;
+};
 
 // Waits the given milliseconds with the event loop running and the polling
 // timers paused.

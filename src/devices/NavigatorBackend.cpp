@@ -1,7 +1,7 @@
 #include "NavigatorBackend.h"
 
+#include "HttpRequest.h"
 #include "InetFile.h"
-#include "MyProxy.h"
 #include "ProcessMessages.h"
 #include "SafeFile.h"
 #include "Settings.h"
@@ -10,12 +10,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
 #include <QNetworkInterface>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
 #include <QUrl>
 
 #include <climits>
@@ -56,69 +51,42 @@ std::optional<QList<NetInterfaceInfo>> &InterfacesOverride()
     return interfaces;
 }
 
-// One request on the calling thread, waiting in a local event loop that takes
-// no user input. It ends when the answer is complete, when nothing was sent
-// within the connect bound, when the whole request outlasts its bound, or when
-// the answer grows beyond limit. Redirects are answered, never followed.
+// One request on the program's one road (HttpRequest.h), waiting in a local
+// event loop that takes no user input. It ends when the answer is complete,
+// when nothing was sent within the connect bound, when the whole request
+// outlasts its bound, when the answer grows beyond limit, or on the Cancel of
+// the command that waits and a termination signal. Redirects are answered,
+// never followed.
 NavigatorReply Send(const QUrl &url, const QByteArray &verb, const QByteArray &body,
                     const QByteArray &contentType, int requestMs, qint64 limit, bool throughProxy)
 {
     ProcessMessagesPause pause;
-    QNetworkAccessManager manager;
-    if (throughProxy)
-        UseProgramProxies();
-    else
-        manager.setProxy(QNetworkProxy::NoProxy);
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    if (!contentType.isEmpty())
-        request.setRawHeader("Content-Type", contentType);
-    QNetworkReply *reply = manager.sendCustomRequest(request, verb, body);
-
-    QEventLoop loop;
+    HttpRequest::Options options;
+    options.verb = verb;
+    options.body = body;
+    options.contentType = contentType;
+    options.followRedirects = false;
+    options.throughProxy = throughProxy;
+    options.bounds = {
+        .stallMs = requestMs, .deadlineMs = requestMs, .connectMs = CurrentNavigatorTimeouts().connectMs};
+    options.waitFlags = QEventLoop::ExcludeUserInputEvents;
+    HttpRequest request(url, options);
     QByteArray data;
-    bool started = false;
-    bool aborted = false;
-    const auto stop = [&] {
-        aborted = true;
-        reply->abort();
-    };
-    const auto begin = [&started] { started = true; };
-    QObject::connect(reply, &QNetworkReply::requestSent, &loop, begin);
-    QObject::connect(reply, &QNetworkReply::uploadProgress, &loop, begin);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, begin);
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-        data += reply->readAll();
-        if (data.size() > limit)
-            stop();
-    });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer connectBound;
-    connectBound.setSingleShot(true);
-    QObject::connect(&connectBound, &QTimer::timeout, &loop, [&] {
-        if (!started)
-            stop();
-    });
-    QTimer requestBound;
-    requestBound.setSingleShot(true);
-    QObject::connect(&requestBound, &QTimer::timeout, &loop, stop);
-    connectBound.start(CurrentNavigatorTimeouts().connectMs);
-    requestBound.start(requestMs);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!aborted)
-        data += reply->readAll();
-
+    if (request.WaitForHeaders()) {
+        for (QByteArray block = request.ReadBlock(limit + 1); !block.isEmpty();
+             block = request.ReadBlock(limit + 1)) {
+            data += block;
+            if (data.size() > limit) {
+                request.Abort();
+                break;
+            }
+        }
+    }
     NavigatorReply answer;
-    answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    // Errors below 200 are those of the transport; above lie the statuses.
-    answer.ok = !aborted && answer.status > 0 && data.size() <= limit &&
-                (reply->error() == QNetworkReply::NoError || int(reply->error()) >= 200);
+    answer.status = request.Status();
+    answer.ok = !request.TransportFailed() && answer.status > 0 && data.size() <= limit;
     if (answer.ok)
         answer.body = data;
-    reply->disconnect(&loop);
-    delete reply;
     return answer;
 }
 

@@ -2,7 +2,6 @@
 
 #include "Coordinates.h"
 #include "Language.h"
-#include "MainWindowView.h"
 #include "NamesPage.h"
 #include "ProcessMessages.h"
 #include "Settings.h"
@@ -10,11 +9,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
-#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 
@@ -74,13 +71,7 @@ TFormBusy::TFormBusy(QWidget *parent)
     // FormCreate
     FormBusyActive = 1;
     active_ = true;
-    const MainWindowView *main = RegisteredMainWindowView();
-    if (main && !main->isMinimized()) {
-        CenterOnMainForm(this);
-    } else if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        if (PlatformPlacesWindows())
-            move(CenteredOver(screen->availableGeometry(), frameGeometry().size()));
-    }
+    CenterOnMainFormOrScreen(this);
     Label1->setText(GetText("Strings", "S87", "Busy..."));
     Button1->setText(GetText("FormLijstVraag", "Button2", "Cancel"));
     if (HideCancelButton)
@@ -166,26 +157,6 @@ void TFormBusy::TimerDataTimer()
     if (--lookups_ == 0 && deleteAfterLookup_)
         deleteLater();
 }
-
-namespace {
-
-// The main window takes the keyboard: a message box shown over the busy window
-// gives the keyboard back to it when it closes, and once the busy window is
-// gone, without a window manager no other window would take it, so the
-// menus' keys would reach nothing.
-void KeyboardToMainWindow()
-{
-    if (QApplication::activeModalWidget())
-        return;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == u"FormVexa" && window->isVisible() && !window->isMinimized()) {
-            window->activateWindow();
-            return;
-        }
-    }
-}
-
-} // namespace
 
 void ShowBusyMsg(bool show)
 {

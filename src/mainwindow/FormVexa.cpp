@@ -41,6 +41,7 @@
 #include "SafeFile.h"
 #include "Settings.h"
 #include "Shell.h"
+#include "WaitSign.h"
 #include "WindowPlacement.h"
 #include "WindowTranslation.h"
 
@@ -438,6 +439,7 @@ TFormVexa::TFormVexa(FormVexaState &state, Services &services, QWidget *parent)
     favourites_ = new FavouritesPanelWindow(state_, services_, *this);
     fields_ = new MainWindowFieldsWindow(state_, services_, *this);
     RegisterMainWindowView(this);
+    waitSign_ = std::make_unique<WaitSign>();
     RegisterBrowserHost(this);
     RegisterWindowTranslator([this] { TranslateWindows(); });
     // Whether the current document is a POI list (a GPX file's waypoints
@@ -478,6 +480,7 @@ TFormVexa::~TFormVexa()
     delete pointList_;
     pointList_ = nullptr;
     documentTabs_.reset();
+    waitSign_.reset();
     if (pollingRegistered_)
         RegisterPollingTimers(nullptr);
     RegisterBrowserHost(nullptr);
@@ -1484,14 +1487,20 @@ void TFormVexa::openRouteFileAddress(const QUrl &address)
                 name = QStringLiteral("Download") + ending;
             const QString folder = PadDocCaption + QStringLiteral("TomTom/");
             platform::MakeFolder(folder, platform::NewFile::Private);
-            try {
-                if (!TFormOptionsBase::GetInetFile(text, folder + name, true, RouteFileLimit)) {
-                    qWarning("The route file %s could not be downloaded", qPrintable(text));
+            {
+                // The busy sign shows while the file comes; its Cancel ends it.
+                const CommandWait wait("RouteFileAddress");
+                if (wait.Refused())
+                    return;
+                try {
+                    if (!TFormOptionsBase::GetInetFile(text, folder + name, true, RouteFileLimit)) {
+                        qWarning("The route file %s could not be downloaded", qPrintable(text));
+                        return;
+                    }
+                } catch (const std::exception &error) {
+                    qWarning("The route file %s could not be stored: %s", qPrintable(text), error.what());
                     return;
                 }
-            } catch (const std::exception &error) {
-                qWarning("The route file %s could not be stored: %s", qPrintable(text), error.what());
-                return;
             }
             services_.RouteFiles->BestandOpenenInTab(folder + name);
         },

@@ -52,6 +52,7 @@ class PointListWindow;
 class FavouritesPanelWindow;
 class Services;
 class ServicesRouteFiles;
+class WaitSign;
 struct FormVexaState;
 
 // The picture number a menu item shows, kept on the item as this property.
@@ -277,6 +278,7 @@ private:
     Services &services_;
     std::unique_ptr<FoundationLink> foundationLink_; // the foundation's questions, answered by the services
     std::unique_ptr<DocumentTabsWindow> documentTabs_;
+    std::unique_ptr<WaitSign> waitSign_; // the busy sign of the commands that wait
     std::unique_ptr<OverlayMenus> overlayMenus_;
     std::unique_ptr<MainWindowCommands> otherCommands_;
     // Watches the mark and advertising buttons for the commands above; gone

@@ -28,6 +28,24 @@ void DeleteDataFile(const QString &name)
         DeleteFileIfExists(PadDocCaption + name);
 }
 
+// A document of a tab holds changes that are not saved.
+bool AnyDocumentModified(const FormVexaState &state)
+{
+    for (const TTabSheet &sheet : state.PageControl1.Pages) {
+        const int n = sheet.Tag;
+        if (n >= 0 && n < state.PerTab.length() && state.PerTab[n].myDataGewijzigd == 1)
+            return true;
+    }
+    return false;
+}
+
+// A termination signal ends the program with changes unsaved: they stay in
+// the backup of the open documents, as after a crash.
+bool KeepBackupAtProgramEnd(const FormVexaState &state)
+{
+    return ProgramEndRequested() && AnyDocumentModified(state);
+}
+
 // A name relative to the data folder that stays inside it.
 bool InsideDataFolder(const QString &name)
 {
@@ -46,6 +64,18 @@ bool FormCloseQuery(FormVexaState &state, Services &services)
         if (form->SpeedButton2.Tag == 1)
             services.RouteFiles->M_File_MaximizeClick(nullptr);
         services.MapPage->SaveMapLocation();
+    }
+
+    // A termination signal (the session ends, a kill): nobody is there to
+    // answer a question, and no update download starts. Changes not saved
+    // go into the backup of the open documents, which the close keeps, so
+    // the next start offers them again.
+    if (ProgramEndRequested()) {
+        if (AnyDocumentModified(state))
+            CollectDataFromCurrentSituation(state, services);
+        if (!IsActiveInWine())
+            SaveMyMonitor();
+        return true;
     }
 
     // A round trip being set up is abandoned: its document closes; the
@@ -129,7 +159,8 @@ void FormClose(FormVexaState &state, Services &services, int listSplitH, int lis
     DeleteDataFile(QStringLiteral("noserverfound.html"));
     // A normal close leaves no backup of the open documents behind, so the
     // next start does not offer to reopen them.
-    DeleteBackupFiles();
+    if (!KeepBackupAtProgramEnd(state))
+        DeleteBackupFiles();
     DeleteDataFile(QStringLiteral("VideoIndex.vxa"));
 
     if (state.lblDragDrop.Tag == 1)

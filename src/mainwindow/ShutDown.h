@@ -12,6 +12,9 @@ class Services;
 // The close request: true when the window may close. False when a save
 // question was cancelled (that tab is then the active one) or when an
 // accepted update waits (its download timer TimerDoUpdateNow is started).
+// After a termination signal it asks nothing and is always true: modified
+// documents are written to the backup of the open documents, which the close
+// handler then keeps.
 bool FormCloseQuery(FormVexaState &state, Services &services);
 
 // The close handler's steps before the end of the process: the outside

@@ -343,19 +343,26 @@ RoundTripStart M_Extra_RoutesClick(FormVexaState &F, Services &S, HousekeepingVi
                                                         : QStringLiteral("Vexa_routes_GOO.html"));
     if (!QFileInfo(page).isFile())
         return RoundTripStart::NoPage;
-    if (!CheckInternetConnection())
+    const CommandWait wait("M_Extra_Routes");
+    if (wait.Refused())
+        return RoundTripStart::Cancelled;
+    if (!IsInternetConnected()) {
+        if (wait.Cancelled())
+            return RoundTripStart::Cancelled;
+        myMessageBox(NoConnectionText(), MsgBox::IconInformation);
         return RoundTripStart::Offline;
+    }
+    QList<int> others;
+    for (const TTabSheet &sheet : F.PageControl1.Pages)
+        others.append(sheet.Tag);
     S.RouteFiles->M_File_NewClick(S.MainWindow->Component(QStringLiteral("M_File_New")));
     TFormMaps *form = F.CurrentFormMaps;
-    if (!form)
-        return RoundTripStart::BrowserTimeout;
+    // File > New gave up (or was busy already): there is no new tab to use.
+    if (!form || others.contains(form->Tag))
+        return wait.Cancelled() ? RoundTripStart::Cancelled : RoundTripStart::BrowserTimeout;
     if (TabExtName(F, *form) == F.DefaultExt2)
         S.RouteFiles->M_File_Convert1Click(S.MainWindow->Component(QStringLiteral("M_File_Convert1")));
 
-    QList<int> others;
-    for (const TTabSheet &sheet : F.PageControl1.Pages)
-        if (sheet.Tag != form->Tag)
-            others.append(sheet.Tag);
     auto showOthers = [&](bool visible) {
         for (int tab : std::as_const(others)) {
             S.MainWindow->SetCloseGlyphVisible(tab, visible);
@@ -364,16 +371,20 @@ RoundTripStart M_Extra_RoutesClick(FormVexaState &F, Services &S, HousekeepingVi
     };
     showOthers(false);
 
+    if (waitMs < 0)
+        waitMs = std::max(1, GetMyProfileInt(QStringLiteral("Options"),
+                                             QStringLiteral("TouristicPageWaitSeconds"), 30)) *
+                 1000;
     bool ready;
     {
         ProcessMessagesPause pause;
         ready = WaitUntil([form] { return form->Chromium1 && form->Chromium1->Tag > 0; }, waitMs);
     }
-    if (!ready) {
+    if (!ready || wait.Cancelled()) {
         showOthers(true);
         S.MainWindow->RemoveTab(form->Tag);
         S.MainWindow->EnableEnvironment(true, false);
-        return RoundTripStart::BrowserTimeout;
+        return wait.Cancelled() ? RoundTripStart::Cancelled : RoundTripStart::BrowserTimeout;
     }
     S.MainWindow->EnableEnvironment(false, true);
     view.SetPageField(form, QStringLiteral("busyTouristicRoutes"), QStringLiteral("1"));

@@ -125,14 +125,12 @@ QList<UsbVolume> MountedUsbVolumes();
 
 class HousekeepingView;
 
-// How long the round trip waits for the new document's map browser.
-inline constexpr int kRoundTripBrowserWaitMs = 30000;
-
 enum class RoundTripStart {
     NoPage,         // the data folder lacks the round-trip page: nothing done
     Offline,        // no connection (the user was told): nothing done
     Started,        // the set-up panel shows; the tick carries the round trip on
     BrowserTimeout, // the new map never got ready: the new tab is gone again
+    Cancelled,      // the user cancelled a wait, or the command waits already: no new tab is left
 };
 
 // Create a touristic route: a new route document alone on the tab strip
@@ -140,10 +138,12 @@ enum class RoundTripStart {
 // is ready, the window disabled but for the map, the page told, the set-up
 // panel shown and CreatingTouristicRoute 1. Without a connection the tool
 // cannot propose anything: the user is told at once and nothing opens. When
-// the browser is not ready within waitMs the other tabs come back, the new
-// tab closes and the window stays usable.
+// the browser is not ready within waitMs (negative: the setting
+// Options/TouristicPageWaitSeconds, default 30) the other tabs come back, the
+// new tab closes and the window stays usable. The waits show the busy sign;
+// its Cancel ends them the same way, without a word.
 RoundTripStart M_Extra_RoutesClick(FormVexaState &FormVexa, Services &services, HousekeepingView &view,
-                                   int waitMs = kRoundTripBrowserWaitMs);
+                                   int waitMs = -1);
 
 // --- The commands that hand the work to a dialog or another subsystem
 

@@ -15,13 +15,16 @@
 #include "Dialogs.h"
 #include "Language.h"
 #include "PasswordStore.h"
+#include "ProcessMessages.h"
 #include "Settings.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QThread>
+#include <QTimer>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -56,14 +59,24 @@ QStringList MailListOf(const TMyMail &mail)
 }
 
 // Runs the exchange on a worker thread; the user interface keeps running
-// meanwhile.
+// meanwhile. The Cancel of a command that waits and a termination signal end
+// the exchange at once.
 SmtpOutcome SendOnWorker(const SmtpAccount &account, const TMyMail &mail, const QString &cc)
 {
     SmtpOutcome outcome;
-    std::unique_ptr<QThread> worker(
-        QThread::create([&outcome, account, mail, cc] { outcome = SendSmtp(account, mail, cc); }));
+    std::atomic<bool> stop{false};
+    std::unique_ptr<QThread> worker(QThread::create(
+        [&outcome, &stop, account, mail, cc] { outcome = SendSmtp(account, mail, cc, &stop); }));
     QEventLoop loop;
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    const WaitInterruption interruption;
+    QTimer watch;
+    watch.setInterval(50);
+    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
+        if (interruption.Interrupted())
+            stop = true;
+    });
+    watch.start();
     worker->start();
     if (!worker->isFinished())
         loop.exec();

@@ -24,7 +24,7 @@ namespace {
 bool FetchMessage(const QString &address, const QString &file)
 {
     try {
-        return TFormOptionsBase::GetInetFile(address, file, true, SmallFileLimit, DownloadStallMs());
+        return TFormOptionsBase::GetInetFile(address, file, true, SmallFileLimit);
     } catch (const std::exception &) {
         return false;
     }

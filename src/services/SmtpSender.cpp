@@ -4,6 +4,7 @@
 
 #include "MyMail.h"
 
+#include "InetFile.h"
 #include "Settings.h"
 
 #include <QDateTime>
@@ -102,6 +103,12 @@ void Append(std::unique_ptr<curl_slist, CurlDeleter> &list, const QByteArray &li
     }
 }
 
+// libcurl's progress call: a non-zero answer ends the exchange.
+int StopWhenAsked(void *stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const std::atomic<bool> *>(stop)->load() ? 1 : 0;
+}
+
 } // namespace
 
 SmtpAccount ReadSmtpAccount()
@@ -116,6 +123,7 @@ SmtpAccount ReadSmtpAccount()
     account.caFile = EmailSetting("SmtpCaFile");
     account.connectSeconds = EmailSeconds("SmtpConnectSeconds", 15);
     account.totalSeconds = EmailSeconds("SmtpTotalSeconds", 120);
+    account.stallSeconds = DownloadBounds().stallMs / 1000;
     return account;
 }
 
@@ -196,7 +204,8 @@ QByteArray EncodedHeaderText(const QString &text)
     return encoded;
 }
 
-SmtpOutcome SendSmtp(const SmtpAccount &account, const TMyMail &mail, const QString &cc)
+SmtpOutcome SendSmtp(const SmtpAccount &account, const TMyMail &mail, const QString &cc,
+                     const std::atomic<bool> *stop)
 {
     SmtpOutcome outcome;
     if (account.host.isEmpty() || account.from.isEmpty()) {
@@ -254,6 +263,13 @@ SmtpOutcome SendSmtp(const SmtpAccount &account, const TMyMail &mail, const QStr
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(account.connectSeconds));
     curl_easy_setopt(c, CURLOPT_TIMEOUT, long(account.totalSeconds));
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(qMax(1, account.stallSeconds)));
+    if (stop) {
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &StopWhenAsked);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool> *>(stop));
+    }
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtps");
     const QByteArray user = account.user.toUtf8();
     QByteArray password = account.password.toUtf8();

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+
 struct TMyMail;
 
 // The account and bounds of the built-in sender.
@@ -26,11 +28,13 @@ struct SmtpAccount
     QString caFile;   // a CA file to trust instead of the system's store
     int connectSeconds = 15;
     int totalSeconds = 120;
+    int stallSeconds = 60; // nothing sent nor received for this long ends the exchange
 };
 
 // The account as the settings give it (Email/SmtpHost, SmtpPort, SmtpUser,
-// SmtpFrom, SmtpCaFile, SmtpConnectSeconds, SmtpTotalSeconds), without its
-// password. From falls back to the user name.
+// SmtpFrom, SmtpCaFile, SmtpConnectSeconds, SmtpTotalSeconds; the stall limit
+// of every request, Options/DownloadStallSeconds), without its password.
+// From falls back to the user name.
 SmtpAccount ReadSmtpAccount();
 
 // One address of an address list: the text as written ("Ann <a@b.cd>") and
@@ -58,6 +62,8 @@ struct SmtpOutcome
 };
 
 // Sends the mail (with cc, an address list, as copy) and waits for the end
-// of the exchange, bounded by the account's time-outs. Safe to call from a
-// worker thread; it shows nothing.
-SmtpOutcome SendSmtp(const SmtpAccount &account, const TMyMail &mail, const QString &cc = QString());
+// of the exchange, bounded by the account's time-outs; once *stop turns true
+// the exchange ends at once (Failed). Safe to call from a worker thread; it
+// shows nothing.
+SmtpOutcome SendSmtp(const SmtpAccount &account, const TMyMail &mail, const QString &cc = QString(),
+                     const std::atomic<bool> *stop = nullptr);

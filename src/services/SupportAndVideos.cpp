@@ -104,7 +104,7 @@ bool LoadVideoIndex(const FormVexaState &state, const QString &language, QList<V
     bool fetched = false;
     try {
         fetched = TFormOptionsBase::GetInetFile(VideoIndexAddress(state, language), VideoIndexFile(), true,
-                                                SmallFileLimit, DownloadStallMs());
+                                                SmallFileLimit);
     } catch (const std::exception &) {
         fetched = false;
     }

@@ -170,12 +170,6 @@ bool IsUSBStickVexa(const QString &path)
     return (isFile("Start-Vexa.sh") || isFile("Run.exe")) && isFile("Extra/Vexa.ico");
 }
 
-int DownloadStallMs()
-{
-    const int seconds = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("DownloadStallSeconds"), 60);
-    return (seconds > 0 ? seconds : 60) * 1000;
-}
-
 QString RepairPageAddress(const FormVexaState &state)
 {
     return state.lblUpdate.Caption + QStringLiteral("update/VexaUpdateAndRepair.html");
@@ -191,7 +185,7 @@ void CheckForUpdates(FormVexaState &state, Services &services, bool fromTimer,
     bool fetched = false;
     try {
         fetched = TFormOptionsBase::GetInetFile(state.lblUpdate.Caption + state.VersionHtmlFile, local, true,
-                                                SmallFileLimit, DownloadStallMs());
+                                                SmallFileLimit);
     } catch (const std::exception &) {
         fetched = false;
     }

@@ -55,10 +55,6 @@ int UpdateAvailable(const QString &text);
 // separator first; shorter paths are none.
 bool IsUSBStickVexa(const QString &path);
 
-// The longest a download of these services may receive nothing:
-// Options/DownloadStallSeconds (60) in milliseconds.
-int DownloadStallMs();
-
 // Pages of the update server.
 QString RepairPageAddress(const FormVexaState &state);
 

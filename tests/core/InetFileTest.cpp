@@ -1,6 +1,7 @@
 #include "InetFile.h"
 #include "AppGlobals.h"
 #include "FakePollingTimers.h"
+#include "ProcessMessages.h"
 #include "ProxyEnvironment.h"
 #include "Settings.h"
 #include "TestFiles.h"
@@ -219,6 +220,132 @@ TEST_F(InetFileTest, ACheckedDownloadAsksOnceNamesTheProgramAndBypassesCaches)
     WriteBytes(target, OldContent);
     EXPECT_FALSE(Download(Response::withStatus(204, "y"), true));
     EXPECT_EQ(ReadBytes(target), OldContent);
+}
+
+// --- Bounds: a server that trickles never holds a download or a check longer
+// than its deadline
+
+// One byte every 25 ms: about 12 s for the whole answer, where the deadline of
+// the test is 1 s; the stall limit of a minute is never reached.
+constexpr int TrickleMs = 25;
+const QByteArray TrickledPage = Body(400);
+
+class TrickleTest : public InetFileTest
+{
+protected:
+    void SetUp() override
+    {
+        InetFileTest::SetUp();
+        WriteMyProfileString("Options", "DownloadDeadlineSeconds", "1");
+        WriteMyProfileString("Options", "DownloadStallSeconds", "60");
+    }
+    void TearDown() override
+    {
+        WriteMyProfileString("Options", "DownloadDeadlineSeconds", "");
+        WriteMyProfileString("Options", "DownloadStallSeconds", "");
+        InetFileTest::TearDown();
+    }
+};
+
+TEST_F(TrickleTest, ADownloadThatTricklesEndsAtItsDeadlineAndKeepsTheOldFile)
+{
+    WriteBytes(target, OldContent);
+    server.route("/file", Response::trickle(TrickledPage, TrickleMs));
+    EXPECT_FALSE(TFormOptionsBase::GetInetFile(server.url("/file"), target, true, SmallFileLimit));
+    EXPECT_EQ(ReadBytes(target), OldContent);
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList{"target.bin"}) << "no temporary file is left";
+    EXPECT_EQ(DownloadFile(server.url("/file"), target, true, SmallFileLimit).outcome,
+              DownloadOutcome::BrokenOff);
+}
+
+TEST_F(TrickleTest, ACheckOfAServerThatTricklesItsHeadEndsAtTheDeadline)
+{
+    server.route("/status", Response::trickle(TrickledPage, TrickleMs));
+    EXPECT_FALSE(IsUrlValid(server.url("/status")));
+    EXPECT_EQ(IsUrlValid2(server.url("/status")), "0");
+}
+
+TEST(DownloadBoundsTest, SettingsGiveTheBoundsAndNonsenseGivesTheDefaults)
+{
+    const struct
+    {
+        const char *stall, *page, *archive;
+        int stallMs, pageMs, archiveMs;
+    } cases[] = {
+        {"", "", "", 60000, 120000, 1800000},
+        {"5", "30", "600", 5000, 30000, 600000},
+        {"0", "-1", "x", 60000, 120000, 1800000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stall);
+        WriteMyProfileString("Options", "DownloadStallSeconds", c.stall);
+        WriteMyProfileString("Options", "DownloadDeadlineSeconds", c.page);
+        WriteMyProfileString("Options", "ArchiveDeadlineSeconds", c.archive);
+        EXPECT_EQ(DownloadBounds().stallMs, c.stallMs);
+        EXPECT_EQ(DownloadBounds().deadlineMs, c.pageMs);
+        EXPECT_EQ(DownloadBounds(DownloadDeadline::Archive).stallMs, c.stallMs);
+        EXPECT_EQ(DownloadBounds(DownloadDeadline::Archive).deadlineMs, c.archiveMs);
+    }
+    for (const char *key : {"DownloadStallSeconds", "DownloadDeadlineSeconds", "ArchiveDeadlineSeconds"})
+        WriteMyProfileString("Options", key, "");
+    EXPECT_EQ(ArchiveLimit.deadline, DownloadDeadline::Archive);
+    EXPECT_EQ(SmallFileLimit.deadline, DownloadDeadline::Page);
+    EXPECT_EQ(RouteFileLimit.deadline, DownloadDeadline::Page);
+}
+
+// --- How a download ended, for the message that tells it
+
+TEST_F(InetFileTest, EachDownloadTellsHowItEnded)
+{
+    server.route("/final", Response::ok(Body(5000)));
+    const struct
+    {
+        const char *name;
+        std::function<Response()> response;
+        DownloadOutcome outcome;
+        int status;
+    } cases[] = {
+        {"complete", [] { return Response::ok(Body(5000)); }, DownloadOutcome::Done, 200},
+        {"redirected", [] { return Response::redirectTo("/final"); }, DownloadOutcome::Done, 200},
+        {"error status", [] { return Response::withStatus(404); }, DownloadOutcome::ErrorStatus, 404},
+        {"broken off",
+         [] { return With(Response::ok(Body(5000)), [](Response &r) { r.breakAfter = 1234; }); },
+         DownloadOutcome::BrokenOff, 200},
+        {"stalls after a part",
+         [] { return With(Response::ok(Body(5000)), [](Response &r) { r.stallAfter = 1000; }); },
+         DownloadOutcome::BrokenOff, 200},
+        {"answers nothing", [] { return With(Response::ok(Body(10)), [](Response &r) { r.silent = true; }); },
+         DownloadOutcome::BrokenOff, 0},
+        {"too large", [] { return Response::ok(Body(Limit + 1)); }, DownloadOutcome::TooLarge, 200},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.route("/file", c.response());
+        const DownloadResult result =
+            DownloadFile(server.url("/file"), target, true, DownloadLimit{Limit}, StallLimitMs);
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.status, c.status);
+    }
+    const DownloadResult nowhere =
+        DownloadFile(QStringLiteral("http://127.0.0.1:%1/x").arg(ClosedPort()), target, true, SmallFileLimit);
+    EXPECT_EQ(nowhere.outcome, DownloadOutcome::Unreachable);
+}
+
+// The Cancel of the busy sign ends a download its command waits for at once,
+// whatever its bounds, and the old file stays.
+TEST_F(InetFileTest, CancelOfTheWaitingCommandEndsItsDownload)
+{
+    WriteBytes(target, OldContent);
+    server.route("/file", [](const TestHttpServer::Request &) {
+        QTimer::singleShot(0, [] { CancelCommandWaits(); }); // the user presses Cancel
+        return With(Response::ok(Body(5000)), [](Response &r) { r.stallAfter = 1000; });
+    });
+    const CommandWait command("Test");
+    const DownloadResult result = DownloadFile(server.url("/file"), target, true, SmallFileLimit, 600000);
+    EXPECT_EQ(result.outcome, DownloadOutcome::Cancelled);
+    EXPECT_TRUE(command.Cancelled());
+    EXPECT_EQ(ReadBytes(target), OldContent);
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList{"target.bin"});
 }
 
 // --- Files that cannot be written

@@ -4,6 +4,7 @@
 #include "ScriptedDialogs.h"
 
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -78,6 +79,54 @@ TEST(WaitUntil, EndsWhenDoneOrAtTheDeadline)
     clock.start();
     EXPECT_FALSE(WaitUntil([] { return false; }, 50));
     EXPECT_GE(clock.elapsed(), 50);
+}
+
+// --- Commands that wait
+
+// A sign that records what the commands asked of it.
+struct RecordingSign : WaitSignView
+{
+    RecordingSign() { RegisterWaitSign(this); }
+    ~RecordingSign() override { RegisterWaitSign(nullptr); }
+    void ShowWaitSign() override { log << "show", showing = true; }
+    void HideWaitSign() override { log << "hide", showing = false; }
+    bool WaitSignShowing() const override { return showing; }
+    QStringList log;
+    bool showing = false;
+};
+
+TEST(CommandWait, TheSameCommandIsRefusedInsideItselfAndOneSignServesThemAll)
+{
+    RecordingSign sign;
+    {
+        CommandWait outer("M_File_New");
+        EXPECT_FALSE(outer.Refused());
+        EXPECT_TRUE(sign.showing);
+        CommandWait again("M_File_New");
+        EXPECT_TRUE(again.Refused()) << "started again while it waits";
+        CommandWait other("M_Extra_Routes");
+        EXPECT_FALSE(other.Refused()) << "another command may use it";
+    }
+    EXPECT_EQ(sign.log, QStringList({"show", "hide"}));
+    CommandWait later("M_File_New");
+    EXPECT_FALSE(later.Refused()) << "once it ended it may start again";
+}
+
+TEST(CommandWait, CancelEndsTheRunningWaitsAndTheCommandGivesUp)
+{
+    CommandWait command("M_File_New");
+    EXPECT_FALSE(command.Cancelled());
+    // The user presses Cancel while the command waits for something that
+    // never comes.
+    QTimer::singleShot(0, [] { CancelCommandWaits(); });
+    EXPECT_FALSE(WaitUntil([] { return false; }, -1)) << "the wait ended";
+    EXPECT_TRUE(command.Cancelled());
+    // What the command does to give up waits as usual.
+    bool done = false;
+    QTimer::singleShot(0, [&] { done = true; });
+    EXPECT_TRUE(WaitUntil([&] { return done; }, -1));
+    CommandWait next("M_File_Open");
+    EXPECT_FALSE(next.Cancelled()) << "a command begun after the Cancel is not cancelled";
 }
 
 TEST(DialogSeam, ScriptAnswersInOrder)

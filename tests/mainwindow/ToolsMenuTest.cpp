@@ -13,11 +13,15 @@
 #include "ScriptedDialogs.h"
 #include "Settings.h"
 #include "TestHttpServer.h"
+#include "WaitSign.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -400,6 +404,53 @@ TEST_F(ToolsMenuTest, RoundTripGivesUpWhenTheMapNeverGetsReady)
     EXPECT_EQ(calls.last(), "EnableEnvironment(true, false)");
     EXPECT_EQ(state.CreatingTouristicRoute, 0);
     EXPECT_TRUE(view.log.isEmpty()) << view.log.join('\n').toStdString();
+}
+
+// A route document whose map browser never gets ready; while the round trip
+// waits for it, the user presses Cancel on the busy sign.
+class CancelledMapRouteFiles : public NewTabRouteFiles
+{
+public:
+    using NewTabRouteFiles::NewTabRouteFiles;
+    bool signShown = false;
+    void M_File_NewClick(QObject *sender) override
+    {
+        NewTabRouteFiles::M_File_NewClick(sender);
+        QTimer::singleShot(0, [this] {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (window->objectName() == "FormWait" && window->isVisible()) {
+                    signShown = true;
+                    QTest::mouseClick(window->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+                }
+            }
+        });
+    }
+};
+
+TEST_F(ToolsMenuTest, TheWaitForTheRoundTripsMapShowsTheSignAndItsCancelLeavesNoTab)
+{
+    RoundTripGround ground(TestHttpServer::Response::ok("up"), "Vexa_routes_GOO.html");
+    Open(".itn");
+    TFormMaps fresh{3};
+    auto files = std::make_unique<CancelledMapRouteFiles>(state, fresh);
+    CancelledMapRouteFiles &cancelling = *files;
+    services.RouteFiles.replace(std::move(files));
+    WriteMyProfileString("Options", "BusySignMs", "0");
+    WaitSign sign;
+    FakeHousekeepingView view;
+
+    // The wait's own bound is the default half minute: only the Cancel ends it.
+    EXPECT_EQ(M_Extra_RoutesClick(state, services, view), RoundTripStart::Cancelled);
+    WriteMyProfileString("Options", "BusySignMs", "");
+    EXPECT_TRUE(cancelling.signShown);
+    const QStringList &calls = services.MainWindow->calls;
+    EXPECT_TRUE(calls.contains("RemoveTab(3)")) << "the new tab goes";
+    for (int tab : {1, 2})
+        EXPECT_TRUE(calls.contains(QString("SetTabVisible(%1, true)").arg(tab))) << tab;
+    EXPECT_EQ(calls.last(), "EnableEnvironment(true, false)");
+    EXPECT_EQ(state.CreatingTouristicRoute, 0);
+    EXPECT_TRUE(view.log.isEmpty()) << view.log.join('\n').toStdString();
+    EXPECT_FALSE(sign.WaitSignShowing());
 }
 
 // The general Preferences' aftermath: the dialog is scripted, the window's

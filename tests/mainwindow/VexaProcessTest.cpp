@@ -7,10 +7,12 @@
 #include "StandInServer.h"
 #include "TestFiles.h"
 #include "TestHome.h"
+#include "TestHttpServer.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -86,6 +88,27 @@ QList<qint64> ChildrenLeftAfter(int ms, qint64 kept)
         QThread::msleep(200);
     } while (!deadline.hasExpired());
     return left;
+}
+
+// Waits with this process's events running, so a server of the test answers
+// meanwhile.
+bool PumpUntil(const std::function<bool()> &condition, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+// A KML file that holds a web-map link instead of placemarks.
+QByteArray LinkKml(const QString &link)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<kml><Document><NetworkLink><Link><href>" +
+           link.toUtf8() + "</href></Link></NetworkLink></Document></kml>\r\n";
 }
 
 bool WaitFor(const std::function<bool()> &condition, int ms)
@@ -218,6 +241,65 @@ TEST_F(VexaProcessTest, AFileHandedOverOpensInANewTabWhileATabIsOpen)
 
     running.terminate();
     EXPECT_TRUE(running.waitForFinished(kWaitMs));
+}
+
+// A termination signal while the program waits for a web-map link's page that
+// trickles in (one byte a second, no stall) ends it cleanly: at once rather
+// than after the page, with exit code 0 and the tabs' page files gone; no
+// question is asked, and the document changed before stays in the backup of
+// the open documents for the next start.
+TEST_F(VexaProcessTest, ATerminationSignalDuringADownloadEndsTheProgramAndKeepsTheChangedDocument)
+{
+    LaterStart();
+    TestHttpServer pages;
+    pages.route("/place",
+                TestHttpServer::Response::ok(
+                    "var m = new GLatLng(52.1, 4.3), 'First'; x(); var n = new GLatLng(52.2, 4.4), 'Last';",
+                    "text/html"));
+    bool trickling = false;
+    pages.route("/slow", [&](const TestHttpServer::Request &) {
+        trickling = true;
+        return TestHttpServer::Response::trickle(QByteArray(100000, ' '), 1000);
+    });
+    const QString place = folder.filePath("Place.kml");
+    const QString slow = folder.filePath("Slow.kml");
+    WriteBytes(place, LinkKml(pages.url("/place")));
+    WriteBytes(slow, LinkKml(pages.url("/slow")));
+
+    QProcess running;
+    running.setProcessEnvironment(environment);
+    running.start(VEXA_EXECUTABLE, {place});
+    ASSERT_TRUE(running.waitForStarted(kWaitMs));
+    QByteArray errors;
+    const auto collect = [&] { errors += running.readAllStandardError(); };
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            collect();
+            return errors.contains(kReady) && QFileInfo::exists(Data("Vexa_1.html"));
+        },
+        kWaitMs))
+        << errors.data();
+    // The second link is handed over to the running program.
+    QProcess second;
+    Start(second, {slow});
+    ASSERT_TRUE(PumpUntil([&] { return trickling && second.state() == QProcess::NotRunning; }, kWaitMs))
+        << errors.data();
+
+    ::kill(pid_t(running.processId()), SIGTERM);
+    const bool ended = PumpUntil(
+        [&] {
+            collect();
+            return running.state() == QProcess::NotRunning;
+        },
+        kWaitMs);
+    collect();
+    ASSERT_TRUE(ended) << "the program still runs; " << errors.data();
+    EXPECT_EQ(running.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(running.exitCode(), 0);
+    EXPECT_FALSE(errors.contains("vexa: modal window")) << "no question was asked; " << errors.data();
+    EXPECT_FALSE(QFileInfo::exists(Data("Vexa_1.html"))) << "the tabs' files are gone";
+    EXPECT_TRUE(ReadBytes(Data("VEXA_RESTORE_.VXA")).toLower().contains("first"))
+        << "the changed document is kept in the backup";
 }
 
 TEST_F(VexaProcessTest, APictureOfTheWindowIsSavedOnRequest)

@@ -20,6 +20,8 @@
 #include "TestHome.h"
 #include "TestSmtpServer.h"
 
+#include "ProcessMessages.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -275,6 +277,23 @@ TEST_F(SmtpSenderTest, ASecondSendWhileOneRunsIsRefused)
     QTimer::singleShot(0, [&] { second = online.SendMyMail(Mail()); });
     EXPECT_EQ(online.SendMyMail(Mail()), 0);
     EXPECT_EQ(second, 0);
+}
+
+// A mail server that takes the connection and then says nothing holds the
+// sending only until the command that waits is cancelled (or a termination
+// signal comes), not for the exchange's own long bounds.
+TEST_F(SmtpSenderTest, TheCancelOfTheWaitEndsAnExchangeAtOnce)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    Setting("SmtpPort", QString::number(silent.serverPort()));
+    Setting("SmtpConnectSeconds", "600");
+    Setting("SmtpTotalSeconds", "600");
+    QObject::connect(&silent, &QTcpServer::newConnection, [] { CancelCommandWaits(); });
+    const CommandWait command("Test");
+    EXPECT_EQ(online.SendMyMail(Mail()), 0);
+    EXPECT_TRUE(command.Cancelled());
+    EXPECT_TRUE(logLines.join('\n').contains("aborted")) << logLines.join('\n').toStdString();
 }
 
 TEST_F(SmtpSenderTest, AMissingSettingIsNamedAndThePreferencesSetUpTheSender)

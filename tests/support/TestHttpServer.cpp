@@ -157,6 +157,15 @@ TestHttpServer::Response TestHttpServer::Response::redirectTo(const QString &loc
     return response;
 }
 
+TestHttpServer::Response TestHttpServer::Response::trickle(const QByteArray &body, int intervalMs)
+{
+    Response response = ok(body, "text/html");
+    response.pieceSize = 1;
+    response.pieceDelayMs = intervalMs;
+    response.headInPieces = true;
+    return response;
+}
+
 TestHttpServer::Response &TestHttpServer::Response::header(const QByteArray &name, const QByteArray &value)
 {
     headers.append({name, value});
@@ -327,6 +336,8 @@ void TestHttpServer::send(QTcpSocket *socket, const Request &request, const Resp
     } else if (response.breakAfter >= 0 && response.breakAfter < body.size()) {
         body.truncate(response.breakAfter);
     }
+    if (response.headInPieces && !response.endless)
+        return SendPieces(socket, head + body, response.pieceSize, response.pieceDelayMs, stall);
     socket->write(head);
     socket->flush();
     if (response.endless)

@@ -4,8 +4,10 @@
 //
 // Routes map a path to a response (status, headers, body) or to a handler;
 // a response can be sent slowly in pieces, without Content-Length, broken off
-// (connection closed part-way) or stalled (nothing more sent, connection kept
-// open). A folder can be served under a prefix. Every request is logged.
+// (connection closed part-way), stalled (nothing more sent, connection kept
+// open) or trickled (one byte at a time from the status line on, so it never
+// stalls long enough to be given up for that). A folder can be served under a prefix. Every request is
+// logged.
 //
 // The server also answers as a forwarding proxy: a request whose target is an
 // absolute address ("GET http://host/path") is answered from the routes by
@@ -73,6 +75,10 @@ public:
         qint64 stallAfter = -1; // >= 0: send nothing after this many body bytes, keep the connection
         bool silent = false;    // answer nothing at all, keep the connection
         bool endless = false;   // repeat the body without end (no Content-Length) until the client goes
+        bool headInPieces = false; // the status line and headers go out in pieces too
+
+        // The whole answer, head included, one byte every intervalMs.
+        static Response trickle(const QByteArray &body, int intervalMs);
 
         static Response ok(const QByteArray &body, const QByteArray &contentType = "text/plain");
         // A status with a short body; 401 and 407 carry their log-on challenge.

@@ -53,6 +53,29 @@ void CenterOnMainForm(QWidget *form)
         MoveWindow(form, CenteredOver(main->frameRect(), form->frameGeometry().size()));
 }
 
+void CenterOnMainFormOrScreen(QWidget *form)
+{
+    const MainWindowView *main = RegisteredMainWindowView();
+    if (main && !main->isMinimized()) {
+        CenterOnMainForm(form);
+    } else if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        if (PlatformPlacesWindows())
+            form->move(CenteredOver(screen->availableGeometry(), form->frameGeometry().size()));
+    }
+}
+
+void KeyboardToMainWindow()
+{
+    if (QApplication::activeModalWidget())
+        return;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == u"FormVexa" && window->isVisible() && !window->isMinimized()) {
+            window->activateWindow();
+            return;
+        }
+    }
+}
+
 void SaveMyMonitor()
 {
     const MainWindowView *main = RegisteredMainWindowView();

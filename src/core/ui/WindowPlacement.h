@@ -29,6 +29,17 @@ void LocateOnDesktop(QWidget *form, bool center);
 // Centres the window over the main window (nothing without one).
 void CenterOnMainForm(QWidget *form);
 
+// A busy window's place: over the main window unless that is minimised or
+// missing, else (where the platform lets the program place windows) in the
+// middle of the primary screen.
+void CenterOnMainFormOrScreen(QWidget *form);
+
+// Gives the keyboard back to the main window ("FormVexa") when no modal
+// window is open: once a busy window that held it is gone, without a window
+// manager no other window would take it, and the menus' keys would reach
+// nothing.
+void KeyboardToMainWindow();
+
 // Keeps the monitor of the main window (1-based) and the number of monitors
 // in Main/ScreenMonitor and Main/ScreenMonitorCount.
 void SaveMyMonitor();

@@ -10,6 +10,7 @@
 #include "DeviceWording.h"
 #include "Dialogs.h"
 #include "Language.h"
+#include "ProcessMessages.h"
 #include "Settings.h"
 
 #include <QFileInfo>
@@ -84,9 +85,26 @@ FileMenu::FileMenu(FormVexaState &state, Services &services) : state_(state), se
 
 void FileMenu::M_File_NewClick(QObject *)
 {
+    // The new tab waits for the connection check and its map page: the busy
+    // sign shows meanwhile, File > New is not started again inside itself,
+    // and a wait the user cancels leaves no tab behind.
+    const CommandWait wait("M_File_New");
+    if (wait.Refused())
+        return;
     ServicesMainWindow &window = *services_.MainWindow;
-    TFormMaps *form = FormOfTab(state_, window.AddTab(true));
+    const int tab = window.AddTab(true);
+    TFormMaps *form = FormOfTab(state_, tab);
     if (!form)
+        return;
+    const auto gaveUp = [&] {
+        if (!wait.Cancelled())
+            return false;
+        window.RemoveTab(tab);
+        // The map page that would have enabled the window again never comes.
+        window.EnableEnvironment(true, false);
+        return true;
+    };
+    if (gaveUp())
         return;
     const QString extension = ExtNameCaption.toLower();
     if (extension == u".vxr" || extension == u".vxp") {
@@ -97,6 +115,7 @@ void FileMenu::M_File_NewClick(QObject *)
     window.ShowHourglass(true);
     services_.MapPage->OpenMap(form, -1);
     window.ShowHourglass(false);
+    gaveUp();
 }
 
 void FileMenu::M_File_OpenClick(QObject *)

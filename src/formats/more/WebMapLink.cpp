@@ -20,12 +20,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
-#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <system_error>
 
@@ -33,7 +32,6 @@ namespace {
 
 constexpr DownloadLimit kPageLimit{20 * 1024 * 1024};
 constexpr int kDefaultRouteLineWaitMs = 30000;
-constexpr int kWaitStepMs = 20;
 
 QString PointWord()
 {
@@ -43,14 +41,23 @@ QString PointWord()
 }
 
 // Why the page behind an address did not come, as the user is told it.
-QString WhyNotFetched(const QString &address)
+QString WhyNotFetched(const DownloadResult &result)
 {
-    const QString status = IsUrlValid2(address);
-    if (status == u"0")
-        return QStringLiteral("The server could not be reached or did not give the page.");
-    if (status == u"200")
-        return QStringLiteral("The page could not be read whole (it broke off or is larger than 20 MB).");
-    return QStringLiteral("The server answered with status %1.").arg(status);
+    switch (result.outcome) {
+    case DownloadOutcome::BrokenOff:
+        return QStringLiteral("The page broke off before it was whole: the server stopped sending or was too "
+                              "slow.");
+    case DownloadOutcome::TooLarge:
+        return QStringLiteral("The page is larger than 20 MB.");
+    case DownloadOutcome::ErrorStatus:
+        // A redirection that is not followed (to another scheme) gives no page.
+        if (result.status < 300 || result.status > 399)
+            return QStringLiteral("The server answered with status %1.").arg(result.status);
+        break;
+    default:
+        break;
+    }
+    return QStringLiteral("The server could not be reached or did not give the page.");
 }
 
 // The busy cursor goes before a message (a program without a window has none).
@@ -67,51 +74,47 @@ void TellNotFetched(const QString &link, const QString &why)
                  MsgBox::IconInformation);
 }
 
-// The page behind the address, as text; false, after telling the user the
-// link and why, when it is no web address or could not be fetched whole.
-// Redirections stay on http and https.
-bool DownloadPage(const QString &address, const QString &link, QString *page)
+// The page behind the address, as text, fetched under the busy sign; false
+// when it did not come whole, with why in *why for the user, or with *why
+// empty when the user cancelled the wait. Redirections stay on http and https.
+bool DownloadPage(const QString &address, QString *page, QString *why)
 {
     const QUrl url(address);
     if (!url.isValid() || url.host().isEmpty() ||
         (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
-        TellNotFetched(link, QStringLiteral("Only web addresses (http and https) are fetched."));
+        *why = QStringLiteral("Only web addresses (http and https) are fetched.");
         return false;
     }
+    const CommandWait wait("WebMapLink");
+    if (wait.Refused())
+        return false;
     const QString staging = PadDocCaption + QStringLiteral("myPois.html");
-    bool fetched = false;
-    QString why;
+    DownloadResult result;
     try {
-        fetched = TFormOptionsBase::GetInetFile(address, staging, true, kPageLimit);
+        result = DownloadFile(address, staging, true, kPageLimit);
     } catch (const std::system_error &error) {
-        why = QStringLiteral("The page could not be stored: %1").arg(QString::fromLocal8Bit(error.what()));
+        *why = QStringLiteral("The page could not be stored: %1").arg(QString::fromLocal8Bit(error.what()));
     }
+    bool fetched = result.ok() && !wait.Cancelled();
     if (fetched) {
         try {
             *page = OpenFileAsText(staging, false);
         } catch (const FileError &) {
             fetched = false;
-            why = QStringLiteral("The downloaded page could not be read.");
+            *why = QStringLiteral("The downloaded page could not be read.");
         }
+    } else if (why->isEmpty() && result.outcome != DownloadOutcome::Cancelled && !wait.Cancelled()) {
+        *why = WhyNotFetched(result);
     }
     QFile::remove(staging);
-    if (!fetched)
-        TellNotFetched(link, why.isEmpty() ? WhyNotFetched(address) : why);
     return fetched;
 }
 
 // Waits with the events running until done() answers true; false when the
-// clock passed the limit first.
-template <typename Done> bool WaitForPage(Done done, const QElapsedTimer &clock, int limitMs)
+// clock passed the limit first or the wait was cancelled.
+bool WaitForPage(const std::function<bool()> &done, const QElapsedTimer &clock, int limitMs)
 {
-    while (!done()) {
-        if (clock.hasExpired(limitMs))
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(kWaitStepMs, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
+    return WaitUntil(done, int(qMax<qint64>(0, limitMs - clock.elapsed())));
 }
 
 // Encoded route lines decoded by a names page, made at the first line.
@@ -253,13 +256,22 @@ void GetWayPointsFromLink(FormatFrame &frame, TListView &L1, TListView &L2, TFor
     L2.Clear();
     const QString plain = PlainWebMapLink(link);
     frame.ImportWeb = 0;
+    // The busy sign shows while the page comes and while its route lines are
+    // decoded; its Cancel gives up without a word and reads nothing.
     QString page;
-    if (!DownloadPage(FetchWebMapLink(link), plain, &page))
+    QString why;
+    if (!DownloadPage(FetchWebMapLink(link), &page, &why)) {
+        if (why.isEmpty())
+            RestoreCursor();
+        else
+            TellNotFetched(plain, why);
         return;
+    }
     const QString word = PointWord();
 
     WebMapPageResult result;
     {
+        const CommandWait wait("WebMapLink");
         ProcessMessagesPause pause;
         RouteLineDecoder decoder(frame.services);
         WebMapPageHooks hooks;
@@ -268,6 +280,12 @@ void GetWayPointsFromLink(FormatFrame &frame, TListView &L1, TListView &L2, TFor
         hooks.pass = [] { QCoreApplication::processEvents(); };
         s.ImportTrackPoints = 1;
         result = ReadWebMapPage(page, plain, word, hooks);
+        if (wait.Cancelled()) {
+            L1.Clear();
+            L2.Clear();
+            RestoreCursor();
+            return;
+        }
         if (result.recognised) {
             for (const WebMapPoint &p : std::as_const(result.points))
                 AddImportedPoint(frame, L1, L2, FormIndex, p.lon, p.lat, p.name, QString::number(p.type), p.type);

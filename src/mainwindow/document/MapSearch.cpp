@@ -11,6 +11,7 @@
 #include "Dialogs.h"
 #include "Extra.h"
 #include "InetFile.h"
+#include "ProcessMessages.h"
 #include "Language.h"
 #include "SafeFile.h"
 #include "SearchHistory.h"
@@ -201,10 +202,16 @@ bool MapSearch::DownloadAndOpen(const QString &fileName)
     const QString address = F.lblInternetPagina.Caption + QStringLiteral("routes/download/") +
                             QString::fromLatin1(QUrl::toPercentEncoding(fileName));
     bool loaded = false;
-    try {
-        loaded = TFormOptionsBase::GetInetFile(address, path, true, RouteFileLimit);
-    } catch (const std::exception &) {
-        loaded = false;
+    {
+        // The busy sign shows while the route comes; its Cancel ends it.
+        const CommandWait wait("MapSearchRoute");
+        if (wait.Refused())
+            return false;
+        try {
+            loaded = TFormOptionsBase::GetInetFile(address, path, true, RouteFileLimit);
+        } catch (const std::exception &) {
+            loaded = false;
+        }
     }
     if (!loaded)
         return false;

@@ -14,11 +14,15 @@
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
 #include "TestHttpServer.h"
+#include "WaitSign.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -312,6 +316,58 @@ TEST_F(WebLink, LinksThatGiveNothing)
     EXPECT_FALSE(OpenLink(server.url("/plain")));
     EXPECT_EQ(doc.ListView1.Count(), 0);
     EXPECT_FALSE(OpenLink(""));
+}
+
+// A page that trickles in (one byte every 25 ms, some 12 s in all) is given
+// up at the deadline of a page (1 s here) and told as broken off, not as a
+// server that could not be reached.
+TEST_F(WebLink, APageThatTricklesInIsToldAsBrokenOff)
+{
+    WriteMyProfileString("Options", "DownloadDeadlineSeconds", "1");
+    server.route(
+        "/slow",
+        TestHttpServer::Response::trickle(
+            "markers:[{id:\"ddw0\",latlng:{lat:52.1,lng:4.3},sxti:\"Dam\"}]" + QByteArray(300, ' '), 25));
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage("The web-map link could not be fetched", MsgBox::IdOk);
+    EXPECT_FALSE(OpenLink(server.url("/slow")));
+    WriteMyProfileString("Options", "DownloadDeadlineSeconds", "");
+    ASSERT_EQ(dialogs.messagesShown().size(), 1);
+    EXPECT_TRUE(dialogs.messagesShown()[0].contains("broke off")) << dialogs.messagesShown()[0].toStdString();
+    EXPECT_FALSE(dialogs.messagesShown()[0].contains("could not be reached"));
+    EXPECT_EQ(doc.ListView1.Count(), 0);
+    EXPECT_FALSE(QFileInfo::exists(PadDocCaption + "myPois.html"));
+}
+
+// While the page comes the busy sign shows; the user's Cancel there ends the
+// wait at once, reads nothing and says nothing.
+TEST_F(WebLink, TheBusySignsCancelEndsTheWaitForThePage)
+{
+    WriteMyProfileString("Options", "BusySignMs", "0");
+    WaitSign sign;
+    bool signShown = false;
+    server.route("/stalls", [&](const TestHttpServer::Request &) {
+        QTimer::singleShot(0, [&] {
+            // The user presses Cancel on the sign that shows.
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (window->objectName() == "FormWait" && window->isVisible()) {
+                    signShown = true;
+                    QTest::mouseClick(window->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+                }
+            }
+        });
+        TestHttpServer::Response response = TestHttpServer::Response::ok("markers:[]", "text/html");
+        response.silent = true;
+        return response;
+    });
+    ScriptedDialogs dialogs; // no message
+    EXPECT_FALSE(OpenLink(server.url("/stalls")));
+    WriteMyProfileString("Options", "BusySignMs", "");
+    EXPECT_TRUE(signShown);
+    EXPECT_TRUE(dialogs.messagesShown().isEmpty()) << dialogs.messagesShown().join('\n').toStdString();
+    EXPECT_EQ(doc.ListView1.Count(), 0);
+    EXPECT_FALSE(QFileInfo::exists(PadDocCaption + "myPois.html"));
+    EXPECT_FALSE(sign.WaitSignShowing()) << "the sign goes with the wait";
 }
 
 } // namespace

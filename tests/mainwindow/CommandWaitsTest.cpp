@@ -1,0 +1,117 @@
+// Commands that wait, on the real main window with the program's own services
+// and the map page in its stub mode: File > New waiting for a connection check
+// that never answers shows the busy sign, is not started again inside itself
+// by its key or its item, and leaves no tab behind when the user cancels.
+#include "FormVexa.h"
+#include "StubMapPages.h"
+#include "Wiring.h"
+
+#include "FormVexaState.h"
+#include "Services.h"
+
+#include "AppGlobals.h"
+#include "Browser.h"
+#include "Settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The engine reads its settings before the application object exists.
+void TestApplicationSetup()
+{
+    CreateGlobalCEFApp();
+}
+
+namespace {
+
+using Response = TestHttpServer::Response;
+
+QWidget *VisibleSign()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == u"FormWait" && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
+class CommandWaitsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        pages.Prepare(state);
+        if (HasFatalFailure())
+            return;
+        WriteMyProfileString("Options", "BusySignMs", "0");
+        RegisterSubsystems(state, services);
+        window = std::make_unique<TFormVexa>(state, services);
+        window->resize(1100, 750);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        ExtNameCaption.clear();
+        WriteMyProfileString("Options", "BusySignMs", "");
+    }
+
+    StubMapPages pages;
+    FormVexaState state;
+    Services services;
+    std::unique_ptr<TFormVexa> window;
+};
+
+TEST_F(CommandWaitsTest, FileNewWaitsUnderTheSignOnceAndItsCancelLeavesNoTab)
+{
+    int checks = 0;
+    qsizetype tabsWhileWaiting = -1;
+    bool signShown = false;
+    pages.server.route("/probe", [&](const TestHttpServer::Request &) {
+        if (++checks == 1) {
+            QTimer::singleShot(0, window.get(), [&] {
+                // The user tries File > New again, by its key and its item.
+                QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+                window->findChild<QAction *>("M_File_New")->trigger();
+                tabsWhileWaiting = state.PageControl1.Pages.size();
+                // Then gives up on the sign.
+                QWidget *sign = VisibleSign();
+                signShown = sign != nullptr;
+                if (sign)
+                    QTest::mouseClick(sign->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+            });
+        }
+        Response never = Response::ok("up");
+        never.silent = true;
+        return never;
+    });
+
+    QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+
+    EXPECT_TRUE(signShown) << "the wait shows";
+    EXPECT_EQ(tabsWhileWaiting, 1);
+    EXPECT_EQ(checks, 1) << "File > New did not start again inside itself";
+    EXPECT_TRUE(state.PageControl1.Pages.isEmpty()) << "no tab is left";
+    EXPECT_EQ(window->PageControl1->count(), 0);
+    EXPECT_EQ(VisibleSign(), nullptr);
+    EXPECT_EQ(state.EnvironmentEnabled, 1) << "the window is usable again";
+
+    // With the check answering, File > New opens its tab as before.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), window.get()) << "the keyboard is back on the window";
+    pages.Online(true);
+    QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(state.PageControl1.Pages.size(), 1);
+}
+
+} // namespace
