@@ -231,6 +231,26 @@ FetchResult GetInetFileIfNewer(const QString &fileURL, const QString &FileName, 
     return unchanged ? FetchResult::Unchanged : FetchResult::Failed;
 }
 
+QString WhyNotDownloaded(const DownloadResult &result, const DownloadLimit &limit, const QString &what)
+{
+    switch (result.outcome) {
+    case DownloadOutcome::BrokenOff:
+        return QStringLiteral("The %1 broke off before it was whole: the server stopped sending or was too "
+                              "slow.")
+            .arg(what);
+    case DownloadOutcome::TooLarge:
+        return QStringLiteral("The %1 is larger than %2 MB.").arg(what).arg(limit.bytes / (1024 * 1024));
+    case DownloadOutcome::ErrorStatus:
+        // A redirection that is not followed (to another scheme) gives nothing.
+        if (result.status < 300 || result.status > 399)
+            return QStringLiteral("The server answered with status %1.").arg(result.status);
+        break;
+    default:
+        break;
+    }
+    return QStringLiteral("The server could not be reached or did not give the %1.").arg(what);
+}
+
 bool GetMyInetFile(const QString &address, const QString &localFile, DownloadLimit limit)
 {
     return TFormOptionsBase::GetInetFile(address, localFile, true, limit);

@@ -112,6 +112,10 @@ enum class FetchResult { Fetched, Unchanged, Failed };
 FetchResult GetInetFileIfNewer(const QString &fileURL, const QString &FileName, const QDateTime &copyDate,
                                DownloadLimit limit, int stallLimitMs = 0);
 
+// Why a download did not give its file, as the user is told it: what names
+// the thing fetched ("page", "file"), limit the bound it was read with.
+QString WhyNotDownloaded(const DownloadResult &result, const DownloadLimit &limit, const QString &what);
+
 // GetInetFile, telling how it ended.
 DownloadResult DownloadFile(const QString &fileURL, const QString &FileName, bool checkURL,
                             DownloadLimit limit, int stallLimitMs = 0);

@@ -35,6 +35,7 @@
 #include "Extra.h"
 #include "FormInTaal.h"
 #include "InetFile.h"
+#include "Dialogs.h"
 #include "InputState.h"
 #include "OsWrappers.h"
 #include "ProcessMessages.h"
@@ -1487,21 +1488,28 @@ void TFormVexa::openRouteFileAddress(const QUrl &address)
                 name = QStringLiteral("Download") + ending;
             const QString folder = PadDocCaption + QStringLiteral("TomTom/");
             platform::MakeFolder(folder, platform::NewFile::Private);
+            QString why; // empty: the file came, or the user cancelled
+            bool came = false;
             {
                 // The busy sign shows while the file comes; its Cancel ends it.
                 const CommandWait wait("RouteFileAddress");
                 if (wait.Refused())
                     return;
                 try {
-                    if (!TFormOptionsBase::GetInetFile(text, folder + name, true, RouteFileLimit)) {
-                        qWarning("The route file %s could not be downloaded", qPrintable(text));
-                        return;
-                    }
+                    const DownloadResult result = DownloadFile(text, folder + name, true, RouteFileLimit);
+                    came = result.ok();
+                    if (!came && result.outcome != DownloadOutcome::Cancelled)
+                        why = WhyNotDownloaded(result, RouteFileLimit, QStringLiteral("file"));
                 } catch (const std::exception &error) {
-                    qWarning("The route file %s could not be stored: %s", qPrintable(text), error.what());
-                    return;
+                    why = QString::fromLocal8Bit(error.what());
                 }
             }
+            // After the busy sign: the message answers the click on the link.
+            if (!why.isEmpty())
+                myMessageBox(QStringLiteral("The route file could not be downloaded:\r\n%1\r\n\r\n%2").arg(text, why),
+                             MsgBox::IconInformation);
+            if (!came)
+                return;
             services_.RouteFiles->BestandOpenenInTab(folder + name);
         },
         Qt::QueuedConnection);

@@ -733,7 +733,7 @@ TEST_F(FormVexaTest, RecentItemsStandBeforeTheExitAndOpenTheirFile)
 
 // A route file that a page names by its web address is downloaded into the
 // staging folder under its own name and opened in a tab; one that cannot be
-// had opens nothing.
+// had opens nothing and says why.
 TEST_F(FormVexaTest, ARouteFileNamedByAPageIsDownloadedIntoStagingAndOpened)
 {
     TestHttpServer server;
@@ -752,14 +752,20 @@ TEST_F(FormVexaTest, ARouteFileNamedByAPageIsDownloadedIntoStagingAndOpened)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.address.toStdString());
         services.RouteFiles->calls.clear();
+        ScriptedDialogs dialogs;
+        if (c.staged.isEmpty())
+            dialogs.expectMessage("The route file could not be downloaded", MsgBox::IdOk);
         window.openRouteFileAddress(QUrl(c.address));
         EXPECT_TRUE(services.RouteFiles->calls.isEmpty()) << "not while the page's handler runs";
-        const bool opened = WaitUntil([&] { return !services.RouteFiles->calls.isEmpty(); }, 5000);
-        EXPECT_EQ(opened, !c.staged.isEmpty());
-        if (opened) {
-            EXPECT_EQ(services.RouteFiles->calls,
-                      QStringList{"BestandOpenenInTab(" + PadDocCaption + c.staged + ")"});
+        if (c.staged.isEmpty()) {
+            EXPECT_TRUE(WaitUntil([&] { return dialogs.allConsumed(); }, 5000));
+            EXPECT_TRUE(dialogs.messagesShown().join('\n').contains("status 404"));
+            EXPECT_TRUE(services.RouteFiles->calls.isEmpty());
+            continue;
         }
+        EXPECT_TRUE(WaitUntil([&] { return !services.RouteFiles->calls.isEmpty(); }, 5000));
+        EXPECT_EQ(services.RouteFiles->calls, QStringList{"BestandOpenenInTab(" + PadDocCaption + c.staged + ")"});
+        EXPECT_TRUE(dialogs.messagesShown().isEmpty());
     }
     EXPECT_EQ(ReadBytes(PadDocCaption + "TomTom/Alps.itn"), "4.1|52.1|Start|4|\r\n");
     PadDocCaption.clear();

@@ -40,26 +40,6 @@ QString PointWord()
     return GetText(QStringLiteral("Strings"), QStringLiteral("S32"), QStringLiteral("WayPoint"));
 }
 
-// Why the page behind an address did not come, as the user is told it.
-QString WhyNotFetched(const DownloadResult &result)
-{
-    switch (result.outcome) {
-    case DownloadOutcome::BrokenOff:
-        return QStringLiteral("The page broke off before it was whole: the server stopped sending or was too "
-                              "slow.");
-    case DownloadOutcome::TooLarge:
-        return QStringLiteral("The page is larger than 20 MB.");
-    case DownloadOutcome::ErrorStatus:
-        // A redirection that is not followed (to another scheme) gives no page.
-        if (result.status < 300 || result.status > 399)
-            return QStringLiteral("The server answered with status %1.").arg(result.status);
-        break;
-    default:
-        break;
-    }
-    return QStringLiteral("The server could not be reached or did not give the page.");
-}
-
 // The busy cursor goes before a message (a program without a window has none).
 void RestoreCursor()
 {
@@ -104,7 +84,7 @@ bool DownloadPage(const QString &address, QString *page, QString *why)
             *why = QStringLiteral("The downloaded page could not be read.");
         }
     } else if (why->isEmpty() && result.outcome != DownloadOutcome::Cancelled && !wait.Cancelled()) {
-        *why = WhyNotFetched(result);
+        *why = WhyNotDownloaded(result, kPageLimit, QStringLiteral("page"));
     }
     QFile::remove(staging);
     return fetched;
