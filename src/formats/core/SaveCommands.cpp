@@ -488,14 +488,16 @@ void SaveCommands::SaveAs(QObject *sender)
     } else if (form->ConvertFileName.Tag != 0) {
         request.folder = SaveFolderOf(form->ConvertFileName.Caption);
         request.fileName = QFileInfo(form->ConvertFileName.Caption).fileName();
-    } else {
+    }
+    // A new document, and one whose file the program keeps in its data folder
+    // (the sample route, a file fetched from a page), starts where the user
+    // saved last or else where File > Open does: never in the data folder
+    // beside the backups.
+    const QString dataFolder = QDir::cleanPath(PadDocCaption) + u'/';
+    if (request.folder.isEmpty() ||
+        (!PadDocCaption.isEmpty() && (QDir::cleanPath(request.folder) + u'/').startsWith(dataFolder))) {
         const QString last = GetMyProfileString(QStringLiteral("Dialog"), QStringLiteral("SavePath"), QString());
-        if (!last.isEmpty() && QFileInfo(last).isDir())
-            request.folder = last;
-        // A new document starts where File > Open does, not in the data
-        // folder beside the backups.
-        if (request.folder.isEmpty())
-            request.folder = DialogStartFolder(state_);
+        request.folder = !last.isEmpty() && QFileInfo(last).isDir() ? last : DialogStartFolder(state_);
     }
     const bool vexaDefault =
         GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("VexaFileTypeDefault"), 1) == 1;

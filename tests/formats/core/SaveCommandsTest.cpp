@@ -119,7 +119,9 @@ protected:
         nav = n.get();
         QDir().mkpath(nav->handheld + "/My Documents");
         services.Navigator.replace(std::move(n));
-        PadDocCaption = dir.path() + "/";
+        // The program's data folder, apart from the user's files.
+        PadDocCaption = dir.filePath("data") + "/";
+        QDir().mkpath(PadDocCaption);
         WriteMyProfileString("Options", "GpxFormatAsk", "0");
         Document("Route", ".itn", {"500000|5000000|A|0|", "510000|5010000|B|2|"});
     }
@@ -885,6 +887,22 @@ TEST_F(SaveCommandsTest, SaveAsOfANewRouteStartsInTheDocumentsFolder)
         dialogs.expectFileDialog(QString());
         SaveAs();
         EXPECT_EQ(dialogs.fileDialogsShown().value(0).folder, dir.path());
+    }
+    // A file the program keeps in its data folder (the sample route of the
+    // first start, a file fetched from a page) is saved elsewhere too, under
+    // its own name.
+    WriteMyProfileString("Dialog", "SavePath", "");
+    ASSERT_EQ(PadDocCaption, dir.filePath("data/"));
+    for (const QString kept : {"data/Somewhere on earth", "data/TomTom/Download"}) {
+        SCOPED_TRACE(kept.toStdString());
+        Document(kept, ".itn", {"500000|5000000|A|0|", "510000|5010000|B|2|"});
+        MyDialogPath.clear();
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(QString());
+        SaveAs();
+        ASSERT_EQ(dialogs.fileDialogsShown().size(), 1);
+        EXPECT_EQ(dialogs.fileDialogsShown()[0].folder, state.VexaDocLocatie);
+        EXPECT_EQ(dialogs.fileDialogsShown()[0].fileName, QFileInfo(kept).fileName());
     }
 }
 
