@@ -126,6 +126,22 @@ QStringList EndingsOfType(const QString &nameFilter)
 
 } // namespace
 
+QString NameForOtherType(const QString &name, const QStringList &nameFilters, const QString &nameFilter)
+{
+    const QStringList endings = EndingsOfType(nameFilter);
+    if (endings.isEmpty())
+        return name;
+    // The longest ending that the name ends in, so ".tar.gz" goes whole.
+    qsizetype known = 0;
+    for (const QString &filter : nameFilters) {
+        for (const QString &e : EndingsOfType(filter)) {
+            if (e.size() > known && name.size() > e.size() && name.endsWith(e, Qt::CaseInsensitive))
+                known = e.size();
+        }
+    }
+    return known == 0 ? name : name.chopped(known) + endings.first();
+}
+
 QString NameWithEndingOfType(const QString &name, const QString &nameFilter, const QString &defaultSuffix)
 {
     const QStringList endings = EndingsOfType(nameFilter);

@@ -54,6 +54,13 @@ QStringList QtNameFilters(const QString &filter);
 // its own (any file) adds `defaultSuffix` (no dot) to a name without any.
 QString NameWithEndingOfType(const QString &name, const QString &nameFilter, const QString &defaultSuffix);
 
+// The name in a save dialog's field when the user chooses another file type
+// (`nameFilter`, one of `nameFilters`): a name that ends in the ending of one
+// of the dialog's types ("Trip.itn", "Trip.tar.gz") takes the new type's
+// first ending instead; any other name stays as typed, so the "06" of
+// "Rit 12.06" is no ending to replace.
+QString NameForOtherType(const QString &name, const QStringList &nameFilters, const QString &nameFilter);
+
 // Message-box flags and answers, as the program's callers pass and compare them.
 namespace MsgBox {
 enum Flags : int {

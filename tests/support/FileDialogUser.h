@@ -6,6 +6,7 @@
 #include "QtDialogSeam.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -38,14 +39,15 @@ inline bool TypeName(QFileDialog *dialog, const QString &name)
 }
 
 // Takes the file type of that position in the list (from 0) as a click on
-// the type box does.
+// the type box does: the box's choice, which the dialog answers itself.
 inline void ChooseFileType(QFileDialog *dialog, int type)
 {
-    const QString filter = dialog->nameFilters().value(type);
-    if (dialog->selectedNameFilter() != filter) {
-        dialog->selectNameFilter(filter);
-        emit dialog->filterSelected(filter);
-    }
+    auto *box = dialog->findChild<QComboBox *>("fileTypeCombo");
+    if (!box || box->currentIndex() == type)
+        return;
+    box->setCurrentIndex(type);
+    emit box->activated(type);
+    emit box->textActivated(box->itemText(type));
 }
 
 // While it lives the program's file dialogs are the real ones; every other

@@ -1,5 +1,7 @@
 #include "QtDialogSeam.h"
 
+#include "Dialogs.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -49,6 +52,34 @@ public:
     {
     }
 
+    // Once the dialog is the program's own (not the desktop's), with its
+    // name field.
+    void FollowTypeChoices()
+    {
+        // Choosing another file type swaps an ending the name has for the new
+        // type's; Qt would take whatever follows the last dot for one, so
+        // "Rit 12.06" became "Rit 12.kmz". The field's text before Qt's swap
+        // is kept to put that right.
+        field_ = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!field_)
+            return;
+        connect(field_, &QLineEdit::textChanged, this, [this](const QString &text) {
+            before_ = std::exchange(now_, text);
+        });
+        connect(this, &QFileDialog::filterSelected, this, [this](const QString &filter) {
+            const QString text = field_->text();
+            // What Qt makes of the text it had: its last suffix replaced.
+            const QString suffix = QFileInfo(before_).suffix();
+            const QString filterSuffix = QFileInfo(EndingsOfFilter(filter)).suffix();
+            const bool swapped = !suffix.isEmpty() && !filterSuffix.isEmpty() && text != before_ &&
+                                 text == before_.chopped(suffix.size()) + filterSuffix;
+            const QString typed = swapped ? before_ : text;
+            const QString wanted = NameForOtherType(typed, nameFilters(), filter);
+            if (wanted != text)
+                field_->setText(wanted);
+        });
+    }
+
     void accept() override
     {
         auto *field = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
@@ -63,7 +94,16 @@ public:
     }
 
 private:
+    // The first pattern of a Qt name filter ("KMZ (*.kmz)" gives "*.kmz").
+    static QString EndingsOfFilter(const QString &filter)
+    {
+        const qsizetype open = filter.lastIndexOf(u'(');
+        return open < 0 ? QString() : filter.sliced(open + 1).chopped(1).section(u' ', 0, 0);
+    }
+
     QString defaultSuffix_;
+    QLineEdit *field_ = nullptr;
+    QString now_, before_;
 };
 
 QString &ProgramTitle()
@@ -171,6 +211,8 @@ FileDialogAnswer QtDialogSeam::fileDialog(const FileDialogRequest &request)
     // without any.
     if (!save)
         dialog.setDefaultSuffix(request.defaultSuffix);
+    else
+        static_cast<SaveFileDialog &>(dialog).FollowTypeChoices();
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
 

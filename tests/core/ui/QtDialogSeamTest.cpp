@@ -236,6 +236,34 @@ TEST(QtDialogSeam, ANameWithoutEndingGetsTheEndingOfTheTypeChosen)
         EXPECT_EQ(answer.path(), QDir(start.path()).absoluteFilePath(c.saved));
     }
 
+    // A name typed before the type is chosen: only an ending of one of the
+    // dialog's types is swapped for the new type's.
+    const struct
+    {
+        const char *typed;
+        int type;
+        const char *saved;
+    } typedFirst[] = {{"Rit 12.06", 1, "Rit 12.06.kmz"},
+                      {"Trip.itn", 1, "Trip.kmz"},
+                      {"Trip.tar.gz", 1, "Trip.kmz"},
+                      {"Trip.KMZ", 2, "Trip.tar.gz"},
+                      {"Tour 1.5", 2, "Tour 1.5.tar.gz"}};
+    for (const auto &c : typedFirst) {
+        SCOPED_TRACE(c.saved);
+        request.filterIndex = c.type == 1 ? 1 : 2;
+        WhenFileDialogShown([&c](QFileDialog *dialog) {
+            if (!TypeName(dialog, c.typed))
+                return false;
+            ChooseFileType(dialog, c.type);
+            static_cast<QDialog *>(dialog)->accept();
+            return true;
+        });
+        const FileDialogAnswer answer = seam.fileDialog(request);
+        ASSERT_TRUE(answer.chosen());
+        EXPECT_EQ(answer.path(), QDir(start.path()).absoluteFilePath(c.saved));
+    }
+    request.filterIndex = 1;
+
     // A file of the completed name is replaced only when the user says so.
     QFile kept(start.filePath("Rit 12.06.kmz"));
     ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
