@@ -52,6 +52,15 @@ void NoteFileWriteFailure(const QString &fileName, const QString &error)
     NoteWriteFailure(QStringLiteral("%1: %2").arg(fileName, error));
 }
 
+void ShowWriteFailure(const QString &place)
+{
+    const QString why = TakeWriteFailure();
+    myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M48"),
+                         QStringLiteral("An error has occurred trying to save the file:")) +
+                     QStringLiteral("\r\n") + place + (why.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + why),
+                 MsgBox::IconInformation);
+}
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");

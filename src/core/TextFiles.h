@@ -106,6 +106,10 @@ QString TakeWriteFailure();
 // Notes the failed write of a file as every writer tells it: the file, ":",
 // and what the system said ("/r/Trip.gpx: No space left on device").
 void NoteFileWriteFailure(const QString &fileName, const QString &error);
+// Tells the user that the file at place was not written (message M48, "An
+// error has occurred trying to save the file:", and the place) and, when the
+// writer noted it, why (TakeWriteFailure).
+void ShowWriteFailure(const QString &place);
 
 // Sets UTF8PreAmbule from the data folder's "UTF8Code.txt" (the first three
 // characters of its first line, read in the ANSI code page) and returns it;
