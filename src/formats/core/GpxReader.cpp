@@ -708,7 +708,7 @@ bool GpxReader::Points(const Text &text, const QString &RouteString, TListView &
         const QString lat = Widened(t, latAt, latLength, numbers[count % 2][1]);
         // A point off the earth is left out: it counts neither among the
         // points read nor for the distance.
-        if (!PointOnEarth(s, Google2TomTom(lat), Google2TomTom(lon))) {
+        if (!PointOnEarth(s, Google2TomTomChecked(lat), Google2TomTomChecked(lon))) {
             ++leftOut;
             pos = trackPoints ? p + 1 : rest;
             continue;

@@ -232,9 +232,9 @@ PlacemarkPoint ReadPlacemark(FormatFrame &frame, View placemark, TListView &L1, 
     const qsizetype comma = values.indexOf(u',');
     if (comma < 0)
         return PlacemarkPoint::StopReading;
-    const QString lon = Google2TomTom(values.left(comma));
+    const QString lon = Google2TomTomChecked(values.left(comma));
     const qsizetype latEnd = values.indexOf(u',', comma + 1);
-    const QString lat = Google2TomTom(Between(QStringView(values), comma + 1, latEnd).toString());
+    const QString lat = Google2TomTomChecked(Between(QStringView(values), comma + 1, latEnd).toString());
     const QString name = PlacemarkName(placemark);
     if (name.compare(QLatin1StringView("path"), Qt::CaseInsensitive) == 0)
         return PlacemarkPoint::Skipped;
@@ -321,7 +321,7 @@ bool ReadTrackPoints(FormatFrame &frame, ImportProgress &progress, const QString
     // A point off the earth is left out before the thinning counts the
     // points.
     const auto take = [&](QStringView lon, QStringView lat) {
-        if (frame.services.RouteFiles->PointOnEarth(Google2TomTom(lat.toString()), Google2TomTom(lon.toString())))
+        if (frame.services.RouteFiles->PointOnEarth(Google2TomTomChecked(lat.toString()), Google2TomTomChecked(lon.toString())))
             read.push_back({lon, lat});
     };
     bool complete = true;
