@@ -422,6 +422,41 @@ TEST_F(PointsOffTheEarth, NumbersThePointLineCannotHoldAreOffTheEarthNotAtZero)
     }
 }
 
+// A planner database's route with a point off the earth, in every version:
+// the route's header tells where its points begin, so the bad point is left
+// out and counted, and the others come, the last as the destination.
+TEST_F(PointsOffTheEarth, ADatabaseRouteLeavesOutItsPointOffTheEarth)
+{
+    WriteMyProfileString("Options", "OpenRouteTypeFromFile", "2");
+    for (const int version : {1, 2, 3}) {
+        SCOPED_TRACE(version);
+        QByteArray route = "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"t\" "
+                           "xmlns=\"http://www.topografix.com/GPX/1/1\"><rte><name>R</name>";
+        for (const Place &p : kLat95Only)
+            route += "<rtept lat=\"" + Lat(p) + "\" lon=\"" + Lon(p) + "\"><name>" + p.name + "</name></rtept>";
+        const QString gpx = File("route.gpx", route + "</rte></gpx>");
+        const QString gdb = folder + QString("route%1.gdb").arg(version);
+        Babel({"-i", "gpx", "-f", gpx, "-o", "gdb,ver=" + QString::number(version), "-F", gdb});
+        ASSERT_TRUE(QFileInfo::exists(gdb));
+        // GPSBabel writes 95 degrees as -85: the bytes of that latitude,
+        // as its waypoint of the point holds them, become 95 degrees
+        // again wherever they stand (the route's link points among them).
+        QByteArray bytes = ReadBytes(gdb);
+        const qsizetype nameEnd = bytes.indexOf(kLat95.name + '\0') + kLat95.name.size();
+        const qsizetype textEnd = bytes.indexOf('\0', nameEnd + 5);
+        ASSERT_GT(nameEnd, kLat95.name.size());
+        ASSERT_GT(textEnd, nameEnd);
+        const QByteArray written = bytes.mid(textEnd + 1 + 22, 4);
+        ASSERT_GE(bytes.count(written), 3);
+        bytes.replace(written, LittleEndian(qint32(std::lround(95 / 8.381905700766898e-08))));
+        WriteBytes(gdb, bytes);
+        OpenFile(gdb, 1, "FormImportTracksGDB");
+        ExpectGoodPoints(true, gdb);
+        CloseDocument();
+    }
+    WriteMyProfileString("Options", "OpenRouteTypeFromFile", "0");
+}
+
 TEST_F(PointsOffTheEarth, AFileWithOnlyPointsOffTheEarthOpensNothing)
 {
     const QList<Place> bad{kLat95, kLon200};
