@@ -190,7 +190,9 @@ private:
     QString Decode(QByteArrayView bytes) const
     {
         if (gdb_) {
-            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            // A name's own leading U+FEFF is a character of it.
+            QStringDecoder utf8(QStringDecoder::Utf8,
+                                QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
             QString name = utf8(bytes);
             if (!utf8.hasError())
                 return name.trimmed();

@@ -610,11 +610,7 @@ QString ExtractFromZip(const QString &ZipFile, const QString &ZipTo)
     if (slash < 0) {
         written = WriteFormatFile(ZipTo + bare, bytes);
     } else {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString decoded = utf8.decode(bytes);
-        if (decoded.startsWith(QChar(0xFEFF)))
-            decoded.remove(0, 1);
-        written = SaveFileInProperFormat(ZipTo + bare, decoded, 1);
+        written = SaveFileInProperFormat(ZipTo + bare, DecodeUtf8(bytes), 1);
     }
     if (!written) {
         RefuseFile(FormatMessage::M22);
