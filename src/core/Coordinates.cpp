@@ -129,6 +129,19 @@ QString Google2TomTom(const QString &text)
     return out;
 }
 
+QString Google2TomTomChecked(const QString &text)
+{
+    QString converted = Google2TomTom(text);
+    if (converted.size() != 1)
+        return converted;
+    // "0": zero, no number, or a number the point line cannot hold.
+    bool ok = false;
+    const double degrees = QStringView(text).trimmed().toDouble(&ok);
+    if (std::isnan(degrees) || std::isinf(degrees) || (ok && std::fabs(degrees) > 180))
+        return QStringLiteral("nan");
+    return converted;
+}
+
 QString decimalCount5(const QString &text, bool force)
 {
     const qsizetype dot = text.indexOf(u'.');

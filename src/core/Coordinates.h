@@ -16,6 +16,15 @@ QString TomTom2Google(const QString &text);
 // and texts that do not give a 32-bit integer.
 QString Google2TomTom(const QString &text);
 
+// Google2TomTom for a coordinate read from a file, whose point is left out
+// when it lies off the earth (IsOffTheEarth): where Google2TomTom gives "0"
+// for a number, written with or without an exponent, that lies beyond 180
+// degrees ("30000", which the 32-bit integer cannot hold, "1e3", "1e400")
+// or for no finite number ("nan", "inf"), this gives "nan", which
+// IsOffTheEarth reads as off the earth, so that such a point is left out
+// rather than put at 0. Any other text converts as Google2TomTom converts it.
+QString Google2TomTomChecked(const QString &text);
+
 // The text with exactly five decimals after its first "." (padded or cut);
 // a text without "." stays as it is unless force, which adds ".00000".
 // A "(" before and a ")" after the number are dropped.

@@ -6,8 +6,8 @@
 #include "TextFiles.h"
 #include "TouristInfoFiles.h"
 
-#include "Ansi.h"
 #include "SafeFile.h"
+#include "Utf8.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -66,16 +66,6 @@ std::optional<QByteArray> ReadOverlayBytes(const QString &path, qint64 maxBytes)
     }
     ::close(fd);
     return result;
-}
-
-// UTF-8 with or without a byte-order mark, else ANSI.
-QString DecodeOverlayText(const QByteArray &bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    if (IsUTF8Memory(bytes.constData(), bytes.size()))
-        return QString::fromUtf8(bytes);
-    return AnsiToString(bytes);
 }
 
 QString OnOneLine(QString text)
@@ -266,7 +256,7 @@ bool WriteOverlayTrack(const QString &fileName, const OverlayTrack &track)
 
 std::optional<OverlayTrack> ParseOverlayTrack(const QByteArray &bytes)
 {
-    const QStringList lines = SplitLines(DecodeOverlayText(bytes));
+    const QStringList lines = SplitLines(DecodeFileBytes(bytes));
     if (lines.size() < 3 || lines[0].trimmed() != kTrackStart)
         return std::nullopt;
     return OverlayTrack{lines[2], lines[1].trimmed()};
@@ -477,7 +467,7 @@ bool WritePoiOverlay(const PoiOverlay &overlay)
 
 std::optional<PoiOverlay> ParsePoiOverlay(const QByteArray &bytes)
 {
-    const QStringList lines = SplitLines(DecodeOverlayText(bytes));
+    const QStringList lines = SplitLines(DecodeFileBytes(bytes));
     if (lines.isEmpty() || !lines[0].startsWith(kPoiStart))
         return std::nullopt;
     PoiOverlay overlay{lines[0].mid(kPoiStart.size()), {}};
@@ -510,7 +500,7 @@ QStringList ReadOverlayNameList(const QString &listFile)
     if (!bytes)
         return {};
     QStringList names;
-    for (const QString &line : SplitLines(DecodeOverlayText(*bytes)))
+    for (const QString &line : SplitLines(DecodeFileBytes(*bytes)))
         if (IsUsableOverlayName(line))
             names.append(line);
     return names;
@@ -574,7 +564,7 @@ QString OverlayListArchive(const QString &line)
 QStringList ReadOverlayListLines(const QString &path)
 {
     const std::optional<QByteArray> bytes = ReadOverlayBytes(path, kMaxListBytes);
-    return bytes ? WithinServerListBound(SplitLines(DecodeOverlayText(*bytes)), ServerList::Overlays)
+    return bytes ? WithinServerListBound(SplitLines(DecodeFileBytes(*bytes)), ServerList::Overlays)
                  : QStringList{};
 }
 
@@ -621,7 +611,7 @@ QStringList ReadTipList(const QString &listFile)
     if (!bytes)
         return {};
     QStringList names;
-    for (const QString &line : SplitLines(DecodeOverlayText(*bytes))) {
+    for (const QString &line : SplitLines(DecodeFileBytes(*bytes))) {
         const QString name = line.trimmed();
         if (!name.isEmpty() && name != kListFrame)
             names.append(name);
@@ -634,8 +624,7 @@ std::optional<QString> ReadTipText(const QString &path)
     const std::optional<QByteArray> bytes = ReadOverlayBytes(path, kMaxTipBytes);
     if (!bytes)
         return std::nullopt;
-    QString text =
-        bytes->startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes->mid(3)) : QString::fromUtf8(*bytes);
+    QString text = DecodeUtf8(*bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(u'\r', u'\n');
     text.replace(QLatin1String("\n"), kLineEnd);

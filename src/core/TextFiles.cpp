@@ -52,6 +52,15 @@ void NoteFileWriteFailure(const QString &fileName, const QString &error)
     NoteWriteFailure(QStringLiteral("%1: %2").arg(fileName, error));
 }
 
+void ShowWriteFailure(const QString &place)
+{
+    const QString why = TakeWriteFailure();
+    myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M48"),
+                         QStringLiteral("An error has occurred trying to save the file:")) +
+                     QStringLiteral("\r\n") + place + (why.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + why),
+                 MsgBox::IconInformation);
+}
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -63,10 +72,12 @@ enum class Reading {
     Ansi,  // in the ANSI code page, whatever the bytes begin with
 };
 
-QString DecodeWithBom(const QByteArray &bytes, QStringConverter::Encoding encoding, int bomSize)
+// UTF-16 after its byte-order mark; a U+FEFF right after the mark is a
+// character of the text, as it is in UTF-8 (DecodeUtf8).
+QString DecodeUtf16(const QByteArray &bytes, QStringConverter::Encoding encoding)
 {
-    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
-    return decoder.decode(QByteArrayView(bytes).sliced(bomSize));
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(bytes).sliced(2));
 }
 
 QString Decode(const QByteArray &bytes, Reading how)
@@ -78,11 +89,11 @@ QString Decode(const QByteArray &bytes, Reading how)
     }
     if (how == Reading::Plain) {
         if (HasUtf8Bom(bytes))
-            return DecodeWithBom(bytes, QStringConverter::Utf8, 3);
+            return DecodeUtf8(bytes);
         if (bytes.startsWith("\xFF\xFE"))
-            return DecodeWithBom(bytes, QStringConverter::Utf16LE, 2);
+            return DecodeUtf16(bytes, QStringConverter::Utf16LE);
         if (bytes.startsWith("\xFE\xFF"))
-            return DecodeWithBom(bytes, QStringConverter::Utf16BE, 2);
+            return DecodeUtf16(bytes, QStringConverter::Utf16BE);
     }
     return AnsiToString(bytes);
 }
@@ -285,6 +296,11 @@ QString TrimControls(const QString &text)
 }
 
 } // namespace
+
+QString DecodeFileBytes(const QByteArray &bytes)
+{
+    return DecodeText(bytes, QString(), false);
+}
 
 QStringList SplitLines(const QString &text)
 {

@@ -88,6 +88,13 @@ QStringList &OpenFileForLines5(const QString &fileName); // myFileOpenLines5
 // file. Throws FileError when the file exists but cannot be read.
 QString OpenFileForBinary(const QString &fileName);
 
+// The text of a file's bytes as the functions above read a file not forced
+// to UTF-8: by its byte-order mark (UTF-8, UTF-16 LE or BE), else as UTF-8
+// when the bytes are UTF-8, else in the ANSI code page. Every reading takes
+// the mark in front as the file's and drops it; a U+FEFF right after it is
+// text (a name's own first character) and stays.
+QString DecodeFileBytes(const QByteArray &bytes);
+
 // --- Writing
 // Writes the text exactly as given: mode 1 as UTF-8 with a byte-order mark,
 // mode 2 in the ANSI code page (characters it lacks become "?"), mode 0 as
@@ -106,6 +113,10 @@ QString TakeWriteFailure();
 // Notes the failed write of a file as every writer tells it: the file, ":",
 // and what the system said ("/r/Trip.gpx: No space left on device").
 void NoteFileWriteFailure(const QString &fileName, const QString &error);
+// Tells the user that the file at place was not written (message M48, "An
+// error has occurred trying to save the file:", and the place) and, when the
+// writer noted it, why (TakeWriteFailure).
+void ShowWriteFailure(const QString &place);
 
 // Sets UTF8PreAmbule from the data folder's "UTF8Code.txt" (the first three
 // characters of its first line, read in the ANSI code page) and returns it;

@@ -10,6 +10,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
@@ -22,6 +23,20 @@ void setError(QString *error, const QString &text)
 {
     if (error)
         *error = text;
+}
+
+// Why libzip could not open the archive at path, as the system says it: a
+// folder in the file's place is "Is a directory" (libzip itself says only
+// that the operation is not supported), anything else libzip's text.
+QString OpenFailure(const QString &path, int code)
+{
+    if (QFileInfo(path).isDir())
+        return QString::fromLocal8Bit(std::strerror(EISDIR));
+    zip_error_t reason;
+    zip_error_init_with_code(&reason, code);
+    const QString text = QString::fromUtf8(zip_error_strerror(&reason));
+    zip_error_fini(&reason);
+    return text;
 }
 
 // Fixed time stamp for written entries, so that the same input always gives
@@ -283,7 +298,7 @@ bool WriteZipArchive(const QString &path, const QList<QPair<QString, QByteArray>
     RemoveKilledArchiveWrites(path);
     struct zip *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive) {
-        setError(error, QString("%1: cannot create archive").arg(path));
+        setError(error, QString("%1: %2").arg(path, OpenFailure(path, code)));
         return false;
     }
     for (const auto &entry : entries) {
@@ -326,7 +341,7 @@ bool AddToZip(const QString &ZipFile, const QString &ThisFile, bool Overwrite, Q
     struct zip *archive = zip_open(QFile::encodeName(ZipFile).constData(),
                                    Overwrite ? ZIP_CREATE | ZIP_TRUNCATE : ZIP_CREATE, &code);
     if (!archive) {
-        setError(error, QString("%1: cannot open archive").arg(ZipFile));
+        setError(error, QString("%1: %2").arg(ZipFile, OpenFailure(ZipFile, code)));
         return false;
     }
     zip_source_t *data = zip_source_file(archive, QFile::encodeName(ThisFile).constData(), 0, 0);

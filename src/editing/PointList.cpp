@@ -439,7 +439,7 @@ bool DropFavourites(FormVexaState &F, Services &services, const QList<int> &favo
         const QString pointName = PointLineName(fields[2]);
         // A favourite off the earth (from a device or a restored set) never
         // becomes a point that a file could not hold.
-        const QString pointLon = Google2TomTom(lon), pointLat = Google2TomTom(lat);
+        const QString pointLon = Google2TomTomChecked(lon), pointLat = Google2TomTomChecked(lat);
         if (!services.RouteFiles->PointOnEarth(pointLat, pointLon)) {
             ++offTheEarth;
             continue;

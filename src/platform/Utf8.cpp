@@ -7,16 +7,37 @@ bool HasUtf8Bom(const QByteArray &bytes)
     return bytes.startsWith(kUtf8Bom);
 }
 
+namespace {
+
+// The decoder of the bytes after the file's mark: a U+FEFF it meets first is
+// a character of the text (Qt's decoders drop it unless told otherwise).
+QStringDecoder TextDecoder()
+{
+    return QStringDecoder(QStringConverter::Utf8,
+                          QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+}
+
+QByteArrayView WithoutMark(QByteArrayView bytes)
+{
+    return bytes.startsWith(kUtf8Bom) ? bytes.sliced(3) : bytes;
+}
+
+} // namespace
+
 bool DecodeUtf8Strictly(const QByteArray &bytes, QString *text)
 {
-    const QByteArrayView body = HasUtf8Bom(bytes) ? QByteArrayView(bytes).sliced(3) : QByteArrayView(bytes);
-    QStringDecoder decoder(QStringConverter::Utf8,
-                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    QString decoded = decoder.decode(body);
+    QStringDecoder decoder = TextDecoder();
+    QString decoded = decoder.decode(WithoutMark(bytes));
     if (decoder.hasError()) {
         text->clear();
         return false;
     }
     *text = std::move(decoded);
     return true;
+}
+
+QString DecodeUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder = TextDecoder();
+    return decoder.decode(WithoutMark(bytes));
 }

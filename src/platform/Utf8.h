@@ -11,7 +11,14 @@ inline constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 // True when bytes begin with the UTF-8 byte-order mark.
 bool HasUtf8Bom(const QByteArray &bytes);
 
-// Decodes bytes as UTF-8, a leading byte-order mark skipped. Returns false
-// (and leaves text empty) when the bytes are not valid UTF-8, a sequence cut
-// off at the end included.
+// Both decoders below take the byte-order mark in front of the bytes as the
+// file's and drop it; a U+FEFF right after it is text (a name's own first
+// character) and stays.
+
+// Decodes bytes as UTF-8. Returns false (and leaves text empty) when the
+// bytes are not valid UTF-8, a sequence cut off at the end included.
 bool DecodeUtf8Strictly(const QByteArray &bytes, QString *text);
+
+// Decodes bytes as UTF-8, each sequence that is not valid UTF-8 read as the
+// replacement character U+FFFD.
+QString DecodeUtf8(QByteArrayView bytes);

@@ -5,6 +5,7 @@
 #include "Language.h"
 #include "SafeFile.h"
 #include "TextFiles.h"
+#include "Utf8.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -49,8 +50,7 @@ qsizetype TextLineEnd(const QString &buffer, qsizetype from)
 
 QString LanguageTextOf(const QByteArray &bytes)
 {
-    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
-    return TextWithCrLf(QString::fromUtf8(bom ? bytes.mid(3) : bytes));
+    return TextWithCrLf(DecodeUtf8(bytes));
 }
 
 QByteArray LanguageFileBytes(const QString &buffer)

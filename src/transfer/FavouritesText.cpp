@@ -1,11 +1,9 @@
 #include "FavouritesText.h"
 
-#include "Ansi.h"
 #include "TextFiles.h"
 
 #include <QCollator>
 #include <QLocale>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <vector>
@@ -223,18 +221,7 @@ QList<Shown> ShownFavourites(const QStringList &fileLines)
 
 QStringList DecodeLines(const QByteArray &bytes)
 {
-    QString text;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        text = QString::fromUtf8(QByteArrayView(bytes).sliced(3));
-    else if (bytes.startsWith("\xFF\xFE"))
-        text = QStringDecoder(QStringConverter::Utf16LE)(QByteArrayView(bytes).sliced(2));
-    else if (bytes.startsWith("\xFE\xFF"))
-        text = QStringDecoder(QStringConverter::Utf16BE)(QByteArrayView(bytes).sliced(2));
-    else if (IsUTF8Memory(bytes.constData(), bytes.size()))
-        text = QString::fromUtf8(bytes);
-    else
-        text = AnsiToString(bytes);
-    return SplitLines(text);
+    return SplitLines(DecodeFileBytes(bytes));
 }
 
 QByteArray EncodeFile(const QString &text)

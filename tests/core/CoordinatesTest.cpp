@@ -54,6 +54,21 @@ TEST_P(Coordinates, Google2TomTom)
         EXPECT_EQ(Google2TomTom(c.in), c.out) << c.in;
 }
 
+// The readers' conversion: a number the integer cannot hold, or no finite
+// number, reads as off the earth instead of 0; the rest as Google2TomTom.
+TEST_P(Coordinates, Google2TomTomCheckedKeepsWhatLiesOffTheEarth)
+{
+    for (const char *off : {"30000", "-21474.83648", "99999999999999999999", "1e3", "-1.5E4", "1e400", "-1e400",
+                            "nan", "NaN", "inf", "-inf", " 30000 "}) {
+        const QString converted = Google2TomTomChecked(QString::fromLatin1(off));
+        EXPECT_TRUE(IsOffTheEarth(converted, QStringLiteral("0"))) << off << " gave " << converted.toStdString();
+        EXPECT_TRUE(IsOffTheEarth(QStringLiteral("0"), converted)) << off;
+    }
+    for (const char *same : {"5.12345", "-5.123456789", "0", "", "abc", "1,5", "1.5e-5", "1.5E2", "-0.000001",
+                             "21474.83647", "95", "-200.5"})
+        EXPECT_EQ(Google2TomTomChecked(QString::fromLatin1(same)), Google2TomTom(QString::fromLatin1(same))) << same;
+}
+
 TEST_P(Coordinates, RoundTripOfIntegerForm)
 {
     for (const char *t : {"512345", "-17999999", "010000", "-000012", "9000000"})

@@ -176,16 +176,21 @@ TEST_F(PointList, TwoFavouritesDroppedOnRowOneArriveAsWaypointsWithOneFromFile)
     EXPECT_EQ(state.DataGewijzigd, 1);
 }
 
+// Coordinates the point line's integer cannot hold, and no number at all,
+// are as far off the earth as 95 degrees: never at 0.
 TEST_F(PointList, AFavouriteOffTheEarthIsNotDroppedAndSaysSo)
 {
     Fill({0, 0, 2});
     state.ListView3.Add().Caption = "North 95|4.25|North|";
     state.ListView3.Add().Caption = "Mill 51.1|5.5|Mill|";
     state.ListView3.Add().Caption = "East 51.1|200|East|";
+    state.ListView3.Add().Caption = "Far 30000.5|4.25|Far|";
+    state.ListView3.Add().Caption = "Void 51.1|nan|Void|";
     {
         ScriptedDialogs dialogs;
-        dialogs.expectMessage("2 favourites lie off the earth", MsgBox::IdOk);
-        ASSERT_TRUE(DropFavourites(state, services, {0, 1, 2}, {"North", "Mill", "East"}, 1));
+        dialogs.expectMessage("4 favourites lie off the earth", MsgBox::IdOk);
+        ASSERT_TRUE(
+            DropFavourites(state, services, {0, 1, 2, 3, 4}, {"North", "Mill", "East", "Far", "Void"}, 1));
     }
     EXPECT_EQ(Names(), "A,Mill,B,C");
     EXPECT_TRUE(page->sent.contains("frmFromFile=51.10000|5.50000|Mill|"));

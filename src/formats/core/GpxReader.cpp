@@ -16,10 +16,10 @@
 #include "SafeFile.h"
 #include "Settings.h"
 #include "TextFiles.h"
+#include "Utf8.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QStringDecoder>
 
 #include <cstring>
 #include <emmintrin.h>
@@ -346,16 +346,11 @@ QByteArray ReadGpxText(const QString &path)
         throw FileError(path, platform::RefusalText(why));
     const QByteArrayView bytes = read;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
-        const QByteArrayView utf8 = bytes.sliced(3);
         // Bytes that are no UTF-8 are read as the replacement character.
-        return IsUtf8(utf8) ? read.sliced(3) : QString::fromUtf8(utf8).toUtf8();
+        return IsUtf8(bytes.sliced(3)) ? read.sliced(3) : DecodeUtf8(bytes).toUtf8();
     }
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
-                                                          : QStringConverter::Utf16BE);
-        const QString text = utf16(bytes.sliced(2));
-        return text.toUtf8();
-    }
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return DecodeFileBytes(read).toUtf8();
     if (IsUtf8(bytes))
         return read;
     return AnsiToString(read).toUtf8();
@@ -708,7 +703,7 @@ bool GpxReader::Points(const Text &text, const QString &RouteString, TListView &
         const QString lat = Widened(t, latAt, latLength, numbers[count % 2][1]);
         // A point off the earth is left out: it counts neither among the
         // points read nor for the distance.
-        if (!PointOnEarth(s, Google2TomTom(lat), Google2TomTom(lon))) {
+        if (!PointOnEarth(s, Google2TomTomChecked(lat), Google2TomTomChecked(lon))) {
             ++leftOut;
             pos = trackPoints ? p + 1 : rest;
             continue;

@@ -8,7 +8,6 @@
 #include "FormVexaState.h"
 #include "Services.h"
 
-#include "Ansi.h"
 #include "AppGlobals.h"
 #include "Dialogs.h"
 #include "Extra.h"
@@ -141,19 +140,15 @@ qint64 SideEntryLimit(const QString &name)
     return 0;
 }
 
-// The text of a side entry, read in memory: UTF-8 when it has the byte-order
-// mark or is valid UTF-8, else Windows-1252. False when it cannot be read.
+// The text of a side entry, read in memory as a text file is read
+// (DecodeFileBytes: a note's own leading U+FEFF stays). False when it cannot
+// be read.
 bool ReadOwnEntryText(const ZipArchive &archive, int index, qint64 limit, QString *text)
 {
     QByteArray bytes;
     if (!archive.read(index, &bytes, nullptr, limit))
         return false;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        *text = QString::fromUtf8(bytes.sliced(3));
-    else if (IsUTF8Memory(bytes.constData(), bytes.size()))
-        *text = QString::fromUtf8(bytes);
-    else
-        *text = AnsiToString(bytes);
+    *text = DecodeFileBytes(bytes);
     return true;
 }
 

@@ -55,16 +55,6 @@ QString WrittenFileOf(const QString &name, const QString &ending)
     return ending == u".rt3" ? name.left(name.size() - 4) + QStringLiteral(".rte") : name;
 }
 
-// The message names the place and, when the writer said, why.
-void SaveShowFailure(const QString &place)
-{
-    const QString why = TakeWriteFailure();
-    myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M48"),
-                         QStringLiteral("An error has occurred trying to save the file:")) +
-                     QStringLiteral("\r\n") + place + (why.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + why),
-                 MsgBox::IconInformation);
-}
-
 // A file of a name the file dialog did not ask about is replaced only when
 // the user says so.
 bool ReplaceAllowed(const QString &name)
@@ -269,7 +259,7 @@ bool SaveCommands::Written(Write result, const QString &place)
     case Write::Failed:
         break;
     }
-    SaveShowFailure(place);
+    ShowWriteFailure(place);
     return false;
 }
 
@@ -280,7 +270,7 @@ bool SaveCommands::WriteBack(TFormMaps &form, const QString &name)
         EnvironmentPause pause(services_);
         const QString target = form.OpenFromPDA.Caption;
         if (nav.PDA_FileExists(target) && !nav.PDA_CopyFile(name, target)) {
-            SaveShowFailure(target);
+            ShowWriteFailure(target);
             return false;
         }
     }
@@ -295,7 +285,7 @@ bool SaveCommands::WriteBack(TFormMaps &form, const QString &name)
                 nav.Nav4_Delete(item);
             if (!nav.Nav4_Upload(name, false)) {
                 form.Nav4UploadPending.Tag = 1;
-                SaveShowFailure(item);
+                ShowWriteFailure(item);
                 return false;
             }
             form.Nav4UploadPending.Tag = 0;
@@ -305,7 +295,7 @@ bool SaveCommands::WriteBack(TFormMaps &form, const QString &name)
         EnvironmentPause pause(services_);
         const QString item = form.OpenFromNAV.Caption;
         if (nav.NAV3_FileExists(item, false) && !nav.NAV3_CopyFilesTo({name}, true)) {
-            SaveShowFailure(item);
+            ShowWriteFailure(item);
             return false;
         }
     }
@@ -314,7 +304,7 @@ bool SaveCommands::WriteBack(TFormMaps &form, const QString &name)
         const QString target = form.OpenFromAND.Caption;
         if (nav.WPD_FileExists(state_.lblDevIdCaption, target) &&
             !nav.WPD_CopyFile(state_.lblDevIdCaption, name, target)) {
-            SaveShowFailure(target);
+            ShowWriteFailure(target);
             return false;
         }
     }
@@ -323,11 +313,11 @@ bool SaveCommands::WriteBack(TFormMaps &form, const QString &name)
         const QString target = form.OpenFromWPD.Caption;
         // A Garmin takes GPX 1.1 with its extensions.
         if (ExtNameCaption.toLower() == u".gpx" && !services_.RouteFiles->SaveGPX_New(name, false, false)) {
-            SaveShowFailure(name);
+            ShowWriteFailure(name);
             return false;
         }
         if (nav.WPD_FileExists(lblGarminCaption, target) && !nav.WPD_CopyFile(lblGarminCaption, name, target)) {
-            SaveShowFailure(target);
+            ShowWriteFailure(target);
             return false;
         }
     }
@@ -343,7 +333,7 @@ bool SaveCommands::WriteBack(TFormMaps &form, const QString &name)
             const QString caption = form.OpenFromPDA.Caption;
             const QString b2 = caption.left(caption.size() - 4) + QStringLiteral(".itn");
             if (!nav.PDA_CopyFile(b1, b2)) {
-                SaveShowFailure(b2);
+                ShowWriteFailure(b2);
                 return false;
             }
             state_.SpareVXR = 1;
@@ -351,7 +341,7 @@ bool SaveCommands::WriteBack(TFormMaps &form, const QString &name)
         } else {
             const QString b2 = form.OpenITNasVXR.Caption;
             if (!SaveCopyOver(b1, b2)) {
-                SaveShowFailure(b2);
+                ShowWriteFailure(b2);
                 return false;
             }
             state_.SpareVXR = 1;
@@ -362,7 +352,7 @@ bool SaveCommands::WriteBack(TFormMaps &form, const QString &name)
     if (nav.IsFileOnWPD(name)) {
         EnvironmentPause pause(services_);
         if (!nav.WPD_CopyFile(form.lblMyDevice.Caption, name, form.lblMyDevPath.Caption)) {
-            SaveShowFailure(QFileInfo(name).fileName());
+            ShowWriteFailure(QFileInfo(name).fileName());
             return false;
         }
     }
@@ -544,7 +534,7 @@ void SaveCommands::SaveAs(QObject *sender)
     }
     if (QFileInfo(name).isDir()) {
         NoteFileWriteFailure(name, QString::fromLocal8Bit(std::strerror(EISDIR)));
-        SaveShowFailure(name);
+        ShowWriteFailure(name);
         return;
     }
     const QString local = services_.Navigator->NewNameInCaseFromWPD(name);
@@ -755,7 +745,7 @@ void SaveCommands::SaveAs(QObject *sender)
     if (services_.Navigator->IsFileOnWPD(name)) {
         EnvironmentPause pause(services_);
         if (!services_.Navigator->WPD_CopyFile(form->lblMyDevice.Caption, name, form->lblMyDevPath.Caption)) {
-            SaveShowFailure(QFileInfo(state_.BestandsNaamCaption + ExtNameCaption).fileName());
+            ShowWriteFailure(QFileInfo(state_.BestandsNaamCaption + ExtNameCaption).fileName());
             return;
         }
     }

@@ -75,7 +75,7 @@ QStringList ConvertVexaTrack(FormVexaState &FormVexa, GpxImportUi &ui, QString &
         if (!TrackQuotedValue(thisTrack, QLatin1String("lat=\""), pos, &lat, &pos) ||
             !TrackQuotedValue(thisTrack, QLatin1String("lon=\""), pos, &lon, &pos))
             break;
-        list += Google2TomTom(lon) + u'|' + Google2TomTom(lat) + u'|' + pointName + QStringLiteral("|0|");
+        list += Google2TomTomChecked(lon) + u'|' + Google2TomTomChecked(lat) + u'|' + pointName + QStringLiteral("|0|");
         here.lat = lat;
         here.lng = lon;
         if (counter > 1) {

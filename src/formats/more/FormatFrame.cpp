@@ -164,7 +164,7 @@ QString CleanCoordinateText(QStringView text)
 
 QString ImportCoordinate(QStringView text)
 {
-    return Google2TomTom(CleanCoordinateText(text));
+    return Google2TomTomChecked(CleanCoordinateText(text));
 }
 
 // --- Rows

@@ -157,9 +157,10 @@ QString DefaultPointName();
 // zeros of the number go, a "-" stays ("+007.25" -> "7.25", "-005.5" ->
 // "-5.5", "0.5" -> ".5").
 QString CleanCoordinateText(QStringView text);
-// The cleaned decimal degrees as a point-line coordinate (Google2TomTom:
-// 1/100000 degree, truncated, at least six digits; "0" for what is no
-// number).
+// The cleaned decimal degrees as a point-line coordinate
+// (Google2TomTomChecked: 1/100000 degree, truncated, at least six digits;
+// "0" for what is no number, "nan" for a number off the earth that the
+// integer cannot hold, which AddImportedPoint leaves out).
 QString ImportCoordinate(QStringView text);
 
 // Adds the point line "lon|lat|name|type|" to L1 and the name to L2, both with

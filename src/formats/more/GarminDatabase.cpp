@@ -109,6 +109,26 @@ bool AskMainWaypointsOnly(int limit)
     return myMessageBox(text, MsgBox::YesNo | MsgBox::IconQuestion) == MsgBox::IdYes;
 }
 
+// Where a route's header puts its number of route points, in bytes after
+// its name's zero byte: a byte; a byte that is 0 when the route's bounds
+// follow; the highest corner (latitude, longitude); a byte that is 1 when
+// the highest altitude (8 bytes) follows it; the lowest corner; the same for
+// the lowest altitude. So 20, 28 or 36 bytes on, as the two altitudes are
+// there or not. Nothing when the header holds no such flags.
+std::optional<int> HeaderCountPosition(const GarminBytes &b, qsizetype zero, qsizetype end)
+{
+    const auto flag = [&](int offset) { return zero + 1 + offset < end ? b.Byte(zero + 1 + offset) : std::nullopt; };
+    const auto bounds = flag(1);
+    const auto highest = flag(10);
+    if (!bounds || *bounds != 0 || !highest || *highest > 1)
+        return std::nullopt;
+    const int lowestAt = 19 + 8 * *highest;
+    const auto lowest = flag(lowestAt);
+    if (!lowest || *lowest > 1)
+        return std::nullopt;
+    return lowestAt + 1 + 8 * *lowest;
+}
+
 // Writes GarminCharToLatLon(value) at `out` (room for 24 characters) without
 // a text of its own; answers the end.
 char *WriteCoordinate(char *out, qint32 value)
@@ -170,7 +190,9 @@ private:
     QString Decode(QByteArrayView bytes) const
     {
         if (gdb_) {
-            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            // A name's own leading U+FEFF is a character of it.
+            QStringDecoder utf8(QStringDecoder::Utf8,
+                                QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
             QString name = utf8(bytes);
             if (!utf8.hasError())
                 return name.trimmed();
@@ -313,11 +335,21 @@ DatabaseReader::Route DatabaseReader::ReadRoute(const GarminBytes &b, const Reco
 {
     static constexpr qsizetype kCountAt[] = {20, 28, 36};
     const QByteArrayView nul("\0", 1);
+    const auto plausibleCount = [&](qsizetype position) {
+        const qsizetype at = zero + 1 + position;
+        const auto value = at + 4 <= record.end ? b.Int32(at) : std::nullopt;
+        return value && *value >= 1 && *value <= 10000;
+    };
+    // The count lies where the header's altitude flags put it. A header
+    // without them leaves a guess: the first position with a plausible count,
+    // given up for the next when a route point's position is off the earth.
+    // Where the header tells, such a point is a bad one: it is left out and
+    // counted as every reader counts it, the others come.
+    const std::optional<int> told = HeaderCountPosition(b, zero, record.end);
+    const bool known = told && plausibleCount(*told);
     int choice = 2;
     for (int i = 0; i < 3; ++i) {
-        const qsizetype at = zero + 1 + kCountAt[i];
-        const auto value = at + 4 <= record.end ? b.Int32(at) : std::nullopt;
-        if (value && *value >= 1 && *value <= 10000) {
+        if (known ? kCountAt[i] == *told : plausibleCount(kCountAt[i])) {
             choice = i;
             break;
         }
@@ -353,19 +385,22 @@ DatabaseReader::Route DatabaseReader::ReadRoute(const GarminBytes &b, const Reco
             // A point without link points (the route's last) lies where the
             // link points of the point before it end.
             Point point{arrival.lon, arrival.lat, Shown(Decode(b.Span(p, nameEnd)))};
+            bool placed = true;
             if (*links > 0) {
                 const qsizetype first = linksAt + 4;
                 if (first + 8 > record.end)
                     break;
                 point.lat = GarminCharToLatLon(*b.Int32(first));
                 point.lon = GarminCharToLatLon(*b.Int32(first + 4));
-                if (!IsValidLatLon(point.lat, point.lon)) {
+                placed = IsValidLatLon(point.lat, point.lon);
+                if (!placed && !known) {
                     ClearRows();
                     retry = true;
                     break;
                 }
                 const qint64 lastLink = qint64(first) + (qint64(*links) - 1) * 9;
-                arrival = {point.lon, point.lat, QString()};
+                if (placed)
+                    arrival = {point.lon, point.lat, QString()};
                 if (lastLink + 8 <= record.end) {
                     const Point end{GarminCharToLatLon(*b.Int32(qsizetype(lastLink) + 4)),
                                     GarminCharToLatLon(*b.Int32(qsizetype(lastLink))), QString()};
@@ -373,11 +408,15 @@ DatabaseReader::Route DatabaseReader::ReadRoute(const GarminBytes &b, const Reco
                         arrival = end;
                 }
             }
+            // A point off the earth is left out (and counted); the last
+            // position stays the last one on the earth.
             if (!(mainOnly_ && IsPositiveWholeNumber(point.name))) {
                 AddImportedPoint(frame_, L1_, L2_, form_, point.lon, point.lat, point.name, u"0");
             }
-            lastLon_ = point.lon;
-            lastLat_ = point.lat;
+            if (placed) {
+                lastLon_ = point.lon;
+                lastLat_ = point.lat;
+            }
             if (!progress_->Next()) {
                 cancelled_ = true;
                 return Route::Read;

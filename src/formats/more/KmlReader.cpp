@@ -233,9 +233,9 @@ PlacemarkPoint ReadPlacemark(FormatFrame &frame, View placemark, TListView &L1, 
     const qsizetype comma = values.indexOf(u',');
     if (comma < 0)
         return PlacemarkPoint::StopReading;
-    const QString lon = Google2TomTom(values.left(comma));
+    const QString lon = Google2TomTomChecked(values.left(comma));
     const qsizetype latEnd = values.indexOf(u',', comma + 1);
-    const QString lat = Google2TomTom(Between(QStringView(values), comma + 1, latEnd).toString());
+    const QString lat = Google2TomTomChecked(Between(QStringView(values), comma + 1, latEnd).toString());
     const QString name = PlacemarkName(placemark);
     if (name.compare(QLatin1StringView("path"), Qt::CaseInsensitive) == 0)
         return PlacemarkPoint::Skipped;
@@ -322,7 +322,7 @@ bool ReadTrackPoints(FormatFrame &frame, ImportProgress &progress, const QString
     // A point off the earth is left out before the thinning counts the
     // points.
     const auto take = [&](QStringView lon, QStringView lat) {
-        if (frame.services.RouteFiles->PointOnEarth(Google2TomTom(lat.toString()), Google2TomTom(lon.toString())))
+        if (frame.services.RouteFiles->PointOnEarth(Google2TomTomChecked(lat.toString()), Google2TomTomChecked(lon.toString())))
             read.push_back({lon, lat});
     };
     bool complete = true;
@@ -611,11 +611,7 @@ QString ExtractFromZip(const QString &ZipFile, const QString &ZipTo)
     if (slash < 0) {
         written = WriteFormatFile(ZipTo + bare, bytes);
     } else {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString decoded = utf8.decode(bytes);
-        if (decoded.startsWith(QChar(0xFEFF)))
-            decoded.remove(0, 1);
-        written = SaveFileInProperFormat(ZipTo + bare, decoded, 1);
+        written = SaveFileInProperFormat(ZipTo + bare, DecodeUtf8(bytes), 1);
     }
     if (!written) {
         RefuseFile(FormatMessage::M22);

@@ -80,16 +80,6 @@ QString Anchor(const QString &address, const QString &label, const QString &afte
     return QLatin1String("<a href=\"") + address + QLatin1String("\">") + label + QLatin1String("</a>") + after;
 }
 
-// A written file the user waits for in Google Earth and that no caller
-// reports: the same words as a failed Save.
-void ReportNotWritten(const QString &path)
-{
-    myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M48"),
-                         QStringLiteral("An error has occurred trying to save the file:")) +
-                     kCrLf + path,
-                 MsgBox::IconInformation);
-}
-
 } // namespace
 
 QStringList BuiltInKmlStyles()
@@ -134,6 +124,8 @@ void KmlWriter::KiesGEBestandKMZ()
 
 bool KmlWriter::KMLFileMaken(bool GoogleStarten, const QString &Naam)
 {
+    if (GoogleStarten)
+        TakeWriteFailure(); // what an earlier write said is not this one's reason
     std::optional<BusyScope> busy;
     if (Naam.isEmpty())
         busy.emplace(*services_.MainWindow);
@@ -178,17 +170,21 @@ bool KmlWriter::KMLFileMaken(bool GoogleStarten, const QString &Naam)
     const bool written = WriteFormatFile(GEBestandKML, bytes);
     UsePoiIco = 0;
     lines_.clear();
+    // A file for Google Earth that was not written is told here, with the
+    // writer's reason, as a failed Save is: no caller tells it.
     if (GoogleStarten) {
         if (written)
             RunGoogleEarth(GEBestandKML, FormVexa_.PlekGoogle.Caption);
         else
-            ReportNotWritten(GEBestandKML);
+            ShowWriteFailure(GEBestandKML);
     }
     return written;
 }
 
 bool KmlWriter::KMZFileMaken(bool GoogleStarten, const QString &Naam)
 {
+    if (GoogleStarten)
+        TakeWriteFailure(); // what an earlier write said is not this one's reason
     QString target = Naam;
     if (target.isEmpty()) {
         KiesGEBestandKMZ();
@@ -211,11 +207,12 @@ bool KmlWriter::KMZFileMaken(bool GoogleStarten, const QString &Naam)
             NoteWriteFailure(error);
         QFile::remove(work);
     }
+    // Told here as for the KML.
     if (GoogleStarten) {
         if (written)
             RunGoogleEarth(GEBestandKMZ, FormVexa_.PlekGoogle.Caption);
         else
-            ReportNotWritten(GEBestandKMZ);
+            ShowWriteFailure(GEBestandKMZ);
     }
     return written;
 }

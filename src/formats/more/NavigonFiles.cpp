@@ -27,7 +27,7 @@ QString RouteTextCoordinate(QStringView value)
     if (const qsizetype bracket = value.indexOf(u'['); bracket >= 0)
         value = value.first(bracket);
     value = value.trimmed();
-    return value.isEmpty() ? QString() : Google2TomTom(value.toString());
+    return value.isEmpty() ? QString() : Google2TomTomChecked(value.toString());
 }
 
 // Longitude and latitude after the record's marker; false when the record
@@ -155,8 +155,8 @@ bool ImportOlderNavigonRTE(FormatFrame &frame, const QString &text, TListView &L
                 break;
             }
             const QString name = OlderRouteName(fields);
-            AddImportedPoint(frame, L1, L2, FormIndex, Google2TomTom(fields[11].trimmed().toString()),
-                             Google2TomTom(fields[12].trimmed().toString()),
+            AddImportedPoint(frame, L1, L2, FormIndex, Google2TomTomChecked(fields[11].trimmed().toString()),
+                             Google2TomTomChecked(fields[12].trimmed().toString()),
                              CleanImportName(name.isEmpty() ? unnamed : name), u"0");
         }
         MakeLastPointDestination(L1, L2);
@@ -268,8 +268,8 @@ bool ImportNavigonFreshroute(FormatFrame &frame, const QString &Naam, TListView 
             QString shown =
                 ConvertFromNavigonNaming(BijzondereTekensOmZetten(named ? name.toString() : unnamed, true));
             shown.replace(u'|', u'_');
-            AddImportedPoint(frame, L1, L2, FormIndex, Google2TomTom(x.trimmed().toString()),
-                             Google2TomTom(y.trimmed().toString()), shown, u"0");
+            AddImportedPoint(frame, L1, L2, FormIndex, Google2TomTomChecked(x.trimmed().toString()),
+                             Google2TomTomChecked(y.trimmed().toString()), shown, u"0");
         }
         MakeLastPointDestination(L1, L2);
     }

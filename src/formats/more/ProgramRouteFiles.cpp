@@ -214,8 +214,8 @@ bool ImportXML(FormatFrame &frame, const QString &Naam, TListView &L1, TListView
                 !QuotedValue(all, &at, QLatin1StringView("latitude=\""), &lat) ||
                 !QuotedValue(all, &at, QLatin1StringView("longitude=\""), &lon))
                 break;
-            AddImportedPoint(frame, L1, L2, FormIndex, Google2TomTom(lon.trimmed().toString()),
-                             Google2TomTom(lat.trimmed().toString()), CleanImportName(name.toString()), u"0");
+            AddImportedPoint(frame, L1, L2, FormIndex, Google2TomTomChecked(lon.trimmed().toString()),
+                             Google2TomTomChecked(lat.trimmed().toString()), CleanImportName(name.toString()), u"0");
         }
         MakeLastPointDestination(L1, L2);
     }

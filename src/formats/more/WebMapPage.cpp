@@ -33,15 +33,17 @@ QString Numbered(const QString &word, int n)
     return word + u' ' + QString::number(n);
 }
 
+// A coordinate of the page as the point line holds it; one off the earth
+// (Google2TomTomChecked) stays so, for the one check of every reader.
 QString Coordinate(QStringView text)
 {
-    return Google2TomTom(text.trimmed().toString());
+    return Google2TomTomChecked(text.trimmed().toString());
 }
 
-// Both integer texts are numbers other than 0.
+// Both coordinates are given and other than 0 (a page's 0 places nothing).
 bool NonZero(const QString &lon, const QString &lat)
 {
-    return lon.toLongLong() != 0 && lat.toLongLong() != 0;
+    return !lon.isEmpty() && !lat.isEmpty() && lon != u"0" && lat != u"0";
 }
 
 // The working text: the page, lower-cased, read from a place that only moves

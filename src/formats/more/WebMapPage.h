@@ -23,8 +23,9 @@
 // map centre), or its "/data=" block holds them as "!1d<lon>!2d<lat>" pairs.
 //
 // Coordinates become point-line integers (1/100000 degree) through
-// Google2TomTom. A position is left out when it is 0 (or no number) in either
-// coordinate, or lies outside the earth's range where the form asks for that;
+// Google2TomTomChecked. A position is left out when it is 0 (or no number) in
+// either coordinate, or lies outside the earth's range where the form asks
+// for that (elsewhere the reader's one check leaves it out and counts it);
 // a position whose two integer texts differ from an earlier point's only in
 // their last digit is the same place and is left out as well.
 //
@@ -41,7 +42,7 @@
 // One position as it goes into a point line.
 struct WebMapPoint
 {
-    QString lon, lat; // 1/100000 degree, as Google2TomTom gives them
+    QString lon, lat; // 1/100000 degree, as Google2TomTomChecked gives them
     QString name;
     int type = 0; // 0 waypoint, 2 destination
 };

@@ -15,6 +15,7 @@
 #include "SafeFile.h"
 #include "Settings.h"
 #include "TextFiles.h"
+#include "Utf8.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -554,11 +555,9 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
             w->LabelGpxPartName.Caption = b.gpxPartName;
             const QString gpxFile = base + QStringLiteral("GPXContent.txt");
             QByteArray gpxBytes;
-            if (platform::ReadWholeFile(gpxFile, &gpxBytes) == platform::ReadResult::Read) {
-                if (gpxBytes.startsWith("\xEF\xBB\xBF"))
-                    gpxBytes.remove(0, 3);
-                w->MemoGpxContent.Text = QString::fromUtf8(gpxBytes);
-            }
+            // The GPX text as written: a U+FEFF of its own after the mark stays.
+            if (platform::ReadWholeFile(gpxFile, &gpxBytes) == platform::ReadResult::Read)
+                w->MemoGpxContent.Text = DecodeUtf8(gpxBytes);
             w->OpenITNasVXR.Tag = b.itnAsOwnRoute;
             w->OpenITNasVXR.Caption = b.itnAsOwnRouteName;
             entries.myGPIdataSND_File = b.soundFile;

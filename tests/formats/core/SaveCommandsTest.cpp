@@ -913,7 +913,7 @@ TEST_F(SaveCommandsTest, EveryWriterSaysWhyASaveFailed)
     services.Formats.replace(std::make_unique<FormatsServices>(state, services));
     WriteMyProfileString("Main", "GpiInfo", "0");
     const QString why = QString::fromLocal8Bit(std::strerror(EISDIR));
-    for (const char *ending : {".gpx", ".ov2", ".vxr", ".vxp", ".csv"}) {
+    for (const char *ending : {".gpx", ".ov2", ".vxr", ".vxp", ".csv", ".kmz"}) {
         SCOPED_TRACE(ending);
         Document("Blocked", ending, {"500000|5000000|A|0|", "510000|5010000|B|2|"});
         WriteBytes(Path() + "/kept", "old");

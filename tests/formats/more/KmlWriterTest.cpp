@@ -29,6 +29,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 // The road geometry and the point altitudes the map page would give.
@@ -379,6 +382,24 @@ TEST_F(KmlWrite, AFailedWriteLeavesTheOldFileAndAnswersFalse)
     ScriptedDialogs dialogs;
     dialogs.expectMessage("trying to save the file", MsgBox::IdOk);
     EXPECT_FALSE(Formats().KMZFileMaken(true, Path("locked/Trip.kmz")));
+}
+
+// Shown in Google Earth while a folder stands where the archive goes in the
+// data folder: the message says why, with the system's reason, as every
+// writer's failure does.
+TEST_F(KmlWrite, AFolderInTheArchivesPlaceIsToldWithTheSystemsReason)
+{
+    AddPoints(2);
+    state.PlekGoogle.Caption = FakeEarth();
+    ASSERT_TRUE(QDir().mkpath(Path("Route1.kmz")));
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage("An error has occurred trying to save the file:\r\n" + Path("Route1.kmz"), MsgBox::IdOk);
+    EXPECT_FALSE(Formats().KMZFileMaken(true, QString()));
+    ASSERT_EQ(dialogs.messagesShown().size(), 1);
+    EXPECT_TRUE(dialogs.messagesShown()[0].endsWith("\r\n\r\n" + Path("Route1.kmz") + ": " +
+                                                    QString::fromLocal8Bit(std::strerror(EISDIR))))
+        << dialogs.messagesShown()[0].toStdString();
+    EXPECT_TRUE(QFileInfo(Path("Route1.kmz")).isDir());
 }
 
 // --- The route colour

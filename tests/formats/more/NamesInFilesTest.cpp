@@ -6,13 +6,21 @@
 
 #include "OpenInTabFixture.h"
 
+#include "LanguageFileText.h"
 #include "PointLine.h"
+#include "document/OpenDocumentsBackup.h"
 
 #include "Dialogs.h"
+#include "GpsBabel.h"
+#include "OverlayFiles.h"
 #include "ScriptedDialogs.h"
 #include "Settings.h"
+#include "TextFiles.h"
 
 #include <QFileInfo>
+#include <QStringEncoder>
+
+#include <functional>
 
 namespace {
 
@@ -184,6 +192,115 @@ TEST_F(OpenInTab, AnOlderNavigonRouteKeepsItsAccentsAndTellsOnlyWhatItCannotHold
     TListView lines, names;
     ASSERT_TRUE(files->BestandOpenen(path, &lines, &names, nullptr));
     EXPECT_EQ(names.Captions(), (QStringList{zurich, "Ende", "Moskva 3"}));
+}
+
+// A name whose own first character is U+FEFF, right behind the byte-order
+// mark a writer puts in front of its file: every reader takes that mark as
+// the file's and keeps the name's. Each is written as the program writes it
+// (or, where the program writes no such file, as another program does) and
+// read back by the reader the user reaches.
+TEST_F(OpenInTab, ANamesOwnLeadingByteOrderMarkIsKeptByEveryReader)
+{
+    services.Formats.replace(std::make_unique<FormatsServices>(state, services));
+    const QString name = QChar(0xFEFF) + QStringLiteral("Mark");
+    const QByteArray itinerary = "850000|4730000|A|0|\r\n860000|4740000|B|2|\r\n";
+    const auto closeAll = [&] {
+        while (!state.PageControl1.Pages.isEmpty())
+            tabs.RemoveTab(state.PageControl1.Pages.first().Tag);
+    };
+    // The own route and POI files: the note of the first point is the first
+    // line of the file of notes. Saved through Save as, opened again.
+    const auto ownFile = [&](const QString &ending, int filter) {
+        closeAll();
+        files->BestandOpenenInTab(File("marked.itn", itinerary));
+        TFormMaps *doc = state.CurrentFormMaps;
+        if (!doc)
+            return QStringLiteral("no document");
+        while (doc->ListViewNotes.Count() < doc->ListView1.Count())
+            doc->ListViewNotes.Add();
+        doc->ListViewNotes.Items(0).Caption = name;
+        const QString saved = folder + "marked" + ending;
+        {
+            ScriptedDialogs dialogs;
+            dialogs.expectFileDialog(saved, filter);
+            files->M_File_SaveAsClick(nullptr);
+        }
+        closeAll();
+        files->BestandOpenenInTab(saved);
+        return state.CurrentFormMaps ? state.CurrentFormMaps->ListViewNotes.Captions().value(0)
+                                     : QStringLiteral("not opened");
+    };
+    // A text file as another program writes it in UTF-16, read as the text
+    // readers of the further formats read their files.
+    const auto utf16 = [&](QStringConverter::Encoding encoding, const QByteArray &mark) {
+        QStringEncoder encoder(encoding);
+        const QString path = File("marked.txt", mark + QByteArray(encoder(name + "\r\nSecond\r\n")));
+        return OpenFileAsText(path).section("\r\n", 0, 0);
+    };
+    const struct
+    {
+        const char *reader;
+        std::function<QString()> readBack;
+    } rows[] = {
+        {"own route file", [&] { return ownFile(".vxr", 1); }},
+        {"own POI file", [&] { return ownFile(".vxp", 2); }},
+        {"overlay name list",
+         [&] {
+             const QString list = folder + "overlays.txt";
+             WriteOverlayNameList(list, {name, "Other"});
+             return ReadOverlayNameList(list).value(0);
+         }},
+        {"language file",
+         [&] {
+             const QString path = File("marked.kxl", LanguageFileBytes(name + "=x\r\n[Forms]\r\n"));
+             QString text, error;
+             ReadLanguageFile(path, &text, &error);
+             return text.section('=', 0, 0);
+         }},
+        {"backup's GPX text",
+         [&] {
+             closeAll();
+             files->BestandOpenenInTab(File("marked.itn", itinerary));
+             if (!state.CurrentFormMaps)
+                 return QStringLiteral("no document");
+             state.CurrentFormMaps->MemoGpxContent.Text = name + "<gpx></gpx>";
+             state.CurrentFormMaps->MemoGpxContent.Tag = 1;
+             {
+                 ScriptedDialogs dialogs;
+                 CollectDataFromCurrentSituation(state, services);
+                 // A crash and the next start.
+                 closeAll();
+                 tabs.AddTab(false);
+                 ReOpenOldFiles(state, services, false);
+             }
+             for (const auto &page : state.PageControl1.Pages)
+                 if (page.Form && page.Form->MemoGpxContent.Tag == 1)
+                     return page.Form->MemoGpxContent.Text.section('<', 0, 0);
+             return QStringLiteral("not restored");
+         }},
+        {"UTF-16 LE text file", [&] { return utf16(QStringConverter::Utf16LE, "\xFF\xFE"); }},
+        {"UTF-16 BE text file", [&] { return utf16(QStringConverter::Utf16BE, "\xFE\xFF"); }},
+        {"Garmin database",
+         [&] {
+             // GPSBabel drops a leading U+FEFF of a name: three letters in
+             // its place become its bytes.
+             const QString gpx = File("marked.gpx", "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"t\" "
+                                                    "xmlns=\"http://www.topografix.com/GPX/1/1\"><wpt lat=\"52\" "
+                                                    "lon=\"7\"><name>QQQMark</name></wpt></gpx>");
+             const QString gdb = folder + "marked.gdb";
+             Babel({"-i", "gpx", "-f", gpx, "-o", "gdb,ver=3", "-F", gdb});
+             WriteBytes(gdb, ReadBytes(gdb).replace("QQQMark", "\xEF\xBB\xBFMark"));
+             TListView L1, L2;
+             services.Formats->ImportGarmin(gdb, false, "w", "", &L1, &L2, nullptr);
+             return L2.Captions().value(0);
+         }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.reader);
+        const QString back = row.readBack();
+        EXPECT_EQ(back, name) << QString::number(back.isEmpty() ? 0 : back[0].unicode(), 16).toStdString();
+    }
+    closeAll();
 }
 
 } // namespace

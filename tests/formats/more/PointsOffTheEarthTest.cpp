@@ -32,16 +32,36 @@ struct Place
 {
     QByteArray name;
     double lat, lon;
+    // The texts a decimal format writes in place of the numbers, when set.
+    QByteArray latText = {}, lonText = {};
 };
 const Place kA{"A", 52, 7}, kLat95{"Lat95", 95, 7}, kB{"B", 52.5, 7.5}, kLon200{"Lon200", 52, 200}, kC{"C", 53, 8};
 const QList<Place> kBoth{kA, kLat95, kB, kLon200, kC};
 const QList<Place> kLat95Only{kA, kLat95, kB, kC};
 const QList<Place> kLon200Only{kA, kB, kLon200, kC};
 const QList<Place> kGood{kA, kB, kC};
+// Coordinates the point line's 32-bit integer cannot hold (beyond some
+// 21,474 degrees) and texts that are no finite number: as far off the earth
+// as 95 degrees, not at 0.
+const Place kHuge{"Huge", 0, 7, "30000.5"}, kMinus{"Minus", 52, 0, {}, "-99999"}, kNaN{"NaN", 0, 7, "nan"},
+    kInf{"Inf", 52, 0, {}, "-inf"}, kOver{"Over", 0, 7, "1e400"};
+const QList<Place> kTooLarge{kA, kHuge, kB, kMinus, kNaN, kInf, kOver, kC};
+// A CSV file holds only plain decimal numbers.
+const QList<Place> kTooLargeDecimals{kA, kHuge, kB, kMinus, kC};
 
 QByteArray Degrees(double value)
 {
     return QByteArray::number(value, 'f', 5);
+}
+
+QByteArray Lat(const Place &p)
+{
+    return p.latText.isEmpty() ? Degrees(p.lat) : p.latText;
+}
+
+QByteArray Lon(const Place &p)
+{
+    return p.lonText.isEmpty() ? Degrees(p.lon) : p.lonText;
 }
 
 qint32 Hundred000ths(double degrees)
@@ -79,7 +99,7 @@ QByteArray Csv(const QList<Place> &places)
 {
     QByteArray text = "\r\n";
     for (const Place &p : places)
-        text += Degrees(p.lon) + ',' + Degrees(p.lat) + ",\"" + p.name + "\"\r\n";
+        text += Lon(p) + ',' + Lat(p) + ",\"" + p.name + "\"\r\n";
     return text;
 }
 
@@ -98,7 +118,7 @@ QByteArray Gpx(const QList<Place> &places)
     QByteArray text = "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"t\" "
                       "xmlns=\"http://www.topografix.com/GPX/1/1\">";
     for (const Place &p : places)
-        text += "<wpt lat=\"" + Degrees(p.lat) + "\" lon=\"" + Degrees(p.lon) + "\"><name>" + p.name + "</name></wpt>";
+        text += "<wpt lat=\"" + Lat(p) + "\" lon=\"" + Lon(p) + "\"><name>" + p.name + "</name></wpt>";
     return text + "</gpx>";
 }
 
@@ -110,7 +130,7 @@ QByteArray NumberedGpxRoute(const QList<Place> &places)
                       "xmlns=\"http://www.topografix.com/GPX/1/1\"><rte><name>R</name>";
     int n = 0;
     for (const Place &p : places)
-        text += "<rtept lat=\"" + Degrees(p.lat) + "\" lon=\"" + Degrees(p.lon) + "\"><name>" +
+        text += "<rtept lat=\"" + Lat(p) + "\" lon=\"" + Lon(p) + "\"><name>" +
                 QByteArray::number(++n) + ' ' + p.name + "</name></rtept>";
     return text + "</rte></gpx>";
 }
@@ -119,7 +139,7 @@ QByteArray Kml(const QList<Place> &places)
 {
     QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<kml><Document>";
     for (const Place &p : places)
-        text += "<Placemark><name>" + p.name + "</name><Point><coordinates>" + Degrees(p.lon) + ',' + Degrees(p.lat) +
+        text += "<Placemark><name>" + p.name + "</name><Point><coordinates>" + Lon(p) + ',' + Lat(p) +
                 ",0</coordinates></Point></Placemark>\r\n";
     return text + "</Document></kml>\r\n";
 }
@@ -130,8 +150,8 @@ QByteArray OziRoute(const QList<Place> &places)
     int n = 0;
     for (const Place &p : places) {
         ++n;
-        text += "W,0," + QByteArray::number(n) + ',' + QByteArray::number(n) + ',' + p.name + ',' + Degrees(p.lat) +
-                ',' + Degrees(p.lon) + ",,0,1,3,0,65535,,0,0\r\n";
+        text += "W,0," + QByteArray::number(n) + ',' + QByteArray::number(n) + ',' + p.name + ',' + Lat(p) +
+                ',' + Lon(p) + ",,0,1,3,0,65535,,0,0\r\n";
     }
     return text;
 }
@@ -140,7 +160,7 @@ QByteArray NavigonRoute(const QList<Place> &places)
 {
     QByteArray text;
     for (const Place &p : places)
-        text += '[' + p.name + "|][10]|||" + Degrees(p.lon) + '|' + Degrees(p.lat) + "||\r\n";
+        text += '[' + p.name + "|][10]|||" + Lon(p) + '|' + Lat(p) + "||\r\n";
     return text;
 }
 
@@ -149,8 +169,8 @@ QByteArray PcxWaypoints(const QList<Place> &places)
     QByteArray text = "H  SOFTWARE NAME & VERSION\r\nI  PCX5 2.09\r\n\r\nH  R DATUM\r\nM  G WGS 84\r\n"
                       "H  IDNT   LATITUDE    LONGITUDE    DATE      TIME     ALT   DESCRIPTION\r\n";
     for (const Place &p : places)
-        text += "W  " + p.name.leftJustified(7, ' ') + ("N" + Degrees(p.lat)).leftJustified(12, ' ') +
-                ("E" + Degrees(p.lon)).leftJustified(13, ' ') + "01-JAN-99 00:00:00 -9999  " + p.name + "\r\n";
+        text += "W  " + p.name.leftJustified(7, ' ') + ("N" + Lat(p)).leftJustified(12, ' ') +
+                ("E" + Lon(p)).leftJustified(13, ' ') + "01-JAN-99 00:00:00 -9999  " + p.name + "\r\n";
     return text;
 }
 
@@ -158,7 +178,7 @@ QByteArray Freshroute(const QList<Place> &places)
 {
     QByteArray text = "<?xml version=\"1.0\"?><route>";
     for (const Place &p : places)
-        text += "<point><name>" + p.name + "</name><x>" + Degrees(p.lon) + "</x><y>" + Degrees(p.lat) + "</y></point>";
+        text += "<point><name>" + p.name + "</name><x>" + Lon(p) + "</x><y>" + Lat(p) + "</y></point>";
     return text + "</route>";
 }
 
@@ -166,8 +186,8 @@ QByteArray MedionTour(const QList<Place> &places)
 {
     QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tour>\n";
     for (const Place &p : places)
-        text += "<destination><city name=\"" + p.name + "\"/><coordinate latitude=\"" + Degrees(p.lat) +
-                "\" longitude=\"" + Degrees(p.lon) + "\"/></destination>\n";
+        text += "<destination><city name=\"" + p.name + "\"/><coordinate latitude=\"" + Lat(p) +
+                "\" longitude=\"" + Lon(p) + "\"/></destination>\n";
     return text + "</tour>\n";
 }
 
@@ -215,7 +235,7 @@ QByteArray TourPackage(const QList<Place> &places)
                p.name +
                "</StreetName></ParsedStreetName></ParsedStreetAddress></ParsedAddress></Address><GeoPosition>"
                "<Latitude>" +
-               Degrees(p.lat) + "</Latitude><Longitude>" + Degrees(p.lon) +
+               Lat(p) + "</Latitude><Longitude>" + Lon(p) +
                "</Longitude></GeoPosition></Location></Locations><Importance>always</Importance></WayPoint>\n";
     return xml + " <Criteria>0</Criteria></Route></Routes></GuidedTour></DeliveryPackage>\n";
 }
@@ -288,6 +308,18 @@ protected:
         if (state.CurrentFormMaps)
             tabs.RemoveTab(state.CurrentFormMaps->Tag);
     }
+
+    // The tour of the places packed as the navigator's archive.
+    bool PackTour(const QString &tour, const QList<Place> &places)
+    {
+        const QString packing = folder + "packing";
+        QDir().mkpath(packing);
+        WriteBytes(packing + "/t.xml", TourPackage(places));
+        QProcess tar;
+        tar.setWorkingDirectory(packing);
+        tar.start("tar", {"-czf", tour, "t.xml"});
+        return tar.waitForFinished(30000) && tar.exitCode() == 0;
+    }
 };
 
 TEST_F(PointsOffTheEarth, EveryReaderLeavesThemOutAndSaysHowManyOnce)
@@ -299,7 +331,7 @@ TEST_F(PointsOffTheEarth, EveryReaderLeavesThemOutAndSaysHowManyOnce)
         QByteArray track = "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"t\" "
                            "xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><name>T</name><trkseg>";
         for (const Place &p : kLat95Only)
-            track += "<trkpt lat=\"" + Degrees(p.lat) + "\" lon=\"" + Degrees(p.lon) + "\"></trkpt>";
+            track += "<trkpt lat=\"" + Lat(p) + "\" lon=\"" + Lon(p) + "\"></trkpt>";
         const QString gpx = File("track.gpx", track + "</trkseg></trk></gpx>");
         Babel({"-i", "gpx", "-f", gpx, "-o", "gdb,ver=3", "-F", gdb});
         ASSERT_TRUE(QFileInfo::exists(gdb));
@@ -311,15 +343,7 @@ TEST_F(PointsOffTheEarth, EveryReaderLeavesThemOutAndSaysHowManyOnce)
     const QString vxp = folder + "t.vxp";
     ASSERT_TRUE(WriteZipArchive(vxp, {{"t.vxr", Itinerary(kBoth) + "\r\n0|\r\nO"}}));
     const QString tour = folder + "t.tar.gz";
-    {
-        const QString packing = folder + "packing";
-        QDir().mkpath(packing);
-        WriteBytes(packing + "/t.xml", TourPackage(kBoth));
-        QProcess tar;
-        tar.setWorkingDirectory(packing);
-        tar.start("tar", {"-czf", tour, "t.xml"});
-        ASSERT_TRUE(tar.waitForFinished(30000) && tar.exitCode() == 0);
-    }
+    ASSERT_TRUE(PackTour(tour, kBoth));
 
     const struct
     {
@@ -366,6 +390,71 @@ TEST_F(PointsOffTheEarth, EveryReaderLeavesThemOutAndSaysHowManyOnce)
     WriteBytes(temporary, Itinerary(kBoth));
     OpenFile(temporary, 2);
     ExpectGoodPoints(true, temporary);
+}
+
+TEST_F(PointsOffTheEarth, NumbersThePointLineCannotHoldAreOffTheEarthNotAtZero)
+{
+    const QString tour = folder + "large.tar.gz";
+    ASSERT_TRUE(PackTour(tour, kTooLarge));
+    const int all = int(kTooLarge.size() - kGood.size());
+    const struct
+    {
+        QString path;
+        int leftOut;
+        const char *asks = nullptr;
+    } cases[] = {
+        {File("large.csv", Csv(kTooLargeDecimals)), 2},
+        {File("large.gpx", Gpx(kTooLarge)), all},
+        {File("numbered.gpx", NumberedGpxRoute(kTooLarge)), all},
+        {File("large.kml", Kml(kTooLarge)), all},
+        {File("ozi.rte", OziRoute(kTooLarge)), all},
+        {File("navigon.rte", NavigonRoute(kTooLarge)), all},
+        {File("large.wpt", PcxWaypoints(kTooLarge)), all},
+        {File("large.freshroute", Freshroute(kTooLarge)), all},
+        {File("large.xml", MedionTour(kTooLarge)), all},
+        {tour, all, "FormImportGPX"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        OpenFile(c.path, c.leftOut, c.asks);
+        ExpectGoodPoints(true, c.path);
+        CloseDocument();
+    }
+}
+
+// A planner database's route with a point off the earth, in every version:
+// the route's header tells where its points begin, so the bad point is left
+// out and counted, and the others come, the last as the destination.
+TEST_F(PointsOffTheEarth, ADatabaseRouteLeavesOutItsPointOffTheEarth)
+{
+    WriteMyProfileString("Options", "OpenRouteTypeFromFile", "2");
+    for (const int version : {1, 2, 3}) {
+        SCOPED_TRACE(version);
+        QByteArray route = "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"t\" "
+                           "xmlns=\"http://www.topografix.com/GPX/1/1\"><rte><name>R</name>";
+        for (const Place &p : kLat95Only)
+            route += "<rtept lat=\"" + Lat(p) + "\" lon=\"" + Lon(p) + "\"><name>" + p.name + "</name></rtept>";
+        const QString gpx = File("route.gpx", route + "</rte></gpx>");
+        const QString gdb = folder + QString("route%1.gdb").arg(version);
+        Babel({"-i", "gpx", "-f", gpx, "-o", "gdb,ver=" + QString::number(version), "-F", gdb});
+        ASSERT_TRUE(QFileInfo::exists(gdb));
+        // GPSBabel writes 95 degrees as -85: the bytes of that latitude,
+        // as its waypoint of the point holds them, become 95 degrees
+        // again wherever they stand (the route's link points among them).
+        QByteArray bytes = ReadBytes(gdb);
+        const qsizetype nameEnd = bytes.indexOf(kLat95.name + '\0') + kLat95.name.size();
+        const qsizetype textEnd = bytes.indexOf('\0', nameEnd + 5);
+        ASSERT_GT(nameEnd, kLat95.name.size());
+        ASSERT_GT(textEnd, nameEnd);
+        const QByteArray written = bytes.mid(textEnd + 1 + 22, 4);
+        ASSERT_GE(bytes.count(written), 3);
+        bytes.replace(written, LittleEndian(qint32(std::lround(95 / 8.381905700766898e-08))));
+        WriteBytes(gdb, bytes);
+        OpenFile(gdb, 1, "FormImportTracksGDB");
+        ExpectGoodPoints(true, gdb);
+        CloseDocument();
+    }
+    WriteMyProfileString("Options", "OpenRouteTypeFromFile", "0");
 }
 
 TEST_F(PointsOffTheEarth, AFileWithOnlyPointsOffTheEarthOpensNothing)

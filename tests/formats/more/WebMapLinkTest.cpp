@@ -164,6 +164,9 @@ TEST_F(WebLink, DirectionLinks)
         // out, the destination set aside comes last.
         {"https://x/maps/dir/52.1,4.3/52.9,4.9/data=!1d400!2d1!3d4.4!4d52.2",
          {"430000|5210000|W 1|0|", "440000|5220000|W 2|0|", "490000|5290000|W 3|2|"}},
+        // So is one the point line cannot hold, never a place at 0.
+        {"https://x/maps/dir/52.1,4.3/52.9,4.9/data=!1d30000.5!2d1!3d4.4!4d52.2",
+         {"430000|5210000|W 1|0|", "440000|5220000|W 2|0|", "490000|5290000|W 3|2|"}},
         // A "1d" field without its partner ends the block.
         {"https://x/maps/dir/a/b/data=!1d4.3!2d52.1!1d4.4", {"430000|5210000|W 1|2|"}},
         {"https://x/maps/dir/52.1,4.3/nowhere,at all/52.2,4.4", {"430000|5210000|W 1|2|"}},
