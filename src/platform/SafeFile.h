@@ -130,6 +130,23 @@ enum class NewFile {
 // The mode to create a file of that kind with (the umask still applies).
 unsigned ModeOfNewFile(NewFile kind);
 
+// While one lives, every file this thread writes inside the folder (at any
+// depth, links resolved) is one of the program's own, whatever its writer
+// takes it for: it is made 0600, and a file replaced there becomes 0600 too.
+// The backup of the open documents writes its copies into the data folder
+// with the writers of the user's formats under one.
+class OwnFilesIn
+{
+public:
+    explicit OwnFilesIn(const QString &folder);
+    ~OwnFilesIn();
+    OwnFilesIn(const OwnFilesIn &) = delete;
+    OwnFilesIn &operator=(const OwnFilesIn &) = delete;
+
+private:
+    QString m_previous;
+};
+
 // What a write does with a symbolic link that stands where the file goes.
 enum class LinkAtTarget {
     Follow,  // the file the link names is replaced (the user's own folders)
