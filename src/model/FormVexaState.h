@@ -55,6 +55,11 @@ struct FormVexaState
     int BestandOpstartenTag = 0;
     quint8 BusyOpeningFileOnCommandLine = 0; // a hand-over pick-up runs
     quint8 RestartOldFiles = 0;              // start-up: 1 after "/GoOnRestartAfterBrowserError"
+    // 1 while the backup's own copies are reopened after a crash: a copy is
+    // the document it stands for, never a file that reached the program as a
+    // temporary copy, and its reading asks nothing (the backup wrote the
+    // document's points as the route points, beside its track).
+    quint8 ReopeningBackup = 0;
     int RestoreAfterReset = 0;
     quint8 CloseAndReset = 0;
     quint8 GoogleGecontroleerd = 0;

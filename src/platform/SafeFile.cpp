@@ -334,6 +334,35 @@ bool KeepFolderPrivate(const QString &path)
     return changed;
 }
 
+namespace {
+
+// The folder of the innermost OwnFilesIn of this thread, resolved and with a
+// "/" at its end; empty while none lives.
+thread_local QString ownFolder;
+
+// Whether a file to be written lies in that folder.
+bool IsOwnFile(const QString &path)
+{
+    if (ownFolder.isEmpty())
+        return false;
+    const QString folder = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+    return !folder.isEmpty() && (folder + u'/').startsWith(ownFolder);
+}
+
+} // namespace
+
+OwnFilesIn::OwnFilesIn(const QString &folder) : m_previous(ownFolder)
+{
+    const QString resolved = QFileInfo(folder).canonicalFilePath();
+    if (!resolved.isEmpty())
+        ownFolder = resolved.endsWith(u'/') ? resolved : resolved + u'/';
+}
+
+OwnFilesIn::~OwnFilesIn()
+{
+    ownFolder = m_previous;
+}
+
 int CreateUniqueFile(const QString &stem, const QString &suffix, NewFile kind, QString *path)
 {
     const mode_t mode = mode_t(ModeOfNewFile(kind));
@@ -509,13 +538,16 @@ int ReplacingFile::Open()
         return EISDIR;
     // What a killed write of this file left beside it.
     RemoveOwnLeftovers(target.absolutePath(), ReplacingFileLeftoverPattern(target.fileName()));
-    const int fd = CreateUniqueFile(target.absolutePath() + "/." + target.fileName() + ".",
-                                    QStringLiteral(".vexa-new"), m_kind, &m_tempPath);
+    const bool own = IsOwnFile(m_target);
+    const int fd =
+        CreateUniqueFile(target.absolutePath() + "/." + target.fileName() + ".", QStringLiteral(".vexa-new"),
+                         own ? NewFile::Private : m_kind, &m_tempPath);
     if (fd < 0)
         return errno;
     m_fd = fd;
-    // A file that is replaced keeps who may read it.
-    if (m_keepMode && replacing && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 0777) != 0) {
+    // A file that is replaced keeps who may read it, unless it is one of the
+    // program's own.
+    if (m_keepMode && !own && replacing && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 0777) != 0) {
         const int error = errno;
         Discard();
         return error;

@@ -148,6 +148,23 @@ bool MakeFolder(const QString &path, NewFile kind);
 // group or others may write in it, it becomes 0700. True when it was changed.
 bool KeepFolderPrivate(const QString &path);
 
+// While one lives, every file this thread writes inside the folder (at any
+// depth, links resolved) is one of the program's own, whatever its writer
+// takes it for: it is made 0600, and a file replaced there becomes 0600 too.
+// The backup of the open documents writes its copies into the data folder
+// with the writers of the user's formats under one.
+class OwnFilesIn
+{
+public:
+    explicit OwnFilesIn(const QString &folder);
+    ~OwnFilesIn();
+    OwnFilesIn(const OwnFilesIn &) = delete;
+    OwnFilesIn &operator=(const OwnFilesIn &) = delete;
+
+private:
+    QString m_previous;
+};
+
 // What a write does with a symbolic link that stands where the file goes.
 enum class LinkAtTarget {
     Follow,  // the file the link names is replaced (the user's own folders)

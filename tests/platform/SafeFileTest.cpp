@@ -66,6 +66,31 @@ TEST_F(SafeFileTest, WriteKeepsTheModeOfAReplacedFileAndLeavesNoTemporaryFile)
         EXPECT_EQ(FolderEntries(dir.path()), QStringList{"route.itn"});
     }
 }
+// Inside a folder of the program's own files (the data folder while the
+// backup writes its copies), a document's writer makes a private file, new
+// or replaced, also in a folder below it and through a link to the folder;
+// outside it, and once the scope has ended, a document is the user's.
+TEST_F(SafeFileTest, EveryFileWrittenInAFolderOfOwnFilesIsPrivate)
+{
+    const UmaskScope umask(022);
+    QDir(dir.path()).mkpath("data/TomTom");
+    QDir(dir.path()).mkpath("database");
+    MakeLink(Path("link"), Path("data"));
+    WriteBytes(Path("data/old.itn"), "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(Path("data/old.itn")).constData(), 0644), 0);
+    {
+        const OwnFilesIn ownFiles(Path("data"));
+        for (const char *name : {"data/copy.itn", "data/TomTom/copy.itn", "link/linked.itn", "data/old.itn",
+                                 "database/user.itn"}) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(WriteFileAtomically(Path(name), "new", NewFile::Document));
+            EXPECT_EQ(FileMode(Path(name)), QString(name).startsWith("database") ? 0644 : 0600);
+        }
+    }
+    ASSERT_TRUE(WriteFileAtomically(Path("data/later.itn"), "new", NewFile::Document));
+    EXPECT_EQ(FileMode(Path("data/later.itn")), 0644);
+}
+
 
 // The program's folders are the user's alone whatever the umask (no other
 // user can put a file in them that the program later reads); a folder of

@@ -419,7 +419,9 @@ bool GpxReader::ImportGPX(const QString &Naam, TListView &L1, TListView &L2, TFo
     s.lblImportGPX.Tag = 2;
 
     const bool garminFavourites = Naam == PadDocCaption + QStringLiteral("GarminFavs.gpx");
-    if (kinds == 1 || s.LibActive == 1 || garminFavourites)
+    // A backup's copy holds the document's points as its route points (or
+    // waypoints), its track beside them: those come back, unasked.
+    if (kinds == 1 || s.LibActive == 1 || garminFavourites || s.ReopeningBackup == 1)
         DoSelect = false;
     if (DoSelect) {
         int type = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("OpenRouteTypeFromFile"), 0);

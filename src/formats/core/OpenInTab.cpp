@@ -320,7 +320,8 @@ bool RouteFilesServices::BestandOpenenInTab(const QString &path)
     window.BringToFront(0);
     hourglass.reset();
 
-    if (CheckSize && form) {
+    // A document reopened from the backup was checked when it was opened.
+    if (CheckSize && form && state_.ReopeningBackup == 0) {
         form->lblSizeWarningDone.Tag = 0;
         if (!window.BestandsGrootteOK(false))
             window.ActieBijTeGrootBestand(false);

@@ -193,6 +193,11 @@ QString LookupTempFolder(FormVexaState &FormVexa, Services &services, const QStr
                          TFileOrigin &origin)
 {
     origin = TFileOrigin();
+    // The backup's own copies lie in the data folder, which may itself lie
+    // in the temporary folder (a home made there): each is the document it
+    // stands for, and the restore gives it its origin.
+    if (FormVexa.ReopeningBackup == 1)
+        return Naam;
     QString name = Naam;
     bool search = false;
     const bool inTemp = LiesInside(name, GetTempFolder());

@@ -26,7 +26,8 @@ struct TFileOrigin
 // The name to open: the staged copy for a temporary or cache copy, else Naam
 // itself; empty when a cache copy could not be read (reported). Fills
 // origin. A file counts as a copy when it lies inside the temporary or
-// cache folder, links resolved.
+// cache folder, links resolved; never while the backup's copies are
+// reopened (FormVexaState::ReopeningBackup).
 QString LookupTempFolder(FormVexaState &FormVexa, Services &services, const QString &Naam,
                          TFileOrigin &origin);
 

@@ -385,7 +385,9 @@ bool ChooseKmlKind(FormatFrame &frame, bool holdsTracks)
     s.CanImportTrackPoints = holdsTracks ? 1 : 0;
     s.ImportFavorites = s.ImportRoutePoints = s.ImportTrackPoints = 0;
     s.lblImportGPX.Tag = 5;
-    if (s.CanImportTrackPoints == 0) {
+    // A backup's copy holds the document's points as its placemarks, its
+    // track beside them: those come back, unasked.
+    if (s.CanImportTrackPoints == 0 || s.ReopeningBackup == 1) {
         s.ImportRoutePoints = 1;
         return true;
     }

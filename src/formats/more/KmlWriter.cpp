@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include <limits>
 #include <optional>
 
 extern const char *const kBuiltInKmlStylesText; // KmlStyles.cpp, made from "styles.vxa"
@@ -192,7 +193,9 @@ bool KmlWriter::KMZFileMaken(bool GoogleStarten, const QString &Naam)
     }
     GEBestandKMZ = target;
     // The KML is staged where only this user can reach it, under the
-    // archive's own name, so the document name inside is the archive's.
+    // archive's own name, so the document name inside is the archive's; the
+    // archive is built there too and then written as any other file, so it
+    // gets the mode every writer gives its kind of file.
     const QString folder = PrivateRunFolder();
     QString stem = QFileInfo(target).fileName();
     stem.chop(4);
@@ -201,11 +204,21 @@ bool KmlWriter::KMZFileMaken(bool GoogleStarten, const QString &Naam)
         NoteWriteFailure(QStringLiteral("No private work folder could be made in %1").arg(QDir::tempPath()));
     } else if (!stem.isEmpty()) {
         const QString work = folder + stem + QStringLiteral(".kml");
+        const QString built = work + QStringLiteral(".kmz");
         QString error;
-        written = KMLFileMaken(false, work) && AddToZip(target, work, true, &error);
+        written = KMLFileMaken(false, work) && AddToZip(built, work, true, &error);
         if (!error.isEmpty())
             NoteWriteFailure(error);
+        // What killed writes left beside the archive, when it was built there,
+        // goes with this one.
+        RemoveKilledArchiveWrites(target);
+        if (written && !platform::CopyFileAtomically(built, target, platform::NewFile::Document, &error,
+                                                     std::numeric_limits<qint64>::max())) {
+            NoteFileWriteFailure(target, error);
+            written = false;
+        }
         QFile::remove(work);
+        QFile::remove(built);
     }
     // Told here as for the KML.
     if (GoogleStarten) {

@@ -228,7 +228,11 @@ bool TourFiles::ImportBMW(const QString &Naam, TListView &L1, TListView &L2, TFo
         pictures_.remove(FormIndex->Tag);
         state.BMWPlaatje.clear();
     }
-    if (!own) {
+    if (!own && state.ReopeningBackup == 1) {
+        // A backup's copy of another program's tour: all its points, unasked.
+        state.ImportFavorites = 0;
+        state.ImportRoutePoints = 1;
+    } else if (!own) {
         // Layout 3: destinations (the points of importance "always") or
         // waypoints (all points), waypoints first.
         state.ImportFavorites = state.ImportRoutePoints = 0;

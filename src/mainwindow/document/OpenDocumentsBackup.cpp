@@ -3,6 +3,7 @@
 #include "OpenDocumentsBackup.h"
 
 #include "FormVexaState.h"
+#include "PointLine.h"
 #include "Services.h"
 #include "StartUp.h"
 
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 
 #include <optional>
 #include <utility>
@@ -31,6 +33,7 @@ const QString kBlockMark = QStringLiteral("^^^^^");
 const QString kSectionEnd = QStringLiteral("^*^*^");
 const QString kNone = QStringLiteral("<NONE>");
 const QString kBackupTimer = QStringLiteral("TimerBackup");
+const QString kConverted = QStringLiteral("ConvertFileName");
 // The lines of a block before its list sections (lines 0 to 22).
 constexpr int kFixedLines = 23;
 
@@ -199,6 +202,48 @@ qsizetype TextSize(const QStringList &rows)
     return size;
 }
 
+// The rows of the section of a document made from another file; none for
+// any other document.
+QStringList ConvertedRows(const BackupBlock &b)
+{
+    if (b.convertedTag == 0)
+        return {};
+    return {QString::number(b.convertedTag), b.convertedName, b.convertedCaption};
+}
+
+// The names of the document as the block holds them, where the copy read
+// back gives the same points in the same order: a format that cannot hold
+// a name wrote it in a replacement ("Moskva 3" for "Москва 3", "A+B" in a
+// tour for "A&B"), which must not take the document's own name's place.
+// The rest of every point line (its position and kind) is the copy's.
+void GiveBackNames(TFormMaps &w, const BackupBlock &b)
+{
+    if (w.ListView1.Count() != b.points.size() || w.ListView2.Count() != b.names.size())
+        return;
+    for (int i = 0; i < w.ListView1.Count(); ++i) {
+        TPointLine copy, own;
+        QString &line = w.ListView1.Items(i).Caption;
+        if (!ReadPointLine(line, &copy) || !ReadPointLine(b.points[i], &own))
+            return;
+        if (copy.Name != own.Name) {
+            // The name is the third field; what follows it stays.
+            const qsizetype from = line.indexOf(u'|', line.indexOf(u'|') + 1) + 1;
+            line.replace(from, line.indexOf(u'|', from) - from, own.Name);
+        }
+    }
+    for (int i = 0; i < w.ListView2.Count(); ++i)
+        w.ListView2.Items(i).Caption = b.names[i];
+}
+
+// A document staged from the temporary folder or the web cache ("TomTom/"
+// of the data folder) that was found on no device: Save asks where to
+// write it, as it did before the crash, instead of writing the staged copy.
+bool StagedWithoutOrigin(const BackupBlock &b)
+{
+    return b.ownPath.startsWith(PadDocCaption + QStringLiteral("TomTom/")) && b.openFromPDA == 0 &&
+           b.openFromNA4 == 0 && b.openFromNAV == 0 && b.openFromAND == 0 && b.openFromWPD == 0;
+}
+
 } // namespace
 
 // The lines of a block before its list sections.
@@ -237,8 +282,9 @@ QByteArray BackupText(const BackupContents &contents)
     qsizetype size = empty.size() + 2 + 2 * (kBlockMark.size() + 2);
     for (const BackupBlock &b : contents.blocks) {
         fixed.append(FixedLines(b));
-        size += TextSize(fixed.last()) + 5 * (kSectionEnd.size() + 2) + 100 + TextSize(b.points) +
-                TextSize(b.names) + TextSize(b.original) + TextSize(b.notes) + TextSize(b.sounds);
+        size += TextSize(fixed.last()) + 6 * (kSectionEnd.size() + 2) + 100 + TextSize(b.points) +
+                TextSize(b.names) + TextSize(b.original) + TextSize(b.notes) + TextSize(b.sounds) +
+                TextSize(ConvertedRows(b));
     }
     LineWriter out(size);
     out.line(empty);
@@ -251,6 +297,8 @@ QByteArray BackupText(const BackupContents &contents)
         AddSection(out, QStringLiteral("ListViewOriginal"), b.original);
         AddSection(out, QStringLiteral("ListViewNotes"), b.notes);
         AddSection(out, QStringLiteral("ListViewSounds"), b.sounds);
+        if (b.convertedTag != 0)
+            AddSection(out, kConverted, ConvertedRows(b));
     }
     out.line(kBlockMark);
     out.line(kBlockMark);
@@ -304,6 +352,7 @@ BackupContents ParseBackupText(const QString &whole)
         // The list sections: after a section's name every line up to the
         // next "^*^*^" is one of its rows.
         QStringList *section = nullptr;
+        QStringList converted;
         for (qsizetype k = 22; k < fields.size(); ++k) {
             const QStringView line = fields[k];
             if (line == kSectionEnd) {
@@ -320,8 +369,13 @@ BackupContents ParseBackupText(const QString &whole)
                 section = &b.notes;
             } else if (line == u"ListViewSounds") {
                 section = &b.sounds;
+            } else if (line == kConverted) {
+                section = &converted;
             }
         }
+        b.convertedTag = Number(converted.value(0));
+        b.convertedName = converted.value(1);
+        b.convertedCaption = converted.value(2);
         contents.blocks.append(b);
     }
     return contents;
@@ -360,6 +414,9 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services)
     }
     window.SetTimerEnabled(kBackupTimer, false);
     PrepareProcessMessages(true);
+    // Every copy and what its writer puts beside it is the program's own,
+    // whatever its format's writer makes of a user's file.
+    const platform::OwnFilesIn ownFiles(PadDocCaption);
 
     TFormMaps *const current = state.CurrentFormMaps;
     const QString currentName = state.BestandsNaamCaption;
@@ -452,6 +509,11 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services)
         b.original = w->ListViewOriginal.Captions();
         b.notes = w->ListViewNotes.Captions();
         b.sounds = w->ListViewSounds.Captions();
+        if (w->ConvertFileName.Tag != 0) {
+            b.convertedTag = w->ConvertFileName.Tag;
+            b.convertedName = w->ConvertFileName.Caption;
+            b.convertedCaption = sheets[t].Caption;
+        }
         contents.blocks.append(b);
 
         myBestandsNaamCaption[n] = ownName;
@@ -517,8 +579,11 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
 
     for (int i = 0; i < contents.emptyDocuments; ++i)
         services.RouteFiles->M_File_NewClick(nullptr);
-    for (const BackupBlock &block : blocks)
-        services.RouteFiles->BestandOpenenInTab(CopyFile(block.copyPath));
+    {
+        const QScopedValueRollback<quint8> reopening(state.ReopeningBackup, 1);
+        for (const BackupBlock &block : blocks)
+            services.RouteFiles->BestandOpenenInTab(CopyFile(block.copyPath));
+    }
 
     QStringList reopenedBases;
     for (const BackupBlock &b : blocks) {
@@ -542,6 +607,11 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
             w->OpenFromNAV.Tag = b.openFromNAV;
             w->OpenFromAND.Tag = b.openFromAND;
             w->OpenFromWPD.Tag = b.openFromWPD;
+            w->lblSaveDisabled.Tag = StagedWithoutOrigin(b) ? 1 : 0;
+            // A route longer than the limit was told so before the crash.
+            w->lblSizeWarningDone.Tag = 1;
+            w->ConvertFileName.Tag = b.convertedTag;
+            w->ConvertFileName.Caption = b.convertedName;
             entries.myDataGewijzigd = b.modified ? 1 : 0;
             w->ImagePOIreal.Tag = b.realPoiIcon;
             for (const Picture &picture : kPictures) {
@@ -570,14 +640,18 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
             fill(w->ListViewOriginal, b.original);
             fill(w->ListViewNotes, b.notes);
             fill(w->ListViewSounds, b.sounds);
+            GiveBackNames(*w, b);
 
             myBestandsNaamCaption[k] = WithoutExtension(b.ownPath);
             if (const qsizetype ending = EndingLength(b.ownPath); ending > 0)
                 entries.myExtNameCaption = b.ownPath.right(ending);
-            const QString name = QFileInfo(myBestandsNaamCaption[k]).fileName();
-            window.SetTabCaption(k, name.isEmpty() ? GetText(QStringLiteral("Strings"), QStringLiteral("S8"),
-                                                             QStringLiteral("New File"))
-                                                   : name);
+            QString name = QFileInfo(myBestandsNaamCaption[k]).fileName();
+            if (name.isEmpty())
+                name = b.convertedTag != 0 && !b.convertedCaption.isEmpty()
+                           ? b.convertedCaption
+                           : GetText(QStringLiteral("Strings"), QStringLiteral("S8"),
+                                     QStringLiteral("New File"));
+            window.SetTabCaption(k, name);
             if (state.CurrentFormMaps == w) {
                 state.BestandsNaamCaption = myBestandsNaamCaption[k];
                 ExtNameCaption = entries.myExtNameCaption;

@@ -9,6 +9,10 @@
 // The file (UTF-8 with byte-order mark, CR LF after every line): the number
 // of empty documents, then one block a document with points, each starting
 // with a line "^^^^^", then two lines "^^^^^".
+//
+// The copies are the program's own files (0600, whatever their format's
+// writer makes of a user's file), and they are the documents they stand for
+// wherever the data folder lies, also inside the temporary folder.
 
 #include <QByteArray>
 #include <QList>
@@ -43,6 +47,12 @@ struct BackupBlock
     // The list sections: point lines, display names, the point lines as last
     // loaded or saved, notes and sounds.
     QStringList points, names, original, notes, sounds;
+    // An unnamed document made from another file (imported, or converted
+    // between route and POI list): the mark and name Save as offers
+    // (ConvertFileName) and the tab's caption. A section of its own after the
+    // lists, written only for such a document; older readers skip it.
+    int convertedTag = 0;
+    QString convertedName, convertedCaption;
 };
 
 struct BackupContents
@@ -73,9 +83,13 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services);
 // Reopens the documents of the backup: the empty ones first, then the
 // copies in their earlier order, with their window state. A copy is opened
 // from its file (a Navigon route's ends in ".rte", the ending the document
-// is recorded with being ".rt3"). With deleteBackup the backup file and
-// every "XRESX_" file go; otherwise a fresh backup is written at once, and
-// the copies that were reopened go once it is in place.
+// is recorded with being ".rt3") as the document it stands for: nothing is
+// asked, nothing staged, and a format that holds a name only in a
+// replacement ("Moskva 3" for "Москва 3") gives the names of the block back.
+// A document staged from the temporary folder keeps Save asking where to
+// write it. With deleteBackup the backup file and every "XRESX_" file go;
+// otherwise a fresh backup is written at once, and the copies that were
+// reopened go once it is in place.
 void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup);
 
 // The Yes of the restart offered after a map page error: writes the backup

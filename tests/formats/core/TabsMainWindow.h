@@ -20,7 +20,11 @@ public:
         record("ShowTab", n);
         tabs_.ShowTab(n);
     }
-    void ActivateTab(TTabSheet *sheet) override { tabs_.ActivateTab(sheet->Tag); }
+    void ActivateTab(TTabSheet *sheet) override
+    {
+        if (sheet)
+            tabs_.ActivateTab(sheet->Tag);
+    }
     void SetTabCaption(int n, const QString &caption) override { tabs_.SetCaption(n, caption); }
 
 private:

@@ -2,6 +2,7 @@
 // navigators read them (tar and xmllint as peers), read back through the file
 // dispatch, tours of other programs with the import choice, and archives that
 // are refused.
+#include "ForeignTourPackage.h"
 #include "FurtherFormatsFixture.h"
 
 #include "TourArchive.h"
@@ -30,26 +31,6 @@ QString RunPeer(const QString &program, const QStringList &arguments, const QStr
     process.waitForFinished(30000);
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// A foreign tour's delivery package: points named and marked as given.
-QByteArray ForeignPackage(const QList<std::pair<const char *, const char *>> &points)
-{
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DeliveryPackage xmlns=\"x\">\n"
-                     " <GuidedTour><Routes><Route><Destination>9</Destination>\n";
-    int i = 0;
-    for (const auto &[name, importance] : points) {
-        ++i;
-        xml += "  <WayPoint><Id>" + QByteArray::number(i) + "</Id><Locations><Location><Address>"
-               "<ParsedAddress><ParsedStreetAddress><ParsedStreetName><StreetName>" +
-               QByteArray(name) +
-               "</StreetName></ParsedStreetName></ParsedStreetAddress></ParsedAddress></Address>"
-               "<GeoPosition><Latitude>48." +
-               QByteArray::number(i) + "</Latitude><Longitude>11.5</Longitude></GeoPosition></Location>"
-               "</Locations><Importance>" +
-               importance + "</Importance></WayPoint>\n";
-    }
-    return xml + " <Criteria>0</Criteria></Route></Routes></GuidedTour></DeliveryPackage>\n";
 }
 
 // The map service's country lookup, answering for the positions it knows.
