@@ -2,14 +2,8 @@
 // and the map page in its stub mode: File > New waiting for a connection check
 // that never answers shows the busy sign, is not started again inside itself
 // by its key or its item, and leaves no tab behind when the user cancels.
-#include "FormVexa.h"
-#include "StubMapPages.h"
-#include "Wiring.h"
+#include "ProgramOnStubPage.h"
 
-#include "FormVexaState.h"
-#include "Services.h"
-
-#include "AppGlobals.h"
 #include "Browser.h"
 #include "Settings.h"
 
@@ -43,33 +37,20 @@ QWidget *VisibleSign()
     return nullptr;
 }
 
-class CommandWaitsTest : public ::testing::Test
+// The busy sign shows at once, so a test sees it without waiting.
+class CommandWaitsTest : public ProgramOnStubPage
 {
 protected:
     void SetUp() override
     {
-        pages.Prepare(state);
-        if (HasFatalFailure())
-            return;
+        ProgramOnStubPage::SetUp();
         WriteMyProfileString("Options", "BusySignMs", "0");
-        RegisterSubsystems(state, services);
-        window = std::make_unique<TFormVexa>(state, services);
-        window->resize(1100, 750);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
     void TearDown() override
     {
-        window.reset();
-        ExtNameCaption.clear();
+        ProgramOnStubPage::TearDown();
         WriteMyProfileString("Options", "BusySignMs", "");
     }
-
-    StubMapPages pages;
-    FormVexaState state;
-    Services services;
-    std::unique_ptr<TFormVexa> window;
 };
 
 TEST_F(CommandWaitsTest, FileNewWaitsUnderTheSignOnceAndItsCancelLeavesNoTab)
