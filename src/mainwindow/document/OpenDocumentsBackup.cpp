@@ -211,12 +211,15 @@ QStringList ConvertedRows(const BackupBlock &b)
     return {QString::number(b.convertedTag), b.convertedName, b.convertedCaption};
 }
 
-// The names of the document as the block holds them, where the copy read
-// back gives the same points in the same order: a format that cannot hold
-// a name wrote it in a replacement ("Moskva 3" for "Москва 3", "A+B" in a
-// tour for "A&B"), which must not take the document's own name's place.
-// The rest of every point line (its position and kind) is the copy's.
-void GiveBackNames(TFormMaps &w, const BackupBlock &b)
+// The point lines and names of the document as the block holds them, where
+// the copy read back gives the same points in the same order. A format that
+// cannot hold a name wrote it in a replacement ("Moskva 3" for "Москва 3",
+// "A+B" in a tour for "A&B"), and one that holds no leg flags or kinds of
+// its own (a skipped leg, a start point in a POI list) wrote what it could:
+// neither may take the document's own place. A point whose position the copy
+// gives otherwise (a format that rounds it) keeps the copy's line with the
+// document's name.
+void GiveBackPoints(TFormMaps &w, const BackupBlock &b)
 {
     if (w.ListView1.Count() != b.points.size() || w.ListView2.Count() != b.names.size())
         return;
@@ -225,7 +228,9 @@ void GiveBackNames(TFormMaps &w, const BackupBlock &b)
         QString &line = w.ListView1.Items(i).Caption;
         if (!ReadPointLine(line, &copy) || !ReadPointLine(b.points[i], &own))
             return;
-        if (copy.Name != own.Name) {
+        if (copy.Lon == own.Lon && copy.Lat == own.Lat) {
+            line = b.points[i];
+        } else if (copy.Name != own.Name) {
             // The name is the third field; what follows it stays.
             const qsizetype from = line.indexOf(u'|', line.indexOf(u'|') + 1) + 1;
             line.replace(from, line.indexOf(u'|', from) - from, own.Name);
@@ -640,7 +645,7 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
             fill(w->ListViewOriginal, b.original);
             fill(w->ListViewNotes, b.notes);
             fill(w->ListViewSounds, b.sounds);
-            GiveBackNames(*w, b);
+            GiveBackPoints(*w, b);
 
             myBestandsNaamCaption[k] = WithoutExtension(b.ownPath);
             if (const qsizetype ending = EndingLength(b.ownPath); ending > 0)

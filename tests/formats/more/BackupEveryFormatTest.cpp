@@ -469,7 +469,7 @@ QStringList DocumentNames(const FormVexaState &state)
 // the backup writes each copy in its document's format without asking, and
 // the restore gives the document every name as it was. Save afterwards asks
 // its question again.
-TEST_F(BackupEveryFormat, NamesAFormatCannotHoldComeBackAsTheDocumentHadThem)
+TEST_F(BackupEveryFormat, NamesAndLegFlagsAFormatCannotHoldComeBackAsTheDocumentHadThem)
 {
     const QStringList kNames{U("Москва 3"), U("Zürich"), "A&B", U("Ride 😀")};
     QByteArray names("\xEF\xBB\xBF");
@@ -520,13 +520,19 @@ TEST_F(BackupEveryFormat, NamesAFormatCannotHoldComeBackAsTheDocumentHadThem)
             files->M_File_SaveAsClick(nullptr);
             ASSERT_TRUE(dialogs.allConsumed());
         }
-        // A name not saved yet.
+        // A name not saved yet, and a leg the user chose to skip, which only
+        // the own route file holds.
         TFormMaps &doc = *state.CurrentFormMaps;
         doc.ListView1.Add().Caption = U("870000|4750000|Санкт-Петербург|2|");
         doc.ListView2.Add().Caption = U("Санкт-Петербург");
         doc.ListViewNotes.Add();
+        TPointLine first;
+        ASSERT_TRUE(ReadPointLine(doc.ListView1.Items(0).Caption, &first));
+        TWPType skipped = DecodeWPType(first.Type);
+        skipped.skip = true;
+        doc.ListView1.Items(0).Caption = MakePointLine(first.Lon, first.Lat, first.Name, EncodeWPType(skipped));
         state.DataGewijzigd = state.PerTab[doc.Tag].myDataGewijzigd = 1;
-        const QStringList before = DocumentNames(state);
+        const QStringList before = DocumentNames(state), lines = doc.ListView1.Captions();
         const QString file = FileAt(0);
 
         CollectDataFromCurrentSituation(state, services);
@@ -534,10 +540,14 @@ TEST_F(BackupEveryFormat, NamesAFormatCannotHoldComeBackAsTheDocumentHadThem)
         ASSERT_EQ(state.PageControl1.Pages.size(), 1);
         EXPECT_EQ(FileAt(0), file);
         EXPECT_EQ(DocumentNames(state), before);
+        EXPECT_EQ(state.CurrentFormMaps->ListView1.Captions(), lines) << "every point's kind and leg flags";
 
         ScriptedDialogs dialogs;
         if (myBestandsNaamCaption[state.CurrentFormMaps->Tag].isEmpty())
             dialogs.expectFileDialog(folder + QString("names%1.itn").arg(n), 3);
+        // The skipped leg is back too: a route file that cannot hold it says so.
+        if (QByteArray(c.ending) != ".ov2")
+            dialogs.expectMessage("saved in the Vexa format", MsgBox::IdNo);
         dialogs.expectMessage("names cannot be written as they are", MsgBox::IdCancel);
         files->M_File_SaveClick(nullptr);
         EXPECT_TRUE(dialogs.allConsumed());
