@@ -97,21 +97,6 @@ QString ConvertFromTTNaming(const QString &text)
     return name;
 }
 
-QString ConvertUTF8ToDoubleStringsNavigon(const QString &name)
-{
-    QString text;
-    text.reserve(name.size());
-    for (const QChar c : name)
-        if (CharToAnsi(c) >= 0)
-            text += c;
-    return text;
-}
-
-QString ConvertToNavigonNaming(const QString &name)
-{
-    return IsAnsiRepresentable(name) ? name : ConvertUTF8ToDoubleStringsNavigon(name);
-}
-
 QString ConvertDoubleStringsNavigonToUTF8(QChar first, QChar second)
 {
     return second == QChar(kPlainMark) ? QString(first) : QString();

@@ -25,21 +25,14 @@ QString ConvertUTF8ToDoubleStrings(const QString &name);
 // One pair of an escaped name as the character it stands for.
 QChar ConvertDoubleStringsToUTF8(QChar first, QChar second);
 
-// Names in Navigon route files, which hold single Windows-1252 bytes as well.
-// The writer drops what the code page cannot hold; the reader takes an
-// escaped TomTom name and keeps only its plain characters.
-
-// The name as a Navigon file holds it: unchanged when every character has a
-// Windows-1252 byte, otherwise without the characters that have none (those
-// from U+A000 to U+EFFF included).
-QString ConvertToNavigonNaming(const QString &name);
+// Names in Navigon route files, which hold single Windows-1252 bytes as well
+// (the writers take them from HeldName of NameCharacters.h); the reader takes
+// an escaped TomTom name and keeps only its plain characters.
 
 // A text read from a Navigon file: a text beginning with ">>" is read pair by
 // pair, each plain pair giving its character and every other pair nothing (a
 // lone last character is dropped); any other text is returned unchanged.
 QString ConvertFromNavigonNaming(const QString &text);
 
-// The name without its characters outside Windows-1252.
-QString ConvertUTF8ToDoubleStringsNavigon(const QString &name);
 // One pair of an escaped name: the plain character, or the empty text.
 QString ConvertDoubleStringsNavigonToUTF8(QChar first, QChar second);

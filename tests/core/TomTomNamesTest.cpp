@@ -79,21 +79,8 @@ TEST(TomTomNames, ShortAndForeignEscapedTexts)
     EXPECT_EQ(ConvertToTTNaming(QString::fromUtf16(u"x\U0001F600")), ">>x!?!?!");
 }
 
-TEST(NavigonNames, WriterDropsWideCharactersAndReaderKeepsPlainPairs)
+TEST(NavigonNames, TheReaderKeepsPlainPairs)
 {
-    const struct
-    {
-        QString name;
-        QString written;
-    } writes[] = {
-        {QStringLiteral("Caf\u00e9 \u20ac5"), QStringLiteral("Caf\u00e9 \u20ac5")},
-        {QString::fromUtf16(u"\u6771\u4eac\u0416"), QString()},
-        {QString::fromUtf16(u"Ro\u0416me!\ua123"), QStringLiteral("Rome!")},
-        {QStringLiteral(">>Ab"), QStringLiteral(">>Ab")},
-    };
-    for (const auto &c : writes)
-        EXPECT_EQ(ConvertToNavigonNaming(c.name), c.written) << c.name.toStdString();
-
     // An escaped TomTom name keeps its plain characters and drops its wide ones.
     const QString escaped = ConvertToTTNaming(QString::fromUtf16(u"A\u0109 b!\u6771"));
     EXPECT_EQ(ConvertFromNavigonNaming(escaped), "A b!");
