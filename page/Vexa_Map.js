@@ -2174,6 +2174,19 @@
       };
     }
 
+    // -- further parts of the tab page
+
+    // The scripts in page/map/ put a function each into window.VexaTabParts;
+    // each takes hold of the tab page here through this handle (add to it
+    // what a part needs rather than reaching into the page another way).
+    var tab = {
+      model: model, view: view, stub: stub, opt: opt, S: S, post: post, report: report,
+      readOnly: readOnly, poiDocument: poiDocument, miles: miles, walking: walking
+    };
+    (window.VexaTabParts || []).forEach(function (part) {
+      try { part(tab, Vexa); } catch (e) { Vexa.reportError(e); }
+    });
+
     Vexa.set('calcmessage', '0');
     Vexa.set('allowrightclick', '1');
     Vexa.set('trafficlayer', '0');

@@ -1,9 +1,9 @@
 // Build-time tool for the map page files:
 //   vexa_pagebuild art <folder>
 //       draws the page images, arrows and waypoint-marker sets
-//   vexa_pagebuild bundle <out.js> <page script> <leaflet.min.js> <leaflet.css>
-//       appends the map library to the page script; it is started only in
-//       map mode, so the stub mode runs without it
+//   vexa_pagebuild bundle <out.js> <leaflet.min.js> <leaflet.css> <page script>...
+//       joins the page scripts in their order and appends the map library; it
+//       is started only in map mode, so the stub mode runs without it
 //   vexa_pagebuild page-archive <out.vxa> <folder>...
 //       packs every name the program unpacks from the page archive, each taken
 //       from the first folder that holds it
@@ -57,11 +57,20 @@ QByteArray JsString(const QByteArray &text)
 
 int Bundle(const QStringList &args)
 {
-    if (args.size() != 4)
-        return Fail("bundle <out.js> <page script> <leaflet.min.js> <leaflet.css>");
-    QByteArray page, library, css;
-    if (!ReadFile(args[1], &page) || !ReadFile(args[2], &library) || !ReadFile(args[3], &css))
-        return Fail("bundle: cannot read an input file");
+    if (args.size() < 4)
+        return Fail("bundle <out.js> <leaflet.min.js> <leaflet.css> <page script>...");
+    QByteArray library, css;
+    if (!ReadFile(args[1], &library) || !ReadFile(args[2], &css))
+        return Fail("bundle: cannot read the map library");
+    QByteArray page;
+    for (int i = 3; i < args.size(); ++i) {
+        QByteArray script;
+        if (!ReadFile(args[i], &script))
+            return Fail(args[i] + ": cannot read");
+        if (!page.isEmpty() && !page.endsWith('\n'))
+            page += '\n';
+        page += script;
+    }
     QByteArray code;
     for (const QByteArray &line : library.split('\n'))
         if (!line.startsWith("//# sourceMappingURL"))
