@@ -1625,36 +1625,6 @@
       return str(t).split('|').map(parsePosition).filter(Boolean);
     }
 
-    // A place the search found, kept among the favourites.
-    function searchHitFavouriteButton(pos, name) {
-      return button(S(30, 'Add to favorites'), function () {
-        report(record(0, 11, pos, name));
-        view.closePopup();
-      });
-    }
-
-    function search(fields, centreOnly) {
-      var pos = parsePosition(fields.flytoheretext);
-      if (!pos) {
-        Vexa.set('frmMessagebox', S(25, 'Sorry, we were unable to find that address.'));
-        return;
-      }
-      view.setView(pos.lat, pos.lng, Math.max(view.zoom(), 15));
-      var name = fields.newpointname || fields.flytoheretext;
-      view.drawLayer('search', [{ kind: 'marker', lat: pos.lat, lng: pos.lng, icon: 'waypoint_new.png',
-        size: [21, 34], title: name, popup: function () {
-          var box = el('div', null, 'vexa-popup');
-          box.appendChild(el('b', name));
-          if (!readOnly() && !centreOnly) box.appendChild(button(S(10, 'Add to itinerary'), function () {
-            actions.addPoint(pos.lat, pos.lng, name);
-            view.drawLayer('search', []);
-            view.closePopup();
-          }));
-          box.appendChild(searchHitFavouriteButton(pos, name));
-          return box;
-        } }]);
-    }
-
     // The road book the print window shows: a head picture, header cells, a
     // table body with one row a point and its numbered picture, and sections
     // between markers that the window's options keep or cut: "+STEP+" the
@@ -1835,27 +1805,6 @@
         var pts = pairList(f.myFixedRoute2);
         if (pts.length) view.fit(pts);
       },
-      btn_search: function (f) { search(f, false); },
-      btn_search_center: function (f) { search(f, true); },
-      display_searchresults: function (f) {
-        var items = [];
-        str(f.frmSearchResults).split('|_|').forEach(function (hit) {
-          var m = /^\s*\(?\s*(-?\d+(?:\.\d+)?)\s*,\s*(-?\d+(?:\.\d+)?)\s*\)?\s*,(.*)$/.exec(hit);
-          if (!m) return;
-          var hit = { lat: parseFloat(m[1]), lng: parseFloat(m[2]) };
-          items.push({ kind: 'marker', lat: hit.lat, lng: hit.lng, icon: 'waypoint_new.png', size: [21, 34], title: m[3],
-            popup: function () {
-              var box = el('div', null, 'vexa-popup');
-              box.appendChild(el('b', m[3]));
-              box.appendChild(searchHitFavouriteButton(hit, m[3]));
-              return box;
-            } });
-        });
-        model.searchResults = items;
-        view.drawLayer('searchresults', items);
-        if (items.length) view.fit(items);
-      },
-      show_search_result: function () { if (model.searchResults.length) view.fit(model.searchResults); },
       lightgifhide: function () { showMarker('light', null); },
       // The proposal as the touristic window writes it: "lat,lng" points
       // joined by "|"; a track text of "(lat, lng)" points is read as well.
@@ -2181,7 +2130,13 @@
     // what a part needs rather than reaching into the page another way).
     var tab = {
       model: model, view: view, stub: stub, opt: opt, S: S, post: post, report: report,
-      readOnly: readOnly, poiDocument: poiDocument, miles: miles, walking: walking
+      readOnly: readOnly, poiDocument: poiDocument, miles: miles, walking: walking,
+      // The program's commands by name (a part may add its own), the map's
+      // actions, an edit record, a pop-up button.
+      commands: commands,
+      actions: actions,
+      record: record,
+      button: plainButton
     };
     (window.VexaTabParts || []).forEach(function (part) {
       try { part(tab, Vexa); } catch (e) { Vexa.reportError(e); }

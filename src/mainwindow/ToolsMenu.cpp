@@ -14,6 +14,7 @@
 #include "Dialogs.h"
 #include "Housekeeping.h"
 #include "InetFile.h"
+#include "MapPageFiles.h"
 #include "Language.h"
 #include "OsWrappers.h"
 #include "OverlayFiles.h"
@@ -123,6 +124,11 @@ TFormBusy *BusyNameLookup::window() const
     return window_->form;
 }
 
+bool BusyNameLookup::HasService()
+{
+    return !GeocoderAddress().isEmpty();
+}
+
 bool BusyNameLookup::Connected()
 {
     return IsInternetConnected();
@@ -155,6 +161,12 @@ void BusyNameLookup::Range(int maximum)
     window_->form->ProgressBar1->setValue(1);
 }
 
+void BusyNameLookup::Done()
+{
+    if (window_->form)
+        window_->form->close();
+}
+
 void BusyNameLookup::Advance()
 {
     if (window_->form)
@@ -166,17 +178,23 @@ bool M_Extra_FindNamesClick(FormVexaState &F, Services &S, NameLookup &names)
     TFormMaps *form = F.CurrentFormMaps;
     if (!form || form->ListView1.Count() == 0)
         return false;
+    if (!names.HasService()) {
+        myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("NoAddressService"),
+                             QStringLiteral("No address service is set up, so Vexa cannot look up the names of "
+                                            "places.")),
+                     MsgBox::IconInformation);
+        return false;
+    }
     if (!names.Connected()) {
         // The names service cannot answer: every point keeps its name.
         myMessageBox(NoConnectionText(), MsgBox::IconInformation);
         return false;
     }
-    if (!S.Editing->MaakUndoPunt(UNDO_RENAME))
-        return false;
-    ToolsMarkModified(F, *form);
-    NumberingScope numbering(F, *S.Editing, false);
 
-    bool cancelled = false;
+    // The names are asked first: the document changes (with its undo step)
+    // only when at least one was found, and a cancel leaves it as it was.
+    QStringList found;
+    bool cancelled = false, any = false;
     {
         ProcessMessagesPause pause;
         EnvironmentPause environment(S);
@@ -189,28 +207,44 @@ bool M_Extra_FindNamesClick(FormVexaState &F, Services &S, NameLookup &names)
             const QString line = form->ListView1.Items(i).Caption;
             const qsizetype bar1 = line.indexOf(u'|');
             const qsizetype bar2 = bar1 < 0 ? -1 : line.indexOf(u'|', bar1 + 1);
-            if (bar2 < 0)
-                continue; // no point line: nothing to look up
-            // No name found (the page's empty answer): the point stays as it was.
-            const QString found = names.GetName(line.mid(bar1 + 1, bar2 - bar1 - 1), line.left(bar1), QString());
-            if (found.trimmed().isEmpty()) {
-                names.Advance();
-                continue;
-            }
-            const QString name = NameForPointLine(found);
-            form->ListView1.Items(i).Caption = line.left(bar2 + 1) + name + QStringLiteral("|0|");
-            if (i < form->ListView2.Count())
-                form->ListView2.Items(i).Caption = name;
-            if (i < F.ListView1.Count())
-                F.ListView1.Items(i).Caption = name;
+            // No point line, or no name found (the page's empty answer): the
+            // point stays as it was.
+            const QString name = bar2 < 0 ? QString()
+                                          : NameForPointLine(names.GetName(line.mid(bar1 + 1, bar2 - bar1 - 1),
+                                                                           line.left(bar1), QString()));
+            found.append(name.trimmed().isEmpty() ? QString() : name);
+            any = any || !found.last().isEmpty();
             names.Advance();
         }
-        numbering.End();
-        S.MapPage->RepaintMap(form, 2, form->lblCalc.Tag);
-        if (cancelled)
-            S.Editing->DoUndo();
     }
-    return !cancelled;
+    names.Done();
+    if (cancelled)
+        return false;
+    if (!any) {
+        myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("NoNamesFound"),
+                             QStringLiteral("No names were found for these points.")),
+                     MsgBox::IconInformation);
+        return true;
+    }
+
+    if (!S.Editing->MaakUndoPunt(UNDO_RENAME))
+        return false;
+    ToolsMarkModified(F, *form);
+    NumberingScope numbering(F, *S.Editing, false);
+    for (int i = 0; i < found.size() && i < form->ListView1.Count(); ++i) {
+        if (found[i].isEmpty())
+            continue;
+        const QString line = form->ListView1.Items(i).Caption;
+        const qsizetype bar2 = line.indexOf(u'|', line.indexOf(u'|') + 1);
+        form->ListView1.Items(i).Caption = line.left(bar2 + 1) + found[i] + QStringLiteral("|0|");
+        if (i < form->ListView2.Count())
+            form->ListView2.Items(i).Caption = found[i];
+        if (i < F.ListView1.Count())
+            F.ListView1.Items(i).Caption = found[i];
+    }
+    numbering.End();
+    S.MapPage->RepaintMap(form, 2, form->lblCalc.Tag);
+    return true;
 }
 
 void M_Extra_HomeWorkClick(FormVexaState &F, Services &S, bool home, bool &checked)

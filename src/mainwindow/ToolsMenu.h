@@ -45,6 +45,8 @@ class NameLookup
 {
 public:
     virtual ~NameLookup() = default;
+    // Whether an address service is set up to ask.
+    virtual bool HasService() { return true; }
     // Whether the names service can be reached at all.
     virtual bool Connected() = 0;
     // Handles pending events; true once the user cancelled.
@@ -55,6 +57,8 @@ public:
     // The look-ups begin: the number of points.
     virtual void Range(int) {}
     virtual void Advance() {}
+    // The look-ups are over.
+    virtual void Done() {}
 };
 
 class TFormBusy;
@@ -67,11 +71,13 @@ class BusyNameLookup : public NameLookup
 public:
     BusyNameLookup();
     ~BusyNameLookup() override;
+    bool HasService() override;
     bool Connected() override;
     bool Cancelled() override;
     QString GetName(const QString &lat, const QString &lon, const QString &defaultName) override;
     void Range(int maximum) override;
     void Advance() override;
+    void Done() override;
     // The busy window; nullptr before Range and once it closed.
     TFormBusy *window() const;
 
@@ -85,10 +91,12 @@ private:
 QString NameForPointLine(const QString &name);
 
 // Names every point of the current document after its place and makes it a
-// waypoint (type 0); a point whose place has no name stays as it was. A
-// cancel undoes the whole command. Without a connection it says so and
+// waypoint (type 0); a point whose place has no name stays as it was. The
+// names are asked first: the document is changed, marked modified and given
+// its undo step only when a name was found. A cancel changes nothing.
+// Without an address service, a connection or any name found it says so and
 // changes nothing. false when the document has no points, there is no
-// connection, or it was cancelled.
+// service or connection, or it was cancelled.
 bool M_Extra_FindNamesClick(FormVexaState &FormVexa, Services &services, NameLookup &names);
 
 // Display Home (home true) or Display Work: switches the mark (checked, in

@@ -59,18 +59,6 @@ bool ReplaceFirst(QString *text, QLatin1String oldText, const QString &newText)
     return true;
 }
 
-// The address search service of the names page (Options/GeocoderAddress):
-// https, or http on the loopback; empty when none is set or it is refused.
-QString GeocoderAddress()
-{
-    const QString address =
-        GetMyProfileString(QStringLiteral("Options"), QStringLiteral("GeocoderAddress"), QString()).trimmed();
-    const QUrl url(address, QUrl::StrictMode);
-    if (address.isEmpty() || !url.isValid() || url.host().isEmpty() || !IsAcceptableConfiguredAddress(url))
-        return QString();
-    return url.toString(QUrl::FullyEncoded);
-}
-
 // A value as a single-quoted script string literal.
 QString Literal(const QString &text)
 {
@@ -234,6 +222,20 @@ void NoMapSearch(FormVexaState &FormVexa, TFormMaps &form)
 }
 
 } // namespace
+
+QString GeocoderAddress()
+{
+    const QString address = (qEnvironmentVariableIsSet("VEXA_GEOCODER")
+                                 ? qEnvironmentVariable("VEXA_GEOCODER")
+                                 : GetMyProfileString(QStringLiteral("Options"), QStringLiteral("GeocoderAddress"),
+                                                      QString()))
+                                .trimmed();
+    const QUrl url(address, QUrl::StrictMode);
+    if (address.isEmpty() || !url.isValid() || url.host().isEmpty() || !IsAcceptableConfiguredAddress(url))
+        return QString();
+    return url.toString(QUrl::FullyEncoded);
+}
+
 
 QString MapProviderScriptBase()
 {

@@ -26,6 +26,12 @@ QString MapProviderScriptBase();
 // script interface and its web map.
 QString MapProviderScriptPrefix();
 QString MapProviderWebMapPrefix();
+
+// The address search service of the pages (Options/GeocoderAddress, or the
+// environment's VEXA_GEOCODER when it is set, as scripts/run sets it to the
+// stand-in server's): https, or http on the loopback; empty when none is set
+// or it is refused. The pages find its reverse search beside it.
+QString GeocoderAddress();
 // The provider's script element as the templates receive it, before the key,
 // version and language are filled in. The writers put it into a page only
 // while that provider draws the maps (UseOSM not 1), and let the page's

@@ -42,16 +42,6 @@ protected:
         int tab = 0;
         return Open(file, &tab) ? tab : 0;
     }
-    // Runs the page event pump, as its timer does, until the condition holds.
-    bool Pump(const std::function<bool()> &condition)
-    {
-        return WaitUntil(
-            [&] {
-                services.MapPage->TimerReceiveDataTimer();
-                return condition();
-            },
-            kWaitMs);
-    }
     QVariantMap PageState() { return RunScript(state.CurrentFormMaps->Chromium1, "window.vexaTest.state()").toMap(); }
     QTreeWidget *List() const { return window->ListView1; }
     QList<int> SelectedRows() const

@@ -204,17 +204,23 @@ TEST_F(ToolsMenuTest, FindNamesKeepsEveryPointWhoseNameThePageDoesNotFind)
     server.route("/probe", TestHttpServer::Response::ok("up"));
     qputenv("VEXA_PROBE_URL", server.url("/probe").toUtf8());
     RegisterNamesPageFactory([](QWidget *) -> std::unique_ptr<NamesPage> { return std::make_unique<NoNamesPage>(); });
+    WriteMyProfileString("Options", "GeocoderAddress", server.url("/search"));
     Open(".itn");
     const QStringList lines = {"410000|5210000|Start|2|", "450000|5250000|Via|0|", "490000|5290000|End|3|"};
     Load(lines);
     {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("No names were found for these points.", MsgBox::IdOk);
         BusyNameLookup names;
         EXPECT_TRUE(M_Extra_FindNamesClick(state, services, names));
     }
     EXPECT_EQ(doc.ListView1.Captions(), lines);
     EXPECT_EQ(doc.ListView2.Captions(), QStringList({"Start", "Via", "End"}));
     EXPECT_EQ(state.ListView1.Captions(), QStringList({"Start", "Via", "End"}));
+    EXPECT_EQ(state.DataGewijzigd, 0);
+    EXPECT_EQ(state.UndoAction.UndoPos, 0);
     RegisterNamesPageFactory({});
+    WriteMyProfileString("Options", "GeocoderAddress", "");
     qunsetenv("VEXA_PROBE_URL");
 }
 

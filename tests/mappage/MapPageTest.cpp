@@ -772,6 +772,47 @@ TEST_F(MapPage, NamesPageAnswersItsQuestions)
     EXPECT_EQ(page.read("routeline"), "(38.50000, -120.20000),(40.70000, -120.95000),(43.25200, -126.45300)");
 }
 
+// The names page names a position from the reverse search beside the address
+// service, at the detail the program writes into "namedetails"; "NEWPOINT"
+// where the service knows no place.
+TEST_F(MapPage, NamesPageNamesAPlaceAtTheDetailAsked)
+{
+    TestHttpServer service;
+    service.route("/reverse", [](const TestHttpServer::Request &request) {
+        const QByteArray known = request.query.contains("lat=52.3731&lon=4.8932")
+                                     ? R"({"display_name":"Dam, Amsterdam","address":{"road":"Dam","house_number":"1",)"
+                                       R"("city":"Amsterdam","country_code":"nl"}})"
+                                 : request.query.contains("lat=46.5286")
+                                     ? R"({"display_name":"Stelvio","address":{"village":"Stelvio|Stilfs"}})"
+                                     : R"({"error":"Unable to geocode"})";
+        return TestHttpServer::Response::ok(known, "application/json").header("Access-Control-Allow-Origin", "*");
+    });
+    const QString path = makePage("Vexa_names.html", "Vexa_names_loc.html", "stub");
+    QString text = ReadText(path);
+    text.replace("var zoomRepair = false;",
+                 "var zoomRepair = false;var geocoderAddress = '" + service.url("/search") + "';");
+    WriteText(path, text);
+    ASSERT_TRUE(page.load(path));
+    const struct
+    {
+        const char *detail, *position, *name;
+    } cases[] = {
+        {"0", "52.37310,4.89320", "Dam"},       {"1", "52.37310,4.89320", "Dam 1"},
+        {"2", "52.37310,4.89320", "1 Dam"},     {"3", "52.37310,4.89320", "Amsterdam"},
+        {"0", "46.52860,10.45300", "Stelvio_Stilfs"}, // no street: the village, fit for a point line
+        {"1", "0.00000,-30.00000", "NEWPOINT"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(page.write("namedetails", c.detail));
+        ASSERT_TRUE(page.write("thiscontent", ""));
+        ASSERT_TRUE(page.write("thisaction", c.position));
+        EXPECT_TRUE(page.waitForField("thiscontent", c.name))
+            << c.detail << " " << c.position << ": " << qPrintable(page.read("thiscontent"));
+    }
+    ASSERT_FALSE(service.requestsFor("/reverse").isEmpty());
+    EXPECT_EQ(service.requestsFor("/reverse").first().query, "format=json&zoom=18&lat=52.3731&lon=4.8932");
+}
+
 // The lookup page names the place of a position from the reverse search
 // beside the address service, and answers empty fields without one.
 TEST_F(MapPage, LookupPageAnswersFromTheAddressServiceOrEmpty)

@@ -15,7 +15,7 @@ QString StandInServer::start()
     const QString python = QStandardPaths::findExecutable("python3");
     if (python.isEmpty())
         return "python3 is not installed";
-    process_.start(python, {"-u", "-m", "http.server", "--bind", "127.0.0.1", "--directory", folder_, "0"});
+    process_.start(python, {"-u", VEXA_STAND_IN_SCRIPT, "--bind", "127.0.0.1", "--directory", folder_, "0"});
     if (!process_.waitForStarted(kWaitMs))
         return "python3 did not start";
     // It names the port it was given once it listens.

@@ -1,6 +1,7 @@
 #pragma once
-// The repository's stand-in data server: Python's static HTTP server serving
-// a folder on a free port of 127.0.0.1, stopped with the object. It runs in
+// The repository's stand-in data server (scripts/stand-in-server): Python's
+// static HTTP server serving a folder on a free port of 127.0.0.1, with the
+// stand-in address service beside it, stopped with the object. It runs in
 // a process of its own, so it answers whether or not the test runs an event
 // loop.
 

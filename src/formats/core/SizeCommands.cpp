@@ -378,9 +378,16 @@ void SizeCommands::M_File_ExpandClick(QObject *)
     TFormMaps *form = state_.CurrentFormMaps;
     if (!form || !services_.MapPage->MapPageLoaded(form))
         return;
-    const QString tracks = services_.MapPage->CurrentPageField(QStringLiteral("separatedtracks"));
+    QString tracks = services_.MapPage->CurrentPageField(QStringLiteral("separatedtracks"));
     if (tracks.isEmpty())
         return;
+    // The page joins its legs with "_" and ends the last one with ","; the
+    // expansion reads every leg closed by "_", the last one too.
+    if (!tracks.endsWith(u'_')) {
+        if (tracks.endsWith(u','))
+            tracks.chop(1);
+        tracks += u'_';
+    }
     state_.MyMaxWayPoints = 0;
     services_.Editing->ShowFormMaxWaypoints();
     if (state_.MyMaxWayPoints == 0)
