@@ -506,6 +506,12 @@ TEST_F(SizeCommandsTest, ExpandNeedsTheTrackAndTheDialogsCount)
     EXPECT_TRUE(Asked(*services.MainWindow, "ExpandWaypoints((1, 2),(1.5, 2.5)_, 80)"));
     EXPECT_EQ(state.findNames, 0);
     EXPECT_TRUE(Asked(*services.MainWindow, "EnableEnvironment(true, false)")) << "the window comes back";
+
+    // As the map page writes it: legs joined by "_", the last one ended by
+    // ","; the expansion gets every leg closed by "_".
+    page->tracks = "(1, 2),(1.5, 2.5)_(1.5, 2.5),(2, 3),";
+    services.RouteFiles->M_File_ExpandClick(nullptr);
+    EXPECT_TRUE(Asked(*services.MainWindow, "ExpandWaypoints((1, 2),(1.5, 2.5)_(1.5, 2.5),(2, 3)_, 80)"));
 }
 
 TEST_F(SizeCommandsTest, SortTakesASnapshotFirst)
