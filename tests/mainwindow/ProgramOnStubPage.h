@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 class ProgramOnStubPage : public ::testing::Test
@@ -64,5 +65,16 @@ public: // tables of cases reach the fixture
             kWaitMs);
         services.MainWindow->SetTimerEnabled("TimerReceiveData", false);
         return ready;
+    }
+
+    // Runs the page event pump, as its timer does, until the condition holds.
+    bool Pump(const std::function<bool()> &condition)
+    {
+        return WaitUntil(
+            [&] {
+                services.MapPage->TimerReceiveDataTimer();
+                return condition();
+            },
+            kWaitMs);
     }
 };
