@@ -600,7 +600,7 @@
                 dashArray: it.dash || null, renderer: it.points.length > 1000 ? canvas : undefined });
             if (it.title) {
               var tip = el('span', it.title);
-              tip.style.whiteSpace = 'pre-line';
+              tip.style.whiteSpace = 'pre';
               layer.bindTooltip(tip, { sticky: true });
             }
             if (it.onDragEnd) dragLine(layer, it);

@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
@@ -176,6 +177,11 @@ TEST_F(RouteSettings, TheSpeedActsOnTheRouteTimeTheRoadBookAndTheRideAlong)
     // The ride-along goes at the route's pace at that speed.
     MapButton("SpeedButton8")->click();
     EXPECT_TRUE(Pump([&] { return Doc().lblSpeed.Caption == "98 km/h"; })) << Doc().lblSpeed.Caption.toStdString();
+    // The window shows the whole text.
+    auto *speed = window->findChild<QLabel *>("lblSpeed");
+    ASSERT_NE(speed, nullptr);
+    EXPECT_TRUE(Pump([&] { return speed->isVisible() && speed->text() == "98 km/h"; }));
+    EXPECT_GE(speed->width(), speed->sizeHint().width());
     MapButton("SpeedButton12")->click();
     EXPECT_TRUE(Pump([&] { return !Doc().lblSpeed.Visible; }));
 
