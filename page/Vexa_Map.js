@@ -511,6 +511,32 @@
       return found;
     }
 
+    // A line dragged to a place (draggable route lines): a ring follows the
+    // mouse from the line, and where it is let go is the line's new place.
+    function dragLine(layer, it) {
+      layer.on('mousedown', function (e) {
+        if (!e.originalEvent || e.originalEvent.button !== 0) return;
+        L.DomEvent.preventDefault(e.originalEvent);
+        map.dragging.disable();
+        var start = e.containerPoint, moved = false;
+        var ring = L.circleMarker(e.latlng, { radius: 6, color: it.colour || '#0000ff', interactive: false }).addTo(map);
+        var move = function (m) {
+          ring.setLatLng(m.latlng);
+          if (m.containerPoint.distanceTo(start) > 4) moved = true;
+        };
+        var up = function (m) {
+          map.off('mousemove', move);
+          document.removeEventListener('mouseup', up, true);
+          map.removeLayer(ring);
+          map.dragging.enable();
+          var at = map.mouseEventToLatLng(m);
+          if (moved) it.onDragEnd(at.lat, at.lng);
+        };
+        map.on('mousemove', move);
+        document.addEventListener('mouseup', up, true);
+      });
+    }
+
     function bindEvents(layer, it) {
       if (it.onClick) layer.on('click', function (e) { L.DomEvent.stopPropagation(e); it.onClick(e); });
       if (it.onContext) layer.on('contextmenu', function (e) { L.DomEvent.stopPropagation(e); it.onContext(e); });
@@ -572,6 +598,12 @@
             layer = L.polyline(it.points.map(function (p) { return [p.lat, p.lng]; }),
               { color: it.colour || '#0000ff', weight: it.weight || 5, opacity: it.opacity || 0.7,
                 dashArray: it.dash || null, renderer: it.points.length > 1000 ? canvas : undefined });
+            if (it.title) {
+              var tip = el('span', it.title);
+              tip.style.whiteSpace = 'pre';
+              layer.bindTooltip(tip, { sticky: true });
+            }
+            if (it.onDragEnd) dragLine(layer, it);
           } else {
             layer = L.marker([it.lat, it.lng], { icon: icon(it), draggable: !!it.draggable,
               opacity: it.opacity === undefined ? 1 : it.opacity, zIndexOffset: it.z || 0 });
@@ -654,6 +686,11 @@
     function poiDocument() { return model.kind === 1 || model.kind === 8; }
     function walking() { return opt(16, '0') !== '0'; }
     function miles() { return opt(0, '0') === '1'; }
+    // A travel time at the user's speed (field 12) where it applies: field 19
+    // for the route's time and the ride-along, field 20 for the road book.
+    function travelSeconds(seconds, appliesField) {
+      return opt(appliesField, '1') === '1' ? seconds / VexaRoute.speedRatio(opt(12, '2')) : seconds;
+    }
 
     // -- events the program polls
 
@@ -665,7 +702,10 @@
       if (Vexa.get(field) === '') Vexa.set(field, value);
       else waiting[field].push(value);
     }
-    ['savedata', 'selwaypoint'].forEach(function (field) {
+    // The calculation state too: a state written while the program still
+    // had the last one to clear would be lost (the result buttons would stay
+    // off and the next repaint would not calculate).
+    ['savedata', 'selwaypoint', 'myButtonsField2'].forEach(function (field) {
       waiting[field] = [];
       Vexa.afterWrite(field, function (v) {
         if (v === '' && waiting[field].length) Vexa.set(field, waiting[field].shift());
@@ -893,11 +933,7 @@
       var perLeg = model.legs.length <= DOT_LIMIT;
       view.drawLayer('route', legLines().map(function (line, k) {
         var item = { kind: 'line', points: line.points, colour: routeColour(), weight: 5, dash: line.straight ? '6,8' : null };
-        if (perLeg && !poiDocument()) {
-          item.onClick = function (e) {
-            if (e && e.latlng) actions.insert(k + 1, e.latlng.lat, e.latlng.lng);
-          };
-        }
+        if (perLeg && !poiDocument()) tab.legItem(item, k);
         return item;
       }));
       drawArrows();
@@ -1168,10 +1204,10 @@
         for (var i = 1; i < model.points.length; i++) total += VexaRoute.distance(model.points[i - 1], model.points[i]);
       Vexa.set('separatedtracks', VexaRoute.separatedTracks(model.legs));
       Vexa.set('distances_elevation', VexaRoute.legDistances(model.legs));
-      Vexa.set('routeTime', model.legs.length ? VexaRoute.formatDuration(time) : '');
+      Vexa.set('routeTime', model.legs.length ? VexaRoute.formatDuration(travelSeconds(time, 19)) : '');
       Vexa.set('mydistance', VexaRoute.formatDistance(total, miles(), miles() ? S(23, 'miles') : S(26, 'km.')));
       Vexa.set('calcmessage', '0');
-      if (Vexa.get('myButtonsField2') !== 'none') Vexa.set('myButtonsField2', buttons);
+      if (Vexa.get('myButtonsField2') !== 'none') post('myButtonsField2', buttons);
     }
 
     // Calculates the legs when the document asks for it; a new edit replaces
@@ -1185,7 +1221,7 @@
       // The program enables its window on the first state record; the final
       // one follows when the legs are in.
       Vexa.set('calcmessage', '1');
-      if (Vexa.get('myButtonsField2') !== 'none') Vexa.set('myButtonsField2', '0|18|');
+      if (Vexa.get('myButtonsField2') !== 'none') post('myButtonsField2', '0|18|');
       var job = VexaRoute.calculate(model.points, {
         service: Vexa.variable('strMyRoute', ''), groupMax: Vexa.get('myGroupMax') || Vexa.variable('WPGroupMAX', 25),
         walking: walking(), offRoad: model.offRoad,
@@ -1479,7 +1515,8 @@
         }
         // A click the page cannot serve: the program beeps.
         if (!model.loaded || readOnly()) { Vexa.set('mybeep', '1'); return; }
-        actions.addPoint(lat, lng, poiDocument() ? S(21, 'New Point Of Interest') : S(20, 'New Waypoint'));
+        var name = poiDocument() ? S(21, 'New Point Of Interest') : S(20, 'New Waypoint');
+        tab.placePoint(lat, lng, function (p) { actions.addPoint(p.lat, p.lng, name); });
       },
       // A point appended at the end, reported as action 3.
       addPoint: function (lat, lng, name) {
@@ -1639,10 +1676,17 @@
       var rows = ['<p><img src="List_DT.gif"></p>',
         '<table class="roadbook"><thead><tr>' + head('#') + head(S(35, 'Waypoint')) + head('') +
         (locationsOnly ? '' : head(S(3, 'Route:'))) + '</tr></thead><tbody>'];
-      var total = 0, last = model.points.length - 1;
+      // Distances with their travel times at the user's speed where it
+      // applies to the road book.
+      var measure = function (metres, seconds) {
+        return num(metres) + ', ' + VexaRoute.formatDuration(travelSeconds(seconds, 20));
+      };
+      var total = 0, totalTime = 0, last = model.points.length - 1;
       model.points.forEach(function (p, i) {
-        var leg = i > 0 ? (model.legs[i - 1] ? model.legs[i - 1].distance : VexaRoute.distance(model.points[i - 1], p)) : 0;
+        var legOf = i > 0 ? model.legs[i - 1] || VexaRoute.straightLeg(model.points[i - 1], p, walking()) : null;
+        var leg = legOf ? legOf.distance : 0, legTime = legOf ? legOf.duration : 0;
         total += leg;
+        totalTime += legTime;
         var base = VexaRoute.decodeType(p.type).base;
         var destination = base === 2 || base === 3;
         var picture = i === 0 ? 'waypoint_first.png' : i === last ? 'waypoint_last.png' : 'waypoint.png';
@@ -1650,11 +1694,12 @@
         var totals = destination || i === last ? '+DTOTALS+' : '+WTOTALS+';
         rows.push(marker + '<tr><td><img src="' + picture + '"></td><td>' + escapeHtml(p.name) + '</td><td>' +
           escapeHtml(coordinateText(p)) + '</td>' + (locationsOnly ? '' : '<td>' +
-          (i > 0 ? '+STEP+' + escapeHtml(num(leg)) + '+STEP+' : '') +
-          (i > 0 ? totals + ' (' + escapeHtml(num(total)) + ')' + totals : '') + '</td>') + '</tr>' + marker);
+          (i > 0 ? '+STEP+' + escapeHtml(measure(leg, legTime)) + '+STEP+' : '') +
+          (i > 0 ? totals + ' (' + escapeHtml(measure(total, totalTime)) + ')' + totals : '') + '</td>') + '</tr>' +
+          marker);
       });
-      rows.push('+TOTALS+<tr><td></td><td><b>' + escapeHtml(S(3, 'Route:')) + ' ' + escapeHtml(num(total)) +
-        '</b></td></tr>+TOTALS+');
+      rows.push('+TOTALS+<tr><td></td><td><b>' + escapeHtml(S(3, 'Route:')) + ' ' +
+        escapeHtml(measure(total, totalTime)) + '</b></td></tr>+TOTALS+');
       rows.push('</tbody></table>');
       return rows.join('\r\n');
     }
@@ -1675,7 +1720,11 @@
       if (command === 'btn_pause') r.paused = !r.paused;
       if (command === 'btn_back') r.at = Math.max(0, r.at - 10);
       if (command === 'btn_fwd') r.at = Math.min(r.track.length - 1, r.at + 10);
-      var speed = walking() ? 1.4 : 19.4;
+      // The route's own pace (its travel time over its length), at the
+      // user's speed where it applies to the route.
+      var length = 0, time = 0;
+      model.legs.forEach(function (l) { length += l.distance; time += l.duration; });
+      var speed = length > 0 && time > 0 ? length / travelSeconds(time, 19) : (walking() ? 1.4 : 19.4);
       var step = function () {
         var p = r.track[r.at];
         showMarker('ride', p, 'compas.gif');
@@ -1780,7 +1829,13 @@
       noCtrl: function () {},
       setFocusOnMap: function () { view.focus(); },
       changeSizes: function () { view.resize(); },
-      switchmap: function (f) { tilesLater = null; view.setTiles(f.tile1, f.tile2); },
+      // A map without a tile address (a provider's own map) cannot be shown:
+      // the map in view stays.
+      switchmap: function (f) {
+        if (!/^https?:\/\/|^stub$/.test(str(f.tile1))) return;
+        tilesLater = null;
+        view.setTiles(f.tile1, f.tile2);
+      },
       readyReadingList: function () {},
       reload: function (f) { model.favourites = parseFavourites(f.frmContent_Fav); drawFavourites(); },
       hideOtherTracks: function () { model.otherShown = false; drawOtherTracks(); },
@@ -1949,7 +2004,8 @@
       }],
       ['showhome_', function (a) { homeWork('home', a); }],
       ['showwork_', function (a) { homeWork('work', a); }],
-      ['traffic=', function (a) { Vexa.set('trafficlayer', a === '1' ? '1' : '0'); }],
+      // No traffic layer can be drawn here: the page says it shows none.
+      ['traffic=', function () { Vexa.set('trafficlayer', '0'); }],
       // The program's answer to "zoomrepair": the zoom the map falls back to.
       ['doZoomRepair_', function (a) {
         var z = parseInt(a, 10);
@@ -2073,7 +2129,8 @@
             center: view.state.center, zoom: view.state.zoom, tiles: view.state.tiles,
             popup: view.state.popup, layers: view.state.layers,
             home: model.home, work: model.work, otherShown: model.otherShown, offRoad: model.offRoad,
-            busy: Vexa.busy() || !!calculation || !!placing || !!restOfHandOver
+            options: model.opts.join('|'),
+            busy: Vexa.busy() || !!calculation || !!placing || !!restOfHandOver || tab.placingPoints() > 0
           };
         },
         setView: function (lat, lng, zoom) { view.setView(lat, lng, zoom); },
@@ -2136,7 +2193,15 @@
       commands: commands,
       actions: actions,
       record: record,
-      button: plainButton
+      button: plainButton,
+      travelSeconds: travelSeconds,
+      // How leg k of the route takes a new point (a part may decide otherwise).
+      legItem: function (item, k) {
+        item.onClick = function (e) { if (e && e.latlng) actions.insert(k + 1, e.latlng.lat, e.latlng.lng); };
+      },
+      // Where a point put on the map goes: done(position), now or later.
+      placePoint: function (lat, lng, done) { done({ lat: lat, lng: lng }); },
+      placingPoints: function () { return 0; }
     };
     (window.VexaTabParts || []).forEach(function (part) {
       try { part(tab, Vexa); } catch (e) { Vexa.reportError(e); }
@@ -2178,6 +2243,11 @@
       var v = parseFloat(Vexa.get(name));
       return isFinite(v) ? v : fallback;
     }
+    // A notice over the preview while it cannot show the chosen map.
+    var notice = el('div', '', 'vexa-preview-notice');
+    notice.style.cssText = 'position: absolute; z-index: 1000; top: 40%; left: 10%; right: 10%; padding: 8px;' +
+      ' text-align: center; background: rgba(255,255,255,0.9); border-radius: 4px; display: none;';
+    document.body.appendChild(notice);
     Vexa.watch('thisaction', function (v) {
       if (v !== 'GO') return;
       Vexa.set('thisaction', '');
@@ -2185,11 +2255,19 @@
       var lng = Math.max(-180, Math.min(180, number('lng', 5.1)));
       var maxZoom = Math.max(1, Math.min(22, Math.round(number('maxzoom', 19))));
       var zoom = Math.max(0, Math.min(maxZoom, Math.round(number('zoom', 7))));
-      Vexa.set('shown', Vexa.get('google') + '|' + Vexa.get('map1') + '|' + lat + '|' + lng + '|' + zoom);
+      var t1 = Vexa.get('map1'), t2 = Vexa.get('map2');
+      // A Google map ("google" 1 to 4) comes with no tile address of ours:
+      // this version cannot show it, and the preview says so (and "shown"
+      // ends in "|not available").
+      var google = parseInt(Vexa.get('google'), 10) || 0;
+      notice.textContent = google > 0 && !/^https?:\/\//.test(t1) ?
+        'Google maps are not available in this version.' : '';
+      notice.style.display = notice.textContent ? 'block' : 'none';
+      Vexa.set('shown', Vexa.get('google') + '|' + t1 + '|' + lat + '|' + lng + '|' + zoom +
+        (notice.textContent ? '|not available' : ''));
       if (!map) return;
       tiles.forEach(function (t) { map.removeLayer(t); });
       tiles = [];
-      var t1 = Vexa.get('map1'), t2 = Vexa.get('map2');
       var attribution = t2 && !/\{[xyz]\}/.test(t2) ? safeAttribution(t2) : '';
       if (/^https?:\/\//.test(t1))
         tiles.push(window.L.tileLayer(t1, { maxZoom: maxZoom, attribution: attribution }).addTo(map));

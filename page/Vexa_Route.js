@@ -124,6 +124,16 @@
     return v.toFixed(1) + ' ' + unitText;
   }
 
+  // The speed setting of the Preferences ("Slow" 1, "Regular" 2, "Fast" 4,
+  // "Very fast" 7, "Racing" 10; anything else counts as 2) as a factor on the
+  // speeds the routing service reckons with: regular rides at the service's
+  // pace, racing 40% faster, slow 5% slower.
+  function speedRatio(speed) {
+    var s = parseInt(speed, 10);
+    if (!(s >= 1 && s <= 10)) s = 2;
+    return (18 + s) / 20;
+  }
+
   function formatDuration(seconds) {
     var minutes = Math.round(seconds / 60);
     var h = Math.floor(minutes / 60);
@@ -357,6 +367,7 @@
     straightLeg: straightLeg,
     formatDistance: formatDistance,
     formatDuration: formatDuration,
+    speedRatio: speedRatio,
     calculate: calculate,
     trip: trip,
     nearestRoad: nearestRoad,

@@ -1,6 +1,6 @@
 // Edits of an open document on the real main window with the program's own
 // services and the map page in its stub mode, driven as the user does: a
-// click on a leg of the route, the Delete key in the point list, the
+// pull on a leg of the route, the Delete key in the point list, the
 // Preferences' OK and a click on another tab.
 #include "PageScript.h"
 #include "ProgramOnStubPage.h"
@@ -66,9 +66,9 @@ protected:
     }
 };
 
-// A point inserted by a click on a leg of the route is the only one selected
-// afterwards, whatever was selected in the list before; Delete then removes
-// that point alone.
+// A point inserted by pulling a leg of the route (draggable route lines, as
+// set out of the box) is the only one selected afterwards, whatever was
+// selected in the list before; Delete then removes that point alone.
 TEST_F(DocumentRoad, APointInsertedOnALegIsTheOnlyOneSelectedAndDeleteRemovesItAlone)
 {
     ASSERT_GT(OpenRoute("Tour.itn"), 0);
@@ -78,8 +78,8 @@ TEST_F(DocumentRoad, APointInsertedOnALegIsTheOnlyOneSelectedAndDeleteRemovesItA
     ASSERT_EQ(SelectedRows(), QList<int>{0});
     ASSERT_TRUE(WaitUntil([&] { return PageState().value("legs").toList().size() == 2; }, kWaitMs));
 
-    // The user clicks the leg between "Middle" and "End".
-    RunScript(doc.Chromium1, "window.vexaTest.clickLayer('route', 1, 52.225, 4.45)");
+    // The user pulls the leg between "Middle" and "End" to a place.
+    RunScript(doc.Chromium1, "window.vexaTest.dragLayer('route', 1, 52.225, 4.45)");
     ASSERT_TRUE(Pump([&] { return doc.ListView1.Count() == 4; }));
     EXPECT_TRUE(doc.ListView1.Items(2).Caption.startsWith("445000|5222500|")) << doc.ListView1.Items(2).Caption.toStdString();
     ASSERT_TRUE(WaitUntil([&] { return List()->topLevelItemCount() == 4; }, kWaitMs));

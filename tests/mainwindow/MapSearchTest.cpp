@@ -132,11 +132,19 @@ TEST_F(Search, RightClickMenuWritesTheClickedPlace)
     search.Map_M_StreetviewClick();
     search.Map_M_NewVexaFavoriteClick();
     search.Map_M_FindVexaTipsClick();
-    search.Map_M_TrafficInfoClick();
-    search.Map_M_TrafficInfoClick();
     EXPECT_EQ(pages.log, QStringList({"1:streetview2?", "1:streetview1=52.1,4.3", "1:streetview2?",
-                                      "1:newvexafavorite=52.1,4.3", "1:streetview2?", "1:findvexatip=52.1, 4.3",
-                                      "1:thisaction=traffic=1", "1:thisaction=traffic=0"}));
+                                      "1:newvexafavorite=52.1,4.3", "1:streetview2?", "1:findvexatip=52.1, 4.3"}));
+
+    // No traffic layer can be shown in this version: the user is told each
+    // time, the page is left alone and the item stays unchecked.
+    pages.log.clear();
+    for (int click = 0; click < 2; ++click) {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("\"Display traffic information\" is not available in this version.", MsgBox::IdOk);
+        search.Map_M_TrafficInfoClick();
+        EXPECT_FALSE(doc.Map_M_TrafficInfo.Checked);
+    }
+    EXPECT_TRUE(pages.log.isEmpty()) << pages.log.join(", ").toStdString();
     search.Map_M_AddFromPicClick();
     EXPECT_EQ(services.Editing->calls.last(), "M_Waypoint_Add_FromPictureClick(nil)");
 }

@@ -381,10 +381,19 @@ TEST_F(MapBar, MapChoiceSendsTheLayersOfItsLine)
               QStringList({"1:tile1=gh", "1:tile2=x|y", "1:maptype=google1", "1:thisaction=switchmap"}));
     EXPECT_EQ(doc.ComboBoxMap.Tag, 2);
 
+    // A map without a tile address cannot be shown here: the user is told
+    // and the page keeps the map it shows.
     pages.log.clear();
     state.UseOSM = 1;
-    bar.ComboBoxMapClick("Unknown");
-    EXPECT_EQ(pages.log, QStringList({"1:tile1=", "1:tile2=", "1:thisaction=switchmap"}));
+    doc.ComboBoxMap.Tag = 1;
+    for (const char *name : {"Unknown", "Google Maps"}) {
+        doc.MemoMaps.Text = "Google Maps|||\r\n";
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage(QString("\"%1\" is not available in this version.").arg(name), MsgBox::IdOk);
+        EXPECT_FALSE(bar.ComboBoxMapClick(name));
+    }
+    EXPECT_TRUE(pages.log.isEmpty()) << pages.log.join(", ").toStdString();
+    EXPECT_EQ(doc.ComboBoxMap.Tag, 1);
 }
 
 TEST_F(MapBar, InitialStateFollowsTheSettings)

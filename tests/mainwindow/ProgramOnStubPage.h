@@ -66,6 +66,7 @@ public: // tables of cases reach the fixture
         services.MainWindow->SetTimerEnabled("TimerReceiveData", false);
         return ready;
     }
+
     // Runs the page event pump, as its timer does, until the condition holds.
     bool Pump(const std::function<bool()> &condition)
     {

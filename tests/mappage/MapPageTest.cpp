@@ -159,6 +159,18 @@ protected:
             20000);
     }
 
+    // Takes the calculation states of "myButtonsField2" one by one, clearing
+    // it as the program does, until the one expected comes.
+    bool calculationState(const QString &expected)
+    {
+        return page.waitFor([&] {
+            const QString state = page.read("myButtonsField2");
+            if (!state.isEmpty())
+                page.write("myButtonsField2", "");
+            return state == expected;
+        });
+    }
+
     // Takes the records of "savedata" one by one, clearing it as the program does.
     QStringList takeRecords(int count)
     {
@@ -238,7 +250,7 @@ TEST_F(MapPage, HandOverDrawsThePointsAndReportsTheRoute)
 {
     loadTab();
     handOver();
-    EXPECT_TRUE(page.waitForField("myButtonsField2", "0|20|"));
+    EXPECT_TRUE(calculationState("0|20|"));
     EXPECT_EQ(page.read("separatedtracks"),
               "(52.10000, 4.30000),(52.20000, 4.40000)_(52.20000, 4.40000),(52.30000, 4.50000),");
     EXPECT_TRUE(page.read("mydistance").endsWith(" km."));
@@ -425,7 +437,8 @@ TEST_P(PageCommands, Run)
         ASSERT_TRUE(page.write(name, text, name.startsWith("frm")));
     ASSERT_TRUE(page.write("thisaction", c.command));
     if (c.field) {
-        EXPECT_TRUE(page.waitForField(c.field, c.value))
+        EXPECT_TRUE(QByteArray(c.field) == "myButtonsField2" ? calculationState(c.value)
+                                                              : page.waitForField(c.field, c.value))
             << c.command << ": " << qPrintable(page.read(c.field));
     }
     if (c.test) {
@@ -453,7 +466,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "s.points[0].type === 5 && s.legs.length === 2 && "
                     "s.legs[0].straight"},
         CommandCase{"showhome_true|52.0,4.0", {}, nullptr, nullptr, "s.home && s.home.lat === 52"},
-        CommandCase{"traffic=1", {}, "trafficlayer", "1", nullptr},
+        // A map without a tile address of ours cannot be shown: the map stays.
+        CommandCase{"switchmap", {{"tile1", ""}, {"tile2", ""}}, nullptr, nullptr, "s.tiles[0] === 'stub'"},
+        // No traffic layer can be drawn: the page says it shows none.
+        CommandCase{"traffic=1", {}, "trafficlayer", "0", nullptr},
         CommandCase{"selectWP_2", {}, nullptr, nullptr, "s.selected === 2 && s.popup && s.popup.index === 2"},
         CommandCase{"hideOtherTracks", {}, nullptr, nullptr, "s.otherShown === false"},
         CommandCase{"allOtherTracks",
@@ -634,7 +650,7 @@ TEST_F(MapPage, LegsComeFromTheRoutingServiceWhenItAnswers)
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
     loadTab("stub", QString("http://127.0.0.1:%1/osrm?key=abc").arg(server.serverPort()));
     handOver("_____\r\n52.10000|4.30000|A|0|\r\n52.15000|4.35000|B|0|\r\n52.30000|4.50000|C|2|\r\n_____\r\n");
-    ASSERT_TRUE(page.waitForField("myButtonsField2", "0|20|"));
+    ASSERT_TRUE(calculationState("0|20|"));
     ASSERT_EQ(server.requests.size(), 1);
     EXPECT_EQ(server.requests[0], "/osrm/route/v1/driving/4.30000,52.10000;4.35000,52.15000;4.50000,52.30000"
                                   "?overview=false&steps=true&geometries=geojson&key=abc");
@@ -651,7 +667,7 @@ TEST_F(MapPage, LegsAreStraightWhenTheRoutingServiceFails)
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
     loadTab("stub", QString("http://127.0.0.1:%1").arg(server.serverPort()));
     handOver();
-    ASSERT_TRUE(page.waitForField("myButtonsField2", "0|20|"));
+    ASSERT_TRUE(calculationState("0|20|"));
     EXPECT_FALSE(server.requests.isEmpty());
     EXPECT_TRUE(state("s.legs.length === 2 && s.legs[0].straight && s.legs[1].straight"));
     EXPECT_EQ(page.read("separatedtracks"),
@@ -663,7 +679,7 @@ TEST_F(MapPage, MapModeLoadsOfflineAndAnswers)
     // Tiles from a port where nothing listens: they stay grey.
     loadTab("http://127.0.0.1:9/{z}/{x}/{y}.png");
     handOver();
-    EXPECT_TRUE(page.waitForField("myButtonsField2", "0|20|"));
+    EXPECT_TRUE(calculationState("0|20|"));
     EXPECT_TRUE(page.eval("typeof L === 'object' && typeof vexaTest === 'undefined'").toBool());
     EXPECT_TRUE(page.waitFor(
         [&] { return page.eval("document.querySelectorAll('.leaflet-marker-icon').length").toInt() >= 3; }));
@@ -867,6 +883,48 @@ TEST_F(MapPage, MapPreviewPagesAnswerAndShowTheChosenMap)
         EXPECT_TRUE(page.waitForField("shown", "3|https://t/{z}/{x}/{y}.png|52.1|4.3|17")) << qPrintable(templ);
         EXPECT_EQ(page.read("thisaction"), "");
     }
+}
+
+// A Google map comes with no tile address of ours: the preview says it
+// cannot be shown in this version, and a tile map chosen next takes the
+// notice away.
+TEST_F(MapPage, MapPreviewSaysAGoogleMapCannotBeShown)
+{
+    ASSERT_TRUE(page.load(makePage("Vexa_ShowMap_GOO.html", "Vexa_ShowMap_GOO_loc.html", "stub")));
+    const auto notice = [&] {
+        return page.eval("document.querySelector('.vexa-preview-notice').style.display === 'block' ? "
+                         "document.querySelector('.vexa-preview-notice').textContent : ''")
+            .toString();
+    };
+    for (const auto &[field, value] : {std::pair{"google", "2"}, {"map1", ""}, {"maxzoom", ""}, {"map2", ""},
+                                       {"lat", "48.2"}, {"lng", "16.4"}, {"zoom", "11"}, {"thisaction", "GO"}})
+        ASSERT_TRUE(page.write(field, value));
+    ASSERT_TRUE(page.waitForField("shown", "2||48.2|16.4|11|not available"));
+    EXPECT_EQ(notice(), "Google maps are not available in this version.");
+
+    for (const auto &[field, value] : {std::pair{"google", "1"}, {"map1", "https://t/{z}/{x}/{y}.png"},
+                                       {"thisaction", "GO"}})
+        ASSERT_TRUE(page.write(field, value));
+    ASSERT_TRUE(page.waitForField("shown", "1|https://t/{z}/{x}/{y}.png|48.2|16.4|11"));
+    EXPECT_EQ(notice(), "");
+}
+
+// The library's preview draws a route's points with the pictures of the
+// waypoint image set it is given: start, destinations, waypoints and end.
+TEST_F(MapPage, LibraryPreviewDrawsTheWaypointPicturesOfTheSet)
+{
+    ASSERT_TRUE(page.load(makePage("Vexa_libs.html", "Vexa_libs_loc.html", "stub")));
+    for (const auto &[field, value] : {std::pair{"wpImage", "2"}, {"type", "0"}})
+        ASSERT_TRUE(page.write(field, value));
+    ASSERT_TRUE(page.write("frmContent_1",
+                           "_____\r\n52.1|4.3|Start|0|\r\n52.2|4.4|Stop|2|\r\n52.25|4.45|Via|0|\r\n"
+                           "52.3|4.5|End|2|\r\n_____",
+                           true));
+    ASSERT_TRUE(page.write("thisaction", "Vexa_libs.txt"));
+    ASSERT_TRUE(page.waitForField("shown", "4"));
+    EXPECT_EQ(page.eval("vexaTest.state().markers.map(function (m) { return m.picture; }).join(' ')").toString(),
+              "waypoint_first.png?set=2 waypoint.png?set=2 waypoint_blue.png?set=2 waypoint_last.png?set=2");
+    EXPECT_TRUE(page.eval("vexaTest.state().line").toBool());
 }
 
 TEST_F(MapPage, TrackPageComputesTheRequestedTrack)

@@ -383,8 +383,14 @@ void TFormMapsWindow::CreateMapToolBar()
         bold.setPixelSize(13);
         w.ComboBoxMap->setFont(bold);
         connect(w.ComboBoxMap, &QComboBox::activated, this, [this, &bar, &w](int) {
-            if (bar.ComboBoxMapClick(w.ComboBoxMap->currentText()) && CEFWindowParent1)
-                CEFWindowParent1->setFocus();
+            if (bar.ComboBoxMapClick(w.ComboBoxMap->currentText())) {
+                w.ComboBoxMap->setProperty("shownMap", w.ComboBoxMap->currentText());
+                if (CEFWindowParent1)
+                    CEFWindowParent1->setFocus();
+            } else if (const QString shown = w.ComboBoxMap->property("shownMap").toString(); !shown.isEmpty()) {
+                // A map that cannot be shown: the choice goes back to the map in view.
+                w.ComboBoxMap->setCurrentText(shown);
+            }
         });
     }
 
@@ -585,6 +591,7 @@ void TFormMapsWindow::CreateMapToolBar()
     connect(w.Map_M_TrafficInfo, &QAction::triggered, this, [&w, &search, this] {
         document_.Map_M_TrafficInfo.Checked = !w.Map_M_TrafficInfo->isChecked();
         search.Map_M_TrafficInfoClick();
+        w.Map_M_TrafficInfo->setChecked(document_.Map_M_TrafficInfo.Checked);
     });
     for (QAction *item : {streetView, w.Map_M_NewVexaTip, findTips, favourite, fromPicture, w.Map_M_TrafficInfo})
         MarkBuilt(item);
@@ -635,6 +642,7 @@ void TFormMapsWindow::CreateMapToolBar()
         w.ComboBoxMap->clear();
         w.ComboBoxMap->addItems(choice.Items);
         w.ComboBoxMap->setCurrentIndex(choice.ItemIndex);
+        w.ComboBoxMap->setProperty("shownMap", w.ComboBoxMap->currentText());
     }
     w.DateTimePicker1->setDate(document_.DateTimePicker1Date);
     ShowRideCursor(w.ImgRide);

@@ -473,10 +473,13 @@ void TFormMapsWindow::ShowDocument()
     Show(PanelProgressBar, document_.PanelProgressBar);
     if (document_.PanelProgressBar.Visible)
         PanelProgressBar->raise();
+    // The ride-along's speed and remaining time, each as wide as its text.
     Show(lblSpeed, document_.lblSpeed);
     lblSpeed->setText(document_.lblSpeed.Caption);
+    lblSpeed->adjustSize();
     Show(lblRemTime, document_.lblRemTime);
     lblRemTime->setText(document_.lblRemTime.Caption);
+    lblRemTime->adjustSize();
     if (!document_.TimerPanelWait.Enabled)
         TimerPanelWait->stop();
     // The map size changed: the browser's zoom first, then the size to the page.

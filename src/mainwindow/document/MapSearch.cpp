@@ -178,10 +178,10 @@ void MapSearch::Map_M_AddFromPicClick()
 
 void MapSearch::Map_M_TrafficInfoClick()
 {
-    const bool wasChecked = doc_.Map_M_TrafficInfo.Checked;
-    doc_.Map_M_TrafficInfo.Checked = !wasChecked;
-    Field(QStringLiteral("thisaction"),
-          wasChecked ? QStringLiteral("traffic=0") : QStringLiteral("traffic=1"));
+    // The map page has no traffic layer to show in this version: the user is
+    // told, and the item stays unchecked as the page's "trafficlayer" says.
+    doc_.Map_M_TrafficInfo.Checked = false;
+    ReportFeatureNotAvailable(QStringLiteral("Display traffic information"));
 }
 
 // --- The route menu

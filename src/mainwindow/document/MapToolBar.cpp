@@ -360,6 +360,12 @@ bool MapToolBar::ComboBoxMapClick(const QString &chosenName)
         }
     }
     line = S.MapPage->Google_In_OSM(line);
+    // A map without a tile address of its own (a provider's map that this
+    // version cannot show) is told; the map in view stays.
+    if (line.section(u'|', 1, 1).isEmpty()) {
+        ReportFeatureNotAvailable(chosenName);
+        return false;
+    }
     Field(QStringLiteral("tile1"), line.section(u'|', 1, 1));
     int third = -1;
     for (int i = 0; i < 3 && (third = line.indexOf(u'|', third + 1)) >= 0; ++i) {

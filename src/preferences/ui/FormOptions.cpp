@@ -19,6 +19,7 @@
 #include "ColourDialog.h"
 #include "FormInTaal.h"
 #include "Language.h"
+#include "ProcessMessages.h"
 #include "Settings.h"
 #include "WindowPlacement.h"
 
@@ -894,10 +895,18 @@ void TFormOptions::MapTypeNotice()
 
 void TFormOptions::ProviderControls(bool google)
 {
-    for (const char *name : {"RadioButton10", "RadioButton11", "CheckBox46", "CheckBox48", "CheckBox49", "CheckBox6",
-                             "CheckBox14", "CheckBox50", "CheckBox24"})
+    for (const char *name : {"RadioButton10", "RadioButton11", "CheckBox46", "CheckBox49", "CheckBox14", "CheckBox50",
+                             "CheckBox24"})
         if (QWidget *w = controls_.value(QLatin1String(name)))
             w->setEnabled(google);
+    // The provider's traffic layer and its POIs cannot be shown in this
+    // version, whichever provider is chosen: their boxes stay disabled.
+    for (const char *name : {"CheckBox48", "CheckBox6"})
+        if (auto *box = qobject_cast<QAbstractButton *>(controls_.value(QLatin1String(name)))) {
+            box->setEnabled(false);
+            box->setToolTip(QStringLiteral("\"%1\" is not available in this version.")
+                                .arg(box->text().remove(u'&')));
+        }
 }
 
 void TFormOptions::FillMaps(bool google, const QString &choose)
@@ -1011,6 +1020,14 @@ void TFormOptions::btnMapClick()
         }
         previewStack_->addWidget(Chromium1->view());
         previewStack_->addWidget(Chromium2->view());
+        // The pages take the map and the place only once they have loaded:
+        // written before, the first preview would lose them. The wait is
+        // bounded (Map/PreviewWaitSeconds); pages that do not load by then
+        // stay blank.
+        const int seconds = GetMyProfileInt(QStringLiteral("Map"), QStringLiteral("PreviewWaitSeconds"), 10);
+        WaitUntil([this] { return Chromium1->hasField(QStringLiteral("thisaction")) &&
+                                  Chromium2->hasField(QStringLiteral("thisaction")); },
+                  std::max(0, seconds) * 1000);
     }
     BringPreviewToFront(osmInFront_);
     services_.MapPage->MyMapPreview(mapLines_, ComboBoxMap->currentText(), previewShown_, Chromium1.get(),
