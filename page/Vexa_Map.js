@@ -892,7 +892,8 @@
       // One line per leg: a click on leg k inserts a point between points k and k + 1.
       var perLeg = model.legs.length <= DOT_LIMIT;
       view.drawLayer('route', legLines().map(function (line, k) {
-        var item = { kind: 'line', points: line.points, colour: routeColour(), weight: 5, dash: line.straight ? '6,8' : null };
+        var item = { kind: 'line', points: line.points, colour: routeColour(), weight: 5, dash: line.straight ? '6,8' : null,
+          opacity: tab.routeOpacity(opt(32, '5')) };
         if (perLeg && !poiDocument()) {
           item.onClick = function (e) {
             if (e && e.latlng) actions.insert(k + 1, e.latlng.lat, e.latlng.lng);
@@ -999,18 +1000,20 @@
 
     function drawPermanent() {
       var colour = /^#[0-9a-fA-F]{6}$/.test(Vexa.get('tracksColor')) ? Vexa.get('tracksColor') : opt(50, '#000000');
+      var brightness = Vexa.get('tracksBrightness') || opt(51, '5');
       view.drawLayer('permanent', model.permanent.filter(function (r) {
         return model.permanentNames.indexOf(r.name) >= 0;
       }).map(function (r) {
-        return { kind: 'line', points: r.points, colour: model.routeColours[r.name] || colour, weight: 4,
-          name: r.name, onClick: function () {
+        return { kind: 'line', points: r.points, colour: tab.brightened(model.routeColours[r.name] || colour, brightness),
+          weight: 4, name: r.name, onClick: function () {
             Vexa.set('myFixedRoute', 'route_' + r.name + '|_|_|' + latLngList(r.points));
           } };
       }));
     }
 
     function drawOtherTracks() {
-      var colour = Vexa.get('myOtherRouteColor') || opt(60, '#008080');
+      var colour = tab.brightened(Vexa.get('myOtherRouteColor') || opt(60, '#008080'),
+        Vexa.get('myOtherRouteBrightness') || opt(61, '5'));
       var weight = parseInt(Vexa.get('myOtherRouteWeight') || opt(62, '5'), 10) || 5;
       var items = [];
       if (model.otherShown) {
