@@ -533,6 +533,9 @@
 
     function icon(it) {
       var size = it.size || [21, 34];
+      // A box with a text (a cluster's count) rather than a picture.
+      if (it.label !== undefined)
+        return L.divIcon({ className: 'vexa-cluster', html: escapeHtml(it.label), iconSize: size, iconAnchor: it.anchor });
       return L.icon({
         iconUrl: it.icon, iconSize: size,
         iconAnchor: it.anchor || [Math.floor(size[0] / 2), size[1]],
@@ -697,6 +700,7 @@
       Vexa.set('myZoomFactor', String(Math.round(z / maxZoom * 210)));
       Vexa.set('readyzooming', '1');
       if (useOSM) Vexa.set('RulerOSM', ruler(c.lat, z));
+      if (tab) tab.viewChanged();
       drawArrows();
     }
 
@@ -846,28 +850,31 @@
     DotItem.prototype.onClick = function () { actions.click(this.index); };
     DotItem.prototype.popup = function () { return pointPopup(this.index); };
 
+    function pointItem(i) {
+      var p = model.points[i];
+      var t = VexaRoute.decodeType(p.type);
+      var ic = iconFor(i);
+      return {
+        kind: 'marker', lat: p.lat, lng: p.lng, icon: ic.icon, size: ic.size, anchor: ic.anchor,
+        title: p.name, type: p.type, selected: i === model.selected, z: i === model.selected ? 1000 : 0,
+        opacity: (t.base === 1 || t.base === 3) ? 0.5 : 1,
+        draggable: !readOnly(),
+        onClick: function () { actions.click(i); },
+        onDragStart: function () { Vexa.set('prepselwaypoint', String(i)); },
+        onDragEnd: function (lat, lng) { actions.drag(i, lat, lng); },
+        popup: function () { return pointPopup(i); }
+      };
+    }
+
     function drawPoints() {
       if (model.points.length > DOT_LIMIT) {
-        drawDotPoints();
+        if (!tab.drawClusteredPoints(pointItem)) drawDotPoints();
         Vexa.set('numberofwaypoints', String(model.points.length));
         Vexa.set('numberofwaypointschanged', '1');
         return;
       }
-      var items = model.points.map(function (p, i) {
-        var t = VexaRoute.decodeType(p.type);
-        var ic = iconFor(i);
-        return {
-          kind: 'marker', lat: p.lat, lng: p.lng, icon: ic.icon, size: ic.size, anchor: ic.anchor,
-          title: p.name, type: p.type, selected: i === model.selected, z: i === model.selected ? 1000 : 0,
-          opacity: (t.base === 1 || t.base === 3) ? 0.5 : 1,
-          draggable: !readOnly(),
-          onClick: function () { actions.click(i); },
-          onDragStart: function () { Vexa.set('prepselwaypoint', String(i)); },
-          onDragEnd: function (lat, lng) { actions.drag(i, lat, lng); },
-          popup: function () { return pointPopup(i); }
-        };
-      });
-      view.drawLayer('points', items);
+      tab.drawClusteredPoints(null);
+      view.drawLayer('points', model.points.map(function (p, i) { return pointItem(i); }));
       Vexa.set('numberofwaypoints', String(model.points.length));
       Vexa.set('numberofwaypointschanged', '1');
     }
@@ -946,12 +953,18 @@
           if (hotels || placeToStay(p.name)) {
             var index = items.length;
             item.popup = function () { return placeToStayPopup(p.name, p.lat, p.lng); };
-            item.onClick = function () { view.openPopup('pois', index, item.popup()); };
+            item.onClick = function () { openPopupAt('pois', index, item.popup()); };
           }
           items.push(item);
         });
       });
-      view.drawLayer('pois', items);
+      tab.drawPoiItems(items);
+    }
+
+    // A pop-up on point i of a layer, where that point is drawn alone.
+    function openPopupAt(key, i, element) {
+      var k = tab.drawnIndex(key, i);
+      if (k >= 0) view.openPopup(key, k, element);
     }
 
     // The tips of the data server while the tips option (field 38) is on. A
@@ -1154,7 +1167,7 @@
 
     function openPointPopup(i) {
       var hidden = Vexa.get('popuphide') === '1' || (Vexa.get('popuphide') === '' && opt(39, '0') === '1');
-      if (!hidden && model.points[i]) view.openPopup('points', i, pointPopup(i));
+      if (!hidden && model.points[i]) openPopupAt('points', i, pointPopup(i));
     }
 
     // -- route calculation
@@ -1449,6 +1462,8 @@
         model.work = work && (work.lat || work.lng) ? work : null;
         drawFavourites();
         drawPois();
+        Vexa.stage('pois drawn');
+        window.requestAnimationFrame(function () { Vexa.stage('pois painted'); });
         drawTips();
         drawPermanent();
         drawOtherTracks();
@@ -1947,7 +1962,7 @@
       }],
       ['renamenow_', function (a) {
         var i = index(a);
-        if (model.points[i]) { model.selected = i; view.openPopup('points', i, pointPopup(i, true)); }
+        if (model.points[i]) { model.selected = i; openPopupAt('points', i, pointPopup(i, true)); }
       }],
       // The telephone number is kept in the name after its first ">"; an
       // empty number removes it.
@@ -2184,7 +2199,8 @@
     // what a part needs rather than reaching into the page another way).
     var tab = {
       model: model, view: view, stub: stub, opt: opt, S: S, post: post, report: report,
-      readOnly: readOnly, poiDocument: poiDocument, miles: miles, walking: walking
+      readOnly: readOnly, poiDocument: poiDocument, miles: miles, walking: walking,
+      maxZoom: maxZoom
     };
     (window.VexaTabParts || []).forEach(function (part) {
       try { part(tab, Vexa); } catch (e) { Vexa.reportError(e); }

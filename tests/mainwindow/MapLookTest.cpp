@@ -2,7 +2,8 @@
 // main window with the program's own services and the map page in its stub
 // mode: the brightness of the route line (Preferences), of the other tabs'
 // routes (the other-routes dialog of the Preferences) and of the itinerary
-// overlays (View > Itineraries...).
+// overlays (View > Itineraries...), the clusters of the POI files (View >
+// Points of Interest...) and of a large document (Preferences).
 #include "PageScript.h"
 #include "ProgramOnStubPage.h"
 
@@ -13,6 +14,7 @@
 #include "TestFiles.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFile>
 #include <QPushButton>
 #include <QScrollBar>
@@ -147,6 +149,90 @@ TEST_F(MapLook, EachBrightnessChangesTheLinesItIsFor)
         EXPECT_TRUE(dialogs.allConsumed());
         EXPECT_TRUE(PageShows(QString("String(%1)").arg(row.value), QString(row.atTen)));
     }
+}
+
+// The POIs of a POI file shown on every map are grouped while the "Display
+// POI files" window says so: a group is a box with its count while the
+// clusters are visible, the density sets how near points must lie to be
+// grouped, a click on a group zooms in on it, and without clustering every
+// POI is drawn.
+TEST_F(MapLook, TheDisplayPoiFilesWindowGroupsThePoisOnTheMap)
+{
+    PoiOverlay cafes{"Cafes", {}};
+    for (int i = 0; i < 60; ++i)
+        cafes.pois.append({5215000 + 300 * (i / 10), 440000 + 300 * (i % 10), QString("Cafe %1").arg(i)});
+    ASSERT_TRUE(WritePoiOverlay(cafes));
+    ASSERT_TRUE(AddToOverlayNameList(UserPoiOverlayList(), "Cafes"));
+    ASSERT_GT(OpenRoute("Tour.itn"), 0);
+
+    const QString drawn = "s.layers.pois.reduce(function (n, i) { return n + (i.cluster || 1); }, 0)";
+    const QString items = "s.layers.pois.length";
+    const QString boxes = "s.layers.pois.filter(function (i) { return i.cluster; })"
+                          ".every(function (i) { return i.label === String(i.cluster); })";
+    ASSERT_TRUE(PageShows(drawn, 60));
+    EXPECT_LT(Page(items).toInt(), 60) << "grouped by default";
+    EXPECT_FALSE(Page("s.layers.pois.some(function (i) { return 'label' in i; })").toBool())
+        << "the groups are not drawn as boxes by default";
+
+    // The user changes the window's clustering settings and closes it.
+    const auto display = [&](const std::function<void(QObject *)> &play) {
+        ScriptedDialogs dialogs;
+        dialogs.expectModal("FormPOIsDisplay", [&](QObject *dialog) {
+            play(dialog);
+            dialog->findChild<QPushButton *>("Button1")->click();
+            return 1;
+        });
+        Trigger("M_Extra_Overlays_POI");
+        EXPECT_TRUE(dialogs.allConsumed());
+    };
+    const auto check = [](const char *name) {
+        return [name](QObject *dialog) { dialog->findChild<QCheckBox *>(name)->click(); };
+    };
+    const auto density = [](int value) {
+        return [value](QObject *dialog) { dialog->findChild<QScrollBar *>("ScrollBar1")->setValue(value); };
+    };
+
+    display(check("CheckBox2"));
+    ASSERT_TRUE(
+        PageShows(QString("s.layers.pois.some(function (i) { return i.cluster; }) && ") + boxes, true));
+    display(density(1));
+    ASSERT_TRUE(PageShows(QString("s.layers.pois.length <= %1 && ").arg(Page(items).toInt()) + boxes, true));
+    const int sparse = Page(items).toInt();
+    // A click on a group zooms in on its POIs; the user then zooms back out.
+    const QVariantMap at = Page("s").toMap();
+    RunScript(state.CurrentFormMaps->Chromium1,
+              "vexaTest.clickLayer('pois', vexaTest.state().layers.pois.findIndex(function (i) { return "
+              "i.cluster; }))");
+    EXPECT_GT(Page("s.zoom").toInt(), at.value("zoom").toInt());
+    const QVariantMap centre = at.value("center").toMap();
+    RunScript(state.CurrentFormMaps->Chromium1, QString("vexaTest.setView(%1, %2, %3)")
+                                                    .arg(centre.value("lat").toDouble(), 0, 'f', 6)
+                                                    .arg(centre.value("lng").toDouble(), 0, 'f', 6)
+                                                    .arg(at.value("zoom").toInt()));
+    display(density(15));
+    ASSERT_TRUE(PageShows(QString("s.layers.pois.length > %1").arg(sparse), true));
+    EXPECT_EQ(Page(drawn).toInt(), 60);
+
+    display(check("CheckBox1"));
+    EXPECT_TRUE(PageShows(QString("s.layers.pois.length === 60 && ") + drawn + " === 60", true));
+}
+
+// A large document's points are grouped while the Preferences' "With large
+// files use clustering" is on, and drawn each as a dot once it is off.
+TEST_F(MapLook, ThePreferencesGroupTheLargeDocumentsPoints)
+{
+    WriteMyProfileString("Options", "LargeFile", "1");
+    WriteMyProfileString("Options", "MCalculate", "0");
+    ASSERT_GT(OpenRoute("Big.itn", 1500), 0);
+    const QString drawn = "s.layers.points.reduce(function (n, i) { return n + (i.cluster || 1); }, 0)";
+    ASSERT_TRUE(PageShows(drawn, 1500));
+    EXPECT_TRUE(Page("s.layers.points.some(function (i) { return i.cluster > 1; })").toBool());
+
+    ScriptedDialogs dialogs;
+    Preferences([](QObject *form) { form->findChild<QCheckBox *>("CheckBox42")->click(); }, dialogs);
+    EXPECT_TRUE(PageShows("s.layers.points.length === 1500 && s.layers.points.every(function (i) "
+                          "{ return i.kind === 'dot'; })",
+                          true));
 }
 
 } // namespace
