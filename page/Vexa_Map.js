@@ -961,9 +961,14 @@
       tab.drawPoiItems(items);
     }
 
-    // A pop-up on point i of a layer, where that point is drawn alone.
+    // A pop-up on point i of a layer, where that point is drawn alone (the
+    // document's selected point is taken out of its group first).
     function openPopupAt(key, i, element) {
       var k = tab.drawnIndex(key, i);
+      if (k < 0 && key === 'points' && model.selected === i) {
+        drawPoints();
+        k = tab.drawnIndex(key, i);
+      }
       if (k >= 0) view.openPopup(key, k, element);
     }
 

@@ -96,7 +96,8 @@
       var x = at[2 * i] * scale, y = at[2 * i + 1] * scale, dx = x - cx;
       if (dx > world / 2) dx -= world;
       else if (dx < -world / 2) dx += world;
-      if (Math.abs(dx) > hw || Math.abs(y - cy) > hh) continue;
+      // The point kept out of the groups is drawn wherever it lies.
+      if (i !== source.keep && (Math.abs(dx) > hw || Math.abs(y - cy) > hh)) continue;
       var k = cell && i !== source.keep ? Math.floor(x / cell) * 1e7 + Math.floor(y / cell) : -1 - i;
       var g = groups.get(k);
       if (g) g.push(i);

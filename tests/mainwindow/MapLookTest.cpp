@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -227,6 +228,17 @@ TEST_F(MapLook, ThePreferencesGroupTheLargeDocumentsPoints)
     const QString drawn = "s.layers.points.reduce(function (n, i) { return n + (i.cluster || 1); }, 0)";
     ASSERT_TRUE(PageShows(drawn, 1500));
     EXPECT_TRUE(Page("s.layers.points.some(function (i) { return i.cluster > 1; })").toBool());
+
+    // The point the user picks in the list leaves its group, with its pop-up.
+    QTreeWidget *list = window->ListView1;
+    ASSERT_TRUE(WaitUntil([&] { return list->topLevelItemCount() == 1500; }, kWaitMs));
+    list->scrollToItem(list->topLevelItem(700));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualItemRect(list->topLevelItem(700)).center());
+    EXPECT_TRUE(PageShows(
+        "s.layers.points.some(function (i) { return i.selected && !i.cluster && i.title === 'P700'; })"
+        " && s.popup.layer === 'points'",
+        true));
 
     ScriptedDialogs dialogs;
     Preferences([](QObject *form) { form->findChild<QCheckBox *>("CheckBox42")->click(); }, dialogs);
