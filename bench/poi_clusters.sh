@@ -11,7 +11,8 @@
 # first, untimed start made. Per run: milliseconds from the start until the
 # page drew the POIs ("pois drawn") and painted them (its next frame, "pois
 # painted"), and the memory of the program with its browser processes
-# (resident, summed) once the POIs are painted, and the renderer's peak.
+# (resident, summed) once the POIs are painted, and the highest peak of one
+# browser process (the map tab's renderer).
 # The clusters are drawn as boxes (Main/ShowClusters 1) at the default
 # density.
 #
@@ -51,8 +52,9 @@ stop_vexa
 python3 "$root/bench/make_ov2.py" 20000 "$work/Pois20000.ov2"
 "$driver" "$work/Pois20000.ov2" "$data" >/dev/null
 
-# memory PID: "resident-MiB renderer-peak-MiB" of the process and all its
-# descendants.
+# memory PID: "resident-MiB peak-MiB" of the process and all its descendants:
+# their resident memory summed, and the highest peak of a descendant (the
+# renderers are forks of the browser's zygote and carry its command line).
 memory() {
   python3 - "$1" <<'PY'
 import os, sys
@@ -74,11 +76,10 @@ while todo:
     todo.extend(children.get(pid, []))
     try:
         status = dict(l.split(":", 1) for l in open("/proc/%d/status" % pid) if ":" in l)
-        cmdline = open("/proc/%d/cmdline" % pid, "rb").read()
     except OSError:
         continue
     rss += int(status.get("VmRSS", "0 kB").split()[0])
-    if b"--type=renderer" in cmdline:
+    if pid != root:
         peak = max(peak, int(status.get("VmHWM", "0 kB").split()[0]))
 print("%.0f %.0f" % (rss / 1024, peak / 1024))
 PY
@@ -88,7 +89,7 @@ PY
 run() {
   "$root/scripts/write-settings" "$home/.config/Vexa/registry" Device/Selected=1 Google/UseGMaps=0 \
     Main/OptionsDone=1 Options/LargeFile=1 Main/UseClusters="$1" Main/ShowClusters=1
-  local log="$work/run.log"
+  local log="${VEXA_BENCH_LOGS:-$work}/run-$1.log"
   local start
   start=$(date +%s%3N)
   VEXA_STAGE_LOG=1 "$vexa" >/dev/null 2>"$log" &
@@ -112,7 +113,7 @@ for line in open(log, errors="replace"):
     if line.startswith("vexa-stage "):
         _, when, what = line.rstrip("\n").split(" ", 2)
         for stage in ("pois drawn", "pois painted"):
-            if what == stage and stage not in found:
+            if what == "page " + stage and stage not in found:
                 found[stage] = int(when) - start
 print("%-8s | %10s %12s | %9s %14s" % ("on" if clusters == "1" else "off",
       found.get("pois drawn", "-"), found.get("pois painted", "-"), mem[0], mem[1]))
@@ -120,7 +121,7 @@ PY
 }
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-8s | %10s %12s | %9s %14s\n' clusters "drawn ms" "painted ms" "MiB" "renderer peak"
+printf '%-8s | %10s %12s | %9s %14s\n' clusters "drawn ms" "painted ms" "MiB" "browser peak"
 for _ in $(seq 1 "$runs"); do
   run 1
   run 0
