@@ -559,6 +559,9 @@
 
     function icon(it) {
       var size = it.size || [21, 34];
+      // A box with a text (a cluster's count) rather than a picture.
+      if (it.label !== undefined)
+        return L.divIcon({ className: 'vexa-cluster', html: escapeHtml(it.label), iconSize: size, iconAnchor: it.anchor });
       return L.icon({
         iconUrl: it.icon, iconSize: size,
         iconAnchor: it.anchor || [Math.floor(size[0] / 2), size[1]],
@@ -737,6 +740,7 @@
       Vexa.set('myZoomFactor', String(Math.round(z / maxZoom * 210)));
       Vexa.set('readyzooming', '1');
       if (useOSM) Vexa.set('RulerOSM', ruler(c.lat, z));
+      if (tab) tab.viewChanged();
       drawArrows();
     }
 
@@ -886,28 +890,31 @@
     DotItem.prototype.onClick = function () { actions.click(this.index); };
     DotItem.prototype.popup = function () { return pointPopup(this.index); };
 
+    function pointItem(i) {
+      var p = model.points[i];
+      var t = VexaRoute.decodeType(p.type);
+      var ic = iconFor(i);
+      return {
+        kind: 'marker', lat: p.lat, lng: p.lng, icon: ic.icon, size: ic.size, anchor: ic.anchor,
+        title: p.name, type: p.type, selected: i === model.selected, z: i === model.selected ? 1000 : 0,
+        opacity: (t.base === 1 || t.base === 3) ? 0.5 : 1,
+        draggable: !readOnly(),
+        onClick: function () { actions.click(i); },
+        onDragStart: function () { Vexa.set('prepselwaypoint', String(i)); },
+        onDragEnd: function (lat, lng) { actions.drag(i, lat, lng); },
+        popup: function () { return pointPopup(i); }
+      };
+    }
+
     function drawPoints() {
       if (model.points.length > DOT_LIMIT) {
-        drawDotPoints();
+        if (!tab.drawClusteredPoints(pointItem)) drawDotPoints();
         Vexa.set('numberofwaypoints', String(model.points.length));
         Vexa.set('numberofwaypointschanged', '1');
         return;
       }
-      var items = model.points.map(function (p, i) {
-        var t = VexaRoute.decodeType(p.type);
-        var ic = iconFor(i);
-        return {
-          kind: 'marker', lat: p.lat, lng: p.lng, icon: ic.icon, size: ic.size, anchor: ic.anchor,
-          title: p.name, type: p.type, selected: i === model.selected, z: i === model.selected ? 1000 : 0,
-          opacity: (t.base === 1 || t.base === 3) ? 0.5 : 1,
-          draggable: !readOnly(),
-          onClick: function () { actions.click(i); },
-          onDragStart: function () { Vexa.set('prepselwaypoint', String(i)); },
-          onDragEnd: function (lat, lng) { actions.drag(i, lat, lng); },
-          popup: function () { return pointPopup(i); }
-        };
-      });
-      view.drawLayer('points', items);
+      tab.drawClusteredPoints(null);
+      view.drawLayer('points', model.points.map(function (p, i) { return pointItem(i); }));
       Vexa.set('numberofwaypoints', String(model.points.length));
       Vexa.set('numberofwaypointschanged', '1');
     }
@@ -932,7 +939,8 @@
       // One line per leg: a click on leg k inserts a point between points k and k + 1.
       var perLeg = model.legs.length <= DOT_LIMIT;
       view.drawLayer('route', legLines().map(function (line, k) {
-        var item = { kind: 'line', points: line.points, colour: routeColour(), weight: 5, dash: line.straight ? '6,8' : null };
+        var item = { kind: 'line', points: line.points, colour: routeColour(), weight: 5, dash: line.straight ? '6,8' : null,
+          opacity: tab.routeOpacity(opt(32, '5')) };
         if (perLeg && !poiDocument()) tab.legItem(item, k);
         return item;
       }));
@@ -981,12 +989,23 @@
           if (hotels || placeToStay(p.name)) {
             var index = items.length;
             item.popup = function () { return placeToStayPopup(p.name, p.lat, p.lng); };
-            item.onClick = function () { view.openPopup('pois', index, item.popup()); };
+            item.onClick = function () { openPopupAt('pois', index, item.popup()); };
           }
           items.push(item);
         });
       });
-      view.drawLayer('pois', items);
+      tab.drawPoiItems(items);
+    }
+
+    // A pop-up on point i of a layer, where that point is drawn alone (the
+    // document's selected point is taken out of its group first).
+    function openPopupAt(key, i, element) {
+      var k = tab.drawnIndex(key, i);
+      if (k < 0 && key === 'points' && model.selected === i) {
+        drawPoints();
+        k = tab.drawnIndex(key, i);
+      }
+      if (k >= 0) view.openPopup(key, k, element);
     }
 
     // The tips of the data server while the tips option (field 38) is on. A
@@ -1035,18 +1054,20 @@
 
     function drawPermanent() {
       var colour = /^#[0-9a-fA-F]{6}$/.test(Vexa.get('tracksColor')) ? Vexa.get('tracksColor') : opt(50, '#000000');
+      var brightness = Vexa.get('tracksBrightness') || opt(51, '5');
       view.drawLayer('permanent', model.permanent.filter(function (r) {
         return model.permanentNames.indexOf(r.name) >= 0;
       }).map(function (r) {
-        return { kind: 'line', points: r.points, colour: model.routeColours[r.name] || colour, weight: 4,
-          name: r.name, onClick: function () {
+        return { kind: 'line', points: r.points, colour: tab.brightened(model.routeColours[r.name] || colour, brightness),
+          weight: 4, name: r.name, onClick: function () {
             Vexa.set('myFixedRoute', 'route_' + r.name + '|_|_|' + latLngList(r.points));
           } };
       }));
     }
 
     function drawOtherTracks() {
-      var colour = Vexa.get('myOtherRouteColor') || opt(60, '#008080');
+      var colour = tab.brightened(Vexa.get('myOtherRouteColor') || opt(60, '#008080'),
+        Vexa.get('myOtherRouteBrightness') || opt(61, '5'));
       var weight = parseInt(Vexa.get('myOtherRouteWeight') || opt(62, '5'), 10) || 5;
       var items = [];
       if (model.otherShown) {
@@ -1187,7 +1208,7 @@
 
     function openPointPopup(i) {
       var hidden = Vexa.get('popuphide') === '1' || (Vexa.get('popuphide') === '' && opt(39, '0') === '1');
-      if (!hidden && model.points[i]) view.openPopup('points', i, pointPopup(i));
+      if (!hidden && model.points[i]) openPopupAt('points', i, pointPopup(i));
     }
 
     // -- route calculation
@@ -1482,6 +1503,8 @@
         model.work = work && (work.lat || work.lng) ? work : null;
         drawFavourites();
         drawPois();
+        Vexa.stage('pois drawn');
+        window.requestAnimationFrame(function () { Vexa.stage('pois painted'); });
         drawTips();
         drawPermanent();
         drawOtherTracks();
@@ -1948,7 +1971,7 @@
       }],
       ['renamenow_', function (a) {
         var i = index(a);
-        if (model.points[i]) { model.selected = i; view.openPopup('points', i, pointPopup(i, true)); }
+        if (model.points[i]) { model.selected = i; openPopupAt('points', i, pointPopup(i, true)); }
       }],
       // The telephone number is kept in the name after its first ">"; an
       // empty number removes it.
@@ -2201,7 +2224,8 @@
       },
       // Where a point put on the map goes: done(position), now or later.
       placePoint: function (lat, lng, done) { done({ lat: lat, lng: lng }); },
-      placingPoints: function () { return 0; }
+      placingPoints: function () { return 0; },
+      maxZoom: maxZoom
     };
     (window.VexaTabParts || []).forEach(function (part) {
       try { part(tab, Vexa); } catch (e) { Vexa.reportError(e); }

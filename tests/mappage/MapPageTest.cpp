@@ -727,6 +727,44 @@ TEST_F(MapPage, MapModeHoldsAHundredThousandPointsAndPans)
     EXPECT_GT(page.eval(dots).toInt(), 0);
 }
 
+// A POI file of 20,000 points shown on the map while the map clusters them
+// (options field 26): what is in view is a few groups, drawn as boxes with
+// their counts while they are visible (field 42), and the groups follow a
+// zoom.
+TEST_F(MapPage, MapModeGroupsTwentyThousandPoisIntoFewMarkers)
+{
+    loadTab("http://127.0.0.1:9/{z}/{x}/{y}.png");
+    QString pois = "_____\r\n52.10000|4.30000|Start|0|\r\n_____\r\n*****Cafes\r\n";
+    for (int i = 0; i < 20000; ++i)
+        pois += QString("%1|%2|Cafe %3|\r\n")
+                    .arg(51.0 + (i % 200) * 0.01, 0, 'f', 5)
+                    .arg(3.5 + (i / 200) * 0.02, 0, 'f', 5)
+                    .arg(i);
+    QStringList options = Options().split('|');
+    options[26] = "1";
+    options[27] = "8";
+    options[42] = "1";
+    options[28] = "1";
+    options[29] = "52.00000";
+    options[30] = "4.50000";
+    options[31] = "8";
+    handOver(pois + "*_*_*end\r\n", false, options.join('|'));
+    const QString boxes = "document.querySelectorAll('.vexa-cluster').length";
+    const QString markers = "document.querySelectorAll('.leaflet-marker-icon').length";
+    ASSERT_TRUE(page.waitFor([&] { return page.eval(boxes).toInt() > 0; }));
+    EXPECT_LT(page.eval(markers).toInt(), 200) << "the groups in view, not 20,000 markers";
+    const int counted = page.eval("Array.prototype.reduce.call(document.querySelectorAll('.vexa-cluster'),"
+                                  " function (n, e) { return n + parseInt(e.textContent, 10); }, 0)").toInt();
+    EXPECT_GT(counted, 1000) << "the boxes count the POIs in view";
+
+    const int before = page.eval(boxes).toInt();
+    page.eval("void Vexa.leafletMap.setZoom(6, { animate: false })");
+    EXPECT_TRUE(page.waitFor([&] { return page.read("curzoom") == "6"; }));
+    const int after = page.eval(boxes).toInt();
+    EXPECT_GT(after, 0);
+    EXPECT_LT(after, before) << "the groups follow the zoom";
+}
+
 // Tiles from a server that takes the connection and never answers (a network
 // that is down may do so) hold up neither the page's load nor its points.
 TEST_F(MapPage, MapModeLoadsWhileTheTileServerIsSilent)
