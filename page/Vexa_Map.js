@@ -1200,7 +1200,7 @@
 
     function homeWorkPopup(which) {
       var box = el('div', null, 'vexa-popup');
-      box.appendChild(el('b', which === '1' ? S(44, 'Home') : 'Work'));
+      box.appendChild(el('b', which === '1' ? opt(44, 'Home') : opt(47, 'Work')));
       box.appendChild(button(S(12, 'Remove'), function () { Vexa.set('removehomeorwork', which); view.closePopup(); }));
       box.appendChild(button('Hide', function () { Vexa.set('hidehomeorwork', which); view.closePopup(); }));
       return box;
@@ -1229,6 +1229,9 @@
       Vexa.set('mydistance', VexaRoute.formatDistance(total, miles(), miles() ? S(23, 'miles') : S(26, 'km.')));
       Vexa.set('calcmessage', '0');
       if (Vexa.get('myButtonsField2') !== 'none') post('myButtonsField2', buttons);
+      // A route drawn without its legs calculated (not asked for, stopped or
+      // failed) is still on the map: its map can be printed.
+      if ((buttons === '0|18|' || buttons === '0|21|') && model.points.length) Vexa.set('myButtonsField', '0|50|');
     }
 
     // Calculates the legs when the document asks for it; a new edit replaces
@@ -2096,6 +2099,18 @@
 
     Vexa.watch('thisaction', run);
 
+    // Save as between a route and a POI list: the program writes "0" before
+    // it hands the converted document over, and applies its options to the
+    // page once the page says "1", when the writes before it are taken (a
+    // page loaded afresh says so from its start).
+    Vexa.watch('mapmayrepaint', function (v) {
+      if (v !== '0') return;
+      (function whenIdle() {
+        if (Vexa.busy()) return setTimeout(whenIdle, 0);
+        Vexa.set('mapmayrepaint', '1');
+      })();
+    });
+
     // -- keys pressed on the map reach the program's menu through "shortcuts"
 
     document.addEventListener('keydown', function (e) {
@@ -2232,6 +2247,7 @@
     });
 
     Vexa.set('calcmessage', '0');
+    Vexa.set('mapmayrepaint', '1');
     Vexa.set('allowrightclick', '1');
     Vexa.set('trafficlayer', '0');
     Vexa.set('runningInProgram', '0');

@@ -319,3 +319,18 @@ bool IsAcceptableConfiguredAddress(const QUrl &url)
     return address.isNull() ? url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
                             : address.isLoopback();
 }
+
+void SayWebPageNotOpened(const QString &address)
+{
+    const QUrl url(address.trimmed());
+    if (address.trimmed().isEmpty() || url.host().isEmpty()) {
+        myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M_NoWebSite"),
+                             QStringLiteral("No web site is set up for this page, so it cannot be opened.")),
+                     MsgBox::Ok | MsgBox::IconWarning);
+        return;
+    }
+    myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M_WebPageNotOpened"),
+                         QStringLiteral("The web page could not be opened in your web browser:"))
+                     + QStringLiteral("\n\n") + url.toDisplayString(),
+                 MsgBox::Ok | MsgBox::IconWarning);
+}

@@ -116,6 +116,11 @@ FetchResult GetInetFileIfNewer(const QString &fileURL, const QString &FileName, 
 // the thing fetched ("page", "file"), limit the bound it was read with.
 QString WhyNotDownloaded(const DownloadResult &result, const DownloadLimit &limit, const QString &what);
 
+// Tells the user that a web page was not opened in the web browser: that
+// no site is set up for it (an address without a host, as an empty site
+// setting gives), or that the browser did not take the address.
+void SayWebPageNotOpened(const QString &address);
+
 // GetInetFile, telling how it ended.
 DownloadResult DownloadFile(const QString &fileURL, const QString &FileName, bool checkURL,
                             DownloadLimit limit, int stallLimitMs = 0);

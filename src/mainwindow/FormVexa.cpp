@@ -368,7 +368,13 @@ public:
         ::WaarIsGE(window_.state_, force);
         return window_.state_.PlekGoogle.Caption;
     }
-    bool OpenWebAddress(const QString &address) override { return ::OpenWebAddress(address); }
+    bool OpenWebAddress(const QString &address) override
+    {
+        if (::OpenWebAddress(address))
+            return true;
+        SayWebPageNotOpened(address);
+        return false;
+    }
     bool OpenMailLink(const QString &link) override { return ::OpenMailLink(link); }
     bool OpenLocalFile(const QString &path) override { return ::OpenLocalFile(path); }
     void M_File_SwitchClick(QObject *sender) override { window_.OtherCommands().M_File_SwitchClick(sender); }

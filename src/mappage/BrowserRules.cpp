@@ -118,12 +118,13 @@ PopupVerdict DecideBeforePopup(PopupKind kind, bool userGesture)
     return verdict;
 }
 
-void ShellOpen(const QString &address)
+bool ShellOpen(const QString &address)
 {
     const QUrl url(address);
     if (!ShellOpenAllowed(url)) {
         qWarning("Refused to open %s outside the program", qPrintable(address));
-        return;
+        return false;
     }
     CurrentBrowserHost()->shellOpen(url);
+    return true;
 }

@@ -36,8 +36,8 @@ bool IsWebRouteFileAddress(const QString &address);
 // refused.
 bool ShellOpenAllowed(const QUrl &address);
 // Opens a web or mail address in the user's default program through the
-// browser host; any other address is refused and logged.
-void ShellOpen(const QString &address);
+// browser host; any other address is refused and logged (false).
+bool ShellOpen(const QString &address);
 
 // Where a navigation of a verified page's main frame comes from. The engine
 // reports a link the user clicked and a script's "location.href = ..." the

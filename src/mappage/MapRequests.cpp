@@ -13,6 +13,7 @@
 
 #include "Coordinates.h"
 #include "Dialogs.h"
+#include "InetFile.h"
 #include "Language.h"
 #include "OsWrappers.h"
 #include "ProcessMessages.h"
@@ -648,7 +649,9 @@ void MapRequestEvents::SearchResults(MapEventPage &page, const QString &hits)
 void MapRequestEvents::HotelBookSite(MapEventPage &, const QString &address)
 {
     const QString host = QUrl(vexa_.BookingComURL).host();
-    ShellOpen(BookingAddress(address, host, vexa_.BookingComAID));
+    const QString page = BookingAddress(address, host, vexa_.BookingComAID);
+    if (!ShellOpen(page))
+        SayWebPageNotOpened(page);
 }
 
 void MapRequestEvents::RecommendTip(MapEventPage &, const QString &tip, const QString &title,

@@ -29,6 +29,7 @@
 
 #include <QDeadlineTimer>
 #include <QRegularExpression>
+#include <QUrl>
 #include <QWidget>
 
 #include <QCoreApplication>
@@ -80,6 +81,12 @@ void HelpAndOnlineServices::BoekHotel(const QString &address)
 
 void HelpAndOnlineServices::BookThisHotel(const QString &position, const QString &name)
 {
+    // Without a booking site there is nothing to look for: the user is told
+    // at once, before the country look-up and the page probes.
+    if (QUrl(state_.BookingComURL).host().isEmpty()) {
+        SayWebPageNotOpened(state_.BookingComURL);
+        return;
+    }
     // A country code is a folder of the site: letters only.
     QString code = GetMyCountryCode(position);
     if (!QRegularExpression(QStringLiteral("^[a-z]{2,3}$")).match(code).hasMatch())
