@@ -98,7 +98,7 @@ const FieldRow kRows[] = {
     {"Vexa.html", "rightclickpos2", P},
     {"Vexa.html", "mybeep", P},
     {"Vexa.html", "searchresults", P},
-    {"Vexa.html", "searchaction", O, "(in progress) the search-results window's choice"},
+    {"Vexa.html", "searchaction", B},
     {"Vexa.html", "shortcuts", P},
     {"Vexa.html", "selectthiswp", O, "the page reports a point chosen on the map through \"selwaypoint\""},
     {"Vexa.html", "selwaypoint", P},
@@ -125,7 +125,7 @@ const FieldRow kRows[] = {
     {"Vexa.html", "savedata", P},
     {"Vexa.html", "savelist", P},
     {"Vexa.html", "mySelectedFav", P},
-    {"Vexa.html", "showClusters", O, "(in progress) clustering of POI files"},
+    {"Vexa.html", "showClusters", G},
     {"Vexa.html", "mycalc", O, "the page takes the calculate flag from the options line of each hand-over"},
     {"Vexa.html", "mylat", G},
     {"Vexa.html", "mylon", G},
@@ -137,24 +137,24 @@ const FieldRow kRows[] = {
     {"Vexa.html", "trackFromOtherTab", G},
     {"Vexa.html", "tracksFromAllTabs", G},
     {"Vexa.html", "myOtherRouteColor", G},
-    {"Vexa.html", "myOtherRouteBrightness", O, "(in progress) the other routes' brightness"},
+    {"Vexa.html", "myOtherRouteBrightness", G},
     {"Vexa.html", "myOtherRouteWeight", G},
     {"Vexa.html", "permanentroutes", G},
     {"Vexa.html", "tracksColor", G},
-    {"Vexa.html", "tracksBrightness", O, "(in progress) the overlay tracks' brightness"},
+    {"Vexa.html", "tracksBrightness", G},
     {"Vexa.html", "tmpRouteSelected", P},
     {"Vexa.html", "decimalseparator", G},
     {"Vexa.html", "popuphide", G},
     {"Vexa.html", "offroad", G},
     {"Vexa.html", "tile1", G},
     {"Vexa.html", "tile2", G},
-    {"Vexa.html", "maptype", O, "(in progress) map choices this build cannot show"},
+    {"Vexa.html", "maptype", O, "the type of a Google map; this build shows none and says so when one is chosen"},
     {"Vexa.html", "myGroupMax", G},
     {"Vexa.html", "flytoheretext", G},
     {"Vexa.html", "newpointname", G},
     {"Vexa.html", "trafficlayer", B},
     {"Vexa.html", "DMS", G},
-    {"Vexa.html", "namedetails", O, "(in progress) how names of places are shown"},
+    {"Vexa.html", "namedetails", G},
     {"Vexa.html", "busyTouristicRoutes", O, "the program covers the map while it builds a touristic route"},
     {"Vexa.html", "newSize", O, "the page fills its window whatever size the program gives it"},
     {"Vexa.html", "inserthere", O, "(in progress) insert after or before the selected point"},
@@ -167,7 +167,7 @@ const FieldRow kRows[] = {
     {"Vexa.html", "openlink", P},
     // The names page.
     {"Vexa_names.html", "frmDoAction", O, "the form that holds the page's fields; the page keeps values in them"},
-    {"Vexa_names.html", "namedetails", O, "(in progress) how names of places are shown"},
+    {"Vexa_names.html", "namedetails", G},
     {"Vexa_names.html", "thisaction", B},
     {"Vexa_names.html", "thisaction2", G},
     {"Vexa_names.html", "thisaction3", G},
@@ -248,16 +248,23 @@ QString ReadText(const QString &path)
     return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
 }
 
-// The page's scripts without the markup that declares its fields: what a
-// page does with a name, not that it has one.
-QString PageCode()
+// What a page does with a name, not that it has one: its own scripts,
+// without the markup that declares its fields, and the scripts every page
+// loads (the map script with its parts, the route script).
+QString PageCode(const QString &page)
 {
     static const QRegularExpression declarations(QStringLiteral("<(input|form)\\b[^>]*>"));
-    QString code;
-    QDirIterator files(QStringLiteral(VEXA_PAGE_SOURCE_DIR), {"*.js", "*.html", "*.html.in"}, QDir::Files,
-                       QDirIterator::Subdirectories);
-    while (files.hasNext())
-        code += ReadText(files.next()).remove(declarations) + u'\n';
+    const QDir dir(QStringLiteral(VEXA_PAGE_SOURCE_DIR));
+    // The two map previews are made from one template.
+    const QString file = page.startsWith(QLatin1String("Vexa_ShowMap_")) ? QStringLiteral("Vexa_ShowMap.html.in") : page;
+    QString code = ReadText(dir.filePath(file)).remove(declarations);
+    if (code.isEmpty())
+        return {};
+    for (const QString &shared : {QStringLiteral("Vexa_Map.js"), QStringLiteral("Vexa_Route.js")})
+        code += u'\n' + ReadText(dir.filePath(shared));
+    QDirIterator parts(dir.filePath(QStringLiteral("map")), {QStringLiteral("*.js")}, QDir::Files);
+    while (parts.hasNext())
+        code += u'\n' + ReadText(parts.next());
     return code;
 }
 
@@ -306,13 +313,16 @@ TEST(PageFieldsTable, EveryListedNameHasOneRow)
 
 TEST(PageFieldsTable, BothSidesTouchEveryFieldThatIsNotOneSided)
 {
-    const QString page = PageCode();
     const QString program = ProgramCode();
-    ASSERT_FALSE(page.isEmpty());
     ASSERT_FALSE(program.isEmpty());
+    QMap<QString, QString> pages;
     for (const FieldRow &row : kRows) {
+        const QString page = QString::fromLatin1(row.page);
+        if (!pages.contains(page))
+            pages.insert(page, PageCode(page));
+        ASSERT_FALSE(pages[page].isEmpty()) << row.page << ": no page source";
         const QString name = QString::fromLatin1(row.name);
-        const bool onPage = PageTouches(page, name);
+        const bool onPage = PageTouches(pages[page], name);
         const bool inProgram = ProgramTouches(program, name);
         const std::string what = std::string(row.page) + " " + row.name;
         if (row.writer == Writer::OneSide) {
