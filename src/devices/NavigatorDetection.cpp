@@ -133,6 +133,7 @@ QString NavigatorDetection::ZoekTomTom(bool allowPDA, bool raiseMessage, bool fi
                                        bool doNav4Only)
 {
     ServicesMainWindow &window = *services_.MainWindow;
+    attached_.clear();
     if (doNav4Only && state_.DefaultMode == 0 && GetMyProfileInt("Main", "Nav4Only", 0) == 1) {
         if (layers.cloudConnected(false)) {
             state_.MijnTomTom = QStringLiteral("NA4");
@@ -262,6 +263,7 @@ QString NavigatorDetection::ZoekTomTom(bool allowPDA, bool raiseMessage, bool fi
         return {};
     }
 
+    attached_ = found;
     state_.MijnTomTom = found.first();
     QString choice = found.first();
     if (found.size() > 1) {
@@ -332,6 +334,22 @@ bool NavigatorDetection::IsTomTomAttached(bool allowPDA)
     state_.lblTomTom.Tag = token.isEmpty() ? 0 : 1;
     state_.lblTomTom.Caption = token;
     return !token.isEmpty();
+}
+
+QStringList NavigatorDetection::AttachedTomToms(bool allowPDA)
+{
+    // Where a file may have come from needs no choice among several; the
+    // navigator the user chose stays the current one.
+    const QString current = state_.MijnTomTom;
+    attached_.clear();
+    answerWithoutQuestion_ = true;
+    // Through the navigator service, which may stand in for this search.
+    const QString token = services_.Navigator->ZoekTomTom(allowPDA, false, false, false, true);
+    answerWithoutQuestion_ = false;
+    state_.MijnTomTom = current;
+    if (attached_.isEmpty() && !token.isEmpty())
+        return {token};
+    return attached_;
 }
 
 QString NavigatorDetection::GetTTDriveLabel(const QString &device)

@@ -44,6 +44,7 @@ public:
     // --- The search
     QString ZoekTomTom(bool allowPDA, bool raiseMessage, bool findSDCard, bool showBusy, bool doNav4Only);
     bool IsTomTomAttached(bool allowPDA);
+    QStringList AttachedTomToms(bool allowPDA);
 
     // --- Marker files and maps of a TomTom
     QString GetTTDriveLabel(const QString &device);
@@ -80,6 +81,8 @@ private:
     // from: kept while the same navigators stay attached.
     QStringList keptLines_;
     QString keptChoice_;
+    // What the last search found, before any choice.
+    QStringList attached_;
     bool answerWithoutQuestion_ = false;
 };
 

@@ -51,6 +51,7 @@ public:
         return detection_.ZoekTomTom(allowPDA, raiseMessage, findSDCard, showBusy, doNav4Only);
     }
     bool IsTomTomAttached(bool allowHandheld) override { return detection_.IsTomTomAttached(allowHandheld); }
+    QStringList AttachedTomToms(bool allowPDA) override { return detection_.AttachedTomToms(allowPDA); }
     bool IsGarminAttached() override { return detection_.IsGarminAttached(); }
     int CurrentGarminMode() override { return detection_.CurrentGarminMode(); }
     bool IsGarminNewDevice(const QString &device) override { return detection_.IsGarminNewDevice(device); }

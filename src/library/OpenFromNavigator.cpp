@@ -352,6 +352,9 @@ bool OpenFromNavigator::OpenFile(const QString &file)
 {
     if (file.isEmpty())
         return false;
+    // The open shows its own hourglass and first waits while one shows: the
+    // hourglass of the fetch goes before, or the open would wait on it.
+    services_.MainWindow->ShowHourglass(false);
     const bool opened = services_.RouteFiles->BestandOpenenInTab(file);
     const TFormMaps *form = state_.CurrentFormMaps;
     if (!form || opened)

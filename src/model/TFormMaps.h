@@ -58,6 +58,9 @@ public:
     StateLabel lblThisMapOSM;    // Tag 1 when the page shows an OpenStreetMap map
     StateLabel lblBrowserTag;    // Tag 0 page to load, 1 map unreachable, 2 selection came from the page
     StateLabel lblSaveDisabled;  // Tag 1: Save acts as Save as
+    // The temporary copy the document was opened from (the staged copy is
+    // what the tab shows): opening that copy again brings this tab back.
+    QString OpenedCopy;
     // The opening kept fewer points than the file holds: Tag the file's count
     // (0: not thinned), Caption the file. Writing over that file asks first.
     StateLabel lblThinned;

@@ -143,6 +143,14 @@ public:
         record("ZoekTomTom", allowPDA, raiseMessage, findSDCard, showBusy, doNav4Only);
         return {};
     }
+    // Every TomTom-family navigator attached now, by its token, for a search
+    // the user did not ask for (a file opened from the temporary folder): no
+    // choice among several is asked for, and the current navigator stays.
+    virtual QStringList AttachedTomToms(bool allowPDA)
+    {
+        const QString token = ZoekTomTom(allowPDA, false, false, false, true);
+        return token.isEmpty() ? QStringList() : QStringList{token};
+    }
     // The write test of a drive ("E:") or folder, and of one target file
     // (opened without being changed); shows its own message on failure.
     virtual bool ProbeerSchijf(const QString &path, const QString &alsoFile)

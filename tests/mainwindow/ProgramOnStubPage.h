@@ -59,6 +59,12 @@ public: // tables of cases reach the fixture
         if (!services.RouteFiles->BestandOpenenInTab(file) || !state.CurrentFormMaps)
             return false;
         *tab = state.CurrentFormMaps->Tag;
+        return PageReady();
+    }
+    // Runs the page event pump until the page of the current document made
+    // the window usable again, as the program does after an open.
+    bool PageReady()
+    {
         services.MainWindow->SetTimerEnabled("TimerReceiveData", true);
         const bool ready = WaitUntil(
             [&] { return state.EnvironmentEnabled == 1 && state.CurrentFormMaps->SpeedButtonSearch.Enabled; },

@@ -141,12 +141,16 @@ bool RouteFilesServices::BestandOpenenInTab(const QString &path)
     Hourglass hourglass(window, opening_);
 
     // Already open: that tab comes to the front. A tab that holds one part of
-    // a GPX file is matched after reading instead.
+    // a GPX file is matched after reading instead. A temporary copy (a
+    // download, an attachment) is open in the tab opened from it, which shows
+    // its staged copy under another name.
     for (int i = 1; i < state_.PerTab.length(); ++i) {
-        if ((myBestandsNaamCaption[i] + FileEnding(state_.PerTab[i].myExtNameCaption)).toLower() !=
-            Naam.toLower())
-            continue;
         const TFormMaps *shown = FormOfTab(state_, i);
+        const bool copy = shown && !shown->OpenedCopy.isEmpty() &&
+                          shown->OpenedCopy.compare(Naam, Qt::CaseInsensitive) == 0;
+        if (!copy && (myBestandsNaamCaption[i] + FileEnding(state_.PerTab[i].myExtNameCaption)).toLower() !=
+                         Naam.toLower())
+            continue;
         if (shown && shown->MemoGpxContent.Tag == 0) {
             window.ShowTab(i);
             return true;
@@ -237,6 +241,8 @@ bool RouteFilesServices::BestandOpenenInTab(const QString &path)
         }
     }
 
+    if (Naam != asked)
+        form->OpenedCopy = asked;
     // Where the document came from: Save writes back there.
     if (Origin.FileInTempFolder)
         form->lblSaveDisabled.Tag = 1;

@@ -106,16 +106,19 @@ bool SearchDevices(FormVexaState &FormVexa, Services &services, const QString &N
             }
         }
     }
-    const QString token = services.Navigator->ZoekTomTom(true, false, false, false, true);
-    if (token == u"NAV" && services.Navigator->NAV3_FileExists(name, false)) {
+    // The file opens at once: it is looked for on every navigator attached,
+    // without asking which one; a command that needs a navigator asks.
+    const QStringList attached = services.Navigator->AttachedTomToms(true);
+    if (attached.contains(QStringLiteral("NAV")) && services.Navigator->NAV3_FileExists(name, false)) {
         origin.SetNAV = name;
         return true;
     }
-    if ((token == u"N4A" || token == u"NA4") && services.Navigator->Nav4_FileExists(name)) {
+    if ((attached.contains(QStringLiteral("N4A")) || attached.contains(QStringLiteral("NA4"))) &&
+        services.Navigator->Nav4_FileExists(name)) {
         origin.SetNA4 = name;
         return true;
     }
-    if (token.isEmpty())
+    if (attached.isEmpty())
         return found;
 
     if (ending == u".itn" && services.Navigator->PDA_DirectoryExists(FormVexa.StorageCardITN)) {

@@ -134,7 +134,7 @@ private:
     void ShowDownloadPanel(QFrame *panel, QWidget *area);
     bool FetchDownload(QString *file);
     bool FetchChainRoute(const QString &name, const QString &folder, const QString &ending, QString *file);
-    void OpenChainRoute(const QString &name, bool closeLibrary);
+    void OpenChainRoute(const QString &name);
 
     FormVexaState &state_;
     Services &services_;

@@ -274,13 +274,19 @@ bool TFormLibrary::FetchChainRoute(const QString &name, const QString &folder, c
                  *file);
 }
 
-void TFormLibrary::OpenChainRoute(const QString &name, bool closeLibrary)
+// Opening and editing a chain route both open it in a tab and close the
+// library, which would stand in front of that tab. The same route again
+// brings its tab back.
+void TFormLibrary::OpenChainRoute(const QString &name)
 {
     setEnabled(false);
+    QList<const TFormMaps *> openBefore;
+    for (const TTabSheet &page : std::as_const(state_.PageControl1.Pages))
+        openBefore.append(page.Form);
     QString file;
     bool opened = FetchChainRoute(name, PrivateRunFolder(), QStringLiteral(".itn"), &file) &&
                   services_.RouteFiles->BestandOpenenInTab(file);
-    if (opened && state_.CurrentFormMaps) {
+    if (opened && state_.CurrentFormMaps && !openBefore.contains(state_.CurrentFormMaps)) {
         // The route lives in the temporary folder: closing its tab asks to
         // save it.
         SetModified(state_, *state_.CurrentFormMaps);
@@ -290,7 +296,7 @@ void TFormLibrary::OpenChainRoute(const QString &name, bool closeLibrary)
     }
     setEnabled(true);
     activateWindow();
-    if (opened && closeLibrary)
+    if (opened)
         accept();
 }
 
@@ -312,18 +318,19 @@ void TFormLibrary::ChainPoll()
         setEnabled(true);
         Timer2Tag = 0;
     }
+    // The country chosen is kept before a route opened closes the window.
+    const QString country = page.myGetFieldValue(QStringLiteral("mynewcountry"));
+    if (!country.isEmpty()) {
+        page.mySetFieldValue(QStringLiteral("mynewcountry"), QString());
+        WriteMyProfileString(QStringLiteral("Google"), QStringLiteral("ChainCountry"), country);
+    }
     for (const char *field : {"mydownloadfile", "myeditfile"}) {
         const QString name = page.myGetFieldValue(QLatin1String(field));
         if (name.isEmpty())
             continue;
         page.mySetFieldValue(QLatin1String(field), QString());
-        OpenChainRoute(name, qstrcmp(field, "myeditfile") == 0);
+        OpenChainRoute(name);
         if (closed_)
             return;
-    }
-    const QString country = page.myGetFieldValue(QStringLiteral("mynewcountry"));
-    if (!country.isEmpty()) {
-        page.mySetFieldValue(QStringLiteral("mynewcountry"), QString());
-        WriteMyProfileString(QStringLiteral("Google"), QStringLiteral("ChainCountry"), country);
     }
 }

@@ -196,7 +196,10 @@ TEST_F(WriteBackRoad, AFileOnTheGarminAndTheNavigatorKeepsBothOriginsAndGoesToBo
     EXPECT_TRUE(network.uploads[0].contains("Added"));
 }
 
-TEST_F(WriteBackRoad, FilesFromTheTemporaryFolderAskOnceWhichOfTwoNavigators)
+// A file from the temporary folder opens at once: where it may have come from
+// is looked for on every navigator attached, without asking which one, and
+// the navigator the user chose stays the current one.
+TEST_F(WriteBackRoad, FilesFromTheTemporaryFolderOpenWithoutAskingWhichOfTwoNavigators)
 {
     SimulatedDrives drives;
     drives.add(u'E', "label=GO");
@@ -205,36 +208,14 @@ TEST_F(WriteBackRoad, FilesFromTheTemporaryFolderAskOnceWhichOfTwoNavigators)
     drives.tomTomMarker(u'F', false, "Rider Two");
     WriteMyProfileString("Main", "Nav4Only", "0");
     navigator->realSearch = true;
-    int asked = 0;
-    ScriptedDialogs dialogs;
-    const auto pick = [&](int row) {
-        dialogs.expectModal("FormTTSelect", [&asked, row](QObject *o) {
-            auto *d = static_cast<TFormTTSelect *>(o);
-            ++asked;
-            d->ListBox1->setCurrentRow(row);
-            d->Button1Click();
-            return 1;
-        });
-    };
-    pick(1);
-    for (const char *name : {"One.itn", "Two.itn", "Three.itn", "Four.itn"}) {
+    state.MijnTomTom = "F:";
+    ScriptedDialogs dialogs; // no question expected
+    for (const char *name : {"One.itn", "Two.itn"}) {
         WriteBytes(temp + name, "1|2|A|0|\r\n3|4|B|2|\r\n");
         files->BestandOpenenInTab(temp + name);
         EXPECT_TRUE(state.CurrentFormMaps) << name << " opened";
     }
-    EXPECT_EQ(asked, 1) << "one question for the four files";
-    EXPECT_EQ(state.MijnTomTom, "F:") << "the answer is kept";
-
-    // Another navigator attached: the question comes again, once.
-    drives.add(u'G', "label=THIRD");
-    drives.tomTomMarker(u'G', true, "GO Three");
-    pick(2);
-    for (const char *name : {"Five.itn", "Six.itn"}) {
-        WriteBytes(temp + name, "1|2|A|0|\r\n3|4|B|2|\r\n");
-        files->BestandOpenenInTab(temp + name);
-    }
-    EXPECT_EQ(asked, 2);
-    EXPECT_EQ(state.MijnTomTom, "G:");
+    EXPECT_EQ(state.MijnTomTom, "F:");
 }
 
 } // namespace
