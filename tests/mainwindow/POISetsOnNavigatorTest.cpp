@@ -166,8 +166,10 @@ TEST_F(POISetsOnNavigator, ASetChosenWithTheKeysAloneArrivesOnTheDrive)
     EXPECT_EQ(ReadBytes(Installed(".bmp")), ReadBytes(VEXA_SERVER_FOLDER + QString(kIcon)));
 }
 
-// With the mouse: a click on another map lists that map's groups.
-TEST_F(POISetsOnNavigator, TheMouseListsTheClickedMapsGroups)
+// With the mouse: a click on another map lists that map's groups, a click on
+// the set shows its note with its line break, and one install asks the
+// server once for the set and once for its icon.
+TEST_F(POISetsOnNavigator, TheMouseListsTheClickedMapsGroupsAndEachFileIsFetchedOnce)
 {
     ScriptedDialogs dialogs;
     ExpectChooser(dialogs, [&](TFormInstallPOI &form) {
@@ -180,6 +182,7 @@ TEST_F(POISetsOnNavigator, TheMouseListsTheClickedMapsGroups)
         Click(form.ListBox3, "Speed cameras");
         ASSERT_EQ(Rows(form.CheckListBox1), QStringList{"Vexa speed cameras"});
         Click(form.CheckListBox1, "Vexa speed cameras");
+        EXPECT_TRUE(form.Label7->text().contains("motorways.\r\nThe limit")) << form.Label7->text().toStdString();
         Press(Qt::Key_Space);
         QTest::mouseClick(form.Button7, Qt::LeftButton);
     });
@@ -188,6 +191,8 @@ TEST_F(POISetsOnNavigator, TheMouseListsTheClickedMapsGroups)
     EXPECT_TRUE(dialogs.allConsumed());
 
     EXPECT_EQ(ReadBytes(Installed(".ov2")), ReadBytes(VEXA_SERVER_FOLDER + QString(kSet)));
+    EXPECT_EQ(standIn.requestsFor(kSet).size(), 1);
+    EXPECT_EQ(standIn.requestsFor(kIcon).size(), 1);
 }
 
 } // namespace
