@@ -2,10 +2,11 @@
 // services, the sample devices of scripts/make-sample-devices and the
 // stand-in data server's catalogue through the shipped "pois.txt": the set
 // chooser driven with the keys a rider presses without a mouse and with the
-// mouse.
+// mouse, and the question which navigator when several are attached.
 #include "ProgramOnStubPage.h"
 
 #include "ChosenSets.h"
+#include "DeviceChoiceDialogs.h"
 #include "ui/FormInstallPOI.h"
 
 #include "FormVexaState.h"
@@ -193,6 +194,57 @@ TEST_F(POISetsOnNavigator, TheMouseListsTheClickedMapsGroupsAndEachFileIsFetched
     EXPECT_EQ(ReadBytes(Installed(".ov2")), ReadBytes(VEXA_SERVER_FOLDER + QString(kSet)));
     EXPECT_EQ(standIn.requestsFor(kSet).size(), 1);
     EXPECT_EQ(standIn.requestsFor(kIcon).size(), 1);
+}
+
+class POISetsWithEveryNavigator : public POISetsOnNavigator
+{
+protected:
+    int Attached() const override { return SampleDevices::All; }
+
+    // The question which navigator, answered with the keys: the line of the
+    // token chosen, then Return.
+    static void ExpectQuestion(ScriptedDialogs &dialogs, const QString &line, QString *preselected)
+    {
+        dialogs.expectModal("FormTTSelect", [=](QObject *o) {
+            auto *question = static_cast<TFormTTSelect *>(o);
+            InFront(question);
+            EXPECT_EQ(QApplication::focusWidget(), question->ListBox1);
+            *preselected = question->ListBox1->currentItem()->text();
+            Press(Qt::Key_Home);
+            QListWidget *lines = question->ListBox1;
+            for (int row = 0; row < lines->count() && !lines->currentItem()->text().startsWith(line); ++row)
+                Press(Qt::Key_Down);
+            Press(Qt::Key_Return);
+            return question->result();
+        });
+    }
+};
+
+// F7 is a command the user gives: with several navigators attached it asks
+// each time, the last answer preselected, and the chooser installs onto the
+// one chosen.
+TEST_F(POISetsWithEveryNavigator, F7AsksWhichNavigatorEachTime)
+{
+    const struct
+    {
+        const char *line;   // the line chosen
+        const char *target; // where the chooser installs
+        const char *before; // the line preselected
+    } rounds[] = {
+        {"PDA", "PDA", "E: ("},
+        {"E: (", "E:\\", "PDA"},
+    };
+    for (const auto &r : rounds) {
+        SCOPED_TRACE(r.target);
+        ScriptedDialogs dialogs;
+        QString preselected, target;
+        ExpectQuestion(dialogs, r.line, &preselected);
+        ExpectChooser(dialogs, [&](TFormInstallPOI &) { target = state.LabelTomTom.Caption; });
+        PressF7();
+        EXPECT_TRUE(dialogs.allConsumed());
+        EXPECT_TRUE(preselected.startsWith(r.before)) << preselected.toStdString();
+        EXPECT_EQ(target, r.target);
+    }
 }
 
 } // namespace
