@@ -290,7 +290,7 @@ QString NavigatorDetection::ZoekTomTom(bool allowPDA, bool raiseMessage, bool fi
         // ask for (a file opened, a device check) takes that choice again; a
         // command asks with it preselected. Other navigators: ask again.
         const bool sameSet = !keptChoice_.isEmpty() && lines == keptLines_ && found.contains(keptChoice_);
-        const bool quiet = !raiseMessage && doNav4Only;
+        const bool quiet = !raiseMessage && doNav4Only && !commandSearch;
         if (sameSet && quiet) {
             choice = keptChoice_;
         } else if (answerWithoutQuestion_) {

@@ -40,6 +40,10 @@ public:
     NavigatorDetection(FormVexaState &state, Services &services, PortableDevices *wpd);
 
     Layers layers;
+    // True during the search of a command the user gave: with several
+    // navigators attached it asks, even where its flags would take the last
+    // answer without a question.
+    bool commandSearch = false;
 
     // --- The search
     QString ZoekTomTom(bool allowPDA, bool raiseMessage, bool findSDCard, bool showBusy, bool doNav4Only);

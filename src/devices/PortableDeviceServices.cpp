@@ -13,6 +13,7 @@
 #include "DriveWriteTest.h"
 
 #include <QApplication>
+#include <QScopedValueRollback>
 #include <QWidget>
 
 PortableDeviceServices::PortableDeviceServices(FormVexaState &state, Services &services,
@@ -44,6 +45,12 @@ void PortableDeviceServices::StartUsbWatcher()
 void PortableDeviceServices::FreeUsbWatcher()
 {
     watcher_.reset();
+}
+
+QString PortableDeviceServices::ZoekTomTomForCommand(bool allowPDA, bool findSDCard, bool showBusy)
+{
+    const QScopedValueRollback<bool> asked(detection_.commandSearch, true);
+    return ZoekTomTom(allowPDA, false, findSDCard, showBusy, true);
 }
 
 bool PortableDeviceServices::DiskInDrive(QChar driveLetter)

@@ -50,6 +50,7 @@ public:
     {
         return detection_.ZoekTomTom(allowPDA, raiseMessage, findSDCard, showBusy, doNav4Only);
     }
+    QString ZoekTomTomForCommand(bool allowPDA, bool findSDCard, bool showBusy) override;
     bool IsTomTomAttached(bool allowHandheld) override { return detection_.IsTomTomAttached(allowHandheld); }
     QStringList AttachedTomToms(bool allowPDA) override { return detection_.AttachedTomToms(allowPDA); }
     bool IsGarminAttached() override { return detection_.IsGarminAttached(); }

@@ -31,6 +31,7 @@
 #include <limits>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -75,6 +76,30 @@ bool Download(const QString &address, const QString &local, bool secure, Downloa
     } catch (const std::system_error &) {
         return false;
     }
+}
+
+// How the download of a set's file from one address went.
+enum class SetFetch {
+    Fetched,
+    Refused, // the address gave no answer 200: the next address may
+    Failed,  // the answer began but the file did not arrive whole
+};
+
+// The download wants the answer 200 itself, so no probe goes before it and
+// the server is asked for the file once.
+SetFetch FetchSet(const QString &address, const QString &local)
+{
+    DownloadResult result;
+    try {
+        result = DownloadFile(address, local, true, ArchiveLimit);
+    } catch (const std::system_error &) {
+        return SetFetch::Failed;
+    }
+    if (result.ok())
+        return SetFetch::Fetched;
+    return result.outcome == DownloadOutcome::Unreachable || result.outcome == DownloadOutcome::ErrorStatus
+               ? SetFetch::Refused
+               : SetFetch::Failed;
 }
 
 } // namespace
@@ -479,7 +504,7 @@ void POIInstallation::InstallIcon(const SetInHand &set)
     if (result_.garmin || result_.home || IsCloudToken(target_))
         return;
     const QString image = set.image.trimmed();
-    if (image.isEmpty() || !IsUrlValid(image))
+    if (image.isEmpty())
         return;
     ServicesNavigator &nav = *services_.Navigator;
     const QString iconName = Stem(set.name) + QStringLiteral(".bmp");
@@ -592,21 +617,19 @@ void POIInstallation::InstallSet(const QString &section)
         return;
     }
 
-    address = FilledSetAddress(address, set.site, version);
-    if (!set.secure && !IsUrlValid(address)) {
-        const qsizetype slash = address.lastIndexOf(u'/');
+    // The address as written; for a set that is not secure, when that one
+    // gives nothing, its file part in percent form, then the site and the
+    // file name. Each address is asked once.
+    QStringList addresses{FilledSetAddress(address, set.site, version)};
+    if (!set.secure) {
+        const QString written = addresses.first();
+        const qsizetype slash = written.lastIndexOf(u'/');
         try {
-            address = address.left(slash + 1) + StringToHexString(address.mid(slash + 1));
+            addresses.append(written.left(slash + 1) + StringToHexString(written.mid(slash + 1)));
         } catch (const std::range_error &) {
         }
-        if (!IsUrlValid(address)) {
-            address = FilledSetAddress(set.site + set.fileName, set.site, version);
-            if (!IsUrlValid(address)) {
-                services_.MainWindow->StepProgressPanel();
-                Fail(set, 3);
-                return;
-            }
-        }
+        addresses.append(FilledSetAddress(set.site + set.fileName, set.site, version));
+        addresses.removeDuplicates();
     }
     if (Cancelled()) {
         Fail(set, 7);
@@ -614,8 +637,14 @@ void POIInstallation::InstallSet(const QString &section)
         return;
     }
     services_.MainWindow->StepProgressPanel();
-    if (!Download(address, set.local, set.secure)) {
-        Fail(set, 4);
+    SetFetch fetched = SetFetch::Refused;
+    for (const QString &candidate : std::as_const(addresses)) {
+        fetched = FetchSet(candidate, set.local);
+        if (fetched != SetFetch::Refused)
+            break;
+    }
+    if (fetched != SetFetch::Fetched) {
+        Fail(set, fetched == SetFetch::Refused && !set.secure ? 3 : 4);
         return;
     }
     {
@@ -639,7 +668,7 @@ void POIInstallation::InstallSet(const QString &section)
     if (result_.home) {
         const QString icon = Stem(set.local) + QStringLiteral(".bmp");
         const QString image = set.image.trimmed();
-        if (!image.isEmpty() && IsUrlValid(image))
+        if (!image.isEmpty())
             Download(image, icon, set.secure, SmallFileLimit);
         const bool packed = POIs2TTHOME(set.local, HomeIconPicture(state_));
         QFile::remove(icon);

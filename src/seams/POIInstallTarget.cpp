@@ -28,7 +28,7 @@ QString FindPOIInstallTarget(FormVexaState &state, ServicesNavigator &nav)
             platform::MakeFolder(local, platform::NewFile::Document);
         return drive + u'\\';
     }
-    const QString token = nav.ZoekTomTom(true, false, true, true, true);
+    const QString token = nav.ZoekTomTomForCommand(true, true, true);
     static const QStringList kTokens{QStringLiteral("PDA"), QStringLiteral("AND"), QStringLiteral("NAV"),
                                      QStringLiteral("NA4"), QStringLiteral("N4A")};
     if (kTokens.contains(token))

@@ -10,9 +10,10 @@ class ServicesNavigator;
 
 // In Garmin mode: "WPD" for the chosen Garmin over MTP, else its drive root
 // ("E:\"), its POI folder made when missing. Otherwise the TomTom the search
-// finds (handhelds allowed, no message, storage cards searched, busy window
-// shown): its token "PDA", "AND", "NAV", "NA4" or "N4A", else its drive root.
-// Empty when no navigator is attached.
+// of a command finds (handhelds allowed, no message, storage cards searched,
+// busy window shown; several attached: the user is asked): its token "PDA",
+// "AND", "NAV", "NA4" or "N4A", else its drive root. Empty when no navigator
+// is attached.
 QString FindPOIInstallTarget(FormVexaState &state, ServicesNavigator &nav);
 
 // The folder proposed when no navigator is attached: the setting

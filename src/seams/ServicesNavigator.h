@@ -151,6 +151,15 @@ public:
         const QString token = ZoekTomTom(allowPDA, false, false, false, true);
         return token.isEmpty() ? QStringList() : QStringList{token};
     }
+    // ZoekTomTom for a command the user gave that says nothing itself when
+    // no navigator answers (the POI installation, which then offers a
+    // folder): with several navigators attached it asks which one, the last
+    // answer preselected, as every command does. A search the user did not
+    // ask for takes the last answer without a question.
+    virtual QString ZoekTomTomForCommand(bool allowPDA, bool findSDCard, bool showBusy)
+    {
+        return ZoekTomTom(allowPDA, false, findSDCard, showBusy, true);
+    }
     // The write test of a drive ("E:") or folder, and of one target file
     // (opened without being changed); shows its own message on failure.
     virtual bool ProbeerSchijf(const QString &path, const QString &alsoFile)

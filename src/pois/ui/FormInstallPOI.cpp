@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 const QString kSettings = QStringLiteral("InstallPOI");
@@ -244,11 +246,21 @@ TFormInstallPOI::TFormInstallPOI(FormVexaState &state, Services &services, QWidg
     for (QWidget *panel : {Panel5, Panel6})
         track(controls_.Panels, panel);
 
-    connect(ListBox1, &QListWidget::currentRowChanged, this, [this] { ListBox1Click(); });
-    connect(ListBox2, &QListWidget::currentRowChanged, this, [this] { ListBox2Click(); });
-    connect(ListBox3, &QListWidget::currentRowChanged, this, [this] { ListBox3Click(); });
-    connect(CheckListBox1, &QListWidget::currentRowChanged, this,
-            [this] { CheckListBox1Click(SetStep::RowClick); });
+    // A row made current is the chosen one, whether a click, a key or the
+    // focus put it there: a click makes the row current before it selects
+    // it, and the focus alone never selects. It is selected at once, so the
+    // list shows the row its step used.
+    const auto onCurrentRow = [this](QListWidget *list, std::function<void()> step) {
+        connect(list, &QListWidget::currentRowChanged, this, [list, step](int row) {
+            if (row >= 0)
+                list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+            step();
+        });
+    };
+    onCurrentRow(ListBox1, [this] { ListBox1Click(); });
+    onCurrentRow(ListBox2, [this] { ListBox2Click(); });
+    onCurrentRow(ListBox3, [this] { ListBox3Click(); });
+    onCurrentRow(CheckListBox1, [this] { CheckListBox1Click(SetStep::RowClick); });
     connect(CheckListBox1, &QListWidget::itemChanged, this,
             [this](QListWidgetItem *item) { CheckListBox1ClickCheck(CheckListBox1->row(item)); });
     connect(ListBox6, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -329,7 +341,7 @@ TFormInstallPOI::~TFormInstallPOI()
 QString TFormInstallPOI::SelectedText(const QListWidget *list) const
 {
     const QListWidgetItem *item = list->currentItem();
-    return item && item->isSelected() ? item->text() : QString();
+    return item ? item->text() : QString();
 }
 
 QString TFormInstallPOI::Catalogue() const

@@ -89,6 +89,7 @@ public:
 
 private:
     struct BusyStep;
+    // The text of the list's chosen row (its current one); empty without one.
     QString SelectedText(const QListWidget *list) const;
     QString Catalogue() const;
     QString ServerBase() const;
