@@ -6,6 +6,7 @@
 #include "Services.h"
 
 #include "AppGlobals.h"
+#include "DeviceKinds.h"
 #include "Extra.h"
 #include "NavigatorServices.h"
 #include "OsWrappers.h"
@@ -111,7 +112,7 @@ bool SearchDevices(FormVexaState &FormVexa, Services &services, const QString &N
         origin.SetNAV = name;
         return true;
     }
-    if ((token == u"N4A" || token == u"NA4") && services.Navigator->Nav4_FileExists(name)) {
+    if (IsCloudAccountDevice(token) && services.Navigator->Nav4_FileExists(name)) {
         origin.SetNA4 = name;
         return true;
     }
