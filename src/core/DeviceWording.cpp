@@ -4,6 +4,7 @@
 #include "Extra.h"
 #include "Language.h"
 #include "NavigatorServices.h"
+#include "Settings.h"
 #include "TextFiles.h"
 #include "WaypointListServices.h"
 
@@ -178,5 +179,6 @@ bool GarminFamilyActive(int defaultMode, bool garminAttached, bool tomTomAttache
 {
     if (defaultMode == 1)
         return garminAttached || !tomTomAttached;
-    return garminAttached && !tomTomAttached;
+    const bool cloudOnly = GetMyProfileInt(QStringLiteral("Main"), QStringLiteral("Nav4Only"), 0) == 1;
+    return garminAttached && (!tomTomAttached || cloudOnly);
 }

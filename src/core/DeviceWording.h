@@ -22,7 +22,9 @@ QString Text2Vexa(const QString &text);
 
 // Whether transfers go to the Garmin family: the family the user chose
 // (defaultMode 0 TomTom, 1 Garmin) while a navigator of it is attached or none
-// of the other; the other family only when it alone is attached.
+// of the other; the other family only when it alone is attached. With the
+// TomTom family served only through the cloud account (Main/Nav4Only 1) the
+// account is no navigator on the desk: an attached Garmin takes over beside it.
 bool GarminFamilyActive(int defaultMode, bool garminAttached, bool tomTomAttached);
 
 // The first "TomTom" (any case) becomes "Garmin"; ampersands are not looked at.

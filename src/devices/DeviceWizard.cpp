@@ -9,6 +9,7 @@
 #include "Services.h"
 
 #include "AppGlobals.h"
+#include "DeviceKinds.h"
 #include "DeviceWording.h"
 #include "Dialogs.h"
 #include "FormInTaal.h"
@@ -360,7 +361,7 @@ void TFormDeviceSelect::tomTomPage()
         }
     }
     const bool home = token.size() >= 2 && token.at(1) == u':';
-    const bool cloud = token == u"AND" || token == u"NAV" || token == u"NA4" || token == u"N4A";
+    const bool cloud = IsReachedWithoutFolders(token);
     if (RadioButtonTomTom1->isChecked() && home) {
         if (ask("Q44",
                 "It looks like you have a TomTom attached that communicates with TomTom HOME. Do you want to "

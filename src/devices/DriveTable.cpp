@@ -1,5 +1,6 @@
 #include "DriveTable.h"
 
+#include "DeviceKinds.h"
 #include "DriveWriteTest.h"
 #include "SafeFile.h"
 #include "Settings.h"
@@ -287,36 +288,10 @@ QString DriveTable::LocalPath(const QString &drivePath)
     const bool trailing = rest.isEmpty() || rest.endsWith(u'/');
     if (trailing && !rest.isEmpty())
         rest.chop(1);
-    QString path = drive.root;
-    if (!rest.isEmpty()) {
-        bool matching = true;
-        for (const QString &name : rest.split(u'/')) {
-            if (name.isEmpty() || name == u"." || name == u".." || name.contains(QChar(0)))
-                return {};
-            QString actual = name;
-            if (matching) {
-                const QStringList entries =
-                    QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-                if (!entries.contains(name)) {
-                    actual.clear();
-                    for (const QString &entry : entries) {
-                        if (entry.compare(name, Qt::CaseInsensitive) == 0) {
-                            actual = entry;
-                            break;
-                        }
-                    }
-                    if (actual.isEmpty()) {
-                        actual = name; // kept for creation, and so is the rest
-                        matching = false;
-                    }
-                }
-            }
-            path += u'/' + actual;
-        }
-        // A folder on the drive that is a link (to "/home/…") leads elsewhere.
-        if (!platform::StaysBelow(drive.root, path))
-            return {};
-    }
+    const QString path =
+        rest.isEmpty() ? drive.root : FindDevicePathIgnoringCase(drive.root, rest.split(u'/'));
+    if (path.isEmpty())
+        return {};
     return trailing ? path + u'/' : path;
 }
 

@@ -1,5 +1,6 @@
 #include "NavigatorBackend.h"
 
+#include "DeviceKinds.h"
 #include "HttpRequest.h"
 #include "InetFile.h"
 #include "ProcessMessages.h"
@@ -223,21 +224,10 @@ public:
     }
 
 private:
+    // Names are matched as on the navigator: without regard to case.
     QString Local(const QString &path) const
     {
-        QString local = m_root;
-        for (const QString &name : path.split(u'/', Qt::SkipEmptyParts)) {
-            if (name == u"." || name == u".." || name.contains(u'\\') || name.contains(QChar(0)))
-                return {};
-            QString found = name;
-            for (const QString &entry : QDir(local).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
-                if (entry.compare(name, Qt::CaseInsensitive) == 0) {
-                    found = entry;
-                    break;
-                }
-            local += u'/' + found;
-        }
-        return local;
+        return FindDevicePathIgnoringCase(m_root, path.split(u'/', Qt::SkipEmptyParts));
     }
 
     QString m_root;

@@ -11,6 +11,7 @@
 #include "Services.h"
 
 #include "AppGlobals.h"
+#include "DeviceKinds.h"
 #include "DeviceWording.h"
 #include "Dialogs.h"
 #include "DriveWriteTest.h"
@@ -43,11 +44,6 @@ const QString kNavigatorBif = QStringLiteral("ttnavigator.bif");
 const QString kGoBif = QStringLiteral("ttgo.bif");
 const QString kNavigatorSection = QStringLiteral("TomTom NAVIGATOR");
 const QString kGoSection = QStringLiteral("TomTomGo");
-
-bool IsLayerToken(const QString &token)
-{
-    return token == u"PDA" || token == u"AND" || token == u"NAV" || token == u"NA4" || token == u"N4A";
-}
 
 QString DeviceWord()
 {
@@ -308,7 +304,7 @@ QString NavigatorDetection::ZoekTomTom(bool allowPDA, bool raiseMessage, bool fi
         }
     }
 
-    if (!choice.isEmpty() && !IsLayerToken(choice)) {
+    if (!choice.isEmpty() && choice != u"PDA" && !IsReachedWithoutFolders(choice)) {
         if (!DriveDirectoryExists(choice + QStringLiteral("\\itn"))) {
             const QString itn = DriveLocalPath(choice + QStringLiteral("\\itn"));
             if (!itn.isEmpty())
@@ -319,7 +315,7 @@ QString NavigatorDetection::ZoekTomTom(bool allowPDA, bool raiseMessage, bool fi
     }
     closeBusy();
     state_.MijnTomTom = choice.toUpper();
-    if ((choice == u"N4A" || choice == u"NA4") && !layers.checkJava(true))
+    if (IsCloudAccountDevice(choice) && !layers.checkJava(true))
         choice.clear();
     NormalCursor();
     return choice;
@@ -401,7 +397,7 @@ QString NavigatorDetection::GetTomTomMap(const QString &deviceGiven)
         return {};
     }
     QStringList names;
-    if (device == u"AND" || device == u"NAV" || device == u"NA4" || device == u"N4A") {
+    if (IsReachedWithoutFolders(device)) {
         names.append(QStringLiteral("NAV3"));
     } else if (device == u"PDA") {
         for (const QString &name : PDA_ListNames(state_.StorageCardPOI, QStringLiteral("[]"))) {

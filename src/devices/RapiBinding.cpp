@@ -1,5 +1,7 @@
 #include "RapiBinding.h"
 
+#include "DeviceKinds.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -213,27 +215,12 @@ private:
         qint64 written = 0;
     };
 
-    // The local path of a handheld path; each existing name is found without
-    // regard to case, a missing last one keeps its spelling. Empty for "." or
-    // ".." and for names that could leave the folder.
+    // The local path of a handheld path, its names matched as on the
+    // handheld: without regard to case. Empty for names that could leave
+    // the folder.
     QString Local(const QString &path) const
     {
-        QString local = m_root;
-        const QStringList names = path.split(u'\\', Qt::SkipEmptyParts);
-        for (const QString &name : names) {
-            if (name == u"." || name == u".." || name.contains(u'/') || name.contains(QChar(0)))
-                return {};
-            const QStringList present =
-                QDir(local).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-            QString found = name;
-            for (const QString &entry : present)
-                if (entry.compare(name, Qt::CaseInsensitive) == 0) {
-                    found = entry;
-                    break;
-                }
-            local += u'/' + found;
-        }
-        return local;
+        return FindDevicePathIgnoringCase(m_root, path.split(u'\\', Qt::SkipEmptyParts));
     }
 
     QString m_root;

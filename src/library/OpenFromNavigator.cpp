@@ -7,6 +7,7 @@
 #include "Services.h"
 
 #include "AppGlobals.h"
+#include "DeviceKinds.h"
 #include "DriveWriteTest.h"
 #include "NavigatorServices.h"
 #include "OsWrappers.h"
@@ -161,7 +162,7 @@ void OpenFromNavigator::Read()
         const QString token = state_.MijnTomTom.toUpper();
         if (token == u"NAV")
             layer = PickerLayer::Network;
-        else if (token == u"NA4" || token == u"N4A")
+        else if (IsCloudAccountDevice(token))
             layer = PickerLayer::Cloud;
         else if (token == u"PDA")
             layer = PickerLayer::Handheld;

@@ -7,6 +7,7 @@
 #include "Services.h"
 
 #include "AppGlobals.h"
+#include "DeviceKinds.h"
 #include "DeviceOwnFiles.h"
 #include "DeviceWording.h"
 #include "Dialogs.h"
@@ -317,7 +318,7 @@ void RouteLibrary::DetectAccessLayers()
         useMyAND = token == u"AND" && !state_.lblDevIdCaption.isEmpty() &&
                    nav.WPD_IsConnected(state_.lblDevIdCaption);
         useMyNAV = token == u"NAV";
-        useMyNAV4 = token == u"N4A" || token == u"NA4";
+        useMyNAV4 = IsCloudAccountDevice(token);
     }
 }
 
@@ -333,7 +334,7 @@ LibraryLayer RouteLibrary::DeviceLayer(QString *folder) const
             layer = LibraryLayer::Handheld;
         else if (token == u"NAV")
             layer = LibraryLayer::Network;
-        else if (token == u"N4A" || token == u"NA4")
+        else if (IsCloudAccountDevice(token))
             layer = LibraryLayer::Cloud;
         else if (token.size() == 2 && token.at(1) == u':') {
             layer = LibraryLayer::Drive;

@@ -245,6 +245,22 @@ private:
         state.BestandOpstartenCaption = CommandLineText(environment.arguments);
         state.BestandOpstartenTag = 0;
         if (state.PrevInst) {
+            // The hand-over goes through the data folder: a Vexa that keeps
+            // its files elsewhere (the installed program beside a copy on a
+            // stick) would never see it, so the user is told instead.
+            const QString running =
+                platform::InstanceLock::HolderProgram(QString::fromLatin1(kInstanceMarkName));
+            if (!running.isEmpty() &&
+                DecideDataFolder(ProbeThisMachine(running)).PadDocCaption != PadDocCaption) {
+                myMessageBox(
+                    GetText(QStringLiteral("Messages"), QStringLiteral("RunningElsewhere"),
+                            QStringLiteral("Vexa is already running from %s, which keeps its files in "
+                                           "another folder, so this one cannot start beside it.__Close "
+                                           "that Vexa first, then start this one again."))
+                        .replace(QStringLiteral("%s"), QDir::toNativeSeparators(running)),
+                    MsgBox::IconInformation);
+                return Ending(0);
+            }
             HandOverAndTell(state.BestandOpstartenCaption);
             return Ending(0);
         }

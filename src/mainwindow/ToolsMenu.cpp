@@ -10,8 +10,9 @@
 #include "AppGlobals.h"
 #include "Browser.h"
 #include "DataFolder.h"
-#include "DriveTable.h"
+#include "DeviceKinds.h"
 #include "Dialogs.h"
+#include "DriveTable.h"
 #include "Housekeeping.h"
 #include "InetFile.h"
 #include "MapPageFiles.h"
@@ -341,11 +342,19 @@ void WaarIsGE(FormVexaState &F, bool force)
 
 QStringList InstallToUsbDrives(const QList<UsbVolume> &volumes, const QString &dataVolumeRoot)
 {
-    QStringList lines;
-    for (const UsbVolume &v : volumes)
-        if (v.removable && v.hasMedium && v.mountPoint != dataVolumeRoot)
+    QStringList lines, navigators;
+    const QString navigatorWord =
+        GetText(QStringLiteral("FormInstall2USB"), QStringLiteral("Navigator"), QStringLiteral("navigator"));
+    for (const UsbVolume &v : volumes) {
+        if (!v.removable || !v.hasMedium || v.mountPoint == dataVolumeRoot)
+            continue;
+        if (v.navigator)
+            navigators.append(v.mountPoint + QStringLiteral(" (") + v.label + QStringLiteral(", ") +
+                              navigatorWord + u')');
+        else
             lines.append(v.mountPoint + QStringLiteral(" (") + v.label + u')');
-    return lines;
+    }
+    return lines + navigators;
 }
 
 QList<UsbVolume> MountedUsbVolumes()
@@ -356,17 +365,22 @@ QList<UsbVolume> MountedUsbVolumes()
     // Options/DriveRoots included.
     DriveTable &drives = DriveTable::Instance();
     drives.Refresh();
-    for (const Drive &drive : drives.Drives())
+    for (const Drive &drive : drives.Drives()) {
+        const bool medium = !drive.noMedium && drives.HasMedium(drive.letter);
         volumes.append({drive.root, drive.label.isEmpty() ? drive.token() : drive.label, drive.removable,
-                        !drive.noMedium && drives.HasMedium(drive.letter)});
+                        medium, drive.removable && medium && IsNavigatorVolume(drive.root)});
+    }
     if (qEnvironmentVariableIsSet("VEXA_DRIVES"))
         return volumes;
     for (const QStorageInfo &s : QStorageInfo::mountedVolumes()) {
         const QString root = QDir::cleanPath(s.rootPath());
-        if (std::none_of(volumes.cbegin(), volumes.cend(),
-                         [&root](const UsbVolume &v) { return QDir::cleanPath(v.mountPoint) == root; }))
-            volumes.append(
-                {s.rootPath(), s.displayName(), IsRemovableBlockDevice(s.device()), s.isValid() && s.isReady()});
+        if (std::any_of(volumes.cbegin(), volumes.cend(),
+                        [&root](const UsbVolume &v) { return QDir::cleanPath(v.mountPoint) == root; }))
+            continue;
+        const bool removable = IsRemovableBlockDevice(s.device());
+        const bool medium = s.isValid() && s.isReady();
+        volumes.append({s.rootPath(), s.displayName(), removable, medium,
+                        removable && medium && IsNavigatorVolume(s.rootPath())});
     }
     return volumes;
 }

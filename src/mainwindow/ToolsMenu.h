@@ -121,11 +121,14 @@ struct UsbVolume
     QString label;
     bool removable = false; // on a removable block device
     bool hasMedium = false; // a medium is inserted and readable
+    bool navigator = false; // a navigator's own memory (IsNavigatorVolume)
 };
 
 // The lines of the portable installation's drive list: removable volumes with
 // a medium, except the one the data folder lies on, as "<mount point>
-// (<label>)".
+// (<label>)". Drives that are no navigator come first, so that the line
+// chosen at once is never a navigator's memory; a navigator's drive follows
+// with ", navigator" after its label.
 QStringList InstallToUsbDrives(const QList<UsbVolume> &volumes, const QString &dataVolumeRoot);
 // The drives of the device layer (simulated ones too) and, unless VEXA_DRIVES
 // simulates the whole mount table, the other mounted volumes of this system.

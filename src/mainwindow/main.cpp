@@ -21,6 +21,7 @@
 #include "QtDialogSeam.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QThread>
@@ -138,7 +139,8 @@ void CloseOnTerminationSignal(QWidget *window)
 }
 
 // Test runs set VEXA_TEST_REPORT_READY: a line on the error output for each
-// modal window that opens (by its name), so a test can answer it.
+// modal window that opens (by its name; a message box by its text), so a
+// test can answer it.
 void ReportModalWindows(QWidget *window)
 {
     if (qgetenv("VEXA_TEST_REPORT_READY") != "1")
@@ -150,7 +152,10 @@ void ReportModalWindows(QWidget *window)
         if (!modal || modal == last)
             return;
         last = modal;
-        std::fprintf(stderr, "vexa: modal window %s\n", qUtf8Printable(modal->objectName()));
+        const auto *box = qobject_cast<QMessageBox *>(modal);
+        const QString name = box ? QStringLiteral("message: ") + QString(box->text()).replace(u'\n', u' ')
+                                 : modal->objectName();
+        std::fprintf(stderr, "vexa: modal window %s\n", qUtf8Printable(name));
         std::fflush(stderr);
     });
     timer->start();

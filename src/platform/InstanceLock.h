@@ -23,6 +23,11 @@ public:
     // The lock file of a mark in a folder (empty = the runtime folder).
     static QString LockFilePath(const QString &name, const QString &folder = QString());
 
+    // The program file of the living process that holds the mark (the
+    // program, not the dynamic loader, when the loader started it); empty
+    // when no process of this user holds it or its program cannot be read.
+    static QString HolderProgram(const QString &name, const QString &folder = QString());
+
 private:
     QLockFile lock_;
 };

@@ -11,6 +11,7 @@
 #include "TFormMaps.h"
 
 #include "AppGlobals.h"
+#include "DeviceKinds.h"
 #include "DeviceWording.h"
 #include "Dialogs.h"
 #include "DriveCopy.h"
@@ -45,11 +46,6 @@ QString Str(const char *key, const char *english)
 QString Stem(const QString &name)
 {
     return name.left(qMax<qsizetype>(0, name.size() - 4));
-}
-
-bool IsCloudToken(const QString &target)
-{
-    return target == u"AND" || target == u"NA4" || target == u"N4A";
 }
 
 // The first occurrence of placeholder (any case) replaced by value.
@@ -367,7 +363,7 @@ bool POIInstallation::FindTarget(bool chooserRun)
             attached = nav.PDA_IsConnected();
         } else if (target_ == u"NAV") {
             attached = nav.NAV3_IsConnected();
-        } else if (IsCloudToken(target_)) {
+        } else if (IsPhoneLikeOrCloudDevice(target_)) {
             attached = nav.Nav4_IsConnected(false);
         } else {
             attached = nav.ProbeerSchijf(target_, QString());
@@ -438,7 +434,7 @@ bool POIInstallation::FetchNavigatorCopy(const SetInHand &set, const QString &co
     ServicesNavigator &nav = *services_.Navigator;
     if (target_ == u"PDA")
         return nav.PDA_FileExists(set.destination + set.name) && nav.PDA_RetrieveFile(set.destination + set.name, copy);
-    if (target_ == u"NA4" || target_ == u"N4A")
+    if (IsCloudAccountDevice(target_))
         return nav.Nav4_FileExists(set.name) && nav.Nav4_Download(set.name, copy);
     if (target_ == u"NAV")
         return nav.NAV3_FileExists(set.name, false) && nav.NAV3_CopyFileFrom(set.name, copy);
@@ -492,7 +488,7 @@ bool POIInstallation::InstallOnTarget(SetInHand &set)
     }
     if (target_ == u"PDA")
         return nav.PDA_CopyFile(set.local, set.destination + set.name);
-    if (IsCloudToken(target_))
+    if (IsPhoneLikeOrCloudDevice(target_))
         return nav.Nav4_Upload(set.local, false);
     if (target_ == u"NAV")
         return nav.NAV3_CopyFilesTo({set.local}, false);
@@ -501,7 +497,7 @@ bool POIInstallation::InstallOnTarget(SetInHand &set)
 
 void POIInstallation::InstallIcon(const SetInHand &set)
 {
-    if (result_.garmin || result_.home || IsCloudToken(target_))
+    if (result_.garmin || result_.home || IsPhoneLikeOrCloudDevice(target_))
         return;
     const QString image = set.image.trimmed();
     if (image.isEmpty())
@@ -597,7 +593,7 @@ void POIInstallation::InstallSet(const QString &section)
         exists = nav.PDA_DirectoryExists(set.destination);
     } else if (target_ == u"AND" || target_ == u"NAV") {
         set.destination = state_.TTNav3PersonalPoi;
-    } else if (IsCloudToken(target_)) {
+    } else if (IsPhoneLikeOrCloudDevice(target_)) {
         set.destination.clear();
     } else if (target_.startsWith(u'*')) {
         set.destination = chosenFolder_;

@@ -4,6 +4,7 @@
 
 #include "FormVexaState.h"
 
+#include "DeviceKinds.h"
 #include "NavigatorServices.h"
 #include "SafeFile.h"
 #include "Settings.h"
@@ -29,9 +30,7 @@ QString FindPOIInstallTarget(FormVexaState &state, ServicesNavigator &nav)
         return drive + u'\\';
     }
     const QString token = nav.ZoekTomTomForCommand(true, true, true);
-    static const QStringList kTokens{QStringLiteral("PDA"), QStringLiteral("AND"), QStringLiteral("NAV"),
-                                     QStringLiteral("NA4"), QStringLiteral("N4A")};
-    if (kTokens.contains(token))
+    if (token == u"PDA" || IsReachedWithoutFolders(token))
         return token;
     return token.isEmpty() ? QString() : token.left(2) + u'\\';
 }

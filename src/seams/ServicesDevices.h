@@ -78,6 +78,12 @@ public:
     // The route's track as a POI trail on the TomTom; the copy command hands
     // a route for a network navigator over to it with its own sender.
     virtual void M_TomTom_Tracks_CopyClick(QObject *sender) { record("M_TomTom_Tracks_CopyClick", sender); }
+    // The same for the navigator the copy command has already found (its
+    // token), so that the user is not asked a second time which one.
+    virtual void CopyRouteAsTrail(QObject *sender, const QString &token)
+    {
+        record("CopyRouteAsTrail", sender, token);
+    }
     // The Garmin app question (Options/UseGarminDrive), with the command that
     // asks as sender.
     virtual void M_TomTom_GarminDriveClick(QObject *sender) { record("M_TomTom_GarminDriveClick", sender); }

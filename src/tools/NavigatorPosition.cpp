@@ -7,6 +7,7 @@
 
 #include "AppGlobals.h"
 #include "Coordinates.h"
+#include "DeviceKinds.h"
 #include "Dialogs.h"
 #include "InetFile.h"
 #include "Language.h"
@@ -109,7 +110,7 @@ void StageTomTomPosition(FormVexaState &F, Services &services)
 {
     ServicesNavigator &navigator = *services.Navigator;
     const QString token = navigator.ZoekTomTom(true, false, true, false, true);
-    if (token.isEmpty() || token == u"AND" || token == u"NAV" || token == u"NA4" || token == u"N4A")
+    if (token.isEmpty() || IsReachedWithoutFolders(token))
         return;
     if (token == u"PDA") {
         QString card = F.StorageCardPOI;

@@ -10,6 +10,8 @@
 #include "Services.h"
 
 #include "AppGlobals.h"
+#include "DeviceKinds.h"
+#include "DeviceWording.h"
 #include "Dialogs.h"
 #include "Language.h"
 #include "NavigatorServices.h"
@@ -24,11 +26,6 @@
 #include <QObject>
 
 namespace {
-
-bool CopyCloudToken(const QString &token)
-{
-    return token == u"NA4" || token == u"N4A" || token == u"AND";
-}
 
 // Runs the end steps of the command however it is left.
 class CopyEndSteps
@@ -116,9 +113,9 @@ void CopyToNavigator::M_TomTom_CopyClick(QObject *sender)
         mail = true;
     } else if (!run.garmin) {
         run.token = S.Navigator->ZoekTomTom(true, true, run.ext.toLower() == u".ov2", false, true);
-        if (CopyCloudToken(run.token) && run.ActiveRouteTab())
+        if (IsPhoneLikeOrCloudDevice(run.token) && run.ActiveRouteTab())
             run.sender = QStringLiteral("MM_TomTom_RouteActive_Save");
-        if (CopyCloudToken(run.token) && run.ActiveRouteSender()) {
+        if (IsPhoneLikeOrCloudDevice(run.token) && run.ActiveRouteSender()) {
             if (run.sender == u"M_TomTom_RouteActive_Save") {
                 const ProcessMessagesPause pause;
                 while (F.ModalWindowActive != 0)
@@ -189,7 +186,7 @@ bool CopyToNavigator::CopyGoesToGarmin()
     // The family mode lets a navigator of the other family take over when it
     // is attached; with navigators of both families attached the copy goes
     // to the family the user chose.
-    if (garmin && F.DefaultMode != 1 && nav.IsTomTomAttached(false))
+    if (garmin && F.DefaultMode != 1 && !GarminFamilyActive(F.DefaultMode, true, nav.IsTomTomAttached(false)))
         return false;
     if (!garmin && F.DefaultMode == 1 && nav.IsGarminAttached())
         return true;
@@ -217,7 +214,7 @@ void CopyToNavigator::dispatch(CopyRun &run, bool mail, bool bmw)
         } else {
             QObject trailSender;
             trailSender.setObjectName(run.sender);
-            services_.Devices->M_TomTom_Tracks_CopyClick(&trailSender);
+            services_.Devices->CopyRouteAsTrail(&trailSender, run.token);
         }
         return;
     }

@@ -5,6 +5,7 @@
 #include "Services.h"
 
 #include "AppGlobals.h"
+#include "DeviceKinds.h"
 #include "DeviceOwnFiles.h"
 #include "DeviceWording.h"
 #include "Dialogs.h"
@@ -170,7 +171,7 @@ bool DeleteFromNavigator::FindDevice(Origin origin)
     device = nav.ZoekTomTom(true, true, findSDCard, true, true);
     if (device.isEmpty())
         return false;
-    if (device == u"NA4" || device == u"N4A")
+    if (IsCloudAccountDevice(device))
         kind = Device::Cloud;
     else if (device == u"NAV")
         kind = Device::Network;

@@ -11,6 +11,7 @@
 #include "AppGlobals.h"
 #include "ControlTag.h"
 #include "Coordinates.h"
+#include "DeviceKinds.h"
 #include "DeviceWording.h"
 #include "Dialogs.h"
 #include "Language.h"
@@ -64,11 +65,6 @@ void DfNotFound()
 QString DfNoFavourites()
 {
     return DfText("Messages", "M62", "The favorites on your TomTom cannot be found!");
-}
-
-bool DfIsCloudToken(const QString &token)
-{
-    return token == u"NA4" || token == u"N4A";
 }
 
 // Pumps messages (with the polling timers paused) until no modal window is
@@ -239,7 +235,7 @@ void DeviceFiles::M_TomTom_OpenClick(QObject *)
         const QString token = services_.Navigator->ZoekTomTom(true, true, true, true, true);
         if (token.isEmpty())
             return;
-        if (DfIsCloudToken(token)) {
+        if (IsCloudAccountDevice(token)) {
             DfWaitForModalWindows();
             if (!services_.Navigator->Nav4_IsConnected(false)) {
                 DfNotFound();
@@ -401,7 +397,7 @@ void DeviceFiles::M_TomTom_RouteActive_OpenClick(QObject *)
 bool DeviceFiles::FetchActiveRoute(const QString &token, const QString &workFile)
 {
     ServicesNavigator &nav = *services_.Navigator;
-    if (DfIsCloudToken(token) || token == u"AND") {
+    if (IsPhoneLikeOrCloudDevice(token)) {
         const QString route = nav.Nav4_GetActiveRoute();
         const QString text =
             route.isEmpty() ? QString() : CloudRouteItinerary(route, DfText("Strings", "S32", "WayPoint"));

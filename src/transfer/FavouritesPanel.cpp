@@ -8,6 +8,7 @@
 
 #include "AppGlobals.h"
 #include "Coordinates.h"
+#include "DeviceKinds.h"
 #include "DeviceWording.h"
 #include "Dialogs.h"
 #include "InetFile.h"
@@ -25,11 +26,6 @@ using namespace Favourites;
 namespace {
 
 const char kFavListTag[] = "Tag";
-
-bool FavPanelIsCloud(const QString &token)
-{
-    return token == u"NA4" || token == u"N4A";
-}
 
 // The cloud account's favourite of that name as a favourites line, empty
 // when the account does not list it.
@@ -420,7 +416,7 @@ void FavouritesPanel::FavButton4Click()
         return;
     ServicesMainWindow &window = *services_.MainWindow;
 
-    if (!FavPanelIsCloud(token)) {
+    if (!IsCloudAccountDevice(token)) {
         if (rows.size() >= 2 && state_.lblRider400Caption.isEmpty()) {
             Inform(QStringLiteral("M63"),
                    QStringLiteral("Only one favorite at a time can be copied to your TomTom!"), false);
@@ -551,7 +547,7 @@ void FavouritesPanel::M_Waypoint_AddToFavoritesClick()
         device_.Add2TTFavNAV3(line);
         window.EnableEnvironment(true, false);
         window.ShowHourglass(false);
-    } else if (FavPanelIsCloud(token)) {
+    } else if (IsCloudAccountDevice(token)) {
         window.ShowHourglass(true);
         window.EnableEnvironment(false, false);
         const QStringList fields = line.split(u'|');

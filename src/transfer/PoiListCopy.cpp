@@ -5,6 +5,7 @@
 #include "FormVexaState.h"
 #include "Services.h"
 
+#include "DeviceKinds.h"
 #include "Dialogs.h"
 #include "Extra.h"
 
@@ -107,9 +108,7 @@ void PoiListCopy::PoiList()
     const CopyWording garminWording = CopyWording::Garmin;
     if (!QFileInfo(run_.staging).isFile()) {
         run_.ReportCopy(DeviceCopyResult::Failed,
-                        run_.token == u"NA4" || run_.token == u"N4A" || run_.token == u"AND"
-                            ? CopyWording::MyDrive
-                            : garminWording,
+                        IsPhoneLikeOrCloudDevice(run_.token) ? CopyWording::MyDrive : garminWording,
                         run_.staging);
         return;
     }
@@ -141,7 +140,7 @@ void PoiListCopy::PoiList()
                         run_.staging);
         return;
     }
-    if (run_.token == u"NA4" || run_.token == u"N4A" || run_.token == u"AND") {
+    if (IsPhoneLikeOrCloudDevice(run_.token)) {
         if (S.Navigator->Nav4_FileExists(name) && !run_.ReplaceExisting(CopyWording::MyDrive, run_.staging))
             return;
         const bool uploaded = S.Navigator->Nav4_Upload(run_.staging, false);

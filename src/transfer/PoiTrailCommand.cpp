@@ -8,6 +8,7 @@
 
 #include "AppGlobals.h"
 #include "ColourDialog.h"
+#include "DeviceKinds.h"
 #include "DeviceWording.h"
 #include "Dialogs.h"
 #include "Language.h"
@@ -32,12 +33,27 @@ QString TrailMessageText(const char *key, const char *englishDefault)
     return GetText(QStringLiteral("Messages"), QLatin1String(key), QLatin1String(englishDefault), true);
 }
 
-void TrailCopyFailed()
+// The copy failed; why, when it is known, follows on a line of its own.
+void TrailCopyFailed(const QString &reason = QString())
 {
-    myMessageBox(Text2Garmin(TrailMessageText("M26", "An error occurred copying the file to your TomTom!\r\n"
-                                                     "The file could not be copied to your TomTom."),
-                             false),
+    const QString failed =
+        Text2Garmin(TrailMessageText("M26", "An error occurred copying the file to your TomTom!\r\n"
+                                            "The file could not be copied to your TomTom."),
+                    false);
+    myMessageBox(reason.isEmpty() ? failed : failed + QStringLiteral("\r\n\r\n") + reason,
                  MsgBox::IconInformation);
+}
+
+// The fewest points along the route that make a trail (one in each of its
+// five files).
+constexpr int kTrailLeastPoints = 5;
+
+QString TrailTooShort(int points)
+{
+    return TrailMessageText("TrailTooShort",
+                            "A route trail needs at least %1 points along the route; this route gives %2.")
+        .replace(QStringLiteral("%1"), QString::number(kTrailLeastPoints))
+        .replace(QStringLiteral("%2"), QString::number(points));
 }
 
 // A drive token names a mounted volume ("E:"); every other token is a kind
@@ -117,7 +133,7 @@ PoiTrailCommand::PoiTrailCommand(FormVexaState &state, Services &services)
 {
 }
 
-void PoiTrailCommand::M_TomTom_Tracks_CopyClick(QObject *sender)
+void PoiTrailCommand::CopyTrail(QObject *sender, const QString &foundToken)
 {
     TFormMaps *document = state_.CurrentFormMaps;
     if (!document)
@@ -133,8 +149,8 @@ void PoiTrailCommand::M_TomTom_Tracks_CopyClick(QObject *sender)
     const QString staging = PadDocCaption + QStringLiteral("TomTom/");
     platform::MakeFolder(staging, platform::NewFile::Private);
 
-    QString token;
-    {
+    QString token = foundToken;
+    if (token.isEmpty()) {
         EnvironmentPause pause(services_);
         token = services_.Navigator->ZoekTomTom(true, true, true, false, true);
     }
@@ -228,8 +244,8 @@ void PoiTrailCommand::M_TomTom_Tracks_CopyClick(QObject *sender)
 
     {
         ProcessMessagesPause timersOff;
-        if (points.size() < 5) {
-            TrailCopyFailed();
+        if (points.size() < kTrailLeastPoints) {
+            TrailCopyFailed(TrailTooShort(int(points.size())));
             return;
         }
         points = FillTrail(ThinTrail(points));
@@ -291,7 +307,7 @@ void PoiTrailCommand::M_TomTom_Tracks_CopyClick(QObject *sender)
 void PoiTrailCommand::M_TomTom_Tracks_ColorClick(QObject *)
 {
     const QString token = services_.Navigator->ZoekTomTom(true, false, false, false, true);
-    if (token == u"NA4" || token == u"N4A") {
+    if (IsCloudAccountDevice(token)) {
         {
             ProcessMessagesPause timersOff;
             // The modal windows of the detection close first; a window that

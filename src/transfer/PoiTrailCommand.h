@@ -22,7 +22,11 @@ public:
     // navigator are handed over to the route copy with the same sender.
     // Every way out removes the staging files, closes the busy window and
     // takes back a name it gave the document.
-    void M_TomTom_Tracks_CopyClick(QObject *sender);
+    void M_TomTom_Tracks_CopyClick(QObject *sender) { CopyTrail(sender, QString()); }
+    // The same onto the navigator of a token already found (the route copy
+    // hands a network navigator's route over with it); an empty token
+    // searches the navigator first.
+    void CopyTrail(QObject *sender, const QString &foundToken);
 
     // Lets the user choose the trail colour and paints the menu's picture.
     void M_TomTom_Tracks_ColorClick(QObject *sender);

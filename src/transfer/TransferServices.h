@@ -43,6 +43,7 @@ public:
     void ShowFormDevice() override;
     bool ShowFormSelFavSet() override;
     void M_TomTom_Tracks_CopyClick(QObject *sender) override { trail_.M_TomTom_Tracks_CopyClick(sender); }
+    void CopyRouteAsTrail(QObject *sender, const QString &token) override { trail_.CopyTrail(sender, token); }
     void M_TomTom_Tracks_ColorClick(QObject *sender) override { trail_.M_TomTom_Tracks_ColorClick(sender); }
 
     void M_TomTom_OpenClick(QObject *sender) override { files_.M_TomTom_OpenClick(sender); }

@@ -2,9 +2,12 @@
 // drive paths turned into local ones, and a medium that stops answering.
 
 #include "DriveTable.h"
+#include "Handheld.h"
+#include "NavigatorBackend.h"
 
 #include "Settings.h"
 #include "SimulatedDrives.h"
+#include "SimulatedHandheld.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -236,6 +239,31 @@ TEST_F(DriveTableTest, AMediumThatHangsCountsAsNoneOnceTheBoundRunsOut)
     EXPECT_TRUE(run.HasMedium(u'E')); // answering again
     run.setMediumProbe(nullptr);
     run.setMediumWaitMs(2000);
+}
+
+} // namespace
+
+namespace {
+
+// The same folder, hidden as a navigator may keep one, on a drive, on the
+// handheld and on the network navigator: each layer finds it and its file
+// whatever the case the path is asked in.
+TEST(DevicePathsTest, EveryLayerFindsAHiddenFolderInAnyCase)
+{
+    SimulatedDrives drives;
+    drives.add('E');
+    drives.file('E', ".Vexa/Route.itn", "drive");
+    SimulatedHandheld handheld;
+    handheld.addFile("\\.Vexa\\Route.itn", "handheld");
+    QTemporaryDir navigator;
+    WriteBytes(navigator.filePath(".Vexa/Route.itn"), "network");
+    SetNavigatorBackend(MakeFolderNavigator(navigator.path()));
+    DriveTable::Instance().Refresh();
+
+    EXPECT_EQ(ReadBytes(DriveLocalPath("E:\\.VEXA\\route.ITN")), "drive");
+    EXPECT_TRUE(PDA_FileExists("\\.VEXA\\route.ITN"));
+    EXPECT_EQ(Navigator().Get("/.VEXA/route.ITN", 1024).body, "network");
+    SetNavigatorBackend(nullptr);
 }
 
 } // namespace

@@ -40,11 +40,12 @@
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSet>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -649,6 +650,95 @@ std::pair<QString, int> StartWithBothFamiliesAttached()
     services.Navigator->DeviceAttached(QString(), QString());
     state.CheckAfterStartUp = 0;
     return {window.M_TomTom->title(), services.Navigator->CurrentGarminMode()};
+}
+
+// Tools > Install Vexa to USB, chosen with the keys, with a TomTom and a plain
+// stick attached: the stick comes first and is the line OK takes at once; the
+// navigator's memory follows, marked as a navigator. With the navigator
+// alone, no line is taken until the user chooses one.
+TEST_F(FormVexaTest, InstallToUsbOffersThePlainStickBeforeTheNavigatorsMemory)
+{
+    PadDocCaption = folder.path() + "/";
+    services.Preferences.replace(std::make_unique<PreferencesServices>(state, services));
+    auto drives = std::make_unique<SimulatedDrives>();
+    const QString navigator = drives->add('E', "label=TOMTOM");
+    drives->tomTomMarker('E', true);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    auto offered = [&](QStringList *lines, QString *taken) {
+        ScriptedDialogs dialogs;
+        dialogs.expectModal("FormInstall2USB", [&](QObject *form) {
+            auto *list = static_cast<QWidget *>(form)->findChild<QListWidget *>("ListBox1");
+            for (int row = 0; row < list->count(); ++row)
+                lines->append(list->item(row)->text());
+            if (list->currentItem() && list->currentItem()->isSelected())
+                *taken = list->currentItem()->text();
+            return int(QDialog::Rejected);
+        });
+        QTest::keyClick(&window, Qt::Key_L, Qt::AltModifier);
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "Alt+L opens the Tools menu";
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_V);
+    };
+
+    QStringList lines;
+    QString taken;
+    offered(&lines, &taken);
+    EXPECT_EQ(lines, QStringList{navigator + " (TOMTOM, navigator)"});
+    EXPECT_EQ(taken, "") << "OK does not put the program on the navigator at once";
+
+    const QString stick = drives->add('F', "label=STICK");
+    lines.clear();
+    offered(&lines, &taken);
+    EXPECT_EQ(lines, QStringList({stick + " (STICK)", navigator + " (TOMTOM, navigator)"}));
+    EXPECT_EQ(taken, stick + " (STICK)");
+    window.hide();
+    PadDocCaption.clear();
+}
+
+// With the TomTom family served only through the cloud account (Main/Nav4Only
+// 1) the account stands for no navigator on the desk: a Garmin plugged in
+// takes over the Device menu and the next transfer, and the TomTom wording
+// comes back when it goes.
+TEST(DeviceFamilyTest, AGarminPluggedInTakesOverBesideACloudAccount)
+{
+    QFile::remove(platform::Registry::DefaultFilePath());
+    RemovableDevice = 0;
+    WriteMyProfileString("Options", "DefaultMode", "0");
+    WriteMyProfileString("Main", "TomTomAccount", "rider@example.com");
+    WriteMyProfileString("Main", "Nav4Only", "1");
+    FormVexaState state;
+    Services services;
+    TFormVexa window{state, services};
+    SimulatedMtpDevices none;
+    auto owned = std::make_unique<PortableDeviceServices>(
+        state, services, std::make_unique<FolderPortableBackend>(none.root()));
+    PortableDeviceServices *usb = owned.get();
+    services.Navigator.replace(std::move(owned));
+    window.Translate();
+    state.BusyOpeningApp = 0;
+    state.CheckAfterStartUp = 1;
+    usb->DeviceAttached(QString(), QString());
+    state.CheckAfterStartUp = 0;
+    ASSERT_EQ(usb->ZoekTomTom(true, false, true, false, true), "NA4") << "the account answers for the TomTom";
+    EXPECT_EQ(window.M_TomTom->title(), "&Device (TomTom)");
+    EXPECT_EQ(usb->CurrentGarminMode(), 0);
+
+    auto drives = std::make_unique<SimulatedDrives>();
+    drives->add('F', "label=ZUMO");
+    drives->folder('F', "Garmin/GPX");
+    usb->UsbIN("Garmin USB GPS", {}, {}, {}, "0000F1");
+    EXPECT_EQ(window.M_TomTom->title(), "&Device (Garmin)");
+    EXPECT_EQ(usb->CurrentGarminMode(), 1);
+    EXPECT_EQ(state.lblGarmin.Caption, "F:");
+
+    drives.reset();
+    usb->UsbOUT("Garmin USB GPS", {}, {}, {}, "0000F1");
+    EXPECT_EQ(window.M_TomTom->title(), "&Device (TomTom)");
+    EXPECT_EQ(usb->CurrentGarminMode(), 0);
+    WriteMyProfileString("Main", "Nav4Only", "");
+    WriteMyProfileString("Main", "TomTomAccount", "");
 }
 
 TEST(DeviceFamilyTest, TheChosenFamilyStaysAcrossRestartsWithBothFamiliesAttached)

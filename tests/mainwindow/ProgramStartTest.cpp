@@ -4,6 +4,7 @@
 #include "TestHome.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -169,6 +170,37 @@ TEST_F(LaunchTest, SecondInstanceHandsItsFileOverAndEnds)
     EXPECT_TRUE(data.startsWith(TestHome()));
     EXPECT_EQ(ReadBytes(data + "_FILE_1.txt"), route.toUtf8() + "\r\n");
     EXPECT_EQ(ReadBytes(data + "_RESTORE_.TXT"), "Restore\r\n");
+}
+
+// The copy that Install to USB leaves on a stick keeps its files beside it,
+// so it cannot hand anything to the installed program while that one runs:
+// started then, it says so and ends, instead of ending without a word.
+TEST_F(LaunchTest, ACopyOnAStickStartedBesideTheInstalledProgramSaysWhyItDidNotStart)
+{
+    auto &installed = Hold();
+    ASSERT_EQ(HeldDecision(*installed), "instance: first");
+
+    QTemporaryDir stick;
+    const QString folder = stick.filePath("Vexa");
+    ASSERT_TRUE(QDir().mkpath(folder + "/RemovableDevice"));
+    ASSERT_TRUE(QFile::copy(VEXA_EXECUTABLE, folder + "/vexa"));
+    QProcess copy;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("VEXA_SERVER", "http://127.0.0.1:9/");
+    environment.insert("VEXA_TEST_REPORT_READY", "1");
+    copy.setProcessEnvironment(environment);
+    copy.setProcessChannelMode(QProcess::MergedChannels);
+    copy.start(folder + "/vexa", {});
+    ASSERT_TRUE(copy.waitForStarted(kWaitMs));
+    QByteArray errors;
+    while (!errors.contains("vexa: modal window") && copy.waitForReadyRead(kWaitMs))
+        errors += copy.readAll();
+    EXPECT_TRUE(errors.contains("vexa: modal window message: Vexa is already running from " VEXA_EXECUTABLE))
+        << errors.data();
+    copy.terminate(); // closes the message as the user would
+    ASSERT_TRUE(copy.waitForFinished(kWaitMs));
+    EXPECT_EQ(copy.exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(folder + "/_RESTORE_.TXT")) << "nothing was handed into a folder no one reads";
 }
 
 } // namespace

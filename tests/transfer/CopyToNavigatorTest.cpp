@@ -263,7 +263,7 @@ TEST_F(CopyToNavigatorTest, NetworkNavigatorRefusesTheActiveRouteAndTakesARouteA
     }
     state.GeenTweedeOpdracht = 0;
     Copy("M_TomTom_Copy");
-    EXPECT_EQ(handOvers->calls.value(0), "M_TomTom_Tracks_CopyClick(M_TomTom_Copy)");
+    EXPECT_EQ(handOvers->calls.value(0), "CopyRouteAsTrail(M_TomTom_Copy, NAV)");
     EXPECT_TRUE(writers->calls.isEmpty());
 }
 

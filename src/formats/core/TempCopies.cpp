@@ -6,10 +6,13 @@
 #include "Services.h"
 
 #include "AppGlobals.h"
+#include "DeviceKinds.h"
 #include "Extra.h"
 #include "NavigatorServices.h"
 #include "OsWrappers.h"
 #include "SafeFile.h"
+
+#include <algorithm>
 #include "TextFiles.h"
 
 #include <QDir>
@@ -113,7 +116,7 @@ bool SearchDevices(FormVexaState &FormVexa, Services &services, const QString &N
         origin.SetNAV = name;
         return true;
     }
-    if ((attached.contains(QStringLiteral("N4A")) || attached.contains(QStringLiteral("NA4"))) &&
+    if (std::any_of(attached.cbegin(), attached.cend(), [](const QString &t) { return IsCloudAccountDevice(t); }) &&
         services.Navigator->Nav4_FileExists(name)) {
         origin.SetNA4 = name;
         return true;

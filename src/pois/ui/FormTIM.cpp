@@ -8,6 +8,7 @@
 #include "FormVexaState.h"
 
 #include "AppGlobals.h"
+#include "DeviceKinds.h"
 #include "Dialogs.h"
 #include "DriveCopy.h"
 #include "FormInTaal.h"
@@ -42,11 +43,6 @@ QString TimText(const char *section, const char *key, const char *english)
 bool TimEndsWith(const QString &name, const char *ending)
 {
     return name.endsWith(QLatin1String(ending), Qt::CaseInsensitive);
-}
-
-bool TakesNoTimSet(const QString &token)
-{
-    return token == u"AND" || token == u"NAV" || token == u"NA4" || token == u"N4A";
 }
 
 void AddTimItem(QListWidget *list, const QString &text)
@@ -330,7 +326,7 @@ void TFormTIM::Button1Click()
         return;
     }
     const QString token = FindNavigator();
-    if (TakesNoTimSet(token)) {
+    if (IsReachedWithoutFolders(token)) {
         myMessageBox(
             TimText("Strings", "S84", "This set of Tourist Information is not valid for the device!") +
                 QStringLiteral("\r\n\r\n(") + sets.first() + QStringLiteral(".tiz)"),
@@ -497,7 +493,7 @@ void TFormTIM::Button1Click()
 void TFormTIM::TabSheet2Show()
 {
     if (!lblTomTom.isEmpty()) {
-        if (TakesNoTimSet(lblTomTom)) {
+        if (IsReachedWithoutFolders(lblTomTom)) {
             CheckListBox2->clear();
             installed_.clear();
             CheckListBox2->setEnabled(false);
@@ -508,7 +504,7 @@ void TFormTIM::TabSheet2Show()
             return;
     } else {
         lblTomTom = FindNavigator();
-        if (lblTomTom.isEmpty() || TakesNoTimSet(lblTomTom)) {
+        if (lblTomTom.isEmpty() || IsReachedWithoutFolders(lblTomTom)) {
             CheckListBox2->clear();
             installed_.clear();
             CheckListBox2->setEnabled(false);

@@ -2,6 +2,7 @@
 
 #include "Services.h"
 
+#include "DeviceKinds.h"
 #include "Dialogs.h"
 #include "FormInTaal.h"
 #include "Language.h"
@@ -78,7 +79,9 @@ TFormInstall2USB::TFormInstall2USB(Services &services, StorageProvider &storage,
     ListBox1->addItems(drives);
     // A drive line names its folder: the window is as wide as its longest line.
     WidenToLongestLine(ListBox1);
-    if (ListBox1->count() > 0)
+    // The first line is taken at once unless it is a navigator's memory (the
+    // list puts those last): OK then asks for a choice first.
+    if (ListBox1->count() > 0 && !IsNavigatorVolume(DriveOfLine(ListBox1->item(0)->text())))
         ListBox1->setCurrentRow(0);
 }
 

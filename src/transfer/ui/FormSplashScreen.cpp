@@ -7,6 +7,7 @@
 #include "Language.h"
 #include "ProcessMessages.h"
 
+#include "DeviceKinds.h"
 #include "PlaceChild.h"
 
 #include <QApplication>
@@ -146,19 +147,17 @@ void TFormSplashScreen::Install(const QString &fileName)
 void M_TomTom_SplashScreenClick(FormVexaState &state, Services &services)
 {
     const QString token = services.Navigator->ZoekTomTom(true, false, false, true, true);
-    for (const char *noDrive : {"AND", "PDA", "NAV", "NA4", "N4A"}) {
-        if (token == QLatin1String(noDrive)) {
-            // The search may still show a window; the message waits for it,
-            // a minute at most.
-            {
-                ProcessMessagesPause pause;
-                WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }, 60000);
-            }
-            myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M65"),
-                                 QStringLiteral("This function is not supported by your TomTom.")),
-                         MsgBox::IconInformation);
-            return;
+    if (token == u"PDA" || IsReachedWithoutFolders(token)) {
+        // The search may still show a window; the message waits for it, a
+        // minute at most.
+        {
+            ProcessMessagesPause pause;
+            WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }, 60000);
         }
+        myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M65"),
+                             QStringLiteral("This function is not supported by your TomTom.")),
+                     MsgBox::IconInformation);
+        return;
     }
     TFormSplashScreen dialog(state, services);
     CurrentDialogSeam()->execModal(&dialog, dialog.objectName());

@@ -1,0 +1,136 @@
+// Copies to the navigator on the real main window with the program's own
+// services, the map page in its stub mode and simulated navigators, chosen
+// with the keys as the user chooses them.
+#include "ProgramOnStubPage.h"
+
+#include "NavigatorBackend.h"
+
+#include "Browser.h"
+#include "Dialogs.h"
+#include "ScriptedDialogs.h"
+#include "Settings.h"
+#include "SimulatedDrives.h"
+#include "TestFiles.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMenu>
+
+#include <functional>
+
+// The engine reads its settings before the application object exists.
+void TestApplicationSetup()
+{
+    CreateGlobalCEFApp();
+}
+
+namespace {
+
+class DeviceCopyRoad : public ProgramOnStubPage
+{
+protected:
+    void SetUp() override
+    {
+        drives.add('E', "label=TOMTOM");
+        drives.tomTomMarker('E', true, "TomTom GO", "CurrentMap=Europe\r\n");
+        drives.file('E', "Europe/cline.dat");
+        drives.folder('E', "itn");
+        WriteBytes(
+            navigator.filePath("mpnd/settings"),
+            R"({"device_name": "TomTom GO Network", "device_serial": "N1", "version_navcore": "11.5"})");
+        QDir(navigator.path()).mkpath("personal/pois");
+        SetNavigatorBackend(MakeFolderNavigator(navigator.path()));
+        ProgramOnStubPage::SetUp();
+        if (window)
+            window->Translate(); // the menus as the start-up words them: "&Device (TomTom)"
+    }
+    void TearDown() override
+    {
+        ProgramOnStubPage::TearDown();
+        SetNavigatorBackend(nullptr);
+    }
+
+    // Opens a route of the points in a tab. The route lies outside the
+    // temporary folder, as the user's own routes do.
+    bool OpenRoute(const QString &name, const QByteArray &points)
+    {
+        const QString file = routes.filePath(name);
+        WriteBytes(file, points);
+        int tab = 0;
+        return Open(file, &tab);
+    }
+    void CopyOntoTheNetworkNavigator(const QString &name, const QByteArray &points, const QString &message,
+                                     bool copied);
+    // Device > Copy to TomTom, with the keys.
+    void CopyToTomTom()
+    {
+        QTest::keyClick(window.get(), Qt::Key_D, Qt::AltModifier);
+        QWidget *menu = QApplication::activePopupWidget();
+        ASSERT_NE(menu, nullptr) << "Alt+D opens the Device menu";
+        QTest::keyClick(menu, Qt::Key_C);
+    }
+    SimulatedDrives drives;
+    QTemporaryDir navigator;
+    QTemporaryDir routes{QDir::currentPath() + "/routes-XXXXXX"};
+};
+
+// The line of the network navigator in the device question: its name and one
+// no-break space.
+int NetworkLine(QListWidget *list)
+{
+    for (int row = 0; row < list->count(); ++row)
+        if (list->item(row)->text().endsWith(QChar(0x00A0)))
+            return row;
+    return -1;
+}
+
+// The device question, answered with the line the choice picks; counted.
+std::function<int(QObject *)> Answer(const std::function<int(QListWidget *)> &choice, int *questions)
+{
+    return [choice, questions](QObject *form) {
+        ++*questions;
+        auto *list = static_cast<QWidget *>(form)->findChild<QListWidget *>("ListBox1");
+        list->setCurrentRow(choice(list));
+        static_cast<QWidget *>(form)->findChild<QAbstractButton *>("Button1")->click();
+        return 1;
+    };
+}
+
+// Device > Copy to TomTom with the keys onto the network navigator, with the
+// TomTom drive attached too: the question which navigator comes once (the
+// trail command asked it again). A route whose trail would hold fewer than 5
+// points is refused with that reason; a longer one goes as its trail.
+void DeviceCopyRoad::CopyOntoTheNetworkNavigator(const QString &name, const QByteArray &points,
+                                                 const QString &message, bool copied)
+{
+    ASSERT_TRUE(OpenRoute(name, points));
+    int questions = 0;
+    ScriptedDialogs dialogs;
+    dialogs.expectModal("FormTTSelect", Answer(NetworkLine, &questions));
+    dialogs.expectMessage(message, MsgBox::IdOk);
+    CopyToTomTom();
+    EXPECT_EQ(questions, 1);
+    const QString stem = QFileInfo(name).completeBaseName();
+    EXPECT_EQ(QFile::exists(navigator.filePath("personal/pois/" + stem + "-VexaRoute-1.ov2")), copied);
+    if (!copied)
+        EXPECT_TRUE(dialogs.messagesShown().value(0).startsWith("An error occurred copying the file"));
+}
+
+TEST_F(DeviceCopyRoad, OntoTheNetworkNavigatorTheCopyAsksOnceAndSaysATrailNeedsFivePoints)
+{
+    CopyOntoTheNetworkNavigator(
+        "Short.itn", "430000|5210000|Start|0|\r\n440000|5220000|Middle|0|\r\n450000|5230000|End|2|\r\n",
+        "A route trail needs at least 5 points along the route; this route gives", false);
+}
+
+TEST_F(DeviceCopyRoad, OntoTheNetworkNavigatorTheCopyAsksOnceAndARouteGoesAsItsTrail)
+{
+    CopyOntoTheNetworkNavigator("Long.itn",
+                                "430000|5210000|Start|0|\r\n430500|5210500|A|0|\r\n431000|5211000|B|0|\r\n"
+                                "431500|5211500|C|0|\r\n432000|5212000|D|0|\r\n432500|5212500|End|2|\r\n",
+                                "has been copied to your TomTom", true);
+}
+
+} // namespace
