@@ -11,13 +11,13 @@
 #include "NavigatorServices.h"
 #include "OsWrappers.h"
 #include "SafeFile.h"
-
-#include <algorithm>
 #include "TextFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
