@@ -1542,7 +1542,12 @@
         // A click the page cannot serve: the program beeps.
         if (!model.loaded || readOnly()) { Vexa.set('mybeep', '1'); return; }
         var name = poiDocument() ? S(21, 'New Point Of Interest') : S(20, 'New Waypoint');
-        tab.placePoint(lat, lng, function (p) { actions.addPoint(p.lat, p.lng, name); });
+        // Where the point goes is decided now, where it lands may come later.
+        var at = tab.newPointRow();
+        tab.placePoint(lat, lng, function (p) {
+          if (at >= 0 && at < model.points.length) actions.insert(at, p.lat, p.lng, name);
+          else actions.addPoint(p.lat, p.lng, name);
+        });
       },
       // A point appended at the end, reported as action 3.
       addPoint: function (lat, lng, name) {
@@ -2240,6 +2245,9 @@
       // Where a point put on the map goes: done(position), now or later.
       placePoint: function (lat, lng, done) { done({ lat: lat, lng: lng }); },
       placingPoints: function () { return 0; },
+      // The row a point put on the map by a double click is inserted at
+      // (-1: it is added at the end).
+      newPointRow: function () { return -1; },
       maxZoom: maxZoom
     };
     (window.VexaTabParts || []).forEach(function (part) {

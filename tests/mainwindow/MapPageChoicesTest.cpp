@@ -1,0 +1,158 @@
+// What the user chooses on the map page reaches the document, on the real
+// main window with the program's own services and the map page in its stub
+// mode: a favourite added from the map's right-click menu under the name the
+// user gives on the page, and a point double-clicked onto the map inserted
+// after or before the point selected in the list.
+#include "PageScript.h"
+#include "ProgramOnStubPage.h"
+
+#include "Browser.h"
+#include "PageChannel.h"
+#include "TestFiles.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <functional>
+
+// The engine reads its settings before the application object exists.
+void TestApplicationSetup()
+{
+    CreateGlobalCEFApp();
+}
+
+namespace {
+
+constexpr int kWaitMs = ProgramOnStubPage::kWaitMs;
+
+class MapPageChoices : public ProgramOnStubPage
+{
+protected:
+    // Opens a route of three points in a tab of its own.
+    bool OpenRoute(const QString &name = "Tour.itn")
+    {
+        const QString file = documents.filePath(name);
+        WriteBytes(file, "430000|5210000|Start|0|\r\n440000|5220000|Middle|0|\r\n450000|5230000|End|2|\r\n");
+        int tab = 0;
+        return Open(file, &tab) && WaitUntil([&] { return window->ListView1->topLevelItemCount() == 3; }, kWaitMs);
+    }
+    ChromiumBrowser *Page() const { return state.CurrentFormMaps->Chromium1; }
+    QVariant Run(const QString &script) { return RunScript(Page(), "window.vexaTest." + script); }
+    QString Field(const QString &name) { return myGetFieldValue(Page(), name); }
+    QString PopupText() { return Run("popupText()").toString(); }
+    QStringList FavouriteNames() const
+    {
+        QStringList names;
+        for (int i = 0; i < window->ListView2->topLevelItemCount(); ++i)
+            names << window->ListView2->topLevelItem(i)->text(0);
+        return names;
+    }
+
+    // A right click on the map at the place, then "Add to favorites" in the
+    // menu the program opens for it.
+    bool AddToFavouritesAt(double lat, double lng)
+    {
+        Run(QString("rightclick(%1, %2)").arg(lat).arg(lng));
+        auto *menu = window->findChild<QMenu *>("PopupMenuRightMouseClick");
+        if (!menu || !Pump([&] { return menu->isVisible(); }))
+            return false;
+        QAction *item = window->findChild<QAction *>("Map_M_NewVexaFavorite");
+        if (!item || !menu->actions().contains(item))
+            return false;
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
+        // The page asks for the name.
+        return WaitUntil([&] { return PopupText().startsWith("Add to favorites"); }, kWaitMs);
+    }
+};
+
+// The name typed on the page is the favourite's: it shows in the favourites
+// list and is kept in the favourites file, and nothing stays pending.
+TEST_F(MapPageChoices, AFavouriteFromTheMapsMenuIsAddedUnderTheNameTheUserGives)
+{
+    ASSERT_TRUE(OpenRoute());
+    ASSERT_TRUE(AddToFavouritesAt(52.3, 4.6));
+
+    ASSERT_TRUE(Run("popupButton('OK')").toBool());
+    EXPECT_TRUE(PopupText().startsWith("Add to favorites")) << "an empty name is not given";
+    ASSERT_TRUE(Run("popupType('Harbour | Inn')").toBool());
+    ASSERT_TRUE(Run("popupButton('OK')").toBool());
+
+    ASSERT_TRUE(Pump([&] { return FavouriteNames().contains("Harbour _ Inn"); })) << FavouriteNames().join(", ").toStdString();
+    QFile file(PadDocCaption + "favorites.txt");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains("52.30000|4.60000|Harbour _ Inn|"));
+    EXPECT_EQ(Field("newvexafavorite"), "");
+    EXPECT_EQ(Field("rightclickname"), "");
+    EXPECT_EQ(PopupText(), "");
+}
+
+// Cancel takes the place back: a later favourite gets its own place, not the
+// cancelled one.
+TEST_F(MapPageChoices, ACancelledFavouriteLeavesNothingPending)
+{
+    ASSERT_TRUE(OpenRoute());
+    ASSERT_TRUE(AddToFavouritesAt(52.3, 4.6));
+    ASSERT_TRUE(Run("popupType('Never')").toBool());
+    ASSERT_TRUE(Run("popupButton('Cancel')").toBool());
+    EXPECT_EQ(Field("newvexafavorite"), "");
+    EXPECT_EQ(Run("state().layers.newfavourite.length").toInt(), 0) << "the place is no longer marked";
+
+    ASSERT_TRUE(AddToFavouritesAt(51.5, 3.5));
+    ASSERT_TRUE(Run("popupType('Beach')").toBool());
+    ASSERT_TRUE(Run("popupButton('OK')").toBool());
+    ASSERT_TRUE(Pump([&] { return FavouriteNames().contains("Beach"); }));
+    EXPECT_FALSE(FavouriteNames().contains("Never"));
+    QFile file(PadDocCaption + "favorites.txt");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString stored = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(stored.contains("51.50000|3.50000|Beach|")) << stored.toStdString();
+    EXPECT_FALSE(stored.contains("52.30000|4.60000|")) << stored.toStdString();
+}
+
+// The rows selected with the keys of the point list, the insert choice
+// ticked on the map, a double click: the new point goes after or before the
+// selected point (the first of several), or at the end without a choice.
+TEST_F(MapPageChoices, ADoubleClickInsertsAfterOrBeforeTheSelectedPointAsChosen)
+{
+    const struct
+    {
+        const char *name;
+        QList<QKeyCombination> keys; // pressed in the list after Home
+        const char *choice;
+        QStringList names;
+    } cases[] = {
+        {"after the second", {Qt::Key_Down}, "after", {"Start", "Middle", "New Waypoint", "End"}},
+        {"before the second", {Qt::Key_Down}, "before", {"Start", "New Waypoint", "Middle", "End"}},
+        {"after the last", {Qt::Key_End}, "after", {"Start", "Middle", "End", "New Waypoint"}},
+        {"before the first of two", {Qt::Key_Down, Qt::ShiftModifier | Qt::Key_Down}, "before",
+         {"Start", "New Waypoint", "Middle", "End"}},
+        {"no choice", {Qt::Key_Down}, "", {"Start", "Middle", "End", "New Waypoint"}},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(OpenRoute(QString("Tour%1.itn").arg(++n)));
+        TFormMaps &doc = *state.CurrentFormMaps;
+        QTreeWidget *list = window->ListView1;
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Home);
+        for (const QKeyCombination key : c.keys)
+            QTest::keyClick(list, key.key(), key.keyboardModifiers());
+        const QString box = "document.getElementById('vexaInsertMode')";
+        ASSERT_TRUE(WaitUntil([&] { return RunScript(Page(), box + ".style.display").toString() == "block"; }, kWaitMs))
+            << "the choice is offered while a row is selected";
+        if (*c.choice)
+            RunScript(Page(), box + QString(".querySelector('input[value=%1]').click()").arg(c.choice));
+
+        Run("dblclick(52.5, 4.9)");
+        ASSERT_TRUE(Pump([&] { return doc.ListView2.Count() == 4; }));
+        EXPECT_EQ(doc.ListView2.Captions(), c.names);
+        const int at = c.names.indexOf("New Waypoint");
+        EXPECT_TRUE(doc.ListView1.Items(at).Caption.startsWith("490000|5250000|")) << doc.ListView1.Items(at).Caption.toStdString();
+    }
+}
+
+} // namespace
