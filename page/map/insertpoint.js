@@ -27,7 +27,7 @@
 
   var box = Vexa.el('div', null, 'vexa-insert-mode');
   box.id = 'vexaInsertMode';
-  box.style.cssText = 'position: absolute; z-index: 1000; left: 10px; bottom: 24px; padding: 2px 6px;' +
+  box.style.cssText = 'position: absolute; z-index: 1000; right: 10px; top: 10px; padding: 2px 6px;' +
     ' background: rgba(255,255,255,0.9); border-radius: 4px; display: none;';
   var choices = [
     { value: 'after', k: 50, text: 'Insert after selected point' },

@@ -37,7 +37,8 @@ protected:
         const QString file = documents.filePath(name);
         WriteBytes(file, "430000|5210000|Start|0|\r\n440000|5220000|Middle|0|\r\n450000|5230000|End|2|\r\n");
         int tab = 0;
-        return Open(file, &tab) && WaitUntil([&] { return window->ListView1->topLevelItemCount() == 3; }, kWaitMs);
+        return Open(file, &tab) &&
+               WaitUntil([&] { return window->ListView1->topLevelItemCount() == 3; }, kWaitMs);
     }
     ChromiumBrowser *Page() const { return state.CurrentFormMaps->Chromium1; }
     QVariant Run(const QString &script) { return RunScript(Page(), "window.vexaTest." + script); }
@@ -80,10 +81,13 @@ TEST_F(MapPageChoices, AFavouriteFromTheMapsMenuIsAddedUnderTheNameTheUserGives)
     ASSERT_TRUE(Run("popupType('Harbour | Inn')").toBool());
     ASSERT_TRUE(Run("popupButton('OK')").toBool());
 
-    ASSERT_TRUE(Pump([&] { return FavouriteNames().contains("Harbour _ Inn"); })) << FavouriteNames().join(", ").toStdString();
+    ASSERT_TRUE(Pump([&] { return FavouriteNames().contains("Harbour _ Inn"); }))
+        << FavouriteNames().join(", ").toStdString();
     QFile file(PadDocCaption + "favorites.txt");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains("52.30000|4.60000|Harbour _ Inn|"));
+    EXPECT_TRUE(WaitUntil([&] { return Run("state().favourites").toInt() == 1; }, kWaitMs))
+        << "the map shows it too";
     EXPECT_EQ(Field("newvexafavorite"), "");
     EXPECT_EQ(Field("rightclickname"), "");
     EXPECT_EQ(PopupText(), "");
@@ -127,7 +131,9 @@ TEST_F(MapPageChoices, ADoubleClickInsertsAfterOrBeforeTheSelectedPointAsChosen)
         {"after the second", {Qt::Key_Down}, "after", {"Start", "Middle", "New Waypoint", "End"}},
         {"before the second", {Qt::Key_Down}, "before", {"Start", "New Waypoint", "Middle", "End"}},
         {"after the last", {Qt::Key_End}, "after", {"Start", "Middle", "End", "New Waypoint"}},
-        {"before the first of two", {Qt::Key_Down, Qt::ShiftModifier | Qt::Key_Down}, "before",
+        {"before the first of two",
+         {Qt::Key_Down, Qt::ShiftModifier | Qt::Key_Down},
+         "before",
          {"Start", "New Waypoint", "Middle", "End"}},
         {"no choice", {Qt::Key_Down}, "", {"Start", "Middle", "End", "New Waypoint"}},
     };
@@ -142,7 +148,8 @@ TEST_F(MapPageChoices, ADoubleClickInsertsAfterOrBeforeTheSelectedPointAsChosen)
         for (const QKeyCombination key : c.keys)
             QTest::keyClick(list, key.key(), key.keyboardModifiers());
         const QString box = "document.getElementById('vexaInsertMode')";
-        ASSERT_TRUE(WaitUntil([&] { return RunScript(Page(), box + ".style.display").toString() == "block"; }, kWaitMs))
+        ASSERT_TRUE(WaitUntil([&] { return RunScript(Page(), box + ".style.display").toString() == "block"; },
+                              kWaitMs))
             << "the choice is offered while a row is selected";
         if (*c.choice)
             RunScript(Page(), box + QString(".querySelector('input[value=%1]').click()").arg(c.choice));
@@ -151,7 +158,8 @@ TEST_F(MapPageChoices, ADoubleClickInsertsAfterOrBeforeTheSelectedPointAsChosen)
         ASSERT_TRUE(Pump([&] { return doc.ListView2.Count() == 4; }));
         EXPECT_EQ(doc.ListView2.Captions(), c.names);
         const int at = c.names.indexOf("New Waypoint");
-        EXPECT_TRUE(doc.ListView1.Items(at).Caption.startsWith("490000|5250000|")) << doc.ListView1.Items(at).Caption.toStdString();
+        EXPECT_TRUE(doc.ListView1.Items(at).Caption.startsWith("490000|5250000|"))
+            << doc.ListView1.Items(at).Caption.toStdString();
     }
 }
 
