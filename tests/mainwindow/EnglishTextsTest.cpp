@@ -33,14 +33,18 @@
 #include "FormPointCount.h"
 #include "FormRename.h"
 #include "ImportDialogs.h"
+#include "TrackWindow.h"
 #include "Optimizer.h"
 #include "document/FormMapsWindow.h"
+#include "document/FormWarning.h"
 #include "ui/FormAbout.h"
 #include "ui/FormAlpinePasses.h"
+#include "ui/FormCopyPOI.h"
 #include "ui/FormDownload.h"
 #include "ui/FormEmailSender.h"
 #include "ui/FormFavoriteNotes.h"
 #include "ui/FormGpiHints.h"
+#include "ui/FormGpiSound.h"
 #include "ui/FormHotel.h"
 #include "ui/FormInstallPOI.h"
 #include "ui/FormLangEdit.h"
@@ -52,12 +56,17 @@
 #include "ui/FormOptimize.h"
 #include "ui/FormOptions.h"
 #include "ui/FormOtherRoutesColor.h"
+#include "ui/FormProperties.h"
 #include "ui/FormRecommendation.h"
 #include "ui/FormSaveInFormatOnTomTom.h"
+#include "ui/FormSavePOIsTo.h"
 #include "ui/FormSearch.h"
 #include "ui/FormSplashScreen.h"
+#include "ui/FormSplitRoute.h"
 #include "ui/FormSupport.h"
 #include "ui/FormTIM.h"
+#include "ui/FormTouristicRoutes.h"
+#include "ui/FormTracksDisplay.h"
 #include "ui/FormUpdate.h"
 #include "ui/FormVexaTips.h"
 #include "ui/FormVideoInstructions.h"
@@ -196,6 +205,11 @@ protected:
             if (document->objectName().startsWith("FormMaps"))
                 texts += NameableTexts(document);
 
+        if (!state.CurrentFormMaps) {
+            ADD_FAILURE() << "no open document";
+            return texts;
+        }
+        TFormMaps &open = *state.CurrentFormMaps;
         StateLabel answer;
         QStringList transfer;
         TOptimizeSettings optimize;
@@ -245,6 +259,15 @@ protected:
             [&] { return new TFormVexaTips(state, services); },
             [&] { return new TFormVideoInstructions(state, services); },
             [&] { return new TFormXML(state, services); },
+            [&] { return new TFormProperties(state, services, open); },
+            [&] { return new TFormSplitRoute(state, services, open); },
+            [&] { return new TFormTouristicRoutes(state, services, open, false); },
+            [&] { return new TFormWarning(open); },
+            [&] { return new TFormCreateTracks(state); },
+            [&] { return new TFormTracksDisplay(state, services, 0, nullptr); },
+            [&] { return new TFormCopyPOI(state, services, QString(), false); },
+            [&] { return new TFormGpiSound(state, services, QString()); },
+            [&] { return new TFormSavePOIsTo(state, services, QString()); },
         };
         // The video window asks for its index at once; the test has none.
         ScriptedDialogs scripted;
@@ -255,7 +278,12 @@ protected:
         }
         // The Preferences dialog, as its command opens it.
         scripted.expectModal("FormOptions", [&](QObject *o) {
-            texts += NameableTexts(static_cast<QWidget *>(o));
+            auto &options = *static_cast<TFormOptions *>(o);
+            texts += NameableTexts(&options);
+            QFile::copy(QStringLiteral(VEXA_SHARE_DIR "/GarminMaxWaypointsItems.vxa"),
+                        PadDocCaption + "GarminMaxWaypointsItems.vxa");
+            TFormGarminWaypoints limits(options);
+            texts += NameableTexts(&limits);
             return 0;
         });
         window->findChild<QAction *>("M_Extra_Options")->trigger();
