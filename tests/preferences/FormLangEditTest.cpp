@@ -214,6 +214,26 @@ TEST_F(FormLangEditTest, AFreshProfileAddsALanguageFromEnglishAndEditsIt)
 }
 
 // A recording xdg-email first on PATH: it writes its arguments NUL-separated.
+// The note beside a text with a hot key, from the English file the build
+// makes: its quotes as quotes, and the "&" a translator types shown once.
+TEST_F(FormLangEditTest, TheHotKeyNoteShowsRealQuotesAroundOneAmpersand)
+{
+    QFile::remove(Path("English.kxl"));
+    ASSERT_TRUE(QFile::copy(QDir(VEXA_SHARE_DIR).filePath("English.kxl"), Path("English.kxl")));
+    ActivateLanguage("English"); // as the start-up does
+    TFormLangEdit &editor = Dutch();
+    int entry = 1;
+    for (; entry <= editor.ScrollBar1->maximum(); ++entry) {
+        editor.ScrollBar1->setValue(entry);
+        const QString example = editor.Memo1->toPlainText();
+        if (example.contains(u'&') && !example.contains(QLatin1String("&&")))
+            break;
+    }
+    ASSERT_LE(entry, editor.ScrollBar1->maximum()) << "a text with a hot key";
+    EXPECT_EQ(editor.Label7->text(), QString::fromUtf8("Use \u2018&\u2019 to assign a hotkey."));
+    myLanguageContent.clear();
+}
+
 TEST_F(FormLangEditTest, TheMailCarriesTheFileAndTheLanguageList)
 {
     auto online = std::make_unique<HelpAndOnlineServices>(state, services);

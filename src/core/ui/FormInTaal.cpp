@@ -220,6 +220,14 @@ QString OwnText(QObject *o, const char *made, const char *left, const QString &n
     return kept.toString();
 }
 
+// The text a component had when its window was first translated (the text
+// it was made with), else the one it has now.
+QString FirstText(const QObject *o, const char *made, const QString &now)
+{
+    const QVariant kept = o->property(made);
+    return kept.isValid() ? kept.toString() : now;
+}
+
 constexpr const char *kCaptionMade = "vexaCaptionOwn";
 constexpr const char *kCaptionLeft = "vexaCaptionLeft";
 constexpr const char *kHintMade = "vexaHintOwn";
@@ -227,7 +235,9 @@ constexpr const char *kHintLeft = "vexaHintLeft";
 constexpr const char *kTitleMade = "vexaTitleOwn";
 constexpr const char *kTitleLeft = "vexaTitleLeft";
 
-void TranslateComponents(QWidget *window, const QString &section)
+// Translates the window's components; with a record, notes instead what it
+// would look up and changes nothing.
+void TranslateComponents(QWidget *window, const QString &section, QList<NameableText> *record = nullptr)
 {
     const bool mainWindow = window->objectName() == kMainWindow;
     const bool documentTemplate = window->objectName() == u"FormMaps";
@@ -237,6 +247,15 @@ void TranslateComponents(QWidget *window, const QString &section)
         const QString name = o->objectName();
         const Translatable kind = KindOf(o, mainWindow);
         const bool derived = mainWindow && DerivedText(name);
+        if (record) {
+            if (kind.caption)
+                *record += NameableText{section, name, FirstText(o, derived ? "vexaCaptionMadeWith" : kCaptionMade,
+                                                                 CaptionOf(o))};
+            if (kind.hint)
+                *record += NameableText{section, name + ".Hint",
+                                        FirstText(o, derived ? "vexaHintMadeWith" : kHintMade, HintOf(o))};
+            continue;
+        }
         if (kind.caption)
             SetCaption(o, GetText(section, name,
                                   derived ? MadeWith(o, "vexaCaptionMadeWith", CaptionOf(o))
@@ -442,4 +461,18 @@ void FormInTaal(QWidget *window, bool lookForGarmin)
     else if (name == kPreferences)
         TranslatePreferences(window);
     NoteTextsLeft(window);
+}
+
+QList<NameableText> NameableTexts(QWidget *window)
+{
+    QList<NameableText> texts;
+    if (!window)
+        return texts;
+    // A window inside another (a document on its tab sheet) shows no title.
+    if (window->isWindow())
+        texts += NameableText{QStringLiteral("Forms"), window->objectName(),
+                              FirstText(window, kTitleMade, window->windowTitle())};
+    TranslateComponents(window, SectionOf(window->objectName()), &texts);
+    texts.removeIf([](const NameableText &t) { return t.text.trimmed().isEmpty(); });
+    return texts;
 }

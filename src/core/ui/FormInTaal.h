@@ -4,6 +4,9 @@
 // carries that name as its objectName, the window its own component name
 // ("FormVexa", "FormOptions", "FormMaps_3" ...).
 
+#include <QList>
+#include <QString>
+
 class QWidget;
 
 // Translates the captions and hints of the window's components, looked up in
@@ -14,3 +17,20 @@ class QWidget;
 // get their further texts; with lookForGarmin the main window also picks
 // its device wording anew.
 void FormInTaal(QWidget *window, bool lookForGarmin);
+
+// One text of a window that a language file can name: its section, its key
+// and the English text the window was made with.
+struct NameableText
+{
+    QString section;
+    QString key;
+    QString text;
+    bool operator==(const NameableText &) const = default;
+};
+
+// Every text FormInTaal looks up for the window (its caption in "Forms" when
+// it is a window of its own, the captions and hints of its components), each
+// with the text it had at the window's first translation (the English text
+// it was made with; the text it has now when it was never translated); blank
+// texts are left out. The window is not changed.
+QList<NameableText> NameableTexts(QWidget *window);

@@ -246,7 +246,9 @@ void TFormLangEdit::ScrollBar1Change()
     const LanguageEntry &entry = entries_[n - 1];
     Sectie = entry.section;
     Onderdeel = entry.key;
-    Label7->setText(EntryNote(entry));
+    // A note is written as a caption is: "&&" stands for one "&", which is
+    // what a label without a hot key shows.
+    Label7->setText(EntryNote(entry).replace(QLatin1String("&&"), QLatin1String("&")));
     Memo1->setPlainText(GetPrivateProfileStringUTF8(Sectie, Onderdeel, QString(), MemoVoorbeeld));
     Memo2->setPlainText(GetPrivateProfileStringUTF8(Sectie, Onderdeel, QString(), MemoNieuw));
     DezeActief = n;
