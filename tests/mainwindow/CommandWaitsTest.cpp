@@ -40,6 +40,23 @@ QWidget *VisibleSign()
     return nullptr;
 }
 
+// The user gives up on the sign: its Cancel, when it shows. Whether it did.
+bool CancelOnTheSign()
+{
+    QWidget *sign = VisibleSign();
+    if (sign)
+        QTest::mouseClick(sign->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+    return sign != nullptr;
+}
+
+// An answer that never comes: nothing is sent, the connection stays.
+Response Never()
+{
+    Response never = Response::ok("up");
+    never.silent = true;
+    return never;
+}
+
 // The busy sign shows at once, so a test sees it without waiting.
 class CommandWaitsTest : public ProgramOnStubPage
 {
@@ -69,15 +86,10 @@ TEST_F(CommandWaitsTest, FileNewWaitsUnderTheSignOnceAndItsCancelLeavesNoTab)
                 window->findChild<QAction *>("M_File_New")->trigger();
                 tabsWhileWaiting = state.PageControl1.Pages.size();
                 // Then gives up on the sign.
-                QWidget *sign = VisibleSign();
-                signShown = sign != nullptr;
-                if (sign)
-                    QTest::mouseClick(sign->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+                signShown = CancelOnTheSign();
             });
         }
-        Response never = Response::ok("up");
-        never.silent = true;
-        return never;
+        return Never();
     });
 
     QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
@@ -108,17 +120,9 @@ TEST_F(CommandWaitsTest, ClosedRoadsWaitForTheServerUnderTheSignAndItsCancelSays
     int requests = 0;
     bool signShown = false;
     pages.server.route("/vexadata/M_ClosedRoads1.vxa", [&](const TestHttpServer::Request &) {
-        if (++requests == 1) {
-            QTimer::singleShot(0, window.get(), [&] {
-                QWidget *sign = VisibleSign();
-                signShown = sign != nullptr;
-                if (sign)
-                    QTest::mouseClick(sign->findChild<QPushButton *>("Button1"), Qt::LeftButton);
-            });
-        }
-        Response never = Response::ok("PK");
-        never.silent = true;
-        return never;
+        if (++requests == 1)
+            QTimer::singleShot(0, window.get(), [&] { signShown = CancelOnTheSign(); });
+        return Never();
     });
     auto *item = window->findChild<QAction *>("M_Extra_Overlays_Closed");
     ASSERT_NE(item, nullptr);
