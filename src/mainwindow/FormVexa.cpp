@@ -1,4 +1,5 @@
 #include "FormVexa.h"
+#include "MenuAccessKeys.h"
 #include "RefreshTimer.h"
 #include "HousekeepingWindow.h"
 
@@ -417,6 +418,7 @@ TFormVexa::TFormVexa(FormVexaState &state, Services &services, QWidget *parent)
     setObjectName(QStringLiteral("FormVexa"));
     setWindowTitle(QStringLiteral("Vexa"));
     CreateMenus();
+    KeepAccessKeysForShownMenus(MainMenu1);
     CreatePanels();
     CreateFileButtons();
     CreateTimers();
@@ -800,7 +802,7 @@ void TFormVexa::CreatePanels()
 
     PanelLocations = Panel(Splitter2, "PanelLocations");
     auto *locations = Column(PanelLocations);
-    auto *pointsLabel = Label(PanelLocations, "Label1", QStringLiteral("&Waypoints:"));
+    auto *pointsLabel = Label(PanelLocations, "Label1", QStringLiteral("Way&points:"));
     locations->addWidget(pointsLabel);
     auto *listRow = new QHBoxLayout;
     listRow->setSpacing(2);
@@ -864,7 +866,7 @@ void TFormVexa::CreatePanels()
 
     PanelFav = Panel(Splitter2, "PanelFav");
     auto *favourites = Column(PanelFav);
-    auto *favouritesLabel = Label(PanelFav, "Label2", QStringLiteral("&Favorites"));
+    auto *favouritesLabel = Label(PanelFav, "Label2", QStringLiteral("F&avorites"));
     favourites->addWidget(favouritesLabel);
     ListView2 = new QTreeWidget(PanelFav);
     // The "&" of the caption marks the hot key that jumps to the list.

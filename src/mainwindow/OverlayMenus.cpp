@@ -7,6 +7,8 @@
 
 #include "AppGlobals.h"
 #include "ControlTag.h"
+#include "Dialogs.h"
+#include "ProcessMessages.h"
 #include "Settings.h"
 
 #include <QAction>
@@ -270,16 +272,46 @@ void OverlayMenus::M_Extra_Overlays_HotelsClick(QObject *)
     });
 }
 
+// The road sets come from the data server: switching one on waits for its
+// archives under the busy sign, whose Cancel ends the wait at once; a set
+// that could not be switched on says so.
+template <typename Operation>
+void OverlayMenus::SwitchRoadOverlay(const char *itemName, const char *key, Operation operation)
+{
+    bool failed = false, cancelled = false;
+    {
+        const CommandWait wait(itemName);
+        if (wait.Refused())
+            return;
+        SwitchCheckedOverlay(itemName, key, [&](bool on) {
+            const bool done = operation(on);
+            failed = on && !done;
+            return done;
+        });
+        cancelled = wait.Cancelled();
+    }
+    if (!failed)
+        return;
+    const QAction *item = Item(itemName);
+    const QString name = item ? QString(item->text()).remove(u'&') : QString::fromLatin1(itemName);
+    myMessageBox(cancelled
+                     ? QStringLiteral("\"%1\" was not switched on: the fetch of its data was cancelled.").arg(name)
+                     : QStringLiteral("\"%1\" could not be switched on: its data could not be fetched from the Vexa "
+                                      "server, and no earlier copy of it is at hand.")
+                           .arg(name),
+                 MsgBox::IconInformation);
+}
+
 void OverlayMenus::M_Extra_Overlays_ProhibitedClick(QObject *)
 {
-    SwitchCheckedOverlay("M_Extra_Overlays_Prohibited", "OverlayProhibited",
-                         [this](bool on) { return services_.Planning->AddProhibited(on); });
+    SwitchRoadOverlay("M_Extra_Overlays_Prohibited", "OverlayProhibited",
+                      [this](bool on) { return services_.Planning->AddProhibited(on); });
 }
 
 void OverlayMenus::M_Extra_Overlays_ClosedClick(QObject *)
 {
-    SwitchCheckedOverlay("M_Extra_Overlays_Closed", "OverlayClosed",
-                         [this](bool on) { return services_.Planning->AddClosed(on); });
+    SwitchRoadOverlay("M_Extra_Overlays_Closed", "OverlayClosed",
+                      [this](bool on) { return services_.Planning->AddClosed(on); });
 }
 
 void OverlayMenus::M_Extra_Overlays_PassesClick(QObject *)

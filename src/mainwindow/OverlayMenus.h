@@ -62,6 +62,9 @@ private:
     // overlay is in place.
     template <typename Operation>
     void SwitchCheckedOverlay(const char *itemName, const char *key, Operation on);
+    // The same for a road set of the data server, which the user waits for.
+    template <typename Operation>
+    void SwitchRoadOverlay(const char *itemName, const char *key, Operation on);
     // The POI file of a brand item; empty when its name is no plain file name.
     QString BrandFile(const QAction *item) const;
 

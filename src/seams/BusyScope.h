@@ -16,12 +16,14 @@ public:
 
     explicit BusyScope(ServicesMainWindow &window, WindowUse use = KeepWindow) : window_(window), use_(use)
     {
+        NoteHourglassScope(true);
         window_.ShowHourglass(true);
         if (use_ == WindowOff)
             window_.EnableEnvironment(false, false);
     }
     ~BusyScope()
     {
+        NoteHourglassScope(false);
         try {
             if (use_ != KeepWindow)
                 window_.EnableEnvironment(true, false);

@@ -1,6 +1,7 @@
 #include "Services.h"
 
 #include "Dialogs.h"
+#include "Settings.h"
 
 bool ReportFormatNotAvailable(const QString &ending)
 {
@@ -21,6 +22,27 @@ bool ReportFeatureNotAvailable(const QString &feature)
 // The destructors anchor each service's virtual table in this one file.
 ServiceCalls::~ServiceCalls() = default;
 ServicesMainWindow::~ServicesMainWindow() = default;
+
+namespace {
+int g_hourglassScopes = 0;
+} // namespace
+
+void NoteHourglassScope(bool open)
+{
+    g_hourglassScopes += open ? 1 : -1;
+}
+
+bool HourglassHeldBeneath()
+{
+    return g_hourglassScopes > 0;
+}
+
+int BusyCursorWaitMs()
+{
+    constexpr int kDefaultMs = 60000;
+    const int ms = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("BusyWaitMs"), kDefaultMs);
+    return ms >= 0 ? ms : kDefaultMs;
+}
 ServicesMapPage::~ServicesMapPage() = default;
 ServicesMapEvents::~ServicesMapEvents() = default;
 ServicesEditing::~ServicesEditing() = default;

@@ -12,8 +12,15 @@
 #include <QUrl>
 
 // How long adding a tab, or opening a file in one, waits for a busy operation
-// (the hourglass cursor) to end.
-inline constexpr int kBusyCursorWaitMs = 60000;
+// (the hourglass cursor) to end: the setting Options/BusyWaitMs, 60000 by
+// default (0: no wait).
+int BusyCursorWaitMs();
+// The busy operations whose hourglass a scope holds (BusyScope, an open)
+// count while they run. Whatever runs while one is open runs inside it, from
+// the event loop its waits run, so it could never see that hourglass go and
+// does not wait for it.
+void NoteHourglassScope(bool open);
+bool HourglassHeldBeneath();
 
 class ServicesMainWindow : public ServiceCalls
 {

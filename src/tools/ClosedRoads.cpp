@@ -11,6 +11,7 @@
 #include "Dialogs.h"
 #include "InetFile.h"
 #include "OsWrappers.h"
+#include "ProcessMessages.h"
 #include "SafeFile.h"
 #include "Settings.h"
 #include "TextFiles.h"
@@ -113,6 +114,9 @@ bool ClosedRoads::Switch(const RoadOverlayNames &names, bool on)
 
 bool ClosedRoads::Install(const RoadOverlayNames &names)
 {
+    // The user may give up on the fetches (the busy sign's Cancel): nothing
+    // more is fetched or drawn then.
+    const WaitInterruption cancel;
     BusyScope busy(*services_.MainWindow);
     ServerOverlays overlays(state_, services_);
     const QString poiName = QLatin1String(names.poiName);
@@ -120,7 +124,9 @@ bool ClosedRoads::Install(const RoadOverlayNames &names)
     platform::MakeFolder(PoiOverlayFolder(poiName), platform::NewFile::Private);
 
     const QString poiArchive = QLatin1String(names.poiArchive);
-    overlays.FetchServerArchive(poiArchive);
+    overlays.FetchServerArchive(poiArchive, ServerOverlays::ArchiveWait::Command);
+    if (cancel.Interrupted())
+        return false;
     const QString markerArchive = PadDocCaption + poiArchive + kRoadArchiveEnding;
     OverlayArchive markers(OverlayArchiveKind::Overlay);
     if (!markers.open(markerArchive))
@@ -140,7 +146,9 @@ bool ClosedRoads::Install(const RoadOverlayNames &names)
     }
 
     const QString lineArchive = QLatin1String(names.lineArchive);
-    overlays.FetchServerArchive(lineArchive);
+    overlays.FetchServerArchive(lineArchive, ServerOverlays::ArchiveWait::Command);
+    if (cancel.Interrupted())
+        return false;
     OverlayArchive lines(OverlayArchiveKind::Itinerary);
     if (!lines.open(PadDocCaption + lineArchive + kRoadArchiveEnding))
         return false;

@@ -55,7 +55,8 @@ bool Fetch(const QString &address, const QString &file, DownloadLimit limit)
 // file already at target stays otherwise. The server sends it only when its
 // copy is newer than the one at target: true also when it says the one there
 // is unchanged.
-bool FetchArchive(const QString &address, const QString &target)
+bool FetchArchive(const QString &address, const QString &target, DownloadLimit limit = ArchiveLimit,
+                  int stallLimitMs = 0)
 {
     const QString download = target + kDownloadEnding;
     QFile::remove(download);
@@ -63,7 +64,8 @@ bool FetchArchive(const QString &address, const QString &target)
     FetchResult fetched = FetchResult::Failed;
     try {
         fetched = GetInetFileIfNewer(address, download,
-                                     present.isFile() ? present.lastModified() : QDateTime(), ArchiveLimit);
+                                     present.isFile() ? present.lastModified() : QDateTime(), limit,
+                                     stallLimitMs);
     } catch (const std::system_error &) {
         fetched = FetchResult::Failed;
     }
@@ -157,13 +159,21 @@ bool ServerOverlays::DownloadOverlayList()
     return true;
 }
 
-bool ServerOverlays::FetchServerArchive(const QString &name)
+bool ServerOverlays::FetchServerArchive(const QString &name, ArchiveWait wait)
 {
     const QString base = state_.lblInternetData.Caption;
     if (state_.ServerAvailable != 1 || base.isEmpty() || !IsSafeEntryName(name + kArchiveEnding))
         return false;
-    return FetchArchive(base + QString::fromLatin1(QUrl::toPercentEncoding(name)) + kArchiveEnding,
-                        PadDocCaption + name + kArchiveEnding);
+    const QString address = base + QString::fromLatin1(QUrl::toPercentEncoding(name)) + kArchiveEnding;
+    const QString target = PadDocCaption + name + kArchiveEnding;
+    if (wait == ArchiveWait::Archive)
+        return FetchArchive(address, target);
+    // A command waits for it: the bounds of a page, and the setting
+    // Options/OverlayStallSeconds (10 by default) for a server that sends
+    // nothing.
+    const int seconds = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("OverlayStallSeconds"), 10);
+    return FetchArchive(address, target, DownloadLimit{ArchiveLimit.bytes, ArchiveLimit.kind, DownloadDeadline::Page},
+                        (seconds > 0 ? seconds : 10) * 1000);
 }
 
 void ServerOverlays::FetchTrackArchive(const QString &name, const QString &section, const QString &fallback)

@@ -71,7 +71,10 @@ public:
     // archive only when its own is newer (GetInetFileIfNewer). True when the
     // data folder holds the server's copy: a new one arrived, or the server
     // said the one there is unchanged.
-    bool FetchServerArchive(const QString &name);
+    // ArchiveWait::Command: a command the user waits for fetches it, bounded
+    // as a page is and by Options/OverlayStallSeconds.
+    enum class ArchiveWait { Archive, Command };
+    bool FetchServerArchive(const QString &name, ArchiveWait wait = ArchiveWait::Archive);
 
 private:
     // Fetches the archive and, when it arrived, unpacks every entry into

@@ -252,7 +252,7 @@ void FavouritesStore::ShowList(const QStringList &setLines, const QString &setFi
     if (QFileInfo(setFile).fileName().compare(QStringLiteral("Default.vxl"), Qt::CaseInsensitive) == 0)
         title = GetText(QStringLiteral("Strings"), QStringLiteral("S71"), QStringLiteral("Default"));
     const QString caption =
-        GetText(QStringLiteral("Form1"), QStringLiteral("Label2"), QStringLiteral("&Favorites")) +
+        GetText(QStringLiteral("Form1"), QStringLiteral("Label2"), QStringLiteral("F&avorites")) +
         QStringLiteral(" (") + title + QStringLiteral("):");
     if (QObject *label = services_.MainWindow->Component(QStringLiteral("Label2")))
         label->setProperty("text", caption);

@@ -5,10 +5,13 @@
 #include "ProgramOnStubPage.h"
 
 #include "Browser.h"
+#include "ScriptedDialogs.h"
 #include "Settings.h"
+#include "TypedKeys.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -35,6 +38,23 @@ QWidget *VisibleSign()
             return window;
     }
     return nullptr;
+}
+
+// The user gives up on the sign: its Cancel, when it shows. Whether it did.
+bool CancelOnTheSign()
+{
+    QWidget *sign = VisibleSign();
+    if (sign)
+        QTest::mouseClick(sign->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+    return sign != nullptr;
+}
+
+// An answer that never comes: nothing is sent, the connection stays.
+Response Never()
+{
+    Response never = Response::ok("up");
+    never.silent = true;
+    return never;
 }
 
 // The busy sign shows at once, so a test sees it without waiting.
@@ -66,15 +86,10 @@ TEST_F(CommandWaitsTest, FileNewWaitsUnderTheSignOnceAndItsCancelLeavesNoTab)
                 window->findChild<QAction *>("M_File_New")->trigger();
                 tabsWhileWaiting = state.PageControl1.Pages.size();
                 // Then gives up on the sign.
-                QWidget *sign = VisibleSign();
-                signShown = sign != nullptr;
-                if (sign)
-                    QTest::mouseClick(sign->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+                signShown = CancelOnTheSign();
             });
         }
-        Response never = Response::ok("up");
-        never.silent = true;
-        return never;
+        return Never();
     });
 
     QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
@@ -93,6 +108,38 @@ TEST_F(CommandWaitsTest, FileNewWaitsUnderTheSignOnceAndItsCancelLeavesNoTab)
     pages.Online(true);
     QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(state.PageControl1.Pages.size(), 1);
+}
+
+// View > Overlays > Closed roads with the keys while the data server sends
+// nothing for its archive: the wait shows the sign, whose Cancel ends it at
+// once; the item stays off, the busy cursor goes and a message says why.
+TEST_F(CommandWaitsTest, ClosedRoadsWaitForTheServerUnderTheSignAndItsCancelSaysSo)
+{
+    state.lblInternetData.Caption = pages.server.url("/vexadata/");
+    state.ServerAvailable = 1;
+    int requests = 0;
+    bool signShown = false;
+    pages.server.route("/vexadata/M_ClosedRoads1.vxa", [&](const TestHttpServer::Request &) {
+        if (++requests == 1)
+            QTimer::singleShot(0, window.get(), [&] { signShown = CancelOnTheSign(); });
+        return Never();
+    });
+    auto *item = window->findChild<QAction *>("M_Extra_Overlays_Closed");
+    ASSERT_NE(item, nullptr);
+    item->setChecked(false);
+
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage("was not switched on: the fetch of its data was cancelled", MsgBox::IdOk);
+    TypeKey(Qt::Key_V, Qt::AltModifier); // View
+    TypeKey(Qt::Key_V);                  // Overlays
+    TypeKey(Qt::Key_C);                  // Closed roads
+
+    EXPECT_TRUE(signShown) << "the wait shows";
+    EXPECT_EQ(requests, 1) << "nothing more is fetched once the user cancelled";
+    EXPECT_TRUE(dialogs.allConsumed());
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "no busy cursor stays";
+    EXPECT_EQ(VisibleSign(), nullptr);
 }
 
 } // namespace

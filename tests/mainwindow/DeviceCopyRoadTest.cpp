@@ -4,6 +4,7 @@
 #include "ProgramOnStubPage.h"
 
 #include "NavigatorBackend.h"
+#include "QtDialogSeam.h"
 
 #include "Browser.h"
 #include "Dialogs.h"
@@ -11,12 +12,15 @@
 #include "Settings.h"
 #include "SimulatedDrives.h"
 #include "TestFiles.h"
+#include "TypedKeys.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
+#include <QTimer>
 
 #include <functional>
 
@@ -66,10 +70,18 @@ protected:
     // Device > Copy to TomTom, with the keys.
     void CopyToTomTom()
     {
-        QTest::keyClick(window.get(), Qt::Key_D, Qt::AltModifier);
-        QWidget *menu = QApplication::activePopupWidget();
-        ASSERT_NE(menu, nullptr) << "Alt+D opens the Device menu";
-        QTest::keyClick(menu, Qt::Key_C);
+        TypeKey(Qt::Key_D, Qt::AltModifier);
+        ASSERT_EQ(QApplication::activePopupWidget(), window->M_TomTom) << "Alt+D opens the Device menu";
+        TypeKey(Qt::Key_C);
+    }
+    // Alt+D with the keys on the window: the Device menu opens (and closes again).
+    void ExpectAltDOpensTheDeviceMenu(const char *when)
+    {
+        TypeKey(Qt::Key_D, Qt::AltModifier);
+        EXPECT_EQ(QApplication::activePopupWidget(), window->M_TomTom) << "Alt+D opens the Device menu " << when;
+        if (QApplication::activePopupWidget())
+            TypeKey(Qt::Key_Escape);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "Escape closes it";
     }
     SimulatedDrives drives;
     QTemporaryDir navigator;
@@ -84,6 +96,33 @@ int NetworkLine(QListWidget *list)
         if (list->item(row)->text().endsWith(QChar(0x00A0)))
             return row;
     return -1;
+}
+
+// The line of the TomTom drive in the device question.
+int DriveLine(QListWidget *list)
+{
+    for (int row = 0; row < list->count(); ++row)
+        if (list->item(row)->text().startsWith("E:"))
+            return row;
+    return -1;
+}
+
+// The real message box of the program, closed with Return as the user
+// closes it.
+int RealBoxClosedWithReturn(const QString &text)
+{
+    QTimer::singleShot(0, [] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        if (!QTest::qWaitForWindowActive(box)) {
+            ADD_FAILURE() << "the message box does not have the keyboard";
+            box->close();
+            return;
+        }
+        TypeKey(Qt::Key_Return);
+    });
+    return QtDialogSeam().messageBox(text, MsgBox::IconInformation);
 }
 
 // The device question, answered with the line the choice picks; counted.
@@ -131,6 +170,35 @@ TEST_F(DeviceCopyRoad, OntoTheNetworkNavigatorTheCopyAsksOnceAndARouteGoesAsItsT
                                 "430000|5210000|Start|0|\r\n430500|5210500|A|0|\r\n431000|5211000|B|0|\r\n"
                                 "431500|5211500|C|0|\r\n432000|5212000|D|0|\r\n432500|5212500|End|2|\r\n",
                                 "has been copied to your TomTom", true);
+}
+
+// Device > Copy to TomTom with the keys (Alt+D, C), the navigator chosen in
+// the question with Return, the real message box closed with Return: Alt+D
+// opens the Device menu again, as it did before the copy.
+TEST_F(DeviceCopyRoad, AfterACopyAndItsMessageAltDOpensTheDeviceMenuAgain)
+{
+    ASSERT_TRUE(OpenRoute("Tour.itn", "430000|5210000|Start|4|\r\n440000|5220000|Middle|0|\r\n"
+                                      "450000|5230000|End|2|\r\n"));
+    ExpectAltDOpensTheDeviceMenu("before the copy");
+    ScriptedDialogs dialogs;
+    dialogs.expectModal("FormTTSelect", [](QObject *o) {
+        auto *form = static_cast<QDialog *>(o);
+        form->show();
+        auto *list = form->findChild<QListWidget *>("ListBox1");
+        list->setCurrentRow(DriveLine(list));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Return);
+        const int result = form->result();
+        form->hide();
+        return result;
+    });
+    const QString copied = "has been copied to your TomTom";
+    dialogs.expectMessage(copied, [copied] { return RealBoxClosedWithReturn(copied); });
+    CopyToTomTom();
+    EXPECT_TRUE(dialogs.allConsumed());
+    EXPECT_TRUE(drives.exists('E', "itn/Tour.itn"));
+    ExpectAltDOpensTheDeviceMenu("after the copy");
+    ExpectAltDOpensTheDeviceMenu("a second time");
 }
 
 } // namespace

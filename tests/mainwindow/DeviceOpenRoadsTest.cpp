@@ -14,8 +14,10 @@
 #include "SimulatedDrives.h"
 #include "TestFiles.h"
 #include "TestHome.h"
+#include "TypedKeys.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
@@ -25,6 +27,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWebEngineView>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +68,16 @@ protected:
         ASSERT_NE(widget, nullptr) << button;
         QTest::mouseClick(widget, Qt::LeftButton);
     }
+    // The TomTom drive with a route, and the program with an empty "New
+    // File", as after a start.
+    void RouteOnTheNavigatorAndNewFile(SimulatedDrives &drives)
+    {
+        drives.add('E', "label=TOMTOM");
+        drives.tomTomMarker('E', true, "TomTom GO Sample");
+        drives.file('E', "itn/Weekend_Rhine.itn", kRoute);
+        QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+        ASSERT_TRUE(PageReady());
+    }
 };
 
 // Device > Open from TomTom as the first thing after the start: the route
@@ -72,12 +86,9 @@ protected:
 TEST_F(DeviceOpenRoads, ARouteChosenInOpenFromTomTomOpensAtOnce)
 {
     SimulatedDrives drives;
-    drives.add('E', "label=TOMTOM");
-    drives.tomTomMarker('E', true, "TomTom GO Sample");
-    drives.file('E', "itn/Weekend_Rhine.itn", kRoute);
-    // The program starts with an empty "New File".
-    QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
-    ASSERT_TRUE(PageReady());
+    RouteOnTheNavigatorAndNewFile(drives);
+    if (HasFatalFailure())
+        return;
 
     // How many tabs there are when the program next takes events after OK.
     const qsizetype tabsBefore = state.PageControl1.Pages.size();
@@ -103,6 +114,68 @@ TEST_F(DeviceOpenRoads, ARouteChosenInOpenFromTomTomOpensAtOnce)
     EXPECT_EQ(state.PageControl1.Pages.size(), 1) << "the route takes the place of the empty \"New File\"";
     ASSERT_TRUE(state.CurrentFormMaps);
     EXPECT_EQ(state.CurrentFormMaps->ListView2.Captions(), QStringList({"Start", "Middle", "End"}));
+}
+
+// File > Open of a route on the navigator while View > Overlays > Closed roads still waits
+// for the data server, its busy cursor held by the command beneath the open:
+// the route opens at once, not after the bound of a wait for that cursor to
+// go, which it never could while the open runs inside that command.
+TEST_F(DeviceOpenRoads, ARouteOpensAtOnceWhileAnOverlayWaitsForTheServer)
+{
+    SimulatedDrives drives;
+    RouteOnTheNavigatorAndNewFile(drives);
+    if (HasFatalFailure())
+        return;
+    // The busy sign stays away, so the keys reach the window while the
+    // overlay waits.
+    WriteMyProfileString("Options", "BusySignMs", "600000");
+    state.lblInternetData.Caption = pages.server.url("/vexadata/");
+    state.ServerAvailable = 1;
+    window->findChild<QAction *>("M_Extra_Overlays_Closed")->setChecked(false);
+
+    // After OK the route's tab is made once the few event passes of the open
+    // are done. An open that waited for the busy cursor would pass its whole
+    // bound in them: after many passes without the tab the probe ends that
+    // wait (so the test goes on) and notes it.
+    WriteMyProfileString("Options", "BusyWaitMs", "600000");
+    bool waitedForTheCursor = false;
+    int passes = 0;
+    std::function<void()> probe = [&] {
+        if (!TabsCaptioned("Weekend_Rhine").isEmpty())
+            return;
+        if (++passes < 5000) {
+            QTimer::singleShot(0, window.get(), probe);
+            return;
+        }
+        waitedForTheCursor = true;
+        CancelCommandWaits();
+    };
+    ScriptedDialogs dialogs;
+    dialogs.expectFileDialog(drives.root('E') + "/itn/Weekend_Rhine.itn");
+    dialogs.expectMessage("was not switched on", MsgBox::IdOk);
+    int requests = 0;
+    pages.server.route("/vexadata/M_ClosedRoads1.vxa", [&](const TestHttpServer::Request &) {
+        if (++requests == 1) {
+            QTimer::singleShot(0, window.get(), [&] {
+                QTimer::singleShot(0, window.get(), probe);
+                TypeKey(Qt::Key_O, Qt::ControlModifier); // File > Open, the route on the navigator
+                CancelCommandWaits(); // the user gives up on the overlay
+            });
+        }
+        TestHttpServer::Response never = TestHttpServer::Response::ok("PK");
+        never.silent = true;
+        return never;
+    });
+    TypeKey(Qt::Key_V, Qt::AltModifier); // View
+    TypeKey(Qt::Key_V);                  // Overlays
+    TypeKey(Qt::Key_C);                  // Closed roads
+    WriteMyProfileString("Options", "BusySignMs", "");
+
+    EXPECT_TRUE(dialogs.allConsumed());
+    WriteMyProfileString("Options", "BusyWaitMs", "");
+    EXPECT_FALSE(waitedForTheCursor) << "the open waited for the busy cursor of the command beneath it";
+    EXPECT_EQ(TabsCaptioned("Weekend_Rhine").size(), 1);
+    EXPECT_EQ(state.PageControl1.Pages.size(), 1) << "the route takes the place of the empty \"New File\"";
 }
 
 // With two navigators attached, a route opened from the temporary folder (an

@@ -201,12 +201,12 @@ TEST_F(FormVexaTest, CaptionsFollowTheDocumentsKindAndEachTailIsAddedOnce)
     for (int round = 0; round < 3; ++round) {
         ExtNameCaption = ".ov2";
         window.Translate();
-        EXPECT_EQ(window.findChild<QLabel *>("Label1")->text(), "PO&Is:");
+        EXPECT_EQ(window.findChild<QLabel *>("Label1")->text(), "&POIs:");
         ExtNameCaption = ".itn";
         window.Translate();
     }
     const auto *label = window.findChild<QLabel *>("Label1");
-    EXPECT_EQ(label->text(), "&Waypoints:");
+    EXPECT_EQ(label->text(), "Way&points:");
     EXPECT_EQ(label->buddy(), window.findChild<QWidget *>("ListView1")) << "the & marks a hot key";
     EXPECT_EQ(window.M_Waypoint->title(), "&Waypoint");
     EXPECT_EQ(Item("M_File_Exit")->text().count("Alt+F4"), 1);

@@ -192,6 +192,13 @@ TEST_F(ViewMenuCommandsTest, CheckedOverlaysFollowTheOperationsAnswer)
                 Calls(*planning).clear();
                 Calls(*services.MapPage).clear();
                 doc1.lblNewOptions.Tag = doc2.lblNewOptions.Tag = 0;
+                // A road set of the data server that could not be switched on
+                // says so.
+                const bool roads = QByteArray(overlay.item).endsWith("Prohibited") ||
+                                   QByteArray(overlay.item).endsWith("Closed");
+                ScriptedDialogs dialogs;
+                if (roads && !checked && !answer)
+                    dialogs.expectMessage("could not be switched on", MsgBox::IdOk);
 
                 (window->Overlays().*overlay.handler)(item);
 

@@ -230,7 +230,7 @@ TEST_F(CloudDialogsTest, SynchronisationSwitchedOffGoesBackToTheDefaultSet)
     dialogs.expectMessage("now connected", MsgBox::IdOk);
     dialog.Button1Click();
     EXPECT_EQ(GetMyProfileString("Options", "MFavSet", ""), "Default");
-    EXPECT_EQ(window->Label2.text(), "&Favorites (Default):");
+    EXPECT_EQ(window->Label2.text(), "F&avorites (Default):");
     EXPECT_EQ(state.lblOptionsChanged.Tag, 1);
 }
 

@@ -223,7 +223,7 @@ TEST_F(DeviceFavouritesTest, SyncWritesTheMirrorAndMakesItActive)
     EXPECT_EQ(ReadBytes(store.MirrorSet()), QByteArray("\xEF\xBB\xBF_____\r\n52.10000|4.20000|Mill|\r\n_____"));
     EXPECT_EQ(GetMyProfileString("Options", "MFavSet", ""), "TomTom MyDrive");
     EXPECT_THAT(window->rows(), ElementsAre("Mill"));
-    EXPECT_EQ(window->Label2.text(), "&Favorites (TomTom MyDrive):");
+    EXPECT_EQ(window->Label2.text(), "F&avorites (TomTom MyDrive):");
     EXPECT_EQ(state.lblOptionsChanged.Tag, 1);
 
     nav->favourites.clear();

@@ -520,7 +520,7 @@ TEST_F(FavouritesPanelTest, SetsDialogThatChangedTheSetReloadsTheList)
     services.Devices.replace(std::move(devices));
     panel.FavButton3Click();
     EXPECT_THAT(window->rows(), ElementsAre("Lake"));
-    EXPECT_EQ(window->Label2.text(), "&Favorites (Trips):");
+    EXPECT_EQ(window->Label2.text(), "F&avorites (Trips):");
 }
 
 } // namespace

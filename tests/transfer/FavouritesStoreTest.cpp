@@ -115,7 +115,7 @@ TEST_F(FavouritesStoreTest, MissingSetLoadsTheDefaultSetAndKeepsTheSetting)
     WriteMyProfileString("Options", "MFavSet", "Gone");
     StartWith({"1.00000|2.00000|Mill|by the river|"});
     EXPECT_THAT(window->rows(), ElementsAre("Mill"));
-    EXPECT_EQ(window->Label2.text(), "&Favorites (Default):");
+    EXPECT_EQ(window->Label2.text(), "F&avorites (Default):");
     EXPECT_EQ(GetMyProfileString("Options", "MFavSet", ""), "Gone");
     EXPECT_EQ(state.mySetOfFav, Set("Default"));
     ASSERT_EQ(state.ListView3.Count(), 1);
@@ -129,7 +129,7 @@ TEST_F(FavouritesStoreTest, OtherSetShowsItsTitle)
     WriteMyProfileString("Options", "MFavSet", "Trips");
     WriteBytes(Set("Trips"), FavFile({"1.00000|2.00000|Pass||"}));
     store.FavorietenBestand();
-    EXPECT_EQ(window->Label2.text(), "&Favorites (Trips):");
+    EXPECT_EQ(window->Label2.text(), "F&avorites (Trips):");
     EXPECT_EQ(ReadBytes(Working()), ReadBytes(Set("Trips")));
     EXPECT_TRUE(QFile::exists(Set("Default"))) << "made from the working list";
 }

@@ -329,7 +329,7 @@ void TranslateMainWindow(QWidget *w, bool lookForGarmin, const QString &keptGarm
 
     SetShown(named("M_File_XML"), false);
     if (IsFileOfPOI(ExtNameCaption)) {
-        SetCaption(named("Label1"), S("S35", "PO&Is:"));
+        SetCaption(named("Label1"), S("S35", "&POIs:"));
         SetHint(named("SpeedButton14"), S("S40", "Send POIs"));
         append("M_TomTom_Copy", "...");
         SetShown(named("M_File_XML"), true);
@@ -361,7 +361,7 @@ void TranslateMainWindow(QWidget *w, bool lookForGarmin, const QString &keptGarm
     QString favourites = GetMyProfileString("Options", "MFavSet", "Default");
     if (favourites == u"Default")
         favourites = S("S71", "Default");
-    SetCaption(named("Label2"), GetText("Form1", "Label2", "&Favorites") + " (" + favourites + "):");
+    SetCaption(named("Label2"), GetText("Form1", "Label2", "F&avorites") + " (" + favourites + "):");
     append("M_Waypoint_Retrieve", " (Google Earth)");
 
     if (auto *tabs = w->findChild<QTabWidget *>("PageControl1")) {

@@ -57,6 +57,7 @@ public:
     Hourglass(ServicesMainWindow &window, bool &opening) : window_(window), opening_(opening)
     {
         opening_ = true;
+        NoteHourglassScope(true);
         window_.ShowHourglass(true);
     }
     ~Hourglass() { reset(); }
@@ -65,6 +66,7 @@ public:
         if (!opening_)
             return;
         opening_ = false;
+        NoteHourglassScope(false);
         window_.ShowHourglass(false);
     }
     Hourglass(const Hourglass &) = delete;
@@ -136,7 +138,7 @@ bool RouteFilesServices::BestandOpenenInTab(const QString &path)
         return false;
     {
         ProcessMessagesPause pause;
-        WaitUntil([] { return !HourglassShowing(); }, kBusyCursorWaitMs);
+        WaitUntil([] { return !HourglassShowing(); }, HourglassHeldBeneath() ? 0 : BusyCursorWaitMs());
     }
     Hourglass hourglass(window, opening_);
 
@@ -332,7 +334,10 @@ bool RouteFilesServices::BestandOpenenInTab(const QString &path)
         if (!window.BestandsGrootteOK(false))
             window.ActieBijTeGrootBestand(false);
     }
-    if (r >= 0)
+    // The start tab goes only when it is still unchanged: an edit taken while
+    // the open ran (its waits run the event loop) keeps it.
+    if (r >= 0 && r < state_.PerTab.length() && state_.PerTab[r].myDataGewijzigd == 0 &&
+        state_.PageControl1.IndexOfTab(r) >= 0)
         window.RemoveTab(r);
     window.SetTimerEnabled(kTimer1, true);
 

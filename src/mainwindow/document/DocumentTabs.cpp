@@ -147,7 +147,7 @@ int DocumentTabs::AddTab(bool wait)
         // Let a running operation end first (it shows the hourglass).
         ProcessMessagesPause pause;
         QCoreApplication::processEvents();
-        WaitUntil([] { return !HourglassShowing(); }, kBusyCursorWaitMs);
+        WaitUntil([] { return !HourglassShowing(); }, HourglassHeldBeneath() ? 0 : BusyCursorWaitMs());
     }
     window.SetTimerEnabled(kTimer1, false);
     const bool pumpRan = window.TimerEnabled(kPump);

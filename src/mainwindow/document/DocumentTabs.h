@@ -56,7 +56,7 @@ public:
     virtual void Repaint() = 0;
 };
 
-// How long a close through a glyph waits for its tab to go (kBusyCursorWaitMs,
+// How long a close through a glyph waits for its tab to go (BusyCursorWaitMs(),
 // AddTab's wait for a busy operation: ServicesMainWindow.h).
 inline constexpr int kTabRemovalWaitMs = 5000;
 // How long a close waits for a running tick of the page event pump.

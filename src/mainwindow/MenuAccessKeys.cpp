@@ -1,0 +1,80 @@
+#include "MenuAccessKeys.h"
+
+#include <QAction>
+#include <QActionEvent>
+#include <QMenuBar>
+#include <QVariant>
+
+namespace {
+
+// The text of a hidden menu as it was set, with its access key.
+constexpr char kKeyedText[] = "vexaKeyedText";
+
+class ShownMenuKeys final : public QObject
+{
+public:
+    explicit ShownMenuKeys(QMenuBar *bar) : QObject(bar), bar_(bar)
+    {
+        bar->installEventFilter(this);
+        for (QAction *item : bar->actions())
+            Follow(item);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == bar_ && (event->type() == QEvent::ActionChanged || event->type() == QEvent::ActionAdded))
+            Follow(static_cast<QActionEvent *>(event)->action());
+        return false;
+    }
+
+private:
+    void Follow(QAction *item)
+    {
+        if (following_ || !item)
+            return;
+        following_ = true;
+        const QString text = item->text();
+        const QVariant keyed = item->property(kKeyedText);
+        if (!item->isVisible()) {
+            const QString bare = WithoutAccessKey(text);
+            if (bare != text) {
+                item->setProperty(kKeyedText, text);
+                item->setText(bare);
+            }
+        } else if (keyed.isValid()) {
+            // Unless the text was set anew while the menu was hidden.
+            if (text == WithoutAccessKey(keyed.toString()))
+                item->setText(keyed.toString());
+            item->setProperty(kKeyedText, QVariant());
+        }
+        following_ = false;
+        // The bar takes its menus' keys anew as it lays itself out.
+        bar_->sizeHint();
+    }
+
+    QMenuBar *bar_;
+    bool following_ = false;
+};
+
+} // namespace
+
+QString WithoutAccessKey(const QString &text)
+{
+    QString bare;
+    bare.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'&') {
+            bare += text[i];
+        } else if (i + 1 < text.size() && text[i + 1] == u'&') {
+            bare += QStringLiteral("&&");
+            ++i;
+        }
+    }
+    return bare;
+}
+
+void KeepAccessKeysForShownMenus(QMenuBar *bar)
+{
+    if (bar)
+        new ShownMenuKeys(bar);
+}
