@@ -341,6 +341,32 @@ TEST_F(FormLibraryTest, TheDevicePageListsTheChosenNavigatorsFilesAndUpdateAFile
     }
 }
 
+// Delete on a navigator's file asks with the file's name and the navigator
+// as the device question names it (its drive and label); No keeps the file.
+TEST_F(FormLibraryTest, DeleteOnANavigatorsFileNamesTheFileAndTheNavigator)
+{
+    SimulatedDrives drives;
+    drives.add(u'E', "label=GO");
+    drives.tomTomMarker(u'E', true);
+    drives.file(u'E', "Europe/cline.dat");
+    drives.file(u'E', "itn/Alpine Passes.itn", "1|2|A|0|\r\n3|4|B|2|\r\n");
+    SimulatedMtpDevices mtp;
+    services.Navigator.replace(std::make_unique<PortableDeviceServices>(
+        state, services, std::make_unique<FolderPortableBackend>(mtp.root())));
+    WriteMyProfileString("Main", "Nav4Only", "0");
+    WriteMyProfileString("Library", "Computer", "0");
+    auto form = Open();
+    ASSERT_EQ(Names(*form), QStringList{"Alpine Passes"});
+    form->ListView1->setFocus();
+    QTest::keyClick(form->ListView1, Qt::Key_Home);
+    dialogs.expectMessage("Are you sure you want to delete the selected file?", MsgBox::IdNo);
+    QTest::keyClick(form->ListView1, Qt::Key_Delete);
+    const QString asked = dialogs.messagesShown().value(0);
+    EXPECT_TRUE(asked.contains("Alpine Passes.itn")) << asked.toStdString();
+    EXPECT_TRUE(asked.contains("E: (" + drives.root(u'E') + ") - GO")) << asked.toStdString();
+    EXPECT_TRUE(drives.exists(u'E', "itn/Alpine Passes.itn"));
+}
+
 TEST_F(FormLibraryTest, OpenClosesTheWindowAndRemoveAsksFirst)
 {
     auto form = Open();
