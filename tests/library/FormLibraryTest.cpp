@@ -110,6 +110,14 @@ protected:
             names.append(form.ListView1->topLevelItem(i)->text(1));
         return names;
     }
+    // A TomTom drive "E:" (label "GO") with one route in its itinerary folder.
+    static void AttachTomTomDrive(SimulatedDrives &drives)
+    {
+        drives.add(u'E', "label=GO");
+        drives.tomTomMarker(u'E', true);
+        drives.file(u'E', "Europe/cline.dat");
+        drives.file(u'E', "itn/Alpine Passes.itn", "1|2|A|0|\r\n3|4|B|2|\r\n");
+    }
     static void Select(TFormLibrary &form, const QList<int> &rows)
     {
         form.ListView1->clearSelection();
@@ -297,10 +305,7 @@ TEST_F(FormLibraryTest, ANavigatorArrivingWhileOpenIsListed)
 TEST_F(FormLibraryTest, TheDevicePageListsTheChosenNavigatorsFilesAndUpdateAFileJustCopied)
 {
     SimulatedDrives drives;
-    drives.add(u'E', "label=GO");
-    drives.tomTomMarker(u'E', true);
-    drives.file(u'E', "Europe/cline.dat");
-    drives.file(u'E', "itn/Alpine Passes.itn", "1|2|A|0|\r\n3|4|B|2|\r\n");
+    AttachTomTomDrive(drives);
     SimulatedMtpDevices mtp;
     const QString garmin = mtp.addDevice("garmin", "usb#vid_091e&pid_2555&mtp#lib#", "zumo Library",
                                          {"Internal Storage"}, "Garmin");
@@ -346,10 +351,7 @@ TEST_F(FormLibraryTest, TheDevicePageListsTheChosenNavigatorsFilesAndUpdateAFile
 TEST_F(FormLibraryTest, DeleteOnANavigatorsFileNamesTheFileAndTheNavigator)
 {
     SimulatedDrives drives;
-    drives.add(u'E', "label=GO");
-    drives.tomTomMarker(u'E', true);
-    drives.file(u'E', "Europe/cline.dat");
-    drives.file(u'E', "itn/Alpine Passes.itn", "1|2|A|0|\r\n3|4|B|2|\r\n");
+    AttachTomTomDrive(drives);
     SimulatedMtpDevices mtp;
     services.Navigator.replace(std::make_unique<PortableDeviceServices>(
         state, services, std::make_unique<FolderPortableBackend>(mtp.root())));
