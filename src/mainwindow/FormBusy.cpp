@@ -168,6 +168,8 @@ void ShowBusyMsg(bool show, const QString &text)
             busyForm->close();
         HideCancelButton = true;
         busyForm = new TFormBusy;
+        if (!text.isEmpty())
+            busyForm->Label1->setText(text);
         busyForm->show();
         // The window system shows a new window only once it is mapped: until
         // then a repaint draws nothing, and the work that follows may pump no
@@ -177,8 +179,6 @@ void ShowBusyMsg(bool show, const QString &text)
         const int bound = text.isEmpty()
                               ? 0
                               : GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("BusyShowMs"), 500);
-        if (!text.isEmpty())
-            busyForm->Label1->setText(text);
         QElapsedTimer waited;
         waited.start();
         while (bound > 0 && busyForm && busyForm->windowHandle() && !busyForm->windowHandle()->isExposed() &&
