@@ -7,6 +7,7 @@
 #include "PortableDevices.h"
 #include "TomTomMarkers.h"
 
+#include "BusyTexts.h"
 #include "FormVexaState.h"
 #include "Services.h"
 
@@ -143,7 +144,7 @@ QString NavigatorDetection::ZoekTomTom(bool allowPDA, bool raiseMessage, bool fi
     }
     if (showBusy) {
         state_.HideCancelButton = 1;
-        window.ShowBusyMsg(true);
+        window.ShowBusyMsgSaying(BusySearchingText());
     }
     QStringList found;
     window.ShowHourglass(true);
@@ -266,22 +267,8 @@ QString NavigatorDetection::ZoekTomTom(bool allowPDA, bool raiseMessage, bool fi
         state_.SelDezeTomTomGarmin = found.first();
         const QString remembered = layers.rememFriendlyName();
         QStringList lines;
-        for (const QString &entry : found) {
-            QString line;
-            if (entry == u"PDA")
-                line = entry;
-            else if (entry == u"AND")
-                line = DeviceWord() + QStringLiteral(" (Android)");
-            else if (entry == u"NAV")
-                line = layers.navName(state_.lblDeviceNav34.Caption) + kNbsp;
-            else if (entry == u"NA4")
-                line = layers.navName(state_.lblDeviceNav34.Caption) + kNbsp + kNbsp;
-            else if (entry == u"N4A")
-                line = remembered.isEmpty() ? QStringLiteral("Rider > 40") : remembered;
-            else
-                line = ShownDrive(entry) + QStringLiteral(" - ") + GetTTDriveLabel(entry);
-            lines.append(line);
-        }
+        for (const QString &entry : found)
+            lines.append(ChoiceLine(entry, remembered));
         // The same navigators as at the last choice: a search the user did not
         // ask for (a file opened, a device check) takes that choice again; a
         // command asks with it preselected. Other navigators: ask again.
@@ -346,6 +333,33 @@ QStringList NavigatorDetection::AttachedTomToms(bool allowPDA)
     if (attached_.isEmpty() && !token.isEmpty())
         return {token};
     return attached_;
+}
+
+QString NavigatorDetection::ChoiceLine(const QString &entry, const QString &remembered)
+{
+    if (entry == u"PDA")
+        return entry;
+    if (entry == u"AND")
+        return DeviceWord() + QStringLiteral(" (Android)");
+    if (entry == u"NAV")
+        return layers.navName(state_.lblDeviceNav34.Caption) + kNbsp;
+    if (entry == u"NA4")
+        return layers.navName(state_.lblDeviceNav34.Caption) + kNbsp + kNbsp;
+    if (entry == u"N4A")
+        return remembered.isEmpty() ? QStringLiteral("Rider > 40") : remembered;
+    return ShownDrive(entry) + QStringLiteral(" - ") + GetTTDriveLabel(entry);
+}
+
+QString NavigatorDetection::NavigatorShownName(const QString &token)
+{
+    // A portable device's identifier: its name.
+    if (token.indexOf(u':') != 1 && token.size() > 3) {
+        const QString name = GetTTDriveLabel(token);
+        return name.isEmpty() ? token : name;
+    }
+    QString line = ChoiceLine(token, layers.rememFriendlyName());
+    line.remove(kNbsp);
+    return line.trimmed();
 }
 
 QString NavigatorDetection::GetTTDriveLabel(const QString &device)
@@ -569,7 +583,7 @@ void NavigatorDetection::SelectGarminDevice(int menuTag)
     window.EnableEnvironment(false, false);
     if (menuTag == 1) {
         state_.HideCancelButton = 1;
-        window.ShowBusyMsg(true);
+        window.ShowBusyMsgSaying(BusySearchingText());
     }
     auto dialog = std::make_unique<TFormTTSelect>(state_, layers.rememFriendlyName());
     for (const QString &garmin : state_.myGarmins) {
@@ -613,7 +627,7 @@ void NavigatorDetection::SelectGarminDevice(int menuTag)
     state_.SelDezeTomTomGarmin.clear();
     dialog->ShowModal();
     if (menuTag == 1)
-        window.ShowBusyMsg(true);
+        window.ShowBusyMsgSaying(BusySearchingText());
     const QString choice = state_.SelDezeTomTomGarmin;
     if (IsDriveGarmin(choice, true)) {
         state_.lblGarmin.Caption = choice;

@@ -52,6 +52,9 @@ public:
 
     // --- Marker files and maps of a TomTom
     QString GetTTDriveLabel(const QString &device);
+    // The navigator as the question which one to use names it (the same
+    // line, without the no-break spaces that tell NAV and NA4 apart).
+    QString NavigatorShownName(const QString &token);
     QString GetTomTomMUID(const QString &drive);
     QString GetTomTomMap(const QString &device);
     QString GetCurrentTTMap(const QString &device);
@@ -77,6 +80,8 @@ private:
     bool HasTomTomMarker(const QString &drive);
     QStringList MapFoldersOnDrive(const QString &drive);
     void NormalCursor();
+    // The navigator's line in the question which navigator to use.
+    QString ChoiceLine(const QString &entry, const QString &remembered);
 
     FormVexaState &state_;
     Services &services_;

@@ -59,6 +59,7 @@ public:
     void Vexa2Garmin(bool garminWording, bool tomTomAttached) override;
     bool DiskInDrive(QChar driveLetter) override;
     QString GetTTDriveLabel(const QString &device) override { return detection_.GetTTDriveLabel(device); }
+    QString NavigatorShownName(const QString &token) override { return detection_.NavigatorShownName(token); }
     bool ProbeerSchijf(const QString &path, const QString &alsoFile) override;
     QString DriveLocalPath(const QString &drivePath) override;
     QString GetTomProfileString(const QString &section, const QString &key, const QString &defaultValue,

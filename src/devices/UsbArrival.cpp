@@ -6,6 +6,7 @@
 #include "NetworkNavigator.h"
 #include "PortableDevices.h"
 
+#include "BusyTexts.h"
 #include "FormVexaState.h"
 #include "Services.h"
 
@@ -118,7 +119,7 @@ void UsbArrival::busy(bool on)
     ServicesMainWindow &window = *services_.MainWindow;
     if (on) {
         state_.HideCancelButton = 1;
-        window.ShowBusyMsg(true);
+        window.ShowBusyMsgSaying(BusySearchingText());
         if (state_.ModalWindowActive == 0)
             window.EnableEnvironment(false, false);
     } else {

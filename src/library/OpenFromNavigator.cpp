@@ -3,6 +3,7 @@
 #include "LibraryFiles.h"
 
 #include "BusyScope.h"
+#include "BusyTexts.h"
 #include "FormVexaState.h"
 #include "Services.h"
 
@@ -141,7 +142,7 @@ void OpenFromNavigator::Read()
 {
     ServicesMainWindow &window = *services_.MainWindow;
     BusyScope busy(window, state_.ModalWindowActive != 1 ? BusyScope::WindowOff : BusyScope::KeepWindow);
-    BusyMessageScope busyMessage(state_, window);
+    BusyMessageScope busyMessage(state_, window, BusyReadingText());
 
     for (auto &list : lists)
         list.clear();

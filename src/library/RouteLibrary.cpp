@@ -653,6 +653,36 @@ bool RouteLibrary::DeleteRowFile(const LibraryRow &row)
     return false;
 }
 
+QString RouteLibrary::DeviceRowsNavigator() const
+{
+    QString folder;
+    QString token;
+    switch (DeviceLayer(&folder)) {
+    case LibraryLayer::Drive:
+        token = folder.left(2);
+        break;
+    case LibraryLayer::Handheld:
+        token = QStringLiteral("PDA");
+        break;
+    case LibraryLayer::PhoneApp:
+        token = QStringLiteral("AND");
+        break;
+    case LibraryLayer::GarminMtp:
+        token = lblGarminCaption;
+        break;
+    case LibraryLayer::Network:
+        token = QStringLiteral("NAV");
+        break;
+    case LibraryLayer::Cloud:
+        token = state_.lblTomTom.Caption;
+        break;
+    case LibraryLayer::Website:
+    case LibraryLayer::Computer:
+        return {};
+    }
+    return services_.Navigator->NavigatorShownName(token);
+}
+
 bool RouteLibrary::Remove(const QList<int> &selected)
 {
     QList<int> ordered;
@@ -666,7 +696,21 @@ bool RouteLibrary::Remove(const QList<int> &selected)
                             : Text("Questions", "Q13A", "Are you sure you want to delete these") + u' ' +
                                   QString::number(ordered.size()) + u' ' +
                                   Text("Questions", "Q13B", "selected files?");
-    if (myMessageBox(question, MsgBox::YesNo | MsgBox::IconQuestion) != MsgBox::IdYes)
+    // Under the question: the files by name (the first ones of a long
+    // selection) and the navigator of those on the device.
+    constexpr int kNamesShown = 10;
+    QStringList details;
+    bool onDevice = false;
+    for (int index : std::as_const(ordered)) {
+        if (details.size() < kNamesShown)
+            details.append(rows.at(index).fileName());
+        onDevice = onDevice || rows.at(index).source == LibrarySource::Device;
+    }
+    if (ordered.size() > kNamesShown)
+        details.append(QStringLiteral("…"));
+    if (const QString navigator = onDevice ? DeviceRowsNavigator() : QString(); !navigator.isEmpty())
+        details << QString() << navigator;
+    if (myMessageBox(question + QStringLiteral("\n\n") + details.join(u'\n'), MsgBox::YesNo | MsgBox::IconQuestion) != MsgBox::IdYes)
         return false;
 
     const QString cacheFile = PadDocCaption + QLatin1String(kLibraryComputerCache);

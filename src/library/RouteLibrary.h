@@ -118,7 +118,8 @@ public:
     // command, then closes its document; false when it did not open.
     // clearSecondCommand also clears GeenTweedeOpdracht once it opened.
     bool CopyFileToNavigator(const QString &file, bool clearSecondCommand);
-    // Asks Q12 or Q13A/Q13B, then removes the files from their source (a
+    // Asks Q12 or Q13A/Q13B, naming the files and the navigator of the
+    // device files under the question, then removes the files from their source (a
     // website row is hidden); a row whose file could not be deleted stays
     // and is named in a message. Returns false when the user said no.
     bool Remove(const QList<int> &selected);
@@ -137,6 +138,8 @@ private:
     void AddRow(LibrarySource source, LibraryLayer layer, const QString &path, const QString &fileName,
                 const QString &country);
     bool DeleteRowFile(const LibraryRow &row);
+    // The navigator the device rows lie on, as the device question names it.
+    QString DeviceRowsNavigator() const;
     void SetCopyCommands(bool enabled);
 
     FormVexaState &state_;

@@ -9,11 +9,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QStyle>
+#include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 bool HideCancelButton = false;
 QString MijnNaam;
@@ -158,15 +161,33 @@ void TFormBusy::TimerDataTimer()
         deleteLater();
 }
 
-void ShowBusyMsg(bool show)
+void ShowBusyMsg(bool show, const QString &text)
 {
     if (show) {
         if (busyForm)
             busyForm->close();
         HideCancelButton = true;
         busyForm = new TFormBusy;
+        if (!text.isEmpty())
+            busyForm->Label1->setText(text);
         busyForm->show();
-        busyForm->repaint();
+        // The window system shows a new window only once it is mapped: until
+        // then a repaint draws nothing, and the work that follows may pump no
+        // events, which would leave an empty window standing. A window that
+        // says what the work does waits for that (no user input is taken
+        // meanwhile); the plain one is shown without waiting.
+        const int bound = text.isEmpty()
+                              ? 0
+                              : GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("BusyShowMs"), 500);
+        QElapsedTimer waited;
+        waited.start();
+        while (bound > 0 && busyForm && busyForm->windowHandle() && !busyForm->windowHandle()->isExposed() &&
+               waited.elapsed() < bound) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            QThread::msleep(5);
+        }
+        if (busyForm)
+            busyForm->repaint();
     } else {
         const bool hadKeyboard = busyForm && (busyForm->isActiveWindow() || !QApplication::activeWindow());
         if (busyForm)

@@ -79,8 +79,11 @@ private:
 extern QPointer<TFormBusy> busyForm;
 
 // true opens a busy window without Cancel and progress bar into busyForm;
-// false closes it.
-void ShowBusyMsg(bool show);
+// false closes it. A window opened with a text (what the work does, in
+// place of "Busy...") is painted before this returns, since the work that
+// follows may not let it paint itself: events other than the user's are
+// taken until it shows, at most Options/BusyShowMs (500) milliseconds.
+void ShowBusyMsg(bool show, const QString &text = QString());
 
 // Shows busyForm's progress bar at position of maximum; a maximum of 0 or
 // less makes it a running bar for work whose length is not known.

@@ -196,6 +196,7 @@ public:
     }
     void EnDisAble(bool on) override { window_.EnDisAble(on); }
     void ShowBusyMsg(bool show) override { ::ShowBusyMsg(show); }
+    void ShowBusyMsgSaying(const QString &text) override { ::ShowBusyMsg(true, text); }
     void SetBusyProgress(int position, int maximum) override { ::SetBusyProgress(position, maximum); }
     void ShowProgressPanel(QWidget *over, const QString &title, int maximum) override
     {
@@ -686,7 +687,8 @@ void TFormVexa::CreateMenus()
     Check(overlays, "M_Extra_Overlays_Prohibited", "&Entrance prohibited (Germany)")->setVisible(false);
     Separator(overlays, "N25");
     Separator(M_View);
-    QMenu *tips = SubMenu(M_View, "M_View_Tips", "Vexa t&ips");
+    // "s": "i" is the key of Itineraries.
+    QMenu *tips = SubMenu(M_View, "M_View_Tips", "Vexa tip&s");
     Item(tips, "M_View_Tips_Find", "&Find...");
     Item(tips, "M_View_Tips_New", "&New tip...");
     Check(tips, "M_View_Tips_Display", "&Display on map");

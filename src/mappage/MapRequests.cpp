@@ -6,6 +6,7 @@
 #include "PageChannel.h"
 #include "PageEventPump.h"
 
+#include "BusyTexts.h"
 #include "FormVexaState.h"
 #include "PointLine.h"
 #include "Services.h"
@@ -668,7 +669,7 @@ void MapRequestEvents::MyHotel(MapEventPage &, const QString &hotel)
 
 void MapRequestEvents::BookMyHotel(MapEventPage &, const QString &position, const QString &name)
 {
-    svc_.MainWindow->ShowBusyMsg(true);
+    svc_.MainWindow->ShowBusyMsgSaying(BusyHotelsText());
     const auto closeBusy = qScopeGuard([&] { svc_.MainWindow->ShowBusyMsg(false); });
     svc_.Online->BookThisHotel(position, name);
 }

@@ -40,15 +40,20 @@ private:
     WindowUse use_;
 };
 
-// The busy window without its Cancel button while a device is read: closed,
-// and the button given back, on every way out.
+// The busy window without its Cancel button while a device is read, saying
+// text (empty: "Busy..."): closed, and the button given back, on every way
+// out.
 class BusyMessageScope
 {
 public:
-    BusyMessageScope(FormVexaState &state, ServicesMainWindow &window) : state_(state), window_(window)
+    BusyMessageScope(FormVexaState &state, ServicesMainWindow &window, const QString &text = QString())
+        : state_(state), window_(window)
     {
         state_.HideCancelButton = 1;
-        window_.ShowBusyMsg(true);
+        if (text.isEmpty())
+            window_.ShowBusyMsg(true);
+        else
+            window_.ShowBusyMsgSaying(text);
     }
     ~BusyMessageScope()
     {

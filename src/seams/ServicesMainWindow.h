@@ -63,6 +63,13 @@ public:
     // Opens (true) the busy window without Cancel and progress bar, or
     // closes it (false).
     virtual void ShowBusyMsg(bool show) { record("ShowBusyMsg", show); }
+    // Opens the busy window saying what the program is doing (closed with
+    // ShowBusyMsg(false)).
+    virtual void ShowBusyMsgSaying(const QString &text)
+    {
+        Q_UNUSED(text);
+        ShowBusyMsg(true);
+    }
     // Shows the busy window's progress bar at position of maximum.
     virtual void SetBusyProgress(int position, int maximum) { record("SetBusyProgress", position, maximum); }
     // The progress panel of a long operation (Panel7): the title (Label6),

@@ -55,6 +55,14 @@ public:
         record("GetTTDriveLabel", driveOrDevice);
         return {};
     }
+    // The navigator of the token (a drive, "AND", "PDA", "NAV", the cloud
+    // tokens, or a portable device's identifier) as the question which
+    // navigator to use names it.
+    virtual QString NavigatorShownName(const QString &token)
+    {
+        record("NavigatorShownName", token);
+        return token;
+    }
     // The main window's handlers of USB arrival and removal.
     virtual void UsbIN(const QString &type, const QString &driver, const QString &friendlyName,
                        const QString &id1, const QString &id2)

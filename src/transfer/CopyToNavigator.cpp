@@ -5,6 +5,7 @@
 #include "PoiListCopy.h"
 #include "ui/FormSaveInFormatOnTomTom.h"
 
+#include "BusyTexts.h"
 #include "FormVexaState.h"
 #include "PointLine.h"
 #include "Services.h"
@@ -84,7 +85,7 @@ void CopyToNavigator::M_TomTom_CopyClick(QObject *sender)
         if (!mail->isEmpty() && QFileInfo::exists(*mail))
             QFile::remove(*mail);
     F.HideCancelButton = 1;
-    S.MainWindow->ShowBusyMsg(true);
+    S.MainWindow->ShowBusyMsgSaying(BusyCopyingText());
     F.CopyingToDevice = 1;
     if (F.ModalWindowActive == 0)
         S.MainWindow->EnableEnvironment(false, false);

@@ -1,6 +1,7 @@
 #include "DeleteFromNavigator.h"
 
 #include "BusyScope.h"
+#include "BusyTexts.h"
 #include "FormVexaState.h"
 #include "Services.h"
 
@@ -238,7 +239,7 @@ bool DeleteFromNavigator::Prepare(Origin origin)
     // The hourglass and the window come back on every way out.
     BusyScope busy(window, state_.ModalWindowActive != 1 ? BusyScope::WindowOff : BusyScope::KeepWindow);
     SetTexts();
-    BusyMessageScope busyMessage(state_, window);
+    BusyMessageScope busyMessage(state_, window, BusyReadingText());
 
     if (kind == Device::Cloud) {
         activeRouteShown = true;

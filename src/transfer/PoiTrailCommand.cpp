@@ -3,6 +3,7 @@
 #include "DeviceFileName.h"
 #include "PoiTrail.h"
 
+#include "BusyTexts.h"
 #include "FormVexaState.h"
 #include "Services.h"
 
@@ -181,7 +182,7 @@ void PoiTrailCommand::CopyTrail(QObject *sender, const QString &foundToken)
     end.name = name;
 
     state_.HideCancelButton = 1;
-    services_.MainWindow->ShowBusyMsg(true);
+    services_.MainWindow->ShowBusyMsgSaying(BusyCopyingText());
     if (!state_.ModalWindowActive)
         services_.MainWindow->EnableEnvironment(false, false);
     end.busyShown = true;

@@ -110,6 +110,14 @@ protected:
             names.append(form.ListView1->topLevelItem(i)->text(1));
         return names;
     }
+    // A TomTom drive "E:" (label "GO") with one route in its itinerary folder.
+    static void AttachTomTomDrive(SimulatedDrives &drives)
+    {
+        drives.add(u'E', "label=GO");
+        drives.tomTomMarker(u'E', true);
+        drives.file(u'E', "Europe/cline.dat");
+        drives.file(u'E', "itn/Alpine Passes.itn", "1|2|A|0|\r\n3|4|B|2|\r\n");
+    }
     static void Select(TFormLibrary &form, const QList<int> &rows)
     {
         form.ListView1->clearSelection();
@@ -297,10 +305,7 @@ TEST_F(FormLibraryTest, ANavigatorArrivingWhileOpenIsListed)
 TEST_F(FormLibraryTest, TheDevicePageListsTheChosenNavigatorsFilesAndUpdateAFileJustCopied)
 {
     SimulatedDrives drives;
-    drives.add(u'E', "label=GO");
-    drives.tomTomMarker(u'E', true);
-    drives.file(u'E', "Europe/cline.dat");
-    drives.file(u'E', "itn/Alpine Passes.itn", "1|2|A|0|\r\n3|4|B|2|\r\n");
+    AttachTomTomDrive(drives);
     SimulatedMtpDevices mtp;
     const QString garmin = mtp.addDevice("garmin", "usb#vid_091e&pid_2555&mtp#lib#", "zumo Library",
                                          {"Internal Storage"}, "Garmin");
@@ -339,6 +344,29 @@ TEST_F(FormLibraryTest, TheDevicePageListsTheChosenNavigatorsFilesAndUpdateAFile
         EXPECT_EQ(form->lblDev->text(), "2");
         form->reject();
     }
+}
+
+// Delete on a navigator's file asks with the file's name and the navigator
+// as the device question names it (its drive and label); No keeps the file.
+TEST_F(FormLibraryTest, DeleteOnANavigatorsFileNamesTheFileAndTheNavigator)
+{
+    SimulatedDrives drives;
+    AttachTomTomDrive(drives);
+    SimulatedMtpDevices mtp;
+    services.Navigator.replace(std::make_unique<PortableDeviceServices>(
+        state, services, std::make_unique<FolderPortableBackend>(mtp.root())));
+    WriteMyProfileString("Main", "Nav4Only", "0");
+    WriteMyProfileString("Library", "Computer", "0");
+    auto form = Open();
+    ASSERT_EQ(Names(*form), QStringList{"Alpine Passes"});
+    form->ListView1->setFocus();
+    QTest::keyClick(form->ListView1, Qt::Key_Home);
+    dialogs.expectMessage("Are you sure you want to delete the selected file?", MsgBox::IdNo);
+    QTest::keyClick(form->ListView1, Qt::Key_Delete);
+    const QString asked = dialogs.messagesShown().value(0);
+    EXPECT_TRUE(asked.contains("Alpine Passes.itn")) << asked.toStdString();
+    EXPECT_TRUE(asked.contains("E: (" + drives.root(u'E') + ") - GO")) << asked.toStdString();
+    EXPECT_TRUE(drives.exists(u'E', "itn/Alpine Passes.itn"));
 }
 
 TEST_F(FormLibraryTest, OpenClosesTheWindowAndRemoveAsksFirst)

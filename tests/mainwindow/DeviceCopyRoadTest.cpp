@@ -7,6 +7,7 @@
 #include "QtDialogSeam.h"
 
 #include "Browser.h"
+#include "BusyWindowWatch.h"
 #include "Dialogs.h"
 #include "ScriptedDialogs.h"
 #include "Settings.h"
@@ -19,7 +20,9 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QMap>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 
 #include <functional>
@@ -155,6 +158,90 @@ void DeviceCopyRoad::CopyOntoTheNetworkNavigator(const QString &name, const QByt
     EXPECT_EQ(QFile::exists(navigator.filePath("personal/pois/" + stem + "-VexaRoute-1.ov2")), copied);
     if (!copied)
         EXPECT_TRUE(dialogs.messagesShown().value(0).startsWith("An error occurred copying the file"));
+}
+
+// Device > Copy to TomTom onto the drive: the busy window that stands
+// while the route is copied says so (it stood empty where the copy let it
+// paint nothing).
+TEST_F(DeviceCopyRoad, WhileTheRouteIsCopiedTheBusyWindowSaysSo)
+{
+    ASSERT_TRUE(OpenRoute("Tour.itn", "430000|5210000|Start|0|\r\n450000|5230000|End|2|\r\n"));
+    int questions = 0;
+    ScriptedDialogs dialogs;
+    dialogs.expectModal("FormTTSelect", Answer(
+                                            [](QListWidget *list) {
+                                                for (int row = 0; row < list->count(); ++row)
+                                                    if (list->item(row)->text().startsWith("E:"))
+                                                        return row;
+                                                return -1;
+                                            },
+                                            &questions));
+    dialogs.expectMessage("has been copied to your TomTom", MsgBox::IdOk);
+    BusyWindowWatch busy;
+    CopyToTomTom();
+    ASSERT_TRUE(drives.exists('E', "itn/Tour.itn"));
+    ASSERT_FALSE(busy.shown.isEmpty());
+    for (const QString &text : std::as_const(busy.shown))
+        EXPECT_EQ(text, "Copying to the navigator...");
+}
+
+// The access key of an item's text ("&x", lower case); none: a null character.
+QChar AccessKey(const QString &text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&')
+            continue;
+        if (text[i + 1] != u'&')
+            return text[i + 1].toLower();
+        ++i;
+    }
+    return {};
+}
+
+// Every item the user sees in a menu of the menu bar (its submenus too, as
+// the menus show them once opened) has an access key that no other item of
+// its menu has. The exceptions are designed captions whose key an earlier
+// item of the menu has too, kept as they stand: the key pressed again moves
+// on to them.
+TEST_F(DeviceCopyRoad, EveryMenuItemHasAnAccessKeyOfItsOwn)
+{
+    const QStringList designed = {
+        "Waypoint > Add to favorites (TomTom)...: the key of Edit...",
+        "Waypoint > Move up: the key of Undo",
+        "Waypoint > Mark as: the key of Remove",
+        "Waypoint > Add sound...: the key of Undo",
+        "Waypoint > Retrieve (Google Earth): the key of Redo",
+        "Device (TomTom) > Copy to TomTom as active route: the key of Open from TomTom...",
+        "Device (TomTom) > Run TomTom HOME: the key of Route tracks",
+        "Device (TomTom) > TomTom Account...: the key of Open active route from TomTom",
+        "Tools > Place waypoints exactly on roads: the key of iPhone...",
+        "Tools > Preferences...: the key of iPhone...",
+        "Help > Instruction videos...: the key of Vexa Help...",
+    };
+    ASSERT_TRUE(OpenRoute("Tour.itn", "430000|5210000|Start|0|\r\n450000|5230000|End|2|\r\n"));
+    QStringList faults;
+    std::function<void(QMenu *, const QString &)> check = [&](QMenu *menu, const QString &path) {
+        emit menu->aboutToShow();
+        QMap<QChar, QString> taken;
+        for (QAction *item : menu->actions()) {
+            if (item->isSeparator() || !item->isVisible())
+                continue;
+            const QString where = path + " > " + QString(item->text()).remove(u'&');
+            const QChar key = AccessKey(item->text());
+            if (key.isNull())
+                faults << where + ": no access key";
+            else if (taken.contains(key) && !designed.contains(where + ": the key of " + taken[key]))
+                faults << where + ": the key of " + taken[key];
+            else if (!taken.contains(key))
+                taken[key] = QString(item->text()).remove(u'&');
+            if (item->menu())
+                check(item->menu(), where);
+        }
+    };
+    for (QAction *top : window->menuBar()->actions())
+        if (top->isVisible() && top->menu())
+            check(top->menu(), QString(top->text()).remove(u'&'));
+    EXPECT_EQ(faults, QStringList()) << faults.join("\n").toStdString();
 }
 
 TEST_F(DeviceCopyRoad, OntoTheNetworkNavigatorTheCopyAsksOnceAndSaysATrailNeedsFivePoints)

@@ -8,7 +8,9 @@
 #include "ui/FormLibrary.h"
 
 #include "Browser.h"
+#include "BusyWindowWatch.h"
 #include "FieldPage.h"
+#include "SampleDevices.h"
 #include "ScriptedDialogs.h"
 #include "Settings.h"
 #include "SimulatedDrives.h"
@@ -105,8 +107,11 @@ TEST_F(DeviceOpenRoads, ARouteChosenInOpenFromTomTomOpensAtOnce)
         QTest::keyClick(list, Qt::Key_Return);
         return picker->result();
     });
+    BusyWindowWatch busy;
     QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_TRUE(dialogs.allConsumed());
+    // The busy windows of the search and of the listing say what they wait for.
+    EXPECT_EQ(busy.shown, QStringList({"Searching for the navigator...", "Reading the navigator's files..."}));
 
     EXPECT_EQ(tabsAfterOK, tabsBefore + 1)
         << "the route's tab is being made when the program next takes events";
@@ -207,6 +212,39 @@ TEST_F(DeviceOpenRoads, ARouteFromTheTemporaryFolderOpensWithoutTheDeviceQuestio
     dialogs.expectModal("FormOpenTomTom", [](QObject *) { return 0; });
     QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_TRUE(dialogs.allConsumed());
+}
+
+// Every sample device attached before the program starts.
+class DeviceOpenRoadsWithSamples : public DeviceOpenRoads
+{
+protected:
+    void SetUp() override
+    {
+        samples = std::make_unique<SampleDevices>();
+        DeviceOpenRoads::SetUp();
+    }
+    void TearDown() override
+    {
+        DeviceOpenRoads::TearDown();
+        samples.reset();
+    }
+    std::unique_ptr<SampleDevices> samples;
+};
+
+// A route opened from the temporary folder with every sample device attached
+// is looked for on the phone too: the busy window of that search says so.
+TEST_F(DeviceOpenRoadsWithSamples, ThePhoneSearchForARouteFromTheTemporaryFolderSaysSo)
+{
+    QTemporaryDir temporary(QDir::tempPath() + "/attachment-XXXXXX");
+    const QString file = temporary.filePath("Alps.itn");
+    WriteBytes(file, kRoute);
+    BusyWindowWatch busy;
+    ScriptedDialogs dialogs;
+    dialogs.expectFileDialog(file);
+    QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(dialogs.allConsumed());
+    ASSERT_EQ(TabsCaptioned("Alps").size(), 1);
+    EXPECT_EQ(busy.shown, QStringList{"Searching for the phone..."});
 }
 
 // The chain-route page of the stand-in data server in the library (File >

@@ -93,6 +93,33 @@ TEST_F(DocumentRoad, APointInsertedOnALegIsTheOnlyOneSelectedAndDeleteRemovesItA
     EXPECT_EQ(doc.ListView2.Captions(), QStringList({"Start", "Middle", "End"}));
 }
 
+// Closing the window (as its title bar's close button asks) with two changed
+// documents asks about each in turn, and each question names its document as
+// its tab does; No goes on to the next, Cancel keeps the window open.
+TEST_F(DocumentRoad, ClosingWithChangedDocumentsNamesEachInItsQuestion)
+{
+    state.ConfirmDelete = 0;
+    for (const char *name : {"Tour.itn", "Alps.itn"}) {
+        ASSERT_GT(OpenRoute(name), 0);
+        ASSERT_TRUE(WaitUntil([&] { return List()->topLevelItemCount() == 3; }, kWaitMs));
+        ClickRow(0);
+        List()->setFocus();
+        QTest::keyClick(List(), Qt::Key_Delete);
+        ASSERT_TRUE(WaitUntil([&] { return List()->topLevelItemCount() == 2; }, kWaitMs));
+    }
+    const QString changed = "The list of waypoints has been changed";
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage(changed, MsgBox::IdNo);
+    dialogs.expectMessage(changed, MsgBox::IdCancel);
+    EXPECT_FALSE(window->close());
+    ASSERT_TRUE(dialogs.allConsumed());
+    const QStringList asked = dialogs.messagesShown();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked[0].startsWith("Tour")) << asked[0].toStdString();
+    EXPECT_TRUE(asked[1].startsWith("Alps")) << asked[1].toStdString();
+    EXPECT_TRUE(window->isVisible());
+}
+
 // OK in the Preferences makes the document's road geometry be fetched again,
 // also after a switch to another tab and back: a GPX saved then holds the
 // legs as they are now, not as they were before.

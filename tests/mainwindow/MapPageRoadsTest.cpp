@@ -7,6 +7,7 @@
 #include "ProgramOnStubPage.h"
 
 #include "Browser.h"
+#include "BusyWindowWatch.h"
 #include "PageChannel.h"
 #include "Dialogs.h"
 #include "ScriptedDialogs.h"
@@ -143,9 +144,12 @@ TEST_F(MapPageRoads, TheHotelButtonsOpenTheBookingSitesPages)
     ASSERT_GT(OpenRoute("Tour.itn"), 0);
     ASSERT_TRUE(WaitUntil([&] { return Layer("pois") == 1; }, kWaitMs));
 
+    BusyWindowWatch busy;
     ASSERT_TRUE(PressHotelButton("Book this hotel"));
     ASSERT_TRUE(Pump([&] { return !browser.opened.isEmpty(); }));
     EXPECT_EQ(browser.opened, QStringList{pages.server.url("/hotel/alpenrose.html") + "?aid=77"});
+    // The busy window of the look-up says what it waits for.
+    EXPECT_EQ(busy.shown, QStringList{"Looking up hotels..."});
 
     ScriptedDialogs dialogs;
     dialogs.expectModal("FormHotel", [](QObject *window) {

@@ -273,7 +273,12 @@ int RouteFilesServices::SaveCurrentFile(TFormMaps *Form)
             : GetText(QStringLiteral("Questions"), QStringLiteral("Q4"),
                       QStringLiteral("The list of waypoints has been changed. Do you wish to save the list "
                                      "before closing?"));
-    switch (myMessageBox(question, MsgBox::YesNoCancel | MsgBox::IconQuestion)) {
+    // Several changed documents are asked about one after another: each
+    // question names its document as its tab does.
+    const int page = state_.PageControl1.IndexOfTab(n);
+    const QString name = page < 0 ? QString() : state_.PageControl1.Pages.at(page).Caption;
+    switch (myMessageBox(name.isEmpty() ? question : name + QStringLiteral("\n\n") + question,
+                         MsgBox::YesNoCancel | MsgBox::IconQuestion)) {
     case MsgBox::IdYes:
         break;
     case MsgBox::IdNo:

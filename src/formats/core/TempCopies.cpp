@@ -2,6 +2,8 @@
 
 #include "FileMessages.h"
 
+#include "BusyScope.h"
+#include "BusyTexts.h"
 #include "FormVexaState.h"
 #include "Services.h"
 
@@ -157,36 +159,23 @@ bool SearchDevices(FormVexaState &FormVexa, Services &services, const QString &N
         }
     }
     if (!found) {
-        // The phone search can take a while: the busy window shows, without
-        // its Cancel button, and goes on every way out.
-        struct PhoneSearchBusy
-        {
-            FormVexaState &FormVexa;
-            Services &services;
-            PhoneSearchBusy(FormVexaState &F, Services &s) : FormVexa(F), services(s)
-            {
-                FormVexa.HideCancelButton = 1;
-                services.MainWindow->ShowBusyMsg(true);
-            }
-            ~PhoneSearchBusy()
-            {
-                services.MainWindow->ShowBusyMsg(false);
-                FormVexa.HideCancelButton = 0;
-            }
-            PhoneSearchBusy(const PhoneSearchBusy &) = delete;
-            PhoneSearchBusy &operator=(const PhoneSearchBusy &) = delete;
-        } busy(FormVexa, services);
         if (FormVexa.lblDevIdCaption.isEmpty()) {
             const QStringList phones = services.Navigator->WPD_IsWPDattached(3);
             if (!phones.isEmpty())
                 FormVexa.lblDevIdCaption = phones.first();
         }
-        if (!FormVexa.lblDevIdCaption.isEmpty() && (ending == u".itn" || ending == u".ov2")) {
-            const QStringList hits =
-                services.Navigator->WPD_FindAllFilesFullNames(FormVexa.lblDevIdCaption, name);
-            if (!hits.isEmpty()) {
-                origin.SetAND = hits.first();
-                found = true;
+        if (!FormVexa.lblDevIdCaption.isEmpty()) {
+            // The search through the phone's files can take a while: the busy
+            // window says so, without its Cancel button, and goes on every
+            // way out. Without a phone there is nothing to wait for.
+            const BusyMessageScope busy(FormVexa, *services.MainWindow, BusyPhoneText());
+            if (ending == u".itn" || ending == u".ov2") {
+                const QStringList hits =
+                    services.Navigator->WPD_FindAllFilesFullNames(FormVexa.lblDevIdCaption, name);
+                if (!hits.isEmpty()) {
+                    origin.SetAND = hits.first();
+                    found = true;
+                }
             }
         }
     }
