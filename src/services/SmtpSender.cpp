@@ -429,10 +429,8 @@ QString SmtpFailureReason(const SmtpOutcome &outcome, const SmtpAccount &account
     case SmtpOutcome::Untrusted:
         return GetText(QStringLiteral("Messages"), QStringLiteral("M_MailWhyUntrusted"),
                        QStringLiteral("The certificate of the mail server %1 is not trusted, so no safe "
-                                      "connection was made. For a "
-                                      "private mail server, choose its certificate under \"Server "
-                                      "certificate\" in the e-mail "
-                                      "preferences."))
+                                      "connection was made. For a private mail server, choose its "
+                                      "certificate under \"Certificate\" in the e-mail preferences."))
             .arg(server);
     case SmtpOutcome::BadCaFile:
         return GetText(QStringLiteral("Messages"), QStringLiteral("M_MailWhyBadCaFile"),

@@ -139,7 +139,7 @@ TEST_F(MailRoad, AnUntrustedServerIsNamedAndItsCertificateChosenInThePreferences
     });
     EXPECT_TRUE(question.contains("certificate of the mail server 127.0.0.1 is not trusted"))
         << question.toStdString();
-    EXPECT_TRUE(question.contains("\"Server certificate\"")) << question.toStdString();
+    EXPECT_TRUE(question.contains("under \"Certificate\" in the e-mail preferences")) << question.toStdString();
     EXPECT_TRUE(server.mails().isEmpty());
     EXPECT_EQ(GetMyProfileString("Email", "SmtpCaFile", ""), certificate);
 

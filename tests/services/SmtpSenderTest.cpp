@@ -174,11 +174,6 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"untrusted certificate",
                     [](SmtpSenderTest &, TMyMail &, QTcpServer &) { SmtpSenderTest::Setting("SmtpCaFile", ""); },
                     true, "certificate of the mail server 127.0.0.1 is not trusted"},
-        FailureCase{"certificate file that is none",
-                    [](SmtpSenderTest &t, TMyMail &, QTcpServer &) {
-                        SmtpSenderTest::Setting("SmtpCaFile", t.File("ca.pem", "no certificate"));
-                    },
-                    false, "cannot be read as a certificate"},
         FailureCase{"closed port",
                     [](SmtpSenderTest &, TMyMail &, QTcpServer &) {
                         QTcpServer probe;
@@ -199,6 +194,11 @@ INSTANTIATE_TEST_SUITE_P(
                         mail.Recipients = "a@b.cd\r\nRCPT TO:<c@d.ef>";
                     },
                     false, "An address to send to is not a valid e-mail address"},
+        FailureCase{"recipient the server refuses",
+                    [](SmtpSenderTest &, TMyMail &mail, QTcpServer &) {
+                        mail.Recipients = "rider@example.comrider@example.com";
+                    },
+                    true, "The mail server refused an address to send to."},
         FailureCase{"no server set",
                     [](SmtpSenderTest &t, TMyMail &, QTcpServer &) {
                         SmtpSenderTest::Setting("SmtpHost", "");

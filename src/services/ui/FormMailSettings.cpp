@@ -69,7 +69,7 @@ TFormMailSettings::TFormMailSettings(QWidget *parent) : QDialog(parent)
     EditSmtpCaFile = new QLineEdit(GroupBox2);
     EditSmtpCaFile->setPlaceholderText(QStringLiteral("(the system's certificates)"));
     LabelSmtpCaFile =
-        row("LabelSmtpCaFile", QStringLiteral("Server &certificate:"), EditSmtpCaFile, "EditSmtpCaFile", 162, 220);
+        row("LabelSmtpCaFile", QStringLiteral("&Certificate:"), EditSmtpCaFile, "EditSmtpCaFile", 162, 220);
     ButtonSmtpCaFile =
         PlaceCaptioned<QPushButton>(GroupBox2, "ButtonSmtpCaFile", QStringLiteral("..."), 344, 162, 28, 22);
     connect(ButtonSmtpCaFile, &QPushButton::clicked, this, &TFormMailSettings::ButtonSmtpCaFileClick);
