@@ -11,6 +11,9 @@
 
 namespace {
 
+// The reason of the built-in sender's last failure, until it is shown.
+QString lastFailure;
+
 int MailProgramSetting()
 {
     return GetMyProfileInt(kEmailSection, QStringLiteral("Program"), 0);
@@ -46,6 +49,30 @@ bool PassesAddressTest(const QString &text)
     if (dot < 0)
         return false;
     return address.size() - dot - 1 >= 2;
+}
+
+bool IsMailAddress(const QString &text)
+{
+    const QString address = text.trimmed();
+    const int at = address.indexOf(u'@');
+    if (at < 1 || address.indexOf(u'@', at + 1) >= 0 || !PassesAddressTest(address))
+        return false;
+    for (const QChar c : address.left(at)) {
+        if (c.isSpace() || c.category() == QChar::Other_Control || QStringLiteral("\"<>()[],;:\\").contains(c))
+            return false;
+    }
+    const QStringList labels = address.mid(at + 1).split(u'.');
+    if (labels.size() < 2 || labels.last().size() < 2)
+        return false;
+    for (const QString &label : labels) {
+        if (label.isEmpty() || label.startsWith(u'-') || label.endsWith(u'-'))
+            return false;
+        for (const QChar c : label) {
+            if (!c.isLetterOrNumber() && c != u'-')
+                return false;
+        }
+    }
+    return true;
 }
 
 QString MailToLink(const QString &address, const QString &subject, const QString &body)
@@ -128,17 +155,31 @@ void ReportMailProgramFailure()
                  MsgBox::Ok | MsgBox::IconError);
 }
 
+QString LastMailFailure()
+{
+    return lastFailure;
+}
+
+void KeepMailFailure(const QString &reason)
+{
+    lastFailure = reason;
+}
+
 void ReportBuiltInResult(int result, const std::function<void()> &showSettings)
 {
+    const QString reason = LastMailFailure();
+    KeepMailFailure(QString());
     if (result == 1) {
         myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M61"), QStringLiteral("Your e-mail has been sent!")),
                      MsgBox::Ok | MsgBox::IconInformation);
         return;
     }
-    const int answer = myMessageBox(
+    QString question =
         GetText(QStringLiteral("Questions"), QStringLiteral("Q35"),
-                QStringLiteral("Your e-mail has not been sent! Do you want to check your e-mail settings?")),
-        MsgBox::YesNo | MsgBox::IconQuestion);
+                QStringLiteral("Your e-mail has not been sent! Do you want to check your e-mail settings?"));
+    if (!reason.isEmpty())
+        question += QStringLiteral("\r\n\r\n") + reason;
+    const int answer = myMessageBox(question, MsgBox::YesNo | MsgBox::IconQuestion);
     if (answer == MsgBox::IdYes && showSettings)
         showSettings();
 }

@@ -23,8 +23,15 @@ enum class MailRoute { None, MailProgram, BuiltIn };
 MailRoute ChooseMailRoute(const std::function<void()> &askRoute);
 
 // Tells how the built-in sender did: M61 when it sent the mail (result 1),
-// else Q35, whose Yes runs showSettings (the e-mail preferences window).
+// else Q35 with the reason of the failure below it (when one is kept),
+// whose Yes runs showSettings (the e-mail preferences window).
 void ReportBuiltInResult(int result, const std::function<void()> &showSettings);
+
+// Why the last mail of the built-in sender was not sent, in plain words for
+// the user (empty: it was sent, or the user was told already, or cancelled).
+// The sender keeps it and ReportBuiltInResult shows it once.
+QString LastMailFailure();
+void KeepMailFailure(const QString &reason);
 
 // Tells the user that the mail program did not take the mail (xdg-email
 // missing or failing), so nothing was sent.
@@ -34,6 +41,13 @@ void ReportMailProgramFailure();
 // has its first "@" at position 2 or later, a "." after it, and at least two
 // characters after the first such ".".
 bool PassesAddressTest(const QString &text);
+
+// One e-mail address as a user types it for a copy (trimmed): a single "@"
+// with a name before it (no blanks, quotes, brackets or separators) and a
+// domain of two or more dot-separated labels of letters, digits and inner
+// hyphens after it, the last one at least two characters long. Two
+// addresses run together ("a@b.coma@b.com") are none.
+bool IsMailAddress(const QString &text);
 
 // "mailto:" + address + "?subject=" + subject + "&body=" + body, subject and
 // body (and any character of the address but "@" and ",") percent-encoded

@@ -106,8 +106,11 @@ QString MailPasswordKey(const QString &user, const QString &host)
 
 bool SendBuiltIn(FormVexaState &state, Services &services, const TMyMail &mail)
 {
+    KeepMailFailure(QString());
     if (sending) {
         qWarning("A mail is being sent already; this one is not sent");
+        KeepMailFailure(GetText(QStringLiteral("Messages"), QStringLiteral("M_MailWhyBusy"),
+                                QStringLiteral("Another e-mail is being sent. Send this one when it is done.")));
         return false;
     }
     SmtpAccount account = ReadSmtpAccount();
@@ -168,6 +171,7 @@ bool SendBuiltIn(FormVexaState &state, Services &services, const TMyMail &mail)
     }
     if (outcome.result != SmtpOutcome::Sent) {
         qWarning("The mail was not sent: %s", qPrintable(outcome.error));
+        KeepMailFailure(SmtpFailureReason(outcome, account));
         return false;
     }
     return true;
@@ -193,6 +197,7 @@ bool SendMailList(FormVexaState &state, Services &services, const QStringList &n
 
 int SendMailRecord(FormVexaState &state, Services &services, const TMyMail &mail)
 {
+    KeepMailFailure(QString());
     switch (ChooseMailRoute(ShowMailSettings)) {
     case MailRoute::None:
         return 0;

@@ -5,6 +5,7 @@
 #include "MyMail.h"
 
 #include "InetFile.h"
+#include "Language.h"
 #include "Settings.h"
 
 #include <QDateTime>
@@ -109,6 +110,50 @@ int StopWhenAsked(void *stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return static_cast<const std::atomic<bool> *>(stop)->load() ? 1 : 0;
 }
 
+// The reason of a failed exchange from libcurl's result and its detail.
+SmtpOutcome::Why WhyItFailed(CURLcode result, const QString &detail)
+{
+    switch (result) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return SmtpOutcome::UnknownHost;
+    case CURLE_COULDNT_CONNECT:
+        return SmtpOutcome::Unreachable;
+    case CURLE_OPERATION_TIMEDOUT:
+        return SmtpOutcome::NoAnswer;
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return SmtpOutcome::Untrusted;
+    case CURLE_SSL_CACERT_BADFILE:
+        return SmtpOutcome::BadCaFile;
+    case CURLE_SSL_CONNECT_ERROR:
+        return SmtpOutcome::NoTls;
+    case CURLE_LOGIN_DENIED:
+    case CURLE_AUTH_ERROR:
+        return SmtpOutcome::LoginRefused;
+    case CURLE_ABORTED_BY_CALLBACK:
+        return SmtpOutcome::Cancelled;
+    case CURLE_READ_ERROR:
+    case CURLE_FILE_COULDNT_READ_FILE:
+        return SmtpOutcome::MissingFile;
+    case CURLE_SEND_ERROR:
+        // A refusal of the server: "<command> failed: <reply code>".
+        if (detail.contains(QLatin1String(": 530")))
+            return SmtpOutcome::LoginNeeded;
+        if (detail.startsWith(QLatin1String("RCPT")))
+            return SmtpOutcome::RecipientRefused;
+        if (detail.startsWith(QLatin1String("MAIL")))
+            return SmtpOutcome::SenderRefused;
+        if (detail.startsWith(QLatin1String("DATA")) || detail.contains(QLatin1String("failed: ")))
+            return SmtpOutcome::MailRefused;
+        return SmtpOutcome::BrokenOff;
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_WEIRD_SERVER_REPLY:
+        return SmtpOutcome::BrokenOff;
+    default:
+        return SmtpOutcome::Other;
+    }
+}
+
 } // namespace
 
 SmtpAccount ReadSmtpAccount()
@@ -209,27 +254,32 @@ SmtpOutcome SendSmtp(const SmtpAccount &account, const TMyMail &mail, const QStr
 {
     SmtpOutcome outcome;
     if (account.host.isEmpty() || account.from.isEmpty()) {
+        outcome.why = SmtpOutcome::NoAccount;
         outcome.error = QStringLiteral("no mail server or sender address is set");
         return outcome;
     }
     bool ok = false;
     const QList<MailAddress> to = ParseAddressList(mail.Recipients, &ok);
     if (!ok || to.isEmpty()) {
+        outcome.why = SmtpOutcome::BadRecipient;
         outcome.error = QStringLiteral("the recipients are no list of addresses");
         return outcome;
     }
     const QList<MailAddress> copy = ParseAddressList(cc, &ok);
     if (!ok) {
+        outcome.why = SmtpOutcome::BadCopy;
         outcome.error = QStringLiteral("the copy address is no list of addresses");
         return outcome;
     }
     const QList<MailAddress> from = ParseAddressList(account.from, &ok);
     if (!ok || from.size() != 1) {
+        outcome.why = SmtpOutcome::BadSender;
         outcome.error = QStringLiteral("the sender address is no address");
         return outcome;
     }
     for (const QString &file : mail.AddFile) {
         if (!file.isEmpty() && !QFileInfo(file).isFile()) {
+            outcome.why = SmtpOutcome::MissingFile;
             outcome.error = QStringLiteral("an attachment is missing: ") + file;
             return outcome;
         }
@@ -248,11 +298,14 @@ SmtpOutcome SendSmtp(const SmtpAccount &account, const TMyMail &mail, const QStr
     url.setHost(account.host);
     url.setPort(account.port);
     if (!url.isValid() || url.host().isEmpty()) {
+        outcome.why = SmtpOutcome::BadHost;
         outcome.error = QStringLiteral("the mail server's name is no host name");
         return outcome;
     }
     const QByteArray address = url.toEncoded();
     curl_easy_setopt(c, CURLOPT_URL, address.constData());
+    char detail[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detail);
     curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -318,9 +371,104 @@ SmtpOutcome SendSmtp(const SmtpAccount &account, const TMyMail &mail, const QStr
     const CURLcode result = curl_easy_perform(c);
     if (result == CURLE_OK) {
         outcome.result = SmtpOutcome::Sent;
+        outcome.why = SmtpOutcome::NotFailed;
         return outcome;
     }
     outcome.result = result == CURLE_LOGIN_DENIED ? SmtpOutcome::LoginDenied : SmtpOutcome::Failed;
+    // libcurl's own words and its detail ("RCPT failed: 550"); neither holds
+    // the password.
+    const QString said = QString::fromUtf8(detail).trimmed();
     outcome.error = QString::fromUtf8(curl_easy_strerror(result));
+    if (!said.isEmpty())
+        outcome.error += QStringLiteral(" (") + said + u')';
+    outcome.why = WhyItFailed(result, said);
     return outcome;
+}
+
+QString SmtpFailureReason(const SmtpOutcome &outcome, const SmtpAccount &account)
+{
+    const QString server = account.host;
+    const QString port = QString::number(account.port);
+    switch (outcome.why) {
+    case SmtpOutcome::NotFailed:
+        return {};
+    case SmtpOutcome::NoAccount:
+        return GetText(QStringLiteral("Messages"), QStringLiteral("M_MailWhyNoAccount"),
+                       QStringLiteral("The e-mail preferences name no mail server or no sender address."));
+    case SmtpOutcome::BadRecipient:
+        return GetText(QStringLiteral("Messages"), QStringLiteral("M_MailWhyBadRecipient"),
+                       QStringLiteral("An address to send to is not a valid e-mail address."));
+    case SmtpOutcome::BadCopy:
+        return GetText(QStringLiteral("Messages"), QStringLiteral("M_MailWhyBadCopy"),
+                       QStringLiteral("The address for the copy is not a valid e-mail address."));
+    case SmtpOutcome::BadSender:
+        return GetText(
+            QStringLiteral("Messages"), QStringLiteral("M_MailWhyBadSender"),
+            QStringLiteral("The sender address in the e-mail preferences is not a valid e-mail address."));
+    case SmtpOutcome::MissingFile:
+        return GetText(QStringLiteral("Messages"), QStringLiteral("M_MailWhyMissingFile"),
+                       QStringLiteral("A file to attach is missing or cannot be read."));
+    case SmtpOutcome::BadHost:
+        return GetText(
+            QStringLiteral("Messages"), QStringLiteral("M_MailWhyBadHost"),
+            QStringLiteral("The mail server in the e-mail preferences is not a valid server name."));
+    case SmtpOutcome::UnknownHost:
+        return GetText(QStringLiteral("Messages"), QStringLiteral("M_MailWhyUnknownHost"),
+                       QStringLiteral("The mail server %1 was not found. Check its name in the e-mail "
+                                      "preferences and your internet connection."))
+            .arg(server);
+    case SmtpOutcome::Unreachable:
+        return GetText(QStringLiteral("Messages"), QStringLiteral("M_MailWhyUnreachable"),
+                       QStringLiteral("The mail server %1 could not be reached on port %2. Check the "
+                                      "server and the port in the e-mail preferences."))
+            .arg(server, port);
+    case SmtpOutcome::NoAnswer:
+        return GetText(QStringLiteral("Messages"), QStringLiteral("M_MailWhyNoAnswer"),
+                       QStringLiteral("The mail server %1 did not answer in time."))
+            .arg(server);
+    case SmtpOutcome::Untrusted:
+        return GetText(QStringLiteral("Messages"), QStringLiteral("M_MailWhyUntrusted"),
+                       QStringLiteral("The certificate of the mail server %1 is not trusted, so no safe "
+                                      "connection was made. For a private mail server, choose its "
+                                      "certificate under \"Certificate\" in the e-mail preferences."))
+            .arg(server);
+    case SmtpOutcome::BadCaFile:
+        return GetText(QStringLiteral("Messages"), QStringLiteral("M_MailWhyBadCaFile"),
+                       QStringLiteral("The server certificate chosen in the e-mail preferences cannot be "
+                                      "read as a certificate."));
+    case SmtpOutcome::NoTls:
+        return GetText(
+                   QStringLiteral("Messages"), QStringLiteral("M_MailWhyNoTls"),
+                   QStringLiteral("No secure connection could be made with the mail server %1 on port %2. "
+                                  "Check that the port is the server's TLS port (often 465)."))
+            .arg(server, port);
+    case SmtpOutcome::LoginRefused:
+        return GetText(QStringLiteral("Messages"), QStringLiteral("M_MailWhyLoginRefused"),
+                       QStringLiteral("The mail server refused the user name or the password."));
+    case SmtpOutcome::LoginNeeded:
+        return GetText(QStringLiteral("Messages"), QStringLiteral("M_MailWhyLoginNeeded"),
+                       QStringLiteral("The mail server asks for a login: enter the user name and the "
+                                      "password in the e-mail preferences."));
+    case SmtpOutcome::RecipientRefused:
+        return GetText(QStringLiteral("Messages"), QStringLiteral("M_MailWhyRecipientRefused"),
+                       QStringLiteral("The mail server refused an address to send to."));
+    case SmtpOutcome::SenderRefused:
+        return GetText(QStringLiteral("Messages"), QStringLiteral("M_MailWhySenderRefused"),
+                       QStringLiteral("The mail server refused the sender address."));
+    case SmtpOutcome::MailRefused:
+        return GetText(QStringLiteral("Messages"), QStringLiteral("M_MailWhyMailRefused"),
+                       QStringLiteral("The mail server refused the e-mail."));
+    case SmtpOutcome::BrokenOff:
+        return GetText(QStringLiteral("Messages"), QStringLiteral("M_MailWhyBrokenOff"),
+                       QStringLiteral("The connection to the mail server %1 broke off."))
+            .arg(server);
+    case SmtpOutcome::Cancelled:
+        return GetText(QStringLiteral("Messages"), QStringLiteral("M_MailWhyCancelled"),
+                       QStringLiteral("The sending was cancelled."));
+    case SmtpOutcome::Other:
+        break;
+    }
+    return GetText(QStringLiteral("Messages"), QStringLiteral("M_MailWhyOther"),
+                   QStringLiteral("The mail server %1 could not be used."))
+        .arg(server);
 }

@@ -57,9 +57,39 @@ QByteArray EncodedHeaderText(const QString &text);
 struct SmtpOutcome
 {
     enum Result { Sent, LoginDenied, Failed };
+    // Why it failed, as the user is told (SmtpFailureReason).
+    enum Why {
+        NotFailed,
+        NoAccount,       // no server or sender address set
+        BadRecipient,    // a recipient is no address
+        BadCopy,         // the copy address is no address
+        BadSender,       // the sender address is no address
+        MissingFile,     // an attachment is missing or unreadable
+        BadHost,         // the server's name is no host name
+        UnknownHost,     // the server's name is not found
+        Unreachable,     // nothing listens on the server's port
+        NoAnswer,        // the server did not answer in time
+        Untrusted,       // the server's certificate is not trusted
+        BadCaFile,       // the chosen server certificate cannot be read
+        NoTls,           // no TLS connection could be made
+        LoginRefused,    // the user name or password is refused
+        LoginNeeded,     // the server asks for a login and none is set
+        RecipientRefused,
+        SenderRefused,
+        MailRefused,     // the server refused the message itself
+        BrokenOff,       // the connection broke off
+        Cancelled,
+        Other,
+    };
     Result result = Failed;
+    Why why = Other;
     QString error; // why it failed, for the log; never holds the password
 };
+
+// Why the mail was not sent, in plain words for the user, with the server's
+// name and port where they help; never holds the password. Reads the
+// language file, so it is called on the main thread.
+QString SmtpFailureReason(const SmtpOutcome &outcome, const SmtpAccount &account);
 
 // Sends the mail (with cc, an address list, as copy) and waits for the end
 // of the exchange, bounded by the account's time-outs; once *stop turns true

@@ -49,6 +49,31 @@ TEST(MailAddressTest, TheThreeStepTest)
         EXPECT_EQ(PassesAddressTest(c.address), c.passes) << c.address;
 }
 
+// The copy address of a mail to the makers must be one address: the
+// three-step test lets addresses run together or blanks pass.
+TEST(MailAddressTest, OneAddressForTheCopy)
+{
+    const struct
+    {
+        const char *address;
+        bool valid;
+    } cases[] = {
+        {" first.last+tag@mail.example.org ", true},
+        {"a@b-c.de", true},
+        {"rider@example.comrider@example.com", false},
+        {"a@b.cd, c@d.ef", false},
+        {"my name@b.cd", false},
+        {"a@.cd", false},
+        {"a@b..cd", false},
+        {"a@-b.cd", false},
+        {"a@b.c", false},
+        {"<a@b.cd>", false},
+        {"a@b_c.de", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsMailAddress(c.address), c.valid) << c.address;
+}
+
 TEST(MailToLinkTest, SubjectAndBodyArePercentEncoded)
 {
     const struct

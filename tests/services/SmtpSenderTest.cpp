@@ -139,7 +139,8 @@ struct FailureCase
 {
     const char *what;
     std::function<void(SmtpSenderTest &, TMyMail &, QTcpServer &)> arrange;
-    bool connects; // the server sees a connection
+    bool connects;      // the server sees a connection
+    const char *reason; // in what the user is told; empty: nothing more
 };
 
 class SmtpFailureTest : public SmtpSenderTest, public ::testing::WithParamInterface<FailureCase>
@@ -154,6 +155,12 @@ TEST_P(SmtpFailureTest, GivesFalseAndDeliversNothing)
     EXPECT_EQ(online.SendMyMail(mail), 0);
     EXPECT_TRUE(server.mails().isEmpty());
     EXPECT_EQ(server.connections() > 0, GetParam().connects);
+    const QString reason = LastMailFailure();
+    if (*GetParam().reason) {
+        EXPECT_TRUE(reason.contains(GetParam().reason)) << reason.toStdString();
+    } else {
+        EXPECT_TRUE(reason.isEmpty()) << reason.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -163,10 +170,10 @@ INSTANTIATE_TEST_SUITE_P(
                     [](SmtpSenderTest &t, TMyMail &, QTcpServer &) {
                         t.store->save(MailPasswordKey(kUser, "127.0.0.1"), "wrong");
                     },
-                    true},
+                    true, "refused the user name or the password"},
         FailureCase{"untrusted certificate",
                     [](SmtpSenderTest &, TMyMail &, QTcpServer &) { SmtpSenderTest::Setting("SmtpCaFile", ""); },
-                    true},
+                    true, "certificate of the mail server 127.0.0.1 is not trusted"},
         FailureCase{"closed port",
                     [](SmtpSenderTest &, TMyMail &, QTcpServer &) {
                         QTcpServer probe;
@@ -175,24 +182,29 @@ INSTANTIATE_TEST_SUITE_P(
                         probe.close();
                         SmtpSenderTest::Setting("SmtpPort", QString::number(port));
                     },
-                    false},
+                    false, "could not be reached on port"},
         FailureCase{"listener that never answers",
                     [](SmtpSenderTest &, TMyMail &, QTcpServer &silent) {
                         ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
                         SmtpSenderTest::Setting("SmtpPort", QString::number(silent.serverPort()));
                     },
-                    false},
+                    false, "did not answer in time"},
         FailureCase{"line break in a recipient",
                     [](SmtpSenderTest &, TMyMail &mail, QTcpServer &) {
                         mail.Recipients = "a@b.cd\r\nRCPT TO:<c@d.ef>";
                     },
-                    false},
+                    false, "An address to send to is not a valid e-mail address"},
+        FailureCase{"recipient the server refuses",
+                    [](SmtpSenderTest &, TMyMail &mail, QTcpServer &) {
+                        mail.Recipients = "rider@example.comrider@example.com";
+                    },
+                    true, "The mail server refused an address to send to."},
         FailureCase{"no server set",
                     [](SmtpSenderTest &t, TMyMail &, QTcpServer &) {
                         SmtpSenderTest::Setting("SmtpHost", "");
                         t.dialogs.expectMessage("name no mail server", MsgBox::IdOk);
                     },
-                    false}),
+                    false, ""}),
     [](const ::testing::TestParamInfo<FailureCase> &info) {
         std::string name;
         for (const char *c = info.param.what; *c; ++c)
@@ -235,6 +247,7 @@ TEST_F(SmtpSenderTest, MailToTheMakersGoesWithTheCopyAddressTyped)
         form->Button1->click();
         return form->result();
     });
+    dialogs.expectMessage("\"x@\" is not a valid e-mail address.", MsgBox::IdOk);
     ASSERT_EQ(online.SendMyMail(Mail("makers@vexa.example")), 1);
     ASSERT_EQ(server.mails().size(), 1);
     EXPECT_EQ(server.mails()[0]["cc"].toString(), "me@home.example");

@@ -39,11 +39,12 @@ QString RunOpenSsl(const QString &folder, const QStringList &arguments)
 
 QString TestSmtpServer::caFile() const
 {
-    return folder_ + QStringLiteral("/ca.pem");
+    return folder_ + (certificate_ == SelfSigned ? QStringLiteral("/server.pem") : QStringLiteral("/ca.pem"));
 }
 
-QString TestSmtpServer::start(const QString &user, const QString &password)
+QString TestSmtpServer::start(const QString &user, const QString &password, Certificate certificate)
 {
+    certificate_ = certificate;
     QFile extensions(folder_ + QStringLiteral("/server.ext"));
     if (!extensions.open(QIODevice::WriteOnly))
         return QStringLiteral("cannot write the certificate's extensions");
@@ -51,14 +52,19 @@ QString TestSmtpServer::start(const QString &user, const QString &password)
                      "keyUsage=digitalSignature,keyEncipherment\nextendedKeyUsage=serverAuth\n");
     extensions.close();
     const QStringList ec{"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
-    for (const QStringList &step :
-         {QStringList{"req", "-x509"} + ec +
+    const QList<QStringList> selfSigned{
+        QStringList{"req", "-x509"} + ec +
+        QStringList{"-keyout", "server.key", "-out", "server.pem", "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                    "subjectAltName=IP:127.0.0.1"}};
+    const QList<QStringList> signedByCa{
+        QStringList{"req", "-x509"} + ec +
               QStringList{"-keyout", "ca.key", "-out", "ca.pem", "-days", "2", "-subj", "/CN=Vexa test CA",
                           "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
                           "keyUsage=critical,keyCertSign,cRLSign"},
           QStringList{"req"} + ec + QStringList{"-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=127.0.0.1"},
           QStringList{"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
-                      "-out", "server.pem", "-days", "2", "-extfile", "server.ext"}}) {
+                      "-out", "server.pem", "-days", "2", "-extfile", "server.ext"}};
+    for (const QStringList &step : certificate == SelfSigned ? selfSigned : signedByCa) {
         const QString error = RunOpenSsl(folder_, step);
         if (!error.isEmpty())
             return QStringLiteral("openssl ") + step.join(u' ') + QStringLiteral(": ") + error;

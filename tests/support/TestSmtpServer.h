@@ -2,7 +2,8 @@
 // A mail server for tests: Python's aiosmtpd on a free port of 127.0.0.1,
 // speaking SMTP with implicit TLS and asking for a login, stopped with the
 // object. Its certificate is made by openssl for "127.0.0.1" and signed by a
-// test CA of its own (caFile), which a client must be told to trust.
+// test CA of its own, or self-signed as a private server's often is; either
+// way a client must be told to trust caFile.
 
 #include <QJsonObject>
 #include <QList>
@@ -16,10 +17,13 @@ public:
     explicit TestSmtpServer(const QString &folder) : folder_(folder) {}
     ~TestSmtpServer();
 
+    enum Certificate { SignedByTestCa, SelfSigned };
+
     // Empty when the server runs, else why not.
-    QString start(const QString &user, const QString &password);
+    QString start(const QString &user, const QString &password, Certificate certificate = SignedByTestCa);
     quint16 port() const { return port_; }
-    // The test CA's certificate (PEM).
+    // The certificate to trust (PEM): the test CA's, or the server's own
+    // when it is self-signed.
     QString caFile() const;
 
     // The mails received so far, in order (see smtp_server.py for the
@@ -31,6 +35,7 @@ private:
     QString folder_;
     QProcess process_;
     quint16 port_ = 0;
+    Certificate certificate_ = SignedByTestCa;
 };
 
 // Runs openssl with the arguments in folder; empty when it succeeded, else

@@ -1,9 +1,10 @@
 #pragma once
 // The Cc window of a mail to the makers ("Email Sender", TFormEmailSender):
 // asks the sender's own address, which gets a copy so the makers know who
-// wrote. OK takes the address as typed once the trimmed text passes the
-// address test; otherwise the window beeps, selects the text and stays.
-// Cancel leaves the address empty.
+// wrote; the mail itself goes through the user's own mail server. The
+// proposed address is selected, so typing replaces it. OK takes the address
+// as typed once the trimmed text is one e-mail address; otherwise the window
+// says so, selects the text and stays. Cancel leaves the address empty.
 
 #include <QDialog>
 

@@ -12,6 +12,7 @@
 #include "PlaceChild.h"
 #include "Settings.h"
 
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,7 +32,7 @@ TFormMailSettings::TFormMailSettings(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormMailSettings"));
     setWindowTitle(QStringLiteral("E-mail preferences"));
-    setFixedSize(400, 304);
+    setFixedSize(400, 332);
     GroupBox1 = PlaceChild<QGroupBox>(this, "GroupBox1", 8, 8, 384, 76);
     GroupBox1->setTitle(QStringLiteral(" Sending emails "));
     RadioButton1 = PlaceCaptioned<QRadioButton>(
@@ -40,7 +41,7 @@ TFormMailSettings::TFormMailSettings(QWidget *parent) : QDialog(parent)
                                                 12, 46, 360, 20);
 
     // The built-in sender's account: one row a field.
-    GroupBox2 = PlaceChild<QGroupBox>(this, "GroupBox2", 8, 92, 384, 168);
+    GroupBox2 = PlaceChild<QGroupBox>(this, "GroupBox2", 8, 92, 384, 196);
     GroupBox2->setTitle(QStringLiteral(" Mail server for Vexa's own sending "));
     const auto row = [this](const char *labelName, const QString &caption, QWidget *field, const char *fieldName,
                             int top, int width) {
@@ -63,9 +64,18 @@ TFormMailSettings::TFormMailSettings(QWidget *parent) : QDialog(parent)
     EditSmtpFrom = new QLineEdit(GroupBox2);
     EditSmtpFrom->setPlaceholderText(QStringLiteral("you@example.org"));
     LabelSmtpFrom = row("LabelSmtpFrom", QStringLiteral("Sender &address:"), EditSmtpFrom, "EditSmtpFrom", 134, 252);
+    // The certificate of a private server (self-signed, or signed by an own
+    // authority); empty: the system's certificates.
+    EditSmtpCaFile = new QLineEdit(GroupBox2);
+    EditSmtpCaFile->setPlaceholderText(QStringLiteral("(the system's certificates)"));
+    LabelSmtpCaFile =
+        row("LabelSmtpCaFile", QStringLiteral("&Certificate:"), EditSmtpCaFile, "EditSmtpCaFile", 162, 220);
+    ButtonSmtpCaFile =
+        PlaceCaptioned<QPushButton>(GroupBox2, "ButtonSmtpCaFile", QStringLiteral("..."), 344, 162, 28, 22);
+    connect(ButtonSmtpCaFile, &QPushButton::clicked, this, &TFormMailSettings::ButtonSmtpCaFileClick);
 
-    Button1 = PlaceCaptioned<QPushButton>(this, "Button1", QStringLiteral("OK"), 236, 270, 75, 25);
-    Button2 = PlaceCaptioned<QPushButton>(this, "Button2", QStringLiteral("Cancel"), 317, 270, 75, 25);
+    Button1 = PlaceCaptioned<QPushButton>(this, "Button1", QStringLiteral("OK"), 236, 298, 75, 25);
+    Button2 = PlaceCaptioned<QPushButton>(this, "Button2", QStringLiteral("Cancel"), 317, 298, 75, 25);
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &TFormMailSettings::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
@@ -80,6 +90,7 @@ TFormMailSettings::TFormMailSettings(QWidget *parent) : QDialog(parent)
     EditSmtpPort->setValue(account.port);
     EditSmtpUser->setText(account.user);
     EditSmtpFrom->setText(GetMyProfileString(kEmailSection, QStringLiteral("SmtpFrom"), QString()).trimmed());
+    EditSmtpCaFile->setText(account.caFile);
     if (!EditSmtpUser->text().isEmpty()) {
         storedKey_ = MailPasswordKey(EditSmtpUser->text(), EditSmtpHost->text());
         storedPassword_ = MailPasswords().load(storedKey_);
@@ -87,9 +98,35 @@ TFormMailSettings::TFormMailSettings(QWidget *parent) : QDialog(parent)
     EditSmtpPassword->setText(storedPassword_);
 }
 
+void TFormMailSettings::ButtonSmtpCaFileClick()
+{
+    FileDialogRequest request;
+    request.caption = GetText(QStringLiteral("Strings"), QStringLiteral("S_MailCertificate"),
+                              QStringLiteral("Certificate of the mail server"));
+    const QString current = EditSmtpCaFile->text().trimmed();
+    if (!current.isEmpty())
+        request.folder = QFileInfo(current).absolutePath();
+    request.filter = QStringLiteral("Certificates|*.pem;*.crt;*.cer|All files|*.*");
+    const FileDialogAnswer answer = ShowFileDialog(request);
+    if (answer.chosen())
+        EditSmtpCaFile->setText(answer.path());
+}
+
 void TFormMailSettings::Button1Click()
 {
     const QString host = EditSmtpHost->text().trimmed(), user = EditSmtpUser->text().trimmed();
+    // A certificate that cannot be read is told before anything is written.
+    const QString caFile = EditSmtpCaFile->text().trimmed();
+    if (!caFile.isEmpty() && !QFileInfo(caFile).isReadable()) {
+        myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M_MailCertificateMissing"),
+                             QStringLiteral("The server certificate cannot be read:__%1____Choose the certificate "
+                                            "file of your mail server, or leave the field empty to trust the "
+                                            "system's certificates."))
+                         .arg(caFile),
+                     MsgBox::IconWarning);
+        EditSmtpCaFile->setFocus();
+        return;
+    }
     // The password goes to the store under the account it belongs to; an
     // unchanged one of an unchanged account leaves the store alone. A store
     // that refuses it is told and the window stays open with nothing
@@ -116,5 +153,6 @@ void TFormMailSettings::Button1Click()
     WriteMyProfileString(kEmailSection, QStringLiteral("SmtpPort"), QString::number(EditSmtpPort->value()));
     WriteMyProfileString(kEmailSection, QStringLiteral("SmtpUser"), user);
     WriteMyProfileString(kEmailSection, QStringLiteral("SmtpFrom"), EditSmtpFrom->text().trimmed());
+    WriteMyProfileString(kEmailSection, QStringLiteral("SmtpCaFile"), caFile);
     accept();
 }

@@ -2,8 +2,10 @@
 // The e-mail preferences window ("E-mail preferences", TFormMailSettings):
 // whether mails leave by the user's own mail program (Email/Program "1") or
 // by the built-in sender ("4"), and the built-in sender's mail server:
-// Email/SmtpHost, SmtpPort, SmtpUser and SmtpFrom, the account's password in
-// the password store (never in the settings). The server's fields are
+// Email/SmtpHost, SmtpPort, SmtpUser and SmtpFrom, the certificate of a
+// private server (SmtpCaFile, chosen with a file dialog; empty: the system's
+// certificates), the account's password in the password store (never in the
+// settings). The server's fields are
 // enabled while the built-in sender is chosen. Cancel writes nothing; nor
 // does OK when the password store refuses the password (the user is told).
 
@@ -23,14 +25,17 @@ public:
 
     QGroupBox *GroupBox1, *GroupBox2;
     QRadioButton *RadioButton1, *RadioButton4;
-    QLabel *LabelSmtpHost, *LabelSmtpPort, *LabelSmtpUser, *LabelSmtpPassword, *LabelSmtpFrom;
-    QLineEdit *EditSmtpHost, *EditSmtpUser, *EditSmtpPassword, *EditSmtpFrom;
+    QLabel *LabelSmtpHost, *LabelSmtpPort, *LabelSmtpUser, *LabelSmtpPassword, *LabelSmtpFrom, *LabelSmtpCaFile;
+    QLineEdit *EditSmtpHost, *EditSmtpUser, *EditSmtpPassword, *EditSmtpFrom, *EditSmtpCaFile;
     QSpinBox *EditSmtpPort;
-    QPushButton *Button1, *Button2;
+    QPushButton *ButtonSmtpCaFile, *Button1, *Button2;
 
-    // OK: stores the choice and the server's fields and closes; a password
-    // the password store refuses is told and the window stays open, with
-    // nothing written.
+    // "...": chooses the server's certificate in a file dialog.
+    void ButtonSmtpCaFileClick();
+
+    // OK: stores the choice and the server's fields and closes; a
+    // certificate that cannot be read, or a password the password store
+    // refuses, is told and the window stays open, with nothing written.
     void Button1Click();
 
 private:

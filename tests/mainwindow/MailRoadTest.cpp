@@ -1,0 +1,209 @@
+// Sending the open route by e-mail through the user's own mail server, on the
+// real main window with the program's own services, the map page in its stub
+// mode and a mail server on 127.0.0.1 with a self-signed certificate: the
+// reason of a failure shown with the message, the server's certificate
+// chosen in the e-mail preferences, and the copy address of a mail to the
+// makers typed into the real field.
+#include "ProgramOnStubPage.h"
+#include "MailSenders.h"
+#include "ui/FormEmailSender.h"
+#include "ui/FormMail.h"
+#include "ui/FormMailSettings.h"
+
+#include "FormVexaState.h"
+#include "Services.h"
+
+#include "Browser.h"
+#include "Dialogs.h"
+#include "PasswordStore.h"
+#include "ScriptedDialogs.h"
+#include "Settings.h"
+#include "TestFiles.h"
+#include "TestHome.h"
+#include "TestSmtpServer.h"
+
+#include <QAction>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+// The engine reads its settings before the application object exists.
+void TestApplicationSetup()
+{
+    CreateGlobalCEFApp();
+}
+
+namespace {
+
+const QString kUser = "rider@example.com";
+const QString kPassword = "Pw-7f3!kq9zXw2c";
+
+class MailRoad : public ProgramOnStubPage
+{
+protected:
+    QTemporaryDir folder{TestHome() + "/mailroad-XXXXXX"};
+    TestSmtpServer server{folder.path()};
+    ScriptedDialogs dialogs;
+    int route = 0;
+
+    void SetUp() override
+    {
+        ProgramOnStubPage::SetUp();
+        if (HasFatalFailure())
+            return;
+        const QString error = server.start(kUser, kPassword, TestSmtpServer::SelfSigned);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        // The user's own mail server, its certificate not chosen yet.
+        for (const auto &[key, value] :
+             {std::pair<const char *, QString>{"Program", "4"}, {"SmtpHost", "127.0.0.1"},
+              {"SmtpPort", QString::number(server.port())}, {"SmtpUser", kUser}, {"SmtpFrom", kUser},
+              {"SmtpCaFile", ""}, {"SmtpConnectSeconds", "5"}, {"SmtpTotalSeconds", "20"}})
+            WriteMyProfileString("Email", key, value);
+        WriteMyProfileString("Main", "SendCcMailTo", "");
+        WriteMyProfileString("Main", "TomTomAccount", kUser);
+        auto memory = platform::MakeMemoryPasswordStore();
+        memory->save(MailPasswordKey(kUser, "127.0.0.1"), kPassword);
+        platform::InstallPasswordStore(MailPasswordUse(), std::move(memory));
+        state.MailToMe = "makers@vexa.example";
+
+        const QString tour = documents.filePath("Tour.vxr");
+        WriteBytes(tour, "430000|5210000|Start|4|\r\n450000|5230000|End|2|\r\n\r\n\r\n");
+        ASSERT_TRUE(Open(tour, &route));
+    }
+    void TearDown() override
+    {
+        for (const QString &text : dialogs.messagesShown())
+            EXPECT_FALSE(text.contains(kPassword)) << text.toStdString();
+        platform::InstallPasswordStore(MailPasswordUse(), nullptr);
+        ProgramOnStubPage::TearDown();
+    }
+
+    // Tools > Send current route by email, to the makers (the webmaster) or
+    // to a friend whose address is typed; then what follows plays the
+    // dialogs after the mail dialog.
+    void SendRoute(bool toMakers, const std::function<void()> &whatFollows)
+    {
+        dialogs.expectModal("FormMail", [toMakers](QObject *window) {
+            auto *form = static_cast<TFormMail *>(window);
+            form->show();
+            // A click on the choice's round button.
+            QRadioButton *choice = toMakers ? form->RadioButton1 : form->RadioButton2;
+            QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(6, choice->height() / 2));
+            EXPECT_TRUE(choice->isChecked());
+            if (!toMakers) {
+                form->Edit2->setFocus();
+                form->Edit2->selectAll();
+                QTest::keyClicks(form->Edit2, "friend@example.org");
+            }
+            QTest::mouseClick(form->Button1, Qt::LeftButton);
+            return form->result();
+        });
+        whatFollows();
+        QAction *send = window->findChild<QAction *>("M_Extra_Send");
+        ASSERT_NE(send, nullptr);
+        services.MainWindow->EnDisAble(true);
+        window->ShowControlState();
+        ASSERT_TRUE(send->isEnabled());
+        send->trigger();
+    }
+};
+
+// A private server's self-signed certificate: the send fails and says why
+// with the message; Yes opens the e-mail preferences, where the certificate
+// is chosen in a file dialog; the next send goes out.
+TEST_F(MailRoad, AnUntrustedServerIsNamedAndItsCertificateChosenInThePreferences)
+{
+    QString question;
+    const QString certificate = server.caFile();
+    SendRoute(false, [&] {
+        dialogs.expectMessage("Your e-mail has not been sent! Do you want to check your e-mail settings?",
+                              [&] {
+                                  question = dialogs.messagesShown().last();
+                                  return int(MsgBox::IdYes);
+                              });
+        dialogs.expectModal("FormMailSettings", [&](QObject *window) {
+            auto *form = static_cast<TFormMailSettings *>(window);
+            form->show();
+            EXPECT_TRUE(form->EditSmtpCaFile->text().isEmpty());
+            QTest::mouseClick(form->ButtonSmtpCaFile, Qt::LeftButton);
+            EXPECT_EQ(form->EditSmtpCaFile->text(), certificate);
+            QTest::mouseClick(form->Button1, Qt::LeftButton);
+            return form->result();
+        });
+        dialogs.expectFileDialog(certificate);
+    });
+    EXPECT_TRUE(question.contains("certificate of the mail server 127.0.0.1 is not trusted"))
+        << question.toStdString();
+    EXPECT_TRUE(question.contains("under \"Certificate\" in the e-mail preferences")) << question.toStdString();
+    EXPECT_TRUE(server.mails().isEmpty());
+    EXPECT_EQ(GetMyProfileString("Email", "SmtpCaFile", ""), certificate);
+
+    SendRoute(false, [&] { dialogs.expectMessage("Your e-mail has been sent!", MsgBox::IdOk); });
+    ASSERT_EQ(server.mails().size(), 1);
+    EXPECT_EQ(server.mails()[0]["rcpt_tos"].toArray(), QJsonArray{"friend@example.org"});
+}
+
+// A certificate file that is not there is told in the preferences, which
+// stay open with nothing written.
+TEST_F(MailRoad, ACertificateThatCannotBeReadIsToldAndNothingWritten)
+{
+    dialogs.expectModal("FormMailSettings", [&](QObject *window) {
+        auto *form = static_cast<TFormMailSettings *>(window);
+        form->show();
+        form->EditSmtpCaFile->setFocus();
+        QTest::keyClicks(form->EditSmtpCaFile, folder.filePath("missing.pem"));
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        EXPECT_NE(form->result(), int(QDialog::Accepted)) << "the window stays open";
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        return form->result();
+    });
+    dialogs.expectMessage("The server certificate cannot be read", MsgBox::IdOk);
+    services.Online->ShowFormMailSettings();
+    EXPECT_TRUE(GetMyProfileString("Email", "SmtpCaFile", "").isEmpty());
+}
+
+// The copy address of a mail to the makers: the proposal is selected, so
+// typing the address again replaces it; an address that is none is refused
+// with a message before anything is sent. The window tells the truth about
+// the way the mail goes.
+TEST_F(MailRoad, TheCopyAddressIsTypedOverTheProposalAndCheckedBeforeSending)
+{
+    WriteMyProfileString("Email", "SmtpCaFile", server.caFile());
+    SendRoute(true, [&] {
+        dialogs.expectModal("FormEmailSender", [&](QObject *window) {
+            auto *form = static_cast<TFormEmailSender *>(window);
+            EXPECT_FALSE(form->Label1->text().contains("Vexa server")) << form->Label1->text().toStdString();
+            EXPECT_TRUE(form->Label1->text().contains("your own mail server"))
+                << form->Label1->text().toStdString();
+            form->show();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+            EXPECT_EQ(form->Edit1->text(), kUser);
+            QTest::keyClicks(form->Edit1, kUser);
+            EXPECT_EQ(form->Edit1->text(), kUser) << "typed over the proposal, not after it";
+
+            QTest::keyClick(form->Edit1, Qt::Key_End);
+            QTest::keyClicks(form->Edit1, kUser);
+            QTest::keyClick(form->Edit1, Qt::Key_Return);
+            EXPECT_NE(form->result(), int(QDialog::Accepted)) << "two addresses run together are refused";
+            EXPECT_EQ(form->Edit1->selectedText(), kUser + kUser);
+            EXPECT_EQ(server.connections(), 0);
+
+            QTest::keyClicks(form->Edit1, "me@home.example");
+            QTest::keyClick(form->Edit1, Qt::Key_Return);
+            return form->result();
+        });
+        dialogs.expectMessage("\"" + kUser + kUser + "\" is not a valid e-mail address.", MsgBox::IdOk);
+        dialogs.expectMessage("Your e-mail has been sent!", MsgBox::IdOk);
+    });
+    ASSERT_EQ(server.mails().size(), 1);
+    EXPECT_EQ(server.mails()[0]["cc"].toString(), "me@home.example");
+    EXPECT_EQ(server.mails()[0]["rcpt_tos"].toArray(),
+              (QJsonArray{"makers@vexa.example", "me@home.example"}));
+}
+
+} // namespace
