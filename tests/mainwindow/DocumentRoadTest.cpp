@@ -13,6 +13,7 @@
 #include "TestFiles.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QPushButton>
 #include <QTabBar>
@@ -91,6 +92,37 @@ TEST_F(DocumentRoad, APointInsertedOnALegIsTheOnlyOneSelectedAndDeleteRemovesItA
     List()->setFocus();
     QTest::keyClick(List(), Qt::Key_Delete);
     EXPECT_EQ(doc.ListView2.Captions(), QStringList({"Start", "Middle", "End"}));
+}
+
+// The pop-up of a point inserted on a leg asks for its name: the keys the
+// user types go into its name field, whose text is selected, and Enter
+// names the point.
+TEST_F(DocumentRoad, ThePopUpOfAnInsertedPointTakesTheTypedName)
+{
+    ASSERT_GT(OpenRoute("Tour.itn"), 0);
+    TFormMaps &doc = *state.CurrentFormMaps;
+    ASSERT_TRUE(WaitUntil([&] { return List()->topLevelItemCount() == 3; }, kWaitMs));
+    ClickRow(0);
+    ASSERT_TRUE(WaitUntil([&] { return PageState().value("legs").toList().size() == 2; }, kWaitMs));
+
+    RunScript(doc.Chromium1, "window.vexaTest.dragLayer('route', 1, 52.225, 4.45)");
+    ASSERT_TRUE(Pump([&] { return doc.ListView1.Count() == 4; }));
+    ASSERT_TRUE(WaitUntil([&] { return PageState().value("popup").toMap().value("index").toInt() == 2; }, kWaitMs));
+    QWidget *map = doc.CEFWindowParent1;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            QWidget *focus = QApplication::focusWidget();
+            return focus && (focus == map || map->isAncestorOf(focus)) &&
+                   RunScript(doc.Chromium1, "document.activeElement && document.activeElement.tagName === 'INPUT' "
+                                            "&& document.activeElement.selectionEnd > 0")
+                       .toBool();
+        },
+        kWaitMs))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "no focus");
+    QTest::keyClicks(QApplication::focusWidget(), "Castle");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(Pump([&] { return doc.ListView2.Count() == 4 && doc.ListView2.Items(2).Caption == "Castle"; }))
+        << doc.ListView2.Captions().join(", ").toStdString();
 }
 
 // OK in the Preferences makes the document's road geometry be fetched again,
