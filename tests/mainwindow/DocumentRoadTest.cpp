@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QPushButton>
 #include <QTabBar>
@@ -123,6 +124,45 @@ TEST_F(DocumentRoad, ThePopUpOfAnInsertedPointTakesTheTypedName)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_TRUE(Pump([&] { return doc.ListView2.Count() == 4 && doc.ListView2.Items(2).Caption == "Castle"; }))
         << doc.ListView2.Captions().join(", ").toStdString();
+}
+
+// The Preferences of a new route: the link to the route's own options shows
+// on the Route page alone, and the dialog keeps the size it opened in, when
+// the link goes and when it is opened again. Its texts read as they should.
+TEST_F(DocumentRoad, ThePreferencesKeepTheirSizeAndShowTheRouteLinkOnTheRoutePageAlone)
+{
+    state.DefaultExt1 = ".vxr";
+    window->findChild<QAction *>("M_File_New")->trigger();
+    ASSERT_TRUE(PageReady());
+    ASSERT_TRUE(QFile::copy(QString(VEXA_SHARE_DIR) + "/Vexa_ShowMap.vxa", PadDocCaption + "Vexa_ShowMap.vxa"));
+    ScriptedDialogs dialogs;
+    QList<QSize> opened;
+    for (int round = 0; round < 2; ++round) {
+        dialogs.expectModal("FormOptions", [&opened](QObject *o) {
+            auto *form = static_cast<TFormOptions *>(o);
+            form->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
+            opened << form->size();
+            EXPECT_FALSE(form->PanelPrefsVXR->isVisible());
+            QTabBar *tabs = form->PageControl1->tabBar();
+            auto clickTab = [tabs](int page) {
+                QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(page).center());
+            };
+            clickTab(PageAdding);
+            EXPECT_EQ(form->findChild<QCheckBox *>("CheckBox2")->text(),
+                      "&Ask before adding more than one waypoint in one time");
+            clickTab(PageRoute);
+            EXPECT_TRUE(form->PanelPrefsVXR->isVisible());
+            clickTab(PageGeneral);
+            EXPECT_FALSE(form->PanelPrefsVXR->isVisible());
+            EXPECT_EQ(form->size(), opened.last());
+            form->Button2->click();
+            return form->result();
+        });
+        window->findChild<QAction *>("M_Extra_Options")->trigger();
+    }
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[1], opened[0]);
 }
 
 // OK in the Preferences makes the document's road geometry be fetched again,
