@@ -92,6 +92,14 @@ protected:
         ExtNameCaption.clear();
     }
 
+    // The choice window answered with its first choice, the document.
+    static void ChooseTheDocument(ScriptedDialogs &dialogs)
+    {
+        dialogs.expectModal("FormPrint", [](QObject *dialog) {
+            static_cast<TFormPrint *>(dialog)->Button1->click();
+            return int(QDialog::Accepted);
+        });
+    }
     // The print dialog answered with a PDF file of the test's folder.
     static void PrintTo(ScriptedDialogs &dialogs, const QString &pdf)
     {
@@ -136,10 +144,7 @@ TEST_F(Printing, ThePrintedDocumentShowsThePointsInThePdf)
 {
     const QString pdf = folder.filePath("document.pdf");
     ScriptedDialogs dialogs;
-    dialogs.expectModal("FormPrint", [&](QObject *dialog) {
-        static_cast<TFormPrint *>(dialog)->Button1->click();
-        return int(QDialog::Accepted);
-    });
+    ChooseTheDocument(dialogs);
     dialogs.expectModal("FormPrint2", [&](QObject *dialog) {
         const int result = RunUntilPrinted(static_cast<QDialog *>(dialog), pdf, true);
         EXPECT_FALSE(static_cast<QDialog *>(dialog)->isVisible()) << "the window closes once printed";
@@ -163,10 +168,7 @@ TEST_F(Printing, APdfThatCannotBeWrittenIsNamedAndThePrintWindowStays)
 {
     const QString pdf = folder.filePath("missing/document.pdf");
     ScriptedDialogs dialogs;
-    dialogs.expectModal("FormPrint", [&](QObject *dialog) {
-        static_cast<TFormPrint *>(dialog)->Button1->click();
-        return int(QDialog::Accepted);
-    });
+    ChooseTheDocument(dialogs);
     bool stays = false;
     dialogs.expectModal("FormPrint2", [&](QObject *dialog) {
         auto *window = static_cast<QDialog *>(dialog);
