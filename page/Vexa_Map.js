@@ -332,11 +332,20 @@
         for (var i = 0; i < items.length; i++) items[i] = dots.item(i);
         self.drawLayer(key, items);
       },
+      // The pop-up stands in the page as the map's does, so that its fields
+      // can take the focus and the keys.
       openPopup: function (key, index, element) {
+        self.closePopup();
         state.popup = { layer: key, index: index, text: element ? element.textContent : '' };
         self.popupElement = element || null;
+        if (element && document.body) document.body.appendChild(element);
       },
-      closePopup: function () { state.popup = null; self.popupElement = null; },
+      closePopup: function () {
+        var shown = self.popupElement;
+        if (shown && shown.parentNode) shown.parentNode.removeChild(shown);
+        state.popup = null;
+        self.popupElement = null;
+      },
       closePopupOf: function (element) { if (self.popupElement === element) self.closePopup(); },
       focus: function () { state.focused = true; },
       resize: function () {},

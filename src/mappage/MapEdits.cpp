@@ -1,5 +1,7 @@
 #include "MapEdits.h"
 
+#include "Browser.h"
+
 #include "FormVexaState.h"
 #include "PointLine.h"
 #include "NumberingScope.h"
@@ -419,6 +421,9 @@ void MapEditEvents::Inserted(MapEventPage &page, const TEditRecord &r)
     services_.MainWindow->MakePointVisible(i);
     Changed();
     page.Write(QStringLiteral("thisaction"), QStringLiteral("renamenow_") + QString::number(i));
+    // The pop-up's name field takes the keys the user types next.
+    if (form.CEFWindowParent1)
+        form.CEFWindowParent1->setFocus(Qt::OtherFocusReason);
     NoteFromFavourite(page, i);
 }
 

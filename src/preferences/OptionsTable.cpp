@@ -33,7 +33,7 @@ const QList<OptionSetting> &OptionSettings()
         {PageAdding, K::Custom, "CheckBox38", "Settings on this tab refer to:"},
         {PageAdding, K::Check, "CheckBox39", "Clipboard", "Options", "PasteMode", 0, 0},
         {PageAdding, K::Check, "CheckBox40", "From file / Manually", "Options", "InsertOrAdd", 0, 0},
-        {PageAdding, K::Check, "CheckBox2", "&Ask before adding more then one waypoint in one time", "Options", "AskList", 1, 1},
+        {PageAdding, K::Check, "CheckBox2", "&Ask before adding more than one waypoint in one time", "Options", "AskList", 1, 1},
         {PageAdding, K::Choice, "RadioButton4|RadioButton5|RadioButton6",
          "On &top of the list|At the &end of the list|&Below the currently selected waypoint", "Options", "WhereToAdd", 2, 2, "1|2|3"},
         {PageAdding, K::Choice, "RadioButton7|RadioButton8", "Below the f&irst selected waypoint|Below the &last selected waypoint",

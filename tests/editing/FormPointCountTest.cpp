@@ -14,10 +14,12 @@
 
 #include "ScriptedDialogs.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -99,25 +101,40 @@ protected:
     }
 };
 
+// OK, or Enter in the count the window opens with, takes the count.
 TEST_F(PointCountDialogs, OkStoresTheChosenCountAndRemembersIt)
 {
     Points(".gpx", 37);
     WriteMyProfileString("Options", "MaxWayPointsG", "250");
-    WriteMyProfileString("Options", "MaxWayPoints_Entered", "120");
-    ScriptedDialogs script;
-    script.expectModal("FormMaxWaypoints", [](QObject *window) {
-        auto *form = static_cast<TFormMaxWaypoints *>(window);
-        EXPECT_EQ(form->windowTitle(), "Waypoints");
-        EXPECT_EQ(form->ComboBox1->count(), 22);
-        EXPECT_EQ(form->ComboBox1->currentText(), "120");
-        form->ComboBox1->setCurrentIndex(form->ComboBox1->findText("60"));
-        form->Button1->click();
-        return form->result();
-    });
-    state.MyMaxWayPoints = 0;
-    services.Editing->ShowFormMaxWaypoints();
-    EXPECT_EQ(state.MyMaxWayPoints, 60);
-    EXPECT_EQ(GetMyProfileString("Options", "MaxWayPoints_Entered", ""), "60");
+    for (const bool enter : {false, true}) {
+        SCOPED_TRACE(enter ? "Enter" : "OK");
+        WriteMyProfileString("Options", "MaxWayPoints_Entered", "120");
+        ScriptedDialogs script;
+        script.expectModal("FormMaxWaypoints", [enter](QObject *window) {
+            auto *form = static_cast<TFormMaxWaypoints *>(window);
+            EXPECT_EQ(form->windowTitle(), "Waypoints");
+            EXPECT_EQ(form->ComboBox1->count(), 22);
+            EXPECT_EQ(form->ComboBox1->currentText(), "120");
+            if (!enter) {
+                form->ComboBox1->setCurrentIndex(form->ComboBox1->findText("60"));
+                form->Button1->click();
+                return form->result();
+            }
+            form->show();
+            form->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+            QWidget *focus = QApplication::focusWidget();
+            EXPECT_EQ(focus, form->ComboBox1);
+            for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up,
+                                      Qt::Key_Return})
+                QTest::keyClick(focus ? focus : form, key);
+            return form->result();
+        });
+        state.MyMaxWayPoints = 0;
+        services.Editing->ShowFormMaxWaypoints();
+        EXPECT_EQ(state.MyMaxWayPoints, 60);
+        EXPECT_EQ(GetMyProfileString("Options", "MaxWayPoints_Entered", ""), "60");
+    }
 }
 
 TEST_F(PointCountDialogs, CancelAndOkWithoutChoicesLeaveNoCount)

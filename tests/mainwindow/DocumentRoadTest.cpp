@@ -13,6 +13,8 @@
 #include "TestFiles.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QPushButton>
 #include <QTabBar>
@@ -118,6 +120,76 @@ TEST_F(DocumentRoad, ClosingWithChangedDocumentsNamesEachInItsQuestion)
     EXPECT_TRUE(asked[0].startsWith("Tour")) << asked[0].toStdString();
     EXPECT_TRUE(asked[1].startsWith("Alps")) << asked[1].toStdString();
     EXPECT_TRUE(window->isVisible());
+}
+
+// The pop-up of a point inserted on a leg asks for its name: the keys the
+// user types go into its name field, whose text is selected, and Enter
+// names the point.
+TEST_F(DocumentRoad, ThePopUpOfAnInsertedPointTakesTheTypedName)
+{
+    ASSERT_GT(OpenRoute("Tour.itn"), 0);
+    TFormMaps &doc = *state.CurrentFormMaps;
+    ASSERT_TRUE(WaitUntil([&] { return List()->topLevelItemCount() == 3; }, kWaitMs));
+    ClickRow(0);
+    ASSERT_TRUE(WaitUntil([&] { return PageState().value("legs").toList().size() == 2; }, kWaitMs));
+
+    RunScript(doc.Chromium1, "window.vexaTest.dragLayer('route', 1, 52.225, 4.45)");
+    ASSERT_TRUE(Pump([&] { return doc.ListView1.Count() == 4; }));
+    ASSERT_TRUE(WaitUntil([&] { return PageState().value("popup").toMap().value("index").toInt() == 2; }, kWaitMs));
+    QWidget *map = doc.CEFWindowParent1;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            QWidget *focus = QApplication::focusWidget();
+            return focus && (focus == map || map->isAncestorOf(focus)) &&
+                   RunScript(doc.Chromium1, "document.activeElement && document.activeElement.tagName === 'INPUT' "
+                                            "&& document.activeElement.selectionEnd > 0")
+                       .toBool();
+        },
+        kWaitMs))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "no focus");
+    QTest::keyClicks(QApplication::focusWidget(), "Castle");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(Pump([&] { return doc.ListView2.Count() == 4 && doc.ListView2.Items(2).Caption == "Castle"; }))
+        << doc.ListView2.Captions().join(", ").toStdString();
+}
+
+// The Preferences of a new route: the link to the route's own options shows
+// on the Route page alone, and the dialog keeps the size it opened in, when
+// the link goes and when it is opened again. Its texts read as they should.
+TEST_F(DocumentRoad, ThePreferencesKeepTheirSizeAndShowTheRouteLinkOnTheRoutePageAlone)
+{
+    state.DefaultExt1 = ".vxr";
+    window->findChild<QAction *>("M_File_New")->trigger();
+    ASSERT_TRUE(PageReady());
+    ASSERT_TRUE(QFile::copy(QString(VEXA_SHARE_DIR) + "/Vexa_ShowMap.vxa", PadDocCaption + "Vexa_ShowMap.vxa"));
+    ScriptedDialogs dialogs;
+    QList<QSize> opened;
+    for (int round = 0; round < 2; ++round) {
+        dialogs.expectModal("FormOptions", [&opened](QObject *o) {
+            auto *form = static_cast<TFormOptions *>(o);
+            form->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
+            opened << form->size();
+            EXPECT_FALSE(form->PanelPrefsVXR->isVisible());
+            QTabBar *tabs = form->PageControl1->tabBar();
+            auto clickTab = [tabs](int page) {
+                QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(page).center());
+            };
+            clickTab(PageAdding);
+            EXPECT_EQ(form->findChild<QCheckBox *>("CheckBox2")->text(),
+                      "&Ask before adding more than one waypoint in one time");
+            clickTab(PageRoute);
+            EXPECT_TRUE(form->PanelPrefsVXR->isVisible());
+            clickTab(PageGeneral);
+            EXPECT_FALSE(form->PanelPrefsVXR->isVisible());
+            EXPECT_EQ(form->size(), opened.last());
+            form->Button2->click();
+            return form->result();
+        });
+        window->findChild<QAction *>("M_Extra_Options")->trigger();
+    }
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[1], opened[0]);
 }
 
 // OK in the Preferences makes the document's road geometry be fetched again,

@@ -326,7 +326,7 @@ TEST_F(FormVexaTest, TheTouristicSetUpShowsOnTheNewDocument)
     PadDocCaption.clear();
 }
 
-TEST_F(FormVexaTest, TheTouristicStepsSayWholeWhatToDoAndEscapeCancelsTheSetUp)
+TEST_F(FormVexaTest, TheTouristicStepsSayWholeWhatToDoEnterTakesTheChoiceAndEscapeCancels)
 {
     TestHttpServer server;
     PlainTabsOffline(server);
@@ -340,7 +340,12 @@ TEST_F(FormVexaTest, TheTouristicStepsSayWholeWhatToDoAndEscapeCancelsTheSetUp)
     view.RestartTouristicSetUp();
     state.CreatingTouristicRoute = 1;
 
-    document->findChild<QPushButton *>("Button1")->click(); // now the start, then (a route) the end
+    // Enter takes the loop-or-route choice, as its OK does: now the start,
+    // then (a route) the end.
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(document->findChild<QWidget *>("pnlTR1")->isVisible());
+    EXPECT_FALSE(document->findChild<QWidget *>("pnlTR0")->isVisible());
     auto *panel = document->findChild<QWidget *>("panelTouristicRoute");
     for (const auto &[name, words] : {std::pair{"Label8", "start location"}, {"Label9", "end location"}}) {
         SCOPED_TRACE(name);

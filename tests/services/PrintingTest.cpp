@@ -92,6 +92,14 @@ protected:
         ExtNameCaption.clear();
     }
 
+    // The choice window answered with its first choice, the document.
+    static void ChooseTheDocument(ScriptedDialogs &dialogs)
+    {
+        dialogs.expectModal("FormPrint", [](QObject *dialog) {
+            static_cast<TFormPrint *>(dialog)->Button1->click();
+            return int(QDialog::Accepted);
+        });
+    }
     // The print dialog answered with a PDF file of the test's folder.
     static void PrintTo(ScriptedDialogs &dialogs, const QString &pdf)
     {
@@ -136,12 +144,11 @@ TEST_F(Printing, ThePrintedDocumentShowsThePointsInThePdf)
 {
     const QString pdf = folder.filePath("document.pdf");
     ScriptedDialogs dialogs;
-    dialogs.expectModal("FormPrint", [&](QObject *dialog) {
-        static_cast<TFormPrint *>(dialog)->Button1->click();
-        return int(QDialog::Accepted);
-    });
+    ChooseTheDocument(dialogs);
     dialogs.expectModal("FormPrint2", [&](QObject *dialog) {
-        return RunUntilPrinted(static_cast<QDialog *>(dialog), pdf, true);
+        const int result = RunUntilPrinted(static_cast<QDialog *>(dialog), pdf, true);
+        EXPECT_FALSE(static_cast<QDialog *>(dialog)->isVisible()) << "the window closes once printed";
+        return result;
     });
     PrintTo(dialogs, pdf);
     services.Online->PrintAndSaveDoc(0);
@@ -154,6 +161,29 @@ TEST_F(Printing, ThePrintedDocumentShowsThePointsInThePdf)
     EXPECT_TRUE(FirstPageHasInk(pdf));
     // The page printed is kept in the data folder, UTF-8 with its mark.
     EXPECT_TRUE(ReadBytes(PadDocCaption + "PrintInfo.html").startsWith("\xEF\xBB\xBF"));
+}
+
+// A PDF that cannot be written is named, and the window stays for another try.
+TEST_F(Printing, APdfThatCannotBeWrittenIsNamedAndThePrintWindowStays)
+{
+    const QString pdf = folder.filePath("missing/document.pdf");
+    ScriptedDialogs dialogs;
+    ChooseTheDocument(dialogs);
+    bool stays = false;
+    dialogs.expectModal("FormPrint2", [&](QObject *dialog) {
+        auto *window = static_cast<QDialog *>(dialog);
+        window->show();
+        WaitUntil([&] { return dialogs.allConsumed() || !window->isVisible(); }, kPrintWaitMs);
+        stays = window->isVisible();
+        window->reject();
+        return window->result();
+    });
+    PrintTo(dialogs, pdf);
+    dialogs.expectMessage("An error has occurred trying to save the file:\r\n" + pdf, MsgBox::IdOk);
+    services.Online->PrintAndSaveDoc(0);
+    EXPECT_TRUE(dialogs.allConsumed());
+    EXPECT_TRUE(stays);
+    EXPECT_FALSE(QFileInfo::exists(pdf));
 }
 
 TEST_F(Printing, TheChoiceWindowOffersWhatTheCommandCanDo)

@@ -311,6 +311,23 @@ TEST_F(TouristicWindow, AcceptingHandsTheRouteToTheMainWindow)
     WriteMyProfileString("Options", "MAutoRetrieve", "1");
 }
 
+// Enter presses the OK of the panel shown: the length typed starts the
+// search, and on the results it accepts the proposal shown.
+TEST_F(TouristicWindow, EnterSearchesAndThenAcceptsTheShownProposal)
+{
+    page->results[2] = Track(50);
+    Touristic([&](TFormTouristicRoutes &form) {
+        QTest::keyClicks(form.Edit1, "100");
+        QTest::keyClick(form.Edit1, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.Panel2->isVisible() || !form.isVisible(); }, 10000));
+        ASSERT_TRUE(form.Panel2->isVisible());
+        QWidget *focus = form.focusWidget();
+        QTest::keyClick(focus && focus->isVisible() ? focus : &form, Qt::Key_Enter, Qt::KeypadModifier);
+    });
+    EXPECT_EQ(state.lblAbort.Tag, 0);
+    EXPECT_EQ(state.CurrentDistance, 100);
+}
+
 TEST_F(TouristicWindow, NothingFoundAsksWhetherToRetry)
 {
     const struct

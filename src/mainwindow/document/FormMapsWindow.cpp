@@ -246,6 +246,12 @@ void TFormMapsWindow::FormCreate()
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), panelTouristicRoute);
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, &TFormMapsWindow::Button2Click);
+    // While the loop-or-route choice shows, Enter is its OK.
+    for (const QKeySequence &keys : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto *enter = new QShortcut(keys, pnlTR0);
+        enter->setContext(Qt::WindowShortcut);
+        connect(enter, &QShortcut::activated, this, &TFormMapsWindow::Button1Click);
+    }
     // Alt+Enter in the map shows the file's properties.
     for (const QKeySequence &keys :
          {QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)}) {

@@ -31,6 +31,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QEvent>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -362,11 +363,17 @@ TFormOptions::TFormOptions(FormVexaState &state, Services &services, OptionsPage
     Button1 = Add<QPushButton>(buttons, "Button1", QStringLiteral("OK"));
     Button2 = Add<QPushButton>(buttons, "Button2", QStringLiteral("Cancel"));
     Button1->setDefault(true);
-    PanelPrefsVXR = Add<QWidget>(layout, "PanelPrefsVXR");
+    // The Route page's link to the options of the route itself: a framed
+    // row whose "Click here" reads as a link.
+    auto *link = Add<QFrame>(layout, "PanelPrefsVXR");
+    link->setFrameShape(QFrame::StyledPanel);
+    link->setCursor(Qt::PointingHandCursor);
+    PanelPrefsVXR = link;
     auto *panel = new QHBoxLayout(PanelPrefsVXR);
     Add<QLabel>(panel, "lblPrefsVXR1");
     Label31 = Add<QLabel>(panel, "Label31");
     Label30 = Add<QLabel>(panel, "Label30");
+    Label30->setStyleSheet(QStringLiteral("color: palette(link); text-decoration: underline;"));
     for (QWidget *w : {static_cast<QWidget *>(PanelPrefsVXR), static_cast<QWidget *>(Label30),
                        static_cast<QWidget *>(Label31)})
         w->installEventFilter(this);
@@ -1062,7 +1069,18 @@ void TFormOptions::TabSheetShow(int index)
         const TFormMaps *form = state_.CurrentFormMaps;
         show = !form || (form->lblPreview.Tag != 1 && form->lblReadOnly.Tag != 1);
     }
+    if (show == !PanelPrefsVXR->isHidden())
+        return;
+    // The dialog is as high as the link needs while it shows, and gives that
+    // height back when it goes: the other pages keep the size they opened in.
+    const int before = minimumSizeHint().height();
     PanelPrefsVXR->setVisible(show);
+    if (!show) {
+        layout()->activate();
+        const int freed = before - minimumSizeHint().height();
+        if (freed > 0)
+            resize(width(), std::max(minimumSizeHint().height(), height() - freed));
+    }
 }
 
 bool TFormOptions::eventFilter(QObject *watched, QEvent *event)

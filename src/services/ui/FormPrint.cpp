@@ -1,6 +1,7 @@
 #include "FormPrint.h"
 
 #include "FormPrintRoute.h"
+#include "Printing.h"
 
 #include "FieldPage.h"
 #include "FormVexaState.h"
@@ -23,26 +24,33 @@
 #include <QVBoxLayout>
 
 void PrintPageAsked(QWidget *window, FieldPage *page, std::unique_ptr<QPrinter> &printer,
-                    std::function<void(bool ok)> done)
+                    std::function<void(PrintOutcome)> done)
 {
     // A page that asks again while it prints is not printed twice.
     if (!page || printer) {
         if (!page)
-            done(false);
+            done(PrintOutcome::Failed);
         return;
     }
     printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrintDialog dialog(printer.get(), window);
     dialog.setObjectName(QStringLiteral("PrintDialog"));
-    const bool chosen = CurrentDialogSeam()->execModal(&dialog, dialog.objectName()) == QDialog::Accepted;
+    if (CurrentDialogSeam()->execModal(&dialog, dialog.objectName()) != QDialog::Accepted) {
+        printer.reset();
+        done(PrintOutcome::Cancelled);
+        return;
+    }
+    const QString pdf = printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName() : QString();
     QPointer<QWidget> alive(window);
-    auto finished = [&printer, alive, done](bool ok) {
+    auto finished = [&printer, alive, done, pdf](bool ok) {
         if (!alive)
             return;
         printer.reset();
-        done(ok);
+        if (!ok && !pdf.isEmpty())
+            ReportSaveError(pdf);
+        done(ok ? PrintOutcome::Printed : PrintOutcome::Failed);
     };
-    if (!chosen || !page->print(printer.get(), finished))
+    if (!page->print(printer.get(), finished))
         finished(false);
 }
 
@@ -125,8 +133,14 @@ TFormPrint2::TFormPrint2(const QString &pageFile, QWidget *parent) : QDialog(par
     if (!page_)
         return;
     layout->addWidget(page_->view());
-    // The page prints itself once loaded; the window closes when it is done.
-    page_->setPrintRequestedHandler([this] { PrintPageAsked(this, page_.get(), printer_, [this](bool) { accept(); }); });
+    // The page prints itself once loaded; the window closes when it is done,
+    // and stays with the message when it could not print.
+    page_->setPrintRequestedHandler([this] {
+        PrintPageAsked(this, page_.get(), printer_, [this](PrintOutcome outcome) {
+            if (outcome != PrintOutcome::Failed)
+                accept();
+        });
+    });
     page_->load(QUrl::fromLocalFile(pageFile).toString());
 }
 

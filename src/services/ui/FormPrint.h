@@ -17,11 +17,13 @@ class QToolButton;
 class Services;
 struct FormVexaState;
 
+enum class PrintOutcome { Printed, Cancelled, Failed };
+
 // Asks where to print (the print dialog, through the dialog seam under the
-// name "PrintDialog") and prints the page there; done gets the outcome, false
-// also when the user cancelled or the page cannot print.
+// name "PrintDialog") and prints the page there; done gets the outcome. A
+// PDF file that cannot be written is named in a message before.
 void PrintPageAsked(QWidget *window, FieldPage *page, std::unique_ptr<QPrinter> &printer,
-                    std::function<void(bool ok)> done);
+                    std::function<void(PrintOutcome)> done);
 
 class TFormPrint : public QDialog
 {

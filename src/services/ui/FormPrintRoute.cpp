@@ -191,7 +191,7 @@ TFormPrintRoute::TFormPrintRoute(FormVexaState &state, Services &services, bool 
     page_ = CreateFieldPage(this, FieldPageRequest{QStringLiteral("CEFWindowParent1"), true, QString()});
     if (page_) {
         layout->addWidget(page_->view(), 1);
-        page_->setPrintRequestedHandler([this] { PrintPageAsked(this, page_.get(), printer_, [](bool) {}); });
+        page_->setPrintRequestedHandler([this] { PrintPageAsked(this, page_.get(), printer_, [](PrintOutcome) {}); });
         page_->load(QUrl::fromLocalFile(PageFile()).toString());
     } else {
         layout->addStretch(1);

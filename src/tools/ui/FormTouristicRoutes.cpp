@@ -174,6 +174,10 @@ void TFormTouristicRoutes::ShowPanel(QWidget *panel)
 {
     for (QWidget *p : {Panel0, Panel1, Panel2})
         p->setVisible(p == panel);
+    // Enter presses the shown panel's OK: the search on the length, the
+    // acceptance of a proposal; while searching it does nothing.
+    Button3->setDefault(panel == Panel0);
+    Button1->setDefault(panel == Panel2);
     if (panel == Panel1)
         setCursor(Qt::WaitCursor);
     else
