@@ -994,7 +994,7 @@
         var hotels = placeToStay(set.name);
         set.points.forEach(function (p) {
           var item = { kind: 'marker', lat: p.lat, lng: p.lng, size: [22, 22], anchor: [11, 11],
-            icon: icon, title: p.name };
+            icon: icon, title: p.name, set: set.name };
           if (hotels || placeToStay(p.name)) {
             var index = items.length;
             item.popup = function () { return placeToStayPopup(p.name, p.lat, p.lng); };
@@ -1021,16 +1021,29 @@
     // click on a tip asks the program for its window: the place, kind and
     // name first, then the text (lines joined by "*_*_*"), which the program
     // waits for.
+    // The marker of a tip, wherever the tip is shown (the overlay, a tip
+    // found with the program's tips window).
+    function tipItem(tip) {
+      return { kind: 'marker', lat: tip.lat, lng: tip.lng, icon: 'vexatip.gif', size: [20, 20],
+        anchor: [10, 10], title: tip.kind ? tip.kind + ': ' + tip.name : tip.name, onClick: function () {
+          Vexa.set('recommendpos', VexaRoute.deg(tip.lat) + ',' + VexaRoute.deg(tip.lng));
+          Vexa.set('recommendtitle', tip.kind);
+          Vexa.set('recommendlabel', tip.name);
+          Vexa.set('recommendtip', (tip.text && tip.text.length ? tip.text : [tip.name]).join('*_*_*'));
+        } };
+    }
+
     function drawTips() {
-      view.drawLayer('tips', opt(38, '1') !== '1' ? [] : model.tips.map(function (tip) {
-        return { kind: 'marker', lat: tip.lat, lng: tip.lng, icon: 'vexatip.gif', size: [20, 20],
-          anchor: [10, 10], title: tip.kind + ': ' + tip.name, onClick: function () {
-            Vexa.set('recommendpos', VexaRoute.deg(tip.lat) + ',' + VexaRoute.deg(tip.lng));
-            Vexa.set('recommendtitle', tip.kind);
-            Vexa.set('recommendlabel', tip.name);
-            Vexa.set('recommendtip', (tip.text && tip.text.length ? tip.text : [tip.name]).join('*_*_*'));
-          } };
-      }));
+      view.drawLayer('tips', opt(38, '1') !== '1' ? [] : model.tips.map(tipItem));
+    }
+
+    // The tip of the overlay at that place with that name; one of its own
+    // (its name for its text) when the overlay has none.
+    function tipAt(p, name) {
+      var near = function (a, b) { return Math.abs(a - b) < 1e-5; };
+      return model.tips.filter(function (t) {
+        return t.name === name && near(t.lat, p.lat) && near(t.lng, p.lng);
+      })[0] || { kind: '', name: name, lat: p.lat, lng: p.lng };
     }
 
     // A place to stay, told by its overlay's name or its own.
@@ -1064,14 +1077,14 @@
     function drawPermanent() {
       var colour = /^#[0-9a-fA-F]{6}$/.test(Vexa.get('tracksColor')) ? Vexa.get('tracksColor') : opt(50, '#000000');
       var brightness = Vexa.get('tracksBrightness') || opt(51, '5');
-      view.drawLayer('permanent', model.permanent.filter(function (r) {
-        return model.permanentNames.indexOf(r.name) >= 0;
-      }).map(function (r) {
+      var shown = model.permanent.filter(function (r) { return model.permanentNames.indexOf(r.name) >= 0; });
+      view.drawLayer('permanent', shown.map(function (r) {
         return { kind: 'line', points: r.points, colour: tab.brightened(model.routeColours[r.name] || colour, brightness),
           weight: 4, name: r.name, onClick: function () {
             Vexa.set('myFixedRoute', 'route_' + r.name + '|_|_|' + latLngList(r.points));
           } };
       }));
+      tab.permanentDrawn(shown);
     }
 
     function drawOtherTracks() {
@@ -2069,7 +2082,7 @@
         var parts = a.split('_');
         var p = parsePosition(parts[0]);
         if (!p) return;
-        showMarker('tip', p, 'vexatip.gif', parts.slice(1, -1).join('_'));
+        view.drawLayer('tip', [tipItem(tipAt(p, parts.slice(1, -1).join('_')))]);
         var z = parseInt(parts[parts.length - 1], 10);
         view.setView(p.lat, p.lng, isFinite(z) ? z : view.zoom());
       }],
@@ -2257,6 +2270,8 @@
       // The row a point put on the map by a double click is inserted at
       // (-1: it is added at the end).
       newPointRow: function () { return -1; },
+      // The overlay routes were drawn (a part may draw more of them).
+      permanentDrawn: function () {},
       maxZoom: maxZoom
     };
     (window.VexaTabParts || []).forEach(function (part) {

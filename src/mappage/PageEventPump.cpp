@@ -241,7 +241,8 @@ void PermanentRoutePopup(FormVexaState &FormVexa, Services &services, PumpPage &
     TFormMaps &form = page.Form();
     form.M_PopRoute_Name.Caption = name;
     form.M_PopRoute_Name.Visible = true;
-    form.M_PopRoute_Video.Visible = !name.startsWith(QLatin1String("[VR] "));
+    // Only a video route has a video to go to.
+    form.M_PopRoute_Video.Visible = name.startsWith(QLatin1String("[VR] "));
     form.PopupMenuPermanentRoute.Tag = 0;
     services.MainWindow->PopupMapMenu(QStringLiteral("PopupMenuPermanentRoute"), mouse);
 }
@@ -616,10 +617,7 @@ void ReadPageEvents(FormVexaState &FormVexa, Services &services, PumpPage &page)
         return;
     }
     if (const QString v = page.Take(QStringLiteral("gotoVideoRoutes")); !v.isEmpty()) {
-        const QString library = QStringLiteral("Library");
-        WriteMyProfileString(library, QStringLiteral("RoutesPreviewForce"), QStringLiteral("1"));
-        WriteMyProfileString(library, QStringLiteral("RoutesPreviewForceName"), v);
-        services.RouteFiles->M_File_LibraryClick(nullptr);
+        ShowVideoRouteInLibrary(services, v);
         return;
     }
 
@@ -916,4 +914,12 @@ bool PageReported(FormVexaState &FormVexa, Services &services, TFormMaps *form, 
         qWarning("Page report %s: %s", qPrintable(field), error.what());
     }
     return true;
+}
+
+void ShowVideoRouteInLibrary(Services &services, const QString &name)
+{
+    const QString library = QStringLiteral("Library");
+    WriteMyProfileString(library, QStringLiteral("RoutesPreviewForce"), QStringLiteral("1"));
+    WriteMyProfileString(library, QStringLiteral("RoutesPreviewForceName"), name);
+    services.RouteFiles->M_File_LibraryClick(nullptr);
 }

@@ -49,3 +49,8 @@ void ApplyCalculationState(const FormVexaState &FormVexa, TFormMaps &form, const
 // The text a permanent or other route's coordinates ("LatLng(52.1, 5.2),
 // LatLng(52.3, 5.4)") become for the page's "myFixedRoute2": "52.1,5.2|52.3,5.4".
 QString FixedRouteCoordinates(const QString &coordinates);
+
+// A video route's preview in the route library: the library opens on its
+// page of routes with video, at the route of that name (without "[VR] ").
+// The page's "gotoVideoRoutes" and the route menu's video command end here.
+void ShowVideoRouteInLibrary(Services &services, const QString &name);

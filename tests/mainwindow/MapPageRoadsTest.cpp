@@ -5,6 +5,7 @@
 // turned a route into a POI list.
 #include "PageScript.h"
 #include "ProgramOnStubPage.h"
+#include "WebBrowserStandIn.h"
 
 #include "Browser.h"
 #include "BusyWindowWatch.h"
@@ -14,7 +15,6 @@
 #include "Settings.h"
 #include "TestFiles.h"
 
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -31,26 +31,6 @@ void TestApplicationSetup()
 {
     CreateGlobalCEFApp();
 }
-
-// Takes the addresses the program hands to the web browser.
-class BrowserStandIn : public QObject
-{
-    Q_OBJECT
-public:
-    BrowserStandIn()
-    {
-        QDesktopServices::setUrlHandler("http", this, "open");
-        QDesktopServices::setUrlHandler("https", this, "open");
-    }
-    ~BrowserStandIn() override
-    {
-        QDesktopServices::unsetUrlHandler("http");
-        QDesktopServices::unsetUrlHandler("https");
-    }
-    QStringList opened;
-public slots:
-    void open(const QUrl &address) { opened << address.toString(); }
-};
 
 namespace {
 
@@ -140,7 +120,7 @@ TEST_F(MapPageRoads, TheHotelButtonsOpenTheBookingSitesPages)
     pages.server.route("/hotel/alpenrose.html", TestHttpServer::Response::ok("the hotel's page"));
     state.BookingComURL = pages.server.url("/hotel/");
     state.BookingComAID = "77";
-    BrowserStandIn browser;
+    WebBrowserStandIn browser;
     ASSERT_GT(OpenRoute("Tour.itn"), 0);
     ASSERT_TRUE(WaitUntil([&] { return Layer("pois") == 1; }, kWaitMs));
 
@@ -228,4 +208,3 @@ TEST_F(MapPageRoads, AfterSaveAsFromAnOwnRouteToAPoiListThePageSaysItMayBeRepain
 
 } // namespace
 
-#include "MapPageRoadsTest.moc"

@@ -39,12 +39,16 @@ public: // tables of cases reach the fixture
         if (HasFatalFailure())
             return;
         RegisterSubsystems(state, services);
+        Rewire();
         window = std::make_unique<TFormVexa>(state, services);
         window->resize(1100, 750);
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
+    // A test's own stand-in for a part of the wiring (a recording sound
+    // output, say), put in before the window takes hold of the services.
+    virtual void Rewire() {}
     void TearDown() override
     {
         // The windows go while the data folder is still there.

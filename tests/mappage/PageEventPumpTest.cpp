@@ -291,9 +291,13 @@ TEST_F(PageEventPump, RoutePopupsGiveThePageTheRoutesPointsAndNameTheRoute)
     EXPECT_TRUE(pages.log.contains("1:myFixedRoute2=52.1,5.2|52.3,5.4"));
     EXPECT_EQ(doc.M_PopRoute_Name.Caption, "[VR] Alps_2");
     EXPECT_TRUE(doc.M_PopRoute_Name.Visible);
-    EXPECT_FALSE(doc.M_PopRoute_Video.Visible);
+    EXPECT_TRUE(doc.M_PopRoute_Video.Visible) << "a video route has a video";
     EXPECT_EQ(doc.PopupMenuPermanentRoute.Tag, 0);
     EXPECT_TRUE(window->calls.contains("PopupMapMenu(PopupMenuPermanentRoute, 40, 30)"));
+    Once("myFixedRoute", "route_Alps|_|_|LatLng(52.1, 5.2)");
+    Tick();
+    EXPECT_EQ(doc.M_PopRoute_Name.Caption, "Alps");
+    EXPECT_FALSE(doc.M_PopRoute_Video.Visible) << "a route without a video";
 
     // Another tab's route: a menu only for a tab that is open.
     state.PageControl1.Pages.append(TTabSheet{2, nullptr});

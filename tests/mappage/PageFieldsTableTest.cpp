@@ -90,7 +90,7 @@ const FieldRow kRows[] = {
     {"Vexa.html", "rightclickpos", P},
     {"Vexa.html", "streetview1", P},
     {"Vexa.html", "streetview2", P},
-    {"Vexa.html", "gotoVideoRoutes", O, "(in progress) the route menu's video command"},
+    {"Vexa.html", "gotoVideoRoutes", P},
     {"Vexa.html", "separatedtracks", P},
     {"Vexa.html", "newvexafavorite", P},
     {"Vexa.html", "rightclickname", P},

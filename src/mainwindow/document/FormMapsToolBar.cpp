@@ -606,8 +606,11 @@ void TFormMapsWindow::CreateMapToolBar()
     M_PopRoute_Video->setText(QStringLiteral("Go to this route's &video"));
     connect(open, &QAction::triggered, this, [&search] { search.M_PopRoute_OpenClick(); });
     connect(display, &QAction::triggered, this, [&search] { search.M_PopRoute_DisplayClick(); });
+    connect(M_PopRoute_Video, &QAction::triggered, this, [&search] { search.M_PopRoute_VideoClick(); });
+    M_PopRoute_Video->setEnabled(true);
     MarkBuilt(open);
     MarkBuilt(display);
+    MarkBuilt(M_PopRoute_Video);
 
     // --- The new-tip panel follows the pointer over the map.
     connect(TimerNewTip, &QTimer::timeout, this, [this] {

@@ -5,6 +5,7 @@
 #include "TFormMaps.h"
 
 #include "PageChannel.h"
+#include "PageEventPump.h"
 
 #include "AppGlobals.h"
 #include "Coordinates.h"
@@ -189,6 +190,13 @@ void MapSearch::Map_M_TrafficInfoClick()
 void MapSearch::M_PopRoute_DisplayClick()
 {
     Field(QStringLiteral("thisaction"), QStringLiteral("ZoomToDisplayFixedRoute"));
+}
+
+void MapSearch::M_PopRoute_VideoClick()
+{
+    QString name = doc_.M_PopRoute_Name.Caption;
+    name.remove(u'&');
+    ShowVideoRouteInLibrary(S, name.mid(5));
 }
 
 bool MapSearch::DownloadAndOpen(const QString &fileName)

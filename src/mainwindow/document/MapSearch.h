@@ -75,6 +75,8 @@ public:
     // the user is told it could not be downloaded.
     void M_PopRoute_OpenClick();
     void M_PopRoute_DisplayClick();
+    // A video route's preview in the route library.
+    void M_PopRoute_VideoClick();
 
 private:
     bool Field(const QString &name, const QString &text);
