@@ -2354,7 +2354,16 @@
 
   function start() {
     Vexa.declare();
-    window.addEventListener('error', function (e) { Vexa.reportError(e.message || e); });
+    window.addEventListener('error', function (e) {
+      // An error the browser hides ("Script error." without its file: a
+      // script of another origin) tells the user nothing: it goes to the
+      // console only.
+      if (e && !e.filename && e.message === 'Script error.') {
+        console.error('Vexa page: an error without details');
+        return;
+      }
+      Vexa.reportError(e.message || e);
+    });
     var kind = document.body ? document.body.getAttribute('data-vexa-page') : '';
     if (kind === 'tab') {
       try { TabPage(); } catch (e) { Vexa.reportError(e); Vexa.mapLoaded(); }

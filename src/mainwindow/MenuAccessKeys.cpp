@@ -1,14 +1,13 @@
 #include "MenuAccessKeys.h"
 
+#include "FormInTaal.h"
+
 #include <QAction>
 #include <QActionEvent>
 #include <QMenuBar>
 #include <QVariant>
 
 namespace {
-
-// The text of a hidden menu as it was set, with its access key.
-constexpr char kKeyedText[] = "vexaKeyedText";
 
 class ShownMenuKeys final : public QObject
 {
@@ -34,18 +33,18 @@ private:
             return;
         following_ = true;
         const QString text = item->text();
-        const QVariant keyed = item->property(kKeyedText);
+        const QVariant keyed = item->property(kKeyedTextProperty);
         if (!item->isVisible()) {
             const QString bare = WithoutAccessKey(text);
             if (bare != text) {
-                item->setProperty(kKeyedText, text);
+                item->setProperty(kKeyedTextProperty, text);
                 item->setText(bare);
             }
         } else if (keyed.isValid()) {
             // Unless the text was set anew while the menu was hidden.
             if (text == WithoutAccessKey(keyed.toString()))
                 item->setText(keyed.toString());
-            item->setProperty(kKeyedText, QVariant());
+            item->setProperty(kKeyedTextProperty, QVariant());
         }
         following_ = false;
         // The bar takes its menus' keys anew as it lays itself out.

@@ -123,6 +123,10 @@ int RealBoxClosedWithReturn(const QString &text)
             box->close();
             return;
         }
+        // The copy's busy window may still hold the keyboard on the offscreen
+        // platform; on a screen the message shown last has it.
+        box->activateWindow();
+        QTest::qWaitFor([box] { return QGuiApplication::focusWindow() == box->windowHandle(); }, 5000);
         TypeKey(Qt::Key_Return);
     });
     return QtDialogSeam().messageBox(text, MsgBox::IconInformation);

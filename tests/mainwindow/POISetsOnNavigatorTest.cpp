@@ -53,12 +53,19 @@ void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     QTest::keyClick(focus, key, modifiers);
 }
 
-// The window the user works in, in front and holding the keyboard.
+// The window the user works in, in front and holding the keyboard: active,
+// with the control its focus chain starts at holding the keys (on a loaded
+// machine the focus may follow the activation only a few events later).
 void InFront(QWidget *window)
 {
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const auto inWindow = [window] {
+        QWidget *focus = QApplication::focusWidget();
+        return focus && focus->window() == window;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(inWindow, 30000)) << "no control of the window holds the keys";
 }
 
 void Click(QListWidget *list, const QString &row)

@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAction>
+#include <QVariant>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,9 +63,13 @@ QString CaptionOf(const QObject *o)
     if (auto *box = qobject_cast<const QGroupBox *>(o))
         return box->title();
     if (auto *menu = qobject_cast<const QMenu *>(o))
-        return menu->title();
-    if (auto *action = qobject_cast<const QAction *>(o))
-        return action->text();
+        return CaptionOf(menu->menuAction());
+    if (auto *action = qobject_cast<const QAction *>(o)) {
+        // A hidden menu of the menu bar keeps its text with its access key
+        // aside while it is hidden.
+        const QVariant keyed = action->property(kKeyedTextProperty);
+        return keyed.isValid() ? keyed.toString() : action->text();
+    }
     int index = -1;
     if (QTabWidget *strip = TabStripOf(qobject_cast<const QWidget *>(o), &index))
         return strip->tabText(index);

@@ -9,6 +9,12 @@
 
 class QWidget;
 
+// The property under which a menu of the menu bar keeps its text with its
+// access key while it is hidden (its shown text has none, so that the key
+// reaches only the menus the user sees); the texts a language file names are
+// taken from it.
+inline constexpr char kKeyedTextProperty[] = "vexaKeyedText";
+
 // Translates the captions and hints of the window's components, looked up in
 // the window's section of the language file (key = component name, hints
 // under component name + ".Hint"), and the window's caption (section
