@@ -54,16 +54,6 @@ protected:
         int tab = 0;
         return Open(file, &tab) ? tab : 0;
     }
-    // Runs the page event pump, as its timer does, until the condition holds.
-    bool Pump(const std::function<bool()> &condition)
-    {
-        return WaitUntil(
-            [&] {
-                services.MapPage->TimerReceiveDataTimer();
-                return condition();
-            },
-            kWaitMs);
-    }
     QVariant Page(const QString &script) { return RunScript(state.CurrentFormMaps->Chromium1, script); }
     int Layer(const char *key)
     {
