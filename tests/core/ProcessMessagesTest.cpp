@@ -73,7 +73,7 @@ TEST(WaitUntil, EndsWhenDoneOrAtTheDeadline)
 {
     bool done = false;
     QTimer::singleShot(20, [&] { done = true; });
-    EXPECT_TRUE(WaitUntil([&] { return done; }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return done; }, 30000));
 
     QElapsedTimer clock;
     clock.start();

@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "ProcessMessages.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -229,14 +231,13 @@ TEST_F(DriveTableTest, AMediumThatHangsCountsAsNoneOnceTheBoundRunsOut)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return true;
     });
-    const auto start = std::chrono::steady_clock::now();
+    // A call that waited for the hung probe would never come back: the probe
+    // is released only below.
     EXPECT_FALSE(run.HasMedium(u'E'));
     EXPECT_FALSE(run.HasMedium(u'E')); // not asked again while hung
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_EQ(asked, 1);
     *release = true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_TRUE(run.HasMedium(u'E')); // answering again
+    EXPECT_TRUE(WaitUntil([&] { return run.HasMedium(u'E'); }, 30000)); // answering again once the probe ended
     run.setMediumProbe(nullptr);
     run.setMediumWaitMs(2000);
 }

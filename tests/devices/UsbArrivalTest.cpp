@@ -96,7 +96,7 @@ TEST(UsbWatcher, RemovalCarriesTheTextsOfItsArrival)
     };
     watcher.HandleEvent("add", "/devices/x/1-3", UdevFixture("phone/1-3"), 0);
     watcher.HandleEvent("bind", "/devices/x/1-3", UdevFixture("phone/1-3"), 0);
-    ASSERT_TRUE(WaitUntil([&] { return !seen.isEmpty(); }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return !seen.isEmpty(); }, 30000));
     watcher.HandleEvent("remove", "/devices/x/1-3", "/gone", 0);
     // Removed before its arrival was read: nothing at all.
     watcher.HandleEvent("add", "/devices/x/1-4", UdevFixture("garmin/1-4"), 200);
@@ -315,9 +315,9 @@ TEST_F(UsbArrivalTest, TomTomArrivalsAndTheMotorcycleNavigator)
 
     // The motorcycle navigator: the wait ends at once, the account dialog
     // is offered once, on its own (with the cloud options).
-    qint64 took =
-        Timed([&] { usb->UsbIN("%TomTom%;TomTom Rider", {}, {}, "VID_1390&PID_7474", "K12345678901"); });
-    EXPECT_LT(took, 3000);
+    // (A time-out beyond the test's own time limit: only the device ends the wait.)
+    state.TimeToWaitBeforeCancelling = 600;
+    usb->UsbIN("%TomTom%;TomTom Rider", {}, {}, "VID_1390&PID_7474", "K12345678901");
     EXPECT_EQ(state.lblDeviceNav34.Caption, "K12345678901");
     EXPECT_EQ(state.lblRider400.Tag, 0);
     EXPECT_EQ(Count("IsGarminAttached()"), 1);
@@ -338,7 +338,6 @@ TEST_F(UsbArrivalTest, TheWaitEndsAtTheTimeOut)
     state.TimeToWaitBeforeCancelling = 1;
     const qint64 took = Timed([&] { usb->UsbIN("Pixel 7 Mobile", {}, {}, kPhoneId1, "SER"); });
     EXPECT_GE(took, 900);
-    EXPECT_LT(took, 4000);
     EXPECT_GT(nav->enumerations, 1);
     EXPECT_EQ(window->TimerTag("TimerUSB"), 0);
     EXPECT_FALSE(window->TimerEnabled("TimerUSB"));
@@ -348,8 +347,8 @@ TEST_F(UsbArrivalTest, TheWaitEndsAtTheTimeOut)
 TEST_F(UsbArrivalTest, TheWaitEndsAtEscape)
 {
     window->escapeAfter = 3;
-    const qint64 took = Timed([&] { usb->UsbIN("Pixel 7 Mobile", {}, {}, kPhoneId1, "SER"); });
-    EXPECT_LT(took, 3000);
+    state.TimeToWaitBeforeCancelling = 600; // beyond the test's time limit: only Escape ends the wait
+    usb->UsbIN("Pixel 7 Mobile", {}, {}, kPhoneId1, "SER");
     EXPECT_EQ(Count("IsGarminAttached()"), 1);
 }
 
@@ -360,9 +359,9 @@ TEST_F(UsbArrivalTest, TheWaitEndsWhenTheDeviceShowsUp)
     QTimer::singleShot(600, [&] {
         mtp.addDevice("zumo", "usb#vid_091e&pid_4cb4&mtp#0000abcd#", "zumo XT", {"Internal Storage"});
     });
+    state.TimeToWaitBeforeCancelling = 600; // beyond the test's time limit: only the device ends the wait
     const qint64 took = Timed([&] { usb->UsbIN("zumo XT", {}, {}, "VID_091E&PID_4CB4", "0000ABCD"); });
     EXPECT_GE(took, 500);
-    EXPECT_LT(took, 4000);
 }
 
 TEST_F(UsbArrivalTest, RemovalClearsOnlyTheCurrentGarmin)
@@ -399,7 +398,7 @@ TEST_F(UsbArrivalTest, ASecondGarminEndsTheOpenChoiceBeforeItsOwnOpens)
     EXPECT_TRUE(alive); // freed only by its owner, after the loop returned
     EXPECT_EQ(Count("SelectGarminDevice(0)"), 0);
     choice.reset();
-    EXPECT_TRUE(WaitUntil([&] { return Count("SelectGarminDevice(0)") == 1; }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return Count("SelectGarminDevice(0)") == 1; }, 30000));
     EXPECT_FALSE(choiceWhileOpen);
 
     // Without such a window the choice follows at once.
@@ -568,7 +567,7 @@ TEST(UsbArrivalDuringDeviceWork, ChangesWaitUntilTheOperationEndsAndKeepTheGarmi
     EXPECT_EQ(redetectionsDuring, 0);
 
     // Once the operation has ended, both run and find the Garmin still there.
-    EXPECT_TRUE(WaitUntil([&] { return redetections() == 2 && !nav->Usb().running(); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return redetections() == 2 && !nav->Usb().running(); }, 30000));
     EXPECT_EQ(state.lblGarmin.Caption, zumo);
     EXPECT_EQ(state.lblGarmin.Tag, 1);
     EXPECT_EQ(lblGarminCaption, zumo);

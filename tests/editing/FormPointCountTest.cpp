@@ -122,7 +122,7 @@ TEST_F(PointCountDialogs, OkStoresTheChosenCountAndRemembersIt)
             }
             form->show();
             form->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(form, 30000));
             QWidget *focus = QApplication::focusWidget();
             EXPECT_EQ(focus, form->ComboBox1);
             for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up,

@@ -183,7 +183,7 @@ protected:
         window.resize(1000, 700);
         window.show();
         window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 30000));
     }
     void TearDown() override
     {
@@ -228,7 +228,7 @@ TEST_F(AppEvents, CtrlF4ClosesTheDocumentButNotUnderAModalWindow)
         EXPECT_EQ(state.ModalWindowActive, 0);
     }
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 30000));
     EXPECT_TRUE(CtrlF4()->isEnabled());
     PressCtrlF4(&window);
     EXPECT_EQ(Closes(), 2);

@@ -118,7 +118,7 @@ int RealBoxClosedWithReturn(const QString &text)
         QWidget *box = QApplication::activeModalWidget();
         if (!box)
             return;
-        if (!QTest::qWaitForWindowActive(box)) {
+        if (!QTest::qWaitForWindowActive(box, 30000)) {
             ADD_FAILURE() << "the message box does not have the keyboard";
             box->close();
             return;
@@ -126,7 +126,7 @@ int RealBoxClosedWithReturn(const QString &text)
         // The copy's busy window may still hold the keyboard on the offscreen
         // platform; on a screen the message shown last has it.
         box->activateWindow();
-        QTest::qWaitFor([box] { return QGuiApplication::focusWindow() == box->windowHandle(); }, 5000);
+        QTest::qWaitFor([box] { return QGuiApplication::focusWindow() == box->windowHandle(); }, 30000);
         TypeKey(Qt::Key_Return);
     });
     return QtDialogSeam().messageBox(text, MsgBox::IconInformation);

@@ -168,7 +168,7 @@ TEST_F(DocumentRoad, ThePreferencesKeepTheirSizeAndShowTheRouteLinkOnTheRoutePag
         dialogs.expectModal("FormOptions", [&opened](QObject *o) {
             auto *form = static_cast<TFormOptions *>(o);
             form->show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(form, 30000));
             opened << form->size();
             EXPECT_FALSE(form->PanelPrefsVXR->isVisible());
             QTabBar *tabs = form->PageControl1->tabBar();

@@ -4,7 +4,6 @@
 #include "Settings.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -124,12 +123,11 @@ TEST_F(FormBusyTest, CancelEndsTheWaitForAName)
 {
     answer.clear();
     makeForm();
+    // A deadline beyond the test's own time limit: only Cancel can end the wait.
+    form->NameTimeoutMs = 10 * 60 * 1000;
     form->Button1->show();
     QTimer::singleShot(30, [&] { form->Button1->click(); });
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_EQ(form->GetName("5212345", "400001", "Waypoint"), "Waypoint");
-    EXPECT_LT(clock.elapsed(), form->NameTimeoutMs / 2) << "Cancel ends the wait, not the deadline";
     EXPECT_EQ(form->Button1->Tag, 1);
 }
 

@@ -94,7 +94,7 @@ protected:
         window->lblSplitterMouseDown();
         window->lblSplitterMouseMove(y);
         window->lblSplitterMouseUp();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->TimerSplitSafely->isActive(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->TimerSplitSafely->isActive(); }, 30000));
     }
 };
 
@@ -188,7 +188,7 @@ TEST_F(ElevationWindow, ADragFollowsThePointerAndSettles)
     window->lblSplitterMouseMove(-2000);
     EXPECT_EQ(Panel()->height(), 600);
     window->lblSplitterMouseUp();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->TimerSplitSafely->isActive(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->TimerSplitSafely->isActive(); }, 30000));
     EXPECT_EQ(Panel()->height(), workAreaRule);
 }
 

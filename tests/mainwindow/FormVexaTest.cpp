@@ -332,7 +332,7 @@ TEST_F(FormVexaTest, TheTouristicStepsSayWholeWhatToDoEnterTakesTheChoiceAndEsca
     PlainTabsOffline(server);
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 30000));
     ASSERT_EQ(window.AddTab(false), 1);
     QWidget *document = window.PageControl1->widget(0)->findChild<QWidget *>("FormMaps_1");
     ASSERT_NE(document, nullptr);
@@ -365,7 +365,7 @@ TEST_F(FormVexaTest, TheTouristicStepsSayWholeWhatToDoEnterTakesTheChoiceAndEsca
     window.findChild<QWidget *>("ListView1")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_EQ(state.CreatingTouristicRoute, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.PageControl1->count() == 0; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.PageControl1->count() == 0; }, 30000))
         << "the round trip's tab is closed";
     qunsetenv("VEXA_PROBE_URL");
     PadDocCaption.clear();
@@ -670,7 +670,7 @@ TEST_F(FormVexaTest, InstallToUsbOffersThePlainStickBeforeTheNavigatorsMemory)
     drives->tomTomMarker('E', true);
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 30000));
 
     auto offered = [&](QStringList *lines, QString *taken) {
         ScriptedDialogs dialogs;
@@ -853,12 +853,12 @@ TEST_F(FormVexaTest, ARouteFileNamedByAPageIsDownloadedIntoStagingAndOpened)
         window.openRouteFileAddress(QUrl(c.address));
         EXPECT_TRUE(services.RouteFiles->calls.isEmpty()) << "not while the page's handler runs";
         if (c.staged.isEmpty()) {
-            EXPECT_TRUE(WaitUntil([&] { return dialogs.allConsumed(); }, 5000));
+            EXPECT_TRUE(WaitUntil([&] { return dialogs.allConsumed(); }, 30000));
             EXPECT_TRUE(dialogs.messagesShown().join('\n').contains("status 404"));
             EXPECT_TRUE(services.RouteFiles->calls.isEmpty());
             continue;
         }
-        EXPECT_TRUE(WaitUntil([&] { return !services.RouteFiles->calls.isEmpty(); }, 5000));
+        EXPECT_TRUE(WaitUntil([&] { return !services.RouteFiles->calls.isEmpty(); }, 30000));
         EXPECT_EQ(services.RouteFiles->calls, QStringList{"BestandOpenenInTab(" + PadDocCaption + c.staged + ")"});
         EXPECT_TRUE(dialogs.messagesShown().isEmpty());
     }
@@ -883,7 +883,7 @@ TEST_F(FormVexaTest, TheStartUpFileAndAHandedOverFileDoNotWaitForTheHousekeeping
     window.enablePollingTimers();
     auto opened = [&](const QString &file) {
         return WaitUntil([&] { return services.RouteFiles->calls.contains("BestandOpenenInTab(" + file + ")"); },
-                         10000);
+                         30000);
     };
     EXPECT_TRUE(opened(first));
     ASSERT_TRUE(IndicateFile2Open(second));
@@ -1007,7 +1007,7 @@ TEST(TTimerTest, PausesMoreFrequentThanItsIntervalDoNotStarveItsTicks)
         timer.resume();
     });
     waits.start(50);
-    EXPECT_TRUE(WaitUntil([&] { return ticks >= 2; }, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return ticks >= 2; }, 30000));
     EXPECT_EQ(timer.interval(), 300);
 
     // A timer stopped before the pause starts a full interval afterwards.

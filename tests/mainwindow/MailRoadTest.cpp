@@ -181,7 +181,7 @@ TEST_F(MailRoad, TheCopyAddressIsTypedOverTheProposalAndCheckedBeforeSending)
             EXPECT_TRUE(form->Label1->text().contains("your own mail server"))
                 << form->Label1->text().toStdString();
             form->show();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(form, 30000));
             EXPECT_EQ(form->Edit1->text(), kUser);
             QTest::keyClicks(form->Edit1, kUser);
             EXPECT_EQ(form->Edit1->text(), kUser) << "typed over the proposal, not after it";

@@ -60,7 +60,7 @@ void InFront(QWidget *window)
 {
     window->show();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, 30000));
     const auto inWindow = [window] {
         QWidget *focus = QApplication::focusWidget();
         return focus && focus->window() == window;

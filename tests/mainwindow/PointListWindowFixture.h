@@ -12,6 +12,7 @@
 #include "Services.h"
 
 #include "AppGlobals.h"
+#include "ProcessMessages.h"
 #include "Registry.h"
 
 #include <QApplication>
@@ -79,7 +80,15 @@ protected:
         window.reset();
         ExtNameCaption.clear();
     }
+    static constexpr int kWaitMs = 30000; // generous; only a fault reaches it
     QTreeWidget *List() const { return window->ListView1; }
+    // A click's selection waits for the selection timer before it goes to
+    // the page; the tests wait for the timer to have fired, not for time.
+    bool SelectionPending() const { return services.MainWindow->TimerEnabled(QStringLiteral("TimerSelect")); }
+    bool SelectionSent() const
+    {
+        return WaitUntil([this] { return !SelectionPending(); }, kWaitMs);
+    }
     void Click(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         const QPoint at = List()->visualItemRect(List()->topLevelItem(row)).center();

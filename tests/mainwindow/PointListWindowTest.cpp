@@ -23,10 +23,10 @@ namespace {
 TEST_F(PointListWindowTest, TwoSelectionsWithinTheDelaySendOneSelection)
 {
     Click(0);
-    QTest::qWait(100);
     Click(2);
+    ASSERT_TRUE(SelectionPending()) << "the second click came within the delay";
     EXPECT_EQ(page->Count("selectWP_"), 0);
-    QTest::qWait(800);
+    ASSERT_TRUE(SelectionSent());
     EXPECT_EQ(page->actions.filter("selectWP_"), QStringList{"selectWP_2"});
     EXPECT_EQ(page->Count("waypointcenter_"), 0);
     EXPECT_TRUE(doc.ListView2.Items(2).Selected);
@@ -36,7 +36,7 @@ TEST_F(PointListWindowTest, TwoSelectionsWithinTheDelaySendOneSelection)
 TEST_F(PointListWindowTest, AltAlsoCentresTheMap)
 {
     Click(1, Qt::AltModifier);
-    QTest::qWait(800);
+    ASSERT_TRUE(SelectionSent());
     EXPECT_EQ(page->actions.filter("selectWP_"), QStringList{"selectWP_1"});
     EXPECT_EQ(page->actions.filter("waypointcenter_"), QStringList{"waypointcenter_1"});
 }
@@ -44,7 +44,7 @@ TEST_F(PointListWindowTest, AltAlsoCentresTheMap)
 TEST_F(PointListWindowTest, DeselectingClosesThePopUpAtOnceAndEmptiesThePanels)
 {
     Click(1);
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     auto *lat = window->findChild<QLabel *>("PanelLat");
     window->ShowControlState();
     EXPECT_EQ(lat->text(), "52.10000");
@@ -65,7 +65,7 @@ TEST_F(PointListWindowTest, ARangeReachesTheDocumentAndSendsNoSingleSelection)
     EXPECT_EQ(state.List1Sel, -1);
     EXPECT_TRUE(doc.SpeedButton5.Enabled); // "Calculate selected"
     page->actions.clear();
-    QTest::qWait(800);
+    ASSERT_TRUE(SelectionSent());
     EXPECT_EQ(page->actions, QStringList{"CloseInfoWindow"});
 }
 
@@ -104,8 +104,7 @@ TEST_F(PointListWindowTest, TheSearchBoxFindsAsTheUserTypesAndEnterClosesIt)
     EXPECT_EQ(state.ListView1.SelCount(), 0);
     fromLeft->click();
     EXPECT_EQ(state.ListView1.ItemIndex(), 2);
-    QTest::qWait(150);
-    EXPECT_TRUE(List()->topLevelItem(2)->isSelected());
+    EXPECT_TRUE(WaitUntil([&] { return List()->topLevelItem(2)->isSelected(); }, kWaitMs));
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_FALSE(window->SearchPanel->isVisible());
     EXPECT_FALSE(button->isChecked());
@@ -142,12 +141,10 @@ TEST_F(PointListWindowTest, TheRightButtonOnTheCoordinatesSwitchesToDegreesMinut
     EXPECT_TRUE(state.PanelLat.Caption.endsWith(" N"));
     EXPECT_EQ(GetMyProfileString("Options", "DisplayDMS", ""), "1");
     EXPECT_EQ(page->Count("CloseInfoWindow"), 1);
-    QTest::qWait(150);
-    EXPECT_EQ(lat->font().pointSize(), 7);
+    EXPECT_TRUE(WaitUntil([&] { return lat->font().pointSize() == 7; }, kWaitMs));
     QTest::mouseClick(lat, Qt::RightButton);
     EXPECT_EQ(state.PanelLat.Tag, 0);
-    QTest::qWait(150);
-    EXPECT_EQ(lat->font().pointSize(), 8);
+    EXPECT_TRUE(WaitUntil([&] { return lat->font().pointSize() == 8; }, kWaitMs));
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "Wiring.h"
 
 #include "FormVexaState.h"
+#include "PreferencesPages.h"
+#include "PreferencesServices.h"
 #include "Services.h"
 
 #include "AppGlobals.h"
@@ -21,6 +23,16 @@
 
 #include <functional>
 #include <memory>
+
+// The program's Preferences pages without the desktop's file types:
+// registering them runs the desktop's own tools (several seconds on a loaded
+// machine) at each Preferences OK, which the tests of the main window do not
+// look at; the Preferences' own tests cover them.
+class PreferencesPagesWithoutFileTypes : public PreferencesPages
+{
+public:
+    bool FileTypesAvailable() override { return false; }
+};
 
 class ProgramOnStubPage : public ::testing::Test
 {
@@ -39,12 +51,14 @@ public: // tables of cases reach the fixture
         if (HasFatalFailure())
             return;
         RegisterSubsystems(state, services);
+        static_cast<PreferencesServices &>(services.Preferences.get())
+            .SetPages(std::make_unique<PreferencesPagesWithoutFileTypes>());
         Rewire();
         window = std::make_unique<TFormVexa>(state, services);
         window->resize(1100, 750);
         window->show();
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kWaitMs));
     }
     // A test's own stand-in for a part of the wiring (a recording sound
     // output, say), put in before the window takes hold of the services.

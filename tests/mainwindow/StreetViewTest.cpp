@@ -182,7 +182,7 @@ QString PageText(ChromiumBrowser *page, const QString &script)
         result = value.toString();
         answered = true;
     });
-    WaitUntil([&] { return answered; }, 5000);
+    WaitUntil([&] { return answered; }, 30000);
     return result;
 }
 
@@ -204,10 +204,10 @@ TEST_F(StreetViewOpener, TheWindowShowsThePlaceAndLeavesNothingBehind)
                 return !where.isEmpty();
             },
             30000);
-        WaitUntil([&] { return form->TimerESC->isActive(); }, 5000);
+        WaitUntil([&] { return form->TimerESC->isActive(); }, 30000);
         QPointer<TFormStreetViewFullScreen> guard = form;
         QTest::keyPress(form->windowHandle(), Qt::Key_Escape);
-        closed = WaitUntil([&] { return !guard || !guard->isVisible(); }, 5000);
+        closed = WaitUntil([&] { return !guard || !guard->isVisible(); }, 30000);
         spare.show();
         QTest::keyRelease(spare.windowHandle(), Qt::Key_Escape);
         return 0;

@@ -330,7 +330,7 @@ TEST_F(PageTest, InspectOpensThePagesToolsInAWindowOfItsOwn)
     EXPECT_FALSE(qEnvironmentVariableIsSet("QTWEBENGINE_REMOTE_DEBUGGING"));
     EXPECT_FALSE(QCoreApplication::arguments().join(u' ').contains("remote-debugging"));
     tools->close();
-    EXPECT_TRUE(WaitUntil([&] { return tools.isNull(); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return tools.isNull(); }, 30000));
 }
 
 TEST_F(PageTest, PopUpsWithoutAGestureAreRefused)

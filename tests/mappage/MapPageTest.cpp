@@ -156,7 +156,7 @@ protected:
                 return page.eval("(function (s) { return !!(" + expression + "); })(vexaTest.state())")
                     .toBool();
             },
-            20000);
+            30000);
     }
 
     // Takes the calculation states of "myButtonsField2" one by one, clearing

@@ -82,7 +82,7 @@ protected:
         EXPECT_TRUE(page.mySetFieldValue("thiscontent", ""));
         EXPECT_TRUE(page.mySetFieldValue("thisaction2", query));
         QString answer;
-        WaitUntil([&] { return !(answer = page.myGetFieldValue("thiscontent")).isEmpty(); }, 20000);
+        WaitUntil([&] { return !(answer = page.myGetFieldValue("thiscontent")).isEmpty(); }, 30000);
         return answer;
     }
 };

@@ -14,7 +14,6 @@
 
 #include "ProcessMessages.h"
 
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -121,11 +120,10 @@ TEST_F(TrackWindowTest, CancelEndsTheWindowAndTellsTheCaller)
 {
     FakePages silent; // the page never reports the end
     state.GPXTracks = "(1, 2),(3, 4)";
+    // A bound beyond the test's own time limit: only Cancel can end the wait.
+    TrackWindowTimeoutMs = 10 * 60 * 1000;
     CancelSoon(300);
-    QElapsedTimer clock;
-    clock.start();
     getMyTracks(state, services, list, false);
-    EXPECT_LT(clock.elapsed(), 20000);
     EXPECT_EQ(state.CancelCreatingTracks, 1);
     EXPECT_EQ(state.TracksZoeken, 0);
     EXPECT_EQ(FormCreateTracks, nullptr);

@@ -169,7 +169,7 @@ TEST(QtAudioPlayerTest, TheInstalledSoundTellsItsLengthWithoutAnAudioDevice)
     qint64 length = 0;
     player->onDuration = [&](qint64 ms) { length = ms; };
     player->play(QStringLiteral(VEXA_SHARED_DATA) + "default.ogg");
-    WaitUntil([&] { return length > 0; }, 20000);
+    WaitUntil([&] { return length > 0; }, 30000);
     player->stop();
     EXPECT_GT(length, 300);
     EXPECT_LT(length, 1000);

@@ -780,6 +780,15 @@ private:
     QStringList *log_;
 };
 
+// The program's pages without the desktop's file types: registering them
+// runs the desktop's own tools (several seconds on a loaded machine), which
+// the tests of the other pages do not look at; FormOptionsTest covers them.
+class PreferencesPagesWithoutFileTypes : public PreferencesPages
+{
+public:
+    bool FileTypesAvailable() override { return false; }
+};
+
 class MapPageTest : public FormOptionsTest
 {
 protected:
@@ -787,7 +796,7 @@ protected:
     {
         FormOptionsTest::SetUp();
         auto preferences = std::make_unique<PreferencesServices>(state, services);
-        preferences->SetPages(std::make_unique<PreferencesPages>());
+        preferences->SetPages(std::make_unique<PreferencesPagesWithoutFileTypes>());
         services.Preferences.replace(std::move(preferences));
         WriteBytes(PadDocCaption + "Vexa_ShowMap.vxa", kMapList);
         Done();

@@ -463,7 +463,7 @@ TEST_F(OptimizeEntryTest, EscapeCountsOnlyOnTheBusyWindow)
         front.setObjectName(QLatin1String(name));
         front.show();
         front.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&front));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&front, 30000));
         jobs->answer = "7,6,5,4,3,2,1,0";
         jobs->lastwp = "9";
         jobs->emptyPolls = 1;

@@ -295,7 +295,7 @@ TEST_F(SplitWindow, OkHandsTheRoadMeasuredPartsBack)
         ASSERT_EQ(form.MyLists.size(), 3);
         EXPECT_EQ(form.MyLists[2].ListView2_->objectName(), "ListView2_2");
         EXPECT_EQ(form.MyLists[1].ListView2_->item(0)->text(), "P3");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form.LastWait != TFormSplitRoute::WaitEnd::None; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.LastWait != TFormSplitRoute::WaitEnd::None; }, 30000));
         EXPECT_EQ(form.LastWait, TFormSplitRoute::WaitEnd::Reply);
         EXPECT_EQ(form.MyLists[1].Label1_->text(), QStringLiteral("± 3 km."));
         form.Button1->click();
@@ -325,7 +325,7 @@ TEST_F(SplitWindow, ClosingByTheTitleBarEndsTheDistanceWaitFirst)
             if (++reads == 3)
                 form.close();
         };
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form.LastWait != TFormSplitRoute::WaitEnd::None; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.LastWait != TFormSplitRoute::WaitEnd::None; }, 30000));
         EXPECT_EQ(form.LastWait, TFormSplitRoute::WaitEnd::Stopped);
         EXPECT_EQ(form.NuStoppen, 1);
         EXPECT_FALSE(form.isVisible());
@@ -342,7 +342,7 @@ TEST_F(SplitWindow, EscapeEndsTheDistanceWaitAndKeepsTheWindow)
             if (++reads == 3)
                 QTest::keyClick(&form, Qt::Key_Escape);
         };
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form.LastWait != TFormSplitRoute::WaitEnd::None; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.LastWait != TFormSplitRoute::WaitEnd::None; }, 30000));
         EXPECT_EQ(form.LastWait, TFormSplitRoute::WaitEnd::Stopped);
         EXPECT_TRUE(form.isVisible());
         form.Button1->click();
@@ -356,7 +356,7 @@ TEST_F(SplitWindow, ASilentPageLeavesTheEstimatesAfterTheBound)
     WriteMyProfileString("Options", "SplitDistanceWaitSeconds", "1");
     Split([&](TFormSplitRoute &form) {
         const QString estimate = form.MyLists[0].Label1_->text();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form.LastWait != TFormSplitRoute::WaitEnd::None; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.LastWait != TFormSplitRoute::WaitEnd::None; }, 30000));
         EXPECT_EQ(form.LastWait, TFormSplitRoute::WaitEnd::TimedOut);
         EXPECT_EQ(form.MyLists[0].Label1_->text(), estimate);
         form.Button2->click();

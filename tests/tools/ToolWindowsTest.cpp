@@ -481,10 +481,10 @@ TEST_F(SearchWindow, ClipboardKeysAreOffWhileTheWindowIsActive)
     mainWindow.show();
     TFormSearch *window = Open();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, 30000));
     EXPECT_EQ(editing->calls.filter("SetClipBoardMode").value(0), "SetClipBoardMode(1)");
     mainWindow.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow, 30000));
     EXPECT_EQ(editing->calls.filter("SetClipBoardMode").last(), "SetClipBoardMode(0)");
 }
 

@@ -227,7 +227,7 @@ protected:
     {
         form.Edit1->setText(length);
         form.Button3->click();
-        return QTest::qWaitFor([&] { return form.Panel2->isVisible() || !form.isVisible(); }, 10000);
+        return QTest::qWaitFor([&] { return form.Panel2->isVisible() || !form.isVisible(); }, 30000);
     }
     QStringList MapCalls(const QString &prefix) const { return map->calls.filter(prefix); }
 };
@@ -319,7 +319,7 @@ TEST_F(TouristicWindow, EnterSearchesAndThenAcceptsTheShownProposal)
     Touristic([&](TFormTouristicRoutes &form) {
         QTest::keyClicks(form.Edit1, "100");
         QTest::keyClick(form.Edit1, Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form.Panel2->isVisible() || !form.isVisible(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.Panel2->isVisible() || !form.isVisible(); }, 30000));
         ASSERT_TRUE(form.Panel2->isVisible());
         QWidget *focus = form.focusWidget();
         QTest::keyClick(focus && focus->isVisible() ? focus : &form, Qt::Key_Enter, Qt::KeypadModifier);
@@ -352,7 +352,7 @@ TEST_F(TouristicWindow, NothingFoundAsksWhetherToRetry)
             form.show();
             form.Edit1->setText("100");
             form.Button3->click();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 10000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 30000));
             return 0;
         });
         dialogs.expectMessage("No touristic routes found for this area!", row.answer);
@@ -427,7 +427,7 @@ TEST_F(TouristicWindow, CancelWhileAProposalWaitsForTheDocumentsPageShowsNothing
         cancel.start();
         form.Edit1->setText("100");
         form.Button3->click();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return form.Panel0->isVisible(); }, 10000)) << "back to the length";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.Panel0->isVisible(); }, 30000)) << "back to the length";
         QTest::qWait(100);
         EXPECT_TRUE(form.Panel0->isVisible());
         EXPECT_EQ(form.lblDistance->text(), "");

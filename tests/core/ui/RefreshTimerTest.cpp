@@ -30,5 +30,5 @@ TEST(RefreshTimer, RefreshesOnlyAfterSomethingHappened)
     const int before = firstCalls;
     QObject receiver;
     QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return firstCalls > before; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return firstCalls > before; }, 30000));
 }

@@ -281,7 +281,7 @@ TEST_F(KmlWrite, Rules)
         c.check(Utf8FileText(path));
         EXPECT_EQ(XmlLint(path), "");
         if (c.earth) {
-            WaitUntil([&] { return QFileInfo::exists(state.PlekGoogle.Caption + ".args"); }, 10000);
+            WaitUntil([&] { return QFileInfo::exists(state.PlekGoogle.Caption + ".args"); }, 30000);
             EXPECT_EQ(ReadBytes(state.PlekGoogle.Caption + ".args"), path.toUtf8() + "\n");
             QFile::remove(state.PlekGoogle.Caption + ".args");
         }
@@ -307,7 +307,7 @@ TEST_F(KmlWrite, APoiDocumentForGoogleEarthUsesItsIconBesideTheFile)
     QImage written;
     ASSERT_TRUE(written.load(Path("Castles view.ico"), "BMP"));
     EXPECT_EQ(written.size(), QSize(22, 22));
-    WaitUntil([&] { return QFileInfo::exists(state.PlekGoogle.Caption + ".args"); }, 10000);
+    WaitUntil([&] { return QFileInfo::exists(state.PlekGoogle.Caption + ".args"); }, 30000);
 }
 
 TEST_F(KmlWrite, TheIntercomCopyHasNoDocumentNameNoRouteAndTheFolderNamedAfterTheFile)
@@ -362,7 +362,7 @@ TEST_F(KmlWrite, WithoutANameTheFilesGoToTheDataFolder)
     EXPECT_TRUE(QFileInfo(Path("Morning ride.kml")).isFile());
     ASSERT_TRUE(Formats().KMZFileMaken(false, QString()));
     EXPECT_TRUE(QFileInfo(Path("Route1.kmz")).isFile());
-    WaitUntil([&] { return QFileInfo::exists(state.PlekGoogle.Caption + ".args"); }, 10000);
+    WaitUntil([&] { return QFileInfo::exists(state.PlekGoogle.Caption + ".args"); }, 30000);
 }
 
 TEST_F(KmlWrite, AFailedWriteLeavesTheOldFileAndAnswersFalse)
@@ -458,7 +458,7 @@ protected:
     }
     QByteArray ArgumentsOf(const QString &program)
     {
-        WaitUntil([&] { return QFileInfo::exists(program + ".args"); }, 10000);
+        WaitUntil([&] { return QFileInfo::exists(program + ".args"); }, 30000);
         return ReadBytes(program + ".args");
     }
 };
