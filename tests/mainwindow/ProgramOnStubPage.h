@@ -51,7 +51,7 @@ public: // tables of cases reach the fixture
         if (HasFatalFailure())
             return;
         RegisterSubsystems(state, services);
-        static_cast<PreferencesServices &>(services.Preferences.get())
+        static_cast<PreferencesServices &>(*services.Preferences)
             .SetPages(std::make_unique<PreferencesPagesWithoutFileTypes>());
         Rewire();
         window = std::make_unique<TFormVexa>(state, services);

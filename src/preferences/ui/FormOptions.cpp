@@ -550,7 +550,10 @@ void TFormOptions::CreateGeneral()
     // Registration is per user here; in portable mode nothing is registered.
     const bool portable = RemovableDevice == 1;
     const bool registration = pages_.FileTypesAvailable() && !portable;
-    const QList<bool> registered = firstRun_ ? QList<bool>{true, true, true, false} : pages_.RegisteredFileTypes();
+    // (Asking the desktop takes its tools a while: only when the boxes can be used.)
+    const QList<bool> registered = !registration ? QList<bool>{}
+                                   : firstRun_   ? QList<bool>{true, true, true, false}
+                                                 : pages_.RegisteredFileTypes();
     const char *const boxes[] = {"CheckBox1", "CheckBox11", "CheckBox30", "CheckBox36"};
     for (int i = 0; i < 4; ++i) {
         Button(QLatin1String(boxes[i]))->setChecked(registration && registered.value(i));
