@@ -620,10 +620,29 @@ public:
     }
 };
 
+// A desktop whose file types can be registered; counts the questions.
+class CountingFileTypes : public OptionsPages
+{
+public:
+    int *asked = nullptr;
+    bool FileTypesAvailable() override { return true; }
+    QList<bool> RegisteredFileTypes() override
+    {
+        ++*asked;
+        return {true, true, true, true};
+    }
+};
+
 TEST_F(FormOptionsTest, PortableModeRegistersNothingAndBacksUpOnlyFromTheStick)
 {
     RemovableDevice = 1;
     Done();
+    int asked = 0;
+    auto preferences = std::make_unique<PreferencesServices>(state, services);
+    auto pages = std::make_unique<CountingFileTypes>();
+    pages->asked = &asked;
+    preferences->SetPages(std::move(pages));
+    services.Preferences.replace(std::move(preferences));
     auto online = std::make_unique<StickOnline>();
     StickOnline *stick = online.get();
     services.Online.replace(std::move(online));
@@ -640,6 +659,7 @@ TEST_F(FormOptionsTest, PortableModeRegistersNothingAndBacksUpOnlyFromTheStick)
             f.Button2->click();
         });
     }
+    EXPECT_EQ(asked, 0) << "the desktop is not asked about types that cannot be registered";
 }
 
 TEST_F(FormOptionsTest, TheDesktopsFileTypesAreOfferedOutsidePortableModeOnly)
