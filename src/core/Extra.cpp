@@ -1,5 +1,7 @@
 #include "Extra.h"
 
+#include "FileFormats.h"
+
 #include "Ansi.h"
 #include "NumberText.h"
 
@@ -285,10 +287,9 @@ QString MakeValidFileName(const QString &name)
 
 QString ExtractFileNameWithoutExt(const QString &name)
 {
-    if (name.endsWith(QLatin1String(".tar.gz"), Qt::CaseInsensitive))
-        return name.left(name.size() - 7);
-    if (name.endsWith(QLatin1String(".freshroute"), Qt::CaseInsensitive))
-        return name.left(name.size() - 11);
+    // An ending with two dots (".tar.gz") is one ending.
+    if (const qsizetype length = LongEndingLength(name); length > 0)
+        return name.left(name.size() - length);
     const qsizetype dot = name.lastIndexOf(u'.');
     if (dot < 0)
         return name;

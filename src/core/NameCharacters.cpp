@@ -3,6 +3,7 @@
 #include "Ansi.h"
 #include "Dialogs.h"
 #include "Extra.h"
+#include "FileFormats.h"
 #include "Language.h"
 
 #include <QFileInfo>
@@ -177,17 +178,8 @@ NameCharacters NameCharactersOf(const QString &ending, bool itineraryInAnsi)
     const QString e = ending.toLower();
     if (e == u".itn")
         return itineraryInAnsi ? NameCharacters::Windows1252 : NameCharacters::Any;
-    if (e == u".ov2")
-        return NameCharacters::TomTomPairs;
-    if (e == u".rte" || e == u".rt2")
-        return NameCharacters::Windows1252;
-    if (e == u".rt3")
-        return NameCharacters::PlainLetters;
-    if (e == u".freshroute")
-        return NameCharacters::Latin1;
-    if (e == u".tar.gz")
-        return NameCharacters::Tour;
-    return NameCharacters::Any;
+    const FileFormat *format = FileFormatOf(e);
+    return format ? format->names : NameCharacters::Any;
 }
 
 QString HeldName(const QString &name, NameCharacters characters)

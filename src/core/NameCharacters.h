@@ -27,7 +27,8 @@ enum class NameCharacters {
 };
 
 // The set of a format by the ending the Save commands record (lower case;
-// ".rt3" is the Navigon route text, ".rte" OziExplorer's, ".tar.gz" a tour).
+// ".rt3" is the Navigon route text, ".rte" OziExplorer's, ".tar.gz" a tour),
+// as the format table (FileFormats.h) gives it; an itinerary's follows
 // itineraryInAnsi: "Always save in ANSI format" is checked.
 NameCharacters NameCharactersOf(const QString &ending, bool itineraryInAnsi);
 

@@ -1,5 +1,6 @@
 #include "WaypointListServices.h"
 
+#include "FileFormats.h"
 #include "ServiceSlot.h"
 
 void RegisterWaypointListServices(WaypointListServices *services)
@@ -15,7 +16,7 @@ WaypointListServices &WaypointLists()
 bool IsFileOfPOI(const QString &extension)
 {
     const QString ext = extension.trimmed().toLower();
-    if (ext == u".vxp" || ext == u".ov2" || ext == u".gpi" || ext == u".csv")
+    if (const FileFormat *format = FileFormatOf(ext); format && format->poi)
         return true;
     return ext == u".gpx" && WaypointLists().CurrentDocumentHoldsGpxWaypoints();
 }

@@ -38,7 +38,7 @@ public:
 void RegisterWaypointListServices(WaypointListServices *services); // nullptr unregisters
 WaypointListServices &WaypointLists();
 
-// Yes when the extension, trimmed and lower-cased, is ".vxp", ".ov2", ".gpi"
-// or ".csv", or is ".gpx" while the current document holds the waypoint part
-// of a GPX file.
+// Yes when the extension, trimmed and lower-cased, is a POI list's of the
+// format table (".vxp", ".ov2", ".gpi" or ".csv", FileFormats.h), or is
+// ".gpx" while the current document holds the waypoint part of a GPX file.
 bool IsFileOfPOI(const QString &extension);

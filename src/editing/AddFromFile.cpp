@@ -3,6 +3,7 @@
 #include "PointInsertion.h"
 #include "PointLine.h"
 
+#include "FileFormats.h"
 #include "FormVexaState.h"
 #include "Services.h"
 
@@ -25,14 +26,7 @@
 
 QString AddFromFileFilter()
 {
-    return QStringLiteral(
-        "Vexa Files|*.vxr;*.vxp|Vexa Itinerary Files|*.vxr|Vexa POI Files|*.vxp"
-        "|TomTom Files|*.itn;*.ov2|TomTom Itinerary Files|*.itn|TomTom POI Files|*.ov2"
-        "|Garmin Files|*.gpx;*.gpi|Garmin GPS Exchange Files|*.gpx"
-        "|Google Earth Files|*.kml;*.kmz|Google Earth KML Files|*.kml|Google Earth KMZ Files|*.kmz"
-        "|All OziExplorer Files|*.rte;*.rt2|OziExplorer Files|*.rte|OziExplorer CE Files|*.rt2"
-        "|Navigon Files|*.rte;*.freshroute"
-        "|BMW Files|*.tar.gz|Medion XML Files|*.xml|CoPilot Files|*.trp|Text Files|*.txt|All Files|*.*");
+    return FileDialogFilter(FileDialogKind::AddPoints);
 }
 
 QString LineWithoutRowNumber(const QString &line, int row)

@@ -2,6 +2,7 @@
 
 #include "ControlState.h"
 #include "FormBusy.h"
+#include "FileFormats.h"
 #include "FormVexaState.h"
 #include "PointLine.h"
 #include "Services.h"
@@ -34,19 +35,6 @@ namespace {
 int HelpMenusAsk(const char *section, const char *key, const QString &text, int flags)
 {
     return myMessageBox(GetText(QLatin1String(section), QLatin1String(key), text), flags);
-}
-
-// The extensions of the files a reset keeps.
-const QStringList &KeptExtensions()
-{
-    static const QStringList extensions = {
-        QStringLiteral(".vxr"),   QStringLiteral(".vxp"), QStringLiteral(".itn"),
-        QStringLiteral(".ov2"),   QStringLiteral(".csv"), QStringLiteral(".gpx"),
-        QStringLiteral(".gpi"),   QStringLiteral(".gdb"), QStringLiteral(".kml"),
-        QStringLiteral(".kmz"),   QStringLiteral(".rte"), QStringLiteral(".rt2"),
-        QStringLiteral(".trp"),   QStringLiteral(".xml"), QStringLiteral(".freshroute"),
-        QStringLiteral(".tar.gz")};
-    return extensions;
 }
 
 // A free name beside path: path + ".reset-" + stamp, then "-2", "-3" ...
@@ -166,11 +154,12 @@ QStringList FilesKeptByReset(const QString &dataFolder)
 {
     QStringList files;
     const QFileInfoList entries = QDir(dataFolder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+    const QStringList kept = EndingsKeptByReset();
     for (const QFileInfo &entry : entries) {
         if (entry.isSymLink() || !entry.isFile())
             continue;
         const QString name = entry.fileName().toLower();
-        for (const QString &extension : KeptExtensions()) {
+        for (const QString &extension : kept) {
             if (name.endsWith(extension)) {
                 files << entry.absoluteFilePath();
                 break;

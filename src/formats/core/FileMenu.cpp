@@ -3,6 +3,7 @@
 #include "FileMessages.h"
 #include "RouteFilesServices.h"
 
+#include "FileFormats.h"
 #include "FormVexaState.h"
 #include "Services.h"
 
@@ -41,26 +42,12 @@ QString DialogStartFolder(const FormVexaState &state)
 
 QString BuiltInOpenFilter()
 {
-    return QStringLiteral(
-        "Vexa Files|*.vxr;*.vxp|Vexa Itinerary Files|*.vxr|Vexa POI Files|*.vxp"
-        "|TomTom Files|*.itn;*.ov2|TomTom Itinerary Files|*.itn|TomTom POI Files|*.ov2"
-        "|Garmin Files|*.gpx;*.gpi;*.csv|Garmin GPS eXchange Files|*.gpx"
-        "|Garmin POI Files|*.gpi;*.csv"
-        "|Google Earth Files|*.kml;*.kmz|Google Earth KML Files|*.kml"
-        "|Google Earth KMZ Files|*.kmz"
-        "|All OziExplorer Files|*.rte;*.rt2|OziExplorer Files|*.rte|OziExplorer CE Files|*.rt2"
-        "|Navigon bestanden|*.rte;*.freshroute"
-        "|BMW Files|*.tar.gz|Medion XML Files|*.xml"
-        "|CoPilot Files|*.trp|All Files|*.*");
+    return FileDialogFilter(FileDialogKind::Open);
 }
 
 QString BuiltInImportFilter()
 {
-    return QStringLiteral("Garmin MapSource Files (*.mps;*.gdb)|*.mps;*.gdb"
-                          "|Marco Polo, Falk, MTP & OnRoute Files (*.bcr)|*.bcr"
-                          "|OziExplorer Files (*.rte;*.rt2;*.wpt;*.plt)|*.rte;*.rt2;*.wpt;*.plt"
-                          "|PCX5 Files (*.trk;*.wpt)|*.trk;*.wpt"
-                          "|All These Files|*.mps;*.gdb;*.bcr;*.rte;*.rt2;*.wpt;*.plt;*.trk;*.wpt");
+    return FileDialogFilter(FileDialogKind::Import);
 }
 
 int OpenDialogStartFilter(bool garminMode, int vexaFileTypeDefault)

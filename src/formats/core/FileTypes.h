@@ -1,23 +1,10 @@
 #pragma once
-// The file endings the program opens in a tab, and how an ending is taken
-// from a name.
+// The endings the program opens (the format table, FileFormats.h) and the
+// check before any reader takes a file.
+
+#include "FileFormats.h"
 
 #include <QString>
-
-// The ending of a file name as the program tells file types apart: the last
-// four characters, lower-cased, except for the two longer endings
-// ".freshroute" and ".tar.gz".
-QString OpenableEnding(const QString &Naam);
-
-// True when the ending is one of the 21 that the program opens: ".vxr",
-// ".vxp", ".itn", ".ov2", ".gpi", ".csv", ".kml", ".kmz", ".gpx", ".trk",
-// ".wpt", ".rte", ".rt2", ".plt", ".gdb", ".mps", ".bcr", ".freshroute",
-// ".tar.gz", ".xml" and ".trp".
-bool GeldigBestandsType(const QString &Naam);
-
-// True for the endings whose files become a new, unnamed document instead of
-// keeping their name (".trk", ".wpt", ".plt", ".gdb", ".mps", ".bcr").
-bool IsImportedType(const QString &ending);
 
 // The check before any reader takes a user's or a device's file: it exists,
 // is an ordinary file (a FIFO would hold the reading up for ever), is no

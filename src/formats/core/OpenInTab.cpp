@@ -191,7 +191,7 @@ bool RouteFilesServices::BestandOpenenInTab(const QString &path)
     form->Auteur.Caption.clear();
     StageLog(QStringLiteral("tab %1 created").arg(n));
 
-    navigonRouteRead_ = false;
+    navigonRouteRead = false;
     bool read = false;
     {
         // Points left out are told for the file the user opened, not for
@@ -210,7 +210,7 @@ bool RouteFilesServices::BestandOpenenInTab(const QString &path)
         window.SetTimerEnabled(kTimer1, true);
         return false;
     }
-    const bool navigonRoute = navigonRouteRead_;
+    const bool navigonRoute = navigonRouteRead;
     StageLog(QStringLiteral("tab %1 file read, %2 points").arg(n).arg(form->ListView1.Count()));
     StateMemo &gpx = form->MemoGpxContent;
     const bool gpxPart = gpx.Tag > 0 && !gpx.Text.isEmpty();

@@ -2,6 +2,7 @@
 
 #include "FileMessages.h"
 #include "FileTypes.h"
+#include "FormatCode.h"
 #include "GpxReader.h"
 #include "ImportDialogs.h"
 #include "ItineraryFile.h"
@@ -145,89 +146,18 @@ bool RouteFilesServices::BestandOpenen(const QString &Naam, TListView *L1, TList
 
 bool RouteFilesServices::ReadByEnding(const QString &Naam, TListView &L1, TListView &L2, TFormMaps *Form)
 {
-    ServicesFormats &formats = *services_.Formats;
     const QString ending = OpenableEnding(Naam);
+    const FileFormat *format = FileFormatOf(ending);
+    const FormatCode *code = FormatCodeOf(ending);
+    if (!format || !code || !code->read)
+        return false;
+    FormatReading reading{*this, state_, services_, Naam, L1, L2, Form};
+    const bool read = code->read(reading);
     // Route-size checks apply to the formats whose files are routes of a
     // navigator with a point limit.
-    auto sizeLimited = [this](bool read) {
+    if (format->sizeLimited)
         CheckSize = read;
-        return read;
-    };
-    auto webMapLink = [&](int result) {
-        if (result == 2) {
-            // A link that gives no point opens nothing (the reading said why).
-            formats.GetWayPointsFromLink(&L1, &L2, Form);
-            if (L1.Count() == 0)
-                return false;
-            CheckSize = true;
-            Import = true;
-        }
-        return result != 0;
-    };
-    auto setImportIndex = [](const char *index) {
-        WriteMyProfileString(QStringLiteral("Dialog"), QStringLiteral("IndexImport"),
-                             QString::fromLatin1(index));
-    };
-
-    if (ending == u".vxr")
-        return sizeLimited(containers_->ImportVXR(Naam, L1, L2, Form));
-    if (ending == u".vxp")
-        return sizeLimited(containers_->ImportVXP(Naam, L1, L2, Form));
-    if (ending == u".itn")
-        return sizeLimited(::ImportITN(state_, Naam, L1, L2, Form, false));
-    if (ending == u".ov2")
-        return ImportPOI(state_, Naam, L1, L2, Form);
-    if (ending == u".gpi")
-        return formats.ImportGPI(Naam, &L1, &L2, Form);
-    if (ending == u".csv")
-        return formats.ImportCSV(Naam, &L1, &L2, Form);
-    if (ending == u".kml")
-        return webMapLink(formats.ImportKML(Naam, &L1, &L2, Form));
-    if (ending == u".kmz")
-        return webMapLink(formats.ImportKMZ(Naam, &L1, &L2, Form));
-    if (ending == u".gpx") {
-        GpxReader reader(state_, OpenPartOfGPX, *gpxUi_);
-        const bool read = reader.ImportGPX(Naam, L1, L2, Form, true);
-        if (read && Form && &L1 == &Form->ListView1 && state_.LibActive != 1)
-            TellWhatTheReadingLeftOut(Naam, reader, *Form);
-        return sizeLimited(read);
-    }
-    if (ending == u".trk") {
-        setImportIndex("3");
-        return sizeLimited(formats.ImportPCX(Naam, &L1, &L2, Form));
-    }
-    if (ending == u".wpt")
-        return sizeLimited(formats.ImportPCX(Naam, &L1, &L2, Form));
-    if (ending == u".rte") {
-        // Only a file that is no OziExplorer route goes on to the Navigon
-        // reader; a cancelled reading ends here.
-        navigonRouteRead_ = false;
-        state_.StopImport.Tag = 0;
-        if (formats.ImportOZI(Naam, &L1, &L2, Form))
-            return true;
-        if (state_.StopImport.Tag == 1)
-            return false;
-        setImportIndex("7");
-        navigonRouteRead_ = formats.ImportNavigonRTE(Naam, &L1, &L2, Form);
-        return navigonRouteRead_;
-    }
-    if (ending == u".rt2")
-        return formats.ImportOZI_CE(Naam, &L1, &L2, Form);
-    if (ending == u".plt")
-        return sizeLimited(formats.ImportOZI_PLT(Naam, &L1, &L2, Form));
-    if (ending == u".gdb" || ending == u".mps")
-        return sizeLimited(formats.ImportGarmin(Naam, false, QString(), QString(), &L1, &L2, Form));
-    if (ending == u".bcr")
-        return sizeLimited(formats.ImportBCR(Naam, &L1, &L2, Form));
-    if (ending == u".freshroute")
-        return formats.ImportNavigonFreshroute(Naam, &L1, &L2, Form);
-    if (ending == u".tar.gz")
-        return formats.ImportBMW(Naam, &L1, &L2, Form);
-    if (ending == u".xml")
-        return sizeLimited(formats.ImportXML(Naam, &L1, &L2, Form));
-    if (ending == u".trp")
-        return sizeLimited(formats.ImportTRP(Naam, &L1, &L2, Form));
-    return false;
+    return read;
 }
 
 void RouteFilesServices::TellWhatTheReadingLeftOut(const QString &Naam, const GpxReader &reader, TFormMaps &Form)

@@ -99,6 +99,8 @@ public:
     void PlaatjeOpenenBijPOI(const QString &fileName, TFormMaps *window) override;
     bool PlaatjeOpslaanBijPOI(const QString &fileName, bool force = false) override;
     OwnContainers &ownContainers() { return *containers_; }
+    // The import windows of the GPX reader.
+    GpxImportUi &gpxImportUi() { return *gpxUi_; }
 
     // The File menu (FileMenu.h).
     void M_File_NewClick(QObject *sender) override;
@@ -132,22 +134,23 @@ public:
     // Reads a GPX file with the import windows (ImportDialogs.h).
     bool ImportGPX(const QString &Naam, TListView &L1, TListView &L2, TFormMaps *FormIndex,
                    bool DoSelect) override;
-
-private:
-    // Reads the file with the reader of its ending; the ending is known to be
-    // one the program opens.
-    bool ReadByEnding(const QString &Naam, TListView &L1, TListView &L2, TFormMaps *Form);
     // Once a GPX file is read into a document: a damaged file and a thinned
     // reading are told, and a thinned document is marked (lblThinned) so
     // that Save asks before it writes over the file.
     void TellWhatTheReadingLeftOut(const QString &Naam, const GpxReader &reader, TFormMaps &Form);
 
+    // The last ".rte" read was a Navigon route, not an OziExplorer one: its
+    // tab records ".rt3", so Save writes the Navigon form under its name.
+    bool navigonRouteRead = false;
+
+private:
+    // Reads the file with the reader of its ending (FormatCode.h); the
+    // ending is known to be one the program opens.
+    bool ReadByEnding(const QString &Naam, TListView &L1, TListView &L2, TFormMaps *Form);
+
     FormVexaState &state_;
     Services &services_;
     bool opening_ = false; // an open runs (its hourglass shows)
-    // The last ".rte" read was a Navigon route, not an OziExplorer one: its
-    // tab records ".rt3", so Save writes the Navigon form under its name.
-    bool navigonRouteRead_ = false;
     std::unique_ptr<GpxImportUi> gpxUi_;
     GpxWriter gpxWriter_;
     std::unique_ptr<FileMenu> fileMenu_;

@@ -3,8 +3,10 @@
 #include "BusyScope.h"
 #include "FileMenu.h"
 #include "FileMessages.h"
+#include "FormatCode.h"
 #include "ItineraryFile.h"
 
+#include "FileFormats.h"
 #include "FormVexaState.h"
 #include "PointLine.h"
 #include "Services.h"
@@ -12,6 +14,7 @@
 #include "AppGlobals.h"
 #include "Dialogs.h"
 #include "DriveWriteTest.h"
+#include "FileEnding.h"
 #include "Language.h"
 #include "NavigatorServices.h"
 #include "SafeFile.h"
@@ -28,16 +31,6 @@
 
 namespace {
 
-// The endings of the Save-as filter in index order (index 11, the Navigon
-// route, is recorded as ".rt3").
-const char *const kSaveEndings[] = {".vxr", ".vxp", ".itn", ".ov2", ".gpx", ".gpi", ".kml", ".kmz",
-                                    ".rte", ".rt2", ".rt3", ".freshroute", ".tar.gz", ".xml", ".trp", ".csv"};
-
-bool SaveIsSender(QObject *sender, const char *name)
-{
-    return sender && sender->objectName() == QLatin1String(name);
-}
-
 bool SaveIsPoiEnding(const QString &ending)
 {
     return IsFileOfPOI(ending.toLower());
@@ -52,7 +45,8 @@ QString SaveFolderOf(const QString &path)
 // is written as ".rte".
 QString WrittenFileOf(const QString &name, const QString &ending)
 {
-    return ending == u".rt3" ? name.left(name.size() - 4) + QStringLiteral(".rte") : name;
+    const QString written = FileEnding(ending);
+    return written == ending ? name : name.left(name.size() - ending.size()) + written;
 }
 
 // A file of a name the file dialog did not ask about is replaced only when
@@ -80,12 +74,7 @@ bool SaveCopyOver(const QString &source, const QString &target)
 
 QString BuiltInSaveFilter()
 {
-    return QStringLiteral("Vexa Itinerary Files|*.vxr|Vexa POI Files|*.vxp|") +
-           QStringLiteral("TomTom Itinerary Files|*.itn|TomTom POI Files|*.ov2|Garmin GPS Exchange Files|*.gpx|"
-                          "Garmin POI Files|*.gpi|Google Earth KML Files|*.kml|Google Earth KMZ Files|*.kmz") +
-           QStringLiteral("|OziExplorer Files|*.rte|OziExplorer CE Files|*.rt2") +
-           QStringLiteral("|Navigon RTE Files|*.rte|Navigon Freshroute Files|*.freshroute|BMW Files|*.tar.gz|"
-                          "Medion XML Files|*.xml|CoPilot Files|*.trp|Garmin CSV Files|*.csv");
+    return FileDialogFilter(FileDialogKind::Save);
 }
 
 int SaveAsPresetIndex(const QString &ext, bool named, bool vexaDefault, bool garminMode)
@@ -99,10 +88,9 @@ int SaveAsPresetIndex(const QString &ext, bool named, bool vexaDefault, bool gar
     else
         index = e == u".ov2" ? 4 : 3;
     if (named) {
-        for (int i = 0; i < 16; ++i) {
-            if (e == QLatin1String(kSaveEndings[i]))
-                return i + 1;
-        }
+        const QStringList endings = SaveEndings();
+        if (const qsizetype at = endings.indexOf(e); at >= 0)
+            return int(at) + 1;
     }
     return index;
 }
@@ -110,9 +98,9 @@ int SaveAsPresetIndex(const QString &ext, bool named, bool vexaDefault, bool gar
 void SplitSavedName(const QString &fileName, QString *base, QString *extension)
 {
     const QString file = QFileInfo(fileName).fileName();
-    if (file.toLower().endsWith(u".tar.gz")) {
-        *base = file.left(file.size() - 7);
-        *extension = file.right(7);
+    if (const qsizetype length = LongEndingLength(file); length > 0) {
+        *base = file.left(file.size() - length);
+        *extension = file.right(length);
         return;
     }
     const qsizetype dot = file.lastIndexOf(u'.');
@@ -157,91 +145,25 @@ bool SaveCommands::AskOwnFormat(TFormMaps &form, const QString &name)
 
 bool SaveCommands::WriteItinerary(const QString &name, bool newFile, QObject *sender, bool sizeCheck)
 {
-    try {
-        ::SaveITN(state_, name, newFile, false);
-    } catch (const FileError &error) {
-        NoteWriteFailure(QString::fromStdString(error.what()));
-        return false;
-    }
-    if (sizeCheck && !SaveIsSender(sender, "M_File_Split") && !services_.MainWindow->BestandsGrootteOK(false))
-        services_.MainWindow->ActieBijTeGrootBestand(true);
-    return true;
+    return WriteItineraryFile(state_, services_, name, newFile, sender, sizeCheck);
 }
 
 SaveCommands::Write SaveCommands::WriteByEnding(TFormMaps &form, const QString &name, const QString &extension,
                                                 bool newFile, QObject *sender, bool backup)
 {
-    ServicesRouteFiles &files = *services_.RouteFiles;
-    ServicesFormats &formats = *services_.Formats;
-    const auto done = [](bool ok) { return ok ? Write::Written : Write::Failed; };
     TakeWriteFailure(); // what an earlier write said is not this one's reason
-    if (extension == u".vxr") {
-        if (!files.SaveVXR(name, newFile, false))
-            return Write::Failed;
-        if (newFile && !SaveIsSender(sender, "M_File_Split") && !services_.MainWindow->BestandsGrootteOK(false))
-            services_.MainWindow->ActieBijTeGrootBestand(true);
-        return Write::Written;
-    }
-    if (extension == u".vxp")
-        return done(files.SaveVXP(name));
-    if (extension == u".ov2")
-        return done(files.SavePOI(name, newFile));
-    if (extension == u".itn")
-        return done(WriteItinerary(name, newFile, sender, !backup));
-    if (extension == u".gpx") {
-        state_.GPX_Opgeslagen = 1;
-        state_.CancelCreatingTracks = 0;
-        bool ok;
-        if (!newFile && !form.MemoGpxContent.Text.isEmpty()) {
-            ok = form.MemoGpxContent.Tag == 1 ? files.SaveGPX_WPT(name) : files.SaveGPX(name, false, false);
-            // Tabs showing other parts of the same GPX file go on writing the
-            // same text.
-            for (TTabSheet &page : state_.PageControl1.Pages) {
-                if (page.Form && page.Form != &form &&
-                    page.Form->LabelGpxFileName.Caption == form.LabelGpxFileName.Caption)
-                    page.Form->MemoGpxContent.Text = form.MemoGpxContent.Text;
-            }
-        } else {
-            ok = files.SaveGPX(name, newFile, false);
-        }
-        if (!ok && (state_.GPX_Opgeslagen == 0 || state_.CancelCreatingTracks == 1))
-            return Write::Cancelled;
-        return done(ok);
-    }
-
-    // The further formats; a writer not built yet has told the user so.
-    formats.TakeNotAvailable();
-    bool ok = false;
-    if (extension == u".gpi") {
-        ok = formats.SaveGPI(name, true, &form.ListView1);
-    } else if (extension == u".csv") {
-        if (GetMyProfileInt(QStringLiteral("Main"), QStringLiteral("GpiInfo"), 1) == 1 && !backup)
-            services_.POIs->ShowFormGpiPossible();
-        ok = formats.SaveCSV(name, newFile, &form.ListView1);
-    } else if (extension == u".kml") {
-        ok = formats.KMLFileMaken(false, name);
-    } else if (extension == u".kmz") {
-        ok = formats.KMZFileMaken(false, name);
-    } else if (extension == u".rte") {
-        ok = formats.SaveOZI(name);
-    } else if (extension == u".rt2") {
-        ok = formats.SaveOZI_CE(name);
-    } else if (extension == u".rt3") {
-        // The Navigon route is recorded as ".rt3" and written as ".rte"; a
-        // file of the recorded name is none of the program's and stays.
-        ok = formats.SaveNavigonRTE(name);
-    } else if (extension == u".freshroute") {
-        ok = formats.SaveNavigonFreshroute(name);
-    } else if (extension == u".tar.gz") {
-        ok = formats.SaveBMW(name, false);
-    } else if (extension == u".xml") {
-        ok = formats.SaveXML(name);
-    } else if (extension == u".trp") {
-        ok = formats.SaveTRP(name, newFile);
-    }
-    if (!ok && formats.TakeNotAvailable())
+    const FileFormat *format = FileFormatOf(extension);
+    const FormatCode *code = FormatCodeOf(extension);
+    // A further format's writer not built yet has told the user so.
+    ServicesFormats &formats = *services_.Formats;
+    const bool further = !format || format->further;
+    if (further)
+        formats.TakeNotAvailable();
+    FormatWriting writing{state_, services_, form, name, newFile, sender, backup};
+    const Write result = code && code->write ? code->write(writing) : Write::Failed;
+    if (further && result == Write::Failed && formats.TakeNotAvailable())
         return Write::NotAvailable;
-    return done(ok);
+    return result;
 }
 
 bool SaveCommands::Written(Write result, const QString &place)
@@ -544,8 +466,14 @@ void SaveCommands::SaveAs(QObject *sender)
         form->lblMyDevice.Caption = state_.mySourceFile.section(u' ', 0, 0);
         form->lblMyDevPath.Caption = state_.mySourceFile.section(u' ', 1);
     }
-    if (answer.filterIndex == 11)
-        name = name.left(name.size() - 4) + QStringLiteral(".rt3");
+    // A type whose recorded ending is none of a real file's (the Navigon
+    // route, ".rt3") records its own.
+    const QStringList saveEndings = SaveEndings();
+    if (answer.filterIndex >= 1 && answer.filterIndex <= saveEndings.size()) {
+        const QString &chosen = saveEndings.at(answer.filterIndex - 1);
+        if (const FileFormat *format = FileFormatOf(chosen); format && format->writtenAs)
+            name = name.left(name.size() - qstrlen(format->writtenAs)) + chosen;
+    }
     if (!OverThinnedFileAllowed(*form, name))
         return;
     // The file is not removed first: the writers replace it only with a
@@ -573,9 +501,9 @@ void SaveCommands::SaveAs(QObject *sender)
 
     const QString lowerName = name.toLower();
     QString ending;
-    for (const char *e : kSaveEndings) {
-        if (lowerName.endsWith(QLatin1String(e)))
-            ending = QLatin1String(e);
+    for (const QString &e : saveEndings) {
+        if (lowerName.endsWith(e))
+            ending = e;
     }
     if (ending.isEmpty()) {
         // A name whose ending no writer knows is saved as an itinerary named
@@ -692,8 +620,9 @@ void SaveCommands::SaveAs(QObject *sender)
 
     QString base, e2;
     SplitSavedName(name, &base, &e2);
-    if (ending == u".rt3")
-        e2 = QStringLiteral(".rt3");
+    // A recorded ending that is none of its file's (".rt3") stays recorded.
+    if (FileEnding(ending) != ending)
+        e2 = ending;
     if (SaveIsPoiEnding(e2) != p0) {
         services_.MapPage->SetPageField(form, QStringLiteral("mapmayrepaint"), QStringLiteral("0"));
         state_.WaitForUpdatingOptions = 1;

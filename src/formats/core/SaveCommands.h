@@ -8,6 +8,8 @@
 // reported with the path and leaves the document modified (and, for Save
 // as, under its old name).
 
+#include "FormatCode.h"
+
 #include <QObject>
 #include <QString>
 
@@ -15,7 +17,8 @@ struct FormVexaState;
 class Services;
 class TFormMaps;
 
-// The Save-as filter: 16 entries, each index its format.
+// The Save-as filter: one entry a writable format of the format table
+// (FileFormats.h), each index its format.
 QString BuiltInSaveFilter();
 
 // The filter index Save as starts on for a document with extension ext
@@ -40,14 +43,9 @@ private:
     void OneSaveAtATime(void (SaveCommands::*save)(QObject *), QObject *sender);
     void Save(QObject *sender);
     void SaveAs(QObject *sender);
-    enum class Write {
-        Written,
-        Failed,       // nothing written; the caller reports it
-        Cancelled,    // the user cancelled the GPX version question or the route-track window
-        NotAvailable, // no writer for the format in this version; the user has been told
-    };
+    using Write = FormatWrite;
     // Writes the document to name with the writer of extension (lower
-    // case).
+    // case), the format table's (FormatCode.h).
     Write WriteByEnding(TFormMaps &form, const QString &name, const QString &extension, bool newFile,
                         QObject *sender, bool backup);
     // After a write that did not happen: the window on again after a

@@ -4,6 +4,7 @@
 #include "ItineraryOverlays.h"
 
 #include "BusyScope.h"
+#include "FileFormats.h"
 #include "FormVexaState.h"
 #include "Services.h"
 #include "TFormMaps.h"
@@ -85,17 +86,6 @@ void FillPanel(QLabel *panel, TColor colour)
     panel->setPalette(palette);
 }
 
-// The default filter of the add dialog.
-QString EnglishAddFilter()
-{
-    return QStringLiteral("Vexa Itinerary Files|*.vxr"
-                          "|TomTom Itinerary Files|*.itn"
-                          "|Garmin GPS Exchange Files|*.gpx"
-                          "|Google Earth Files|*.kml;*.kmz|Google Earth KML Files|*.kml|Google Earth KMZ Files|*.kmz"
-                          "|All OziExplorer Files|*.rte;*.rt2|OziExplorer Files|*.rte|OziExplorer CE Files|*.rt2"
-                          "|Navigon Files|*.rte;*.freshroute"
-                          "|BMW Files|*.tar.gz|Medion XML Files|*.xml|CoPilot Files|*.trp");
-}
 
 QString M47()
 {
@@ -319,7 +309,7 @@ void TFormTracksDisplay::Button2Click()
     request.kind = FileDialogRequest::OpenMany;
     request.filter = GetText(QStringLiteral("Strings"), QStringLiteral("S28__+"), QString(), false);
     if (request.filter.isEmpty())
-        request.filter = EnglishAddFilter();
+        request.filter = FileDialogFilter(FileDialogKind::AddRoutes);
     request.caption = Text2Garmin(GetText(QStringLiteral("Strings"), QStringLiteral("S7"), QStringLiteral("Open File")), false);
     request.folder = MyDialogPath;
     int fallbackIndex = 1;

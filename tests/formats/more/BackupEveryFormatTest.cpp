@@ -16,9 +16,11 @@
 #include "TourArchive.h"
 #include "document/OpenDocumentsBackup.h"
 
+#include "FileFormats.h"
 #include "PointLine.h"
 #include "ScriptedDialogs.h"
 #include "Settings.h"
+#include "WaypointListServices.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -555,6 +557,82 @@ TEST_F(BackupEveryFormat, NamesAndLegFlagsAFormatCannotHoldComeBackAsTheDocument
         DeleteBackupFiles();
     }
     state.M_File_AlwaysAsANSI.Checked = false;
+}
+
+// Every writable row of the format table, chosen by its own Save-as entry,
+// is written by its writer and read back by its reader with the same points
+// under the ending it was saved with.
+TEST_F(BackupEveryFormat, EveryWritableFormatOfTheTableSavesByItsEntryAndReadsBack)
+{
+    const QStringList saveEndings = SaveEndings();
+    for (const FileFormat &format : FileFormats()) {
+        if (!format.writable)
+            continue;
+        SCOPED_TRACE(format.ending);
+        const QString ending = QLatin1StringView(format.ending);
+        const QByteArray typed = format.writtenAs ? format.writtenAs : format.ending;
+        const Kind kind{format.ending, int(saveEndings.indexOf(ending)) + 1, typed.constData(), format.ending,
+                        IsFileOfPOI(ending)};
+        const QString path = Make(kind, "table");
+        ASSERT_TRUE(QFileInfo::exists(path));
+        {
+            ScriptedDialogs dialogs;
+            files->BestandOpenenInTab(path);
+        }
+        ASSERT_TRUE(state.CurrentFormMaps);
+        EXPECT_EQ(state.PerTab[state.CurrentFormMaps->Tag].myExtNameCaption, ending);
+        TListView before;
+        for (const QString &line : kind.poi ? kPois : kRoute)
+            before.Add().Caption = line;
+        ExpectSamePoints(state.CurrentFormMaps->ListView1, before);
+        CloseAll();
+        QFile::remove(path);
+    }
+}
+
+// Every row that is only read opens in a tab from a file of its kind (a seed
+// of its fuzz corpus, and the picker a database of several routes shows
+// answered with its first route); an imported one as a new, unnamed
+// document.
+TEST_F(BackupEveryFormat, EveryFormatOfTheTableThatIsOnlyReadOpensInATab)
+{
+    struct Seed
+    {
+        QString file;
+        bool picks = false;
+    };
+    const QMap<QString, Seed> seeds = {
+        {".trk", {"pcx/track.wpt"}},
+        {".wpt", {"oziwpt/names.wpt"}},
+        {".plt", {"oziplt/gpsbabel.plt"}},
+        {".bcr", {"bcr/gpsbabel.bcr"}},
+        {".mps", {"mps/hand-made-routes.mps", true}},
+        {".gdb", {"gdb/gpsbabel-track.gdb", true}},
+    };
+    for (const FileFormat &format : FileFormats()) {
+        if (!format.readable || format.writable)
+            continue;
+        SCOPED_TRACE(format.ending);
+        const QString ending = QLatin1StringView(format.ending);
+        ASSERT_TRUE(seeds.contains(ending)) << "a seed file for the format";
+        const Seed seed = seeds.value(ending);
+        const QString path = File("only" + ending, ReadBytes(QString(VEXA_FUZZ_CORPUS) + '/' + seed.file));
+        {
+            ScriptedDialogs dialogs;
+            dialogs.answerAnyMessage(MsgBox::IdYes);
+            if (seed.picks)
+                dialogs.expectModal("FormImportTracksGDB", [](QObject *dialog) {
+                    auto *form = static_cast<TFormImportTracksGDB *>(dialog);
+                    form->Button1->click();
+                    return form->result();
+                });
+            files->BestandOpenenInTab(path);
+        }
+        ASSERT_TRUE(state.CurrentFormMaps);
+        EXPECT_GT(state.CurrentFormMaps->ListView1.Count(), 0);
+        EXPECT_EQ(myBestandsNaamCaption[state.CurrentFormMaps->Tag].isEmpty(), format.imported);
+        CloseAll();
+    }
 }
 
 } // namespace

@@ -1,0 +1,121 @@
+#pragma once
+// The file formats of the route files, one row each: the ending, the entry
+// each file dialog gives it, and what the opening and saving roads must know
+// about it. The endings the program opens, every dialog filter, the endings a
+// save recognises, the endings a reset keeps and the names a format can hold
+// are all made from this one table (FileFormats.cpp); the reader and the
+// writer of a row are found by the same ending in the route files
+// (src/formats/core/FormatCode.cpp).
+//
+// The table lives in the foundation because the add-from-file command, the
+// tracks display, the main window's reset and the name checks need its
+// endings and labels but may not link the route files; the code that reads
+// and writes stays in src/formats/core.
+
+#include "NameCharacters.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <span>
+
+// The file dialogs that list formats.
+enum class FileDialogKind {
+    Open,      // File > Open
+    AddPoints, // the points' "From file" command
+    AddRoutes, // the tracks display's add button
+    Save,      // Save as: one entry per writer, the entry's index the writer
+    Import,    // File > Import: the formats of other programs
+};
+
+// Bits of FileFormat::listed and FileFormat::grouped.
+enum FileDialogBit : unsigned {
+    InOpen = 1u << int(FileDialogKind::Open),
+    InAddPoints = 1u << int(FileDialogKind::AddPoints),
+    InAddRoutes = 1u << int(FileDialogKind::AddRoutes),
+    InSave = 1u << int(FileDialogKind::Save),
+};
+
+struct FileFormat
+{
+    // The ending as a tab records it, lower case.
+    const char *ending;
+    // Its own entry in the dialogs of `listed`.
+    const char *label = nullptr;
+    unsigned listed = 0;
+    // The entry of the formats of one program ("Google Earth Files"), shown
+    // before the first of them in Open and the two add dialogs when the
+    // dialog lists more than one file pattern of the group; `grouped` names
+    // the dialogs where the format is in the group's entry only.
+    const char *group = nullptr;
+    unsigned grouped = 0;
+    // Its entries in File > Import (a file may belong to two programs).
+    std::array<const char *, 2> importAs = {};
+    // The ending of the file written, when the recorded ending is none of a
+    // real file (".rt3", the Navigon route, is written as ".rte").
+    const char *writtenAs = nullptr;
+    // Opened (a reader is in the route files' FormatCode table) and written
+    // (a writer there; listed in Save as).
+    bool readable = false;
+    bool writable = false;
+    // The file becomes a new, unnamed document instead of keeping its name.
+    bool imported = false;
+    // The document read is a route of a navigator with a point limit: its
+    // size is checked once the tab shows.
+    bool sizeLimited = false;
+    // A reset of the data folder keeps the files of this ending.
+    bool keptByReset = false;
+    // Read and written by the further formats (src/formats/more) through
+    // ServicesFormats, whose writers may not be built yet.
+    bool further = false;
+    // Its files are lists of points of interest, not routes (a GPX file is
+    // one when its document holds waypoints, see IsFileOfPOI).
+    bool poi = false;
+    // The names its files hold (an itinerary's follow a setting, see
+    // NameCharactersOf).
+    NameCharacters names = NameCharacters::Any;
+};
+
+// The rows, in the order of the Save-as entries.
+std::span<const FileFormat> FileFormats();
+
+// The row of an ending as a tab records it (lower case); nullptr for none.
+const FileFormat *FileFormatOf(const QString &ending);
+
+// The row of a table keyed by `const char *ending` (this one, the route
+// files' readers and writers) that has the ending; nullptr for none.
+template <typename Row> const Row *RowOfEnding(std::span<const Row> rows, const QString &ending)
+{
+    for (const Row &row : rows) {
+        if (ending == QLatin1StringView(row.ending))
+            return &row;
+    }
+    return nullptr;
+}
+
+// The ending of a file name as the program tells file types apart: the last
+// four characters, lower-cased, except for the table's longer endings
+// (".freshroute", ".tar.gz").
+QString OpenableEnding(const QString &Naam);
+
+// True when the file name's ending is one the program opens.
+bool GeldigBestandsType(const QString &Naam);
+
+// True for the endings whose files become a new, unnamed document.
+bool IsImportedType(const QString &ending);
+
+// The filter of a file dialog as the file dialog seam takes it
+// ("label|patterns|label|patterns...").
+QString FileDialogFilter(FileDialogKind kind);
+
+// The endings of the Save-as entries in index order (entry i + 1 is ending
+// i), each as the tab records it.
+QStringList SaveEndings();
+
+// The endings of the files a reset of the data folder keeps.
+QStringList EndingsKeptByReset();
+
+// The length of the ending of a written file name that counts as one ending
+// although it holds two dots (".tar.gz"); 0 when the name has none.
+qsizetype LongEndingLength(const QString &fileName);

@@ -1,0 +1,135 @@
+// The format table and what is made from it: every dialog filter, the
+// endings opened, imported, saved and kept by a reset are those the program
+// had before they came from one table (the strings below are those it typed
+// by hand), and every row that is read or written has its reader and writer.
+#include "FileFormats.h"
+#include "FormatCode.h"
+#include "SaveCommands.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct DialogCase
+{
+    FileDialogKind kind;
+    const char *filter;
+};
+
+const DialogCase kDialogs[] = {
+    {FileDialogKind::Open,
+     "Vexa Files|*.vxr;*.vxp|Vexa Itinerary Files|*.vxr|Vexa POI Files|*.vxp"
+     "|TomTom Files|*.itn;*.ov2|TomTom Itinerary Files|*.itn|TomTom POI Files|*.ov2"
+     "|Garmin Files|*.gpx;*.gpi;*.csv|Garmin GPS eXchange Files|*.gpx"
+     "|Garmin POI Files|*.gpi;*.csv"
+     "|Google Earth Files|*.kml;*.kmz|Google Earth KML Files|*.kml"
+     "|Google Earth KMZ Files|*.kmz"
+     "|All OziExplorer Files|*.rte;*.rt2|OziExplorer Files|*.rte|OziExplorer CE Files|*.rt2"
+     "|Navigon bestanden|*.rte;*.freshroute"
+     "|BMW Files|*.tar.gz|Medion XML Files|*.xml"
+     "|CoPilot Files|*.trp|All Files|*.*"},
+    {FileDialogKind::AddPoints,
+     "Vexa Files|*.vxr;*.vxp|Vexa Itinerary Files|*.vxr|Vexa POI Files|*.vxp"
+     "|TomTom Files|*.itn;*.ov2|TomTom Itinerary Files|*.itn|TomTom POI Files|*.ov2"
+     "|Garmin Files|*.gpx;*.gpi|Garmin GPS Exchange Files|*.gpx"
+     "|Google Earth Files|*.kml;*.kmz|Google Earth KML Files|*.kml|Google Earth KMZ Files|*.kmz"
+     "|All OziExplorer Files|*.rte;*.rt2|OziExplorer Files|*.rte|OziExplorer CE Files|*.rt2"
+     "|Navigon Files|*.rte;*.freshroute"
+     "|BMW Files|*.tar.gz|Medion XML Files|*.xml|CoPilot Files|*.trp|Text Files|*.txt|All Files|*.*"},
+    {FileDialogKind::AddRoutes,
+     "Vexa Itinerary Files|*.vxr"
+     "|TomTom Itinerary Files|*.itn"
+     "|Garmin GPS Exchange Files|*.gpx"
+     "|Google Earth Files|*.kml;*.kmz|Google Earth KML Files|*.kml|Google Earth KMZ Files|*.kmz"
+     "|All OziExplorer Files|*.rte;*.rt2|OziExplorer Files|*.rte|OziExplorer CE Files|*.rt2"
+     "|Navigon Files|*.rte;*.freshroute"
+     "|BMW Files|*.tar.gz|Medion XML Files|*.xml|CoPilot Files|*.trp"},
+    {FileDialogKind::Save,
+     "Vexa Itinerary Files|*.vxr|Vexa POI Files|*.vxp|"
+     "TomTom Itinerary Files|*.itn|TomTom POI Files|*.ov2|Garmin GPS Exchange Files|*.gpx|"
+     "Garmin POI Files|*.gpi|Google Earth KML Files|*.kml|Google Earth KMZ Files|*.kmz"
+     "|OziExplorer Files|*.rte|OziExplorer CE Files|*.rt2"
+     "|Navigon RTE Files|*.rte|Navigon Freshroute Files|*.freshroute|BMW Files|*.tar.gz|"
+     "Medion XML Files|*.xml|CoPilot Files|*.trp|Garmin CSV Files|*.csv"},
+    {FileDialogKind::Import, "Garmin MapSource Files (*.mps;*.gdb)|*.mps;*.gdb"
+                             "|Marco Polo, Falk, MTP & OnRoute Files (*.bcr)|*.bcr"
+                             "|OziExplorer Files (*.rte;*.rt2;*.wpt;*.plt)|*.rte;*.rt2;*.wpt;*.plt"
+                             "|PCX5 Files (*.trk;*.wpt)|*.trk;*.wpt"
+                             "|All These Files|*.mps;*.gdb;*.bcr;*.rte;*.rt2;*.wpt;*.plt;*.trk;*.wpt"},
+};
+
+const QStringList kOpened = {".vxr", ".vxp", ".itn", ".ov2",        ".gpi",    ".csv", ".kml",
+                             ".kmz", ".gpx", ".trk", ".wpt",        ".rte",    ".rt2", ".plt",
+                             ".gdb", ".mps", ".bcr", ".freshroute", ".tar.gz", ".xml", ".trp"};
+const QStringList kImported = {".trk", ".wpt", ".plt", ".gdb", ".mps", ".bcr"};
+const QStringList kSaved = {".vxr", ".vxp", ".itn", ".ov2",        ".gpx",    ".gpi", ".kml", ".kmz",
+                            ".rte", ".rt2", ".rt3", ".freshroute", ".tar.gz", ".xml", ".trp", ".csv"};
+const QStringList kKept = {".vxr", ".vxp", ".itn", ".ov2", ".csv", ".gpx", ".gpi",        ".gdb",
+                           ".kml", ".kmz", ".rte", ".rt2", ".trp", ".xml", ".freshroute", ".tar.gz"};
+
+QStringList Sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+} // namespace
+
+TEST(FileFormats, EveryDialogFilterIsTheOneTheProgramHad)
+{
+    for (const DialogCase &c : kDialogs)
+        EXPECT_EQ(FileDialogFilter(c.kind).toStdString(), c.filter) << int(c.kind);
+    EXPECT_EQ(BuiltInSaveFilter(), FileDialogFilter(FileDialogKind::Save));
+}
+
+TEST(FileFormats, TheEndingsOpenedImportedSavedAndKeptAreTheOnesTheProgramHad)
+{
+    QStringList opened, imported;
+    for (const FileFormat &format : FileFormats()) {
+        const QString ending = QLatin1StringView(format.ending);
+        if (GeldigBestandsType("Route" + ending.toUpper()))
+            opened << ending;
+        if (IsImportedType(ending))
+            imported << ending;
+    }
+    EXPECT_EQ(Sorted(opened), Sorted(kOpened));
+    EXPECT_EQ(Sorted(imported), Sorted(kImported));
+    EXPECT_EQ(SaveEndings(), kSaved);
+    EXPECT_EQ(Sorted(EndingsKeptByReset()), Sorted(kKept));
+    for (const char *name : {"a.txt", "a.rt3", "a.gz", "a.zip", "a.vxr.bak", "vxr", "a.fresh"})
+        EXPECT_FALSE(GeldigBestandsType(name)) << name;
+    for (int i = 0; i < kSaved.size(); ++i)
+        EXPECT_EQ(SaveAsPresetIndex(kSaved[i].toUpper(), true, true, false), i + 1)
+            << kSaved[i].toStdString();
+}
+
+TEST(FileFormats, TheLongEndingsCountAsOne)
+{
+    EXPECT_EQ(OpenableEnding("/a/Tour.TAR.GZ"), ".tar.gz");
+    EXPECT_EQ(OpenableEnding("x.FreshRoute"), ".freshroute");
+    EXPECT_EQ(OpenableEnding("x.Gpx"), ".gpx");
+    EXPECT_EQ(OpenableEnding("x.gz"), "x.gz");
+    QString base, extension;
+    SplitSavedName("/a/My Tour.Tar.Gz", &base, &extension);
+    EXPECT_EQ(base + "|" + extension, "My Tour|.Tar.Gz");
+    SplitSavedName("/a/b.c.freshroute", &base, &extension);
+    EXPECT_EQ(base + "|" + extension, "b.c|.freshroute");
+    SplitSavedName("/a/plain", &base, &extension);
+    EXPECT_EQ(base + "|" + extension, "plain|");
+}
+
+// Each row that is read has a reader and each row that is written a writer,
+// and the code table names no ending the format table lacks.
+TEST(FileFormats, EveryRowHasItsReaderAndWriter)
+{
+    for (const FileFormat &format : FileFormats()) {
+        const FormatCode *code = FormatCodeOf(QLatin1StringView(format.ending));
+        ASSERT_TRUE(code) << format.ending;
+        EXPECT_EQ(code->read != nullptr, format.readable) << format.ending;
+        EXPECT_EQ(code->write != nullptr, format.writable) << format.ending;
+        EXPECT_EQ(format.writable, bool(format.listed & InSave)) << format.ending;
+    }
+    for (const FormatCode &code : FormatCodes())
+        EXPECT_TRUE(FileFormatOf(QLatin1StringView(code.ending))) << code.ending;
+    EXPECT_EQ(FormatCodes().size(), FileFormats().size());
+}
