@@ -3,8 +3,10 @@
 # waypoints of 100,000 and 1,000,000 points, each read by the program's
 # reader (the lean read drivers of bench/formats_read.sh) and by GPSBabel's
 # bare read (gpsbabel -i tomtom|kml|gpx -f FILE) in the same run. Each figure
-# is the best of three runs, less the same program's start with a file of 10
-# points, per point (microseconds); "growth" is the time a point takes at
+# is the processor time (user and system) of the best of three runs, less the
+# same program's with a file of 10 points, per point (microseconds): on a
+# loaded machine the wall time mostly measures the other processes. "growth"
+# is the time a point takes at
 # 1,000,000 over the time it takes at 100,000 (1.00 is linear), and the
 # ratios are Vexa's time a point over GPSBabel's. With VEXA_GROWTH_BEFORE
 # naming a folder that holds drivers of the same names built earlier, their
@@ -21,11 +23,13 @@ more="${2:-$(dirname "$driver")/vexa_bench_more_read}"
 . "$root/bench/measure.sh"
 peer_bench_setup "$driver" "$more"
 
-# best COMMAND...: the shortest wall time of three runs, in seconds.
+# best COMMAND...: the least processor time (user and system) of three runs,
+# in seconds.
 best() {
   local s b=""
   for _ in 1 2 3; do
-    read -r s _ < <(measure "$@")
+    /usr/bin/time -f '%U %S' -o "$work/cpu.log" "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
+    s=$(awk '{ print $1 + $2 }' "$work/cpu.log")
     b=$(awk -v a="$s" -v b="$b" 'BEGIN { print (b == "" || a < b) ? a : b }')
   done
   echo "$b"
@@ -63,7 +67,7 @@ per_point() {
   awk -v s="$s" -v a="$t1" -v b="$t2" 'BEGIN { printf "%.3f %.3f\n", (a - s) * 10, (b - s) }'
 }
 
-printf '%-22s | %12s %12s %7s | %12s %12s %7s | %7s %7s\n' file "Vexa us/pt" "at 1M" growth \
+printf '%-22s | %12s %12s %7s | %12s %12s %7s | %7s %7s\n' "cpu us a point" "Vexa 100k" "at 1M" growth \
   "gpsbabel" "at 1M" growth "ratio" "at 1M"
 for kind in ov2 kml gpx; do
   case "$kind" in
