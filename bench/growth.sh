@@ -6,9 +6,10 @@
 # is the processor time (user and system) of the best of three runs, less the
 # same program's with a file of 10 points, per point (microseconds): on a
 # loaded machine the wall time mostly measures the other processes. "growth"
-# is the time a point takes at
-# 1,000,000 over the time it takes at 100,000 (1.00 is linear), and the
-# ratios are Vexa's time a point over GPSBabel's. With VEXA_GROWTH_BEFORE
+# is the time a point takes at 1,000,000 over the time it takes at 100,000
+# (1.00 is linear), and the ratios are Vexa's time a point over GPSBabel's.
+# The files' points grow a little longer with their numbers (GPX and KML:
+# 1.02 and 1.01 times the bytes a point at 1,000,000). With VEXA_GROWTH_BEFORE
 # naming a folder that holds drivers of the same names built earlier, their
 # figures follow in rows of their own ("before"), on the same files.
 #
