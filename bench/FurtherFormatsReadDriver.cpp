@@ -30,6 +30,8 @@
 #include "Services.h"
 #include "ServicesRouteFiles.h"
 
+#include "DriverStart.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -63,7 +65,7 @@ private:
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    DriverStart<QCoreApplication> start(argc, argv);
     const bool lines = argc == 3 && QByteArrayView(argv[2]) == "--lines";
     if (argc != 2 && !lines) {
         std::fprintf(stderr, "usage: %s FILE [--lines]\n", argv[0]);

@@ -12,13 +12,15 @@
 
 #include "FormVexaState.h"
 
+#include "DriverStart.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    DriverStart<QCoreApplication> start(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s FILE.gpx\n", argv[0]);
         return 2;

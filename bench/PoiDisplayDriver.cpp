@@ -20,6 +20,8 @@
 
 #include "AppGlobals.h"
 
+#include "DriverStart.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -49,7 +51,7 @@ private:
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
+    DriverStart<QGuiApplication> start(argc, argv);
     if (argc != 3 || !QString::fromLocal8Bit(argv[1]).endsWith(QLatin1String(".ov2"), Qt::CaseInsensitive)) {
         std::fprintf(stderr, "usage: %s FILE.ov2 DATAFOLDER\n", argv[0]);
         return 2;

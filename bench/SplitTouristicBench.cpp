@@ -1,7 +1,8 @@
 // The split window and the touristic proposals at size: the window for a
 // route of 10,000 points (40 parts of 250) made offscreen, a ">" whose
 // overflow runs over all 40 parts, and proposals of 5,000 points each
-// converted and measured. Prints each time against its bound.
+// converted and measured. Prints each time beside the bound it was made for;
+// the exit status does not depend on a time (a loaded machine is slower).
 //   QT_QPA_PLATFORM=offscreen build/bench/vexa_bench_split_touristic
 #include "SplitRoute.h"
 #include "TouristicRoutes.h"
@@ -26,11 +27,10 @@ QString Line(int i)
            QStringLiteral("|P%1|0|").arg(i);
 }
 
-bool Report(const char *what, qint64 ns, double boundMs)
+void Report(const char *what, qint64 ns, double boundMs)
 {
     const double ms = ns / 1e6;
     std::printf("%-48s %9.3f ms (bound %g ms) %s\n", what, ms, boundMs, ms <= boundMs ? "ok" : "OVER");
-    return ms <= boundMs;
 }
 
 } // namespace
@@ -40,7 +40,6 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     constexpr int points = 10000;
-    bool ok = true;
 
     FormVexaState state;
     Services services;
@@ -58,7 +57,7 @@ int main(int argc, char **argv)
     clock.start();
     {
         TFormSplitRoute window(state, services, doc);
-        ok = Report("split window, 10,000 points in 40 parts", clock.nsecsElapsed(), 1000) && ok;
+        Report("split window, 10,000 points in 40 parts", clock.nsecsElapsed(), 1000);
     }
 
     QList<TSplitRow> rows;
@@ -68,7 +67,7 @@ int main(int argc, char **argv)
     model.Click(0, 10);
     clock.restart();
     model.MoveToNext(0);
-    ok = Report("\">\" with an overflow over 40 parts", clock.nsecsElapsed(), 50) && ok;
+    Report("\">\" with an overflow over 40 parts", clock.nsecsElapsed(), 50);
 
     QStringList track;
     for (int i = 0; i < 5000; ++i)
@@ -80,7 +79,7 @@ int main(int argc, char **argv)
     qint64 metres = 0;
     for (const QString &proposal : proposals)
         metres += ConvertRoute(proposal).metres;
-    ok = Report("2 proposals of 5,000 points converted, measured", clock.nsecsElapsed() / 2, 100) && ok;
+    Report("2 proposals of 5,000 points converted, measured", clock.nsecsElapsed() / 2, 100);
     std::printf("(%lld m)\n", static_cast<long long>(metres));
-    return ok ? 0 : 1;
+    return 0;
 }

@@ -15,10 +15,15 @@
 # kml), each against GPSBabel's bare read (gpsbabel -i kml -f FILE), and a
 # Garmin CSV POI file of 50,000 lines (against gpsbabel -i garmin_poi to
 # unicsv).
-# The further formats' driver calls the readers themselves and loads only the
-# libraries reading needs (bench/CMakeLists.txt). With --lines it prints every
-# row read, to check that a faster reader reads the same points.
-# Prints wall time and peak memory side by side.
+# The drivers call the readers themselves and load only the libraries reading
+# needs (bench/CMakeLists.txt); each file is also read by the same driver
+# linked and started as the route planner (the "_as_program" drivers: every
+# library the program loads, its application object and browser-engine set-up),
+# which is the start a user gets: the "program" columns. With --lines the
+# further formats' driver prints every row read, to check that a faster reader
+# reads the same points.
+# Prints wall time and peak memory side by side, with the ratios of both
+# Vexa figures to GPSBabel's of the same run.
 #
 #   bench/formats_read.sh [path/to/vexa_bench_gpx_read [path/to/vexa_bench_more_read]]
 #
@@ -28,53 +33,54 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 driver="${1:-${VEXA_BUILD_DIR:-$root/build}/bench/vexa_bench_gpx_read}"
 more="${2:-$(dirname "$driver")/vexa_bench_more_read}"
 . "$root/bench/measure.sh"
-peer_bench_setup "$driver" "$more"
+peer_bench_setup "$driver" "$more" "${driver}_as_program" "${more}_as_program"
+export QT_QPA_PLATFORM=offscreen
 
-printf '%-18s %-8s | %10s %10s | %10s %10s\n' file "MiB" "Vexa s" "peak MiB" "gpsbabel s" "peak MiB"
+# row LABEL FILE DRIVER -- GPSBABEL-ARGUMENTS...: one file read by the lean
+# driver, the driver as the program, and GPSBabel; one line of the table.
+row() {
+  local label=$1 file=$2 reader=$3
+  shift 4
+  local vx_s vx_mb pg_s pg_mb gb_s gb_mb size
+  read -r vx_s vx_mb < <(measure "$reader" "$file")
+  read -r pg_s pg_mb < <(measure "${reader}_as_program" "$file")
+  read -r gb_s gb_mb < <(measure gpsbabel "$@")
+  size=$(awk -v b="$(stat -c %s "$file")" 'BEGIN { printf "%.1f", b / 1048576 }')
+  printf '%-18s %-8s | %10s %10s | %10s %10s | %10s %10s | %7s %7s\n' "$label" "$size" "$vx_s" "$vx_mb" \
+    "$pg_s" "$pg_mb" "$gb_s" "$gb_mb" "$(ratio "$vx_s" "$gb_s")" "$(ratio "$pg_s" "$gb_s")"
+}
+
+printf '%-18s %-8s | %10s %10s | %10s %10s | %10s %10s | %7s %7s\n' file "MiB" "Vexa s" "peak MiB" \
+  "program s" "peak MiB" "gpsbabel s" "peak MiB" "Vexa/gb" "prog/gb"
 for sample in "track 200000" "waypoints 20000" "route 5000"; do
   read -r kind count <<<"$sample"
   gpx="$work/$kind-$count.gpx"
   python3 "$root/bench/make_gpx.py" "$kind" "$count" "$gpx"
-  read -r vx_s vx_mb < <(measure "$driver" "$gpx")
-  read -r gb_s gb_mb < <(measure gpsbabel -i gpx -f "$gpx")
-  size=$(awk -v b="$(stat -c %s "$gpx")" 'BEGIN { printf "%.1f", b / 1048576 }')
-  printf '%-18s %-8s | %10s %10s | %10s %10s\n' "$kind $count" "$size" "$vx_s" "$vx_mb" "$gb_s" "$gb_mb"
+  row "$kind $count" "$gpx" "$driver" -- -i gpx -f "$gpx"
 done
 ov2="$work/pois-100000.ov2"
 python3 "$root/bench/make_ov2.py" 100000 "$ov2"
-read -r vx_s vx_mb < <(measure "$driver" "$ov2")
-read -r gb_s gb_mb < <(measure gpsbabel -i tomtom -f "$ov2")
-size=$(awk -v b="$(stat -c %s "$ov2")" 'BEGIN { printf "%.1f", b / 1048576 }')
-printf '%-18s %-8s | %10s %10s | %10s %10s\n' "pois 100000" "$size" "$vx_s" "$vx_mb" "$gb_s" "$gb_mb"
+row "pois 100000" "$ov2" "$driver" -- -i tomtom -f "$ov2"
 for sample in "track 100000 -t plt" "route 20000 -r rte"; do
   read -r kind count switch ending <<<"$sample"
   gpx="$work/$kind-$count.gpx"
   ozi="$work/$kind-$count.$ending"
   python3 "$root/bench/make_gpx.py" "$kind" "$count" "$gpx"
   gpsbabel "$switch" -i gpx -f "$gpx" -o ozi -F "$ozi"
-  read -r vx_s vx_mb < <(measure "$more" "$ozi")
-  read -r gb_s gb_mb < <(measure gpsbabel "$switch" -i ozi -f "$ozi" -o unicsv -F "$work/out.csv")
-  size=$(awk -v b="$(stat -c %s "$ozi")" 'BEGIN { printf "%.1f", b / 1048576 }')
-  printf '%-18s %-8s | %10s %10s | %10s %10s\n' "$ending $count" "$size" "$vx_s" "$vx_mb" "$gb_s" "$gb_mb"
+  row "$ending $count" "$ozi" "$more" -- "$switch" -i ozi -f "$ozi" -o unicsv -F "$work/out.csv"
 done
 gpx="$work/track-100000.gpx"
 gdb="$work/track-100000.gdb"
 python3 "$root/bench/make_gpx.py" track 100000 "$gpx"
 gpsbabel -t -i gpx -f "$gpx" -o gdb,ver=3 -F "$gdb"
-read -r vx_s vx_mb < <(measure "$more" "$gdb")
-read -r gb_s gb_mb < <(measure gpsbabel -t -i gdb -f "$gdb")
-size=$(awk -v b="$(stat -c %s "$gdb")" 'BEGIN { printf "%.1f", b / 1048576 }')
-printf '%-18s %-8s | %10s %10s | %10s %10s\n' "gdb 100000" "$size" "$vx_s" "$vx_mb" "$gb_s" "$gb_mb"
+row "gdb 100000" "$gdb" "$more" -- -t -i gdb -f "$gdb"
 python3 "$root/bench/make_gpx.py" waypoints 50000 "$work/waypoints-50000.gpx"
 gpsbabel -t -i gpx -f "$gpx" -o kml,points=0 -F "$work/track-100000.kml"
 gpsbabel -w -i gpx -f "$work/waypoints-50000.gpx" -o kml -F "$work/placemarks-50000.kml"
 for sample in "track-100000 kml-track 100000" "placemarks-50000 kml 50000"; do
   read -r file label count <<<"$sample"
   kml="$work/$file.kml"
-  read -r vx_s vx_mb < <(measure "$more" "$kml")
-  read -r gb_s gb_mb < <(measure gpsbabel -i kml -f "$kml")
-  size=$(awk -v b="$(stat -c %s "$kml")" 'BEGIN { printf "%.1f", b / 1048576 }')
-  printf '%-18s %-8s | %10s %10s | %10s %10s\n' "$label $count" "$size" "$vx_s" "$vx_mb" "$gb_s" "$gb_mb"
+  row "$label $count" "$kml" "$more" -- -i kml -f "$kml"
 done
 csv="$work/pois-50000.csv"
 python3 - "$csv" <<'PY'
@@ -86,7 +92,4 @@ with open(sys.argv[1], "wb") as f:
         f.write(b'%.5f,%.5f,"Caf\xc3\xa9 %06d","Phone: +31-%06d"\r\n'
                 % (random.uniform(-180, 180), random.uniform(-90, 90), i, i))
 PY
-read -r vx_s vx_mb < <(measure "$more" "$csv")
-read -r gb_s gb_mb < <(measure gpsbabel -i garmin_poi -f "$csv" -o unicsv -F "$work/out.csv")
-size=$(awk -v b="$(stat -c %s "$csv")" 'BEGIN { printf "%.1f", b / 1048576 }')
-printf '%-18s %-8s | %10s %10s | %10s %10s\n' "csv 50000" "$size" "$vx_s" "$vx_mb" "$gb_s" "$gb_mb"
+row "csv 50000" "$csv" "$more" -- -i garmin_poi -f "$csv" -o unicsv -F "$work/out.csv"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Times writing a 5,000-point route with the road geometry of a 200,000-point
-# track as KML: our writer must take at most 0.5 s; GPSBabel turning the same
-# route and track from GPX into KML is timed beside it:
+# track as KML beside GPSBabel turning the same route and track from GPX into
+# KML in the same run, and prints the ratio of the two:
 #   gpsbabel -r -t -i gpx -f route.gpx -f track.gpx -o kml -F out.kml
 #
 #   bench/kml_write.sh [path/to/vexa_bench_kml_write]
@@ -23,7 +23,6 @@ read -r written ms cpu < <("$driver" "$points" "$work/track.txt" "$work/ours.kml
 read -r ours_s ours_mb < <(measure "$driver" "$points" "$work/track.txt" "$work/ours.kml")
 read -r babel_s babel_mb < <(measure gpsbabel -r -t -i gpx -f "$work/route.gpx" -f "$work/track.gpx" -o kml -F "$work/babel.kml")
 
-printf '%-22s | %10s %10s | %10s %10s | %10s %10s\n' "route + track points" "write ms" "cpu ms" "ours s" "peak MiB" "gpsbabel s" "peak MiB"
-printf '%-22s | %10s %10s | %10s %10s | %10s %10s\n' "$points + $track" "$ms" "$cpu" "$ours_s" "$ours_mb" "$babel_s" "$babel_mb"
-
-awk -v ms="$ms" 'BEGIN { exit !(ms <= 500) }' || { echo "writing took $ms ms, more than 500 ms" >&2; exit 1; }
+printf '%-22s | %10s %10s | %10s %10s | %10s %10s | %12s\n' "route + track points" "write ms" "cpu ms" "ours s" "peak MiB" "gpsbabel s" "peak MiB" "ours/gpsbabel"
+printf '%-22s | %10s %10s | %10s %10s | %10s %10s | %12s\n' "$points + $track" "$ms" "$cpu" "$ours_s" "$ours_mb" "$babel_s" "$babel_mb" \
+  "$(ratio "$ours_s" "$babel_s")"

@@ -9,6 +9,13 @@ measure() {
     END { printf "%.2f %.1f\n", s, kb / 1024 }' "$log"
 }
 
+# ratio A B: A / B with two decimals ("-" when B is zero): the figures of a
+# benchmark are compared with the peer's of the same run, never with a fixed
+# time.
+ratio() {
+  awk -v a="$1" -v b="$2" 'BEGIN { if (b + 0 == 0) print "-"; else printf "%.2f\n", a / b }'
+}
+
 # peer_bench_setup DRIVER...: stops unless the drivers are built and GPSBabel and
 # GNU time are installed; then makes $work (removed at exit) and a home of its
 # own under it, from which the driver reads its settings.

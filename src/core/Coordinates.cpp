@@ -172,9 +172,35 @@ bool IsValidLatLon(const QString &lat, const QString &lon)
            lo >= -kMaxLon && lo <= kMaxLon;
 }
 
+namespace {
+
+// The usual coordinate of a point line, an optional "-" and at most 15 ASCII
+// digits, read without the locale-aware number reading (which costs far more
+// than the rest of reading a point); false for any other text. Such a number
+// is exact as a double, so it compares as toDouble's value would.
+bool ReadPlainInteger(QStringView text, qint64 *value)
+{
+    const bool negative = text.startsWith(u'-');
+    const QStringView digits = negative ? text.sliced(1) : text;
+    if (digits.isEmpty() || digits.size() > 15)
+        return false;
+    qint64 v = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    *value = negative ? -v : v;
+    return true;
+}
+
+} // namespace
+
 bool IsOffTheEarth(QStringView lat, QStringView lon)
 {
-    const auto beyond = [](QStringView text, double bound) {
+    const auto beyond = [](QStringView text, qint32 bound) {
+        if (qint64 plain = 0; ReadPlainInteger(text, &plain))
+            return plain < -bound || plain > bound;
         bool ok = false;
         const double v = text.trimmed().toDouble(&ok);
         return ok && !(std::isfinite(v) && v >= -bound && v <= bound);

@@ -69,6 +69,27 @@ TEST_P(Coordinates, Google2TomTomCheckedKeepsWhatLiesOffTheEarth)
         EXPECT_EQ(Google2TomTomChecked(QString::fromLatin1(same)), Google2TomTom(QString::fromLatin1(same))) << same;
 }
 
+// The bounds of the point line's integer form, read alike whether the text is
+// a plain integer (leading zeros, 15 and 16 digits) or another number form.
+TEST_P(Coordinates, IsOffTheEarthAtTheBounds)
+{
+    struct Case
+    {
+        const char *lat, *lon;
+        bool off;
+    };
+    const Case cases[] = {
+        {"9000000", "18000000", false},       {"-9000000", "-18000000", false}, {"9000001", "0", true},
+        {"-9000001", "0", true},              {"0", "18000001", true},          {"0", "-18000001", true},
+        {"0009000000", "-0018000000", false}, {"0009000001", "0", true},        {"-0", "00", false},
+        {"999999999999999", "0", true},       {"9999999999999999", "0", true},  {"+9000001", "0", true},
+        {" 9000001", "0", true},              {"9000000.5", "0", true},         {"1e6", "1.8e7", false},
+        {"-", "", false},                     {"12a", "0", false},              {"nan", "0", true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(IsOffTheEarth(QString::fromLatin1(c.lat), QString::fromLatin1(c.lon)), c.off) << c.lat;
+}
+
 TEST_P(Coordinates, RoundTripOfIntegerForm)
 {
     for (const char *t : {"512345", "-17999999", "010000", "-000012", "9000000"})
