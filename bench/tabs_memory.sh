@@ -142,7 +142,7 @@ qmapshack_run() {
   mkdir -p "$qhome/.config"
   start=$(date +%s.%N)
   HOME="$qhome" XDG_CONFIG_HOME="$qhome/.config" XDG_DATA_HOME="$qhome/.local/share" \
-    XDG_CACHE_HOME="$qhome/.cache" qmapshack "$work"/files/Track*.gpx >/dev/null 2>&1 &
+    XDG_CACHE_HOME="$qhome/.cache" qmapshack "$work"/files/Track*.gpx >/dev/null 2>"$work/qmapshack.log" &
   peer_pid=$!
   # Ready: the screen stayed the same for two seconds.
   ready=$(python3 - "$screen" "$wait_s" "$start" <<'PY'
@@ -166,6 +166,7 @@ print("-" if changed is None else "%.1f" % (changed - start))
 PY
 )
   row "QMapShack" "$ready" "$(settled_memory "$peer_pid")"
+  kill -0 "$peer_pid" 2>/dev/null || { echo "QMapShack ended early:" >&2; tail -n 5 "$work/qmapshack.log" >&2; }
   stop_peer
 }
 
