@@ -22,7 +22,8 @@
 #   taskset -c 2-7 bench/tabs_memory.sh [runs] [path/to/vexa ...]
 #
 # Several route planners (a build before a change and one after, say) are
-# measured in turn in the same run. Bar: ten tabs <= 1.5 x QMapShack's PSS.
+# measured in turn in the same run, after QMapShack. Bar: ten tabs <= 1.5 x
+# QMapShack's memory.
 #
 # Needs: a built vexa (scripts/build), python3, Xvfb, xdotool, xprop; the
 # comparison needs qmapshack.
@@ -166,7 +167,10 @@ print("-" if changed is None else "%.1f" % (changed - start))
 PY
 )
   row "QMapShack" "$ready" "$(settled_memory "$peer_pid")"
-  kill -0 "$peer_pid" 2>/dev/null || { echo "QMapShack ended early:" >&2; tail -n 5 "$work/qmapshack.log" >&2; }
+  kill -0 "$peer_pid" 2>/dev/null || {
+    echo "QMapShack ended early:" >&2
+    tail -n 5 "$work/qmapshack.log" "$work/xvfb.log" >&2
+  }
   stop_peer
 }
 
@@ -186,6 +190,6 @@ echo "load average: $(cut -d' ' -f1-3 /proc/loadavg); cores: $(taskset -pc $$ | 
 for k in "${!vexas[@]}"; do echo "Vexa $((k + 1)): ${vexas[$k]}"; done
 printf '%-22s | %7s | %9s | %7s %7s | %5s\n' program "ready s" processes "PSS MiB" "RSS MiB" load
 for _ in $(seq 1 "$runs"); do
-  for k in "${!vexas[@]}"; do vexa_run "${vexas[$k]}" "Vexa $((k + 1))"; done
   if [ -n "$peer" ]; then qmapshack_run; else echo "QMapShack is not installed"; fi
+  for k in "${!vexas[@]}"; do vexa_run "${vexas[$k]}" "Vexa $((k + 1))"; done
 done
