@@ -134,9 +134,12 @@ void CreateGlobalCEFApp()
     // The engine shares its rendering contexts with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // WebRTC may only use proxied connections, so a page cannot learn the
-    // machine's local addresses.
+    // machine's local addresses. The program's pages are one site (the page
+    // scheme's one host) of one trust level: all of them, whichever tab or
+    // window shows them, live in one renderer process rather than one each.
+    // Every other site keeps processes of its own, its frames included.
     AppendChromiumFlags("--lang=" + GlobalCEFApp->locale.toLatin1() +
-                        " --force-webrtc-ip-handling-policy=disable_non_proxied_udp");
+                        " --force-webrtc-ip-handling-policy=disable_non_proxied_udp --process-per-site");
 }
 
 void DestroyGlobalCEFApp()

@@ -1,0 +1,110 @@
+// Several documents open at once, on the real main window with the program's
+// own services and the map page in its stub mode: the tabs' pages share one
+// renderer process of the browser engine, and each tab still draws its own
+// route and answers its page calls both ways, the first one opened as well as
+// the last.
+#include "PageScript.h"
+#include "ProgramOnStubPage.h"
+
+#include "Browser.h"
+#include "TestFiles.h"
+
+#include <QSet>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+// The engine reads its settings before the application object exists.
+void TestApplicationSetup()
+{
+    CreateGlobalCEFApp();
+}
+
+namespace {
+
+constexpr int kWaitMs = ProgramOnStubPage::kWaitMs;
+
+class ManyTabs : public ProgramOnStubPage
+{
+protected:
+    // The names of route n's three points.
+    static QStringList Names(int n)
+    {
+        QStringList names;
+        for (const char *name : {"Start", "Middle", "End"})
+            names << name + QString::number(n);
+        return names;
+    }
+    // Opens route n (three points of its own) in a tab; its tab number.
+    int OpenRoute(int n)
+    {
+        const QString file = documents.filePath(QString("Tour%1.itn").arg(n));
+        const QStringList names = Names(n);
+        QByteArray text;
+        for (int i = 0; i < names.size(); ++i)
+            text += QByteArray::number(430000 + 10000 * i) + '|' + QByteArray::number(5210000 + 10000 * n) + '|' +
+                    names[i].toUtf8() + '|' + (i == names.size() - 1 ? "2" : "0") + "|\r\n";
+        WriteBytes(file, text);
+        int tab = 0;
+        return Open(file, &tab) ? tab : 0;
+    }
+    // A click on the tab of the document, as on the window's tab strip.
+    void ClickTab(int tabNumber)
+    {
+        QTabBar *bar = window->PageControl1->tabBar();
+        const int index = state.PageControl1.IndexOfTab(tabNumber);
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+    }
+    QVariantMap PageState() { return RunScript(state.CurrentFormMaps->Chromium1, "window.vexaTest.state()").toMap(); }
+    QStringList DrawnNames()
+    {
+        QStringList names;
+        for (const QVariant &point : PageState().value("points").toList())
+            names << point.toMap().value("name").toString();
+        return names;
+    }
+};
+
+TEST_F(ManyTabs, TheTabsShareOneRendererAndEachDrawsAndAnswersItsOwnRoute)
+{
+    constexpr int kTabs = 4;
+    state.ConfirmDelete = 0;
+    QList<int> tabs;
+    for (int n = 1; n <= kTabs; ++n) {
+        const int tab = OpenRoute(n);
+        ASSERT_GT(tab, 0) << "route " << n;
+        tabs << tab;
+    }
+
+    QSet<qint64> renderers;
+    for (int n = 1; n <= kTabs; ++n) {
+        SCOPED_TRACE(n);
+        const int tab = tabs[n - 1];
+        ClickTab(tab);
+        ASSERT_TRUE(WaitUntil([&] { return state.CurrentFormMaps && state.CurrentFormMaps->Tag == tab; }, kWaitMs));
+        TFormMaps &doc = *state.CurrentFormMaps;
+        renderers << doc.Chromium1->renderProcessPid();
+
+        // Its page draws its own points and the route's two legs ...
+        ASSERT_TRUE(WaitUntil([&] { return DrawnNames() == Names(n); }, kWaitMs)) << DrawnNames().join(',').toStdString();
+        EXPECT_TRUE(WaitUntil([&] { return PageState().value("legs").toList().size() == 2; }, kWaitMs));
+        // ... what the user does on its map reaches its document ...
+        const QString renamed = "Renamed" + QString::number(n);
+        RunScript(doc.Chromium1, "window.vexaTest.rename(1, '" + renamed + "')");
+        ASSERT_TRUE(Pump([&] { return doc.ListView2.Captions().value(1) == renamed; }))
+            << doc.ListView2.Captions().join(',').toStdString();
+        // ... and what the user does in the point list reaches its map.
+        ASSERT_TRUE(WaitUntil([&] { return window->ListView1->topLevelItemCount() == 3; }, kWaitMs));
+        QTreeWidget *list = window->ListView1;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualItemRect(list->topLevelItem(0)).center());
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Delete);
+        const QStringList left{renamed, Names(n).last()};
+        EXPECT_TRUE(Pump([&] { return DrawnNames() == left; })) << DrawnNames().join(',').toStdString();
+    }
+    EXPECT_EQ(renderers.size(), 1) << "one renderer process for all the tabs' pages";
+    EXPECT_GT(*renderers.cbegin(), 0);
+}
+
+} // namespace
