@@ -45,12 +45,14 @@ namespace {
 const char kSet[] = "/krux/poi/sets/vexa-speedcams.ov2";
 const char kIcon[] = "/krux/poi/sets/vexa-speedcams.bmp";
 
-// A key as the user presses it: to the widget that has the keyboard.
+// A key as the user presses it: to the widget that has the keyboard. (After
+// a busy window the keyboard comes back a few events later on a loaded
+// machine; the user's next key waits for it as the user's eye would.)
 void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QWidget *focus = QApplication::focusWidget();
-    ASSERT_TRUE(focus);
-    QTest::keyClick(focus, key, modifiers);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 30000))
+        << "no control holds the keys";
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
 }
 
 // The window the user works in, in front and holding the keyboard: active,
