@@ -1,7 +1,8 @@
 # File-local names per target. Each target compiles in unity batches
 # (VexaBuildSpeed.cmake), so a name that two sources of one target both keep to
 # themselves (in an anonymous namespace, static, or a const variable) compiles
-# only while the two land in different batches. vexa_write_target_sources()
+# only while the two land in different batches; so does such a name that a
+# header another source includes declares too. vexa_write_target_sources()
 # writes every target's compiled sources to vexa-target-sources.txt, and the
 # test "unity_names" (scripts/check-unity-names) finds such names in seconds,
 # without a second build.

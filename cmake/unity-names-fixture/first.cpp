@@ -4,6 +4,8 @@
 
 namespace {
 
+QString FoldText(const QString &text) { return text.toLower(); }
+const int kWidth = 4;
 const QString kSection = QStringLiteral("Options");
 constexpr double kPi = 3.141592653589793;
 

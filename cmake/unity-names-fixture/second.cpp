@@ -1,5 +1,6 @@
 // The second source of the fixture target (see first.cpp).
 #include "Shared.h"
+#include "UnityNamesFixture.h"
 
 TEST(Fixture, Macro)
 {
