@@ -26,11 +26,21 @@ endif()
 # Unity builds: each target's sources are compiled in batches of eight, so the
 # Qt, standard and test headers that every source includes are parsed once
 # per batch instead of once per file (parsing them is most of a file's compile
-# time). A name in an anonymous namespace must therefore be unique within its
-# target. -DVEXA_UNITY=OFF compiles file by file, which rebuilds less after a
-# one-file change.
+# time). -DVEXA_UNITY=OFF compiles file by file, which rebuilds less after a
+# one-file change; -DVEXA_UNITY_BATCH=0 puts all of a target's sources in one
+# batch.
+#
+# The rule that follows: a name a source keeps to itself (in an anonymous
+# namespace, static, or a const variable at namespace scope) must be unique
+# among all the sources of its target, not only of its batch, since the
+# batches change whenever a source is added or moved. Give such a helper a
+# name of its own, or give a helper several sources need one home in a header
+# and source of the target. The test "unity_names" (scripts/check-unity-names,
+# cmake/VexaUnityNames.cmake) checks the rule over every target's sources in
+# seconds, without a second build.
 option(VEXA_UNITY "Compile each target's sources in batches (unity build)" ON)
+set(VEXA_UNITY_BATCH 8 CACHE STRING "Sources per unity batch (0: all of a target's sources in one)")
 if(VEXA_UNITY)
   set(CMAKE_UNITY_BUILD ON)
-  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${VEXA_UNITY_BATCH})
 endif()

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kEarthRadius = 6371000;
+constexpr double kMercatorPi = 3.141592653589793;
+constexpr double kMercatorRadius = 6371000;
 
 // The latitude (integer form) where the Mercator square ends: y = pi x radius,
 // the same as the x of 180 degrees. Beyond it y grows without bound, and at
@@ -39,7 +39,7 @@ QString FiveDecimals(double v)
     return t.contains(u'.') ? TomTom2Google(Google2TomTom(t)) : t;
 }
 
-// Steps 2 to 4 of reading a reference: four fields (zone, band, easting,
+// The fields of a reference: four fields (zone, band, easting,
 // northing) or three (zone with band, easting, northing).
 QString FromFields(const QStringList &f, bool *fourFieldForm)
 {
@@ -92,23 +92,25 @@ QString MercatorRounded(double v)
 
 QString MercatorToLon(qint32 x)
 {
-    return MercatorRounded(x / kEarthRadius / kPi * 180 * 100000);
+    return MercatorRounded(x / kMercatorRadius / kMercatorPi * 180 * 100000);
 }
 
 QString MercatorToLat(qint32 y)
 {
-    return MercatorRounded((2 * std::atan(std::exp(y / kEarthRadius)) - kPi / 2) / kPi * 180 * 100000);
+    return MercatorRounded((2 * std::atan(std::exp(y / kMercatorRadius)) - kMercatorPi / 2) / kMercatorPi *
+                           180 * 100000);
 }
 
 QString MercatorFromLon(qint32 lon)
 {
-    return MercatorRounded(lon / 100000.0 * kPi / 180 * kEarthRadius);
+    return MercatorRounded(lon / 100000.0 * kMercatorPi / 180 * kMercatorRadius);
 }
 
 QString MercatorFromLat(qint32 lat)
 {
     const double clamped = std::clamp(double(lat), -kMercatorLimit, kMercatorLimit);
-    return MercatorRounded(std::log(std::tan((clamped / 100000.0 * kPi / 180 + kPi / 2) / 2)) * kEarthRadius);
+    return MercatorRounded(
+        std::log(std::tan((clamped / 100000.0 * kMercatorPi / 180 + kMercatorPi / 2) / 2)) * kMercatorRadius);
 }
 
 QString UTMPureNumbers(const QString &text)

@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString kDevice = QStringLiteral("DEVICE");
+const QString kDeviceRoot = QStringLiteral("DEVICE");
 const QString kSep = QStringLiteral("\\");
 
 // Event-loop turns while walking a device: often enough to keep the window
@@ -250,7 +250,7 @@ QString PortableDevices::firstStorage(const QString &deviceId, const QString &ot
         return {};
     QList<PortableObject> storages;
     QString name;
-    if (listChildren(kDevice, storages)) {
+    if (listChildren(kDeviceRoot, storages)) {
         for (const PortableObject &storage : std::as_const(storages)) {
             if (storage.isFolder && (other.isEmpty() || storage.name != other) &&
                 !storage.name.toLower().contains(QLatin1String("rendering"))) {
@@ -292,7 +292,7 @@ QString PortableDevices::WPD_GetRootFolderOnCard(const QString &deviceId, QStrin
 
 PortableDeviceObject PortableDevices::startFolder(const QString &deviceId)
 {
-    PortableDeviceObject start{kDevice, kDevice};
+    PortableDeviceObject start{kDeviceRoot, kDeviceRoot};
     if (GetMyProfileInt(QStringLiteral("WPD_SD"), deviceId, 0) != 0) {
         QString cardId;
         const QString card = WPD_GetRootFolderOnCard(deviceId, cardId);

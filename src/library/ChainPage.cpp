@@ -38,7 +38,7 @@ QString InsertAfter(const QString &text, const QString &tag, const QString &inse
     return Replaced(text, at + tag.size(), 0, insert);
 }
 
-bool Fetch(const QString &address, const QString &file)
+bool FetchPart(const QString &address, const QString &file)
 {
     try {
         return TFormOptionsBase::GetInetFile(address, file, true, SmallFileLimit);
@@ -118,7 +118,7 @@ bool CreateChainHTMLFileWithData(const QString &dataFolder, const QString &langu
     for (const Part &part : wanted) {
         const QString file = dataFolder + part.file;
         // A failed fetch leaves the copy of an earlier opening in place.
-        Fetch(part.address, file);
+        FetchPart(part.address, file);
         if (!QFileInfo(file).isFile()) {
             complete = false;
             continue;

@@ -35,7 +35,7 @@ QString Text(const char *section, const char *key, const char *englishDefault)
     return GetText(QLatin1String(section), QLatin1String(key), QLatin1String(englishDefault));
 }
 
-QString UnknownCountry()
+QString UnknownCountryText()
 {
     return Text("Strings", "S29", "[unknown]");
 }
@@ -171,7 +171,7 @@ void RouteLibrary::AddWebRows(int mode)
 void RouteLibrary::AddComputerRows(int mode)
 {
     const QString cacheFile = PadDocCaption + QLatin1String(kLibraryComputerCache);
-    const QString unknown = UnknownCountry();
+    const QString unknown = UnknownCountryText();
     int count = 0;
     if ((mode == 0 || mode == 2) && QFileInfo::exists(cacheFile)) {
         bool damaged = false;
@@ -214,7 +214,7 @@ void RouteLibrary::AddDeviceRows()
     const LibraryLayer layer = DeviceLayer(&folder);
     int count = 0;
     if (layer != LibraryLayer::Website) {
-        const QString unknown = UnknownCountry();
+        const QString unknown = UnknownCountryText();
         for (const QString &path : AddFiles(layer, folder)) {
             QString fileName = LibraryFileNameOf(path);
             // The account may list a POI set without its ending.

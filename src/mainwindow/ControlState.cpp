@@ -35,7 +35,7 @@ using S = FormVexaState;
     }
 
 const unsigned Cmd = IsCommand;
-const unsigned Column = IsCommand | ShowsTop;
+const unsigned ColumnButton = IsCommand | ShowsTop;
 const unsigned ColumnShown = IsCommand | ShowsTop | ShowsVisible;
 
 class Rules
@@ -65,7 +65,7 @@ private:
     ControlStateView &view_;
 };
 
-void Show(std::initializer_list<StateControl *> controls, bool shown)
+void ShowAll(std::initializer_list<StateControl *> controls, bool shown)
 {
     for (StateControl *control : controls)
         control->Visible = shown;
@@ -85,14 +85,14 @@ bool TakesNotes(const QString &extension)
     return extension == u".vxr" || extension == u".vxp" || extension == u".gpx";
 }
 
-// The point-list buttons in the form of a POI list or of a route (step 7).
+// The point-list buttons in the form of a POI list or of a route.
 void SwitchLayout(FormVexaState &F, Rules &rules, ControlStateView &view, bool poi)
 {
-    Show({&F.SpeedButtonSound, &F.M_Waypoint_Sound, &F.MarkW1, &F.MarkB1, &F.SpeedButtonHW, &F.SpeedButtonTR,
+    ShowAll({&F.SpeedButtonSound, &F.M_Waypoint_Sound, &F.MarkW1, &F.MarkB1, &F.SpeedButtonHW, &F.SpeedButtonTR,
           &F.SpeedButtonSkip, &F.BitBtn1_, &F.M_Waypoint_Turn, &F.N9, &F.M_Waypoint_Mark, &F.M_Waypoint_First,
           &F.M_File_Size},
          !poi);
-    Show({&F.PanelPhone, &F.M_Waypoint_Image, &F.M_File_Sort}, poi);
+    ShowAll({&F.PanelPhone, &F.M_Waypoint_Image, &F.M_File_Sort}, poi);
     F.SpeedButtonMakeNotes.Visible = true;
     rules.enable(F.M_File_Sort, poi);
     rules.enable(F.M_File_Reduce, !poi);
@@ -131,12 +131,12 @@ const QList<MainWindowControl> &MainWindowControls()
         CONTROL(SpeedButton17, Cmd),
         // The point-list column.
         CONTROL(PanelListButtons, 0),
-        CONTROL(UpDown1_, Column),
-        CONTROL(UpDown2_, Column),
-        CONTROL(Button5_, Column),
+        CONTROL(UpDown1_, ColumnButton),
+        CONTROL(UpDown2_, ColumnButton),
+        CONTROL(Button5_, ColumnButton),
         CONTROL(SpeedButtonMakeNotes, ColumnShown),
-        CONTROL(Button3_, Column),
-        CONTROL(ButtonAddFav, Column),
+        CONTROL(Button3_, ColumnButton),
+        CONTROL(ButtonAddFav, ColumnButton),
         CONTROL(BitBtn1_, ColumnShown),
         CONTROL(SpeedButtonSound, ColumnShown),
         CONTROL(MarkW1, ColumnShown | ShowsHint),
@@ -144,7 +144,7 @@ const QList<MainWindowControl> &MainWindowControls()
         CONTROL(SpeedButtonHW, ColumnShown),
         CONTROL(SpeedButtonTR, ColumnShown),
         CONTROL(SpeedButtonSkip, ColumnShown),
-        CONTROL(ButtonAddFromPic, Column),
+        CONTROL(ButtonAddFromPic, ColumnButton),
         // Coordinates, phone and distance.
         CONTROL(PanelLat, ShowsCursor | ShowsCaption),
         CONTROL(PanelLon, ShowsCursor | ShowsCaption),
@@ -274,7 +274,7 @@ void Menu_Weergeven(FormVexaState &F, ControlStateView &view)
     rules.enable({&F.M_TomTom_RouteActive_Save, &F.M_TomTom_CopyHOME, &F.M_Extra_Send, &F.M_Extra_Optimize},
                  open);
 
-    // 4. What a preview or a read-only document cannot take.
+    // What a preview or a read-only document cannot take.
     if (form) {
         const std::initializer_list<StateControl *> changes = {
             &F.M_Waypoint_Turn, &F.BitBtn1_,      &F.SpeedButtonSkip, &F.SpeedButtonMakeNotes,
@@ -289,10 +289,10 @@ void Menu_Weergeven(FormVexaState &F, ControlStateView &view)
             rules.enable(changes, false);
     }
 
-    // 5.
+    // The web-site command needs an open document.
     rules.enable(F.M_Extra_GoogleSite, open);
 
-    // 6. The selected point.
+    // The selected point.
     if (F.ListView1.SelCount() == 1) {
         if (form) {
             form->SpeedButton19.Enabled = true;
@@ -316,7 +316,7 @@ void Menu_Weergeven(FormVexaState &F, ControlStateView &view)
         F.Label10.Caption.clear();
     }
 
-    // 7. The button layout, switched only when the other kind is on screen.
+    // The button layout, switched only when the other kind is on screen.
     const bool poi = IsFileOfPOI(ExtNameCaption);
     if (poi == F.MarkW1.Visible)
         SwitchLayout(F, rules, view, poi);
@@ -331,7 +331,7 @@ void Menu_Weergeven(FormVexaState &F, ControlStateView &view)
         F.ButtonAddFromPic.Top = F.SpeedButtonSkip.Top + kLastButtonGap;
     }
 
-    // 8. An Ozi ".rt2" route knows regular waypoints only. The Ozi form of
+    // An Ozi ".rt2" route knows regular waypoints only. The Ozi form of
     // the mark buttons is remembered in the Tag of MarkB1, which the ".rt2"
     // form disables: the Tag of MarkW1 is the hand-over of the Shift press to
     // the click, and a form flag there would swallow every waypoint mark.
@@ -350,7 +350,7 @@ void Menu_Weergeven(FormVexaState &F, ControlStateView &view)
         F.MarkB1.Hint =
             GetText(QStringLiteral("Form1"), QStringLiteral("MarkB1.Hint"), QStringLiteral("Destination"));
     }
-    // 9. An Ozi ".rte" route has no marks at all.
+    // An Ozi ".rte" route has no marks at all.
     if (extension == u".rte")
         rules.enable({&F.MarkW1, &F.MarkB1, &F.M_Waypoint_Mark}, false);
 }

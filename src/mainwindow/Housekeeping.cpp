@@ -74,7 +74,7 @@ void MarkUnmodified(FormVexaState &F, const TFormMaps &form)
     MarkModified(F, form, false);
 }
 
-// --- Step 3: the set-up of a touristic round trip. True when the tick ends.
+// --- The set-up of a touristic round trip. True when the tick ends.
 bool TouristicRoundTrip(FormVexaState &F, Services &S, HousekeepingView &V, TFormMaps &form)
 {
     const int needed = V.RoundTripChosen() ? 1 : 2;
@@ -133,7 +133,7 @@ bool TouristicRoundTrip(FormVexaState &F, Services &S, HousekeepingView &V, TFor
     return false;
 }
 
-// --- Step 4: the search panel of the document.
+// --- The search panel of the document.
 void SearchPanelStep(Services &S, HousekeepingView &V, TFormMaps &form)
 {
     if (V.SearchPanelVisible()) {
@@ -154,7 +154,7 @@ void SearchPanelStep(Services &S, HousekeepingView &V, TFormMaps &form)
     }
 }
 
-// --- Step 7: the list panel keeps a usable size.
+// --- The list panel keeps a usable size.
 void RepairLayout(HousekeepingView &V)
 {
     const ListLayout before = V.Layout();
@@ -184,7 +184,7 @@ void RepairLayout(HousekeepingView &V)
         V.SetLayout(L);
 }
 
-// --- Step 10: the command-line switches, only once the Preferences were
+// --- The command-line switches, only once the Preferences were
 // confirmed on an earlier run.
 void Switches(FormVexaState &F, Services &S, HousekeepingView &V)
 {
@@ -205,7 +205,7 @@ void Switches(FormVexaState &F, Services &S, HousekeepingView &V)
     }
 }
 
-// --- Step 18: the "what is new" question after a version change.
+// --- The "what is new" question after a version change.
 void WhatIsNew(FormVexaState &F, Services &S)
 {
     if (F.NieuweVersie.Tag != 0)
@@ -230,7 +230,7 @@ void WhatIsNew(FormVexaState &F, Services &S)
                                                                      : QStringLiteral("history.html")));
 }
 
-// --- Step 25: the routes of a GPX file joined into one new document.
+// --- The routes of a GPX file joined into one new document.
 // False when the tick ends.
 bool OneRouteFromAll(FormVexaState &F, Services &S, HousekeepingView &V)
 {
@@ -257,7 +257,7 @@ bool OneRouteFromAll(FormVexaState &F, Services &S, HousekeepingView &V)
     return true;
 }
 
-// --- Step 28: a file that the web page asked to open, handed over as its
+// --- A file that the web page asked to open, handed over as its
 // address in "VexaWeb3.get". Only http and https addresses are fetched, into
 // the run's private folder, under a safe name with an ending the program
 // opens; the hand-over file is deleted in every case.
@@ -295,7 +295,7 @@ void DownloadHandOver(FormVexaState &F, Services &S, HousekeepingView &V)
     }
 }
 
-// --- Step 29: the limits of a Garmin navigator, each warned about once.
+// --- The limits of a Garmin navigator, each warned about once.
 QString Limited(QString text, int limit)
 {
     const qsizetype at = text.indexOf(QLatin1String("XXX"));
@@ -416,7 +416,7 @@ void GarminLimits(FormVexaState &F, Services &S, HousekeepingView &V, TFormMaps 
     WarnOrSplit(F, S, V, mode, Limited(info, shapingLimit), Limited(ask, shapingLimit));
 }
 
-// --- Step 30: files kept across a reset come back into the data folder.
+// --- Files kept across a reset come back into the data folder.
 void ResetRestore(FormVexaState &F)
 {
     if (F.RestoreAfterReset != 0)
@@ -456,45 +456,45 @@ void HousekeepingTick(FormVexaState &F, Services &S, HousekeepingView &V)
     if (form && !ListsInStep(*form))
         return;
 
-    // 2. The drag guard ends with the drag.
+    // The drag guard ends with the drag.
     if (S.MainWindow->TimerEnabled(QStringLiteral("TimerDragDrop")) && !V.ListDragging(1) &&
         !V.ListDragging(2))
         S.MainWindow->SetTimerEnabled(QStringLiteral("TimerDragDrop"), false);
 
-    // 3. A touristic round trip being set up.
+    // A touristic round trip being set up.
     if (F.CreatingTouristicRoute == 1 && form) {
         if (TouristicRoundTrip(F, S, V, *form))
             return;
         form = F.CurrentFormMaps;
     }
 
-    // 4. The document's search panel.
+    // The document's search panel.
     if (form && !S.Planning->FormSearchShown())
         SearchPanelStep(S, V, *form);
 
-    // 5. The end of an in-place edit (Escape): the caption goes back and the
+    // The end of an in-place edit (Escape): the caption goes back and the
     // Waypoint menu gets its shortcuts back.
     EndInPlaceEditOnTick(F, S, V.ListEditing());
 
-    // 6. Calculation switched off for this document: the page stops once.
+    // Calculation switched off for this document: the page stops once.
     if (form && form->SpeedButton4.Tag == 0 && S.MapPage->SkipCalculation(form)) {
         form->SpeedButton4.Tag = 1;
         V.SetPageField(form, QStringLiteral("thisaction"), QStringLiteral("stopcalculate"));
     }
 
-    // 7. The list panel's sizes.
+    // The list panel's sizes.
     if (!V.Minimised())
         RepairLayout(V);
 
-    // 8. Save follows the modified flag.
+    // Save follows the modified flag.
     F.SpeedButton3.Enabled = F.DataGewijzigd == 1;
     F.M_File_Save.Enabled = F.DataGewijzigd == 1;
 
-    // 9. The window-state recorder.
+    // The window-state recorder.
     if (!S.MainWindow->TimerEnabled(QStringLiteral("TimerWindowState")))
         S.MainWindow->SetTimerEnabled(QStringLiteral("TimerWindowState"), true);
 
-    // 10 to 13. The deferred start-up.
+    // The deferred start-up.
     Switches(F, S, V);
     if (F.ModalWindowActive == 0)
         OpenThisFile(F, S, V);
@@ -507,7 +507,7 @@ void HousekeepingTick(FormVexaState &F, Services &S, HousekeepingView &V)
         }
     }
 
-    // 14 to 16. Messages to users; a new user sees none in the first run.
+    // Messages to users; a new user sees none in the first run.
     if (!OptionsDone()) {
         F.NewMessageChecked = 1;
         F.lblNewMessage2NewUsers.Tag = 1;
@@ -530,7 +530,8 @@ void HousekeepingTick(FormVexaState &F, Services &S, HousekeepingView &V)
         }
     }
 
-    // 17 to 19.
+    // The start is over: the "what is new" question, and the second timer
+    // started once.
     F.BusyOpeningApp = 0;
     WhatIsNew(F, S);
     if (F.GoogleGecontroleerd == 0) {
@@ -539,24 +540,25 @@ void HousekeepingTick(FormVexaState &F, Services &S, HousekeepingView &V)
     }
     form = F.CurrentFormMaps;
 
-    // 20. A clipboard file whose points the clipboard no longer holds.
+    // A clipboard file whose points the clipboard no longer holds.
     const bool clipboardHasPoints = V.ClipboardHasPoints();
     if (!clipboardHasPoints)
         DeleteFileIfExists(PadDocCaption + QStringLiteral("{CLP}TMP.VXA"));
 
-    // 21. Saving in ANSI applies to itineraries only.
+    // Saving in ANSI applies to itineraries only.
     V.SetControlVisible(QStringLiteral("M_File_AlwaysAsANSI"), ExtNameCaption.right(4).toLower() == u".itn");
 
-    // 22. The line renamed in place gets its new text.
+    // The line renamed in place gets its new text.
     WriteBackRenameOnTick(F);
 
-    // 23 and 24. Search and paste.
+    // Search and paste.
     V.SetControlEnabled(QStringLiteral("SpeedButton23"), V.PageControl1Visible());
     const bool paste = form && form->lblPreview.Tag != 1 && form->lblReadOnly.Tag != 1 && clipboardHasPoints;
     V.SetControlEnabled(QStringLiteral("SpeedButton18"), paste);
     V.SetControlEnabled(QStringLiteral("M_Waypoint_Paste"), paste);
 
-    // 25 to 27.
+    // The routes of a GPX file joined into one, Reduce, and the retrieval
+    // of data from Google Earth.
     if (!OneRouteFromAll(F, S, V))
         return;
     form = F.CurrentFormMaps;
@@ -564,7 +566,8 @@ void HousekeepingTick(FormVexaState &F, Services &S, HousekeepingView &V)
     if (V.ControlEnabled(QStringLiteral("M_Waypoint_Retrieve")))
         S.Editing->LeesDezeIn();
 
-    // 28 to 30.
+    // A file the page asked to open, the navigator's limits and the files
+    // kept across a reset.
     DownloadHandOver(F, S, V);
     if (form && ListsInStep(*form))
         GarminLimits(F, S, V, *form);

@@ -158,8 +158,11 @@ public:
     }
 
 private:
-    // Steps 1 to 14: everything before the portable decision, so settings
-    // read here come from the registry.
+    // Before the data folder is decided (so settings read here come from the
+    // registry): masked floating-point exceptions, the device watcher, the
+    // hidden browsers and the built-in map defaults, a temporary folder left
+    // by an earlier run, the default file endings, the proxy and the tab
+    // style.
     void Preparations()
     {
         std::feholdexcept(&floatingPointEnvironment); // every floating-point exception masked
@@ -217,7 +220,11 @@ private:
             window.showProxyLogin(probe);
     }
 
-    // Steps 14 to 20.
+    // The data folder and the command line: a language file being edited
+    // elsewhere ends the start, the data folder (portable or installed) is
+    // decided and made, a second instance hands its command line over and
+    // ends, and the data of another version and the shared files are taken
+    // over. An outcome is returned when the start ends here.
     std::optional<StartUpOutcome> DataFolderAndCommandLine()
     {
         if (environment.languageEditorOpenElsewhere && environment.languageEditorOpenElsewhere()) {
@@ -286,7 +293,9 @@ private:
         return std::nullopt;
     }
 
-    // Steps 21 to 29.
+    // The language and the connection: the language file is read and the
+    // window translated, the connection checked, the splash shown, and the
+    // sound, application events, copy modes and controls prepared.
     void LanguageAndConnectivity()
     {
         myLanguageContent.clear();
@@ -311,7 +320,10 @@ private:
         window.prepareControls(state.lblYear.Caption);
     }
 
-    // Steps 31 to 39.
+    // The program state from the settings: device captions cleared, hints,
+    // default ending, confirmations, the data from Google Earth, the
+    // clipboard type, the program, document and favourites folders, the name
+    // details, sound output and the remaining switches.
     void StateSettingsAndControls()
     {
         state.GarminGPXFolder.clear();
@@ -373,7 +385,10 @@ private:
         WaarIsGE(state, false);
     }
 
-    // Steps 41 to 49.
+    // The lists, page resources and overlays: the list panels are arranged,
+    // the favourites read, the page archive unpacked, the overlays
+    // downloaded and shown, the menu images drawn, a navigator account
+    // synchronised, and the splash closed.
     void ListsResourcesAndOverlays()
     {
         GetUTF8PreAmbule();
@@ -439,7 +454,10 @@ private:
         ConvertIconColor(context);
     }
 
-    // Steps 50 to 61.
+    // The map provider and the finish: the provider is chosen (an outcome
+    // is returned when that ends the start), then the clipboard, the KML
+    // styles, the creator's name, the names browser, the recent files, the
+    // window placement and the backup and polling timers.
     std::optional<StartUpOutcome> ProviderAndFinish()
     {
         const StartUpOutcome provider = ChooseMapProvider(state, services, server, environment);

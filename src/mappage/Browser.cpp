@@ -34,7 +34,7 @@ QString FileFromDragDropOnBrowser;
 
 namespace {
 
-const QLatin1String kWaiting("[dataresult]");
+const QLatin1String kContentWaiting("[dataresult]");
 
 // Every page and view the program made, so the engine's end finds the ones
 // still there wherever they are owned.
@@ -513,7 +513,7 @@ QString RequestPageText(ChromiumBrowser *browser)
 {
     QPointer<ChromiumBrowser> alive(browser);
     auto result = std::make_shared<std::optional<QString>>();
-    myBrowserContent = kWaiting;
+    myBrowserContent = kContentWaiting;
     browser->toHtml([result, alive](const QString &text) {
         *result = text;
         if (alive)

@@ -44,7 +44,7 @@ QString Percentage(int offset, const StateControl &LabelZoom)
     return QString::number(qint64(std::nearbyint(percent))) + u'%';
 }
 
-void ReplaceFirst(QString *text, const QString &oldText, const QString &newText)
+void ReplaceFirstInAddress(QString *text, const QString &oldText, const QString &newText)
 {
     const qsizetype at = text->indexOf(oldText);
     if (at >= 0)
@@ -209,9 +209,9 @@ QString Google_In_OSM(const QString &line)
         return line;
     const QString lang = GetText(QStringLiteral("Main"), QStringLiteral("GMLang"), QStringLiteral("en"));
     QString adapted = line;
-    ReplaceFirst(&adapted, QStringLiteral("&hl=en"), QStringLiteral("&hl=") + lang);
-    ReplaceFirst(&adapted, QStringLiteral("/en_US"), u'/' + lang + QStringLiteral("_US"));
-    ReplaceFirst(&adapted, QStringLiteral("/lyrs=m,traffic"),
+    ReplaceFirstInAddress(&adapted, QStringLiteral("&hl=en"), QStringLiteral("&hl=") + lang);
+    ReplaceFirstInAddress(&adapted, QStringLiteral("/en_US"), u'/' + lang + QStringLiteral("_US"));
+    ReplaceFirstInAddress(&adapted, QStringLiteral("/lyrs=m,traffic"),
                  QStringLiteral("/lyrs=") + GetMyProfileString(QStringLiteral("Map"),
                                                                QStringLiteral("MapOptionsOSMGoogle"),
                                                                QStringLiteral("m,traffic")));

@@ -92,7 +92,7 @@ QString OverlayBlocks(const QString &listFile, const QString &folder)
     return blocks;
 }
 
-bool Setting(const char *key)
+bool SettingOn(const char *key)
 {
     return GetMyProfileInt(QStringLiteral("Options"), QLatin1String(key), 1) == 1;
 }
@@ -132,14 +132,14 @@ void MaakDataBestand(FormVexaState &FormVexa, const TFormMaps &form)
 
     QString data = PointLines(form);
     const QString pois = OverlayPoisFolder();
-    if (Setting("MPOIsDisplay"))
+    if (SettingOn("MPOIsDisplay"))
         data += OverlayBlocks(UserPoiOverlayList(), pois);
     data += OverlayBlocks(ServerPoiOverlayList(), pois);
     if (FormVexa.lblTIM.Tag == 2)
         data += OverlayBlocks(TouristInfoPoiOverlayList(), PoiOverlaysFolder(PoiOverlayPlace::TouristInfo));
 
     FormVexa.allPermanentTracksContent.clear();
-    if (Setting("MTracksDisplay"))
+    if (SettingOn("MTracksDisplay"))
         data += getAllPermanentTracks(FormVexa);
     if (!data.endsWith(kCrLf))
         data += kCrLf;

@@ -107,23 +107,23 @@ private:
     FormVexaState &FormVexa_;
 };
 
-std::optional<int> StrictInt(const QString &text)
+std::optional<int> StrictEventInt(const QString &text)
 {
     bool ok = false;
     const int value = text.toInt(&ok);
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
-int IntOr(const QString &text, int fallback)
+int EventIntOr(const QString &text, int fallback)
 {
-    return StrictInt(text).value_or(fallback);
+    return StrictEventInt(text).value_or(fallback);
 }
 
 // A row index from the page that must name a row of the document; the event
 // is dropped and the tick ends otherwise.
 int RowIndex(const QString &text, int rowCount)
 {
-    const std::optional<int> row = StrictInt(text);
+    const std::optional<int> row = StrictEventInt(text);
     if (!row || *row < 0 || *row >= rowCount)
         throw EndTick{};
     return *row;
@@ -153,8 +153,8 @@ QString DocumentExtension(const FormVexaState &FormVexa, const TFormMaps &form)
 bool EditRecordFits(const QString &record, int rowCount)
 {
     const QStringList fields = record.split(u'|');
-    const int row = IntOr(fields.value(0), -1);
-    const int action = IntOr(fields.value(1), -1);
+    const int row = EventIntOr(fields.value(0), -1);
+    const int action = EventIntOr(fields.value(1), -1);
     switch (action) {
     case 1: case 2: case 18: case 28: case 29:
         return row >= 0 && row < rowCount;
@@ -255,7 +255,7 @@ void OtherRoutePopup(FormVexaState &FormVexa, Services &services, PumpPage &page
     if (FormVexa.AllowRightClick != 1)
         return;
     const QString rest = After(value, u'_');
-    int tab = IntOr(Before(rest, u'|'), 0);
+    int tab = EventIntOr(Before(rest, u'|'), 0);
     // Only a tab that is still open has a route to offer.
     if (tab > 0 && FormVexa.PageControl1.IndexOfTab(tab) < 0)
         tab = 0;
@@ -295,7 +295,7 @@ void ElevationUpkeep(FormVexaState &FormVexa, Services &services, PumpPage &page
     if (!page.Take(QStringLiteral("numberofwaypointschanged")).isEmpty())
         FormVexa.FindElevationData = 1;
     if (FormVexa.FindElevationData == 1) {
-        const int points = IntOr(page.Read(QStringLiteral("numberofwaypoints")), 0);
+        const int points = EventIntOr(page.Read(QStringLiteral("numberofwaypoints")), 0);
         if (points == page.Form().ListView1.Count()) {
             FormVexa.FindElevationData = 0;
             page.Write(QStringLiteral("thisaction"), QStringLiteral("TR_Elevation"));
@@ -342,7 +342,7 @@ void ProgressBar(Services &services, PumpPage &page, const QString &position)
         page.Write(QStringLiteral("pbarposStop"), QStringLiteral("1"));
 
     // A malformed or negative position counts as the end of the job.
-    int value = IntOr(position, -1);
+    int value = EventIntOr(position, -1);
     if (value < 0)
         value = -1;
     if (value == -1) {
@@ -448,7 +448,7 @@ void ReadPageEvents(FormVexaState &FormVexa, Services &services, PumpPage &page)
     ServicesMainWindow &window = *services.MainWindow;
     ServicesMapEvents &events = *services.MapEvents;
 
-    // 1. The page has (re)loaded: it gets points, options, texts and
+    // The page has (re)loaded: it gets points, options, texts and
     // favourites again (the hand-over clears the field).
     if (!page.Read(QStringLiteral("mapLoaded")).isEmpty())
         RouteEnDataWeergevenOpDeKaart(FormVexa, page.Form());
@@ -507,17 +507,17 @@ void ReadPageEvents(FormVexaState &FormVexa, Services &services, PumpPage &page)
         services.MapPage->GetTracksIfAvailable(&page.Form(), QString(), true, false);
     }
 
-    // 8. The Ctrl key, for clicks on the map.
+    // The Ctrl key, for clicks on the map.
     page.ctrlWritten = window.CtrlPressed();
     page.Write(QStringLiteral("myCtrlDown"), page.ctrlWritten ? QStringLiteral("1") : QStringLiteral("0"));
 
-    // 9. Page errors.
+    // Page errors.
     if (const QString error = page.Take(QStringLiteral("myError")); !error.isEmpty()) {
         PageError(FormVexa, services, page.Form(), error);
         return;
     }
 
-    // 10. An edit half done leaves the document's lists out of step.
+    // An edit half done leaves the document's lists out of step.
     {
         const TFormMaps &form = page.Form();
         if (form.ListView1.Count() != form.ListView2.Count() || form.ListView1.Count() != form.ListViewNotes.Count())
@@ -546,21 +546,21 @@ void ReadPageEvents(FormVexaState &FormVexa, Services &services, PumpPage &page)
     if (const QString v = page.Take(QStringLiteral("myOtherRoute")); !v.isEmpty())
         OtherRoutePopup(FormVexa, services, page, v);
 
-    // 17. A favourite clicked.
+    // A favourite clicked.
     if (const QString v = page.Take(QStringLiteral("selfavorite")); !v.isEmpty()) {
-        const std::optional<int> row = StrictInt(v);
+        const std::optional<int> row = StrictEventInt(v);
         if (!row || *row < 0)
             throw EndTick{};
         events.SelFavorite(page, *row);
     }
 
-    // 18. The scale ruler.
+    // The scale ruler.
     if (FormVexa.UseOSM == 1) {
         if (const QString v = page.Take(QStringLiteral("RulerOSM")); !v.isEmpty())
             RulerInstellen(FormVexa, v);
     }
 
-    // 19. A page that does not answer gets no further reads.
+    // A page that does not answer gets no further reads.
     if (page.Read(QStringLiteral("latlonzoom")).isEmpty())
         return;
 
@@ -603,7 +603,7 @@ void ReadPageEvents(FormVexaState &FormVexa, Services &services, PumpPage &page)
         return;
     }
 
-    // 29. The map has finished redrawing.
+    // The map has finished redrawing.
     if (page.Read(QStringLiteral("readyzooming")) == QLatin1String("1")) {
         page.Clear(QStringLiteral("readyzooming"));
         TFormMaps &form = page.Form();
@@ -621,7 +621,7 @@ void ReadPageEvents(FormVexaState &FormVexa, Services &services, PumpPage &page)
         return;
     }
 
-    // 32. This route on the other tabs' maps: only compared and stored here.
+    // This route on the other tabs' maps: only compared and stored here.
     if (FormVexa.CreatingTouristicRoute != 1 && FormVexa.ClosingMap != 1 && FormVexa.lblTIM.Tag != 2) {
         if (const TTabSheet *active = FormVexa.PageControl1.ActivePage()) {
             const int tab = active->Tag;
@@ -678,7 +678,7 @@ void ReadPageEvents(FormVexaState &FormVexa, Services &services, PumpPage &page)
     if (const QString v = page.Take(QStringLiteral("selwaypoint")); !v.isEmpty()) {
         // Even a value that names no row may be the page's echo of the
         // list's own selection: it goes on as -1.
-        const int row = IntOr(v, -1);
+        const int row = EventIntOr(v, -1);
         events.SelWaypoint(page, row >= 0 && row < page.Form().ListView1.Count() ? row : -1);
     }
 
@@ -690,7 +690,7 @@ void ReadPageEvents(FormVexaState &FormVexa, Services &services, PumpPage &page)
     if (const QString v = page.Read(QStringLiteral("myZoomFactor")); !v.isEmpty()) {
         // The slider's offset on its track: a value no track can have counts
         // as malformed.
-        int offset = IntOr(v, 0);
+        int offset = EventIntOr(v, 0);
         if (offset < 0 || offset > kMaxSliderOffset)
             offset = 0;
         TFormMaps &form = page.Form();
@@ -698,7 +698,7 @@ void ReadPageEvents(FormVexaState &FormVexa, Services &services, PumpPage &page)
                                      form.LabelPercentage);
     }
 
-    // 43 to 47. Home and work; a point about to be dragged.
+    // Home and work; a point about to be dragged.
     if (const QString v = page.Take(QStringLiteral("homeiconpos")); !v.isEmpty())
         events.HomeIconPos(page, v);
     if (const QString v = page.Take(QStringLiteral("workiconpos")); !v.isEmpty())
@@ -710,7 +710,7 @@ void ReadPageEvents(FormVexaState &FormVexa, Services &services, PumpPage &page)
     if (const QString v = page.Take(QStringLiteral("removehomeorwork")); !v.isEmpty())
         events.RemoveHomeOrWork(page, v);
 
-    // 48 to 52. Hotels and tips.
+    // Hotels and tips.
     if (const QString v = page.Take(QStringLiteral("hotelbooksite")); !v.isEmpty())
         events.HotelBookSite(page, v);
     if (const QString v = page.Take(QStringLiteral("recommendtip")); !v.isEmpty()) {
@@ -736,7 +736,7 @@ void ReadPageEvents(FormVexaState &FormVexa, Services &services, PumpPage &page)
     if (page.Read(QStringLiteral("runningInProgram")) == QLatin1String("0"))
         page.Write(QStringLiteral("runningInProgram"), QStringLiteral("1"));
 
-    // 55. Edit, favourite and command records, always last.
+    // Edit, favourite and command records, always last.
     if (const QString v = page.Take(QStringLiteral("savedata")); !v.isEmpty())
         SaveData(services, page, v);
     page.ranThrough = true;

@@ -147,10 +147,10 @@ void SetTrackWindowRunner(TrackWindowRunner runner)
 QString getMyTracks(FormVexaState &FormVexa, Services &services, const TListView &list, bool force)
 {
     QString result;
-    // 2. Tracks are wanted, or the caller (or the route-wide mark) forces them.
+    // Tracks are wanted, or the caller (or the route-wide mark) forces them.
     if (!force && FormVexa.ForceMyTracks != 1 && GetMyProfileInt(kOptionsSection, QStringLiteral("UseTracks"), 1) == 0)
         return result;
-    // 3. Too large to calculate, or nothing to calculate. The document is
+    // Too large to calculate, or nothing to calculate. The document is
     // the one whose list this is (the backup writes documents that are not
     // shown), else the one shown; the current document stays as it is.
     TFormMaps *current = DocumentOfList(FormVexa, list);
@@ -158,7 +158,7 @@ QString getMyTracks(FormVexaState &FormVexa, Services &services, const TListView
         current = ShownDocument(FormVexa);
     if (SkipCalculation(FormVexa, current) || list.Count() < 2)
         return result;
-    // 4. The document's page may have calculated it already.
+    // The document's page may have calculated it already.
     if (current) {
         if (current->SpeedButton18.Down)
             return result;
@@ -175,10 +175,10 @@ QString getMyTracks(FormVexaState &FormVexa, Services &services, const TListView
             }
         }
     }
-    // 5. The backup of the open documents saves without tracks.
+    // The backup of the open documents saves without tracks.
     if (FormVexa.MM_File_Save.Tag == 1)
         return result;
-    // 6. The provider's track page; without one, or without its form tag,
+    // The provider's track page; without one, or without its form tag,
     // there is no track and no window.
     const std::optional<QString> page = ReadPageText(PadDocCaption + TrackPageStem(FormVexa) + ".html");
     if (!page)
@@ -194,7 +194,7 @@ QString getMyTracks(FormVexaState &FormVexa, Services &services, const TListView
         Runner()(FormVexa, services);
     else
         RunTrackWindow(FormVexa, services);
-    // 9.
+    // The search is over.
     FormVexa.TracksZoeken = 0;
     return FormVexa.GPXTracks;
 }
@@ -223,7 +223,7 @@ QString PrepareTrackPage(FormVexaState &FormVexa)
 
 void SearchForTracks(FormVexaState &FormVexa, TrackWindowPoll &window)
 {
-    // 1. Page reads pump messages: no second poll meanwhile.
+    // Page reads pump messages: no second poll meanwhile.
     window.SetTimer2(false);
     if (FormVexa.TracksZoeken != 1) {
         window.SetTimer2(true);
@@ -238,7 +238,7 @@ void SearchForTracks(FormVexaState &FormVexa, TrackWindowPoll &window)
         window.SetTimer2(true);
         return;
     }
-    // 5. Cancelled meanwhile.
+    // Cancelled meanwhile.
     if (FormVexa.TracksZoeken == 2) {
         ClearTrack(FormVexa);
         return;

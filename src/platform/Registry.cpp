@@ -35,12 +35,12 @@ QString FoldedPath(const QString &keyPath)
     return Fold(PathParts(keyPath).join(u'\\'));
 }
 
-QByteArray Encode(const QString &name)
+QByteArray EncodeName(const QString &name)
 {
     return QUrl::toPercentEncoding(name);
 }
 
-bool Decode(const QByteArray &field, QString *name)
+bool DecodeName(const QByteArray &field, QString *name)
 {
     for (char c : field)
         if (c == ' ' || c == '\n')
@@ -78,9 +78,9 @@ QByteArray Registry::Serialize(const Tree &tree)
 {
     QByteArray out = kMagic;
     for (const Key &key : tree) {
-        out += "K " + Encode(key.path) + '\n';
+        out += "K " + EncodeName(key.path) + '\n';
         for (auto v = key.values.cbegin(); v != key.values.cend(); ++v)
-            out += "V " + QByteArray::number(v->type) + ' ' + Encode(key.valueNames.value(v.key())) + ' ' +
+            out += "V " + QByteArray::number(v->type) + ' ' + EncodeName(key.valueNames.value(v.key())) + ' ' +
                    v->data.toHex() + '\n';
     }
     out += "S " + QCryptographicHash::hash(out, QCryptographicHash::Sha256).toHex() + '\n';
@@ -104,7 +104,7 @@ std::optional<Registry::Tree> Registry::Parse(const QByteArray &bytes)
         const QList<QByteArray> f = lines[i].split(' ');
         if (f.size() == 2 && f[0] == "K") {
             QString path;
-            if (!Decode(f[1], &path) || PathParts(path).join(u'\\') != path || path.isEmpty())
+            if (!DecodeName(f[1], &path) || PathParts(path).join(u'\\') != path || path.isEmpty())
                 return std::nullopt;
             const QString folded = Fold(path);
             if (tree.contains(folded))
@@ -115,7 +115,7 @@ std::optional<Registry::Tree> Registry::Parse(const QByteArray &bytes)
             bool ok = false;
             const quint32 type = f[1].toUInt(&ok);
             QString name;
-            if (!ok || !Decode(f[2], &name) || !IsHex(f[3]) || current->values.contains(Fold(name)))
+            if (!ok || !DecodeName(f[2], &name) || !IsHex(f[3]) || current->values.contains(Fold(name)))
                 return std::nullopt;
             current->valueNames.insert(Fold(name), name);
             current->values.insert(Fold(name), Value{type, QByteArray::fromHex(f[3])});

@@ -141,7 +141,7 @@ template <typename View> qsizetype AfterBreak(View text, qsizetype at)
     return UnitAt(text, at) == u'\r' && at + 1 < text.size() && UnitAt(text, at + 1) == u'\n' ? at + 2 : at + 1;
 }
 
-// The placemark's point text (step 4 of the placemark rule): its "<point"
+// The placemark's point text: its "<point"
 // element, or the first line (or first blank-separated item) from its
 // "<coordinates"; empty when it has neither.
 template <typename View> View PointText(View placemark)

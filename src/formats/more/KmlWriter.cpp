@@ -45,7 +45,7 @@ QString Encoded(const QString &text)
     return text;
 }
 
-QString Text(const char *section, const char *key, const char *english)
+QString KmlText(const char *section, const char *key, const char *english)
 {
     return GetText(QLatin1String(section), QLatin1String(key), QLatin1String(english));
 }
@@ -68,12 +68,12 @@ QString WebMapAddress(int avoidHighways)
 {
     return QLatin1String(kWebMapHost) + QLatin1String("/maps/?ie=UTF8") +
            (avoidHighways == 1 ? QLatin1String("&dirflg=h") : QLatin1String()) + QLatin1String("&t=h&hl=") +
-           Text("Main", "GMLang", "en");
+           KmlText("Main", "GMLang", "en");
 }
 
 QString ShowRouteText()
 {
-    return Text("Form1", "SpeedButton11.Hint", "Show route");
+    return KmlText("Form1", "SpeedButton11.Hint", "Show route");
 }
 
 QString Anchor(const QString &address, const QString &label, const QString &after)
@@ -133,8 +133,8 @@ bool KmlWriter::KMLFileMaken(bool GoogleStarten, const QString &Naam)
     TFormMaps *doc = FormVexa_.CurrentFormMaps;
     const bool poi = IsPoiDocument();
     if (!doc || doc->ListView1.Count() == 0) {
-        myMessageBox(poi ? Text("Messages", "M12_", "You must have at least one POI in the list to be shown!")
-                         : Text("Messages", "M12", "You must have at least one waypoint in the list to be shown!"),
+        myMessageBox(poi ? KmlText("Messages", "M12_", "You must have at least one POI in the list to be shown!")
+                         : KmlText("Messages", "M12", "You must have at least one waypoint in the list to be shown!"),
                      MsgBox::IconInformation);
         return false;
     }
@@ -241,14 +241,14 @@ bool KmlWriter::IntercomKMLFileMaken(const QString &Naam)
 QString KmlWriter::DocumentDescription(bool GoogleStarten) const
 {
     const bool poiForEarth = GoogleStarten && IsPoiDocument();
-    QString text = poiForEarth ? Text("Strings", "S12_", "These POIs have been created by:")
-                               : Text("Strings", "S12", "This route has been created by:");
+    QString text = poiForEarth ? KmlText("Strings", "S12_", "These POIs have been created by:")
+                               : KmlText("Strings", "S12", "This route has been created by:");
     text += u' ';
     const QString author = FormVexa_.CurrentFormMaps ? FormVexa_.CurrentFormMaps->Auteur.Caption : QString();
     if (!author.isEmpty())
         text += author;
     else if (!FormVexa_.BestandsNaamCaption.isEmpty())
-        text += Text("Strings", "S29", "[unknown]");
+        text += KmlText("Strings", "S29", "[unknown]");
     else
         text += FormVexa_.CurrentCreator.Caption;
 
@@ -406,8 +406,8 @@ void KmlWriter::AppendWayPoints(QString &text, int Zichtbaar, bool GoogleStarten
     RouteBijhouden.reserve(lines_.size() * 24);
 
     const QString folderName = intercom_ ? FileStem()
-                                   : poiForEarth ? Text("Strings", "S36", "Points of Interest").trimmed()
-                                                 : Text("Strings", "S30", "Waypoints");
+                                   : poiForEarth ? KmlText("Strings", "S36", "Points of Interest").trimmed()
+                                                 : KmlText("Strings", "S30", "Waypoints");
     const QString visibility =
         QLatin1String("<visibility>") + QString::number(Zichtbaar) + QLatin1String("</visibility>");
     const QString lookAtEnd = QLatin1String("</latitude>") + kCrLf + QLatin1String("        <range>") +
@@ -490,7 +490,7 @@ void KmlWriter::AppendRoute(QString &text, int Zichtbaar)
         QLatin1String("<visibility>") + QString::number(Zichtbaar) + QLatin1String("</visibility>");
     for (const QString &line :
          {QStringLiteral("  <Folder>"),
-          QLatin1String("    <name>") + Encoded(Text("Strings", "S31", "Route")) + QLatin1String("</name>"),
+          QLatin1String("    <name>") + Encoded(KmlText("Strings", "S31", "Route")) + QLatin1String("</name>"),
           QLatin1String("    ") + visibility, QStringLiteral("    <Folder>"),
           QLatin1String("      <name>") + Encoded(FileStem()) + QLatin1String("</name>"),
           QLatin1String("      ") + visibility, QStringLiteral("      <Placemark>"),

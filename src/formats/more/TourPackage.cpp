@@ -1,6 +1,7 @@
 #include "TourPackage.h"
 
 #include "Coordinates.h"
+#include "IniText.h"
 #include "NameCharacters.h"
 #include "PointLine.h"
 
@@ -88,18 +89,6 @@ void WriteWayPoint(PackageText &xml, const TourPoint &point, int number, bool al
     xml.close("Locations"_L1);
     xml.element("Importance"_L1, always ? QStringLiteral("always") : QStringLiteral("optional"));
     xml.close("WayPoint"_L1);
-}
-
-// ASCII letters folded to lower case; every other character kept, so
-// positions in the folded text are positions in the text.
-QString FoldAscii(const QString &text)
-{
-    QString folded = text;
-    for (QChar &c : folded) {
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + 32);
-    }
-    return folded;
 }
 
 // Finds "<tag" followed by ">" or a blank in [from, to); -1 when none.

@@ -20,16 +20,16 @@
 
 namespace {
 
-const QString kOptions = QStringLiteral("Options");
+const QString kOptionsSection = QStringLiteral("Options");
 
 int ElevationOption(const char *key, int defaultValue)
 {
-    return GetMyProfileInt(kOptions, QLatin1String(key), defaultValue);
+    return GetMyProfileInt(kOptionsSection, QLatin1String(key), defaultValue);
 }
 
 void WriteElevationOption(const char *key, bool on)
 {
-    WriteMyProfileString(kOptions, QLatin1String(key), on ? QStringLiteral("1") : QStringLiteral("0"));
+    WriteMyProfileString(kOptionsSection, QLatin1String(key), on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 // Rounded to the nearest whole number, halves to even.

@@ -43,7 +43,7 @@ struct Picture
     const char *ending;
     StateImage TFormMaps::*image;
 };
-const Picture kPictures[] = {
+const Picture kBackupPictures[] = {
     {"POI.bmp", &TFormMaps::ImagePOI},
     {"POIReal.bmp", &TFormMaps::ImagePOIreal},
     {"GPI1.bmp", &TFormMaps::ImgGPI1},
@@ -498,7 +498,7 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services)
         b.openFromAND = w->OpenFromAND.Tag;
         b.openFromWPD = w->OpenFromWPD.Tag;
         b.realPoiIcon = w->ImagePOIreal.Tag;
-        for (const Picture &picture : kPictures)
+        for (const Picture &picture : kBackupPictures)
             WritePicture(base + QLatin1String(picture.ending), (w->*picture.image).Picture);
         b.gpxPart = gpxPart;
         b.gpxFileName = w->LabelGpxFileName.Caption;
@@ -619,7 +619,7 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
             w->ConvertFileName.Caption = b.convertedName;
             entries.myDataGewijzigd = b.modified ? 1 : 0;
             w->ImagePOIreal.Tag = b.realPoiIcon;
-            for (const Picture &picture : kPictures) {
+            for (const Picture &picture : kBackupPictures) {
                 const QString file = base + QLatin1String(picture.ending);
                 QImage loaded;
                 if (QFileInfo::exists(file) && loaded.load(file))

@@ -348,7 +348,7 @@ TFormGarminWaypoints::TFormGarminWaypoints(TFormOptions &options, QWidget *paren
     ComboBox1->setCurrentIndex(
         GarminListPosition(GetMyProfileInt(kOptionsKeys, QStringLiteral("GarminMaxWaypointsItemsIndex"), 0), int(devices.size())));
     ComboBox1Select();
-    // 4.
+    // The increment switch.
     CheckBox1->setChecked(GetMyProfileInt(kOptionsKeys, QStringLiteral("GarminMaxWaypointsIncrement"), 0) == 1);
 
     connect(ComboBox1, &QComboBox::activated, this, &TFormGarminWaypoints::ComboBox1Select);
