@@ -100,8 +100,34 @@ returning_user_settings() {
 start_unreachable_map() {
   start_silent_server
   start_data_server
-  set_tiles "http://127.0.0.1:$silent/{z}/{x}/{y}.png"
+  map_home "http://127.0.0.1:$silent/{z}/{x}/{y}.png"
+}
+
+# map_home TILES: the data server handing out the tile address TILES, a map
+# provider that never answers, and a private home of a user past the first
+# run whose program writes its stage log.
+map_home() {
+  set_tiles "$1"
   private_home
   export VEXA_MAP_PROVIDER="http://127.0.0.1:$silent" VEXA_STAGE_LOG=1
   returning_user_settings
+}
+
+# start_tile_server: the map tile server of bench/tile_server.py on the
+# loopback; its port in $tile_port.
+start_tile_server() {
+  python3 -u "$root/bench/tile_server.py" >"$work/tiles.log" 2>&1 &
+  stand_in_pids+=($!)
+  tile_port=$(port_of "$work/tiles.log")
+}
+
+# start_local_map: the stand-in data server handing out the tiles of a local
+# tile server (bench/tile_server.py, its port in $tile_port), a map provider
+# that never answers, and a private home of a user past the first run whose
+# program writes its stage log.
+start_local_map() {
+  start_silent_server
+  start_data_server
+  start_tile_server
+  map_home "http://127.0.0.1:$tile_port/{z}/{x}/{y}.png"
 }

@@ -69,68 +69,123 @@ answer_boxes_stop() {
 
 # A timer of program starts, as python3 code for "python3 -c": it starts the
 # command after "--" and prints the seconds from the start until
-#   stage PATTERN  the program's stage log (standard error, VEXA_STAGE_LOG=1)
-#                  has a line matching PATTERN (the stage's own time counts),
-#   screen FILE    the screen in FILE last changed before it stayed the same
-#                  for two seconds,
-#   below ROWS FILE the same for the rows of the screen below the first
-#                  ROWS (a window at the top of the screen without its menu
-#                  and tool bar),
-# or "-" when that does not happen within the wait; then it ends the program.
+#   stage PATTERN WAIT   the program's stage log (standard error,
+#                        VEXA_STAGE_LOG=1) has a line matching PATTERN (the
+#                        stage's own time counts),
+#   area X,Y,W,H FILE WAIT [SHOT] [PATTERN]
+#                        the rectangle of the screen in FILE (the window's
+#                        map area) last changed before it stayed the same for
+#                        two seconds, once the start's placeholders had gone;
+#                        SHOT (or "") receives that screen as a PNG picture;
+#                        PATTERN (for the route planner, whose map area shows
+#                        a loading cover until its page is drawn) is a stage
+#                        of its log that says its cover has gone,
+# or "-" when that does not happen within WAIT seconds; then it ends the
+# program. A placeholder that stands still is no drawn window: while a
+# window of the splash type or a message box (a modal window) is shown,
+# while the rectangle shows the bare screen (no window), and until PATTERN
+# has come, the clock goes on (needs xdotool and xprop).
 launch_timer='
 import os, re, signal, struct, subprocess, sys, time, zlib
-mode = sys.argv[1]
-skip = 0
-if mode == "below":
-    mode, skip = "screen", int(sys.argv[2])
-    del sys.argv[2]
-what, wait = sys.argv[2], float(sys.argv[3])
+mode, what = sys.argv[1], sys.argv[2]
 command = sys.argv[sys.argv.index("--") + 1:]
-def crc(path):
+def frame():
     # The screen file is an XWD image: a header (its size first), a colour
-    # map of 12 bytes an entry, then the rows.
+    # map of 12 bytes an entry, then the rows of 32-bit pixels.
     try:
-        with open(path, "rb") as f:
+        with open(screen_file, "rb") as f:
             data = f.read()
-        if skip:
-            header = struct.unpack(">25I", data[:100])
-            first = header[0] + header[19] * 12 + header[12] * skip
-            data = data[first:]
-        return zlib.crc32(data)
+        header = struct.unpack(">25I", data[:100])
+        first, line = header[0] + header[19] * 12, header[12]
+        return data, zlib.crc32(b"".join(data[first + y * line + 4 * left: first + y * line + 4 * (left + w)]
+                                         for y in range(top, top + h)))
     except (OSError, struct.error):
-        return None
-before = crc(what) if mode == "screen" else None
+        return None, None
+def placeholder_shown():
+    def run(*args):
+        try:
+            return subprocess.run(args, capture_output=True, text=True, timeout=10).stdout
+        except (OSError, subprocess.TimeoutExpired):
+            return ""
+    return any(re.search("_NET_WM_WINDOW_TYPE_SPLASH|_NET_WM_STATE_MODAL",
+                         run("xprop", "-id", window, "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE"))
+               for window in run("xdotool", "search", "--onlyvisible", "--class", ".").split())
+def stage_seen(pattern):
+    # Reads what the program wrote to its stage log so far.
+    global pending
+    chunk = program.stderr.read() or b""
+    pending += chunk
+    lines = pending.split(b"\n")
+    pending = lines.pop()
+    for line in lines:
+        text = line.decode("utf-8", "replace")
+        if text.startswith("vexa-stage ") and pattern.search(text):
+            return int(text.split(" ")[1]) / 1000.0, chunk
+    return None, chunk
+pending = b""
+def png(data, path):
+    header = struct.unpack(">25I", data[:100])
+    width, height, line, first = header[4], header[5], header[12], header[0] + header[19] * 12
+    rows = []
+    for y in range(height):
+        row = data[first + y * line: first + y * line + 4 * width]
+        rgb = bytearray(3 * width)
+        rgb[0::3], rgb[1::3], rgb[2::3] = row[2::4], row[1::4], row[0::4]
+        rows.append(b"\0" + bytes(rgb))
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(b"".join(rows), 1)) + chunk(b"IEND", b""))
+if mode == "area":
+    left, top, w, h = map(int, what.split(","))
+    screen_file, wait = sys.argv[3], float(sys.argv[4])
+    shot = sys.argv[5] if sys.argv.index("--") > 5 else ""
+    cover = re.compile(sys.argv[6]) if sys.argv.index("--") > 6 else None
+    before = frame()[1]
+    # The bare screen (no window over the area) is no drawn window either,
+    # as between a splash and the main window.
+    bare = zlib.crc32(bytes(4 * w * h))
+else:
+    wait = float(sys.argv[3])
 start = time.time()
+logged = mode == "stage" or cover is not None
 program = subprocess.Popen(command, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.PIPE if mode == "stage" else subprocess.DEVNULL,
+                           stderr=subprocess.PIPE if logged else subprocess.DEVNULL,
                            start_new_session=True)
+if logged:
+    os.set_blocking(program.stderr.fileno(), False)
 found = None
 if mode == "stage":
     pattern = re.compile(what)
-    os.set_blocking(program.stderr.fileno(), False)
-    pending = b""
     while found is None and time.time() - start < wait and program.poll() is None:
-        chunk = program.stderr.read() or b""
-        pending += chunk
-        lines = pending.split(b"\n")
-        pending = lines.pop()
-        for line in lines:
-            text = line.decode("utf-8", "replace")
-            if text.startswith("vexa-stage ") and pattern.search(text):
-                found = int(text.split(" ")[1]) / 1000.0 - start
-                break
-        if not chunk:
+        seen, chunk = stage_seen(pattern)
+        if seen is not None:
+            found = seen - start
+        elif not chunk:
             time.sleep(0.02)
 else:
-    last, changed = before, None
+    last, changed, shown, placeholder = before, None, None, None
+    uncovered = cover is None
     while time.time() - start < wait:
-        now = crc(what)
+        data, now = frame()
+        if not uncovered:
+            uncovered = stage_seen(cover)[0] is not None
+        elif logged:
+            program.stderr.read()  # so that the program never waits on a full pipe
         if now != last:
-            last, changed = now, time.time()
-        elif changed is not None and time.time() - changed >= 2.0:
-            found = changed - start
-            break
+            last, changed, shown = now, time.time(), data
+        elif changed is not None and uncovered and last != bare \
+                and time.time() - max(changed, placeholder or 0) >= 2.0:
+            if not placeholder_shown():
+                # A placeholder that went without changing the rectangle
+                # went after it was last seen.
+                found = max(changed, placeholder or 0) - start
+                break
+            placeholder = time.time()
         time.sleep(0.05)
+    if found is not None and shot:
+        png(shown, shot)
 os.killpg(program.pid, signal.SIGTERM)
 try:
     program.wait(10)
