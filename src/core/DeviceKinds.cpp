@@ -5,19 +5,57 @@
 #include <QDir>
 #include <QFileInfo>
 
+DeviceKind DeviceKindOf(const QString &token)
+{
+    for (const auto &row : kDeviceKindRows) {
+        if (token == QStringView(row.token))
+            return row.kind;
+    }
+    return DeviceKind::Other;
+}
+
+QString DeviceToken(DeviceKind kind)
+{
+    for (const auto &row : kDeviceKindRows) {
+        if (row.kind == kind)
+            return QStringView(row.token).toString();
+    }
+    return {};
+}
+
+bool IsCloudAccountDevice(DeviceKind kind)
+{
+    return kind == DeviceKind::CloudAccount || kind == DeviceKind::MotorcycleNavigator;
+}
+
 bool IsCloudAccountDevice(const QString &token)
 {
-    return token == u"NA4" || token == u"N4A";
+    return IsCloudAccountDevice(DeviceKindOf(token));
+}
+
+bool IsPhoneLikeOrCloudDevice(DeviceKind kind)
+{
+    return kind == DeviceKind::PhoneApp || IsCloudAccountDevice(kind);
 }
 
 bool IsPhoneLikeOrCloudDevice(const QString &token)
 {
-    return token == u"AND" || IsCloudAccountDevice(token);
+    return IsPhoneLikeOrCloudDevice(DeviceKindOf(token));
+}
+
+bool IsReachedWithoutFolders(DeviceKind kind)
+{
+    return kind == DeviceKind::Network || IsPhoneLikeOrCloudDevice(kind);
 }
 
 bool IsReachedWithoutFolders(const QString &token)
 {
-    return token == u"NAV" || IsPhoneLikeOrCloudDevice(token);
+    return IsReachedWithoutFolders(DeviceKindOf(token));
+}
+
+bool IsRouteSentToCloudAccount(DeviceKind kind)
+{
+    return kind == DeviceKind::PhoneApp || kind == DeviceKind::CloudAccount;
 }
 
 QString FindDevicePathIgnoringCase(const QString &root, const QStringList &names)

@@ -2,6 +2,7 @@
 
 #include "FormVexaState.h"
 
+#include "DeviceKinds.h"
 #include "Dialogs.h"
 #include "Language.h"
 #include "ListWidths.h"
@@ -24,7 +25,7 @@ QString DeviceLineChoice(const QString &line, const QString &hiddenLine, const Q
 {
     QString choice = line.left(2);
     if (choice == u"PD")
-        choice = QStringLiteral("PDA");
+        choice = DeviceToken(DeviceKind::Handheld);
     if (choice == u"WP") {
         choice = hiddenLine;
         const QString card = QStringLiteral("[CARD]");
@@ -34,16 +35,16 @@ QString DeviceLineChoice(const QString &line, const QString &hiddenLine, const Q
         WriteMyProfileString(QStringLiteral("WPD_SD"), choice, onCard ? QStringLiteral("1") : QStringLiteral("0"));
     }
     if (line.endsWith(kNoBreakSpace))
-        choice = QStringLiteral("NAV");
+        choice = DeviceToken(DeviceKind::Network);
     if (line.endsWith(QString(2, kNoBreakSpace)))
-        choice = QStringLiteral("NA4");
+        choice = DeviceToken(DeviceKind::CloudAccount);
     if (!rememFriendlyName.isEmpty() && line == rememFriendlyName)
-        choice = QStringLiteral("N4A");
+        choice = DeviceToken(DeviceKind::MotorcycleNavigator);
     if (line == u"Rider > 40")
-        choice = QStringLiteral("N4A");
+        choice = DeviceToken(DeviceKind::MotorcycleNavigator);
     if (line == GetText(QStringLiteral("Strings"), QStringLiteral("S103"), QStringLiteral("Device"), true) +
                     QStringLiteral(" (Android)"))
-        choice = QStringLiteral("AND");
+        choice = DeviceToken(DeviceKind::PhoneApp);
     return choice;
 }
 

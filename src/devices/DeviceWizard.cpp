@@ -345,19 +345,19 @@ void TFormDeviceSelect::tomTomPage()
         const QString sounds = QStringLiteral("/personal/sounds/");
         auto soundsAnswer = [&] {
             if (NAV3_FolderAnswers(sounds, NavigatorAddress() + sounds, layers.urlValid)) {
-                token = QStringLiteral("NAV");
+                token = DeviceToken(DeviceKind::Network);
                 WizardWrite(kWizardMain, "Nav3Found", "1");
             } else {
-                token = QStringLiteral("N4A");
+                token = DeviceToken(DeviceKind::MotorcycleNavigator);
             }
         };
-        if (token == u"NAV") {
+        if (DeviceKindOf(token) == DeviceKind::Network) {
             soundsAnswer();
         } else if (token.isEmpty()) {
             if (NAV3_FolderAnswers(QStringLiteral("/personal/"), state_.TTNav3Personal, layers.urlValid))
                 soundsAnswer();
             if (!nav.WPD_IsWPDattached(WPD_TOMTOM_RIDER_400).isEmpty())
-                token = QStringLiteral("N4A");
+                token = DeviceToken(DeviceKind::MotorcycleNavigator);
         }
     }
     const bool home = token.size() >= 2 && token.at(1) == u':';
@@ -395,7 +395,7 @@ void TFormDeviceSelect::tomTomPage()
         WizardWrite(kWizardDevice, "Type", "1");
         WizardWrite(kWizardDevice, "TypeTomTom", "4");
         WizardWrite(kWizardMain, "Nav4Only", "0");
-    } else if (token == u"NAV") {
+    } else if (DeviceKindOf(token) == DeviceKind::Network) {
         WizardWrite(kWizardOptions, "DefaultMode", "0");
         WizardWrite(kWizardDevice, "Type", "1");
         WizardWrite(kWizardDevice, "TypeTomTom", "3");

@@ -133,7 +133,7 @@ QString NavigatorDetection::ZoekTomTom(bool allowPDA, bool raiseMessage, bool fi
     attached_.clear();
     if (doNav4Only && state_.DefaultMode == 0 && GetMyProfileInt("Main", "Nav4Only", 0) == 1) {
         if (layers.cloudConnected(false)) {
-            state_.MijnTomTom = QStringLiteral("NA4");
+            state_.MijnTomTom = DeviceToken(DeviceKind::CloudAccount);
             return state_.MijnTomTom;
         }
         if (raiseMessage)
@@ -178,7 +178,7 @@ QString NavigatorDetection::ZoekTomTom(bool allowPDA, bool raiseMessage, bool fi
     if (allowPDA) {
         const QStringList phones = layers.wpdAttached(WPD_TOMTOM_DEVICE);
         if (!phones.isEmpty()) {
-            found.append(QStringLiteral("AND"));
+            found.append(DeviceToken(DeviceKind::PhoneApp));
             state_.lblDevIdCaption = phones.first();
         }
         if (PDA_IsConnected()) {
@@ -190,7 +190,7 @@ QString NavigatorDetection::ZoekTomTom(bool allowPDA, bool raiseMessage, bool fi
                 if (!PDA_DirectoryExists(state_.StorageCardITN))
                     PDA_CreateDirectory(state_.StorageCardITN.chopped(1));
                 state_.StorageCardPOI = ipaq;
-                found.append(QStringLiteral("PDA"));
+                found.append(DeviceToken(DeviceKind::Handheld));
                 NormalCursor();
             } else {
                 state_.PDAProgramsDir = PDA_ProgramsFolder();
@@ -222,7 +222,7 @@ QString NavigatorDetection::ZoekTomTom(bool allowPDA, bool raiseMessage, bool fi
                     }
                 }
                 if (map) {
-                    found.append(QStringLiteral("PDA"));
+                    found.append(DeviceToken(DeviceKind::Handheld));
                     NormalCursor();
                 }
             }
@@ -232,14 +232,15 @@ QString NavigatorDetection::ZoekTomTom(bool allowPDA, bool raiseMessage, bool fi
     if (NAV3_IsPresent(state_.TTNav3Personal, layers.urlValid)) {
         state_.lblDeviceNav34.Caption = layers.navSerial();
         state_.lblDeviceNav34.Tag = layers.navCore();
-        found.append(state_.lblDeviceNav34.Tag > 12 ? QStringLiteral("NA4") : QStringLiteral("NAV"));
+        found.append(state_.lblDeviceNav34.Tag > 12 ? DeviceToken(DeviceKind::CloudAccount)
+                                                    : DeviceToken(DeviceKind::Network));
         NormalCursor();
     }
 
     const QStringList riders = layers.wpdAttached(WPD_TOMTOM_RIDER_400);
     if (riders.size() == 1) {
         state_.lblRider400Caption = riders.first();
-        found.append(QStringLiteral("N4A"));
+        found.append(DeviceToken(DeviceKind::MotorcycleNavigator));
     }
 
     auto closeBusy = [&] {
@@ -291,7 +292,8 @@ QString NavigatorDetection::ZoekTomTom(bool allowPDA, bool raiseMessage, bool fi
         }
     }
 
-    if (!choice.isEmpty() && choice != u"PDA" && !IsReachedWithoutFolders(choice)) {
+    if (!choice.isEmpty() && DeviceKindOf(choice) != DeviceKind::Handheld &&
+        !IsReachedWithoutFolders(choice)) {
         if (!DriveDirectoryExists(choice + QStringLiteral("\\itn"))) {
             const QString itn = DriveLocalPath(choice + QStringLiteral("\\itn"));
             if (!itn.isEmpty())
@@ -337,16 +339,21 @@ QStringList NavigatorDetection::AttachedTomToms(bool allowPDA)
 
 QString NavigatorDetection::ChoiceLine(const QString &entry, const QString &remembered)
 {
-    if (entry == u"PDA")
+    switch (DeviceKindOf(entry)) {
+    case DeviceKind::Handheld:
         return entry;
-    if (entry == u"AND")
+    case DeviceKind::PhoneApp:
         return DeviceWord() + QStringLiteral(" (Android)");
-    if (entry == u"NAV")
+    case DeviceKind::Network:
         return layers.navName(state_.lblDeviceNav34.Caption) + kNbsp;
-    if (entry == u"NA4")
+    case DeviceKind::CloudAccount:
         return layers.navName(state_.lblDeviceNav34.Caption) + kNbsp + kNbsp;
-    if (entry == u"N4A")
+    case DeviceKind::MotorcycleNavigator:
         return remembered.isEmpty() ? QStringLiteral("Rider > 40") : remembered;
+    case DeviceKind::Portable:
+    case DeviceKind::Other:
+        break;
+    }
     return ShownDrive(entry) + QStringLiteral(" - ") + GetTTDriveLabel(entry);
 }
 
@@ -413,7 +420,7 @@ QString NavigatorDetection::GetTomTomMap(const QString &deviceGiven)
     QStringList names;
     if (IsReachedWithoutFolders(device)) {
         names.append(QStringLiteral("NAV3"));
-    } else if (device == u"PDA") {
+    } else if (DeviceKindOf(device) == DeviceKind::Handheld) {
         for (const QString &name : PDA_ListNames(state_.StorageCardPOI, QStringLiteral("[]"))) {
             if (!name.isEmpty() && PDA_FileExists(state_.StorageCardPOI + name + QStringLiteral("\\cline.dat")))
                 names.append(name);
@@ -443,11 +450,11 @@ QString NavigatorDetection::GetTomTomMap(const QString &deviceGiven)
 
 QString NavigatorDetection::GetCurrentTTMap(const QString &device)
 {
-    if (device == u"NAV")
+    if (DeviceKindOf(device) == DeviceKind::Network)
         return QStringLiteral("NAV_NAV3");
     QString value;
     for (const auto &[file, section] : {std::pair{kNavigatorBif, kNavigatorSection}, std::pair{kGoBif, kGoSection}}) {
-        if (device == u"PDA") {
+        if (DeviceKindOf(device) == DeviceKind::Handheld) {
             const QString onHandheld = state_.MyStorageCardFolder + file;
             if (!PDA_FileExists(onHandheld))
                 continue;
@@ -467,7 +474,7 @@ QString NavigatorDetection::GetCurrentTTMap(const QString &device)
 bool NavigatorDetection::GetMapSettingsCFG(const QString &device, const QString &map)
 {
     const QString copy = PadDocCaption + QStringLiteral("TTMapsettings.dat");
-    if (device == u"PDA") {
+    if (DeviceKindOf(device) == DeviceKind::Handheld) {
         const QString onHandheld = state_.StorageCardPOI + map + QStringLiteral("\\mapsettings.cfg");
         return PDA_FileExists(onHandheld) && PDA_RetrieveFile(onHandheld, copy);
     }

@@ -161,13 +161,14 @@ void OpenFromNavigator::Read()
         }
     } else {
         const QString token = state_.MijnTomTom.toUpper();
-        if (token == u"NAV")
+        const DeviceKind kind = DeviceKindOf(token);
+        if (kind == DeviceKind::Network)
             layer = PickerLayer::Network;
-        else if (IsCloudAccountDevice(token))
+        else if (IsCloudAccountDevice(kind))
             layer = PickerLayer::Cloud;
-        else if (token == u"PDA")
+        else if (kind == DeviceKind::Handheld)
             layer = PickerLayer::Handheld;
-        else if (token == u"AND") {
+        else if (kind == DeviceKind::PhoneApp) {
             layer = PickerLayer::PhoneApp;
             mtpDevice_ = state_.lblDevIdCaption;
         } else if (token.size() == 2 && token.at(1) == u':')

@@ -254,13 +254,13 @@ QStringList RouteLibrary::AddFiles(LibraryLayer layer, const QString &folder)
         };
         const QString itinerary = WithBackslash(state_.StorageCardITN);
         for (const QString &name : names(itinerary, ".itn"))
-            paths.append(QStringLiteral("PDA") + itinerary + name);
+            paths.append(DeviceToken(DeviceKind::Handheld) + itinerary + name);
         const QString poi = WithBackslash(state_.StorageCardPOI);
         const QStringList subs = names(poi, "[]");
         for (const char *type : {".itn", ".ov2"})
             for (const QString &sub : subs)
                 for (const QString &name : names(poi + sub + u'\\', type))
-                    paths.append(QStringLiteral("PDA") + poi + sub + u'\\' + name);
+                    paths.append(DeviceToken(DeviceKind::Handheld) + poi + sub + u'\\' + name);
         break;
     }
     case LibraryLayer::PhoneApp:
@@ -312,13 +312,13 @@ void RouteLibrary::DetectAccessLayers()
         nav.WPD_IsConnected(lblGarminCaption))
         useMyWPD = true;
     if (state_.UseTomTom == 1) {
-        const QString token = state_.lblTomTom.Caption;
+        const DeviceKind kind = DeviceKindOf(state_.lblTomTom.Caption);
         // The phone app only when it is the navigator found: a phone seen
         // beside a drive leaves the drive's files listed.
-        useMyAND = token == u"AND" && !state_.lblDevIdCaption.isEmpty() &&
+        useMyAND = kind == DeviceKind::PhoneApp && !state_.lblDevIdCaption.isEmpty() &&
                    nav.WPD_IsConnected(state_.lblDevIdCaption);
-        useMyNAV = token == u"NAV";
-        useMyNAV4 = IsCloudAccountDevice(token);
+        useMyNAV = kind == DeviceKind::Network;
+        useMyNAV4 = IsCloudAccountDevice(kind);
     }
 }
 
@@ -328,13 +328,14 @@ LibraryLayer RouteLibrary::DeviceLayer(QString *folder) const
     LibraryLayer layer = LibraryLayer::Website;
     if (state_.UseTomTom == 1) {
         const QString token = state_.lblTomTom.Caption;
+        const DeviceKind kind = DeviceKindOf(token);
         if (useMyAND)
             layer = LibraryLayer::PhoneApp;
-        else if (token == u"PDA")
+        else if (kind == DeviceKind::Handheld)
             layer = LibraryLayer::Handheld;
-        else if (token == u"NAV")
+        else if (kind == DeviceKind::Network)
             layer = LibraryLayer::Network;
-        else if (IsCloudAccountDevice(token))
+        else if (IsCloudAccountDevice(kind))
             layer = LibraryLayer::Cloud;
         else if (token.size() == 2 && token.at(1) == u':') {
             layer = LibraryLayer::Drive;
@@ -662,16 +663,16 @@ QString RouteLibrary::DeviceRowsNavigator() const
         token = folder.left(2);
         break;
     case LibraryLayer::Handheld:
-        token = QStringLiteral("PDA");
+        token = DeviceToken(DeviceKind::Handheld);
         break;
     case LibraryLayer::PhoneApp:
-        token = QStringLiteral("AND");
+        token = DeviceToken(DeviceKind::PhoneApp);
         break;
     case LibraryLayer::GarminMtp:
         token = lblGarminCaption;
         break;
     case LibraryLayer::Network:
-        token = QStringLiteral("NAV");
+        token = DeviceToken(DeviceKind::Network);
         break;
     case LibraryLayer::Cloud:
         token = state_.lblTomTom.Caption;

@@ -4,6 +4,7 @@
 #include "ServicesNavigator.h"
 
 #include "AppGlobals.h"
+#include "DeviceKinds.h"
 #include "SafeFile.h"
 
 #include <QDir>
@@ -97,7 +98,7 @@ QList<QByteArray> WarningListMarkers(int applicationVersion)
 int ApplicationVersionOf(ServicesNavigator &navigator, const FormVexaState &state, const QString &token)
 {
     const QString key = QStringLiteral("ApplicationVersionVersionNumber");
-    if (token == u"PDA") {
+    if (DeviceKindOf(token) == DeviceKind::Handheld) {
         const QString copy = PadDocCaption + QStringLiteral("tt_tmp.bif");
         QString value;
         if (navigator.PDA_RetrieveFile(state.MyStorageCardFolder + QStringLiteral("ttnavigator.bif"), copy))
@@ -255,7 +256,7 @@ QStringList MapFoldersOnNavigator(ServicesNavigator &navigator, const FormVexaSt
                                   const QString &disk)
 {
     QStringList maps;
-    if (disk == u"PDA") {
+    if (DeviceKindOf(disk) == DeviceKind::Handheld) {
         const QStringList names = navigator.PDA_ListFilesInDir(state.StorageCardPOI, QStringLiteral("[]"))
                                       .split(u';', Qt::SkipEmptyParts);
         for (const QString &name : names)

@@ -319,7 +319,7 @@ void POIInstallation::ReportError(const QString &name, const QString &location, 
         target = state_.GarminGPIFolder;
     else if (location.trimmed().isEmpty())
         target.clear(); // "[unknown]"
-    else if (target_ == u"PDA")
+    else if (DeviceKindOf(target_) == DeviceKind::Handheld)
         target = target_ + u'\\' + location;
     else if (target_.startsWith(u'*'))
         target = location;
@@ -359,9 +359,9 @@ bool POIInstallation::FindTarget(bool chooserRun)
             device_ = lblGarminCaption;
             attached = !device_.isEmpty();
             mtp_ = device_.size() > 1 && device_[1] != u':';
-        } else if (target_ == u"PDA") {
+        } else if (DeviceKindOf(target_) == DeviceKind::Handheld) {
             attached = nav.PDA_IsConnected();
-        } else if (target_ == u"NAV") {
+        } else if (DeviceKindOf(target_) == DeviceKind::Network) {
             attached = nav.NAV3_IsConnected();
         } else if (IsPhoneLikeOrCloudDevice(target_)) {
             attached = nav.Nav4_IsConnected(false);
@@ -385,7 +385,7 @@ bool POIInstallation::FindTarget(bool chooserRun)
     target_ = FindPOIInstallTarget(state_, nav);
     if (result_.garmin) {
         device_ = target_.isEmpty() ? QString() : lblGarminCaption;
-        mtp_ = target_ == u"WPD";
+        mtp_ = DeviceKindOf(target_) == DeviceKind::Portable;
     } else {
         device_ = target_.endsWith(u'\\') ? target_.left(target_.size() - 1) : target_;
     }
@@ -409,7 +409,8 @@ QString POIInstallation::MapFolder()
         return QStringLiteral("\\");
     ServicesNavigator &nav = *services_.Navigator;
     QString map = nav.GetCurrentTTMap(device_);
-    if (target_ == u"PDA" && !map.isEmpty() && !nav.PDA_DirectoryExists(state_.StorageCardPOI + map))
+    if (DeviceKindOf(target_) == DeviceKind::Handheld && !map.isEmpty() &&
+        !nav.PDA_DirectoryExists(state_.StorageCardPOI + map))
         map.clear();
     if (target_.size() > 1 && target_[1] == u':' && !map.isEmpty()) {
         const QString local = Local(target_ + map);
@@ -422,7 +423,7 @@ QString POIInstallation::MapFolder()
         if (bar >= 0)
             map = map.mid(bar + 1);
     }
-    if (target_ == u"PDA")
+    if (DeviceKindOf(target_) == DeviceKind::Handheld)
         map = state_.StorageCardPOI + map;
     if (!map.endsWith(u'\\'))
         map += u'\\';
@@ -432,13 +433,13 @@ QString POIInstallation::MapFolder()
 bool POIInstallation::FetchNavigatorCopy(const SetInHand &set, const QString &copy)
 {
     ServicesNavigator &nav = *services_.Navigator;
-    if (target_ == u"PDA")
+    if (DeviceKindOf(target_) == DeviceKind::Handheld)
         return nav.PDA_FileExists(set.destination + set.name) && nav.PDA_RetrieveFile(set.destination + set.name, copy);
     if (IsCloudAccountDevice(target_))
         return nav.Nav4_FileExists(set.name) && nav.Nav4_Download(set.name, copy);
-    if (target_ == u"NAV")
+    if (DeviceKindOf(target_) == DeviceKind::Network)
         return nav.NAV3_FileExists(set.name, false) && nav.NAV3_CopyFileFrom(set.name, copy);
-    if (target_ == u"AND")
+    if (DeviceKindOf(target_) == DeviceKind::PhoneApp)
         return false; // the phone app gives nothing back: every set counts as new
     // A drive or folder: the file is read where it lies (an ordinary file only).
     const QFileInfo there(Local(set.destination + set.name));
@@ -486,11 +487,11 @@ bool POIInstallation::InstallOnTarget(SetInHand &set)
         QFile::remove(gpi);
         return copied;
     }
-    if (target_ == u"PDA")
+    if (DeviceKindOf(target_) == DeviceKind::Handheld)
         return nav.PDA_CopyFile(set.local, set.destination + set.name);
     if (IsPhoneLikeOrCloudDevice(target_))
         return nav.Nav4_Upload(set.local, false);
-    if (target_ == u"NAV")
+    if (DeviceKindOf(target_) == DeviceKind::Network)
         return nav.NAV3_CopyFilesTo({set.local}, false);
     return CopyToFolder(set.local, set.destination + set.name);
 }
@@ -505,10 +506,10 @@ void POIInstallation::InstallIcon(const SetInHand &set)
     ServicesNavigator &nav = *services_.Navigator;
     const QString iconName = Stem(set.name) + QStringLiteral(".bmp");
     const QString icon = PadDocCaption + iconName;
-    if (target_ == u"PDA") {
+    if (DeviceKindOf(target_) == DeviceKind::Handheld) {
         if (!nav.PDA_FileExists(set.destination + iconName) && Download(image, icon, set.secure, SmallFileLimit))
             nav.PDA_CopyFile(icon, set.destination + iconName);
-    } else if (target_ == u"NAV") {
+    } else if (DeviceKindOf(target_) == DeviceKind::Network) {
         if (!nav.NAV3_FileExists(iconName, false) && Download(image, icon, set.secure, SmallFileLimit))
             nav.NAV3_CopyFilesTo({icon}, false);
     } else {
@@ -588,10 +589,11 @@ void POIInstallation::InstallSet(const QString &section)
 
     // The destination and its check.
     bool exists = true;
-    if (target_ == u"PDA") {
+    if (DeviceKindOf(target_) == DeviceKind::Handheld) {
         set.destination = set.location;
         exists = nav.PDA_DirectoryExists(set.destination);
-    } else if (target_ == u"AND" || target_ == u"NAV") {
+    } else if (DeviceKindOf(target_) == DeviceKind::PhoneApp ||
+               DeviceKindOf(target_) == DeviceKind::Network) {
         set.destination = state_.TTNav3PersonalPoi;
     } else if (IsPhoneLikeOrCloudDevice(target_)) {
         set.destination.clear();

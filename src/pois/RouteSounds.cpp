@@ -10,6 +10,7 @@
 
 #include "Ansi.h"
 #include "AppGlobals.h"
+#include "DeviceKinds.h"
 #include "Extra.h"
 #include "SafeFile.h"
 #include "TomTomNames.h"
@@ -197,14 +198,15 @@ bool RouteSounds::AddSounds(const QString &deviceTypeGiven, const QString &fileT
     if (!form || ExtNameCaption.toLower() != u".vxr")
         return true;
     const QString deviceType = deviceTypeGiven.toUpper();
-    if (fileTypeGiven.toUpper() != u"ITN" || (deviceType != u"COM" && deviceType != u"PDA"))
+    if (fileTypeGiven.toUpper() != u"ITN" ||
+        (deviceType != u"COM" && DeviceKindOf(deviceType) != DeviceKind::Handheld))
         return true;
     ServicesNavigator &nav = *services_.Navigator;
-    const bool handheld = deviceType == u"PDA";
+    const bool handheld = DeviceKindOf(deviceType) == DeviceKind::Handheld;
     const NavigatorFiles files(nav, handheld);
 
     // The current map's folder.
-    const QString token = handheld ? QStringLiteral("PDA") : routeCopy.left(2);
+    const QString token = handheld ? DeviceToken(DeviceKind::Handheld) : routeCopy.left(2);
     QString map = nav.GetCurrentTTMap(token);
     if (map.isEmpty()) {
         const QString chosen = nav.GetTomTomMap(token);
@@ -319,7 +321,7 @@ bool RouteSounds::AddSounds(const QString &deviceTypeGiven, const QString &fileT
 void RouteSounds::DeleteAdditionalFiles(const QString &deviceTypeGiven, const QString &infoFile)
 {
     const QString deviceType = deviceTypeGiven.toUpper();
-    const bool handheld = deviceType == u"PDA";
+    const bool handheld = DeviceKindOf(deviceType) == DeviceKind::Handheld;
     if (!handheld && deviceType != u"COM")
         return;
     ServicesNavigator &nav = *services_.Navigator;
@@ -336,7 +338,7 @@ void RouteSounds::DeleteAdditionalFiles(const QString &deviceTypeGiven, const QS
     if (!files.fetch(infoFile, &list, kMapSettingsLimit))
         return;
     const QString drive = handheld ? QString() : infoFile.left(2);
-    const QString token = handheld ? QStringLiteral("PDA") : drive;
+    const QString token = handheld ? DeviceToken(DeviceKind::Handheld) : drive;
     const bool k4 = !handheld && SerialNumberIsK4(nav, token);
 
     QString settingsFolder;

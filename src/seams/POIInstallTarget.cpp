@@ -19,7 +19,7 @@ QString FindPOIInstallTarget(FormVexaState &state, ServicesNavigator &nav)
         if (device.isEmpty())
             return {};
         if (device.size() < 2 || device[1] != u':')
-            return QStringLiteral("WPD");
+            return DeviceToken(DeviceKind::Portable);
         const QString drive = device.left(2);
         QString gpi = state.GarminGPIFolder;
         if (!gpi.startsWith(u'\\'))
@@ -30,7 +30,7 @@ QString FindPOIInstallTarget(FormVexaState &state, ServicesNavigator &nav)
         return drive + u'\\';
     }
     const QString token = nav.ZoekTomTomForCommand(true, true, true);
-    if (token == u"PDA" || IsReachedWithoutFolders(token))
+    if (DeviceKindOf(token) == DeviceKind::Handheld || IsReachedWithoutFolders(token))
         return token;
     return token.isEmpty() ? QString() : token.left(2) + u'\\';
 }

@@ -112,7 +112,7 @@ void StageTomTomPosition(FormVexaState &F, Services &services)
     const QString token = navigator.ZoekTomTom(true, false, true, false, true);
     if (token.isEmpty() || IsReachedWithoutFolders(token))
         return;
-    if (token == u"PDA") {
+    if (DeviceKindOf(token) == DeviceKind::Handheld) {
         QString card = F.StorageCardPOI;
         if (!card.endsWith(u'\\'))
             card += u'\\';

@@ -206,7 +206,7 @@ void CopyToNavigator::dispatch(CopyRun &run, bool mail, bool bmw)
     const QString lower = run.ext.toLower();
     const bool routeFormat = lower != u".ov2" && lower != u".gpi" && lower != u".vxp" && lower != u".csv";
     const bool route = !run.PoiList();
-    if (routeFormat && run.token == u"NAV") {
+    if (routeFormat && DeviceKindOf(run.token) == DeviceKind::Network) {
         if (run.ActiveRouteSender()) {
             run.Tell(QStringLiteral("Messages"), QStringLiteral("M65"),
                      QStringLiteral("This function is not supported by your TomTom."), CopyWording::None,
@@ -219,7 +219,7 @@ void CopyToNavigator::dispatch(CopyRun &run, bool mail, bool bmw)
         }
         return;
     }
-    if (routeFormat && (run.token == u"NA4" || run.token == u"AND")) {
+    if (routeFormat && IsRouteSentToCloudAccount(DeviceKindOf(run.token))) {
         toCloud(run);
         return;
     }
@@ -256,7 +256,7 @@ void CopyToNavigator::routePath(CopyRun &run, bool mail)
     if (!S.MainWindow->BestandsGrootteOK(true) && S.MainWindow->ActieBijTeGrootBestand(true))
         return;
 
-    if (run.token == u"N4A") {
+    if (DeviceKindOf(run.token) == DeviceKind::MotorcycleNavigator) {
         if (run.sender == u"M_TomTom_Tracks_Copy") {
             F.lblSaveInFormat.Tag = 1;
         } else {
@@ -300,7 +300,7 @@ void CopyToNavigator::routePath(CopyRun &run, bool mail)
         PoiListCopy(run).MailToGarminApp();
         return;
     }
-    if (run.token == u"N4A") {
+    if (DeviceKindOf(run.token) == DeviceKind::MotorcycleNavigator) {
         S.MainWindow->ShowHourglass(true);
         const bool uploaded = S.Navigator->Nav4_Upload(run.staging, true);
         S.MainWindow->ShowHourglass(false);
@@ -308,7 +308,7 @@ void CopyToNavigator::routePath(CopyRun &run, bool mail)
                        run.staging);
         QFile::remove(CopyRun::WorkFile());
         run.removeStaging = true;
-    } else if (run.token == u"PDA") {
+    } else if (DeviceKindOf(run.token) == DeviceKind::Handheld) {
         toHandheld(run, source);
     } else {
         toDriveOrPortable(run, source);
@@ -365,7 +365,8 @@ void CopyToNavigator::toDriveOrPortable(CopyRun &run, const QString &source)
 
     DeviceCopyResult result = portable ? run.CopyToPortable(source, target) : run.CopyToDrive(source, target);
     if (result == DeviceCopyResult::Copied &&
-        !successSteps(run, portable ? QStringLiteral("WPD") : QStringLiteral("COM"), source, target))
+        !successSteps(run, portable ? DeviceToken(DeviceKind::Portable) : QStringLiteral("COM"), source,
+                      target))
         result = DeviceCopyResult::Failed;
     run.ReportCopy(result, CopyWording::Garmin, run.staging);
     QFile::remove(CopyRun::WorkFile());
@@ -399,8 +400,8 @@ void CopyToNavigator::toHandheld(CopyRun &run, const QString &source)
             return;
         target = folder + name;
     }
-    const bool copied =
-        S.Navigator->PDA_CopyFile(source, target) && successSteps(run, QStringLiteral("PDA"), source, target);
+    const bool copied = S.Navigator->PDA_CopyFile(source, target) &&
+                        successSteps(run, DeviceToken(DeviceKind::Handheld), source, target);
     S.MainWindow->ShowHourglass(false);
     run.ReportCopy(copied ? DeviceCopyResult::Copied : DeviceCopyResult::Failed, CopyWording::None,
                    run.staging);

@@ -174,9 +174,9 @@ bool DeleteFromNavigator::FindDevice(Origin origin)
         return false;
     if (IsCloudAccountDevice(device))
         kind = Device::Cloud;
-    else if (device == u"NAV")
+    else if (DeviceKindOf(device) == DeviceKind::Network)
         kind = Device::Network;
-    else if (device == u"PDA")
+    else if (DeviceKindOf(device) == DeviceKind::Handheld)
         kind = Device::Handheld;
     else if (device.size() == 2 && device[1] == u':')
         kind = Device::TomTomDrive;
@@ -636,7 +636,8 @@ bool DeleteFromNavigator::DeleteHandheld(int page, const DeleteEntry &entry)
     // A trip set takes its POI sets along, a route its sounds.
     for (const char *list : {".dud", ".vxs"})
         if (nav.PDA_FileExists(base + QLatin1String(list)))
-            services_.POIs->DeleteAdditionalFiles(QStringLiteral("PDA"), base + QLatin1String(list));
+            services_.POIs->DeleteAdditionalFiles(DeviceToken(DeviceKind::Handheld),
+                                                  base + QLatin1String(list));
     return true;
 }
 

@@ -409,13 +409,13 @@ bool DeviceFiles::FetchActiveRoute(const QString &token, const QString &workFile
             throw FileError(workFile, QStringLiteral("File cannot be written"));
         return true;
     }
-    if (token == u"NAV") {
+    if (DeviceKindOf(token) == DeviceKind::Network) {
         DfWaitForModalWindows();
         DfInform(DfText("Messages", "M65", "This function is not supported by your TomTom."));
         return false;
     }
     bool fetched = false;
-    if (token == u"PDA") {
+    if (DeviceKindOf(token) == DeviceKind::Handheld) {
         const QString source = state_.StorageCardITN + kDfActiveRoute;
         fetched = nav.PDA_FileExists(source) && nav.PDA_RetrieveFile(source, workFile);
     } else {

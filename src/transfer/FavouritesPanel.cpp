@@ -422,7 +422,7 @@ void FavouritesPanel::FavButton4Click()
                    QStringLiteral("Only one favorite at a time can be copied to your TomTom!"), false);
             return;
         }
-        if (token != u"NAV") {
+        if (DeviceKindOf(token) != DeviceKind::Network) {
             Inform(QStringLiteral("M72"),
                    QStringLiteral("This action is no longer supported for your device."), false);
             window.ShowHourglass(false);
@@ -541,7 +541,7 @@ void FavouritesPanel::M_Waypoint_AddToFavoritesClick()
     const QString line =
         form && row < form->ListView1.Count() ? form->ListView1.Items(row).Caption : QString();
     ServicesMainWindow &window = *services_.MainWindow;
-    if (token == u"NAV") {
+    if (DeviceKindOf(token) == DeviceKind::Network) {
         window.ShowHourglass(true);
         window.EnableEnvironment(false, false);
         device_.Add2TTFavNAV3(line);

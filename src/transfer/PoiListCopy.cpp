@@ -134,7 +134,7 @@ void PoiListCopy::PoiList()
         return;
     }
 
-    if (run_.token == u"NAV") {
+    if (DeviceKindOf(run_.token) == DeviceKind::Network) {
         const bool copied = S.Navigator->NAV3_CopyFilesTo({run_.staging}, true);
         run_.ReportCopy(copied ? DeviceCopyResult::Copied : DeviceCopyResult::Failed, garminWording,
                         run_.staging);
@@ -150,7 +150,7 @@ void PoiListCopy::PoiList()
     }
     // A drive or the handheld: the POI copy dialog chooses the map folders.
     run_.removeStaging = true;
-    S.POIs->ShowFormCopyPOI(run_.staging, run_.token == u"PDA");
+    S.POIs->ShowFormCopyPOI(run_.staging, DeviceKindOf(run_.token) == DeviceKind::Handheld);
 }
 
 void PoiListCopy::MailToGarminApp()

@@ -157,6 +157,7 @@ void PoiTrailCommand::CopyTrail(QObject *sender, const QString &foundToken)
     }
     if (token.isEmpty())
         return;
+    const DeviceKind kind = DeviceKindOf(token);
 
     QString map = services_.Navigator->GetCurrentTTMap(token);
     if (map.isEmpty())
@@ -190,13 +191,13 @@ void PoiTrailCommand::CopyTrail(QObject *sender, const QString &foundToken)
     const QString startAndEnd = name + QStringLiteral("-VexaRoute-.ov2");
     const QString onMap = mapFolder + u'\\';
     bool exists = false;
-    if (token == u"NAV") {
+    if (kind == DeviceKind::Network) {
         exists = services_.Navigator->NAV3_FileExists(startAndEnd, false);
-    } else if (token == u"PDA") {
+    } else if (kind == DeviceKind::Handheld) {
         exists = services_.Navigator->PDA_FileExists(state_.StorageCardPOI + onMap + startAndEnd);
-    } else if (token == u"AND" || token == u"NA4") {
+    } else if (IsRouteSentToCloudAccount(kind)) {
         exists = services_.Navigator->Nav4_FileExists(name + state_.PerTab[tab].myExtNameCaption);
-    } else if (token == u"N4A") {
+    } else if (kind == DeviceKind::MotorcycleNavigator) {
         services_.Devices->M_TomTom_CopyClick(sender);
         return;
     } else if (IsTrailDriveToken(token)) {
@@ -215,7 +216,7 @@ void PoiTrailCommand::CopyTrail(QObject *sender, const QString &foundToken)
 
     // The cloud account and the phone app take the route itself, with its
     // track, from the route copy.
-    if (token == u"NA4" || token == u"AND") {
+    if (IsRouteSentToCloudAccount(kind)) {
         services_.Devices->M_TomTom_CopyClick(sender);
         return;
     }
@@ -278,14 +279,14 @@ void PoiTrailCommand::CopyTrail(QObject *sender, const QString &foundToken)
                                      .toStdString());
 
     bool failed = false;
-    if (token == u"NAV") {
+    if (kind == DeviceKind::Network) {
         QStringList files;
         for (const QString &file : TrailStagingNames(name))
             files << staging + file;
         failed = !services_.Navigator->NAV3_CopyFilesTo(files, true);
     } else {
         for (const QString &file : TrailCopyOrder(name)) {
-            if (token == u"PDA") {
+            if (kind == DeviceKind::Handheld) {
                 failed |=
                     !services_.Navigator->PDA_CopyFile(staging + file, state_.StorageCardPOI + onMap + file);
                 continue;

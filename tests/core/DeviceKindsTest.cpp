@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace {
 
 TEST(DeviceKindsTest, EachTokenIsOneKindOfDevice)
@@ -28,6 +30,58 @@ TEST(DeviceKindsTest, EachTokenIsOneKindOfDevice)
         EXPECT_EQ(IsCloudAccountDevice(c.token), c.cloudAccount) << c.token;
         EXPECT_EQ(IsPhoneLikeOrCloudDevice(c.token), c.phoneLikeOrCloud) << c.token;
         EXPECT_EQ(IsReachedWithoutFolders(c.token), c.withoutFolders) << c.token;
+    }
+}
+
+TEST(DeviceKindsTest, EveryKindParsesFromItsTokenAndFormatsBackToIt)
+{
+    const struct
+    {
+        DeviceKind kind;
+        const char *token;
+    } kinds[] = {
+        {DeviceKind::Portable, "WPD"},     {DeviceKind::Handheld, "PDA"},
+        {DeviceKind::PhoneApp, "AND"},     {DeviceKind::Network, "NAV"},
+        {DeviceKind::CloudAccount, "NA4"}, {DeviceKind::MotorcycleNavigator, "N4A"},
+    };
+    ASSERT_EQ(std::size(kinds), std::size(kDeviceKindRows));
+    for (const auto &k : kinds) {
+        EXPECT_EQ(DeviceKindOf(k.token), k.kind) << k.token;
+        EXPECT_EQ(DeviceToken(k.kind), QLatin1String(k.token)) << k.token;
+    }
+    // Not a kind's token: a drive, a Garmin's MTP identifier, nothing, another case or blanks.
+    for (const char *other : {"E:", "E:\\", "usb#vid_091e&pid_4cb4&mtp#1#", "", "pda", "Nav", " NAV", "NAV ",
+                              "NA", "N4A4", "COM"})
+        EXPECT_EQ(DeviceKindOf(other), DeviceKind::Other) << other;
+    EXPECT_EQ(DeviceToken(DeviceKind::Other), QString());
+}
+
+TEST(DeviceKindsTest, EachPredicateOverEveryKind)
+{
+    const struct
+    {
+        DeviceKind kind;
+        bool cloudAccount, phoneLikeOrCloud, withoutFolders, routeToCloud;
+    } cases[] = {
+        {DeviceKind::Other, false, false, false, false},
+        {DeviceKind::Portable, false, false, false, false},
+        {DeviceKind::Handheld, false, false, false, false},
+        {DeviceKind::PhoneApp, false, true, true, true},
+        {DeviceKind::Network, false, false, true, false},
+        {DeviceKind::CloudAccount, true, true, true, true},
+        {DeviceKind::MotorcycleNavigator, true, true, true, false},
+    };
+    ASSERT_EQ(std::size(cases), std::size(kDeviceKindRows) + 1);
+    for (const auto &c : cases) {
+        const QString token = DeviceToken(c.kind);
+        EXPECT_EQ(IsCloudAccountDevice(c.kind), c.cloudAccount) << token.toStdString();
+        EXPECT_EQ(IsPhoneLikeOrCloudDevice(c.kind), c.phoneLikeOrCloud) << token.toStdString();
+        EXPECT_EQ(IsReachedWithoutFolders(c.kind), c.withoutFolders) << token.toStdString();
+        EXPECT_EQ(IsRouteSentToCloudAccount(c.kind), c.routeToCloud) << token.toStdString();
+        // The token asks the same as its kind.
+        EXPECT_EQ(IsCloudAccountDevice(token), c.cloudAccount) << token.toStdString();
+        EXPECT_EQ(IsPhoneLikeOrCloudDevice(token), c.phoneLikeOrCloud) << token.toStdString();
+        EXPECT_EQ(IsReachedWithoutFolders(token), c.withoutFolders) << token.toStdString();
     }
 }
 

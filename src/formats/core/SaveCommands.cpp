@@ -12,6 +12,7 @@
 #include "Services.h"
 
 #include "AppGlobals.h"
+#include "DeviceKinds.h"
 #include "Dialogs.h"
 #include "DriveWriteTest.h"
 #include "FileEnding.h"
@@ -259,7 +260,8 @@ bool SaveCommands::WriteBack(TFormMaps &form, const QString &name)
                 return false;
             }
             state_.SpareVXR = 1;
-            services_.POIs->AddSounds(QStringLiteral("PDA"), QStringLiteral("ITN"), b1, b2, false);
+            services_.POIs->AddSounds(DeviceToken(DeviceKind::Handheld), QStringLiteral("ITN"), b1, b2,
+                                      false);
         } else {
             const QString b2 = form.OpenITNasVXR.Caption;
             if (!SaveCopyOver(b1, b2)) {

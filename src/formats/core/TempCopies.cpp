@@ -114,7 +114,8 @@ bool SearchDevices(FormVexaState &FormVexa, Services &services, const QString &N
     // The file opens at once: it is looked for on every navigator attached,
     // without asking which one; a command that needs a navigator asks.
     const QStringList attached = services.Navigator->AttachedTomToms(true);
-    if (attached.contains(QStringLiteral("NAV")) && services.Navigator->NAV3_FileExists(name, false)) {
+    if (attached.contains(DeviceToken(DeviceKind::Network)) &&
+        services.Navigator->NAV3_FileExists(name, false)) {
         origin.SetNAV = name;
         return true;
     }

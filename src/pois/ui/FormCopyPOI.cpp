@@ -9,6 +9,7 @@
 #include "TFormMaps.h"
 
 #include "AppGlobals.h"
+#include "DeviceKinds.h"
 #include "Dialogs.h"
 #include "DriveCopy.h"
 #include "FormInTaal.h"
@@ -89,8 +90,8 @@ QString TFormCopyPOI::EditedImageFile()
 
 TFormCopyPOI::TFormCopyPOI(FormVexaState &state, Services &services, const QString &poiFile, bool handheld,
                            QWidget *parent)
-    : QDialog(parent), openEditor(OpenWithDesktopEditor), state_(state), services_(services), poiFile_(poiFile),
-      disk_(handheld ? QStringLiteral("PDA") : state.MijnTomTom.left(2))
+    : QDialog(parent), openEditor(OpenWithDesktopEditor), state_(state), services_(services),
+      poiFile_(poiFile), disk_(handheld ? DeviceToken(DeviceKind::Handheld) : state.MijnTomTom.left(2))
 {
     setObjectName(QStringLiteral("FormCopyPOI"));
     setWindowTitle(QStringLiteral("Copy POI file to TomTom"));
@@ -230,14 +231,14 @@ void TFormCopyPOI::EditedImageChanged()
 QString TFormCopyPOI::TargetOf(const QString &folder) const
 {
     const QString name = QFileInfo(poiFile_).fileName();
-    if (disk_ == u"PDA")
+    if (DeviceKindOf(disk_) == DeviceKind::Handheld)
         return state_.StorageCardPOI + folder + u'\\' + name;
     return disk_ + u'\\' + folder + u'\\' + name;
 }
 
 bool TFormCopyPOI::TargetExists(const QString &target) const
 {
-    if (disk_ == u"PDA")
+    if (DeviceKindOf(disk_) == DeviceKind::Handheld)
         return services_.Navigator->PDA_FileExists(target);
     const QString local = services_.Navigator->DriveLocalPath(target);
     return !local.isEmpty() && QFileInfo(local).isFile();
@@ -249,7 +250,7 @@ bool TFormCopyPOI::CopyTo(const QString &target)
     const QString stem = target.left(target.size() - 4);
     const QByteArray small = BitmapBytes(SmallIcon(picture_));
     const QByteArray large = BitmapBytes(picture_);
-    if (disk_ == u"PDA") {
+    if (DeviceKindOf(disk_) == DeviceKind::Handheld) {
         const QString staging = PadDocCaption + QStringLiteral("{img}tmp.bmp");
         if (platform::WriteFileAtomically(staging, large))
             nav.PDA_CopyFile(staging, stem + QStringLiteral("_x2.bmp"));

@@ -6,6 +6,8 @@
 // sets, and downloads one set for a preview on the map. Sets are unpacked
 // into "TIMtmp/<set>/" only (TouristInfo.h).
 
+#include "DeviceKinds.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -60,7 +62,7 @@ private:
         QString marker; // "<set>.tim"
         QString folder; // the map folder on the device, ending in "\"
     };
-    bool Handheld() const { return lblTomTom == u"PDA"; }
+    bool Handheld() const { return DeviceKindOf(lblTomTom) == DeviceKind::Handheld; }
     QString FindNavigator();
     QStringList MapsOnNavigator();
     QString ItineraryFolder() const;

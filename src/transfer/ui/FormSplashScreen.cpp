@@ -147,7 +147,7 @@ void TFormSplashScreen::Install(const QString &fileName)
 void M_TomTom_SplashScreenClick(FormVexaState &state, Services &services)
 {
     const QString token = services.Navigator->ZoekTomTom(true, false, false, true, true);
-    if (token == u"PDA" || IsReachedWithoutFolders(token)) {
+    if (DeviceKindOf(token) == DeviceKind::Handheld || IsReachedWithoutFolders(token)) {
         // The search may still show a window; the message waits for it, a
         // minute at most.
         {
