@@ -6,7 +6,7 @@
 // Garmin CSV POI file (".csv"), a planner database (".gdb", ".mps": its
 // tracks when it has any, else its routes, else its waypoints; the first name
 // the list window offers) or a KML file (".kml": its track points when it has
-// a track, else its placemarks).
+// a track, else its placemarks; ".kmz" the KML file it holds).
 //
 //   vexa_bench_more_read FILE [--lines]
 //
@@ -98,6 +98,8 @@ int main(int argc, char **argv)
         read = ImportCSV(frame, file, L1, L2, &doc);
     else if (ending == u".kml")
         read = ImportKML(frame, file, L1, L2, &doc) == 1;
+    else if (ending == u".kmz")
+        read = ImportKMZ(frame, file, L1, L2, &doc) == 1;
     else if (ending == u".gdb" || ending == u".mps")
         read = ImportGarmin(frame, file, false, QString(), QString(), L1, L2, &doc);
     else

@@ -172,9 +172,34 @@ bool IsValidLatLon(const QString &lat, const QString &lon)
            lo >= -kMaxLon && lo <= kMaxLon;
 }
 
+namespace {
+
+// The value of a text of at most nine digits, perhaps after a "-": the form
+// of nearly every coordinate a reader meets, read here without the general
+// number reading (which gives the same value for it). False for any other.
+bool ReadPlainInteger(QStringView text, qint32 *value)
+{
+    const bool negative = !text.isEmpty() && text[0] == u'-';
+    const QStringView digits = negative ? text.sliced(1) : text;
+    if (digits.isEmpty() || digits.size() > 9)
+        return false;
+    qint32 v = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    *value = negative ? -v : v;
+    return true;
+}
+
+} // namespace
+
 bool IsOffTheEarth(QStringView lat, QStringView lon)
 {
     const auto beyond = [](QStringView text, double bound) {
+        if (qint32 whole = 0; ReadPlainInteger(text, &whole))
+            return !(whole >= -bound && whole <= bound);
         bool ok = false;
         const double v = text.trimmed().toDouble(&ok);
         return ok && !(std::isfinite(v) && v >= -bound && v <= bound);
