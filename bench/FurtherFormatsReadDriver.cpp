@@ -30,8 +30,11 @@
 #include "Services.h"
 #include "ServicesRouteFiles.h"
 
+#include "AppGlobals.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -74,7 +77,9 @@ int main(int argc, char **argv)
     services.RouteFiles.replace(std::make_unique<FirstChoice>(state));
     FormatFrame frame{state, services, {}};
     TFormMaps doc(1);
-    const QString file = QString::fromLocal8Bit(argv[1]);
+    const QString file = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    // A KMZ archive is unpacked beside the data folder's files, here beside the file.
+    PadDocCaption = QFileInfo(file).absolutePath() + u'/';
     const QString ending = file.right(4).toLower();
     TListView &L1 = doc.ListView1, &L2 = doc.ListView2;
     bool read = false;
