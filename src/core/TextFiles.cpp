@@ -1,5 +1,7 @@
 #include "TextFiles.h"
 
+#include "FileLineViews.h"
+
 #include "Ansi.h"
 #include "AppGlobals.h"
 #include "Dialogs.h"
@@ -21,6 +23,7 @@ QStringList myFileOpenLines2;
 QStringList myFileOpenLines3;
 QStringList myFileOpenLines4;
 QStringList myFileOpenLines5;
+QStringList UTF8FileOpenLines;
 QString UTF8PreAmbule;
 
 FileError::FileError(const QString &path, const QString &reason)

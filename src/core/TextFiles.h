@@ -32,6 +32,7 @@ extern QStringList myFileOpenLines2;
 extern QStringList myFileOpenLines3;
 extern QStringList myFileOpenLines4;
 extern QStringList myFileOpenLines5;
+extern QStringList UTF8FileOpenLines; // scratch of IsUtf8Encoded
 
 // The UTF-8 byte-order mark as it reads in the ANSI code page ("ï»¿" unless
 // the data folder's "UTF8Code.txt" says otherwise); empty until
@@ -83,10 +84,6 @@ QString OpenFileAsText(const QString &fileName, bool forceUtf8 = false);
 QStringList &OpenFileForLines(const QString &fileName);  // myFileOpenLines
 QStringList &OpenFileForLines2(const QString &fileName); // myFileOpenLines2
 QStringList &OpenFileForLines5(const QString &fileName); // myFileOpenLines5
-// The same lines as views into *text, which the call fills and which holds
-// them, without a shared list, from one reading of the file; *utf8Encoded
-// gets what IsUtf8Encoded says of the file (for readers that remember it).
-QList<QStringView> ReadFileLineViews(const QString &fileName, QString *text, bool *utf8Encoded);
 // One Windows-1252 character for each byte of the file; empty for a missing
 // file. Throws FileError when the file exists but cannot be read.
 QString OpenFileForBinary(const QString &fileName);

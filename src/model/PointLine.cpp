@@ -1,4 +1,5 @@
 #include "PointLine.h"
+#include "PointLineView.h"
 
 #include "FormVexaState.h"
 

@@ -9,7 +9,6 @@
 // leaves the point.
 
 #include <QString>
-#include <QStringView>
 
 struct FormVexaState;
 class TFormMaps;
@@ -34,13 +33,6 @@ struct TPointLine
 // Reads a line; false (and *point untouched) when it has fewer than four
 // fields. Fields after the fourth are ignored.
 bool ReadPointLine(const QString &line, TPointLine *point);
-// The same fields as views into the line, for readers of many lines.
-struct TPointLineView
-{
-    QStringView Lon, Lat, Name;
-    int Type = 0;
-};
-bool ReadPointLine(QStringView line, TPointLineView *point);
 
 // The composite type of the line, its first three fields kept in myLonFromWP,
 // myLatFromWP and myNameFromWP. NO_POINT_LINE (and three empty globals) for a

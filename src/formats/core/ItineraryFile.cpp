@@ -7,10 +7,12 @@
 
 #include "FormVexaState.h"
 #include "PointLine.h"
+#include "PointLineView.h"
 
 #include "AppGlobals.h"
 #include "Dialogs.h"
 #include "Extra.h"
+#include "FileLineViews.h"
 #include "Language.h"
 #include "NameCharacters.h"
 #include "NumberText.h"

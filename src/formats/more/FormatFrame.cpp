@@ -1,5 +1,7 @@
 #include "FormatFrame.h"
 
+#include "AnsiLines.h"
+
 #include "FormVexaState.h"
 #include "PointLine.h"
 #include "Services.h"

@@ -48,7 +48,6 @@
 #include "PointLine.h"
 #include "TListView.h"
 
-#include <QByteArray>
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
@@ -56,6 +55,7 @@
 
 #include <functional>
 
+class QByteArray;
 class Services;
 class TFormMaps;
 struct FormVexaState;
@@ -208,16 +208,3 @@ template <typename Write> bool ForEachDocumentPoint(const FormatFrame &frame, Wr
 bool WriteFormatFile(const QString &Naam, const QByteArray &bytes);
 // The lines as Windows-1252 text, each closed by CR LF (WriteFormatFile).
 bool WriteAnsiLines(const QString &Naam, const QStringList &lines);
-// The same bytes made line by line, for a writer of many lines that would
-// otherwise hold them as a list and as text besides: characters the code
-// page lacks become "?", as StringToAnsi makes them.
-class AnsiLines
-{
-public:
-    void reserve(qsizetype bytes) { bytes_.reserve(bytes); }
-    void add(QStringView line);
-    const QByteArray &bytes() const { return bytes_; }
-
-private:
-    QByteArray bytes_;
-};

@@ -1,12 +1,14 @@
 #include "OziExplorerFiles.h"
 
 #include "FormatFrame.h"
+#include "AnsiLines.h"
 
 #include "FormVexaState.h"
 #include "PointLine.h"
 #include "TListView.h"
 
 #include "Coordinates.h"
+#include "FileLineViews.h"
 #include "NameCharacters.h"
 #include "TextFiles.h"
 
