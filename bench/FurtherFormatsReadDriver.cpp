@@ -6,7 +6,7 @@
 // Garmin CSV POI file (".csv"), a planner database (".gdb", ".mps": its
 // tracks when it has any, else its routes, else its waypoints; the first name
 // the list window offers) or a KML file (".kml": its track points when it has
-// a track, else its placemarks).
+// a track, else its placemarks; ".kmz" the KML file it holds).
 //
 //   vexa_bench_more_read FILE [--lines]
 //
@@ -31,9 +31,11 @@
 #include "ServicesRouteFiles.h"
 
 #include "DriverStart.h"
+#include "AppGlobals.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -76,7 +78,9 @@ int main(int argc, char **argv)
     services.RouteFiles.replace(std::make_unique<FirstChoice>(state));
     FormatFrame frame{state, services, {}};
     TFormMaps doc(1);
-    const QString file = QString::fromLocal8Bit(argv[1]);
+    const QString file = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    // A KMZ archive is unpacked beside the data folder's files, here beside the file.
+    PadDocCaption = QFileInfo(file).absolutePath() + u'/';
     const QString ending = file.right(4).toLower();
     TListView &L1 = doc.ListView1, &L2 = doc.ListView2;
     bool read = false;
@@ -100,6 +104,8 @@ int main(int argc, char **argv)
         read = ImportCSV(frame, file, L1, L2, &doc);
     else if (ending == u".kml")
         read = ImportKML(frame, file, L1, L2, &doc) == 1;
+    else if (ending == u".kmz")
+        read = ImportKMZ(frame, file, L1, L2, &doc) == 1;
     else if (ending == u".gdb" || ending == u".mps")
         read = ImportGarmin(frame, file, false, QString(), QString(), L1, L2, &doc);
     else

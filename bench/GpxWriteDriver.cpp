@@ -9,14 +9,7 @@
 // Used by bench/gpx_write.sh, which times it and reads its peak memory.
 #include "GpxWriter.h"
 #include "ItineraryFile.h"
-
-#include "FormVexaState.h"
-#include "Services.h"
-
-#include "Ansi.h"
-#include "AppGlobals.h"
-#include "TextFiles.h"
-#include "Utf8.h"
+#include "WriteDocument.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -26,42 +19,28 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s gpx10|gpx11|track|itn COUNT OUT\n", argv[0]);
+    WriteArguments arguments;
+    if (!ReadWriteArguments(argc, argv, "gpx10|gpx11|track|itn", &arguments))
         return 2;
-    }
-    const QByteArray kind = argv[1];
-    const int count = QByteArray(argv[2]).toInt();
-    const QString out = QFileInfo(QString::fromLocal8Bit(argv[3])).absoluteFilePath();
-    PadDocCaption = QFileInfo(out).absolutePath() + u'/';
-    // As the program reads it from its data folder at start.
-    UTF8PreAmbule = AnsiToString(QByteArray(kUtf8Bom));
-
-    FormVexaState state;
-    Services services;
-    TFormMaps doc(1);
-    state.growPerTabArrays(1);
-    state.CurrentFormMaps = &doc;
-    state.CheckNumber = 10;
-    doc.lblGPXFormat.Tag = 1; // the version question was settled
+    const QByteArray &kind = arguments.kind;
+    const int count = arguments.count;
+    const QString &out = arguments.out;
+    WriteDocument route(out);
+    FormVexaState &state = route.state;
+    route.state.CheckNumber = 10;
+    route.doc.lblGPXFormat.Tag = 1; // the version question was settled
     QString track;
     for (int i = 0; i < count; ++i) {
-        const int lon = 400000 + (i % 1000) * 300, lat = 5100000 + (i / 1000) * 250;
-        const int type = i == 0 ? 4 : (i == count - 1 ? 2 : (i % 50 == 0 ? 2 : 0));
-        if (kind == "track") {
-            track += QString::number(lat / 1e5, 'f', 5) + u',' + QString::number(lon / 1e5, 'f', 5) + u'|';
+        if (kind != "track") {
+            route.AddPoint(i, count);
             continue;
         }
-        const QString name = QStringLiteral("Caf\u00E9 %1").arg(i + 1);
-        TListItem &line = doc.ListView1.Add();
-        line.Caption = QString::number(lon) + u'|' + QString::number(lat) + u'|' + name + u'|' +
-                       QString::number(type) + u'|';
-        line.ImageIndex = type == 4 ? 0 : type;
-        doc.ListView2.Add().Caption = name;
-        doc.ListViewNotes.Add().Caption = i % 10 == 0 ? QStringLiteral("Stop %1<br>fuel & food").arg(i) : QString();
+        int lon = 0, lat = 0, type = 0;
+        WriteDocument::Point(i, count, &lon, &lat, &type);
+        track += QString::number(lat / 1e5, 'f', 5) + u',' + QString::number(lon / 1e5, 'f', 5) + u'|';
     }
 
-    GpxWriter writer(state, services);
+    GpxWriter writer(state, route.services);
     bool written = false;
     if (kind == "gpx10") {
         written = writer.SaveGPX(out, true, true);

@@ -83,13 +83,5 @@ for sample in "track-100000 kml-track 100000" "placemarks-50000 kml 50000"; do
   row "$label $count" "$kml" "$more" -- -i kml -f "$kml"
 done
 csv="$work/pois-50000.csv"
-python3 - "$csv" <<'PY'
-import random, sys
-random.seed(11)
-with open(sys.argv[1], "wb") as f:
-    f.write(b"\xef\xbb\xbf\r\n")
-    for i in range(50000):
-        f.write(b'%.5f,%.5f,"Caf\xc3\xa9 %06d","Phone: +31-%06d"\r\n'
-                % (random.uniform(-180, 180), random.uniform(-90, 90), i, i))
-PY
+python3 "$root/bench/make_poi_csv.py" 50000 "$csv"
 row "csv 50000" "$csv" "$more" -- -i garmin_poi -f "$csv" -o unicsv -F "$work/out.csv"

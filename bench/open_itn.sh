@@ -40,18 +40,9 @@ private_home
 export QT_QPA_PLATFORM=offscreen VEXA_MAP_PROVIDER="http://127.0.0.1:$silent" VEXA_STAGE_LOG=1
 returning_user_settings
 
-# make_itn COUNT PATH: points on a grid over the Netherlands, a start, waypoints
-# and a destination.
+# make_itn COUNT PATH: an itinerary of COUNT points (bench/make_itn.awk).
 make_itn() {
-  awk -v n="$1" 'BEGIN {
-    side = int(sqrt(n)) + 1
-    for (i = 0; i < n; i++) {
-      lon = 400000 + (i % side) * int(300000 / side)
-      lat = 5100000 + int(i / side) * int(250000 / side)
-      type = i == 0 ? 4 : (i == n - 1 ? 2 : 0)
-      printf "%d|%d|Point %d|%d|\r\n", lon, lat, i + 1, type
-    }
-  }' >"$2"
+  awk -v n="$1" -f "$root/bench/make_itn.awk" >"$2"
 }
 
 # open_once FILE LOG: starts the route planner with FILE, waits until the

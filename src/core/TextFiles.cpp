@@ -1,5 +1,7 @@
 #include "TextFiles.h"
 
+#include "FileLineViews.h"
+
 #include "Ansi.h"
 #include "AppGlobals.h"
 #include "Dialogs.h"
@@ -117,24 +119,55 @@ QByteArray ReadOrThrow(const QString &fileName)
     throw FileError(fileName, QStringLiteral("File cannot be read"));
 }
 
+// True when the bytes hold the needle, ASCII letters of the bytes compared
+// as lower case (the needle is lower case).
+bool BytesContainFoldedAscii(QByteArrayView bytes, QByteArrayView needle)
+{
+    const qsizetype last = bytes.size() - needle.size();
+    for (qsizetype i = 0; i <= last; ++i) {
+        qsizetype k = 0;
+        for (; k < needle.size(); ++k) {
+            char c = bytes[i + k];
+            if (c >= 'A' && c <= 'Z')
+                c = char(c + ('a' - 'A'));
+            if (c != needle[k])
+                break;
+        }
+        if (k == needle.size())
+            return true;
+    }
+    return false;
+}
+
 bool IsUtf8EncodedBytes(const QByteArray &bytes)
 {
     if (HasUtf8Bom(bytes) || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
         return true;
     if (IsUTF8Memory(bytes.constData(), bytes.size()))
         return true;
-    ReadInto(UTF8FileOpenLines, bytes, Reading::Plain);
-    return FoldAscii(LinesText(UTF8FileOpenLines)).contains(u"encoding=\"utf-8\"");
+    // Without a byte-order mark the file reads in the ANSI code page, where
+    // only the bytes below 0x80 are ASCII characters and a line break ends no
+    // part of the declaration: the bytes themselves are searched.
+    return BytesContainFoldedAscii(bytes, QByteArrayView("encoding=\"utf-8\""));
 }
 
 // A file that held only a byte-order mark, read in the ANSI code page, shows
 // the mark and at most a line break: it holds no text.
-void DropLonePreamble(QStringList &list)
+template <typename Lines> void DropLonePreamble(Lines &list)
 {
     if (UTF8PreAmbule.isEmpty())
         return;
-    const QString text = LinesText(list);
-    if (text.startsWith(UTF8PreAmbule) && text.size() <= UTF8PreAmbule.size() + 2)
+    qsizetype size = 0;
+    for (const auto &line : list)
+        size += line.size() + 2;
+    if (size > UTF8PreAmbule.size() + 2)
+        return;
+    QString text;
+    for (const auto &line : list) {
+        text += line;
+        text += kCrLf;
+    }
+    if (text.startsWith(UTF8PreAmbule))
         list.clear();
 }
 
@@ -302,20 +335,47 @@ QString DecodeFileBytes(const QByteArray &bytes)
     return DecodeText(bytes, QString(), false);
 }
 
-QStringList SplitLines(const QString &text)
+namespace {
+
+// Calls line(start, size) for every line of the text, as SplitLines cuts it.
+template <typename Line> void ForEachLine(QStringView text, Line line)
 {
-    QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] != u'\r' && text[i] != u'\n')
             continue;
-        lines += text.mid(start, i - start);
+        line(start, i - start);
         if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
     if (start < text.size())
-        lines += text.mid(start);
+        line(start, text.size() - start);
+}
+
+} // namespace
+
+QStringList SplitLines(const QString &text)
+{
+    QStringList lines;
+    ForEachLine(text, [&](qsizetype start, qsizetype size) { lines += text.mid(start, size); });
+    return lines;
+}
+
+QList<QStringView> ReadFileLineViews(const QString &fileName, QString *text, bool *utf8Encoded)
+{
+    {
+        const QByteArray bytes = ReadOrThrow(fileName);
+        *utf8Encoded = IsUtf8EncodedBytes(bytes);
+        *text = Decode(bytes, *utf8Encoded ? Reading::Utf8 : Reading::Plain);
+        if (text->isEmpty())
+            *text = Decode(bytes, Reading::Ansi);
+    }
+    QList<QStringView> lines;
+    lines.reserve(text->count(u'\n') + 1);
+    const QStringView whole(*text);
+    ForEachLine(whole, [&](qsizetype start, qsizetype size) { lines += whole.sliced(start, size); });
+    DropLonePreamble(lines);
     return lines;
 }
 

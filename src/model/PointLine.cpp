@@ -1,4 +1,5 @@
 #include "PointLine.h"
+#include "PointLineView.h"
 
 #include "FormVexaState.h"
 
@@ -13,7 +14,7 @@ QString myLonFromWP;
 QString myLatFromWP;
 QString myNameFromWP;
 
-bool ReadPointLine(const QString &line, TPointLine *point)
+bool ReadPointLine(QStringView line, TPointLineView *point)
 {
     // A plain cut at every "|": a name may begin with a double quote, and the
     // name field is wanted exactly as stored.
@@ -27,12 +28,24 @@ bool ReadPointLine(const QString &line, TPointLine *point)
     qsizetype typeEnd = line.indexOf(u'|', nameEnd + 1);
     if (typeEnd < 0)
         typeEnd = line.size();
-    point->Lon = line.left(lonEnd);
-    point->Lat = line.mid(lonEnd + 1, latEnd - lonEnd - 1);
-    point->Name = line.mid(latEnd + 1, nameEnd - latEnd - 1);
+    point->Lon = line.first(lonEnd);
+    point->Lat = line.sliced(lonEnd + 1, latEnd - lonEnd - 1);
+    point->Name = line.sliced(latEnd + 1, nameEnd - latEnd - 1);
     qint32 type = 0;
-    const QStringView typeText = QStringView(line).mid(nameEnd + 1, typeEnd - nameEnd - 1);
+    const QStringView typeText = line.sliced(nameEnd + 1, typeEnd - nameEnd - 1);
     point->Type = ReadInt32Text(TrimBlanks(typeText), &type) ? type : 0;
+    return true;
+}
+
+bool ReadPointLine(const QString &line, TPointLine *point)
+{
+    TPointLineView view;
+    if (!ReadPointLine(QStringView(line), &view))
+        return false;
+    point->Lon = view.Lon.toString();
+    point->Lat = view.Lat.toString();
+    point->Name = view.Name.toString();
+    point->Type = view.Type;
     return true;
 }
 

@@ -7,15 +7,20 @@
 
 #include "FormVexaState.h"
 #include "PointLine.h"
+#include "PointLineView.h"
 
 #include "AppGlobals.h"
 #include "Dialogs.h"
 #include "Extra.h"
+#include "FileLineViews.h"
 #include "Language.h"
 #include "NameCharacters.h"
 #include "NumberText.h"
 #include "TextFiles.h"
 #include "TomTomNames.h"
+
+#include <charconv>
+#include <climits>
 
 namespace {
 
@@ -31,7 +36,7 @@ bool IsIntegerField(const QString &field)
 
 // A byte-order mark left at the start of a line: as it reads in the ANSI
 // code page, or as the character itself when the file was read as UTF-8.
-qsizetype PreambleAt(const QString &line)
+qsizetype PreambleAt(QStringView line)
 {
     if (!UTF8PreAmbule.isEmpty() && line.startsWith(UTF8PreAmbule))
         return UTF8PreAmbule.size();
@@ -39,10 +44,28 @@ qsizetype PreambleAt(const QString &line)
 }
 
 // Removes every byte-order mark from the start of the line.
-void DropPreambles(QString &line)
+void DropPreambles(QStringView &line)
 {
     while (const qsizetype size = PreambleAt(line))
-        line.remove(0, size);
+        line = line.sliced(size);
+}
+
+// The point line "lon|lat|name|type|", made at its final size.
+QString PointCaption(QStringView lon, QStringView lat, const QString &name, int type)
+{
+    char digits[16];
+    const qsizetype typeSize = std::to_chars(digits, digits + sizeof digits, type).ptr - digits;
+    QString caption;
+    caption.reserve(lon.size() + lat.size() + name.size() + typeSize + 4);
+    caption += lon;
+    caption += u'|';
+    caption += lat;
+    caption += u'|';
+    caption += name;
+    caption += u'|';
+    caption += QLatin1StringView(digits, typeSize);
+    caption += u'|';
+    return caption;
 }
 
 // The list icon of a point type: its base kind, kind 4 shown as a waypoint.
@@ -67,14 +90,18 @@ bool ImportITN(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TLis
                bool VexaFile, GpxImportUi *ui, QList<int> *leftOut)
 {
     const QString error = NotAnItineraryText(VexaFile);
-    FormVexa.myUTF8Formaat = IsUtf8Encoded(Naam) ? 1 : 0;
     // The track choice holds for this one reading.
     const bool takeTrack = VexaFile && FormVexa.useVexaFileTrack == 1;
     FormVexa.useVexaFileTrack = 0;
-    QStringList lines;
+    // The lines are views into the file's one text (or the track's lines).
+    QString text;
+    QList<QStringView> lines;
     try {
-        lines = OpenFileForLines(Naam);
+        bool utf8 = false;
+        lines = ReadFileLineViews(Naam, &text, &utf8);
+        FormVexa.myUTF8Formaat = utf8 ? 1 : 0;
     } catch (const FileError &) {
+        FormVexa.myUTF8Formaat = 0;
         ShowOpenError(Naam);
         return false;
     }
@@ -82,8 +109,8 @@ bool ImportITN(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TLis
         myMessageBox(error, MsgBox::IconInformation);
         return false;
     }
-    lines[0].remove(0, PreambleAt(lines[0]));
-    if (!IsValidItnFile(lines[0])) {
+    lines[0] = lines[0].sliced(PreambleAt(lines[0]));
+    if (!IsValidItnFile(lines[0].toString())) {
         myMessageBox(error, MsgBox::IconInformation);
         return false;
     }
@@ -92,33 +119,44 @@ bool ImportITN(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TLis
         // The trailer of the own route file: the options line, then the
         // read-only mark.
         if (Form) {
-            Form->lblReadOnly.Tag = lines.size() >= 2 && lines.last().toUpper() == u"X" ? 1 : 0;
-            Form->lblMyOptions.Caption = lines.size() >= 2 ? lines[lines.size() - 2] : QString();
+            Form->lblReadOnly.Tag = lines.size() >= 2 && lines.last().toString().toUpper() == u"X" ? 1 : 0;
+            Form->lblMyOptions.Caption = lines.size() >= 2 ? lines[lines.size() - 2].toString() : QString();
             Form->lblMyOptions.Tag = 1;
         }
         lines.remove(qMax(qsizetype(0), lines.size() - 2), qMin(qsizetype(2), lines.size()));
     }
+    QStringList trackLines;
     if (takeTrack) {
         // The file's track takes the place of its points.
         GpxImportUi plain;
         QString author;
-        lines = ConvertVexaTrack(FormVexa, ui ? *ui : plain, FormVexa.myVexaTrack, author);
-        if (lines.isEmpty())
+        trackLines = ConvertVexaTrack(FormVexa, ui ? *ui : plain, FormVexa.myVexaTrack, author);
+        if (trackLines.isEmpty())
             return false;
         if (Form)
             Form->Auteur.Caption = ConvertFromTTNaming(author);
+        lines.clear();
+        text.clear();
+        for (const QString &line : std::as_const(trackLines))
+            lines += QStringView(line);
     }
 
     const QString unnamed =
         GetText(QStringLiteral("Strings"), QStringLiteral("S32"), QStringLiteral("WayPoint"));
     const int firstRow = L1.Count();
+    for (TListView *list : {&L1, &L2})
+        list->Reserve(int(qMin<qsizetype>(firstRow + lines.size(), INT_MAX)));
     int place = -1; // among the file's point lines
     bool anyLeftOut = false;
-    for (QString line : std::as_const(lines)) {
+    // A line not closed by "|" is read closed; the last one read stays here.
+    QString closedLine;
+    TPointLineView point;
+    bool anyRead = false, lastIsPoint = false;
+    for (QStringView line : std::as_const(lines)) {
         if (FormVexa.myUTF8Formaat == 1) {
             DropPreambles(line);
             if (line.startsWith(u'?'))
-                line.remove(0, 1);
+                line = line.sliced(1);
         }
         const QStringView trimmed = TrimBlanks(line);
         if (trimmed.isEmpty())
@@ -132,11 +170,17 @@ bool ImportITN(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TLis
         }
         if (!line.contains(u'|'))
             break;
-        if (!line.endsWith(u'|'))
-            line += u'|';
-        int type = GetWPTypeFromWP(line);
+        if (!line.endsWith(u'|')) {
+            closedLine = line.toString() + u'|';
+            line = closedLine;
+        }
+        anyRead = true;
+        lastIsPoint = ReadPointLine(line, &point);
+        if (!lastIsPoint)
+            point = TPointLineView{{}, {}, {}, NO_POINT_LINE};
+        int type = point.Type;
         ++place;
-        if (!PointOnEarth(FormVexa, myLatFromWP, myLonFromWP)) {
+        if (!PointOnEarth(FormVexa, point.Lat, point.Lon)) {
             anyLeftOut = true;
             if (leftOut)
                 leftOut->append(place);
@@ -144,14 +188,21 @@ bool ImportITN(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TLis
         }
         if (!VexaFile)
             type = WithoutAvoidFlags(type);
-        const QString name = ConvertFromTTNaming(myNameFromWP);
+        const QString name = ConvertFromTTNaming(point.Name.toString());
         const int icon = IconOf(type);
-        TListItem &point = L1.Add();
-        point.Caption = myLonFromWP + u'|' + myLatFromWP + u'|' + name + u'|' + QString::number(type) + u'|';
-        point.ImageIndex = icon;
+        TListItem &row = L1.Add();
+        row.Caption = PointCaption(point.Lon, point.Lat, name, type);
+        row.ImageIndex = icon;
         TListItem &shown = L2.Add();
         shown.Caption = DisplayNameOf(TrimBlanks(name).isEmpty() ? unnamed : name);
         shown.ImageIndex = icon;
+    }
+    // The fields of the last line read stay where every reading of a point
+    // line leaves them.
+    if (anyRead) {
+        myLonFromWP = lastIsPoint ? point.Lon.toString() : QString();
+        myLatFromWP = lastIsPoint ? point.Lat.toString() : QString();
+        myNameFromWP = lastIsPoint ? point.Name.toString() : QString();
     }
 
     if (anyLeftOut && L1.Count() == firstRow) {
@@ -161,15 +212,16 @@ bool ImportITN(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TLis
 
     // A point without a name takes its display name into its line.
     for (int i = firstRow; i < L1.Count() && i < L2.Count(); ++i) {
-        TListItem &point = L1.Items(i);
-        const qsizetype at = point.Caption.indexOf(u"||");
+        TListItem &row = L1.Items(i);
+        const qsizetype at = row.Caption.indexOf(u"||");
         if (at < 0)
             continue;
-        point.Caption.insert(at + 1, L2.Items(i).Caption);
-        point.ImageIndex = 0;
+        row.Caption.insert(at + 1, L2.Items(i).Caption);
+        row.ImageIndex = 0;
     }
 
     if (Form) {
+        Form->ListViewNotes.Reserve(Form->ListViewNotes.Count() + L1.Count());
         for (int i = 0; i < L1.Count(); ++i)
             Form->ListViewNotes.Add();
         // The document is a route.

@@ -1,5 +1,7 @@
 #include "FormatFrame.h"
 
+#include "AnsiLines.h"
+
 #include "FormVexaState.h"
 #include "PointLine.h"
 #include "Services.h"
@@ -242,14 +244,25 @@ bool WriteFormatFile(const QString &Naam, const QByteArray &bytes)
 
 bool WriteAnsiLines(const QString &Naam, const QStringList &lines)
 {
-    QString text;
+    AnsiLines bytes;
     qsizetype size = 0;
     for (const QString &line : lines)
         size += line.size() + 2;
-    text.reserve(size);
-    for (const QString &line : lines) {
-        text += line;
-        text += QLatin1String("\r\n");
+    bytes.reserve(size);
+    for (const QString &line : lines)
+        bytes.add(line);
+    return WriteFormatFile(Naam, bytes.bytes());
+}
+
+void AnsiLines::add(QStringView line)
+{
+    const qsizetype at = bytes_.size();
+    bytes_.resize(at + line.size() + 2);
+    char *out = bytes_.data() + at;
+    for (const QChar c : line) {
+        const int b = CharToAnsi(c);
+        *out++ = b < 0 ? '?' : char(b);
     }
-    return WriteFormatFile(Naam, StringToAnsi(text));
+    *out++ = '\r';
+    *out = '\n';
 }

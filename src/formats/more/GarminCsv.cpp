@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 bool IsBlankOrControl(QChar c)
@@ -44,6 +46,7 @@ QString PhoneDigits(QStringView field)
     if (comma >= 0)
         field = field.first(comma);
     QString phone;
+    phone.reserve(field.size());
     for (const QChar c : field) {
         if ((c >= u'0' && c <= u'9') || c == u'-')
             phone += c;
@@ -57,6 +60,7 @@ QString PhoneDigits(QStringView field)
 QString QuotedName(QStringView text, qsizetype from, qsizetype stop, qsizetype *end)
 {
     QString name;
+    name.reserve(std::max<qsizetype>(0, text.indexOf(u'"', from) - from));
     qsizetype at = from;
     for (;;) {
         const qsizetype quote = text.indexOf(u'"', at);
@@ -89,8 +93,12 @@ bool ReadCsvPoints(QStringView whole, std::vector<CsvPoint> *points)
         ++first;
     while (last > first && IsBlankOrControl(whole[last - 1]))
         --last;
-    const QString closed = whole.sliced(first, last - first).toString() + u'\r';
-    const QStringView text(closed);
+    // A text read by ReadFormatText has that CR already: it is read in place.
+    QString closed;
+    const QStringView text = last < whole.size() && whole[last] == u'\r'
+                                 ? whole.sliced(first, last + 1 - first)
+                                 : QStringView(closed = whole.sliced(first, last - first).toString() + u'\r');
+    points->reserve(std::size_t(text.count(u'\r')));
 
     qsizetype pos = 0;
     int record = 0;
@@ -170,7 +178,9 @@ bool ImportCSV(FormatFrame &frame, const QString &Naam, TListView &L1, TListView
     text.clear();
     ReserveRows(L1, L2, qsizetype(points.size()) * 16, qsizetype(points.size()));
     int added = 0;
-    for (const CsvPoint &point : points) {
+    // Each point's texts go as its rows come, so the two are never held whole
+    // side by side.
+    for (CsvPoint &point : points) {
         // A point off the earth is left out; the records after it stay.
         if (!frame.services.RouteFiles->PointOnEarth(point.lat, point.lon))
             continue;
@@ -192,8 +202,9 @@ bool ImportCSV(FormatFrame &frame, const QString &Naam, TListView &L1, TListView
         row.Caption = std::move(line);
         row.ImageIndex = 0;
         TListItem &shown = L2.Add();
-        shown.Caption = point.name;
+        shown.Caption = std::move(point.name);
         shown.ImageIndex = 0;
+        point = CsvPoint();
     }
     // Every point off the earth: nothing to open.
     if (added == 0 && !points.empty())

@@ -1,13 +1,16 @@
 #include "OziExplorerFiles.h"
 
 #include "FormatFrame.h"
+#include "AnsiLines.h"
 
 #include "FormVexaState.h"
 #include "PointLine.h"
 #include "TListView.h"
 
 #include "Coordinates.h"
+#include "FileLineViews.h"
 #include "NameCharacters.h"
+#include "TextFiles.h"
 
 #include <QFileInfo>
 
@@ -135,6 +138,18 @@ QString RouteNameOf(const QString &Naam)
     return HeldName(name.left(qMax<qsizetype>(0, name.size() - 4)).toUpper(), NameCharacters::Windows1252);
 }
 
+// The bytes of a route file begun with its header lines, with room for a
+// line of about 64 bytes a point of the document.
+AnsiLines RouteFileBytes(const FormatFrame &frame, std::initializer_list<QString> header)
+{
+    AnsiLines bytes;
+    const TListView *points = DocumentPoints(frame);
+    bytes.reserve(qsizetype(points ? points->Count() : 0) * 64 + 256);
+    for (const QString &line : header)
+        bytes.add(line);
+    return bytes;
+}
+
 } // namespace
 
 bool ImportOZI(FormatFrame &frame, const QString &Naam, TListView &L1, TListView &L2, TFormMaps *FormIndex)
@@ -211,16 +226,22 @@ bool IsOziWaypointText(const QString &text)
 bool ImportOZI_WPT(FormatFrame &frame, const QString &Naam, TListView &L1, TListView &L2,
                    TFormMaps *FormIndex)
 {
-    QStringList lines;
-    if (!ReadFormatLines(Naam, &lines))
+    // The lines are views into the file's one text.
+    QString text;
+    QList<QStringView> lines;
+    try {
+        bool utf8 = false;
+        lines = ReadFileLineViews(Naam, &text, &utf8);
+    } catch (const FileError &) {
         return RefuseFile(FormatMessage::M21);
+    }
     const QString unnamed = DefaultPointName();
     ReserveRows(L1, L2, std::numeric_limits<qsizetype>::max(), lines.size());
     ImportProgress progress(frame);
     for (qsizetype i = 4; i < lines.size(); ++i) {
         if (!progress.Next())
             return false;
-        const QStringView line(lines[i]);
+        const QStringView line = lines[i];
         // Fields 2, 3, 4 and 11 are read; a line without coordinates is no point.
         QStringView fields[11];
         qsizetype count = 0, from = 0;
@@ -243,31 +264,32 @@ bool ImportOZI_WPT(FormatFrame &frame, const QString &Naam, TListView &L1, TList
     return true;
 }
 
+
 bool SaveOZI(const FormatFrame &frame, const QString &Naam)
 {
-    QStringList lines{QStringLiteral("OziExplorer Route File Version 1.0"), QStringLiteral("WGS 84"),
-                      QStringLiteral("Reserved 1"), QStringLiteral("Reserved 2"),
-                      QStringLiteral("R,0,") + RouteNameOf(Naam) + QStringLiteral(",,")};
+    AnsiLines bytes = RouteFileBytes(frame, {QStringLiteral("OziExplorer Route File Version 1.0"),
+                                             QStringLiteral("WGS 84"), QStringLiteral("Reserved 1"),
+                                             QStringLiteral("Reserved 2"),
+                                             QStringLiteral("R,0,") + RouteNameOf(Naam) + QStringLiteral(",,")});
     const bool document = ForEachDocumentPoint(frame, [&](int n, const TPointLine &point) {
         const QString number = QString::number(n);
-        lines.append(QStringLiteral("W,0,") + number + u',' + number + u',' +
-                     HeldName(point.Name, NameCharacters::Windows1252) + u',' + TomTom2Google(point.Lat) +
-                     u',' + TomTom2Google(point.Lon) + QStringLiteral(",,0,1,3,0,65535,,0,0"));
+        bytes.add(QStringLiteral("W,0,") + number + u',' + number + u',' +
+                  HeldName(point.Name, NameCharacters::Windows1252) + u',' + TomTom2Google(point.Lat) + u',' +
+                  TomTom2Google(point.Lon) + QStringLiteral(",,0,1,3,0,65535,,0,0"));
     });
-    return document && WriteAnsiLines(Naam, lines);
+    return document && WriteFormatFile(Naam, bytes.bytes());
 }
 
 bool SaveOZI_CE(const FormatFrame &frame, const QString &Naam)
 {
-    QStringList lines{QStringLiteral("H1,OziExplorer CE Route2 File Version 1.0"),
-                      QStringLiteral("H2,WGS 84"),
-                      QStringLiteral("H3,") + RouteNameOf(Naam) + QStringLiteral(",,65535")};
+    AnsiLines bytes = RouteFileBytes(frame, {QStringLiteral("H1,OziExplorer CE Route2 File Version 1.0"),
+                                             QStringLiteral("H2,WGS 84"),
+                                             QStringLiteral("H3,") + RouteNameOf(Naam) + QStringLiteral(",,65535")});
     const bool document = ForEachDocumentPoint(frame, [&](int, const TPointLine &point) {
         // Only waypoints and visited waypoints are known to the handheld.
         const int type = BasicWayPointType(point.Type) == 1 ? 1 : 0;
-        lines.append(QStringLiteral("W,") + HeldName(point.Name, NameCharacters::Windows1252) + u',' +
-                     TomTom2Google(point.Lat) + u',' + TomTom2Google(point.Lon) + u',' +
-                     QString::number(type));
+        bytes.add(QStringLiteral("W,") + HeldName(point.Name, NameCharacters::Windows1252) + u',' +
+                  TomTom2Google(point.Lat) + u',' + TomTom2Google(point.Lon) + u',' + QString::number(type));
     });
-    return document && WriteAnsiLines(Naam, lines);
+    return document && WriteFormatFile(Naam, bytes.bytes());
 }

@@ -151,8 +151,11 @@ bool ImportPCX(FormatFrame &frame, const QString &Naam, TListView &L1, TListView
     QString text;
     if (!ReadFormatText(Naam, &text))
         return RefuseFile(FormatMessage::M21);
-    if (IsOziWaypointText(text))
+    if (IsOziWaypointText(text)) {
+        // That reader reads the file its own way: this text goes first.
+        text = QString();
         return ImportOZI_WPT(frame, Naam, L1, L2, FormIndex);
+    }
     if (BeginsWithin(text, QLatin1StringView("#tms-marker"), 4))
         return SpecialPCX(frame, Naam, L1, L2, FormIndex);
     if (!BeginsWithin(text, QLatin1StringView("h  software name & version"), 10))

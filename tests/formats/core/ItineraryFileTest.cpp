@@ -1,6 +1,7 @@
 #include "ItineraryFile.h"
 
 #include "FormVexaState.h"
+#include "PointLine.h"
 
 #include "AppGlobals.h"
 #include "ScriptedDialogs.h"
@@ -237,6 +238,53 @@ TEST_F(Itinerary, WrittenAuthors)
         state.NaamErbij.Tag = c.addName;
         EXPECT_EQ(Written(false, c.newFile), "1|2|A|0|" + c.written) << c.what;
         EXPECT_EQ(doc.Auteur.Caption, c.authorAfter) << c.what;
+    }
+}
+
+// The line breaks a file may hold, points off the earth and lines that are
+// no point lines, as the reader takes them from the file's one text.
+TEST_F(Itinerary, LinesOfEveryShapeAndTheFieldsOfTheLastOne)
+{
+    struct Case
+    {
+        const char *what;
+        QByteArray file;
+        QStringList lines;
+        QList<int> leftOut;
+        QStringList lastFields; // myLonFromWP, myLatFromWP, myNameFromWP
+        int utf8;
+    } cases[] = {
+        {"LF and lone CR", "1|2|A|0|\n3|4|B|1|\r5|6|C|2", {"1|2|A|0|", "3|4|B|1|", "5|6|C|2|"}, {}, {"5", "6", "C"}, 0},
+        {"off the earth left out",
+         "1|2|A|0|\r\n99999999|2|B|0|\r\n1|-9999999|C|0|\r\n7|8|D|2|",
+         {"1|2|A|0|", "7|8|D|2|"},
+         {1, 2},
+         {"7", "8", "D"},
+         0},
+        {"a line of too few fields",
+         "1|2|A|0|\r\na|b\r\n3|4|B|2|\r\nc|d",
+         {"1|2|A|0|", "|WayPoint||-1|", "3|4|B|2|", "|WayPoint||-1|"},
+         {},
+         {"", "", ""},
+         0},
+        {"UTF-8 declared in ASCII", "1|2|A|0|\r\n3|4|ENCODING=\"Utf-8\"|2|", {"1|2|A|0|", "3|4|ENCODING=\"Utf-8\"|2|"},
+         {}, {"3", "4", "ENCODING=\"Utf-8\""}, 1},
+        {"declared, broken by a line",
+         "1|2|A|0|\r\n3|4|encoding=\"utf-\r\n8\"|0|",
+         {"1|2|A|0|", "3|4|encoding=\"utf-|0|", "|WayPoint||-1|"},
+         {},
+         {"", "", ""},
+         0},
+    };
+    for (const Case &c : cases) {
+        lines.Clear();
+        names.Clear();
+        QList<int> leftOut;
+        ASSERT_TRUE(ImportITN(state, File(c.file), lines, names, nullptr, false, nullptr, &leftOut)) << c.what;
+        EXPECT_EQ(lines.Captions(), c.lines) << c.what;
+        EXPECT_EQ(leftOut, c.leftOut) << c.what;
+        EXPECT_EQ((QStringList{myLonFromWP, myLatFromWP, myNameFromWP}), c.lastFields) << c.what;
+        EXPECT_EQ(state.myUTF8Formaat, c.utf8) << c.what;
     }
 }
 
