@@ -219,25 +219,25 @@ QString Pattern(const FileFormat &format)
     return u'*' + QLatin1StringView(format.writtenAs ? format.writtenAs : format.ending);
 }
 
-struct Entry
+struct FilterEntry
 {
     QString label;
     QStringList patterns;
     bool group = false;
 };
 
-QString Joined(const QList<Entry> &entries)
+QString Joined(const QList<FilterEntry> &entries)
 {
     QStringList parts;
-    for (const Entry &entry : entries)
+    for (const FilterEntry &entry : entries)
         parts << entry.label << entry.patterns.join(u';');
     return parts.join(u'|');
 }
 
-void AddTo(QList<Entry> &entries, const QString &label, const QString &pattern, bool group = false)
+void AddTo(QList<FilterEntry> &entries, const QString &label, const QString &pattern, bool group = false)
 {
     auto it = std::find_if(entries.begin(), entries.end(),
-                           [&](const Entry &e) { return e.label == label && e.group == group; });
+                           [&](const FilterEntry &e) { return e.label == label && e.group == group; });
     if (it == entries.end())
         entries.append({label, {pattern}, group});
     else
@@ -246,7 +246,7 @@ void AddTo(QList<Entry> &entries, const QString &label, const QString &pattern, 
 
 QString ImportFilter()
 {
-    QList<Entry> entries;
+    QList<FilterEntry> entries;
     for (const FileFormat &format : kFormats) {
         for (const char *label : format.importAs) {
             if (label)
@@ -254,7 +254,7 @@ QString ImportFilter()
         }
     }
     QStringList all;
-    for (Entry &entry : entries) {
+    for (FilterEntry &entry : entries) {
         all << entry.patterns;
         entry.label += QStringLiteral(" (") + entry.patterns.join(u';') + u')';
     }
@@ -303,7 +303,7 @@ QString FileDialogFilter(FileDialogKind kind)
         return ImportFilter();
     const unsigned bit = 1u << int(kind);
     const bool groups = kind != FileDialogKind::Save;
-    QList<Entry> entries;
+    QList<FilterEntry> entries;
     QStringList groupsSeen;
     for (const FileFormat &format : kFormats) {
         if (!((format.listed | format.grouped) & bit))
