@@ -14,6 +14,7 @@
 #include "PointFromPhoto.h"
 #include "PointLine.h"
 #include "PointList.h"
+#include "Services.h"
 #include "UndoRedo.h"
 #include "WaypointCommands.h"
 

@@ -18,6 +18,7 @@
 #include "ui/FormXML.h"
 
 #include "FormVexaState.h"
+#include "Services.h"
 
 #include "Dialogs.h"
 #include "Language.h"

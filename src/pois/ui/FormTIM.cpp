@@ -20,6 +20,7 @@
 #include "SafeFile.h"
 #include "ZipArchive.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
