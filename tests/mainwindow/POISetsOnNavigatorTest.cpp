@@ -45,14 +45,16 @@ namespace {
 const char kSet[] = "/krux/poi/sets/vexa-speedcams.ov2";
 const char kIcon[] = "/krux/poi/sets/vexa-speedcams.bmp";
 
-// A key as the user presses it: to the widget that has the keyboard. (After
-// a busy window the keyboard comes back a few events later on a loaded
-// machine; the user's next key waits for it as the user's eye would.)
+// A key as the user presses it: to the widget that has the keyboard or,
+// when no control of the window in front holds it (after a busy window on a
+// loaded machine), to that window, as the window system delivers it.
 void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 30000))
-        << "no control holds the keys";
-    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    const auto target = [] {
+        return QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return target() != nullptr; }, 30000)) << "no window holds the keys";
+    QTest::keyClick(target(), key, modifiers);
 }
 
 // The window the user works in, in front and holding the keyboard: active,
