@@ -13,6 +13,7 @@
 #include "Services.h"
 
 #include "ApplicationEvents.h"
+#include "Browser.h"
 #include "ControlTag.h"
 #include "InputState.h"
 #include "Language.h"
