@@ -23,7 +23,6 @@ QStringList myFileOpenLines2;
 QStringList myFileOpenLines3;
 QStringList myFileOpenLines4;
 QStringList myFileOpenLines5;
-QStringList UTF8FileOpenLines;
 QString UTF8PreAmbule;
 
 FileError::FileError(const QString &path, const QString &reason)

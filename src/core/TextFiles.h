@@ -32,7 +32,6 @@ extern QStringList myFileOpenLines2;
 extern QStringList myFileOpenLines3;
 extern QStringList myFileOpenLines4;
 extern QStringList myFileOpenLines5;
-extern QStringList UTF8FileOpenLines; // scratch of IsUtf8Encoded
 
 // The UTF-8 byte-order mark as it reads in the ANSI code page ("ï»¿" unless
 // the data folder's "UTF8Code.txt" says otherwise); empty until
