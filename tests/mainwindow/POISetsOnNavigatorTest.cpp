@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -176,6 +177,39 @@ TEST_F(POISetsOnNavigator, ASetChosenWithTheKeysAloneArrivesOnTheDrive)
     EXPECT_FALSE(ReadBytes(ChosenSetsFile()).contains("[/sets/")) << ReadBytes(ChosenSetsFile()).toStdString();
     EXPECT_EQ(ReadBytes(Installed(".ov2")), ReadBytes(VEXA_SERVER_FOLDER + QString(kSet)));
     EXPECT_EQ(ReadBytes(Installed(".bmp")), ReadBytes(VEXA_SERVER_FOLDER + QString(kIcon)));
+}
+
+// The chooser's controls are switched off while the sets are fetched (the
+// server answers only once they are); when the install is over the keys are
+// back on the set list that held them, so the rider goes on without the
+// mouse.
+TEST_F(POISetsOnNavigator, AfterASlowInstallTheKeysAreBackOnTheChooser)
+{
+    ScriptedDialogs dialogs;
+    QPointer<TFormInstallPOI> chooser;
+    standIn.route(kSet, [&](const TestHttpServer::Request &) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return chooser && !chooser->CheckListBox1->isEnabled(); }, kWaitMs))
+            << "the chooser's controls stay on while the sets are fetched";
+        return TestHttpServer::Response::ok(ReadBytes(VEXA_SERVER_FOLDER + QString(kSet)));
+    });
+    ExpectChooser(dialogs, [&](TFormInstallPOI &form) {
+        chooser = &form;
+        for (const Qt::Key list : {Qt::Key_P, Qt::Key_M, Qt::Key_G, Qt::Key_O}) {
+            Press(list, Qt::AltModifier);
+            Press(Qt::Key_Down);
+        }
+        Press(Qt::Key_Space);
+        QWidget *const beforeInstall = QApplication::focusWidget();
+        ASSERT_EQ(beforeInstall, form.CheckListBox1);
+        Press(Qt::Key_I, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.allConsumed(); }, kWaitMs));
+        EXPECT_EQ(QApplication::activeWindow(), &form);
+        EXPECT_EQ(QApplication::focusWidget(), beforeInstall) << "no control of the chooser holds the keys";
+    });
+    dialogs.expectMessage("Successful: 1", MsgBox::IdNo);
+    PressF7();
+    EXPECT_TRUE(dialogs.allConsumed());
+    EXPECT_EQ(ReadBytes(Installed(".ov2")), ReadBytes(VEXA_SERVER_FOLDER + QString(kSet)));
 }
 
 // With the mouse: a click on another map lists that map's groups, a click on

@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -739,10 +740,21 @@ void TFormInstallPOI::Button5Click()
 
 void TFormInstallPOI::Button7Click()
 {
+    // The window's controls are switched off while the sets are fetched,
+    // which takes the keyboard from the control holding it; it goes back
+    // there when they are on again.
+    const QPointer<QWidget> keys = focusWidget();
     state_.LabelTomTom.Tag = 1;
     services_.POIs->POIsInstalleren();
     state_.LabelTomTom.Tag = 0;
     ApplyControlStates();
+    const QWidget *holder = focusWidget();
+    if (holder && holder->isEnabled() && holder->isVisible())
+        return;
+    if (keys && keys->isEnabled() && keys->isVisible() && isAncestorOf(keys))
+        keys->setFocus(Qt::OtherFocusReason);
+    else
+        focusNextChild();
 }
 
 void TFormInstallPOI::AlignScroll(QListWidget *moved)
