@@ -267,22 +267,20 @@ QString AsciiCrLfText(const QByteArray &bytes)
     return text;
 }
 
-// The file's text with CR LF after every line (LinesText of its lines), in
-// one pass over the decoded text, which is kept as it is when its line
-// breaks are CR LF already.
-QString ReadLinesText(const QString &fileName, bool forceUtf8)
+// The text of a file's bytes with CR LF after every line (LinesText of its
+// lines), in one pass over the decoded text, which is kept as it is when its
+// line breaks are CR LF already; fileName decides as DecodeText says.
+QString LinesTextOf(QByteArray bytes, const QString &fileName, bool forceUtf8)
 {
     QString text;
-    {
-        const QByteArray bytes = ReadOrThrow(fileName);
-        if (std::none_of(bytes.begin(), bytes.end(), [](char b) { return quint8(b) >= 0x80; })) {
-            text = AsciiCrLfText(bytes);
-        } else {
-            text = DecodeText(bytes, fileName, forceUtf8);
-            if (!OnlyCrLf(text))
-                text = ToCrLf(text);
-        }
+    if (std::none_of(bytes.begin(), bytes.end(), [](char b) { return quint8(b) >= 0x80; })) {
+        text = AsciiCrLfText(bytes);
+    } else {
+        text = DecodeText(bytes, fileName, forceUtf8);
+        if (!OnlyCrLf(text))
+            text = ToCrLf(text);
     }
+    bytes.clear();
     // Room for the closing line breaks (here and in OpenFileAsText).
     text.reserve(text.size() + 4);
     if (!text.isEmpty() && !text.endsWith(u'\n'))
@@ -290,6 +288,12 @@ QString ReadLinesText(const QString &fileName, bool forceUtf8)
     if (!UTF8PreAmbule.isEmpty() && text.startsWith(UTF8PreAmbule) && text.size() <= UTF8PreAmbule.size() + 2)
         text.clear();
     return text;
+}
+
+// The same for the file itself.
+QString ReadLinesText(const QString &fileName, bool forceUtf8)
+{
+    return LinesTextOf(ReadOrThrow(fileName), fileName, forceUtf8);
 }
 
 QString ReadText(const QString &fileName, bool forceUtf8, QStringList &list)
@@ -449,6 +453,13 @@ QString OpenFileForText(const QString &fileName, bool forceUtf8)
 QString OpenFileAsText(const QString &fileName, bool forceUtf8)
 {
     QString text = ReadLinesText(fileName, forceUtf8);
+    text += kCrLf;
+    return text;
+}
+
+QString BytesAsOpenedText(QByteArray bytes, const QString &fileName, bool forceUtf8)
+{
+    QString text = LinesTextOf(std::move(bytes), fileName, forceUtf8);
     text += kCrLf;
     return text;
 }

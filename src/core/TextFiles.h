@@ -78,6 +78,9 @@ QString OpenFileForText4(const QString &fileName, bool forceUtf8 = false); // fi
 // The same text, without filling a shared list of lines (for readers that
 // walk the text itself).
 QString OpenFileAsText(const QString &fileName, bool forceUtf8 = false);
+// The text OpenFileAsText gives for a file named fileName holding bytes (an
+// archive's entry read in memory, say).
+QString BytesAsOpenedText(QByteArray bytes, const QString &fileName, bool forceUtf8 = false);
 // The lines of the file, in the shared list itself (valid until the next call
 // that fills the same list).
 QStringList &OpenFileForLines(const QString &fileName);  // myFileOpenLines

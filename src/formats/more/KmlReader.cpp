@@ -19,8 +19,6 @@
 #include "Utf8.h"
 #include "ZipArchive.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
@@ -436,13 +434,24 @@ public:
     // False when the file cannot be read.
     bool Read(const QString &Naam)
     {
-        if (platform::ReadWholeFile(Naam, &bytes_, MaxOpenFileBytes()) != platform::ReadResult::Read)
+        QByteArray bytes;
+        if (platform::ReadWholeFile(Naam, &bytes, MaxOpenFileBytes()) != platform::ReadResult::Read)
             return false;
+        return Take(std::move(bytes), Naam);
+    }
+    // The same for bytes read elsewhere (a KMZ's entry), as though they were
+    // the file named Naam; false when they are more than a file may be.
+    bool Take(QByteArray bytes, const QString &Naam)
+    {
+        if (bytes.size() > MaxOpenFileBytes())
+            return false;
+        bytes_ = std::move(bytes);
         from_ = HasUtf8Bom(bytes_) ? 3 : 0;
         utf8_ = from_ < bytes_.size() && IsUtf8(QByteArrayView(bytes_).sliced(from_));
         if (!utf8_) {
+            text_ = BytesAsOpenedText(std::move(bytes_), Naam);
             bytes_.clear();
-            return ReadFormatText(Naam, &text_);
+            return true;
         }
         const char last = bytes_.back();
         if (last != '\r' && last != '\n')
@@ -548,6 +557,13 @@ int ReadKml(FormatFrame &frame, const KmlFile &file, View text, TListView &L1, T
     return result;
 }
 
+// The points of a KML file read whole, by bytes or by text as it was read.
+int ReadKmlFile(FormatFrame &frame, const KmlFile &file, TListView &L1, TListView &L2, TFormMaps *FormIndex)
+{
+    return file.utf8() ? ReadKml(frame, file, file.bytes(), L1, L2, FormIndex)
+                       : ReadKml(frame, file, file.text(), L1, L2, FormIndex);
+}
+
 } // namespace
 
 int ImportKML(FormatFrame &frame, const QString &Naam, TListView &L1, TListView &L2, TFormMaps *FormIndex)
@@ -557,32 +573,21 @@ int ImportKML(FormatFrame &frame, const QString &Naam, TListView &L1, TListView 
         RefuseFile(FormatMessage::M22);
         return 0;
     }
-    return file.utf8() ? ReadKml(frame, file, file.bytes(), L1, L2, FormIndex)
-                       : ReadKml(frame, file, file.text(), L1, L2, FormIndex);
+    return ReadKmlFile(frame, file, L1, L2, FormIndex);
 }
 
-int ImportKMZ(FormatFrame &frame, const QString &Naam, TListView &L1, TListView &L2, TFormMaps *FormIndex)
-{
-    const QString folder = PadDocCaption + QStringLiteral("tmp_tmp/");
-    platform::MakeFolder(folder, platform::NewFile::Private);
-    const QString name = ExtractFromZip(Naam, folder);
-    if (name.isEmpty()) {
-        QDir().rmdir(folder);
-        return 0;
-    }
-    const int result = ImportKML(frame, folder + name, L1, L2, FormIndex);
-    QFile::remove(folder + name);
-    // A folder something else left files in stays.
-    QDir().rmdir(folder);
-    return result;
-}
+namespace {
 
-QString ExtractFromZip(const QString &ZipFile, const QString &ZipTo)
+// The first KML document of a KMZ archive, as the file it once was unpacked
+// to would hold it (an entry in a folder was saved as UTF-8 with a
+// byte-order mark), and the entry's bare name; false, the refusal told, for
+// an archive without one that may be read.
+bool KmlOfZip(const QString &ZipFile, QByteArray *kml, QString *bare)
 {
     ZipArchive archive;
     if (!QFileInfo(ZipFile).isFile() || !archive.open(ZipFile)) {
         RefuseFile(FormatMessage::M22);
-        return QString();
+        return false;
     }
     const QStringList names = archive.entryNames();
     int index = -1;
@@ -591,31 +596,53 @@ QString ExtractFromZip(const QString &ZipFile, const QString &ZipTo)
             index = i;
     if (index < 0) {
         RefuseFile(FormatMessage::M22);
-        return QString();
+        return false;
     }
     const QString stored = names[index];
     const qsizetype slash = stored.lastIndexOf(u'/');
-    const QString bare = stored.sliced(slash + 1);
-    // Only the bare name is ever written, and only from an entry whose name
-    // stays inside the archive's folders.
+    *bare = stored.sliced(slash + 1);
+    // Only an entry whose name stays inside the archive's folders is read,
+    // and only its bare name is ever used.
     const bool climbs = stored.startsWith(u'/') || stored.contains(u'\\') ||
                         stored.split(u'/').contains(QStringLiteral(".."));
-    QByteArray bytes;
     QString error;
-    if (climbs || !IsSafeEntryName(bare) || archive.isLink(index) ||
-        !archive.read(index, &bytes, &error, kMaxKmzKmlBytes)) {
+    if (climbs || !IsSafeEntryName(*bare) || archive.isLink(index) ||
+        !archive.read(index, kml, &error, kMaxKmzKmlBytes)) {
         if (!error.isEmpty())
             qWarning("KMZ entry refused: %s", qPrintable(error));
         RefuseFile(FormatMessage::M22);
+        return false;
+    }
+    if (slash >= 0)
+        *kml = QByteArrayLiteral("\xEF\xBB\xBF") + DecodeUtf8(*kml).toUtf8();
+    return true;
+}
+
+} // namespace
+
+// The KML is read where it was unpacked, in memory: no work file is written,
+// so a KMZ opens also where the data folder cannot take one.
+int ImportKMZ(FormatFrame &frame, const QString &Naam, TListView &L1, TListView &L2, TFormMaps *FormIndex)
+{
+    QByteArray kml;
+    QString bare;
+    if (!KmlOfZip(Naam, &kml, &bare))
+        return 0;
+    KmlFile file;
+    if (!file.Take(std::move(kml), bare)) {
+        RefuseFile(FormatMessage::M22);
+        return 0;
+    }
+    return ReadKmlFile(frame, file, L1, L2, FormIndex);
+}
+
+QString ExtractFromZip(const QString &ZipFile, const QString &ZipTo)
+{
+    QByteArray kml;
+    QString bare;
+    if (!KmlOfZip(ZipFile, &kml, &bare))
         return QString();
-    }
-    bool written = false;
-    if (slash < 0) {
-        written = WriteFormatFile(ZipTo + bare, bytes);
-    } else {
-        written = SaveFileInProperFormat(ZipTo + bare, DecodeUtf8(bytes), 1);
-    }
-    if (!written) {
+    if (!WriteFormatFile(ZipTo + bare, kml)) {
         RefuseFile(FormatMessage::M22);
         return QString();
     }

@@ -332,6 +332,24 @@ TEST_F(KmlRead, AKmzWithItsKmlInAFolderKeepsItsAccents)
                                          "e"});
 }
 
+// The KML is read in memory: a KMZ opens (both with its KML at the top and
+// in a folder) also where the data folder can take no work folder, and the
+// points are the ones its KML opened alone gives.
+TEST_F(KmlRead, AKmzOpensWhereNoWorkFileCanBeWritten)
+{
+    WriteBytes(PadDocCaption + "tmp_tmp", "a file where the work folder would go");
+    for (const char *entry : {"doc.kml", "files/doc.kml"}) {
+        const QString kmz = folder.filePath("a.kmz");
+        ASSERT_TRUE(WriteZipArchive(kmz, {{entry, Accented(false)}}));
+        TListView L1, L2;
+        ASSERT_EQ(Read(kmz, L1, L2), 1) << entry;
+        TListView K1, K2;
+        ASSERT_EQ(Read(File("doc.kml", Accented(false)), K1, K2), 1);
+        EXPECT_EQ(L1.Captions(), K1.Captions()) << entry;
+        EXPECT_EQ(L2.Captions(), K2.Captions()) << entry;
+    }
+}
+
 TEST_F(KmlRead, AKmlTooLargeForItsArchiveIsRefusedBeforeItIsRead)
 {
     // A valid KML padded past the bound: a few hundred kilobytes packed.
