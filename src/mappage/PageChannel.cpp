@@ -248,6 +248,11 @@ QString myGetFieldValue(ChromiumBrowser *browser, const QString &fieldName)
     return myGetData2(browser, fieldName, 0);
 }
 
+std::optional<QString> myTryGetFieldValue(ChromiumBrowser *browser, const QString &fieldName)
+{
+    return Exchange(browser, fieldName, 0, false, QString());
+}
+
 QString myGetFormValue(ChromiumBrowser *browser, const QString &formName)
 {
     return myGetData2(browser, formName, 1);

@@ -42,6 +42,9 @@ extern QStringList myGetDataResult;
 
 // Reads a field's value / a form's inner HTML; empty when unavailable.
 QString myGetFieldValue(ChromiumBrowser *browser, const QString &fieldName);
+// The same read, telling a page that did not answer in time (nothing) from
+// an empty field.
+std::optional<QString> myTryGetFieldValue(ChromiumBrowser *browser, const QString &fieldName);
 QString myGetFormValue(ChromiumBrowser *browser, const QString &formName);
 // Writes a field's value / a form's inner HTML; true when the page
 // acknowledged within 5000 ms.

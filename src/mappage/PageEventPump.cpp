@@ -427,18 +427,22 @@ void SaveData(Services &services, PumpPage &page, const QString &value)
     }
 }
 
-// Row 6: the page has loaded and painted the hand-over ("panelWait" is "1"):
-// the loading cover goes and the other tabs' routes are drawn on it.
-void PageFinishedLoading(FormVexaState &FormVexa, Services &services, PumpPage &page)
+// The loading cover goes and the other tabs' routes are drawn on the page.
+void TakeCoverAway(FormVexaState &FormVexa, Services &services, PumpPage &page)
 {
-    if (page.Read(QStringLiteral("panelWait")) != QLatin1String("1"))
-        return;
     page.Clear(QStringLiteral("panelWait"));
     TFormMaps &form = page.Form();
     form.PanelWait.Visible = false;
     form.TimerPanelWait.Enabled = false;
     if (FormVexa.CreatingTouristicRoute != 1 && FormVexa.lblTIM.Tag != 2)
         services.MapPage->GetTracksIfAvailable(&form, QString(), true, false);
+}
+
+// Row 6: the page has loaded and painted the hand-over ("panelWait" is "1").
+void PageFinishedLoading(FormVexaState &FormVexa, Services &services, PumpPage &page)
+{
+    if (page.Read(QStringLiteral("panelWait")) == QLatin1String("1"))
+        TakeCoverAway(FormVexa, services, page);
 }
 
 // The fields of one tick, in their fixed order. Returning or throwing EndTick
@@ -906,8 +910,16 @@ bool PageReported(FormVexaState &FormVexa, Services &services, TFormMaps *form, 
             if (PageReportedMapLoadedSinceHandOver(browser))
                 RouteEnDataWeergevenOpDeKaart(FormVexa, *form);
         } else if (field == QLatin1String("panelWait") && IsPageVerified(browser)) {
-            PumpPage page(FormVexa);
-            PageFinishedLoading(FormVexa, services, page);
+            // Answered only once the page gave its field back: a read that a
+            // busy machine let run out is tried again (or left to the next
+            // tick), never taken for a page with nothing to say.
+            const std::optional<QString> cover = myTryGetFieldValue(browser, field);
+            if (!cover)
+                return false;
+            if (*cover == QLatin1String("1")) {
+                PumpPage page(FormVexa);
+                TakeCoverAway(FormVexa, services, page);
+            }
         }
     } catch (const EndTick &) {
     } catch (const std::exception &error) {

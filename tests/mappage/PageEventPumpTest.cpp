@@ -88,6 +88,22 @@ TEST_F(PageEventPump, APageThatLoadedLateGetsItsDataOnTheNextTick)
     EXPECT_FALSE(pages.log.contains("1:thisaction=opt_str_wpt")) << "handed over once per report";
 }
 
+// The page's report that it painted the hand-over takes the cover away when
+// it comes; a read of its field that does not come back in time (a busy
+// machine) leaves the report to be tried again instead of taking it.
+TEST_F(PageEventPump, ACoverReportWhoseFieldDoesNotAnswerIsTriedAgain)
+{
+    doc.PanelWait.Visible = true;
+    doc.TimerPanelWait.Enabled = true;
+    pages.answer(1, "panelWait", {std::nullopt, "1", ""});
+    EXPECT_FALSE(PageReported(state, services, &doc, "panelWait")) << "a report taken without its field";
+    EXPECT_TRUE(doc.PanelWait.Visible);
+    EXPECT_TRUE(PageReported(state, services, &doc, "panelWait"));
+    EXPECT_FALSE(doc.PanelWait.Visible);
+    EXPECT_FALSE(doc.TimerPanelWait.Enabled);
+    EXPECT_TRUE(pages.log.contains("1:panelWait="));
+}
+
 TEST_F(PageEventPump, TheGuardsKeepTheTickFromReadingThePage)
 {
     pages.answer(1, "mapLoaded", {"1"});
