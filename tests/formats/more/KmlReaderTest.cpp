@@ -350,6 +350,32 @@ TEST_F(KmlRead, AKmzOpensWhereNoWorkFileCanBeWritten)
     }
 }
 
+// Unpacking a KMZ's KML into a folder writes what opening it reads: an entry
+// at the top as it is stored, one in a folder as UTF-8 with a byte-order
+// mark, under its bare name; an archive without a KML writes nothing and
+// says so.
+TEST_F(KmlRead, ExtractFromZipWritesTheKmlUnderItsBareName)
+{
+    const QString to = folder.filePath("out") + "/";
+    QDir().mkpath(to);
+    const QString top = folder.filePath("top.kmz");
+    ASSERT_TRUE(WriteZipArchive(top, {{"doc.kml", Accented(false)}}));
+    ASSERT_EQ(ExtractFromZip(top, to), "doc.kml");
+    EXPECT_EQ(ReadBytes(to + "doc.kml"), Accented(false));
+    const QString nested = folder.filePath("nested.kmz");
+    ASSERT_TRUE(WriteZipArchive(nested, {{"files/icon.png", "x"}, {"files/inner.kml", Accented(false)}}));
+    ASSERT_EQ(ExtractFromZip(nested, to), "inner.kml");
+    EXPECT_EQ(ReadBytes(to + "inner.kml"), Accented(true));
+
+    const QString none = folder.filePath("none.kmz");
+    ASSERT_TRUE(WriteZipArchive(none, {{"icon.png", "x"}}));
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage("or it does not contain any useful data", 1);
+    EXPECT_EQ(ExtractFromZip(none, to), "");
+    EXPECT_TRUE(dialogs.allConsumed());
+    EXPECT_EQ(QDir(to).entryList(QDir::Files).size(), 2);
+}
+
 TEST_F(KmlRead, AKmlTooLargeForItsArchiveIsRefusedBeforeItIsRead)
 {
     // A valid KML padded past the bound: a few hundred kilobytes packed.
