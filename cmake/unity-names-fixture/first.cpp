@@ -53,3 +53,15 @@ void Entry2::Run()
     static int calls = 0; // inside a function: not file-local
     ++calls;
 }
+
+// A function with C linkage: its locals are not file-local either.
+extern "C" int EntryPoint(const char *data)
+{
+    const int length = data ? 1 : 0;
+    return length;
+}
+
+// A linkage block holds namespace-scope names: its static one is file-local.
+extern "C" {
+static int linkageCount = 0;
+}

@@ -44,3 +44,13 @@ bool ReadNumber(QStringView text, int *value)
 {
     return text.isEmpty() && value;
 }
+
+extern "C" int OtherEntryPoint(const char *data)
+{
+    const int length = data ? 2 : 0;
+    return length;
+}
+
+extern "C" {
+static int linkageCount = 1;
+}
