@@ -1,8 +1,27 @@
-# vexa_add_gtest(<name> SOURCES <files...> LIBS <targets...> [GUI] [BROWSER])
-# Builds one GoogleTest executable and registers its tests with CTest.
-# GUI tests and those marked BROWSER (they start the program, which runs the
-# browser engine) carry the label "browser": the sanitized run treats the
-# engine's own faults apart (scripts/test-sanitized).
+# vexa_add_gtest(<name> SOURCES <files...> LIBS <targets...> [GUI] [ENGINE] [BROWSER]
+#                [TIMEOUT <s>] [DEFINES <d...>] [INCLUDES <dirs...>] [DEPENDS <targets...>]
+#                [LOCALE] [ALONE])
+# Registers the GoogleTest sources of one area with CTest. Each test still runs
+# in a process of its own; the areas of one folder that need the same kind of
+# test program are compiled into one executable, so their sources share unity
+# batches (parsing the Qt and test headers is most of a test source's compile)
+# and one link. A folder's programs are made when the folder's CMakeLists.txt
+# has been read: <folder>_unit (a QCoreApplication), <folder>_gui (a
+# QApplication), <folder>_engine (the browser engine set up before the
+# QApplication, as the program's main does), with the time limit appended
+# when it is not the default 120 s. ALONE keeps an area in an executable named
+# <name> (for a program that defines its own CreateTestApplication, or one a
+# script runs by name).
+#   GUI      the test main creates a QApplication (offscreen).
+#   ENGINE   GUI, and the browser engine is set up first (tests with pages).
+#   BROWSER  the tests start the program, which runs the browser engine.
+#   DEFINES, INCLUDES, DEPENDS  compile definitions, include folders and build
+#            dependencies of the area; an area's definitions must agree with
+#            those of the other areas it shares a program with.
+#   LOCALE   the area's tests run once more with a German C and Qt locale
+#            (vexa_add_locale_run).
+# GUI, ENGINE and BROWSER tests carry the label "browser": the sanitized run
+# treats the engine's own faults apart (scripts/test-sanitized).
 # Every test runs with HOME and the XDG folders inside the build tree, offscreen,
 # so no test touches the real user's files or needs a display.
 include(GoogleTest)
@@ -47,28 +66,127 @@ function(vexa_test_build_settings target)
   endif()
 endfunction()
 
+# vexa_absolute_paths(<out> <files...>): the files as absolute paths, relative
+# ones taken from the current source folder.
+function(vexa_absolute_paths out)
+  set(paths "")
+  foreach(file IN LISTS ARGN)
+    get_filename_component(abs "${file}" ABSOLUTE)
+    list(APPEND paths "${abs}")
+  endforeach()
+  set(${out} "${paths}" PARENT_SCOPE)
+endfunction()
+
 function(vexa_add_gtest name)
-  cmake_parse_arguments(ARG "GUI;BROWSER" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  vexa_test_build_settings(${name} ${ARG_SOURCES})
-  if(ARG_GUI)
-    target_link_libraries(${name} PRIVATE vexa_test_main_gui)
-  else()
-    target_link_libraries(${name} PRIVATE vexa_test_main)
+  cmake_parse_arguments(ARG "GUI;ENGINE;BROWSER;LOCALE;ALONE" "TIMEOUT" "SOURCES;LIBS;DEFINES;INCLUDES;DEPENDS" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "vexa_add_gtest(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  # The test main sets up the private home and the offscreen environment
-  # itself (gtest_discover_tests cannot carry a list of variables).
-  set(labels unit)
-  if(ARG_GUI OR ARG_BROWSER)
-    set(labels browser)
+  set(main unit)
+  if(ARG_ENGINE)
+    set(main engine)
+  elseif(ARG_GUI)
+    set(main gui)
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS ${labels})
+  set(label unit)
+  if(ARG_GUI OR ARG_ENGINE OR ARG_BROWSER)
+    set(label browser)
+  endif()
+  vexa_absolute_paths(sources ${ARG_SOURCES})
+
+  if(ARG_ALONE)
+    set(program ${name})
+  else()
+    # The program of the folder that takes this kind of area.
+    file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
+    string(REPLACE "/" "_" program "${rel}")
+    string(APPEND program "_${main}")
+    if(ARG_BROWSER AND NOT main STREQUAL "engine" AND NOT main STREQUAL "gui")
+      string(APPEND program "_browser")
+    endif()
+    if(ARG_LOCALE)
+      string(APPEND program "_locale")
+    endif()
+    if(NOT ARG_TIMEOUT EQUAL 120)
+      string(APPEND program "_t${ARG_TIMEOUT}")
+    endif()
+  endif()
+
+  get_property(programs DIRECTORY PROPERTY VEXA_TEST_PROGRAMS)
+  if(NOT program IN_LIST programs)
+    set_property(DIRECTORY APPEND PROPERTY VEXA_TEST_PROGRAMS ${program})
+    set_property(DIRECTORY PROPERTY VEXA_TP_${program}_MAIN ${main})
+    set_property(DIRECTORY PROPERTY VEXA_TP_${program}_LABEL ${label})
+    set_property(DIRECTORY PROPERTY VEXA_TP_${program}_TIMEOUT ${ARG_TIMEOUT})
+    set_property(DIRECTORY PROPERTY VEXA_TP_${program}_LOCALE ${ARG_LOCALE})
+    if(NOT programs)
+      cmake_language(DEFER CALL _vexa_make_test_programs)
+    endif()
+  endif()
+  # One name for one value: an area whose definition differs from another
+  # area's in the same program would compile against the wrong one.
+  get_property(defines DIRECTORY PROPERTY VEXA_TP_${program}_DEFINES)
+  foreach(def IN LISTS ARG_DEFINES)
+    string(REGEX REPLACE "=.*" "" key "${def}")
+    foreach(have IN LISTS defines)
+      string(REGEX REPLACE "=.*" "" have_key "${have}")
+      if(have_key STREQUAL key AND NOT have STREQUAL def)
+        message(FATAL_ERROR "vexa_add_gtest(${name}): ${key} is defined otherwise in ${program}")
+      endif()
+    endforeach()
+  endforeach()
+  set_property(DIRECTORY APPEND PROPERTY VEXA_TP_${program}_SOURCES ${sources})
+  set_property(DIRECTORY APPEND PROPERTY VEXA_TP_${program}_LIBS ${ARG_LIBS})
+  set_property(DIRECTORY APPEND PROPERTY VEXA_TP_${program}_DEFINES ${ARG_DEFINES})
+  set_property(DIRECTORY APPEND PROPERTY VEXA_TP_${program}_INCLUDES ${ARG_INCLUDES})
+  set_property(DIRECTORY APPEND PROPERTY VEXA_TP_${program}_DEPENDS ${ARG_DEPENDS})
+endfunction()
+
+# Makes the test programs the folder's vexa_add_gtest calls named (deferred to
+# the end of the folder's CMakeLists.txt).
+function(_vexa_make_test_programs)
+  get_property(programs DIRECTORY PROPERTY VEXA_TEST_PROGRAMS)
+  foreach(program IN LISTS programs)
+    foreach(key MAIN LABEL TIMEOUT LOCALE SOURCES LIBS DEFINES INCLUDES DEPENDS)
+      get_property(${key} DIRECTORY PROPERTY VEXA_TP_${program}_${key})
+    endforeach()
+    foreach(list SOURCES LIBS DEFINES INCLUDES DEPENDS)
+      if(${list})
+        list(REMOVE_DUPLICATES ${list})
+      endif()
+    endforeach()
+    add_executable(${program} ${SOURCES})
+    vexa_test_build_settings(${program} ${SOURCES})
+    if(MAIN STREQUAL "unit")
+      target_link_libraries(${program} PRIVATE vexa_test_main)
+    else()
+      target_link_libraries(${program} PRIVATE vexa_test_main_gui)
+    endif()
+    if(MAIN STREQUAL "engine")
+      target_link_libraries(${program} PRIVATE vexa_test_engine_setup)
+    endif()
+    target_link_libraries(${program} PRIVATE ${LIBS} GTest::gtest GTest::gmock)
+    if(DEFINES)
+      target_compile_definitions(${program} PRIVATE ${DEFINES})
+    endif()
+    if(INCLUDES)
+      target_include_directories(${program} PRIVATE ${INCLUDES})
+    endif()
+    if(DEPENDS)
+      add_dependencies(${program} ${DEPENDS})
+    endif()
+    # The test main sets up the private home and the offscreen environment
+    # itself (gtest_discover_tests cannot carry a list of variables).
+    gtest_discover_tests(${program}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES TIMEOUT ${TIMEOUT} LABELS ${LABEL})
+    if(LOCALE)
+      vexa_add_locale_run(${program})
+    endif()
+  endforeach()
 endfunction()
 
 # vexa_add_locale_run(<test target>)

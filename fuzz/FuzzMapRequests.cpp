@@ -20,7 +20,7 @@
 
 namespace {
 
-class FieldsPage : public MapEventPage
+class SilentPage : public MapEventPage
 {
 public:
     QString Read(const QString &) override { return QString(); }
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     state.PageControl1.ActivePageIndex = 0;
     state.CurrentFormMaps = &doc;
     state.AutoNumbering.Tag = 2;
-    FieldsPage page;
+    SilentPage page;
     MapRequestEvents events(state, services);
 
     events.AddToFavs(page, value);

@@ -13,7 +13,7 @@
 
 namespace {
 
-void Check(const std::optional<TPosition> &position)
+void CheckPosition(const std::optional<TPosition> &position)
 {
     if (position && !IsDecimalLatLon(position->lat, position->lon))
         std::abort();
@@ -30,9 +30,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    Check(MapSettingsPosition(bytes));
-    Check(GarminPosition(bytes));
-    Check(GeolocationPosition(bytes));
+    CheckPosition(MapSettingsPosition(bytes));
+    CheckPosition(GarminPosition(bytes));
+    CheckPosition(GeolocationPosition(bytes));
     // Every number of the record, read on from each place.
     for (qsizetype at = 0; at < bytes.size();) {
         const qsizetype from = at;

@@ -1,6 +1,7 @@
 #include "GpxLoader.h"
 #include "Console.h"
 #include "TestHome.h"
+#include "PointPrinting.h"
 #include "Trailpress.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +11,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-
-void PrintTo(const TPoint &p, std::ostream *os)
-{
-    *os << "(" << p.lon << "," << p.lat << ")";
-}
 
 namespace {
 

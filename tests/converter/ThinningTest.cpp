@@ -1,16 +1,12 @@
 #include "Thinning.h"
 #include "LiteralThinning.h"
+#include "PointPrinting.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <random>
 #include <vector>
-
-void PrintTo(const TPoint &p, std::ostream *os)
-{
-    *os << "(" << p.lon << "," << p.lat << ")";
-}
 
 namespace {
 

@@ -50,19 +50,19 @@ QString TripFolder(const QString &name, const QByteArray &gpx)
     return folder;
 }
 
-QByteArray ReadAll(const QString &path)
+QByteArray ReadAllBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
-QByteArray Gpx(const QByteArray &body)
+QByteArray TrailGpx(const QByteArray &body)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" creator=\"test\">\n" + body +
            "</gpx>\n";
 }
 
-const QByteArray kTrack = Gpx("<trk><name>Trip</name><trkseg>"
+const QByteArray kTrack = TrailGpx("<trk><name>Trip</name><trkseg>"
                               "<trkpt lat=\"52.5\" lon=\"4.9\"><ele>1.5</ele></trkpt>"
                               "<trkpt lat=\"52.75\" lon=\"5.25\"/>"
                               "<trkpt lat=\"53.0\" lon=\"4.5\"/>"
@@ -132,7 +132,7 @@ TEST(Trailpress, CommandLine)
         EXPECT_EQ(run.exitCode, 0) << arguments.toStdString();
         EXPECT_EQ(run.out, c.out + "Creating '" + folder + "/trip.itn'\n") << arguments.toStdString();
         EXPECT_EQ(run.err, "");
-        EXPECT_EQ(ReadAll(folder + "/trip.itn"), kTrackItn) << arguments.toStdString();
+        EXPECT_EQ(ReadAllBytes(folder + "/trip.itn"), kTrackItn) << arguments.toStdString();
         // Nothing else is left in the folder.
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList({"trip.gpx", "trip.itn"}));
@@ -153,7 +153,7 @@ TEST(Trailpress, RelativePathAndExistingFile)
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_EQ(process.readAllStandardOutput(),
               "Using <trk> points... 3 waypoints found\nCreating 'trip.itn'\n");
-    EXPECT_EQ(ReadAll(folder + "/trip.itn"), kTrackItn);
+    EXPECT_EQ(ReadAllBytes(folder + "/trip.itn"), kTrackItn);
 }
 
 TEST(Trailpress, ListsAndMessages)
@@ -194,12 +194,12 @@ TEST(Trailpress, ListsAndMessages)
          {"-100000|-100000|TT-1|0|\r\n-100000|-200000|TT-2|0|\r\n"}},
     };
     for (const Case &c : cases) {
-        const QString folder = TripFolder("lists", Gpx(c.body));
+        const QString folder = TripFolder("lists", TrailGpx(c.body));
         const Outcome run = Trailpress({folder + "/trip.gpx"});
         EXPECT_EQ(run.exitCode, 0) << c.name;
         EXPECT_EQ(run.out, c.out.arg(folder)) << c.name;
         for (int i = 0; i < c.files.size(); ++i)
-            EXPECT_EQ(ReadAll(folder + "/" + c.files[i]), c.contents[i]) << c.name;
+            EXPECT_EQ(ReadAllBytes(folder + "/" + c.files[i]), c.contents[i]) << c.name;
     }
 }
 
@@ -220,7 +220,7 @@ TEST(Trailpress, NothingToConvert)
          "*** Error: could not interpret GPX file, 'Elements nested too deeply' on line 1, column 3003\n"},
         {"root in capitals", "<GPX><wpt lat=\"1\" lon=\"1\"/></GPX>",
          "*** Error: GPX file did not have 'GPX' root element\n"},
-        {"no points", Gpx("<metadata/>"), ""},
+        {"no points", TrailGpx("<metadata/>"), ""},
     };
     for (const Case &c : cases) {
         const QString folder = TripFolder("nothing", c.gpx);
@@ -233,7 +233,7 @@ TEST(Trailpress, NothingToConvert)
     }
 }
 
-const QByteArray kTwoTracks = Gpx("<trk><trkseg><trkpt lat=\"1\" lon=\"1\"/></trkseg></trk>"
+const QByteArray kTwoTracks = TrailGpx("<trk><trkseg><trkpt lat=\"1\" lon=\"1\"/></trkseg></trk>"
                                   "<trk><trkseg><trkpt lat=\"2\" lon=\"2\"/></trkseg></trk>");
 
 TEST(Trailpress, OutputBlockedByAFolder)
@@ -245,7 +245,7 @@ TEST(Trailpress, OutputBlockedByAFolder)
     EXPECT_EQ(
         run.out,
         QString("*** Error: cannot create file '%1/1-trip.itn'\nCreating '%1/2-trip.itn'\n").arg(folder));
-    EXPECT_EQ(ReadAll(folder + "/2-trip.itn"), "200000|200000|TT-1|0|\r\n");
+    EXPECT_EQ(ReadAllBytes(folder + "/2-trip.itn"), "200000|200000|TT-1|0|\r\n");
 }
 
 TEST(Trailpress, ReadOnlyFolder)
@@ -282,10 +282,10 @@ TEST(Trailpress, ThinsToTheMaximum)
                "|TT-" + QByteArray::number(i + 1) + "|0|\r\n";
     ASSERT_LE(expected.Count(), 60);
 
-    const QString folder = TripFolder("thin", Gpx(body));
+    const QString folder = TripFolder("thin", TrailGpx(body));
     const Outcome run = Trailpress({folder + "/trip.gpx", "60", "/q"});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(ReadAll(folder + "/trip.itn"), itn);
+    EXPECT_EQ(ReadAllBytes(folder + "/trip.itn"), itn);
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QByteArray kBom = "\xEF\xBB\xBF";
+const QByteArray kTextBom = "\xEF\xBB\xBF";
 const QString kPreamble = QString::fromLatin1("\xEF\xBB\xBF"); // the mark read in Windows-1252
 
 class TextFilesTest : public ::testing::Test
@@ -72,7 +72,7 @@ TEST_F(TextFilesTest, EncodingDecisions)
          false, true, U("Straße 1\r\nCafé\r\n"), U("Straße 1\r\nCafé\r\n")},
         {"d.txt", "caf\xE9\r\n", false, false, U("café\r\n"), U("café\r\n")},
         {"e.txt", "caf\xE9", true, false, U("café\r\n"), U("café\r\n")}, // forced, but no UTF-8
-        {"f.txt", kBom + "caf\xC3\xA9", false, true, U("café\r\n"), U("café\r\n")},
+        {"f.txt", kTextBom + "caf\xC3\xA9", false, true, U("café\r\n"), U("café\r\n")},
         {"g.txt", Utf16(U("é\r\nΩ"), true), false, true, U("é\r\nΩ\r\n"),
          QString::fromLatin1("\xFF\xFE\xE9\0\r\n\0\r\n\0\xA9\x03\r\n", 14)},
         {"h.txt", Utf16(U("é"), false), false, true, U("é\r\n"),
@@ -84,7 +84,7 @@ TEST_F(TextFilesTest, EncodingDecisions)
          U("<?xml encoding=\"UTF-8\"?><a/>\r\n")},
         {"l.xml", "<?xml encoding='UTF-8'?>caf\xE9", false, false, U("<?xml encoding='UTF-8'?>café\r\n"),
          U("<?xml encoding='UTF-8'?>café\r\n")},
-        {"m.txt", kBom, false, true, U(""), U("")},
+        {"m.txt", kTextBom, false, true, U(""), U("")},
         {"n.txt", "a\r\nb", false, false, U("a\r\nb\r\n"), U("a\r\nb\r\n")},
         {"o.txt", "a\rb\nc\r\n\r\n", false, false, U("a\r\nb\r\nc\r\n\r\n"), U("a\r\nb\r\nc\r\n\r\n")},
         {"p.txt", "", false, false, U(""), U("")},
@@ -118,7 +118,7 @@ TEST_F(TextFilesTest, AsciiLineBreaksBecomeCrLf)
 
 TEST_F(TextFilesTest, AFileOfOnlyAByteOrderMarkHoldsNoLines)
 {
-    const QString path = Fixture("bom.txt", kBom);
+    const QString path = Fixture("bom.txt", kTextBom);
     EXPECT_TRUE(OpenFileForLines(path).isEmpty());
     // Before the marker is known, its reading in the ANSI code page is a line.
     UTF8PreAmbule.clear();
@@ -209,9 +209,9 @@ TEST_F(TextFilesTest, SaveInProperFormat)
         int mode;
         QByteArray bytes;
     } cases[] = {
-        {nullptr, 1, kBom + "Caf\xC3\xA9 \xCE\xA9\nline"}, {nullptr, 2, "Caf\xE9 ?\nline"},
-        {nullptr, 0, kBom + "Caf\xC3\xA9 \xCE\xA9\nline"}, {"0", 0, "Caf\xE9 ?\nline"},
-        {"1", 0, kBom + "Caf\xC3\xA9 \xCE\xA9\nline"},
+        {nullptr, 1, kTextBom + "Caf\xC3\xA9 \xCE\xA9\nline"}, {nullptr, 2, "Caf\xE9 ?\nline"},
+        {nullptr, 0, kTextBom + "Caf\xC3\xA9 \xCE\xA9\nline"}, {"0", 0, "Caf\xE9 ?\nline"},
+        {"1", 0, kTextBom + "Caf\xC3\xA9 \xCE\xA9\nline"},
     };
     for (const auto &c : cases) {
         if (c.setting) {
@@ -248,7 +248,7 @@ TEST_F(TextFilesTest, Utf8PreambleMarker)
         EXPECT_EQ(GetUTF8PreAmbule(), kPreamble);
         EXPECT_TRUE(dialogs.messagesShown().value(0).startsWith("The file \"" + PadDocCaption));
     }
-    Fixture("UTF8Code.txt", kBom + "UTF-8\r\nsecond line");
+    Fixture("UTF8Code.txt", kTextBom + "UTF-8\r\nsecond line");
     EXPECT_EQ(GetUTF8PreAmbule(), kPreamble);
     Fixture("UTF8Code.txt", "\xE2\x80\x9A\xC3\x84\xC3\xB6\r\n"); // the mark as another code page shows it
     EXPECT_EQ(GetUTF8PreAmbule(), U("â€š"));

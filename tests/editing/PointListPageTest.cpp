@@ -2,12 +2,6 @@
 #include "PointList.h"
 #include "StubPageDocument.h"
 
-// The engine reads its settings before the application object exists.
-void TestApplicationSetup()
-{
-    CreateGlobalCEFApp();
-}
-
 namespace {
 
 TEST_F(DocumentOnStubPage, DroppedFavouritesArriveOnThePageWithTheirNames)

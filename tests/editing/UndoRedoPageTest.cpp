@@ -2,12 +2,6 @@
 // restored points at the view the snapshot was taken at.
 #include "StubPageDocument.h"
 
-// The engine reads its settings before the application object exists.
-void TestApplicationSetup()
-{
-    CreateGlobalCEFApp();
-}
-
 namespace {
 
 using UndoOnStubPage = DocumentOnStubPage;

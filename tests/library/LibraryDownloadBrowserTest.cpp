@@ -29,12 +29,6 @@
 
 #include <gtest/gtest.h>
 
-// The engine reads its settings before the application object exists.
-void TestApplicationSetup()
-{
-    CreateGlobalCEFApp();
-}
-
 namespace {
 
 constexpr int kPageWaitMs = 60000;

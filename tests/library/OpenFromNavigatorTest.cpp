@@ -74,10 +74,10 @@ private:
 
 // Opening a file makes a document model the current one and keeps what the
 // file held at that moment.
-class OpeningRouteFiles : public ServicesRouteFiles
+class NavigatorRouteFiles : public ServicesRouteFiles
 {
 public:
-    explicit OpeningRouteFiles(FormVexaState &state) : state_(state) {}
+    explicit NavigatorRouteFiles(FormVexaState &state) : state_(state) {}
     bool BestandOpenenInTab(const QString &path) override
     {
         record("BestandOpenenInTab", path);
@@ -112,7 +112,7 @@ public:
     SimulatedMtpDevices mtp;
     FakeNavigator network;
     PickerNavigator *nav = nullptr;
-    OpeningRouteFiles *files = nullptr;
+    NavigatorRouteFiles *files = nullptr;
     QString garmin, phone; // the MTP devices' folders
     QTemporaryDir data;
 
@@ -132,7 +132,7 @@ public:
                                                    std::make_unique<FolderPortableBackend>(mtp.root()));
         nav = n.get();
         services.Navigator.replace(std::move(n));
-        auto f = std::make_unique<OpeningRouteFiles>(state);
+        auto f = std::make_unique<NavigatorRouteFiles>(state);
         files = f.get();
         services.RouteFiles.replace(std::move(f));
         for (StateControl *c : {&state.SpeedButton15, &state.M_TomTom_Copy, &state.M_TomTom_Tracks_Copy})

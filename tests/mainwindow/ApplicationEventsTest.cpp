@@ -42,12 +42,6 @@
 
 #include <stdexcept>
 
-// The engine reads its settings before the application object exists.
-void TestApplicationSetup()
-{
-    CreateGlobalCEFApp();
-}
-
 // The program's own application class, with its error handler.
 QApplication *CreateTestApplication(int &argc, char **argv)
 {

@@ -21,12 +21,6 @@
 
 #include <memory>
 
-// The engine reads its settings before the application object exists.
-void TestApplicationSetup()
-{
-    CreateGlobalCEFApp();
-}
-
 namespace {
 
 using Response = TestHttpServer::Response;

@@ -27,12 +27,6 @@
 
 #include <functional>
 
-// The engine reads its settings before the application object exists.
-void TestApplicationSetup()
-{
-    CreateGlobalCEFApp();
-}
-
 namespace {
 
 class DeviceCopyRoad : public ProgramOnStubPage

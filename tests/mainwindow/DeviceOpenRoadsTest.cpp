@@ -34,15 +34,8 @@
 
 #include <gtest/gtest.h>
 
-// The engine reads its settings before the application object exists.
-void TestApplicationSetup()
-{
-    CreateGlobalCEFApp();
-}
-
 namespace {
 
-constexpr int kWaitMs = ProgramOnStubPage::kWaitMs;
 const QByteArray kRoute = "430000|5210000|Start|4|\r\n440000|5220000|Middle|0|\r\n450000|5230000|End|2|\r\n";
 
 class DeviceOpenRoads : public ProgramOnStubPage

@@ -90,12 +90,6 @@
 #include <functional>
 #include <memory>
 
-// The engine reads its settings before the application object exists.
-void TestApplicationSetup()
-{
-    CreateGlobalCEFApp();
-}
-
 namespace {
 
 QByteArray ReadBytes(const QString &path)

@@ -55,12 +55,6 @@
 
 #include <functional>
 
-// The engine reads its settings before the application object exists.
-void TestApplicationSetup()
-{
-    CreateGlobalCEFApp();
-}
-
 namespace {
 
 class FormVexaTest : public ::testing::Test

@@ -28,7 +28,7 @@ namespace {
 
 // Route files that open by ending: a ".itn" file opens in a new tab whose
 // point list gets the file's lines; New File adds an empty one.
-class OpeningRouteFiles : public ServicesRouteFiles
+class HousekeepingRouteFiles : public ServicesRouteFiles
 {
 public:
     FormVexaState *state = nullptr;
@@ -51,7 +51,7 @@ public:
     }
 };
 
-class GarminNavigator : public ServicesNavigator
+class HousekeepingGarmin : public ServicesNavigator
 {
 public:
     int CurrentGarminMode() override { return 1; }
@@ -77,7 +77,7 @@ protected:
         savedData = PadDocCaption;
         QDir(root.path()).mkpath("data");
         PadDocCaption = root.path() + "/data/";
-        auto files = std::make_unique<OpeningRouteFiles>();
+        auto files = std::make_unique<HousekeepingRouteFiles>();
         files->state = &state;
         routeFiles = files.get();
         services.RouteFiles.replace(std::move(files));
@@ -125,7 +125,7 @@ protected:
     QString savedData;
     FormVexaState state;
     Services services;
-    OpeningRouteFiles *routeFiles = nullptr;
+    HousekeepingRouteFiles *routeFiles = nullptr;
     UsbStickOnline *online = nullptr;
     FakeHousekeepingView view;
     TFormMaps form{1};
@@ -400,7 +400,7 @@ TEST_F(Housekeeping, SkippedCalculationStopsThePageOnce)
 TEST_F(Housekeeping, TooManyPointsWarnOnceAndRemovingOneRearms)
 {
     LaterRun();
-    services.Navigator.replace(std::make_unique<GarminNavigator>());
+    services.Navigator.replace(std::make_unique<HousekeepingGarmin>());
     Open(QList<int>(251, 1));
     ScriptedDialogs dialogs;
     dialogs.expectMessage("reduce the number of waypoints to 250.", MsgBox::IdOk);
@@ -425,7 +425,7 @@ TEST_F(Housekeeping, TooManyShapingPointsNameTheNextViaPointOrTheLastRow)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.named.toStdString());
         LaterRun();
-        services.Navigator.replace(std::make_unique<GarminNavigator>());
+        services.Navigator.replace(std::make_unique<HousekeepingGarmin>());
         Open(QList<int>(30, 0));
         if (c.viaFollows)
             AddRow(2, "Via");
@@ -442,7 +442,7 @@ TEST_F(Housekeeping, SplitAnswerRunsTheSplitWithItsCheckSkipped)
 {
     LaterRun();
     WriteMyProfileString("Options", "LargeFileGarmin", "3");
-    services.Navigator.replace(std::make_unique<GarminNavigator>());
+    services.Navigator.replace(std::make_unique<HousekeepingGarmin>());
     Open(QList<int>(251, 1));
     ScriptedDialogs dialogs;
     dialogs.expectMessage("Do you want to split the route?", MsgBox::IdYes);

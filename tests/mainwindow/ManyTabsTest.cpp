@@ -14,15 +14,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
-// The engine reads its settings before the application object exists.
-void TestApplicationSetup()
-{
-    CreateGlobalCEFApp();
-}
-
 namespace {
-
-constexpr int kWaitMs = ProgramOnStubPage::kWaitMs;
 
 class ManyTabs : public ProgramOnStubPage
 {

@@ -22,15 +22,7 @@
 
 #include <functional>
 
-// The engine reads its settings before the application object exists.
-void TestApplicationSetup()
-{
-    CreateGlobalCEFApp();
-}
-
 namespace {
-
-constexpr int kWaitMs = ProgramOnStubPage::kWaitMs;
 
 class MapLook : public ProgramOnStubPage
 {

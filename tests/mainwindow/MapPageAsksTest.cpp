@@ -33,15 +33,7 @@
 #include <QTest>
 #include <QUrl>
 
-// The engine reads its settings before the application object exists.
-void TestApplicationSetup()
-{
-    CreateGlobalCEFApp();
-}
-
 namespace {
-
-constexpr int kWaitMs = ProgramOnStubPage::kWaitMs;
 
 // The sound output, recorded.
 class RecordingPlayer : public AudioPlayer

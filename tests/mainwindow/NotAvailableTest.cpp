@@ -44,15 +44,7 @@
 #include <functional>
 #include <memory>
 
-// The engine reads its settings before the application object exists.
-void TestApplicationSetup()
-{
-    CreateGlobalCEFApp();
-}
-
 namespace {
-
-constexpr int kWaitMs = ProgramOnStubPage::kWaitMs;
 
 // Public: the table's rows reach it.
 class NotAvailable : public ProgramOnStubPage

@@ -35,12 +35,6 @@
 #include <functional>
 #include <memory>
 
-// The engine reads its settings before the application object exists.
-void TestApplicationSetup()
-{
-    CreateGlobalCEFApp();
-}
-
 namespace {
 
 const char kSet[] = "/krux/poi/sets/vexa-speedcams.ov2";

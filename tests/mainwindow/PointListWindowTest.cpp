@@ -12,12 +12,6 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-// The engine reads its settings before the application object exists.
-void TestApplicationSetup()
-{
-    CreateGlobalCEFApp();
-}
-
 namespace {
 
 TEST_F(PointListWindowTest, TwoSelectionsWithinTheDelaySendOneSelection)

@@ -1,9 +1,9 @@
 #pragma once
 // The real main window with the program's own services (the wiring of the
 // running program) and the map page in its stub mode: the fixture of tests
-// that drive an open document as the user does. The test program defines
-// TestApplicationSetup (CreateGlobalCEFApp) and adds tests/mappage to its
-// include path.
+// that drive an open document as the user does. Its tests are registered
+// with ENGINE (the engine set up before the application) and add
+// tests/mappage to their include path.
 #include "FormVexa.h"
 #include "StubMapPages.h"
 #include "Wiring.h"
@@ -102,3 +102,6 @@ public: // tables of cases reach the fixture
             kWaitMs);
     }
 };
+
+// The bound of a wait on the page in the tests that use this fixture.
+constexpr int kWaitMs = ProgramOnStubPage::kWaitMs;

@@ -29,15 +29,7 @@
 
 #include <functional>
 
-// The engine reads its settings before the application object exists.
-void TestApplicationSetup()
-{
-    CreateGlobalCEFApp();
-}
-
 namespace {
-
-constexpr int kWaitMs = ProgramOnStubPage::kWaitMs;
 
 class RouteSettings : public ProgramOnStubPage
 {

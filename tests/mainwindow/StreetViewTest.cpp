@@ -31,12 +31,6 @@
 #include <algorithm>
 #include <memory>
 
-// The engine reads its settings before the application object exists.
-void TestApplicationSetup()
-{
-    CreateGlobalCEFApp();
-}
-
 namespace {
 
 const QString kMarker = QString::fromLatin1(kStreetViewMarker);

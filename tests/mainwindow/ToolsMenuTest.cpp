@@ -31,11 +31,6 @@
 
 // The map browser of the round trip needs the engine, which reads its
 // settings before the application object exists.
-void TestApplicationSetup()
-{
-    CreateGlobalCEFApp();
-}
-
 namespace {
 
 // Names by position; Cancel at the n-th question (0: never).

@@ -32,11 +32,6 @@
 
 #include <unistd.h>
 
-void TestApplicationSetup()
-{
-    CreateGlobalCEFApp();
-}
-
 namespace {
 
 // The overlay operations answer as the test says and record their calls.

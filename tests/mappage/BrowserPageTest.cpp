@@ -26,12 +26,6 @@
 
 #include <memory>
 
-// The engine reads its settings before the application object exists.
-void TestApplicationSetup()
-{
-    CreateGlobalCEFApp();
-}
-
 namespace {
 
 QString PageAddress(const char *name)

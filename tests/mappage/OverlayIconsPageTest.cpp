@@ -10,12 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-// The engine reads its settings before the application object exists.
-void TestApplicationSetup()
-{
-    CreateGlobalCEFApp();
-}
-
 namespace {
 
 QByteArray Picture(const char *format)

@@ -33,15 +33,9 @@
 
 #include <gtest/gtest.h>
 
-// The engine reads its settings before the application object exists.
-void TestApplicationSetup()
-{
-    CreateGlobalCEFApp();
-}
-
 namespace {
 
-constexpr int kPageWaitMs = 30000;
+constexpr int kPumpPageWaitMs = 30000;
 
 class PumpOnStubPage : public ::testing::Test
 {
@@ -88,7 +82,7 @@ protected:
         doc.Chromium1 = &browser;
         doc.CEFWindowParent1 = &parent;
         OpenMap(state, services, doc, -1);
-        ASSERT_TRUE(WaitUntil([&] { return myGetFieldValue(&browser, "mapLoaded") == "1"; }, kPageWaitMs));
+        ASSERT_TRUE(WaitUntil([&] { return myGetFieldValue(&browser, "mapLoaded") == "1"; }, kPumpPageWaitMs));
     }
     void TearDown() override
     {
@@ -104,12 +98,12 @@ protected:
                 TimerReceiveDataTimer(state, services);
                 return condition();
             },
-            kPageWaitMs);
+            kPumpPageWaitMs);
     }
     bool PageIdle()
     {
         return WaitUntil([&] { return !RunScript(&browser, "window.vexaTest.state().busy").toBool(); },
-                         kPageWaitMs);
+                         kPumpPageWaitMs);
     }
     bool Emit(const QString &field, const QString &value)
     {
@@ -199,7 +193,7 @@ TEST_F(PumpOnStubPage, ThePagesReportsHandItItsDocumentAndTakeTheCoverAwayWithou
     std::function<void(const QString &, int)> answer;
     const QObject retries; // ends the retries and the connection with the test
     answer = [&](const QString &field, int attempt) {
-        if (!PageReported(state, services, &doc, field) && attempt < kPageWaitMs / 20)
+        if (!PageReported(state, services, &doc, field) && attempt < kPumpPageWaitMs / 20)
             QTimer::singleShot(20, &retries, [&answer, field, attempt] { answer(field, attempt + 1); });
     };
     QObject::connect(
@@ -211,14 +205,14 @@ TEST_F(PumpOnStubPage, ThePagesReportsHandItItsDocumentAndTakeTheCoverAwayWithou
     // file opens (the housekeeping timer is off) its opener answers it.
     const int reports = browser.mapLoadedReports();
     ASSERT_TRUE(mySetFieldValue(&browser, "thisaction", "repaintmap"));
-    ASSERT_TRUE(WaitUntil([&] { return browser.mapLoadedReports() > reports; }, kPageWaitMs));
+    ASSERT_TRUE(WaitUntil([&] { return browser.mapLoadedReports() > reports; }, kPumpPageWaitMs));
     QCoreApplication::processEvents();
     EXPECT_EQ(myGetFieldValue(&browser, "mapLoaded"), "1");
     EXPECT_TRUE(doc.PanelWait.Visible);
 
     services.MainWindow->SetTimerEnabled("Timer1", true);
     ASSERT_TRUE(mySetFieldValue(&browser, "thisaction", "repaintmap"));
-    ASSERT_TRUE(WaitUntil([&] { return !doc.PanelWait.Visible; }, kPageWaitMs));
+    ASSERT_TRUE(WaitUntil([&] { return !doc.PanelWait.Visible; }, kPumpPageWaitMs));
     EXPECT_FALSE(doc.TimerPanelWait.Enabled);
     EXPECT_EQ(RunScript(&browser, "window.vexaTest.state().points.length").toInt(), 3);
     EXPECT_EQ(myGetFieldValue(&browser, "mapLoaded"), "");
@@ -248,7 +242,7 @@ TEST_F(PumpOnStubPage, ATickLeavesAPageWithNothingNewAlone)
         TimerReceiveDataTimer(state, services);
         return myGetFieldValue(&browser, "myCtrlDown") == "untouched";
     };
-    ASSERT_TRUE(WaitUntil(untouched, kPageWaitMs));
+    ASSERT_TRUE(WaitUntil(untouched, kPumpPageWaitMs));
 
     ASSERT_TRUE(Emit("mybeep", "1"));
     ASSERT_TRUE(TicksUntil([&] { return myGetFieldValue(&browser, "mybeep").isEmpty(); }));
@@ -458,7 +452,7 @@ TEST_F(PumpOnStubPage, TheMapsFavouritesPositionCopyAndPrintReachTheProgram)
     ASSERT_TRUE(mySetFormValue(&browser, "frmSearchResults", "52.2,4.4,Mill|_|"));
     ASSERT_TRUE(mySetFieldValue(&browser, "thisaction", "display_searchresults"));
     auto hits = [&] { return RunScript(&browser, "(window.vexaTest.state().layers.searchresults || []).length").toInt(); };
-    ASSERT_TRUE(WaitUntil([&] { return hits() == 1; }, kPageWaitMs));
+    ASSERT_TRUE(WaitUntil([&] { return hits() == 1; }, kPumpPageWaitMs));
     run("openLayerPopup('searchresults', 0)");
     ASSERT_TRUE(run("popupButton('Add to favorites')"));
     const QString favourites = PadDocCaption + "favorites.txt";
@@ -506,7 +500,7 @@ TEST_F(TipsAndHotelsOnStubPage, TipAndHotelClicksOpenTheirWindows)
     auto layer = [&](const char *key) {
         return RunScript(&browser, QString("(window.vexaTest.state().layers.%1 || []).length").arg(key)).toInt();
     };
-    ASSERT_TRUE(WaitUntil([&] { return layer("tips") == 1 && layer("pois") == 1; }, kPageWaitMs));
+    ASSERT_TRUE(WaitUntil([&] { return layer("tips") == 1 && layer("pois") == 1; }, kPumpPageWaitMs));
 
     // A tip's marker opens the tip in the recommendation window, with its
     // kind and name; the place stays on the page for a comment's mail.

@@ -19,12 +19,6 @@
 
 #include <gtest/gtest.h>
 
-// The engine reads its settings before the application object exists.
-void TestApplicationSetup()
-{
-    CreateGlobalCEFApp();
-}
-
 namespace {
 
 class TrackWindowTest : public ::testing::Test

@@ -39,17 +39,17 @@ using Response = TestHttpServer::Response;
 
 namespace {
 
-QByteArray Hex(const char *hex)
+QByteArray HexBytes(const char *hex)
 {
     return QByteArray::fromHex(hex);
 }
 
 // The map's settings: a head up to the warning list's marker, one record of
 // an earlier set, and a tail.
-const QByteArray kOlder = Hex("020a83670000 08c409 1b1a011d1b");
-const QByteArray kSettings = "head" + Hex("08fe10") + kOlder + Hex("0700") + "tail";
+const QByteArray kOlder = HexBytes("020a83670000 08c409 1b1a011d1b");
+const QByteArray kTouristSettings = "head" + HexBytes("08fe10") + kOlder + HexBytes("0700") + "tail";
 // What the first set ever installed found.
-const QByteArray kFirstEver = "head" + Hex("08fe10") + Hex("0700") + "tail";
+const QByteArray kFirstEver = "head" + HexBytes("08fe10") + HexBytes("0700") + "tail";
 
 QByteArray Record(const QString &category)
 {
@@ -84,7 +84,7 @@ protected:
         SetNavigatorBackend(nullptr);
         drives.tomTomMarker('E', true);
         drives.file('E', "Western_Europe/cline.dat", "map");
-        drives.file('E', "Western_Europe/MapSettings.cfg", kSettings);
+        drives.file('E', "Western_Europe/MapSettings.cfg", kTouristSettings);
         drives.file('E', "Western_Europe/MapSettingsTIM.old", kFirstEver);
         drives.folder('E', "ITN");
         drives.file('E', "Music/song.ogg", "la");
@@ -158,9 +158,9 @@ TEST_F(TouristInfoTest, InstallsTheSetOnTheChosenMapWithItsWarnings)
     EXPECT_EQ(ReadBytes(OnDrive("Western_Europe/Castles.ov2")), "\x02pois");
     EXPECT_EQ(ReadBytes(OnDrive("ITN/Tour.itn")), "1|2|A|0|\r\n");
     EXPECT_TRUE(drives.exists('E', "Western_Europe/Ardennes.tim"));
-    EXPECT_EQ(Settings(), "head" + Hex("08fe10") + Record("Castles") + kOlder + Hex("0700") + "tail");
+    EXPECT_EQ(Settings(), "head" + HexBytes("08fe10") + Record("Castles") + kOlder + HexBytes("0700") + "tail");
     // The backup made by the first install; nothing is left staged.
-    EXPECT_EQ(ReadBytes(OnDrive("Western_Europe/MapSettingsTIM.old")), kSettings);
+    EXPECT_EQ(ReadBytes(OnDrive("Western_Europe/MapSettingsTIM.old")), kTouristSettings);
     EXPECT_FALSE(QFileInfo::exists(PadDocCaption + "TIMtmp"));
     EXPECT_TRUE(files.isEmpty());
 }
@@ -173,13 +173,13 @@ TEST_F(TouristInfoTest, WarningsFollowTheNamesAndASetWithoutPOIsLeavesTheSetting
         const char *poiFile; // empty: the set has none
         QByteArray expected;
     } cases[] = {
-        {"Loop", "", kSettings},
+        {"Loop", "", kTouristSettings},
         {"Noir", "Château Noir.ov2",
-         "head" + Hex("08fe10") + Record("Chateau Noir") + kOlder + Hex("0700") + "tail"},
+         "head" + HexBytes("08fe10") + Record("Chateau Noir") + kOlder + HexBytes("0700") + "tail"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.poiFile);
-        drives.file('E', "Western_Europe/MapSettings.cfg", kSettings);
+        drives.file('E', "Western_Europe/MapSettings.cfg", kTouristSettings);
         QList<QPair<QString, QByteArray>> entries{{c.set + ".itn", "1|2|A|0|\r\n"},
                                                   {c.set + ".tim", "x\r\n"}};
         if (*c.poiFile)
@@ -211,7 +211,7 @@ TEST_F(TouristInfoTest, ASetThatCannotBeDownloadedPutsBackTheSettingsOfThisRun)
     EXPECT_NE(window->result(), QDialog::Accepted);
     EXPECT_EQ(ReadBytes(OnDrive("Western_Europe/Castles.ov2")), "\x02pois");
     // The earlier record stays: the run's snapshot, not the first backup.
-    EXPECT_EQ(Settings(), kSettings);
+    EXPECT_EQ(Settings(), kTouristSettings);
     EXPECT_EQ(window->CheckListBox1->item(0)->checkState(), Qt::Checked);
     EXPECT_EQ(window->CheckListBox1->item(1)->checkState(), Qt::Unchecked);
 }
@@ -232,7 +232,7 @@ TEST_F(TouristInfoTest, CancelOnTheProgressPanelStopsBeforeAnyCopy)
     EXPECT_TRUE(dialogs.allConsumed());
     EXPECT_NE(window->result(), QDialog::Accepted);
     EXPECT_FALSE(drives.exists('E', "Western_Europe/Castles.ov2"));
-    EXPECT_EQ(Settings(), kSettings);
+    EXPECT_EQ(Settings(), kTouristSettings);
     EXPECT_TRUE(server.requestsFor("/tim/Ardennes.tiz").isEmpty());
 }
 
@@ -343,14 +343,14 @@ TEST_F(TouristInfoTest, RemovePageListsInstalledSetsAndDeletesWhatTheirMarkersNa
     EXPECT_FALSE(drives.exists('E', "Western_Europe/Passes.ov2"));
     EXPECT_FALSE(drives.exists('E', "ITN/Alps.itn"));
     EXPECT_FALSE(drives.exists('E', "Western_Europe/Alps.tim"));
-    EXPECT_EQ(Settings(), kSettings); // the warnings stay
+    EXPECT_EQ(Settings(), kTouristSettings); // the warnings stay
 }
 
 TEST_F(TouristInfoTest, TheHandheldTakesAndGivesBackASet)
 {
     SimulatedHandheld handheld;
     handheld.addFile("\\Storage Card\\Europe\\cline.dat", "map");
-    handheld.addFile("\\Storage Card\\Europe\\MapSettings.cfg", kSettings);
+    handheld.addFile("\\Storage Card\\Europe\\MapSettings.cfg", kTouristSettings);
     handheld.addFolder("\\Storage Card\\ITN");
     state.StorageCardPOI = "\\Storage Card\\";
     state.StorageCardITN = "\\Storage Card\\ITN\\";
@@ -368,9 +368,9 @@ TEST_F(TouristInfoTest, TheHandheldTakesAndGivesBackASet)
     };
     EXPECT_EQ(onHandheld("\\Storage Card\\Europe\\Castles.ov2"), "\x02pois");
     EXPECT_EQ(onHandheld("\\Storage Card\\ITN\\Tour.itn"), "1|2|A|0|\r\n");
-    EXPECT_EQ(onHandheld("\\Storage Card\\Europe\\MapSettingsTIM.old"), kSettings);
+    EXPECT_EQ(onHandheld("\\Storage Card\\Europe\\MapSettingsTIM.old"), kTouristSettings);
     EXPECT_EQ(onHandheld("\\Storage Card\\Europe\\MapSettings.cfg"),
-              "head" + Hex("08fe10") + Record("Castles") + kOlder + Hex("0700") + "tail");
+              "head" + HexBytes("08fe10") + Record("Castles") + kOlder + HexBytes("0700") + "tail");
 
     auto remover = Open();
     remover->TabSheet2Show();

@@ -38,17 +38,11 @@
 
 #include <gtest/gtest.h>
 
-// The engine reads its settings before the application object exists.
-void TestApplicationSetup()
-{
-    CreateGlobalCEFApp();
-}
-
 namespace {
 
 constexpr int kPrintWaitMs = 60000;
 
-class DataFolderHost : public BrowserHost
+class PrintDataFolderHost : public BrowserHost
 {
 public:
     QString dataFolder() const override { return PadDocCaption; }
@@ -59,7 +53,7 @@ class Printing : public ::testing::Test
 {
 protected:
     QTemporaryDir folder; // documents and printed files
-    DataFolderHost host;
+    PrintDataFolderHost host;
     FormVexaState state;
     Services services;
     TFormMaps doc{1};

@@ -1,9 +1,9 @@
 #pragma once
 // A document of three points ("Start", "Middle", "End") shown on a real tab
 // page in its stub mode, with the real map-page and editing services: the
-// fixture of tests that check what an edit leaves on the page. The test
-// program defines TestApplicationSetup (CreateGlobalCEFApp) and adds the
-// folders of StubMapPages.h and PageScript.h to its include path.
+// fixture of tests that check what an edit leaves on the page. Its tests are
+// registered with ENGINE (the engine set up before the application) and add
+// the folders of StubMapPages.h and PageScript.h to their include path.
 #include "DocumentRows.h"
 #include "EditingServices.h"
 #include "PageScript.h"

@@ -5,9 +5,9 @@
 QString TestHome();
 
 // Called by the GUI test main before the QApplication exists; the default does
-// nothing. A test executable that needs application attributes (for example
-// for the browser engine) provides its own definition through a weak-symbol
-// override in the support library.
+// nothing. Test programs registered with ENGINE link EngineTestSetup.cpp,
+// which sets the browser engine up here; a program of its own (ALONE) may
+// give its own definition instead (the default is a weak symbol).
 void TestApplicationSetup();
 
 class QApplication;

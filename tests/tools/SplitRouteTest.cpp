@@ -30,7 +30,7 @@
 namespace {
 
 // Point i lies i hundredths of a degree east of 52 N 5 E.
-QString Line(int i)
+QString SplitLine(int i)
 {
     return QString::number(500000 + i * 1000) + QStringLiteral("|5200000|P") + QString::number(i) +
            QStringLiteral("|0|");
@@ -40,7 +40,7 @@ QList<TSplitRow> Rows(int n)
 {
     QList<TSplitRow> rows;
     for (int i = 0; i < n; ++i)
-        rows.append({Line(i), QStringLiteral("P") + QString::number(i), 0});
+        rows.append({SplitLine(i), QStringLiteral("P") + QString::number(i), 0});
     return rows;
 }
 
@@ -65,8 +65,8 @@ TEST(SplitModel, TheFirstCutFillsEveryPartButTheLast)
         const TSplitModel model(Rows(row.points), row.maximum);
         EXPECT_EQ(Counts(model), row.parts);
         const QStringList texts = model.PartTexts();
-        EXPECT_EQ(texts.first().split("\r\n").first(), Line(0));
-        EXPECT_EQ(texts.last().split("\r\n").last(), Line(row.points - 1));
+        EXPECT_EQ(texts.first().split("\r\n").first(), SplitLine(0));
+        EXPECT_EQ(texts.last().split("\r\n").last(), SplitLine(row.points - 1));
     }
 }
 
@@ -302,7 +302,7 @@ TEST_F(SplitWindow, OkHandsTheRoadMeasuredPartsBack)
     });
     EXPECT_EQ(state.NieuweInhoudAantalItems, (QList<int>{3, 3, 2}));
     ASSERT_EQ(state.NieuweInhoud.size(), 3);
-    EXPECT_EQ(state.NieuweInhoud[2], Line(6) + "\r\n" + Line(7));
+    EXPECT_EQ(state.NieuweInhoud[2], SplitLine(6) + "\r\n" + SplitLine(7));
     EXPECT_TRUE(page->calls.contains(QStringLiteral("LoadJobPage(1, Vexa_optwp_calc)")));
     EXPECT_TRUE(page->calls.contains(QStringLiteral("SetJobField(1, thisaction, docalc)")));
     EXPECT_TRUE(page->calls.contains(QStringLiteral("SetJobField(1, savedistance, )")));

@@ -29,12 +29,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-// The engine reads its settings before the application object exists.
-void TestApplicationSetup()
-{
-    CreateGlobalCEFApp();
-}
-
 namespace {
 
 class DataFolderHost : public BrowserHost

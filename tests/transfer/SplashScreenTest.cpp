@@ -60,7 +60,7 @@ QByteArray Bitmap(qint64 size, char filler = 'x')
     return bytes;
 }
 
-QByteArray ReadAll(const QString &path)
+QByteArray ReadFileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
@@ -87,7 +87,7 @@ protected:
         drives.tomTomMarker(u'E', true, "TomTom", "DeviceVersionHW=" + model + "\r\nLinuxVersion=" + linuxVersion + "\r\n");
     }
     QString Root() const { return drives.root(u'E'); }
-    QByteArray Served(const QString &name) const { return ReadAll(QString(VEXA_SPLASH_FOLDER) + '/' + name); }
+    QByteArray Served(const QString &name) const { return ReadFileBytes(QString(VEXA_SPLASH_FOLDER) + '/' + name); }
     QStringList Bitmaps() const { return QDir(Root()).entryList({"*.bmp"}, QDir::Files, QDir::Name); }
     QStringList DataLeft() const { return QDir(data.path()).entryList(QDir::Files | QDir::Hidden); }
 
@@ -124,7 +124,7 @@ TEST(SplashKind, ServedBitmapsAreWholeAndOfTheirSize)
         int width, height;
     } bitmaps[] = {{"splash.bmp", 320, 240}, {"splashw.bmp", 480, 272}, {"splashw_r.bmp", 480, 272}};
     for (const auto &b : bitmaps) {
-        const QByteArray bytes = ReadAll(QString(VEXA_SPLASH_FOLDER) + '/' + b.name);
+        const QByteArray bytes = ReadFileBytes(QString(VEXA_SPLASH_FOLDER) + '/' + b.name);
         EXPECT_TRUE(IsSplashBitmap(bytes)) << b.name;
         EXPECT_EQ(qFromLittleEndian<qint32>(bytes.constData() + 18), b.width) << b.name;
         EXPECT_EQ(qFromLittleEndian<qint32>(bytes.constData() + 22), b.height) << b.name;
@@ -154,7 +154,7 @@ TEST_F(SplashScreenTest, DownloadButtonInstallsTheBitmapOfTheModel)
         TFormSplashScreen dialog(state, services);
         dialog.Button4->click();
         EXPECT_EQ(Bitmaps(), QStringList{c.installed});
-        EXPECT_EQ(ReadAll(Root() + '/' + c.installed), Served(c.served));
+        EXPECT_EQ(ReadFileBytes(Root() + '/' + c.installed), Served(c.served));
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(DataLeft(), QStringList());
     }
@@ -201,9 +201,9 @@ TEST_F(SplashScreenTest, EarlierBitmapsAreKeptUnderNumberedNames)
         ASSERT_TRUE(installer.GaOphalen("splash.bmp"));
     }
     EXPECT_EQ(Bitmaps(), QStringList({"old_splash0.bmp", "old_splash1.bmp", "splash.bmp"}));
-    EXPECT_EQ(ReadAll(Root() + "/old_splash0.bmp"), "the maker's picture");
-    EXPECT_EQ(ReadAll(Root() + "/old_splash1.bmp"), Served("splash.bmp"));
-    EXPECT_EQ(ReadAll(Root() + "/splash.bmp"), Served("splash.bmp"));
+    EXPECT_EQ(ReadFileBytes(Root() + "/old_splash0.bmp"), "the maker's picture");
+    EXPECT_EQ(ReadFileBytes(Root() + "/old_splash1.bmp"), Served("splash.bmp"));
+    EXPECT_EQ(ReadFileBytes(Root() + "/splash.bmp"), Served("splash.bmp"));
 }
 
 // A bitmap on the drive that is a link to a file of the user: the link is
@@ -217,10 +217,10 @@ TEST_F(SplashScreenTest, ALinkPlantedOnTheDriveIsNeverWrittenThrough)
     MakeLink(Root() + "/splash.bmp", outside);
     dialogs.expectMessage("has been installed", MsgBox::IdOk);
     ASSERT_TRUE(SplashInstaller(state, services).GaOphalen("splash.bmp"));
-    EXPECT_EQ(ReadAll(outside), "the user's own picture");
+    EXPECT_EQ(ReadFileBytes(outside), "the user's own picture");
     EXPECT_EQ(FolderEntries(home.path()), QStringList{"holiday.bmp"});
     EXPECT_FALSE(QFileInfo(Root() + "/splash.bmp").isSymLink());
-    EXPECT_EQ(ReadAll(Root() + "/splash.bmp"), Served("splash.bmp"));
+    EXPECT_EQ(ReadFileBytes(Root() + "/splash.bmp"), Served("splash.bmp"));
 }
 
 TEST_F(SplashScreenTest, ADriveThatCannotBeWrittenKeepsItsBitmap)
@@ -233,7 +233,7 @@ TEST_F(SplashScreenTest, ADriveThatCannotBeWrittenKeepsItsBitmap)
     EXPECT_FALSE(SplashInstaller(state, services).GaOphalen("splash.bmp"));
     QFile::setPermissions(Root(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(Bitmaps(), QStringList{"splash.bmp"});
-    EXPECT_EQ(ReadAll(Root() + "/splash.bmp"), "the maker's picture");
+    EXPECT_EQ(ReadFileBytes(Root() + "/splash.bmp"), "the maker's picture");
     EXPECT_EQ(DataLeft(), QStringList());
 }
 

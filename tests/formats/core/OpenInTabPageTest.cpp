@@ -31,12 +31,6 @@
 
 #include <memory>
 
-// The engine reads its settings before the application object exists.
-void TestApplicationSetup()
-{
-    CreateGlobalCEFApp();
-}
-
 namespace {
 
 constexpr int kPageWaitMs = 30000;

@@ -15,10 +15,10 @@
 namespace {
 
 // A save command that succeeds: the document is no longer modified.
-class SavingRouteFiles : public ServicesRouteFiles
+class QuestionRouteFiles : public ServicesRouteFiles
 {
 public:
-    explicit SavingRouteFiles(FormVexaState &state) : state_(state) {}
+    explicit QuestionRouteFiles(FormVexaState &state) : state_(state) {}
     void M_File_SaveClick(QObject *sender) override
     {
         ServicesRouteFiles::M_File_SaveClick(sender);
@@ -117,7 +117,7 @@ TEST_F(SaveQuestion, AnswersToTheQuestion)
         EXPECT_EQ(files.SaveCurrentFile(&doc), MsgBox::IdCancel);
     }
     EXPECT_EQ(services.RouteFiles->calls, QStringList{"M_File_SaveClick(nil)"});
-    services.RouteFiles.replace(std::make_unique<SavingRouteFiles>(state));
+    services.RouteFiles.replace(std::make_unique<QuestionRouteFiles>(state));
     {
         ScriptedDialogs dialogs;
         dialogs.expectMessage(kRouteQuestion, MsgBox::IdYes);

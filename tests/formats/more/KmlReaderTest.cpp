@@ -27,7 +27,7 @@
 
 namespace {
 
-class CtrlRouteFiles : public RouteFilesServices
+class KmlRouteFiles : public RouteFilesServices
 {
 public:
     using RouteFilesServices::RouteFilesServices;
@@ -73,12 +73,12 @@ QByteArray GxTrack(int count)
 class KmlRead : public FurtherFormats
 {
 protected:
-    CtrlRouteFiles *ctrlFiles = nullptr;
+    KmlRouteFiles *ctrlFiles = nullptr;
 
     void SetUp() override
     {
         FurtherFormats::SetUp();
-        auto r = std::make_unique<CtrlRouteFiles>(state, services);
+        auto r = std::make_unique<KmlRouteFiles>(state, services);
         ctrlFiles = r.get();
         files = r.get();
         services.RouteFiles.replace(std::move(r));
@@ -464,7 +464,7 @@ TEST_F(KmlRead, AKmzCutShortIsRefusedWithItsMessage)
 
 // --- GPSBabel's KML
 
-struct Place
+struct KmlPlace
 {
     QString name;
     double lat, lon;
@@ -479,10 +479,10 @@ QByteArray GpxOf(const QByteArray &body)
 
 TEST_F(KmlRead, GpsBabelsKmlReadsWithTheSameNamesAndPositions)
 {
-    const std::vector<Place> places{
+    const std::vector<KmlPlace> places{
         {"Dam", 52.37312, 4.89243}, {"Caf\u00E9 Noord", 52.38001, 4.90117}, {"South", -33.86785, 151.20732}};
     QByteArray body;
-    for (const Place &p : places)
+    for (const KmlPlace &p : places)
         body += "<wpt lat=\"" + QByteArray::number(p.lat, 'f', 5) + "\" lon=\"" +
                 QByteArray::number(p.lon, 'f', 5) + "\"><name>" + p.name.toUtf8() + "</name></wpt>\n";
     const QString gpx = File("p.gpx", GpxOf(body));

@@ -38,7 +38,7 @@ QByteArray NamesItinerary()
 }
 
 // The names of the current document's points, without phone parts.
-QStringList DocumentNames(const FormVexaState &state)
+QStringList TabDocumentNames(const FormVexaState &state)
 {
     QStringList names;
     TPointLine point;
@@ -95,7 +95,7 @@ TEST_F(OpenInTab, NamesAFormatCannotHoldAreToldBeforeSaveAsAndReadBackAsTold)
                          .toStdString());
         state.M_File_AlwaysAsANSI.Checked = c.alwaysAnsi;
         files->BestandOpenenInTab(File(QString("names%1.itn").arg(i), NamesItinerary()));
-        ASSERT_EQ(DocumentNames(state), kNames);
+        ASSERT_EQ(TabDocumentNames(state), kNames);
         const QString target = folder + QString("saved%1").arg(i) + c.ending;
         {
             ScriptedDialogs dialogs;
@@ -117,7 +117,7 @@ TEST_F(OpenInTab, NamesAFormatCannotHoldAreToldBeforeSaveAsAndReadBackAsTold)
         // Read back through the opening road.
         tabs.RemoveTab(state.CurrentFormMaps->Tag);
         ASSERT_TRUE(files->BestandOpenenInTab(target) || state.CurrentFormMaps);
-        EXPECT_EQ(DocumentNames(state), c.back);
+        EXPECT_EQ(TabDocumentNames(state), c.back);
         tabs.RemoveTab(state.CurrentFormMaps->Tag);
     }
     state.M_File_AlwaysAsANSI.Checked = false;
@@ -130,7 +130,7 @@ TEST_F(OpenInTab, CancelWhenNamesWouldChangeWritesNothing)
 {
     services.Formats.replace(std::make_unique<FormatsServices>(state, services));
     files->BestandOpenenInTab(File("names.itn", NamesItinerary()));
-    ASSERT_EQ(DocumentNames(state), kNames);
+    ASSERT_EQ(TabDocumentNames(state), kNames);
     state.DataGewijzigd = state.PerTab[state.CurrentFormMaps->Tag].myDataGewijzigd = 1;
     const QString rte = folder + "route.rte";
     {
@@ -177,7 +177,7 @@ TEST_F(OpenInTab, AnOlderNavigonRouteKeepsItsAccentsAndTellsOnlyWhatItCannotHold
     TFormMaps *doc = state.CurrentFormMaps;
     ASSERT_TRUE(doc);
     const QString zurich = QString::fromUtf8("Bahnhofstrasse 1, 8001 Zürich");
-    ASSERT_EQ(DocumentNames(state), (QStringList{zurich, "Ende"}));
+    ASSERT_EQ(TabDocumentNames(state), (QStringList{zurich, "Ende"}));
     doc->ListView1.Add().Caption = QString::fromUtf8("870000|4750000|Москва 3|2|");
     doc->ListView2.Add().Caption = QString::fromUtf8("Москва 3");
     doc->ListViewNotes.Add();

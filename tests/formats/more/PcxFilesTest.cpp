@@ -29,7 +29,7 @@ QByteArray Waypoint(const QByteArray &lat, const QByteArray &lon, const QByteArr
     return Columns("W", {"001", lat, lon, "01-JAN-99", "00:00:00", "-9999", description});
 }
 
-QByteArray TrackPoint(const QByteArray &lat, const QByteArray &lon)
+QByteArray PcxTrackPoint(const QByteArray &lat, const QByteArray &lon)
 {
     return "T  " + lat.leftJustified(12, ' ') + lon.leftJustified(13, ' ') + "01-JAN-99 00:00:00 -9999\r\n";
 }
@@ -43,7 +43,7 @@ TEST_F(Pcx, WaypointsAreNamedByTheirDescriptions)
     const QString path = File(
         "w.wpt", kHeader + kWaypointColumns + Waypoint("N38.8761158", "W077.0343018", "WASHINGTON MONUMENT") +
                      Waypoint("S33.5", "E+007.25", QByteArray("  ") + QByteArray(50, 'x')) +
-                     Waypoint("N1.0", "E2.0", "") + TrackPoint("N5", "E5"));
+                     Waypoint("N1.0", "E2.0", "") + PcxTrackPoint("N5", "E5"));
     TFormMaps read{2};
     ASSERT_TRUE(Open(path, read.ListView1, read.ListView2, &read));
     // The description is cut to 41 characters before its blanks go.
@@ -58,8 +58,8 @@ TEST_F(Pcx, TrackPointsGetTheDefaultName)
 {
     TListView L1, L2;
     ASSERT_TRUE(
-        Open(File("t.trk", kHeader + kTrackColumns + TrackPoint("N38.5", "W077.25") +
-                               Waypoint("N1", "E1", "not a track point") + TrackPoint("N38.6", "W077.5")),
+        Open(File("t.trk", kHeader + kTrackColumns + PcxTrackPoint("N38.5", "W077.25") +
+                               Waypoint("N1", "E1", "not a track point") + PcxTrackPoint("N38.6", "W077.5")),
              L1, L2, nullptr));
     EXPECT_EQ(L1.Captions(), (QStringList{"-7725000|3850000|WayPoint|0|", "-7750000|3860000|WayPoint|2|"}));
     EXPECT_EQ(GetMyProfileString("Dialog", "IndexImport", ""), "3");

@@ -28,38 +28,38 @@ namespace {
 // The points of the fixtures in file order: three on the earth around two
 // off it. A format that cannot hold a longitude of 200 degrees (its unit
 // wraps or stops at 180) leaves that one out.
-struct Place
+struct EarthPlace
 {
     QByteArray name;
     double lat, lon;
     // The texts a decimal format writes in place of the numbers, when set.
     QByteArray latText = {}, lonText = {};
 };
-const Place kA{"A", 52, 7}, kLat95{"Lat95", 95, 7}, kB{"B", 52.5, 7.5}, kLon200{"Lon200", 52, 200}, kC{"C", 53, 8};
-const QList<Place> kBoth{kA, kLat95, kB, kLon200, kC};
-const QList<Place> kLat95Only{kA, kLat95, kB, kC};
-const QList<Place> kLon200Only{kA, kB, kLon200, kC};
-const QList<Place> kGood{kA, kB, kC};
+const EarthPlace kA{"A", 52, 7}, kLat95{"Lat95", 95, 7}, kB{"B", 52.5, 7.5}, kLon200{"Lon200", 52, 200}, kC{"C", 53, 8};
+const QList<EarthPlace> kBoth{kA, kLat95, kB, kLon200, kC};
+const QList<EarthPlace> kLat95Only{kA, kLat95, kB, kC};
+const QList<EarthPlace> kLon200Only{kA, kB, kLon200, kC};
+const QList<EarthPlace> kGood{kA, kB, kC};
 // Coordinates the point line's 32-bit integer cannot hold (beyond some
 // 21,474 degrees) and texts that are no finite number: as far off the earth
 // as 95 degrees, not at 0.
-const Place kHuge{"Huge", 0, 7, "30000.5"}, kMinus{"Minus", 52, 0, {}, "-99999"}, kNaN{"NaN", 0, 7, "nan"},
+const EarthPlace kHuge{"Huge", 0, 7, "30000.5"}, kMinus{"Minus", 52, 0, {}, "-99999"}, kNaN{"NaN", 0, 7, "nan"},
     kInf{"Inf", 52, 0, {}, "-inf"}, kOver{"Over", 0, 7, "1e400"};
-const QList<Place> kTooLarge{kA, kHuge, kB, kMinus, kNaN, kInf, kOver, kC};
+const QList<EarthPlace> kTooLarge{kA, kHuge, kB, kMinus, kNaN, kInf, kOver, kC};
 // A CSV file holds only plain decimal numbers.
-const QList<Place> kTooLargeDecimals{kA, kHuge, kB, kMinus, kC};
+const QList<EarthPlace> kTooLargeDecimals{kA, kHuge, kB, kMinus, kC};
 
 QByteArray Degrees(double value)
 {
     return QByteArray::number(value, 'f', 5);
 }
 
-QByteArray Lat(const Place &p)
+QByteArray Lat(const EarthPlace &p)
 {
     return p.latText.isEmpty() ? Degrees(p.lat) : p.latText;
 }
 
-QByteArray Lon(const Place &p)
+QByteArray Lon(const EarthPlace &p)
 {
     return p.lonText.isEmpty() ? Degrees(p.lon) : p.lonText;
 }
@@ -77,78 +77,78 @@ QByteArray LittleEndian(qint32 value)
     return bytes;
 }
 
-QByteArray Itinerary(const QList<Place> &places)
+QByteArray EarthItinerary(const QList<EarthPlace> &places)
 {
     QByteArrayList lines;
-    for (const Place &p : places)
+    for (const EarthPlace &p : places)
         lines << QByteArray::number(Hundred000ths(p.lon)) + '|' + QByteArray::number(Hundred000ths(p.lat)) + '|' +
                      p.name + "|0|";
     return lines.join("\r\n");
 }
 
-QByteArray PoiFile(const QList<Place> &places)
+QByteArray PoiFile(const QList<EarthPlace> &places)
 {
     QByteArray bytes;
-    for (const Place &p : places)
+    for (const EarthPlace &p : places)
         bytes += '\x02' + LittleEndian(qint32(14 + p.name.size())) + LittleEndian(Hundred000ths(p.lon)) +
                  LittleEndian(Hundred000ths(p.lat)) + p.name + '\0';
     return bytes;
 }
 
-QByteArray Csv(const QList<Place> &places)
+QByteArray EarthCsv(const QList<EarthPlace> &places)
 {
     QByteArray text = "\r\n";
-    for (const Place &p : places)
+    for (const EarthPlace &p : places)
         text += Lon(p) + ',' + Lat(p) + ",\"" + p.name + "\"\r\n";
     return text;
 }
 
-QByteArray Gpi(const QList<Place> &places)
+QByteArray Gpi(const QList<EarthPlace> &places)
 {
     QStringList lines;
-    for (const Place &p : places)
+    for (const EarthPlace &p : places)
         lines << QString("%1|%2|%3|0|").arg(Hundred000ths(p.lon)).arg(Hundred000ths(p.lat)).arg(p.name);
     QImage picture(4, 4, QImage::Format_RGB888);
     picture.fill(Qt::red);
     return SaveGPI_("t", lines, Bmp8Bit(picture), GpiSound());
 }
 
-QByteArray Gpx(const QList<Place> &places)
+QByteArray EarthGpx(const QList<EarthPlace> &places)
 {
     QByteArray text = "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"t\" "
                       "xmlns=\"http://www.topografix.com/GPX/1/1\">";
-    for (const Place &p : places)
+    for (const EarthPlace &p : places)
         text += "<wpt lat=\"" + Lat(p) + "\" lon=\"" + Lon(p) + "\"><name>" + p.name + "</name></wpt>";
     return text + "</gpx>";
 }
 
 // A route whose names count its points ("1 A", "2 Lat95", ...): the counts
 // go, also after a point left out.
-QByteArray NumberedGpxRoute(const QList<Place> &places)
+QByteArray NumberedGpxRoute(const QList<EarthPlace> &places)
 {
     QByteArray text = "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"t\" "
                       "xmlns=\"http://www.topografix.com/GPX/1/1\"><rte><name>R</name>";
     int n = 0;
-    for (const Place &p : places)
+    for (const EarthPlace &p : places)
         text += "<rtept lat=\"" + Lat(p) + "\" lon=\"" + Lon(p) + "\"><name>" +
                 QByteArray::number(++n) + ' ' + p.name + "</name></rtept>";
     return text + "</rte></gpx>";
 }
 
-QByteArray Kml(const QList<Place> &places)
+QByteArray EarthKml(const QList<EarthPlace> &places)
 {
     QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<kml><Document>";
-    for (const Place &p : places)
+    for (const EarthPlace &p : places)
         text += "<Placemark><name>" + p.name + "</name><Point><coordinates>" + Lon(p) + ',' + Lat(p) +
                 ",0</coordinates></Point></Placemark>\r\n";
     return text + "</Document></kml>\r\n";
 }
 
-QByteArray OziRoute(const QList<Place> &places)
+QByteArray OziRoute(const QList<EarthPlace> &places)
 {
     QByteArray text = "OziExplorer Route File Version 1.0\r\nWGS 84\r\nReserved 1\r\nReserved 2\r\nR,0,TOUR,,\r\n";
     int n = 0;
-    for (const Place &p : places) {
+    for (const EarthPlace &p : places) {
         ++n;
         text += "W,0," + QByteArray::number(n) + ',' + QByteArray::number(n) + ',' + p.name + ',' + Lat(p) +
                 ',' + Lon(p) + ",,0,1,3,0,65535,,0,0\r\n";
@@ -156,46 +156,46 @@ QByteArray OziRoute(const QList<Place> &places)
     return text;
 }
 
-QByteArray NavigonRoute(const QList<Place> &places)
+QByteArray NavigonRoute(const QList<EarthPlace> &places)
 {
     QByteArray text;
-    for (const Place &p : places)
+    for (const EarthPlace &p : places)
         text += '[' + p.name + "|][10]|||" + Lon(p) + '|' + Lat(p) + "||\r\n";
     return text;
 }
 
-QByteArray PcxWaypoints(const QList<Place> &places)
+QByteArray PcxWaypoints(const QList<EarthPlace> &places)
 {
     QByteArray text = "H  SOFTWARE NAME & VERSION\r\nI  PCX5 2.09\r\n\r\nH  R DATUM\r\nM  G WGS 84\r\n"
                       "H  IDNT   LATITUDE    LONGITUDE    DATE      TIME     ALT   DESCRIPTION\r\n";
-    for (const Place &p : places)
+    for (const EarthPlace &p : places)
         text += "W  " + p.name.leftJustified(7, ' ') + ("N" + Lat(p)).leftJustified(12, ' ') +
                 ("E" + Lon(p)).leftJustified(13, ' ') + "01-JAN-99 00:00:00 -9999  " + p.name + "\r\n";
     return text;
 }
 
-QByteArray Freshroute(const QList<Place> &places)
+QByteArray Freshroute(const QList<EarthPlace> &places)
 {
     QByteArray text = "<?xml version=\"1.0\"?><route>";
-    for (const Place &p : places)
+    for (const EarthPlace &p : places)
         text += "<point><name>" + p.name + "</name><x>" + Lon(p) + "</x><y>" + Lat(p) + "</y></point>";
     return text + "</route>";
 }
 
-QByteArray MedionTour(const QList<Place> &places)
+QByteArray MedionTour(const QList<EarthPlace> &places)
 {
     QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tour>\n";
-    for (const Place &p : places)
+    for (const EarthPlace &p : places)
         text += "<destination><city name=\"" + p.name + "\"/><coordinate latitude=\"" + Lat(p) +
                 "\" longitude=\"" + Lon(p) + "\"/></destination>\n";
     return text + "</tour>\n";
 }
 
-QByteArray CoPilotTrip(const QList<Place> &places)
+QByteArray CoPilotTrip(const QList<EarthPlace> &places)
 {
     QString trip = "Data Version:2.14.6.1\r\nStart Trip=t\r\nEnd Trip\r\n\r\n";
     int n = 0;
-    for (const Place &p : places)
+    for (const EarthPlace &p : places)
         trip += QString("Start Stop=Stop %1\r\nLongitude=%2\r\nLatitude=%3\r\nAddress=%4\r\nCity=\r\nShow=1\r\n"
                         "End Stop\r\n\r\n")
                     .arg(n++)
@@ -208,11 +208,11 @@ QByteArray CoPilotTrip(const QList<Place> &places)
 
 // Marco Polo stations in Mercator metres, which hold no latitude beyond the
 // poles.
-QByteArray MarcoPoloRoute(const QList<Place> &places)
+QByteArray MarcoPoloRoute(const QList<EarthPlace> &places)
 {
     QByteArray coordinates, names;
     int n = 0;
-    for (const Place &p : places) {
+    for (const EarthPlace &p : places) {
         const QByteArray key = "STATION" + QByteArray::number(++n);
         coordinates += key + '=' + MercatorFromLon(Hundred000ths(p.lon)).toLatin1() + ',' +
                        MercatorFromLat(Hundred000ths(p.lat)).toLatin1() + "\r\n";
@@ -223,12 +223,12 @@ QByteArray MarcoPoloRoute(const QList<Place> &places)
 
 // A motorcycle navigator's tour: a delivery package whose points are all
 // to be visited.
-QByteArray TourPackage(const QList<Place> &places)
+QByteArray TourPackage(const QList<EarthPlace> &places)
 {
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DeliveryPackage xmlns=\"x\">\n"
                      " <GuidedTour><Routes><Route><Destination>9</Destination>\n";
     int n = 0;
-    for (const Place &p : places)
+    for (const EarthPlace &p : places)
         xml += "  <WayPoint><Id>" + QByteArray::number(++n) +
                "</Id><Locations><Location><Address><ParsedAddress><ParsedStreetAddress><ParsedStreetName>"
                "<StreetName>" +
@@ -310,7 +310,7 @@ protected:
     }
 
     // The tour of the places packed as the navigator's archive.
-    bool PackTour(const QString &tour, const QList<Place> &places)
+    bool PackTour(const QString &tour, const QList<EarthPlace> &places)
     {
         const QString packing = folder + "packing";
         QDir().mkpath(packing);
@@ -330,18 +330,18 @@ TEST_F(PointsOffTheEarth, EveryReaderLeavesThemOutAndSaysHowManyOnce)
         // at 180).
         QByteArray track = "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"t\" "
                            "xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><name>T</name><trkseg>";
-        for (const Place &p : kLat95Only)
+        for (const EarthPlace &p : kLat95Only)
             track += "<trkpt lat=\"" + Lat(p) + "\" lon=\"" + Lon(p) + "\"></trkpt>";
         const QString gpx = File("track.gpx", track + "</trkseg></trk></gpx>");
         Babel({"-i", "gpx", "-f", gpx, "-o", "gdb,ver=3", "-F", gdb});
         ASSERT_TRUE(QFileInfo::exists(gdb));
     }
     const QString vxr = folder + "t.vxr";
-    ASSERT_TRUE(WriteZipArchive(vxr, {{"t.vx_", Itinerary(kBoth) + "\r\n0|\r\nO"},
+    ASSERT_TRUE(WriteZipArchive(vxr, {{"t.vx_", EarthItinerary(kBoth) + "\r\n0|\r\nO"},
                                       {"WaypointNotes.txt", "Note A\r\nNote Lat95\r\nNote B\r\nNote Lon200\r\nNote C"},
                                       {"Sounds.txt", "1_a.wav\r\n2_lat95.wav\r\n3_b.wav"}}));
     const QString vxp = folder + "t.vxp";
-    ASSERT_TRUE(WriteZipArchive(vxp, {{"t.vxr", Itinerary(kBoth) + "\r\n0|\r\nO"}}));
+    ASSERT_TRUE(WriteZipArchive(vxp, {{"t.vxr", EarthItinerary(kBoth) + "\r\n0|\r\nO"}}));
     const QString tour = folder + "t.tar.gz";
     ASSERT_TRUE(PackTour(tour, kBoth));
 
@@ -352,15 +352,15 @@ TEST_F(PointsOffTheEarth, EveryReaderLeavesThemOutAndSaysHowManyOnce)
         bool named; // the format keeps the names
         const char *asks = nullptr;
     } cases[] = {
-        {File("t.itn", Itinerary(kBoth)), 2, true},
+        {File("t.itn", EarthItinerary(kBoth)), 2, true},
         {File("t.ov2", PoiFile(kBoth)), 2, true},
         {vxr, 2, true},
         {vxp, 2, true},
-        {File("t.csv", Csv(kBoth)), 2, true},
+        {File("t.csv", EarthCsv(kBoth)), 2, true},
         {File("t.gpi", Gpi(kLat95Only)), 1, true},
-        {File("t.gpx", Gpx(kBoth)), 2, true},
+        {File("t.gpx", EarthGpx(kBoth)), 2, true},
         {File("numbered.gpx", NumberedGpxRoute(kBoth)), 2, true},
-        {File("t.kml", Kml(kBoth)), 2, true},
+        {File("t.kml", EarthKml(kBoth)), 2, true},
         {File("ozi.rte", OziRoute(kBoth)), 2, true},
         {File("navigon.rte", NavigonRoute(kBoth)), 2, true},
         {File("t.wpt", PcxWaypoints(kBoth)), 2, true},
@@ -387,7 +387,7 @@ TEST_F(PointsOffTheEarth, EveryReaderLeavesThemOutAndSaysHowManyOnce)
     // A file in the temporary folder opens from a copy in the data folder;
     // the message names the file the user opened.
     const QString temporary = TestHome() + "/tmp/t.itn";
-    WriteBytes(temporary, Itinerary(kBoth));
+    WriteBytes(temporary, EarthItinerary(kBoth));
     OpenFile(temporary, 2);
     ExpectGoodPoints(true, temporary);
 }
@@ -403,10 +403,10 @@ TEST_F(PointsOffTheEarth, NumbersThePointLineCannotHoldAreOffTheEarthNotAtZero)
         int leftOut;
         const char *asks = nullptr;
     } cases[] = {
-        {File("large.csv", Csv(kTooLargeDecimals)), 2},
-        {File("large.gpx", Gpx(kTooLarge)), all},
+        {File("large.csv", EarthCsv(kTooLargeDecimals)), 2},
+        {File("large.gpx", EarthGpx(kTooLarge)), all},
         {File("numbered.gpx", NumberedGpxRoute(kTooLarge)), all},
-        {File("large.kml", Kml(kTooLarge)), all},
+        {File("large.kml", EarthKml(kTooLarge)), all},
         {File("ozi.rte", OziRoute(kTooLarge)), all},
         {File("navigon.rte", NavigonRoute(kTooLarge)), all},
         {File("large.wpt", PcxWaypoints(kTooLarge)), all},
@@ -432,7 +432,7 @@ TEST_F(PointsOffTheEarth, ADatabaseRouteLeavesOutItsPointOffTheEarth)
         SCOPED_TRACE(version);
         QByteArray route = "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"t\" "
                            "xmlns=\"http://www.topografix.com/GPX/1/1\"><rte><name>R</name>";
-        for (const Place &p : kLat95Only)
+        for (const EarthPlace &p : kLat95Only)
             route += "<rtept lat=\"" + Lat(p) + "\" lon=\"" + Lon(p) + "\"><name>" + p.name + "</name></rtept>";
         const QString gpx = File("route.gpx", route + "</rte></gpx>");
         const QString gdb = folder + QString("route%1.gdb").arg(version);
@@ -459,15 +459,15 @@ TEST_F(PointsOffTheEarth, ADatabaseRouteLeavesOutItsPointOffTheEarth)
 
 TEST_F(PointsOffTheEarth, AFileWithOnlyPointsOffTheEarthOpensNothing)
 {
-    const QList<Place> bad{kLat95, kLon200};
+    const QList<EarthPlace> bad{kLat95, kLon200};
     const struct
     {
         QString path;
         const char *refusal;
     } cases[] = {
-        {File("bad.itn", Itinerary(bad)), "This is not a valid TomTom File!"},
+        {File("bad.itn", EarthItinerary(bad)), "This is not a valid TomTom File!"},
         {File("bad.ov2", PoiFile(bad)), "This is not a valid POI file"},
-        {File("bad.csv", Csv(bad)), "does not contain any useful data"},
+        {File("bad.csv", EarthCsv(bad)), "does not contain any useful data"},
         {File("bad.gpi", Gpi({kLat95})), "This is not a valid POI file"},
     };
     for (const auto &c : cases) {
@@ -486,7 +486,7 @@ TEST_F(PointsOffTheEarth, AFileWithOnlyPointsOffTheEarthOpensNothing)
 // opened again: the same three points.
 TEST_F(PointsOffTheEarth, EveryWriterGivesTheSamePointsBack)
 {
-    const QString itinerary = File("t.itn", Itinerary(kBoth));
+    const QString itinerary = File("t.itn", EarthItinerary(kBoth));
     // No GPX version question; a KML file gives its points, not its line.
     WriteMyProfileString("Options", "GpxFormatAsk", "0");
     WriteMyProfileString("Options", "OpenRouteTypeFromFile", "2");

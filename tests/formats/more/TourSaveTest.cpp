@@ -29,12 +29,6 @@
 #include <QImage>
 #include <QProcess>
 
-// The engine reads its settings before the application object exists.
-void TestApplicationSetup()
-{
-    CreateGlobalCEFApp();
-}
-
 namespace {
 
 // The main window's tab operations, its close of a document as the main

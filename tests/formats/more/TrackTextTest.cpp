@@ -6,15 +6,11 @@
 #include "FormVexaState.h"
 #include "Services.h"
 
+#include "TestFiles.h"
 #include "UtcClock.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
-
-static void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
