@@ -9,9 +9,12 @@
 # has been read: <folder>_unit (a QCoreApplication), <folder>_gui (a
 # QApplication), <folder>_engine (the browser engine set up before the
 # QApplication, as the program's main does), with the time limit appended
-# when it is not the default 120 s. ALONE keeps an area in an executable named
-# <name> (for a program that defines its own CreateTestApplication, or one a
-# script runs by name).
+# when it is not the default 120 s (tests/mainwindow: mainwindow_engine_t180;
+# a BROWSER area of a plain main adds _browser, a LOCALE one _locale). <name>
+# names the area in messages; ALONE keeps the area in an executable of that
+# name (for a program that defines its own CreateTestApplication or
+# TestApplicationSetup, or one a script runs by name). One test to run by
+# hand: build/tests/<folder>/<program> --gtest_filter=Suite.Case.
 #   GUI      the test main creates a QApplication (offscreen).
 #   ENGINE   GUI, and the browser engine is set up first (tests with pages).
 #   BROWSER  the tests start the program, which runs the browser engine.
