@@ -25,6 +25,9 @@
 # measured in turn in the same run, after QMapShack. Bar: ten tabs <= 1.5 x
 # QMapShack's memory.
 #
+# VEXA_BENCH_DETAIL=1 also prints each process of the route planner's tree
+# (its kind, PSS and RSS) once it has settled.
+#
 # Needs: a built vexa (scripts/build), python3, Xvfb, xdotool, xprop; the
 # comparison needs qmapshack.
 set -euo pipefail
@@ -102,6 +105,30 @@ sys.exit(0 if abs(a - b) <= 0.01 * max(a, b) else 1)' "$(echo "$before" | cut -d
   echo "$now"
 }
 
+# tree_detail PID: each process of the tree, one a line: kind, PSS, RSS.
+tree_detail() {
+  descendants "$1" | python3 -c '
+import sys
+for pid in sys.stdin.read().split():
+    try:
+        lines = open("/proc/%s/smaps_rollup" % pid).read().splitlines()
+        argv = open("/proc/%s/cmdline" % pid, "rb").read().split(b"\0")
+    except OSError:
+        continue
+    values = {}
+    for line in lines:
+        key, _, value = line.partition(":")
+        if key in ("Pss", "Rss", "Private_Dirty", "Anonymous"):
+            values[key] = int(value.split()[0]) / 1024
+    kind = "main"
+    for arg in argv:
+        if arg.startswith(b"--type="):
+            kind = arg[7:].decode()
+        if arg.startswith(b"--utility-sub-type="):
+            kind += " " + arg[19:].decode().rsplit(".", 1)[-1]
+    print("  %-8s %-28s PSS %6.0f  RSS %6.0f  private dirty %6.0f" % (pid, kind, values.get("Pss", 0), values.get("Rss", 0), values.get("Private_Dirty", 0)))'
+}
+
 load1() { cut -d' ' -f1 /proc/loadavg; }
 
 # row NAME READY-SECONDS MEMORY: one line of the table.
@@ -123,7 +150,7 @@ vexa_run() {
     "$vexa" "$work/files/Track$i.gpx" >/dev/null 2>&1
   done
   for _ in $(seq 1 $((wait_s * 10))); do
-    tabs=$(grep -o "^vexa-stage [0-9]* tab [0-9]* mapLoaded" "$log" | awk '{print $4}' | sort -u | wc -l)
+    tabs=$({ grep -o "^vexa-stage [0-9]* tab [0-9]* mapLoaded" "$log" || true; } | awk '{print $4}' | sort -u | wc -l)
     [ "$tabs" -ge "$files" ] && break
     kill -0 "$vexa_pid" 2>/dev/null || break
     sleep 0.1
@@ -132,6 +159,7 @@ vexa_run() {
   ready=$(python3 -c 'import sys, time; print("%.1f" % (time.time() - float(sys.argv[1])))' "$start")
   [ "$tabs" -ge "$files" ] || ready="only $tabs"
   row "$2" "$ready" "$(settled_memory "$vexa_pid")"
+  [ -z "${VEXA_BENCH_DETAIL:-}" ] || tree_detail "$vexa_pid"
   stop_vexa
 }
 

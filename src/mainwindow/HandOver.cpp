@@ -3,6 +3,7 @@
 #include "FormVexaState.h"
 #include "ProgramStart.h"
 #include "Services.h"
+#include "ServicesMainWindow.h"
 #include "StartUp.h"
 
 #include "Ansi.h"
@@ -244,7 +245,11 @@ void HandOverAndTell(const QString &commandLineText, int timeoutMs)
 
 void OpenThisFile(FormVexaState &state, Services &services, HandOverWindow &window)
 {
-    if (state.BusyOpeningFileOnCommandLine || !state.BestandOpstartenCaption.isEmpty())
+    // A tick that runs inside an open or another busy operation (from the
+    // event loop of its waits) leaves the files where they are: an open
+    // refuses to start inside another, and a file taken then would be lost.
+    if (state.BusyOpeningFileOnCommandLine || !state.BestandOpstartenCaption.isEmpty() ||
+        HourglassHeldBeneath())
         return;
     state.BusyOpeningFileOnCommandLine = 1;
     const auto notBusy = qScopeGuard([&state] { state.BusyOpeningFileOnCommandLine = 0; });

@@ -7,8 +7,12 @@
 #include "ProgramOnStubPage.h"
 
 #include "Browser.h"
+#include "HandOver.h"
+#include "PortableDeviceServices.h"
+#include "Settings.h"
 #include "TestFiles.h"
 
+#include <QElapsedTimer>
 #include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
@@ -27,18 +31,31 @@ protected:
             names << name + QString::number(n);
         return names;
     }
-    // Opens route n (three points of its own) in a tab; its tab number.
-    int OpenRoute(int n)
+    // Writes route n (three points of its own); its path.
+    QString WriteRoute(int n)
     {
         const QString file = documents.filePath(QString("Tour%1.itn").arg(n));
         const QStringList names = Names(n);
         QByteArray text;
         for (int i = 0; i < names.size(); ++i)
-            text += QByteArray::number(430000 + 10000 * i) + '|' + QByteArray::number(5210000 + 10000 * n) + '|' +
-                    names[i].toUtf8() + '|' + (i == names.size() - 1 ? "2" : "0") + "|\r\n";
+            text += QByteArray::number(430000 + 10000 * i) + '|' + QByteArray::number(5210000 + 10000 * n) +
+                    '|' + names[i].toUtf8() + '|' + (i == names.size() - 1 ? "2" : "0") + "|\r\n";
         WriteBytes(file, text);
+        return file;
+    }
+    // Opens route n in a tab; its tab number.
+    int OpenRoute(int n)
+    {
         int tab = 0;
-        return Open(file, &tab) ? tab : 0;
+        return Open(WriteRoute(n), &tab) ? tab : 0;
+    }
+    // The names on the window's tabs.
+    QStringList TabNames() const
+    {
+        QStringList names;
+        for (int i = 0; i < window->PageControl1->count(); ++i)
+            names << window->PageControl1->tabText(i);
+        return names;
     }
     // A click on the tab of the document, as on the window's tab strip.
     void ClickTab(int tabNumber)
@@ -47,7 +64,10 @@ protected:
         const int index = state.PageControl1.IndexOfTab(tabNumber);
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
     }
-    QVariantMap PageState() { return RunScript(state.CurrentFormMaps->Chromium1, "window.vexaTest.state()").toMap(); }
+    QVariantMap PageState()
+    {
+        return RunScript(state.CurrentFormMaps->Chromium1, "window.vexaTest.state()").toMap();
+    }
     QStringList DrawnNames()
     {
         QStringList names;
@@ -73,12 +93,14 @@ TEST_F(ManyTabs, TheTabsShareOneRendererAndEachDrawsAndAnswersItsOwnRoute)
         SCOPED_TRACE(n);
         const int tab = tabs[n - 1];
         ClickTab(tab);
-        ASSERT_TRUE(WaitUntil([&] { return state.CurrentFormMaps && state.CurrentFormMaps->Tag == tab; }, kWaitMs));
+        ASSERT_TRUE(
+            WaitUntil([&] { return state.CurrentFormMaps && state.CurrentFormMaps->Tag == tab; }, kWaitMs));
         TFormMaps &doc = *state.CurrentFormMaps;
         renderers << doc.Chromium1->renderProcessPid();
 
         // Its page draws its own points and the route's two legs ...
-        ASSERT_TRUE(WaitUntil([&] { return DrawnNames() == Names(n); }, kWaitMs)) << DrawnNames().join(',').toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return DrawnNames() == Names(n); }, kWaitMs))
+            << DrawnNames().join(',').toStdString();
         EXPECT_TRUE(WaitUntil([&] { return PageState().value("legs").toList().size() == 2; }, kWaitMs));
         // ... what the user does on its map reaches its document ...
         const QString renamed = "Renamed" + QString::number(n);
@@ -97,6 +119,56 @@ TEST_F(ManyTabs, TheTabsShareOneRendererAndEachDrawsAndAnswersItsOwnRoute)
     }
     EXPECT_EQ(renderers.size(), 1) << "one renderer process for all the tabs' pages";
     EXPECT_GT(*renderers.cbegin(), 0);
+}
+
+// The program's navigator services with a listing of the attached navigators
+// that takes a second, as a scan of the USB devices may: opening a file looks
+// for it on every navigator attached, and the event loop runs meanwhile.
+class SlowNavigatorListing : public PortableDeviceServices
+{
+public:
+    using PortableDeviceServices::PortableDeviceServices;
+    QStringList AttachedTomToms(bool allowPDA) override
+    {
+        QElapsedTimer clock;
+        clock.start();
+        WaitUntil([&] { return clock.elapsed() >= 1000; }, 5000);
+        return PortableDeviceServices::AttachedTomToms(allowPDA);
+    }
+};
+
+class ManyTabsSlowDevices : public ManyTabs
+{
+protected:
+    void Rewire() override
+    {
+        services.Navigator.replace(std::make_unique<SlowNavigatorListing>(state, services));
+    }
+};
+
+// A second start hands its file over while the program opens the file of its
+// own command line (the user opened two files from the file manager at once):
+// the second file gets a tab of its own as well. It was taken up by the
+// housekeeping tick that ran inside the first open, refused because an open
+// was running, and lost.
+TEST_F(ManyTabsSlowDevices, AFileHandedOverWhileTheFirstOneOpensGetsATabOfItsOwn)
+{
+    // A user past the first run, with a navigator chosen and the weekly
+    // update check switched off.
+    WriteMyProfileString("Main", "OptionsDone", "1");
+    WriteMyProfileString("Device", "Selected", "1");
+    WriteMyProfileString("Options", "AutoCheckUpdate", "0");
+    state.BestandOpstartenCaption = WriteRoute(1);
+    ASSERT_TRUE(IndicateFile2Open(WriteRoute(2)));
+    services.MainWindow->SetTimerEnabled("TimerReceiveData", true);
+    window->enablePollingTimers();
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return TabNames() == QStringList({"Tour1", "Tour2"});
+        },
+        kWaitMs))
+        << TabNames().join(',').toStdString();
+    EXPECT_FALSE(FileWaitingInDataFolder());
 }
 
 } // namespace
