@@ -2,6 +2,7 @@
 
 #include "BrowserHost.h"
 #include "OsWrappers.h"
+#include "PageRendering.h"
 #include "PageScheme.h"
 #include "ProcessMessages.h"
 #include "StageLog.h"
@@ -131,8 +132,7 @@ void CreateGlobalCEFApp()
         qWarning("The browser engine was set up after the application started; its defaults apply");
         return;
     }
-    // The engine shares its rendering contexts with the widgets.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    PrepareRenderingBeforeApplication();
     // WebRTC may only use proxied connections, so a page cannot learn the
     // machine's local addresses. The program's pages are one site (the page
     // scheme's one host) of one trust level: all of them, whichever tab or
@@ -237,6 +237,8 @@ void ChromiumBrowser::createBrowser(BrowserWindowParent *parent)
     parent_ = parent;
     if (parent && parent->page() != this)
         parent->setPage(this);
+    if (parent && std::exchange(showWhenCreated, false))
+        parent->show();
     load(BrowserAddress(DefaultUrl));
 }
 
@@ -485,7 +487,11 @@ bool setupChromiumBrowser(ChromiumBrowser *browser, BrowserWindowParent *parent,
         }
         outer->layout()->addWidget(parent);
     }
-    parent->setVisible(visible);
+    // A window parent shown without a page of its own would make the engine's
+    // default page, and a renderer process for its empty document: one
+    // without a document yet shows once the browser is created in it.
+    parent->setVisible(visible && !address.isEmpty());
+    browser->showWhenCreated = visible && address.isEmpty();
     browser->settings()->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
     browser->handlersAttached = true;
     if (!address.isEmpty()) {

@@ -98,6 +98,9 @@ public:
 
     // Set by setupChromiumBrowser: the program's handlers decide.
     bool handlersAttached = false;
+    // Set by setupChromiumBrowser for a shown browser that has no document
+    // yet: its window parent shows once the browser is created in it.
+    bool showWhenCreated = false;
     // A page of a web site (the route library's website and routes pages):
     // its links and forms to web addresses are followed inside the page. The
     // program's own pages never lead their browser elsewhere.

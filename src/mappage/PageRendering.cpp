@@ -1,5 +1,6 @@
 #include "PageRendering.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -27,6 +28,15 @@ QString SharedContextRenderer()
     return renderer;
 }
 
+bool RendererChosenInEnvironment()
+{
+    for (const char *chosen : {"QT_QUICK_BACKEND", "QSG_RHI_BACKEND", "QMLSCENE_DEVICE"}) {
+        if (qEnvironmentVariableIsSet(chosen))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool IsSoftwareRenderer(const QString &renderer)
@@ -42,16 +52,28 @@ bool IsSoftwareRenderer(const QString &renderer)
 
 bool HasGraphicsDevice(const QString &driFolder)
 {
-    return !QDir(driFolder).entryList({QStringLiteral("renderD*"), QStringLiteral("card*")},
-                                   QDir::Files | QDir::System).isEmpty();
+    return !QDir(driFolder)
+                .entryList({QStringLiteral("renderD*"), QStringLiteral("card*")}, QDir::Files | QDir::System)
+                .isEmpty();
+}
+
+bool OpenGLWanted(const QString &driFolder)
+{
+    return RendererChosenInEnvironment() || HasGraphicsDevice(driFolder);
+}
+
+void PrepareRenderingBeforeApplication(const QString &driFolder)
+{
+    if (OpenGLWanted(driFolder))
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    else if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
 }
 
 bool ChoosePageRendering()
 {
-    for (const char *chosen : {"QT_QUICK_BACKEND", "QSG_RHI_BACKEND", "QMLSCENE_DEVICE"}) {
-        if (qEnvironmentVariableIsSet(chosen))
-            return false;
-    }
+    if (RendererChosenInEnvironment())
+        return false;
     if (HasGraphicsDevice() && !IsSoftwareRenderer(SharedContextRenderer()))
         return false;
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);

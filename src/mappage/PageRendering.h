@@ -14,6 +14,19 @@ bool IsSoftwareRenderer(const QString &renderer);
 // card node in driFolder).
 bool HasGraphicsDevice(const QString &driFolder = QStringLiteral("/dev/dri"));
 
+// True where the program draws with OpenGL at all: a graphics device offers
+// it (a node in driFolder), or the user chose a renderer in the environment
+// (QT_QUICK_BACKEND, QSG_RHI_BACKEND, QMLSCENE_DEVICE).
+bool OpenGLWanted(const QString &driFolder = QStringLiteral("/dev/dri"));
+
+// Before the application object exists. Where OpenGL is wanted, the browser
+// engine shares its rendering contexts with the widgets. Elsewhere every page
+// is drawn by the software scene graph and nothing draws with OpenGL, so the
+// window system's OpenGL is not loaded at all (unless QT_XCB_GL_INTEGRATION
+// says otherwise): its emulation on the processor would hold some 40 MiB
+// for nothing.
+void PrepareRenderingBeforeApplication(const QString &driFolder = QStringLiteral("/dev/dri"));
+
 // Chooses the software scene graph when OpenGL would be emulated: without a
 // graphics device, or when the renderer of the application's shared context
 // is a software one. A renderer the user chose in the environment

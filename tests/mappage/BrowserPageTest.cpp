@@ -123,6 +123,26 @@ TEST_F(PageTest, BrowserWithoutAddressIsNeverAskedAnything)
     EXPECT_EQ(timers.pauses, 0) << "returned at once, without a nested wait";
 }
 
+// A window parent shown before its browser has a document would make the
+// engine's default page, with a renderer process for its empty document that
+// stayed for the whole run (the main window's advertisement panel): it shows
+// once its browser is created in it, with that browser's page.
+TEST_F(PageTest, AShownBrowserWithoutAnAddressShowsWithItsOwnPage)
+{
+    BrowserWindowParent parent;
+    ChromiumBrowser browser;
+    ASSERT_TRUE(setupChromiumBrowser(&browser, &parent, BrowserAlign::None, true, QString()));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(parent.isVisible());
+    EXPECT_TRUE(parent.findChildren<QWebEnginePage *>().isEmpty()) << "no default page";
+
+    myLoadURL(PageAddress("plain.html"), &browser, &parent);
+    EXPECT_TRUE(parent.isVisible());
+    EXPECT_EQ(parent.page(), &browser);
+    EXPECT_TRUE(WaitUntil([&] { return browser.url().fileName() == "plain.html"; }, 30000));
+    EXPECT_TRUE(parent.findChildren<QWebEnginePage *>().isEmpty()) << "no default page";
+}
+
 TEST_F(PageTest, ClosingTheMainWindowsHiddenBrowserClosesTheMainWindow)
 {
     ChromiumBrowser *other = newBrowser(PageAddress("plain.html"));

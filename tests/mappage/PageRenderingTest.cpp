@@ -2,6 +2,8 @@
 // device draws it.
 #include "PageRendering.h"
 
+#include "ScopedEnvironment.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -41,5 +43,43 @@ TEST(PageRendering, AGraphicsDeviceIsARenderOrCardNode)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.close();
         EXPECT_TRUE(HasGraphicsDevice(dri.path())) << node;
+    }
+}
+
+// Without a graphics device nothing draws with OpenGL, so the window system's
+// OpenGL (its emulation on the processor) is not loaded; a device or a
+// renderer the user chose keeps it, and so does the user's own choice of
+// the window system's OpenGL.
+TEST(PageRendering, TheWindowSystemsOpenGLIsLeftOutOnlyWhereNothingDrawsWithIt)
+{
+    QTemporaryDir none, dri;
+    QFile node(dri.filePath("renderD128"));
+    ASSERT_TRUE(node.open(QIODevice::WriteOnly));
+    node.close();
+    const struct
+    {
+        QString folder;
+        const char *quickBackend;
+        const char *integration;
+        bool wanted;
+        const char *integrationAfter;
+    } cases[] = {
+        {none.path(), nullptr, nullptr, false, "none"},
+        {none.path(), nullptr, "glx", false, "glx"},
+        {none.path(), "software", nullptr, true, nullptr},
+        {dri.path(), nullptr, nullptr, true, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.folder.toStdString() + " " + (c.quickBackend ? c.quickBackend : "-") + " " +
+                     (c.integration ? c.integration : "-"));
+        const ScopedEnvironment quick("QT_QUICK_BACKEND", c.quickBackend);
+        const ScopedEnvironment rhi("QSG_RHI_BACKEND", nullptr);
+        const ScopedEnvironment device("QMLSCENE_DEVICE", nullptr);
+        const ScopedEnvironment integration("QT_XCB_GL_INTEGRATION", c.integration);
+        EXPECT_EQ(OpenGLWanted(c.folder), c.wanted);
+        if (c.wanted)
+            continue; // the engine's shared contexts: only before the application exists
+        PrepareRenderingBeforeApplication(c.folder);
+        EXPECT_EQ(qgetenv("QT_XCB_GL_INTEGRATION"), QByteArray(c.integrationAfter));
     }
 }

@@ -2,8 +2,8 @@
 // setting, from HOME's profile in a Wine prefix or in the documents folder;
 // the package of a POI file judged by xmllint; the start of HOME's program
 // and the navigator menu's Run command with it.
-#include "POIsServices.h"
 #include "TomTomHome.h"
+#include "POIsServices.h"
 
 #include "HomePackage.h"
 
@@ -12,6 +12,7 @@
 
 #include "AppGlobals.h"
 #include "OsWrappers.h"
+#include "ScopedEnvironment.h"
 #include "ScriptedDialogs.h"
 #include "Settings.h"
 #include "TestFiles.h"
@@ -40,29 +41,6 @@ namespace {
 
 const char kM50[] = "An error has occurred trying to run TomTom HOME!";
 
-// An environment variable set for the life of the object.
-class EnvironmentValue
-{
-public:
-    EnvironmentValue(const char *name, const QByteArray &value)
-        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~EnvironmentValue()
-    {
-        if (had_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char *name_;
-    bool had_;
-    QByteArray old_;
-};
-
 void MakeExecutable(const QString &path, const QByteArray &text)
 {
     WriteBytes(path, text);
@@ -90,24 +68,25 @@ protected:
 
     QTemporaryDir dir{TestHome() + "/home-XXXXXX"};
     QString prefix = dir.path() + "/wine";
-    EnvironmentValue winePrefix{"WINEPREFIX", (dir.path() + "/wine").toUtf8()};
-    EnvironmentValue user{"USER", "rider"};
+    ScopedEnvironment winePrefix{"WINEPREFIX", (dir.path() + "/wine").toUtf8()};
+    ScopedEnvironment user{"USER", "rider"};
 };
 
 TEST_F(TomTomHomeTest, TheDownloadFolderComesFromTheSettingTheWinePrefixOrTheDocuments)
 {
     const QString documents = SpecialDirectory(Csidl::Personal) + "TomTom/HOME/";
-    const QString prefs = "user_pref(\"browser.startup\", \"x\");\r\n"
-                          "USER_PREF(\"tomtom.localitems.download.folder\", \"C:\\\\old\\\\\");\r\n"
-                          "user_pref(\"tomtom.localitems.download.folder\", \"C:\\\\Users\\\\rider\\\\My HOME\");\r\n";
+    const QString prefs =
+        "user_pref(\"browser.startup\", \"x\");\r\n"
+        "USER_PREF(\"tomtom.localitems.download.folder\", \"C:\\\\old\\\\\");\r\n"
+        "user_pref(\"tomtom.localitems.download.folder\", \"C:\\\\Users\\\\rider\\\\My HOME\");\r\n";
     const struct
     {
         const char *what;
-        const char *profile;  // [Profile0] Path; nullptr: no Profiles.ini
-        QString prefsFolder;  // where Prefs.js lies
-        const char *version;  // TTHOME/Version
-        QString setting;      // TTHOME/DownloadFolder
-        bool complete;        // the folder holds "complete/"
+        const char *profile; // [Profile0] Path; nullptr: no Profiles.ini
+        QString prefsFolder; // where Prefs.js lies
+        const char *version; // TTHOME/Version
+        QString setting;     // TTHOME/DownloadFolder
+        bool complete;       // the folder holds "complete/"
         QString expected;
     } cases[] = {
         {"documents", nullptr, "", "", "", false, documents + "Downloads/"},
@@ -161,7 +140,8 @@ TEST_F(TomTomHomeTest, APOIFileBecomesAPackageInItsOwnFolder)
 
     ASSERT_TRUE(POIs2TTHOME(poi, red));
     const QString folder = download + "Vexa/Speed_cams/";
-    EXPECT_THAT(QDir(folder).entryList(QDir::Files), UnorderedElementsAre("Speed_cams.zip", "Speed_cams.toc"));
+    EXPECT_THAT(QDir(folder).entryList(QDir::Files),
+                UnorderedElementsAre("Speed_cams.zip", "Speed_cams.toc"));
     EXPECT_EQ(XmlLint(folder + "Speed_cams.toc"), "");
     const QString toc = QString::fromUtf8(ReadBytes(folder + "Speed_cams.toc"));
     EXPECT_TRUE(toc.contains("<Id>Speed cams</Id>"));
@@ -221,8 +201,10 @@ TEST_F(TomTomHomeTest, HomeStartsOnceWithItsArgumentOrNotAtAll)
 {
     const QString out = dir.path() + "/arguments";
     MakeExecutable(dir.path() + "/home.sh", "#!/bin/sh\nfor a in \"$@\"; do printf '%s|' \"$a\"; done > \"" +
-                                                out.toUtf8() + ".tmp\"\n"
-                                            "mv \"" + out.toUtf8() + ".tmp\" \"" + out.toUtf8() + "\"\n");
+                                                out.toUtf8() +
+                                                ".tmp\"\n"
+                                                "mv \"" +
+                                                out.toUtf8() + ".tmp\" \"" + out.toUtf8() + "\"\n");
     WriteBytes(dir.path() + "/not-executable", "#!/bin/sh\n");
     MakeExecutable(dir.path() + "/broken", "#!/nonexistent/interpreter\n");
     const struct
@@ -230,12 +212,8 @@ TEST_F(TomTomHomeTest, HomeStartsOnceWithItsArgumentOrNotAtAll)
         QString program;
         int result;
     } cases[] = {
-        {"", 0},
-        {dir.path() + "/missing", 0},
-        {dir.path() + "/not-executable", 0},
-        {dir.path(), 0},
-        {dir.path() + "/broken", 0},
-        {dir.path() + "/home.sh", 1},
+        {"", 0},         {dir.path() + "/missing", 0}, {dir.path() + "/not-executable", 0},
+        {dir.path(), 0}, {dir.path() + "/broken", 0},  {dir.path() + "/home.sh", 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.program.toStdString());
