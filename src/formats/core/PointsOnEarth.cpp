@@ -6,6 +6,8 @@
 
 #include "Coordinates.h"
 
+#include <utility>
+
 bool PointOnEarth(FormVexaState &FormVexa, QStringView lat, QStringView lon)
 {
     if (!IsOffTheEarth(lat, lon))
@@ -28,6 +30,7 @@ void PointsOffTheEarthReadings::Ends()
         return;
     const int count = FormVexa_.PointsOffTheEarth;
     FormVexa_.PointsOffTheEarth = 0;
+    const QString file = std::exchange(file_, QString());
     if (count > 0)
-        ShowPointsOffTheEarth(file_, count);
+        ShowPointsOffTheEarth(file, count);
 }

@@ -27,6 +27,8 @@ public:
     explicit PointsOffTheEarthReadings(FormVexaState &FormVexa) : FormVexa_(FormVexa) {}
     void Begins(const QString &file);
     void Ends();
+    // The file the outermost reading began with; empty when none runs.
+    const QString &file() const { return file_; }
 
 private:
     FormVexaState &FormVexa_;

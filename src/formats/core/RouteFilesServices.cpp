@@ -160,12 +160,16 @@ bool RouteFilesServices::ReadByEnding(const QString &Naam, TListView &L1, TListV
     return read;
 }
 
-void RouteFilesServices::TellWhatTheReadingLeftOut(const QString &Naam, const GpxReader &reader, TFormMaps &Form)
+void RouteFilesServices::TellWhatTheReadingLeftOut(const QString &Naam, const GpxReader &reader,
+                                                   TFormMaps &Form)
 {
     Form.lblThinned.Tag = 0;
     Form.lblThinned.Caption.clear();
+    // Told for the file the user opened, not for its copy staged in the data
+    // folder (a download, an attachment).
+    const QString &opened = readings_->file().isEmpty() ? Naam : readings_->file();
     if (!reader.complete)
-        ShowGpxIncomplete(Naam, reader.pointsKept);
+        ShowGpxIncomplete(opened, reader.pointsKept);
     if (reader.pointsKept >= reader.pointsInFile)
         return;
     // Save must not put the kept points over the file's without asking.
@@ -174,7 +178,7 @@ void RouteFilesServices::TellWhatTheReadingLeftOut(const QString &Naam, const Gp
     int maximum = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("MaxWayPointsG"), 250);
     if (maximum < 1)
         maximum = 250;
-    ShowGpxThinned(Naam, reader.pointsInFile, reader.pointsKept, maximum);
+    ShowGpxThinned(opened, reader.pointsInFile, reader.pointsKept, maximum);
 }
 
 int RouteFilesServices::SaveCurrentFile(TFormMaps *Form)

@@ -30,12 +30,18 @@ public:
     {
         return Read(L1, L2);
     }
-    bool ImportPCX(const QString &, TListView *L1, TListView *L2, TFormMaps *) override { return Read(L1, L2); }
+    bool ImportPCX(const QString &, TListView *L1, TListView *L2, TFormMaps *) override
+    {
+        return Read(L1, L2);
+    }
     bool ImportOZI_PLT(const QString &, TListView *L1, TListView *L2, TFormMaps *) override
     {
         return Read(L1, L2);
     }
-    bool ImportBCR(const QString &, TListView *L1, TListView *L2, TFormMaps *) override { return Read(L1, L2); }
+    bool ImportBCR(const QString &, TListView *L1, TListView *L2, TFormMaps *) override
+    {
+        return Read(L1, L2);
+    }
 
 private:
     static bool Read(TListView *L1, TListView *L2)
@@ -307,7 +313,8 @@ TEST_F(OpenInTab, WaypointOnlyGpxFilesOpenOneTabEachAndAgainBringTheirTabForward
                           "<wpt lat=\"52.1\" lon=\"4.1\"><name>") +
                name + "</name></wpt>\n</gpx>\n";
     };
-    const QString first = File("first.gpx", waypoints("Mill")), second = File("second.gpx", waypoints("Bridge"));
+    const QString first = File("first.gpx", waypoints("Mill")),
+                  second = File("second.gpx", waypoints("Bridge"));
     files->BestandOpenenInTab(first);
     files->BestandOpenenInTab(second);
     ASSERT_EQ(Numbers(), (QList<int>{1, 2}));
@@ -371,6 +378,34 @@ TEST_F(OpenInTab, AThinnedGpxFileIsToldAndSaveAsksBeforeItWritesOverIt)
     }
 }
 
+// A file in the temporary folder (a download, an attachment) opens from a
+// copy staged in the data folder; what its reading left out is told for the
+// file the user opened, not for that copy.
+TEST_F(OpenInTab, WhatTheReadingLeftOutIsToldForTheFileTheUserOpened)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *told;
+    } cases[] = {
+        {"many.gpx", GpxPoints("wpt", 1000), "holds 1000 points; this document keeps 250"},
+        {"cut.gpx", GpxPoints("rtept", 10, 5), "is damaged or incomplete"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString download = TestHome() + "/tmp/" + c.name;
+        WriteBytes(download, c.bytes);
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage(c.told, MsgBox::IdOk);
+        files->BestandOpenenInTab(download);
+        ASSERT_EQ(dialogs.messagesShown().size(), 1);
+        EXPECT_TRUE(dialogs.messagesShown().constFirst().contains('"' + download + '"'))
+            << dialogs.messagesShown().constFirst().toStdString();
+        EXPECT_FALSE(dialogs.messagesShown().constFirst().contains(PadDocCaption));
+    }
+}
+
 TEST_F(OpenInTab, ACutGpxFileOpensWhatItHoldsAndSaysItIsIncomplete)
 {
     const QString path = File("cut.gpx", GpxPoints("rtept", 10, 5));
@@ -380,7 +415,8 @@ TEST_F(OpenInTab, ACutGpxFileOpensWhatItHoldsAndSaysItIsIncomplete)
         files->BestandOpenenInTab(path);
     }
     ASSERT_TRUE(state.CurrentFormMaps);
-    EXPECT_EQ(state.CurrentFormMaps->ListView2.Captions(), (QStringList{"P1000", "P1001", "P1002", "P1003", "P1004"}));
+    EXPECT_EQ(state.CurrentFormMaps->ListView2.Captions(),
+              (QStringList{"P1000", "P1001", "P1002", "P1003", "P1004"}));
     {
         ScriptedDialogs dialogs; // a whole file opens without a word
         files->BestandOpenenInTab(File("whole.gpx", GpxPoints("rtept", 10)));
