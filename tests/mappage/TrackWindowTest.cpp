@@ -86,15 +86,20 @@ TEST_F(TrackWindowTest, TheTrackPageAndTheRoutingServiceGiveTheTrack)
     EXPECT_EQ(FormCreateTracks, nullptr);
     EXPECT_EQ(ProcessMessagesPauseDepth(), depth) << "the polling timers run again";
     ASSERT_EQ(osrm.requests().size(), 1);
-    EXPECT_EQ(osrm.requests()[0].path, "/osrm/route/v1/driving/4.30000,52.10000;4.35000,52.15000;4.50000,52.30000");
+    EXPECT_EQ(osrm.requests()[0].path,
+              "/osrm/route/v1/driving/4.30000,52.10000;4.35000,52.15000;4.50000,52.30000");
 }
 
 TEST_F(TrackWindowTest, TheWindowIsAFixedDialogThatPausesThePollingTimers)
 {
     const int depth = ProcessMessagesPauseDepth();
     bool checked = false;
-    QTimer::singleShot(50, [&] {
-        ASSERT_NE(FormCreateTracks, nullptr);
+    // Looked at once the track page is being loaded into the window.
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (checked || !FormCreateTracks || !FormCreateTracks->Chromium1->browserCreated())
+            return;
         EXPECT_EQ(FormCreateTracks->objectName(), "FormCreateTracks");
         EXPECT_EQ(FormCreateTracks->windowTitle(), "Route tracks");
         EXPECT_EQ(FormCreateTracks->Button1->text(), "Cancel");
@@ -103,8 +108,9 @@ TEST_F(TrackWindowTest, TheWindowIsAFixedDialogThatPausesThePollingTimers)
         EXPECT_TRUE(FormCreateTracks->CEFWindowParent1->isVisible()) << "shown, so the page is not slowed";
         EXPECT_FALSE(FormCreateTracks->rect().intersects(FormCreateTracks->CEFWindowParent1->geometry()));
         checked = true;
+        FormCreateTracks->Button1->click();
     });
-    CancelSoon(200);
+    look.start();
     getMyTracks(state, services, list, false);
     EXPECT_TRUE(checked);
     EXPECT_EQ(ProcessMessagesPauseDepth(), depth);
