@@ -138,8 +138,13 @@ void CreateGlobalCEFApp()
     // scheme's one host) of one trust level: all of them, whichever tab or
     // window shows them, live in one renderer process rather than one each.
     // Every other site keeps processes of its own, its frames included.
+    // The engine's helpers that run without a sandbox (the network service
+    // among them) run inside this process, so the second, unsandboxed zygote
+    // would only hold memory (about 50 MiB resident); one that is ever needed
+    // is started directly. Sandboxed processes keep their zygote.
     AppendChromiumFlags("--lang=" + GlobalCEFApp->locale.toLatin1() +
-                        " --force-webrtc-ip-handling-policy=disable_non_proxied_udp --process-per-site");
+                        " --force-webrtc-ip-handling-policy=disable_non_proxied_udp --process-per-site"
+                        " --no-unsandboxed-zygote");
 }
 
 void DestroyGlobalCEFApp()

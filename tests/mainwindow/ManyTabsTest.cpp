@@ -12,13 +12,37 @@
 #include "Settings.h"
 #include "TestFiles.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 
 namespace {
+
+// The browser engine's helper processes this process started itself (its
+// zygotes; the renderers are the zygote's children).
+int EngineHelpersStartedHere()
+{
+    int count = 0;
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    for (const QString &pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat("/proc/" + pid + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        // "pid (name) state ppid ...": the name may hold blanks.
+        const qsizetype close = line.lastIndexOf(')');
+        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        if (close > 0 && fields.size() > 1 && fields[1] == self.toLatin1() &&
+            line.mid(line.indexOf('(') + 1).startsWith("QtWebEngineProc"))
+            ++count;
+    }
+    return count;
+}
 
 class ManyTabs : public ProgramOnStubPage
 {
@@ -119,6 +143,7 @@ TEST_F(ManyTabs, TheTabsShareOneRendererAndEachDrawsAndAnswersItsOwnRoute)
     }
     EXPECT_EQ(renderers.size(), 1) << "one renderer process for all the tabs' pages";
     EXPECT_GT(*renderers.cbegin(), 0);
+    EXPECT_EQ(EngineHelpersStartedHere(), 1) << "one zygote, no unsandboxed one beside it";
 }
 
 // The program's navigator services with a listing of the attached navigators
