@@ -26,7 +26,7 @@
 # QMapShack's memory.
 #
 # VEXA_BENCH_DETAIL=1 also prints each process of the route planner's tree
-# (its kind, PSS and RSS) once it has settled.
+# (its kind, PSS, RSS and private dirty memory) once it has settled.
 #
 # Needs: a built vexa (scripts/build), python3, Xvfb, xdotool, xprop; the
 # comparison needs qmapshack.
@@ -105,7 +105,8 @@ sys.exit(0 if abs(a - b) <= 0.01 * max(a, b) else 1)' "$(echo "$before" | cut -d
   echo "$now"
 }
 
-# tree_detail PID: each process of the tree, one a line: kind, PSS, RSS.
+# tree_detail PID: each process of the tree, one a line: kind, PSS, RSS and
+# private dirty memory.
 tree_detail() {
   descendants "$1" | python3 -c '
 import sys
@@ -118,7 +119,7 @@ for pid in sys.stdin.read().split():
     values = {}
     for line in lines:
         key, _, value = line.partition(":")
-        if key in ("Pss", "Rss", "Private_Dirty", "Anonymous"):
+        if key in ("Pss", "Rss", "Private_Dirty"):
             values[key] = int(value.split()[0]) / 1024
     kind = "main"
     for arg in argv:

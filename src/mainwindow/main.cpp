@@ -223,6 +223,7 @@ int main(int argc, char **argv)
     // and profile, whichever way the process ends.
     HandApplicationToEngine(new VexaApplication(argc, argv));
     // Before the first browser view.
+    RestoreRenderingEnvironment();
     ChoosePageRendering();
     StageLog(QStringLiteral("application made"));
     int exitCode = 0;

@@ -8,6 +8,8 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
+#include <utility>
+
 namespace {
 
 // The renderer of the application's shared OpenGL context; empty when there
@@ -27,6 +29,10 @@ QString SharedContextRenderer()
     shared->doneCurrent();
     return renderer;
 }
+
+// Set while the window system's OpenGL is left out by this process's own
+// choice rather than the environment's.
+bool g_integrationLeftOut = false;
 
 bool RendererChosenInEnvironment()
 {
@@ -67,7 +73,13 @@ void PrepareRenderingBeforeApplication(const QString &driFolder)
     if (OpenGLWanted(driFolder))
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     else if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
-        qputenv("QT_XCB_GL_INTEGRATION", "none");
+        g_integrationLeftOut = qputenv("QT_XCB_GL_INTEGRATION", "none");
+}
+
+void RestoreRenderingEnvironment()
+{
+    if (std::exchange(g_integrationLeftOut, false))
+        qunsetenv("QT_XCB_GL_INTEGRATION");
 }
 
 bool ChoosePageRendering()

@@ -27,6 +27,12 @@ bool OpenGLWanted(const QString &driFolder = QStringLiteral("/dev/dri"));
 // for nothing.
 void PrepareRenderingBeforeApplication(const QString &driFolder = QStringLiteral("/dev/dri"));
 
+// Once the application object exists (the window system has read its choice
+// of OpenGL): the environment is again what the program was given, so the
+// programs it starts (a web browser, a desktop tool) do not inherit the
+// choice made for this process.
+void RestoreRenderingEnvironment();
+
 // Chooses the software scene graph when OpenGL would be emulated: without a
 // graphics device, or when the renderer of the application's shared context
 // is a software one. A renderer the user chose in the environment

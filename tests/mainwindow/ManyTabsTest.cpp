@@ -14,11 +14,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -147,17 +147,23 @@ TEST_F(ManyTabs, TheTabsShareOneRendererAndEachDrawsAndAnswersItsOwnRoute)
 }
 
 // The program's navigator services with a listing of the attached navigators
-// that takes a second, as a scan of the USB devices may: opening a file looks
-// for it on every navigator attached, and the event loop runs meanwhile.
+// that lasts a housekeeping tick, as a scan of the USB devices may: opening a
+// file looks for it on every navigator attached, and the event loop runs
+// meanwhile.
 class SlowNavigatorListing : public PortableDeviceServices
 {
 public:
     using PortableDeviceServices::PortableDeviceServices;
+    QTimer *housekeeping = nullptr;
     QStringList AttachedTomToms(bool allowPDA) override
     {
-        QElapsedTimer clock;
-        clock.start();
-        WaitUntil([&] { return clock.elapsed() >= 1000; }, 5000);
+        if (housekeeping) {
+            bool ticked = false;
+            const QMetaObject::Connection tick =
+                QObject::connect(housekeeping, &QTimer::timeout, [&ticked] { ticked = true; });
+            WaitUntil([&] { return ticked; }, ProgramOnStubPage::kWaitMs);
+            QObject::disconnect(tick);
+        }
         return PortableDeviceServices::AttachedTomToms(allowPDA);
     }
 };
@@ -165,9 +171,12 @@ public:
 class ManyTabsSlowDevices : public ManyTabs
 {
 protected:
+    SlowNavigatorListing *listing = nullptr;
     void Rewire() override
     {
-        services.Navigator.replace(std::make_unique<SlowNavigatorListing>(state, services));
+        auto slow = std::make_unique<SlowNavigatorListing>(state, services);
+        listing = slow.get();
+        services.Navigator.replace(std::move(slow));
     }
 };
 
@@ -183,6 +192,7 @@ TEST_F(ManyTabsSlowDevices, AFileHandedOverWhileTheFirstOneOpensGetsATabOfItsOwn
     WriteMyProfileString("Main", "OptionsDone", "1");
     WriteMyProfileString("Device", "Selected", "1");
     WriteMyProfileString("Options", "AutoCheckUpdate", "0");
+    listing->housekeeping = window->Timer1;
     state.BestandOpstartenCaption = WriteRoute(1);
     ASSERT_TRUE(IndicateFile2Open(WriteRoute(2)));
     services.MainWindow->SetTimerEnabled("TimerReceiveData", true);

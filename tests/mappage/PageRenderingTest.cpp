@@ -81,5 +81,9 @@ TEST(PageRendering, TheWindowSystemsOpenGLIsLeftOutOnlyWhereNothingDrawsWithIt)
             continue; // the engine's shared contexts: only before the application exists
         PrepareRenderingBeforeApplication(c.folder);
         EXPECT_EQ(qgetenv("QT_XCB_GL_INTEGRATION"), QByteArray(c.integrationAfter));
+        // Once the application exists, the programs it starts get the
+        // environment the program was given.
+        RestoreRenderingEnvironment();
+        EXPECT_EQ(qgetenv("QT_XCB_GL_INTEGRATION"), QByteArray(c.integration));
     }
 }
