@@ -12,6 +12,7 @@
 
 #include "AppGlobals.h"
 #include "Browser.h"
+#include "Dialogs.h"
 #include "InputState.h"
 #include "InstanceLock.h"
 #include "MyProxy.h"
@@ -182,8 +183,24 @@ bool AnyWindowShows()
     return false;
 }
 
+// Told instead of starting the main window, whose first page would start the
+// browser engine (see EngineRefusesThisProcess): on the error output for a
+// terminal and in a box, which a termination signal closes as Escape would.
+int RefuseToStart(const QString &text)
+{
+    std::fprintf(stderr, "vexa: %s\n", qUtf8Printable(text));
+    std::fflush(stderr);
+    QWidget holder;
+    CloseOnTerminationSignal(&holder);
+    ReportModalWindows(&holder);
+    CurrentDialogSeam()->messageBox(text, MsgBox::IconError);
+    return 1;
+}
+
 int RunMainWindow(FormVexaState &state)
 {
+    if (EngineRefusesThisProcess())
+        return RefuseToStart(EngineRefusalText());
     Services services;
     RegisterSubsystems(state, services);
     TFormVexa window(state, services);

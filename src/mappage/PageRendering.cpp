@@ -8,6 +8,7 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -90,4 +91,28 @@ bool ChoosePageRendering()
         return false;
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     return true;
+}
+
+bool EngineRefusesUser(unsigned effectiveUser, const QStringList &arguments)
+{
+    if (effectiveUser != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        return false;
+    const QStringList flags =
+        QString::fromLocal8Bit(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")).split(u' ', Qt::SkipEmptyParts);
+    const QString off = QStringLiteral("--no-sandbox");
+    return !flags.contains(off) && !arguments.contains(off);
+}
+
+bool EngineRefusesThisProcess()
+{
+    return EngineRefusesUser(unsigned(::geteuid()), QCoreApplication::arguments());
+}
+
+QString EngineRefusalText()
+{
+    return QStringLiteral(
+        "Vexa does not run as the root user: the browser engine that draws its maps refuses "
+        "to run as root with its sandbox, and would end the program.\n\n"
+        "Start Vexa as your own user. To run it as root all the same, without the sandbox, "
+        "set the environment variable QTWEBENGINE_DISABLE_SANDBOX=1.");
 }

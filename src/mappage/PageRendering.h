@@ -6,6 +6,7 @@
 // for every repaint of the window that holds them.
 
 #include <QString>
+#include <QStringList>
 
 // True for the OpenGL renderers that draw on the processor.
 bool IsSoftwareRenderer(const QString &renderer);
@@ -40,3 +41,14 @@ void RestoreRenderingEnvironment();
 // object exists and before the first browser view. Returns whether the
 // software scene graph was chosen.
 bool ChoosePageRendering();
+
+// The browser engine does not start its sandbox for the root user: it ends
+// the whole program instead, at its first page. True when it would, for a
+// process of `effectiveUser` whose environment and `arguments` leave the
+// sandbox on (neither QTWEBENGINE_DISABLE_SANDBOX, whatever its value, nor a
+// "--no-sandbox" among QTWEBENGINE_CHROMIUM_FLAGS or the arguments).
+bool EngineRefusesUser(unsigned effectiveUser, const QStringList &arguments);
+// The same for this process, once the application object exists.
+bool EngineRefusesThisProcess();
+// What the program tells a user it will not start for.
+QString EngineRefusalText();

@@ -27,6 +27,7 @@
 #include <memory>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -317,6 +318,38 @@ TEST_F(VexaProcessTest, APictureOfTheWindowIsSavedOnRequest)
     EXPECT_EQ(running.state(), QProcess::Running) << "the picture does not end the program";
     running.terminate();
     EXPECT_TRUE(running.waitForFinished(kWaitMs));
+}
+
+// As root the browser engine does not start its sandbox: it would end the
+// program at its first page, a line on the error output the only word. The
+// program says why instead, in a box that closes as the user closes it, and
+// ends without starting any helper of the engine. (Where the tests run as
+// another user there is nothing to see.)
+TEST_F(VexaProcessTest, AsRootWithTheSandboxOnTheProgramSaysWhyItDoesNotStart)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the root user is refused";
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    LaterStart();
+    environment.remove("QTWEBENGINE_DISABLE_SANDBOX");
+    environment.remove("QTWEBENGINE_CHROMIUM_FLAGS");
+    QProcess vexa;
+    vexa.setProcessChannelMode(QProcess::MergedChannels);
+    Start(vexa, {});
+    QByteArray output;
+    while (!output.contains("vexa: modal window") && vexa.waitForReadyRead(kWaitMs))
+        output += vexa.readAll();
+    EXPECT_TRUE(output.contains("vexa: modal window message: Vexa does not run as the root user"))
+        << output.data();
+    vexa.terminate(); // closes the message as the user would
+    ASSERT_TRUE(vexa.waitForFinished(kWaitMs));
+    output += vexa.readAll();
+    EXPECT_EQ(vexa.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(vexa.exitCode(), 1);
+    EXPECT_FALSE(output.contains("Running as root")) << "the engine was not started";
+    const QList<qint64> left = ChildrenLeftAfter(5000, standIn->processId());
+    EXPECT_TRUE(left.isEmpty()) << left.size() << " processes left";
+    EXPECT_FALSE(QFileInfo::exists(Data("Vexa_1.html"))) << "no tab was opened";
 }
 
 } // namespace

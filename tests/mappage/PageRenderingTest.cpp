@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 TEST(PageRendering, SoftwareRenderersAreKnownByName)
 {
     const struct
@@ -85,5 +87,34 @@ TEST(PageRendering, TheWindowSystemsOpenGLIsLeftOutOnlyWhereNothingDrawsWithIt)
         // environment the program was given.
         RestoreRenderingEnvironment();
         EXPECT_EQ(qgetenv("QT_XCB_GL_INTEGRATION"), QByteArray(c.integration));
+    }
+}
+
+// The engine ends a root process whose sandbox is on; any value of
+// QTWEBENGINE_DISABLE_SANDBOX or a "--no-sandbox" switch turns it off.
+TEST(PageRendering, TheEngineRefusesOnlyARootUserWithTheSandboxOn)
+{
+    const struct
+    {
+        unsigned user;
+        const char *disable;
+        const char *flags;
+        QStringList arguments;
+        bool refused;
+    } cases[] = {
+        {0, nullptr, nullptr, {"vexa"}, true},
+        {1000, nullptr, nullptr, {"vexa"}, false},
+        {0, "1", nullptr, {"vexa"}, false},
+        {0, "0", nullptr, {"vexa"}, false},
+        {0, nullptr, "--lang=de --no-sandbox", {"vexa"}, false},
+        {0, nullptr, "--no-sandboxing", {"vexa", "/routes/--no-sandbox"}, true},
+        {0, nullptr, nullptr, {"vexa", "--no-sandbox"}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.user) + " " + (c.disable ? c.disable : "-") + " " +
+                     (c.flags ? c.flags : "-") + " " + c.arguments.join(' ').toStdString());
+        const ScopedEnvironment disable("QTWEBENGINE_DISABLE_SANDBOX", c.disable);
+        const ScopedEnvironment flags("QTWEBENGINE_CHROMIUM_FLAGS", c.flags);
+        EXPECT_EQ(EngineRefusesUser(c.user, c.arguments), c.refused);
     }
 }
