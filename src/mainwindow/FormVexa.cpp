@@ -1,7 +1,7 @@
 #include "FormVexa.h"
+#include "HousekeepingWindow.h"
 #include "MenuAccessKeys.h"
 #include "RefreshTimer.h"
-#include "HousekeepingWindow.h"
 
 #include "ApplicationEvents.h"
 #include "BuiltCommands.h"
@@ -13,9 +13,9 @@
 #include "FoundationLink.h"
 #include "HelpMenus.h"
 #include "MainWindowCommands.h"
+#include "MainWindowFieldsWindow.h"
 #include "MenuIcons.h"
 #include "OverlayMenus.h"
-#include "MainWindowFieldsWindow.h"
 #include "PointListWindow.h"
 #include "ProxyLogin.h"
 #include "RecentFiles.h"
@@ -33,10 +33,10 @@
 #include "AppGlobals.h"
 #include "Browser.h"
 #include "ControlTag.h"
+#include "Dialogs.h"
 #include "Extra.h"
 #include "FormInTaal.h"
 #include "InetFile.h"
-#include "Dialogs.h"
 #include "InputState.h"
 #include "OsWrappers.h"
 #include "ProcessMessages.h"
@@ -400,7 +400,10 @@ public:
         if (TTimer *timer = window_.timer(name))
             timer->Tag = tag;
     }
-    void SetTimerInterval(const QString &name, int ms) override { window_.housekeeping_->SetTimerInterval(name, ms); }
+    void SetTimerInterval(const QString &name, int ms) override
+    {
+        window_.housekeeping_->SetTimerInterval(name, ms);
+    }
     void TickTimerSoon(const QString &name) override
     {
         if (TTimer *timer = window_.timer(name))
@@ -881,10 +884,10 @@ void TFormVexa::CreatePanels()
     Row(favButtons);
     favourites->addWidget(favButtons);
     // In the panel's order: rename, notes, remove, open, copy, backup.
-    for (const auto &[name, hint] : {std::pair{"FavButton1", "Rename"},
-                                     std::pair{"FavButton0", "Make notes with the selected favorite"},
-                                     std::pair{"FavButton2", "Remove"}, std::pair{"FavButton3", "Open"},
-                                     std::pair{"FavButton4", "Copy to TomTom"}, std::pair{"FavButton5", "Backup"}})
+    for (const auto &[name, hint] :
+         {std::pair{"FavButton1", "Rename"}, std::pair{"FavButton0", "Make notes with the selected favorite"},
+          std::pair{"FavButton2", "Remove"}, std::pair{"FavButton3", "Open"},
+          std::pair{"FavButton4", "Copy to TomTom"}, std::pair{"FavButton5", "Backup"}})
         Button(favButtons, name, QLatin1String(hint))->setText(QLatin1String(hint));
 
     auto *right = Panel(Splitter1, "PanelRight");
@@ -1071,7 +1074,8 @@ void TFormVexa::CreateButtonPictures()
     // switches it.
     findChild<QToolButton *>(QStringLiteral("SpeedButton15"))
         ->setIcon(ButtonPicture(QStringLiteral("imgButtonTomTom")));
-    findChild<QToolButton *>(QStringLiteral("SpeedButtonPOIs"))->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    findChild<QToolButton *>(QStringLiteral("SpeedButtonPOIs"))
+        ->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     // Avoiding highways and toll roads have no picture of their own.
     findChild<QToolButton *>(QStringLiteral("SpeedButtonHW"))->setText(QStringLiteral("HW"));
     findChild<QToolButton *>(QStringLiteral("SpeedButtonTR"))->setText(QStringLiteral("TR"));
@@ -1270,8 +1274,8 @@ void TFormVexa::prepareControls(const QString &year)
         item->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Return));
     if (auto *item = findChild<QAction *>("M_File_NextFile"))
         item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab));
-    if (auto *notice = findChild<QLabel *>("Label5"))
-        notice->setText(notice->text() + year + u'.');
+    noticeYear_ = year;
+    AddYearToNotice();
     auto *label10a = findChild<QWidget *>("Label10a");
     auto *edit2 = findChild<QWidget *>("Edit2");
     label10a->hide();
@@ -1516,8 +1520,9 @@ void TFormVexa::openRouteFileAddress(const QUrl &address)
             }
             // After the busy sign: the message answers the click on the link.
             if (!why.isEmpty())
-                myMessageBox(QStringLiteral("The route file could not be downloaded:\r\n%1\r\n\r\n%2").arg(text, why),
-                             MsgBox::IconInformation);
+                myMessageBox(
+                    QStringLiteral("The route file could not be downloaded:\r\n%1\r\n\r\n%2").arg(text, why),
+                    MsgBox::IconInformation);
             if (!came)
                 return;
             services_.RouteFiles->BestandOpenenInTab(folder + name);
@@ -1715,9 +1720,20 @@ bool TFormVexa::IsBuilt(const QString &name) const
     return IsBuiltCommand(findChild<QObject *>(name));
 }
 
+// The notice's design text ends with the first year and "-"; the year of
+// this start follows it once, whichever text the language gives it.
+void TFormVexa::AddYearToNotice()
+{
+    auto *notice = findChild<QLabel *>("Label5");
+    const QString ending = noticeYear_ + u'.';
+    if (notice && !noticeYear_.isEmpty() && !notice->text().endsWith(ending))
+        notice->setText(notice->text() + ending);
+}
+
 void TFormVexa::Translate()
 {
     FormInTaal(this, true);
+    AddYearToNotice();
 }
 
 QObject *TFormVexa::Component(const QString &name)

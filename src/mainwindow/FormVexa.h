@@ -279,6 +279,10 @@ private:
     std::unique_ptr<FoundationLink> foundationLink_; // the foundation's questions, answered by the services
     std::unique_ptr<DocumentTabsWindow> documentTabs_;
     std::unique_ptr<WaitSign> waitSign_; // the busy sign of the commands that wait
+    // The year the start-up added to the copyright notice; a new translation
+    // of the window (after the Preferences) adds it again.
+    QString noticeYear_;
+    void AddYearToNotice();
     std::unique_ptr<OverlayMenus> overlayMenus_;
     std::unique_ptr<MainWindowCommands> otherCommands_;
     // Watches the mark and advertising buttons for the commands above; gone

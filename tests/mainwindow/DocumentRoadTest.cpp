@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -36,7 +37,10 @@ protected:
         int tab = 0;
         return Open(file, &tab) ? tab : 0;
     }
-    QVariantMap PageState() { return RunScript(state.CurrentFormMaps->Chromium1, "window.vexaTest.state()").toMap(); }
+    QVariantMap PageState()
+    {
+        return RunScript(state.CurrentFormMaps->Chromium1, "window.vexaTest.state()").toMap();
+    }
     QTreeWidget *List() const { return window->ListView1; }
     QList<int> SelectedRows() const
     {
@@ -75,7 +79,8 @@ TEST_F(DocumentRoad, APointInsertedOnALegIsTheOnlyOneSelectedAndDeleteRemovesItA
     // The user pulls the leg between "Middle" and "End" to a place.
     RunScript(doc.Chromium1, "window.vexaTest.dragLayer('route', 1, 52.225, 4.45)");
     ASSERT_TRUE(Pump([&] { return doc.ListView1.Count() == 4; }));
-    EXPECT_TRUE(doc.ListView1.Items(2).Caption.startsWith("445000|5222500|")) << doc.ListView1.Items(2).Caption.toStdString();
+    EXPECT_TRUE(doc.ListView1.Items(2).Caption.startsWith("445000|5222500|"))
+        << doc.ListView1.Items(2).Caption.toStdString();
     ASSERT_TRUE(WaitUntil([&] { return List()->topLevelItemCount() == 4; }, kWaitMs));
     EXPECT_EQ(SelectedRows(), QList<int>{2});
 
@@ -127,22 +132,26 @@ TEST_F(DocumentRoad, ThePopUpOfAnInsertedPointTakesTheTypedName)
 
     RunScript(doc.Chromium1, "window.vexaTest.dragLayer('route', 1, 52.225, 4.45)");
     ASSERT_TRUE(Pump([&] { return doc.ListView1.Count() == 4; }));
-    ASSERT_TRUE(WaitUntil([&] { return PageState().value("popup").toMap().value("index").toInt() == 2; }, kWaitMs));
+    ASSERT_TRUE(
+        WaitUntil([&] { return PageState().value("popup").toMap().value("index").toInt() == 2; }, kWaitMs));
     QWidget *map = doc.CEFWindowParent1;
     ASSERT_TRUE(WaitUntil(
         [&] {
             QWidget *focus = QApplication::focusWidget();
             return focus && (focus == map || map->isAncestorOf(focus)) &&
-                   RunScript(doc.Chromium1, "document.activeElement && document.activeElement.tagName === 'INPUT' "
-                                            "&& document.activeElement.selectionEnd > 0")
+                   RunScript(doc.Chromium1,
+                             "document.activeElement && document.activeElement.tagName === 'INPUT' "
+                             "&& document.activeElement.selectionEnd > 0")
                        .toBool();
         },
         kWaitMs))
-        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "no focus");
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                        : "no focus");
     QTest::keyClicks(QApplication::focusWidget(), "Castle");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_TRUE(Pump([&] { return doc.ListView2.Count() == 4 && doc.ListView2.Items(2).Caption == "Castle"; }))
-        << doc.ListView2.Captions().join(", ").toStdString();
+    EXPECT_TRUE(Pump([&] {
+        return doc.ListView2.Count() == 4 && doc.ListView2.Items(2).Caption == "Castle";
+    })) << doc.ListView2.Captions().join(", ").toStdString();
 }
 
 // The Preferences of a new route: the link to the route's own options shows
@@ -153,7 +162,8 @@ TEST_F(DocumentRoad, ThePreferencesKeepTheirSizeAndShowTheRouteLinkOnTheRoutePag
     state.DefaultExt1 = ".vxr";
     window->findChild<QAction *>("M_File_New")->trigger();
     ASSERT_TRUE(PageReady());
-    ASSERT_TRUE(QFile::copy(QString(VEXA_SHARE_DIR) + "/Vexa_ShowMap.vxa", PadDocCaption + "Vexa_ShowMap.vxa"));
+    ASSERT_TRUE(
+        QFile::copy(QString(VEXA_SHARE_DIR) + "/Vexa_ShowMap.vxa", PadDocCaption + "Vexa_ShowMap.vxa"));
     ScriptedDialogs dialogs;
     QList<QSize> opened;
     for (int round = 0; round < 2; ++round) {
@@ -187,6 +197,30 @@ TEST_F(DocumentRoad, ThePreferencesKeepTheirSizeAndShowTheRouteLinkOnTheRoutePag
 // OK in the Preferences makes the document's road geometry be fetched again,
 // also after a switch to another tab and back: a GPX saved then holds the
 // legs as they are now, not as they were before.
+// The start-up adds this year to the copyright notice under the logo; the
+// Preferences' OK translates the window anew, and the year stays.
+TEST_F(DocumentRoad, TheCopyrightNoticeKeepsItsYearAfterThePreferences)
+{
+    window->prepareControls("2026"); // as the start-up does
+    const auto *notice = window->findChild<QLabel *>("Label5");
+    ASSERT_NE(notice, nullptr);
+    ASSERT_EQ(notice->text(), "Copyright 2006-2026.");
+
+    // The data folder as the installation lays it out: the English texts and
+    // the list of maps the Preferences show.
+    for (const char *file : {"English.kxl", "Vexa_ShowMap.vxa"})
+        ASSERT_TRUE(QFile::copy(QString(VEXA_SHARE_DIR) + "/" + file, PadDocCaption + file));
+    ScriptedDialogs dialogs;
+    dialogs.expectModal("FormOptions", [](QObject *window) {
+        auto *form = static_cast<TFormOptions *>(window);
+        form->Button1->click();
+        return form->result();
+    });
+    window->findChild<QAction *>("M_Extra_Options")->trigger();
+    ASSERT_TRUE(dialogs.allConsumed());
+    EXPECT_EQ(notice->text(), "Copyright 2006-2026.");
+}
+
 TEST_F(DocumentRoad, AfterThePreferencesATabSwitchBringsNoOldGeometryBack)
 {
     const int tour = OpenRoute("Tour.itn");
@@ -194,7 +228,8 @@ TEST_F(DocumentRoad, AfterThePreferencesATabSwitchBringsNoOldGeometryBack)
     const int other = OpenRoute("Other.itn");
     ASSERT_GT(other, 0);
     ClickTab(tour);
-    ASSERT_TRUE(WaitUntil([&] { return state.CurrentFormMaps && state.CurrentFormMaps->Tag == tour; }, kWaitMs));
+    ASSERT_TRUE(
+        WaitUntil([&] { return state.CurrentFormMaps && state.CurrentFormMaps->Tag == tour; }, kWaitMs));
     // The geometry a writer fetched before the change, in both its copies.
     const QString before = "(10.12345, 20.54321),(10.22345, 20.64321),";
     state.GPXTracks = state.PerTab[tour].myGPXTracks = before;
@@ -203,7 +238,8 @@ TEST_F(DocumentRoad, AfterThePreferencesATabSwitchBringsNoOldGeometryBack)
 
     // The list of maps the Preferences show, as the installation puts it in
     // the data folder.
-    ASSERT_TRUE(QFile::copy(QString(VEXA_SHARE_DIR) + "/Vexa_ShowMap.vxa", PadDocCaption + "Vexa_ShowMap.vxa"));
+    ASSERT_TRUE(
+        QFile::copy(QString(VEXA_SHARE_DIR) + "/Vexa_ShowMap.vxa", PadDocCaption + "Vexa_ShowMap.vxa"));
     ScriptedDialogs dialogs;
     dialogs.expectModal("FormOptions", [](QObject *window) {
         auto *form = static_cast<TFormOptions *>(window);
