@@ -25,9 +25,11 @@
     return mode === 'after' ? row + 1 : row;
   };
 
+  // In the top right corner, below the window's map choice, which stands
+  // over the page's first 30 pixels there.
   var box = Vexa.el('div', null, 'vexa-insert-mode');
   box.id = 'vexaInsertMode';
-  box.style.cssText = 'position: absolute; z-index: 1000; right: 10px; top: 10px; padding: 2px 6px;' +
+  box.style.cssText = 'position: absolute; z-index: 1000; right: 10px; top: 40px; padding: 2px 6px;' +
     ' background: rgba(255,255,255,0.9); border-radius: 4px; display: none;';
   var choices = [
     { value: 'after', k: 50, text: 'Insert after selected point' },

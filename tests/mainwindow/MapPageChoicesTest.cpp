@@ -11,6 +11,7 @@
 #include "TestFiles.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QMenu>
 #include <QTest>
@@ -153,6 +154,40 @@ TEST_F(MapPageChoices, ADoubleClickInsertsAfterOrBeforeTheSelectedPointAsChosen)
         EXPECT_TRUE(doc.ListView1.Items(at).Caption.startsWith("490000|5250000|"))
             << doc.ListView1.Items(at).Caption.toStdString();
     }
+}
+
+// The insert choice sits in the map's top right corner, where the window's
+// map choice stands over the page: both can be seen and clicked, the one not
+// under the other.
+TEST_F(MapPageChoices, TheInsertChoiceIsNotCoveredByTheMapChoice)
+{
+    ASSERT_TRUE(OpenRoute());
+    TFormMaps &doc = *state.CurrentFormMaps;
+    QTreeWidget *list = window->ListView1;
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_Down);
+    const QString box = "document.getElementById('vexaInsertMode')";
+    ASSERT_TRUE(
+        WaitUntil([&] { return RunScript(Page(), box + ".style.display").toString() == "block"; }, kWaitMs));
+    const QVariantMap r =
+        RunScript(Page(), "(function (r) { return {x: r.left, y: r.top, w: r.width, h: r.height}; })(" + box +
+                              ".getBoundingClientRect())")
+            .toMap();
+    const QRect choice(qRound(r["x"].toDouble()), qRound(r["y"].toDouble()), qRound(r["w"].toDouble()),
+                       qRound(r["h"].toDouble()));
+    ASSERT_FALSE(choice.isEmpty());
+
+    const QWidget *host = doc.CEFWindowParent1;
+    const auto *maps = host->parentWidget()->findChild<QComboBox *>("ComboBoxMap");
+    ASSERT_NE(maps, nullptr);
+    ASSERT_TRUE(maps->isVisible());
+    const QRect mapChoice(maps->mapToGlobal(QPoint()) - host->mapToGlobal(QPoint()), maps->size());
+    ASSERT_TRUE(host->rect().intersects(mapChoice)) << "the map choice stands over the page";
+    EXPECT_FALSE(choice.intersects(mapChoice))
+        << "insert choice " << choice.x() << "," << choice.y() << " " << choice.width() << "x"
+        << choice.height() << ", map choice " << mapChoice.x() << "," << mapChoice.y() << " "
+        << mapChoice.width() << "x" << mapChoice.height();
 }
 
 } // namespace
