@@ -208,6 +208,14 @@ void TFormDeviceSelect::showPage(int page)
         btnContinue->setText(lblBtnContinue->text());
     }
     btnBack->setEnabled(page > 0);
+    FitToPage();
+}
+
+// The window takes the size of the page it shows, so every line of a longer
+// page has its room.
+void TFormDeviceSelect::FitToPage()
+{
+    adjustSize();
 }
 
 void TFormDeviceSelect::PreselectBrand()
@@ -261,6 +269,7 @@ void TFormDeviceSelect::btnContinueClick()
             panelSelect3c->show();
             btnContinue->setText(lblBtnDone->text());
         }
+        FitToPage();
         return;
     default:
         if (RadioButton1->isChecked())

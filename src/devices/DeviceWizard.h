@@ -61,6 +61,7 @@ protected:
 
 private:
     void showPage(int page);
+    void FitToPage();
     void tomTomPage();
     void garminPage();
     void otherPage();

@@ -20,12 +20,14 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -253,7 +255,8 @@ TEST_F(DeviceDialogsTest, GarminAppOptionButtonFollowsTheSender)
     QAction *menuItem = &window->item;
     services.MainWindow.replace(std::move(window));
     QObject copyCommand;
-    for (const auto &[sender, caption] : {std::pair<QObject *, QString>{menuItem, "OK"}, {&copyCommand, "&Continue"}}) {
+    for (const auto &[sender, caption] :
+         {std::pair<QObject *, QString>{menuItem, "OK"}, {&copyCommand, "&Continue"}}) {
         QString shown;
         dialogs.expectModal("FormGarminDrive", [&shown](QObject *o) {
             shown = static_cast<TFormGarminDrive *>(o)->Button1->text();
@@ -611,6 +614,34 @@ TEST_F(WizardTest, OtherDeviceAndBack)
     EXPECT_EQ(GetMyProfileString("Device", "Type", ""), "3");
     EXPECT_EQ(GetMyProfileString("Options", "DefaultMode", ""), "0");
     EXPECT_EQ(state.ShowNextDevWin, 1);
+}
+
+// Each page of the shown wizard, reached with its buttons, has room for all
+// its lines: no text is cut off at the foot of its line.
+TEST_F(WizardTest, EveryPageHasRoomForItsLines)
+{
+    for (const int brand : {1, 2, 3}) {
+        SCOPED_TRACE(brand);
+        auto w = Wizard();
+        w->show();
+        QTest::mouseClick(w->btnContinue, Qt::LeftButton);
+        QTest::mouseClick(brand == 1   ? w->RadioButton1
+                          : brand == 2 ? w->RadioButton2
+                                       : w->RadioButton3,
+                          Qt::LeftButton);
+        QTest::mouseClick(w->btnContinue, Qt::LeftButton);
+        ASSERT_EQ(w->page(), 2);
+        QCoreApplication::processEvents();
+        for (QWidget *line : w->findChildren<QWidget *>()) {
+            if (!line->isVisible() || !(qobject_cast<QLabel *>(line) || qobject_cast<QRadioButton *>(line)))
+                continue;
+            const int needed =
+                line->hasHeightForWidth() ? line->heightForWidth(line->width()) : line->sizeHint().height();
+            EXPECT_GE(line->height(), needed)
+                << (qobject_cast<QLabel *>(line) ? qobject_cast<QLabel *>(line)->text().toStdString()
+                                                 : qobject_cast<QRadioButton *>(line)->text().toStdString());
+        }
+    }
 }
 
 TEST_F(WizardTest, MenuTagOpensOnTheBrandPage)
