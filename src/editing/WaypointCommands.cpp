@@ -380,6 +380,9 @@ void RotatePointsToFirst(FormVexaState &F, Services &services, int k)
     F.ListView1.setItemFocused(0);
     for (TListView *l : {&form->ListView1, &form->ListView2, &form->ListViewNotes})
         l->Items(0).Selected = true;
+    // As the list's selection event: the page and the buttons follow the new
+    // first point, the selected one now.
+    ListView1SelectItem(F, services, 0, true);
     MarkPointsChanged(F, *form);
     RepaintPoints(services, *form);
 }

@@ -53,13 +53,15 @@ QString MatchKey(const QString &line)
 
 void ShowS80()
 {
-    myMessageBox(GetText(QStringLiteral("Strings"), QStringLiteral("S80"), QStringLiteral("Failed to obtain directions.")),
+    myMessageBox(GetText(QStringLiteral("Strings"), QStringLiteral("S80"),
+                         QStringLiteral("Failed to obtain directions.")),
                  MsgBox::IconInformation);
 }
 
 } // namespace
 
-QList<QStringList> GroupClosePoints(const QStringList &rows, int keepApartA, int keepApartB, QList<int> *groupOfRow)
+QList<QStringList> GroupClosePoints(const QStringList &rows, int keepApartA, int keepApartB,
+                                    QList<int> *groupOfRow)
 {
     const int n = int(rows.size());
     std::vector<TLocationReading> readings;
@@ -159,9 +161,9 @@ QList<TRowSnapshot> MatchRowSnapshots(const QStringList &newLines, const QList<T
 
 TOptimizeEntry::TOptimizeEntry(FormVexaState &state, Services &services) : F_(state), S_(services)
 {
-    OrderWaitMs =
-        std::max(1, GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("OptimizeOrderWaitSeconds"), 120)) *
-        1000;
+    OrderWaitMs = std::max(1, GetMyProfileInt(QStringLiteral("Options"),
+                                              QStringLiteral("OptimizeOrderWaitSeconds"), 120)) *
+                  1000;
     // The busy window (component name "FormBusy") must be the active one.
     EscapePressed = [] {
         QWidget *active = QApplication::activeWindow();
@@ -215,11 +217,12 @@ bool TOptimizeEntry::CheckCoordinates(const TListView &rows)
     for (int i = 0; i < rows.Count(); ++i) {
         const QString &line = rows.Items(i).Caption;
         if (!PointLineReadable(line)) {
-            myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("OptimizeBadPoint"),
-                                 QStringLiteral("The position of \"%1\" cannot be read, so the points cannot be "
-                                                "reordered. Nothing was changed."))
-                             .arg(NameField(line)),
-                         MsgBox::IconWarning);
+            myMessageBox(
+                GetText(QStringLiteral("Messages"), QStringLiteral("OptimizeBadPoint"),
+                        QStringLiteral("The position of \"%1\" cannot be read, so the points cannot be "
+                                       "reordered. Nothing was changed."))
+                    .arg(NameField(line)),
+                MsgBox::IconWarning);
             return false;
         }
     }
@@ -320,7 +323,8 @@ bool TOptimizeEntry::OptimizeWaypointsNew(int start, int mode)
     TakeSnapshot(*form);
     const QStringList rows = form->ListView1.Captions();
     settings.OptimizeStartS = rows[start];
-    const bool roundTrip = (mode == 2 || mode == 3) && settings.OptimizeEnd >= 0 && settings.OptimizeEnd < rows.size();
+    const bool roundTrip =
+        (mode == 2 || mode == 3) && settings.OptimizeEnd >= 0 && settings.OptimizeEnd < rows.size();
     if (roundTrip)
         settings.OptimizeEndS = rows[settings.OptimizeEnd];
 
@@ -390,7 +394,8 @@ bool TOptimizeEntry::OptimizeWaypointsNew(int start, int mode)
     QStringList newStrings;
     newStrings.reserve(count);
     for (int i = 0; i < count; ++i)
-        newStrings.append(LocationLine(locations[i], i == count - 1 ? QStringLiteral("2") : QStringLiteral("0")));
+        newStrings.append(
+            LocationLine(locations[i], i == count - 1 ? QStringLiteral("2") : QStringLiteral("0")));
     if (!WriteBack(*form, newStrings))
         return false;
     numbering.End();
@@ -438,8 +443,12 @@ void TOptimizeEntry::Finish(TFormMaps &form)
         if (list->Count() > 0)
             list->Items(0).Selected = true;
     }
-    if (F_.ListView1.Count() > 0)
+    if (F_.ListView1.Count() > 0) {
         F_.ListView1.setItemFocused(0);
+        // What the list's selection event does: the page, the buttons and
+        // the coordinate fields follow the first point, now the selected one.
+        S_.Editing->ListView1SelectItem(0, true);
+    }
     SetModified(F_, form);
     ForgetRoadGeometry(F_, &form);
     QFile::remove(PadDocCaption + QStringLiteral("reorder.txt"));

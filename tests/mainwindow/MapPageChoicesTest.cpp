@@ -5,6 +5,7 @@
 // after or before the point selected in the list.
 #include "PageScript.h"
 #include "ProgramOnStubPage.h"
+#include "ScriptedDialogs.h"
 
 #include "Browser.h"
 #include "PageChannel.h"
@@ -12,8 +13,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -188,6 +191,41 @@ TEST_F(MapPageChoices, TheInsertChoiceIsNotCoveredByTheMapChoice)
         << "insert choice " << choice.x() << "," << choice.y() << " " << choice.width() << "x"
         << choice.height() << ", map choice " << mapChoice.x() << "," << mapChoice.y() << " "
         << mapChoice.width() << "x" << mapChoice.height();
+}
+
+// The optimiser and the First waypoint command reorder the route and select
+// its first point: the page then inserts after that point, not after the
+// one selected before.
+TEST_F(MapPageChoices, AfterAReorderThePageKnowsTheFirstPointIsSelected)
+{
+    for (const bool optimiser : {true, false}) {
+        SCOPED_TRACE(optimiser ? "optimiser" : "first waypoint");
+        ASSERT_TRUE(OpenRoute(optimiser ? "Optimised.itn" : "First.itn"));
+        QTreeWidget *list = window->ListView1;
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Home);
+        QTest::keyClick(list, Qt::Key_Down);
+        ASSERT_TRUE(WaitUntil([&] { return Field("inserthere") == "1"; }, kWaitMs));
+
+        ScriptedDialogs dialogs;
+        if (optimiser)
+            dialogs.expectModal("FormOptimize", [](QObject *o) {
+                auto *form = qobject_cast<QDialog *>(o);
+                form->findChild<QPushButton *>("Button1")->click();
+                return form->result();
+            });
+        else
+            dialogs.expectMessage("the selected waypoint will be marked as the start", MsgBox::IdYes);
+        QAction *command = window->findChild<QAction *>(optimiser ? "M_Extra_Optimize" : "M_Waypoint_First");
+        ASSERT_TRUE(WaitUntil([&] { return command->isEnabled(); }, kWaitMs));
+        command->trigger();
+        ASSERT_TRUE(dialogs.allConsumed());
+        ASSERT_EQ(state.ListView1.SelCount(), 1);
+        ASSERT_TRUE(state.ListView1.Items(0).Selected);
+        EXPECT_TRUE(WaitUntil([&] { return Field("inserthere") == "0"; }, kWaitMs))
+            << Field("inserthere").toStdString();
+        EXPECT_EQ(Field("firstselwp"), "0");
+    }
 }
 
 } // namespace
