@@ -104,7 +104,8 @@ TEST_F(DeviceOpenRoads, ARouteChosenInOpenFromTomTomOpensAtOnce)
     QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_TRUE(dialogs.allConsumed());
     // The busy windows of the search and of the listing say what they wait for.
-    EXPECT_EQ(busy.shown, QStringList({"Searching for the navigator...", "Reading the navigator's files..."}));
+    EXPECT_EQ(busy.shown,
+              QStringList({"Searching for the navigator...", "Reading the navigator's files..."}));
 
     EXPECT_EQ(tabsAfterOK, tabsBefore + 1)
         << "the route's tab is being made when the program next takes events";
@@ -112,6 +113,30 @@ TEST_F(DeviceOpenRoads, ARouteChosenInOpenFromTomTomOpensAtOnce)
     EXPECT_EQ(state.PageControl1.Pages.size(), 1) << "the route takes the place of the empty \"New File\"";
     ASSERT_TRUE(state.CurrentFormMaps);
     EXPECT_EQ(state.CurrentFormMaps->ListView2.Captions(), QStringList({"Start", "Middle", "End"}));
+}
+
+// With the keyboard alone: Ctrl+Alt+O, Tab from the picker's tabs into its
+// list, Return: the route the list stands on opens.
+TEST_F(DeviceOpenRoads, ARouteIsChosenInOpenFromTomTomWithTheKeyboardAlone)
+{
+    SimulatedDrives drives;
+    RouteOnTheNavigatorAndNewFile(drives);
+    if (HasFatalFailure())
+        return;
+    ScriptedDialogs dialogs;
+    dialogs.expectModal("FormOpenTomTom", [&](QObject *o) {
+        auto *picker = static_cast<QDialog *>(o);
+        picker->show();
+        picker->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(picker));
+        TypeKey(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), picker->findChild<QListWidget *>("ListBox1"));
+        TypeKey(Qt::Key_Return);
+        return picker->result();
+    });
+    QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(dialogs.allConsumed());
+    EXPECT_EQ(TabsCaptioned("Weekend_Rhine").size(), 1);
 }
 
 // File > Open of a route on the navigator while View > Overlays > Closed roads still waits
@@ -157,7 +182,7 @@ TEST_F(DeviceOpenRoads, ARouteOpensAtOnceWhileAnOverlayWaitsForTheServer)
             QTimer::singleShot(0, window.get(), [&] {
                 QTimer::singleShot(0, window.get(), probe);
                 TypeKey(Qt::Key_O, Qt::ControlModifier); // File > Open, the route on the navigator
-                CancelCommandWaits(); // the user gives up on the overlay
+                CancelCommandWaits();                    // the user gives up on the overlay
             });
         }
         TestHttpServer::Response never = TestHttpServer::Response::ok("PK");
