@@ -22,11 +22,14 @@ bool InList(const QStringList &list, const QString &name)
     return !name.isEmpty() && list.contains(name);
 }
 
-// Writes the name under the first free number of the list.
+// Writes the name under the first free number of the list, unless the list
+// holds it already (the wizard's search examines refused devices anew each
+// time it runs).
 void Learn(const QString &section, const QString &prefix, const QString &name)
 {
     int firstFree = 0;
-    ReadLearnedList(section, prefix, &firstFree);
+    if (InList(ReadLearnedList(section, prefix, &firstFree), name))
+        return;
     WriteMyProfileString(section, prefix + QString::number(firstFree), name);
 }
 

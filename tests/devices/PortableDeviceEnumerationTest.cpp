@@ -148,6 +148,17 @@ TEST_F(EnumerationTest, RefusedDeviceIsExaminedAgainOnlyForTheWizard)
     EXPECT_THAT(ReadLearnedList(kGarmin, "myGarmin"), ElementsAre("Nav X"));
 }
 
+// The wizard's search examines a refused device every time it runs; the
+// device stays listed once.
+TEST_F(EnumerationTest, ARefusedDeviceExaminedAgainIsListedOnce)
+{
+    devices.addDevice("2", "usb#vid_04e8&pid_6860&mtp&samsung_android#s1#", "Galaxy", {"Phone"});
+    state.FindAnyWpdDevice = 1;
+    for (int run = 0; run < 3; ++run)
+        EXPECT_THAT(attached(WPD_GARMIN_DEVICE), IsEmpty());
+    EXPECT_THAT(ReadLearnedList(kGarmin, "noGarmin"), ElementsAre("Galaxy"));
+}
+
 TEST_F(EnumerationTest, PhoneWithTheNavigationApp)
 {
     WriteMyProfileString("Mobiles", "VID_1234&PID_0001", "vid_1234&pid_0001");
