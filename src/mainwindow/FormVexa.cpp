@@ -38,6 +38,7 @@
 #include "FormInTaal.h"
 #include "InetFile.h"
 #include "InputState.h"
+#include "ListKeys.h"
 #include "OsWrappers.h"
 #include "ProcessMessages.h"
 #include "SafeFile.h"
@@ -420,6 +421,7 @@ TFormVexa::TFormVexa(FormVexaState &state, Services &services, QWidget *parent)
 {
     FormVexa = this;
     setObjectName(QStringLiteral("FormVexa"));
+    InstallListKeys();
     setWindowTitle(QStringLiteral("Vexa"));
     CreateMenus();
     KeepAccessKeysForShownMenus(MainMenu1);

@@ -116,7 +116,7 @@ TEST_F(DeviceOpenRoads, ARouteChosenInOpenFromTomTomOpensAtOnce)
 }
 
 // With the keyboard alone: Ctrl+Alt+O, Tab from the picker's tabs into its
-// list, Return: the route the list stands on opens.
+// list, Down, Return: the route opens.
 TEST_F(DeviceOpenRoads, ARouteIsChosenInOpenFromTomTomWithTheKeyboardAlone)
 {
     SimulatedDrives drives;
@@ -131,6 +131,7 @@ TEST_F(DeviceOpenRoads, ARouteIsChosenInOpenFromTomTomWithTheKeyboardAlone)
         EXPECT_TRUE(QTest::qWaitForWindowActive(picker));
         TypeKey(Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), picker->findChild<QListWidget *>("ListBox1"));
+        TypeKey(Qt::Key_Down);
         TypeKey(Qt::Key_Return);
         return picker->result();
     });

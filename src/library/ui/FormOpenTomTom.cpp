@@ -8,7 +8,6 @@
 #include "Language.h"
 
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -39,15 +38,6 @@ TFormOpenTomTom::TFormOpenTomTom(FormVexaState &state, Services &services, QWidg
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         column->addWidget(list);
         connect(list, &QListWidget::itemDoubleClicked, this, [this] { Button1Click(); });
-        // A list that takes the keyboard with nothing chosen makes its first
-        // entry the current one without choosing it, so Down would pass it
-        // by (and a single entry could not be chosen by key at all): the
-        // entry the keyboard stands on is the chosen one.
-        connect(list->selectionModel(), &QItemSelectionModel::currentChanged, list,
-                [list](const QModelIndex &current) {
-                    if (current.isValid() && !list->selectionModel()->hasSelection())
-                        list->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
-                });
         TabSheets[size_t(tab)] = sheet;
         Lists[size_t(tab)] = list;
         PageControl1->addTab(sheet, QLatin1String(kPickerCaptions[tab]));
