@@ -196,11 +196,12 @@ TEST_F(MapPageChoices, TheInsertChoiceIsNotCoveredByTheMapChoice)
 // The optimiser and the First waypoint command reorder the route and select
 // its first point: the page then inserts after that point, not after the
 // one selected before.
-TEST_F(MapPageChoices, AfterAReorderThePageKnowsTheFirstPointIsSelected)
+class ReorderChoices : public MapPageChoices
 {
-    for (const bool optimiser : {true, false}) {
-        SCOPED_TRACE(optimiser ? "optimiser" : "first waypoint");
-        ASSERT_TRUE(OpenRoute(optimiser ? "Optimised.itn" : "First.itn"));
+protected:
+    void ReorderFromTheSecondPoint(const char *command, const std::function<void(ScriptedDialogs &)> &answer)
+    {
+        ASSERT_TRUE(OpenRoute());
         QTreeWidget *list = window->ListView1;
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Home);
@@ -208,17 +209,10 @@ TEST_F(MapPageChoices, AfterAReorderThePageKnowsTheFirstPointIsSelected)
         ASSERT_TRUE(WaitUntil([&] { return Field("inserthere") == "1"; }, kWaitMs));
 
         ScriptedDialogs dialogs;
-        if (optimiser)
-            dialogs.expectModal("FormOptimize", [](QObject *o) {
-                auto *form = qobject_cast<QDialog *>(o);
-                form->findChild<QPushButton *>("Button1")->click();
-                return form->result();
-            });
-        else
-            dialogs.expectMessage("the selected waypoint will be marked as the start", MsgBox::IdYes);
-        QAction *command = window->findChild<QAction *>(optimiser ? "M_Extra_Optimize" : "M_Waypoint_First");
-        ASSERT_TRUE(WaitUntil([&] { return command->isEnabled(); }, kWaitMs));
-        command->trigger();
+        answer(dialogs);
+        QAction *item = window->findChild<QAction *>(command);
+        ASSERT_TRUE(WaitUntil([&] { return item->isEnabled(); }, kWaitMs));
+        item->trigger();
         ASSERT_TRUE(dialogs.allConsumed());
         ASSERT_EQ(state.ListView1.SelCount(), 1);
         ASSERT_TRUE(state.ListView1.Items(0).Selected);
@@ -226,6 +220,24 @@ TEST_F(MapPageChoices, AfterAReorderThePageKnowsTheFirstPointIsSelected)
             << Field("inserthere").toStdString();
         EXPECT_EQ(Field("firstselwp"), "0");
     }
+};
+
+TEST_F(ReorderChoices, AfterTheOptimiserThePageKnowsTheFirstPointIsSelected)
+{
+    ReorderFromTheSecondPoint("M_Extra_Optimize", [](ScriptedDialogs &dialogs) {
+        dialogs.expectModal("FormOptimize", [](QObject *o) {
+            auto *form = qobject_cast<QDialog *>(o);
+            form->findChild<QPushButton *>("Button1")->click();
+            return form->result();
+        });
+    });
+}
+
+TEST_F(ReorderChoices, AfterFirstWaypointThePageKnowsTheFirstPointIsSelected)
+{
+    ReorderFromTheSecondPoint("M_Waypoint_First", [](ScriptedDialogs &dialogs) {
+        dialogs.expectMessage("the selected waypoint will be marked as the start", MsgBox::IdYes);
+    });
 }
 
 } // namespace
