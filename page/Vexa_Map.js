@@ -1976,6 +1976,9 @@
       var p = model.points[i];
       p.name = pointName(name);
       drawPoints();
+      // The point's pop-up, open on the map, shows the new name.
+      var shown = pointPopupShown;
+      if (shown && shown.point === p && shown.box.firstChild) shown.box.firstChild.textContent = p.name;
       report(record(i, 1, p, p.name));
     }
 

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -191,6 +192,33 @@ TEST_F(MapPageChoices, TheInsertChoiceIsNotCoveredByTheMapChoice)
         << "insert choice " << choice.x() << "," << choice.y() << " " << choice.width() << "x"
         << choice.height() << ", map choice " << mapChoice.x() << "," << mapChoice.y() << " "
         << mapChoice.width() << "x" << mapChoice.height();
+}
+
+// A point renamed in the list (F2, the new name, Return) while its pop-up
+// stands open on the map: the pop-up shows the new name.
+TEST_F(MapPageChoices, AnOpenPopupShowsThePointsNewNameAfterARenameInTheList)
+{
+    ASSERT_TRUE(OpenRoute());
+    QTreeWidget *list = window->ListView1;
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    const QString shownName = "(function (b) { return b ? b.textContent : ''; })"
+                              "(document.querySelector('.vexa-popup b'))";
+    ASSERT_TRUE(WaitUntil([&] { return RunScript(Page(), shownName).toString() == "Start"; }, kWaitMs))
+        << "the selected point's pop-up opens";
+
+    QTest::keyClick(list, Qt::Key_F2);
+    QLineEdit *editor = nullptr;
+    ASSERT_TRUE(
+        WaitUntil([&] { return (editor = list->viewport()->findChild<QLineEdit *>()) != nullptr; }, kWaitMs))
+        << "the name opens for editing";
+    editor->selectAll();
+    QTest::keyClicks(editor, "Harbour");
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return Run("state()").toMap()["points"].toList().value(0).toMap()["name"] == "Harbour"; },
+        kWaitMs));
+    EXPECT_EQ(RunScript(Page(), shownName).toString(), "Harbour");
 }
 
 // The optimiser and the First waypoint command reorder the route and select
