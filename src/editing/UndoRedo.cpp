@@ -1,6 +1,7 @@
 #include "UndoRedo.h"
 
 #include "DocumentRows.h"
+#include "PointList.h"
 
 #include "FormVexaState.h"
 #include "LatLonZoom.h"
@@ -132,6 +133,10 @@ void Finish(FormVexaState &FormVexa, Services &services, TFormMaps &form, const 
             break;
         }
     }
+    // As the list's selection event: the buttons, the menu and the page
+    // follow the row the snapshot had selected.
+    if (list.SelCount() == 1)
+        ListView1SelectItem(FormVexa, services, list.ItemIndex(), true);
 
     form.lblCalc.Tag = calculated;
     if (kind.toLower() != extensionBefore.toLower())

@@ -197,6 +197,28 @@ TEST_F(DocumentRoad, ThePreferencesKeepTheirSizeAndShowTheRouteLinkOnTheRoutePag
 // OK in the Preferences makes the document's road geometry be fetched again,
 // also after a switch to another tab and back: a GPX saved then holds the
 // legs as they are now, not as they were before.
+// Undo brings a removed point back with the row that was selected before:
+// that row is the selected one for the buttons, the menu and the map too.
+TEST_F(DocumentRoad, UndoOfARemovalSelectsTheRestoredRowEverywhere)
+{
+    ASSERT_GT(OpenRoute("Tour.itn"), 0);
+    state.ConfirmDelete = 0;
+    List()->setFocus();
+    QTest::keyClick(List(), Qt::Key_Home);
+    QTest::keyClick(List(), Qt::Key_Down);
+    ASSERT_EQ(SelectedRows(), QList<int>{1});
+    QTest::keyClick(List(), Qt::Key_Delete);
+    ASSERT_TRUE(WaitUntil([&] { return List()->topLevelItemCount() == 2; }, kWaitMs));
+
+    QTest::keyClick(List(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(WaitUntil([&] { return List()->topLevelItemCount() == 3; }, kWaitMs));
+    EXPECT_EQ(SelectedRows(), QList<int>{1});
+    QAction *rename = window->findChild<QAction *>("M_Waypoint_Rename");
+    EXPECT_TRUE(WaitUntil([&] { return rename->isEnabled(); }, kWaitMs)) << "the row counts as selected";
+    EXPECT_TRUE(WaitUntil(
+        [&] { return myGetFieldValue(state.CurrentFormMaps->Chromium1, "inserthere") == "1"; }, kWaitMs));
+}
+
 // The start-up adds this year to the copyright notice under the logo; the
 // Preferences' OK translates the window anew, and the year stays.
 TEST_F(DocumentRoad, TheCopyrightNoticeKeepsItsYearAfterThePreferences)
