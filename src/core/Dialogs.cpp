@@ -126,36 +126,23 @@ QStringList EndingsOfType(const QString &nameFilter)
 
 } // namespace
 
-QString NameForOtherType(const QString &name, const QStringList &nameFilters, const QString &nameFilter)
+QString NameWithEndingOfType(const QString &name, const QStringList &nameFilters, const QString &nameFilter,
+                             const QString &defaultSuffix)
 {
-    const QStringList endings = EndingsOfType(nameFilter);
-    if (endings.isEmpty())
-        return name;
-    // The longest ending that the name ends in, so ".tar.gz" goes whole.
-    qsizetype known = 0;
+    const QString file = name.sliced(name.lastIndexOf(u'/') + 1);
     for (const QString &filter : nameFilters) {
         for (const QString &e : EndingsOfType(filter)) {
-            if (e.size() > known && name.size() > e.size() && name.endsWith(e, Qt::CaseInsensitive))
-                known = e.size();
+            if (file.size() > e.size() && file.endsWith(e, Qt::CaseInsensitive))
+                return name;
         }
     }
-    return known == 0 ? name : name.chopped(known) + endings.first();
-}
-
-QString NameWithEndingOfType(const QString &name, const QString &nameFilter, const QString &defaultSuffix)
-{
     const QStringList endings = EndingsOfType(nameFilter);
     QString ending;
     if (endings.isEmpty()) {
-        const qsizetype slash = name.lastIndexOf(u'/');
-        if (defaultSuffix.isEmpty() || name.indexOf(u'.', slash + 1) >= 0)
+        if (defaultSuffix.isEmpty() || file.contains(u'.'))
             return name;
         ending = u'.' + defaultSuffix;
     } else {
-        for (const QString &e : endings) {
-            if (name.endsWith(e, Qt::CaseInsensitive))
-                return name;
-        }
         ending = endings.first();
     }
     // A name typed with a dot at its end takes the ending after that dot.

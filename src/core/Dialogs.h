@@ -47,19 +47,15 @@ struct FileDialogAnswer
 QStringList QtNameFilters(const QString &filter);
 
 // The file a save dialog gives for a typed name when the file type
-// `nameFilter` is chosen (in Qt's form, "Google Earth KMZ Files (*.kmz)"):
-// the name as typed when it ends in one of the type's endings (in any case),
-// else with the type's first ending added, so "Rit 12.06" becomes
-// "Rit 12.06.kmz" and no file of another type. A type without an ending of
-// its own (any file) adds `defaultSuffix` (no dot) to a name without any.
-QString NameWithEndingOfType(const QString &name, const QString &nameFilter, const QString &defaultSuffix);
-
-// The name in a save dialog's field when the user chooses another file type
-// (`nameFilter`, one of `nameFilters`): a name that ends in the ending of one
-// of the dialog's types ("Trip.itn", "Trip.tar.gz") takes the new type's
-// first ending instead; any other name stays as typed, so the "06" of
-// "Rit 12.06" is no ending to replace.
-QString NameForOtherType(const QString &name, const QStringList &nameFilters, const QString &nameFilter);
+// `nameFilter` (one of the dialog's `nameFilters`, in Qt's form, "Google
+// Earth KMZ Files (*.kmz)") is chosen: the name as typed when it ends in an
+// ending of any of the dialog's types (in any case), so "Trip.gpx" stays a
+// GPX file whatever type is chosen; else the name with the chosen type's
+// first ending added, so "Rit 12.06" becomes "Rit 12.06.kmz". A type without
+// an ending of its own (any file) adds `defaultSuffix` (no dot) to a name
+// without any.
+QString NameWithEndingOfType(const QString &name, const QStringList &nameFilters, const QString &nameFilter,
+                             const QString &defaultSuffix);
 
 // Message-box flags and answers, as the program's callers pass and compare them.
 namespace MsgBox {

@@ -341,6 +341,27 @@ QStringList SaveEndings()
     return endings;
 }
 
+QString SaveEndingOfName(const QString &name, int chosen)
+{
+    const QString file = name.sliced(name.lastIndexOf(u'/') + 1);
+    QString owner;
+    int entry = 0;
+    for (const FileFormat &format : kFormats) {
+        if (!(format.listed & InSave))
+            continue;
+        ++entry;
+        const QLatin1StringView written(format.writtenAs ? format.writtenAs : format.ending);
+        if (file.size() <= written.size() || !file.endsWith(written, Qt::CaseInsensitive))
+            continue;
+        if (entry == chosen)
+            return QLatin1StringView(format.ending);
+        // The entry that writes its own ending, not one recorded apart.
+        if (owner.isEmpty() && !format.writtenAs)
+            owner = QLatin1StringView(format.ending);
+    }
+    return owner;
+}
+
 QStringList EndingsKeptByReset()
 {
     QStringList endings;

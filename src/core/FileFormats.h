@@ -113,6 +113,15 @@ QString FileDialogFilter(FileDialogKind kind);
 // i), each as the tab records it.
 QStringList SaveEndings();
 
+// The Save-as entry that writes a file of this name (its ending as the tab
+// records it) when the entry `chosen` (from 1) is chosen in the dialog: the
+// chosen entry when the name ends in the ending of the files it writes
+// (any case), else the entry whose files end so, so a name ending in ".gpx"
+// is written as GPX whatever is chosen and ".rte" is an OziExplorer route
+// unless the Navigon route is chosen; empty when no entry writes files of
+// the name's ending ("Rit 12.06", "notes.txt").
+QString SaveEndingOfName(const QString &name, int chosen);
+
 // The endings of the files a reset of the data folder keeps.
 QStringList EndingsKeptByReset();
 

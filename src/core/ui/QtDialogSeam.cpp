@@ -2,9 +2,12 @@
 
 #include "Dialogs.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -14,7 +17,7 @@
 
 #include <algorithm>
 #include <memory>
-#include <utility>
+#include <optional>
 
 namespace {
 
@@ -41,9 +44,9 @@ QString StartFolder(const QString &folder)
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
-// The save dialog: a name typed without the ending of the file type chosen
-// gets it before the dialog takes the name, so the question about replacing
-// a file asks about the file that will be written.
+// The save dialog: a name typed without the ending of any of its file types
+// gets the chosen type's before the dialog takes the name, so the question
+// about replacing a file asks about the file that will be written.
 class SaveFileDialog final : public QFileDialog
 {
 public:
@@ -53,31 +56,34 @@ public:
     }
 
     // Once the dialog is the program's own (not the desktop's), with its
-    // name field.
+    // name field and type list.
     void FollowTypeChoices()
     {
-        // Choosing another file type swaps an ending the name has for the new
-        // type's; Qt would take whatever follows the last dot for one, so
-        // "Rit 12.06" became "Rit 12.kmz". The field's text before Qt's swap
-        // is kept to put that right.
+        // The name stays as typed when the user chooses a file type: Qt
+        // swaps whatever follows the last dot for the chosen type's ending,
+        // so that "E03.gpx" became "E03.itn" and "Rit 12.06" "Rit 12.kmz",
+        // and the same keys gave another file by the order they came in.
+        // The text is kept before any choice can be taken (the list's popup
+        // shows, or its entry changes by the keys) and put back after it.
         field_ = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        if (!field_)
+        auto *types = findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        if (!field_ || !types)
             return;
-        connect(field_, &QLineEdit::textChanged, this, [this](const QString &text) {
-            before_ = std::exchange(now_, text);
+        popup_ = types->view()->window();
+        popup_->installEventFilter(this);
+        connect(types, &QComboBox::currentIndexChanged, this, &SaveFileDialog::KeepTypedName);
+        connect(this, &QFileDialog::filterSelected, this, [this] {
+            if (typed_ && field_->text() != *typed_)
+                field_->setText(*typed_);
+            typed_.reset();
         });
-        connect(this, &QFileDialog::filterSelected, this, [this](const QString &filter) {
-            const QString text = field_->text();
-            // What Qt makes of the text it had: its last suffix replaced.
-            const QString suffix = QFileInfo(before_).suffix();
-            const QString filterSuffix = QFileInfo(EndingsOfFilter(filter)).suffix();
-            const bool swapped = !suffix.isEmpty() && !filterSuffix.isEmpty() && text != before_ &&
-                                 text == before_.chopped(suffix.size()) + filterSuffix;
-            const QString typed = swapped ? before_ : text;
-            const QString wanted = NameForOtherType(typed, nameFilters(), filter);
-            if (wanted != text)
-                field_->setText(wanted);
-        });
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == popup_ && event->type() == QEvent::Show)
+            KeepTypedName();
+        return QFileDialog::eventFilter(watched, event);
     }
 
     void accept() override
@@ -86,7 +92,8 @@ public:
         const QStringList files = selectedFiles();
         if (field && files.size() == 1 && !QFileInfo(files.first()).isDir()) {
             const QString typed = files.first();
-            const QString named = NameWithEndingOfType(typed, selectedNameFilter(), defaultSuffix_);
+            const QString named =
+                NameWithEndingOfType(typed, nameFilters(), selectedNameFilter(), defaultSuffix_);
             if (named != typed && named.startsWith(typed))
                 field->setText(field->text() + named.sliced(typed.size()));
         }
@@ -94,16 +101,12 @@ public:
     }
 
 private:
-    // The first pattern of a Qt name filter ("KMZ (*.kmz)" gives "*.kmz").
-    static QString EndingsOfFilter(const QString &filter)
-    {
-        const qsizetype open = filter.lastIndexOf(u'(');
-        return open < 0 ? QString() : filter.sliced(open + 1).chopped(1).section(u' ', 0, 0);
-    }
+    void KeepTypedName() { typed_ = field_->text(); }
 
     QString defaultSuffix_;
     QLineEdit *field_ = nullptr;
-    QString now_, before_;
+    QObject *popup_ = nullptr;
+    std::optional<QString> typed_;
 };
 
 QString &ProgramTitle()

@@ -468,14 +468,25 @@ void SaveCommands::SaveAs(QObject *sender)
         form->lblMyDevice.Caption = state_.mySourceFile.section(u' ', 0, 0);
         form->lblMyDevPath.Caption = state_.mySourceFile.section(u' ', 1);
     }
+    // The writer is the one of the typed name's ending whenever a writer
+    // knows that ending, whatever type is chosen; only a name whose ending
+    // none knows gets the chosen type's. The program's dialog adds it before
+    // it asks about replacing a file; a file of a name it did not ask about
+    // is replaced only when the user says so.
+    const QStringList saveEndings = SaveEndings();
+    QString ending = SaveEndingOfName(name, answer.filterIndex);
+    if (ending.isEmpty()) {
+        ending = answer.filterIndex >= 1 && answer.filterIndex <= saveEndings.size()
+                     ? saveEndings.at(answer.filterIndex - 1)
+                     : QStringLiteral(".itn");
+        name += FileEnding(ending);
+        if (!ReplaceAllowed(name))
+            return;
+    }
     // A type whose recorded ending is none of a real file's (the Navigon
     // route, ".rt3") records its own.
-    const QStringList saveEndings = SaveEndings();
-    if (answer.filterIndex >= 1 && answer.filterIndex <= saveEndings.size()) {
-        const QString &chosen = saveEndings.at(answer.filterIndex - 1);
-        if (const FileFormat *format = FileFormatOf(chosen); format && format->writtenAs)
-            name = name.left(name.size() - qstrlen(format->writtenAs)) + chosen;
-    }
+    if (const QString file = FileEnding(ending); file != ending)
+        name = name.chopped(file.size()) + ending;
     if (!OverThinnedFileAllowed(*form, name))
         return;
     // The file is not removed first: the writers replace it only with a
@@ -501,21 +512,6 @@ void SaveCommands::SaveAs(QObject *sender)
             services_.RouteFiles->M_File_ReduceClick(sender);
     }
 
-    const QString lowerName = name.toLower();
-    QString ending;
-    for (const QString &e : saveEndings) {
-        if (lowerName.endsWith(e))
-            ending = e;
-    }
-    if (ending.isEmpty()) {
-        // A name whose ending no writer knows is saved as an itinerary named
-        // with both endings; a file of that longer name is replaced only
-        // when the user says so (the dialog asked about the typed name).
-        name += QStringLiteral(".itn");
-        ending = QStringLiteral(".itn");
-        if (!ReplaceAllowed(name))
-            return;
-    }
     // A document's first tour is named without blanks; the dialog asked
     // about the typed name, so a file of the new name is replaced only when
     // the user says so.

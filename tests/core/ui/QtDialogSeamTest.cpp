@@ -4,7 +4,9 @@
 #include "FileDialogUser.h"
 #include "ScriptedDialogs.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -175,92 +178,105 @@ TEST(QtDialogSeam, FileDialogsTakeTheRequestAndTellTheFolderAndFilterChosen)
 
 namespace {
 
-// A name typed without the ending of the file type chosen gets it, also when
-// it holds a dot of its own; a type of any file gives the request's ending to
-// a name without any.
-TEST(NameWithEndingOfType, TheChosenTypesEndingIsAddedUnlessTheNameHasOneOfIt)
+// A Save-as request in the folder with the filter, on its first type; a
+// name without any ending gets ".itn" under a type of any file.
+FileDialogRequest SaveRequest(const QString &folder, const QString &filter)
 {
-    const struct
-    {
-        const char *typed, *type, *saved;
-    } cases[] = {
-        {"/r/Trip", "Google Earth KMZ Files (*.kmz)", "/r/Trip.kmz"},
-        {"/r/Rit 12.06", "Google Earth KMZ Files (*.kmz)", "/r/Rit 12.06.kmz"},
-        {"/r/Rit 12.06.kmz", "Google Earth KMZ Files (*.kmz)", "/r/Rit 12.06.kmz"},
-        {"/r/Rit.KMZ", "Google Earth KMZ Files (*.kmz)", "/r/Rit.KMZ"},
-        {"/r/Trip.gpx", "Google Earth KMZ Files (*.kmz)", "/r/Trip.gpx.kmz"},
-        {"/r/Trip.", "Google Earth KMZ Files (*.kmz)", "/r/Trip.kmz"},
-        {"/r/Tour 1.5", "BMW Files (*.tar.gz)", "/r/Tour 1.5.tar.gz"},
-        {"/r/Tour.tar.gz", "BMW Files (*.tar.gz)", "/r/Tour.tar.gz"},
-        {"/r/Alps.vxp", "Vexa Files (*.vxr *.vxp)", "/r/Alps.vxp"},
-        {"/r/Alps v2", "Vexa Files (*.vxr *.vxp)", "/r/Alps v2.vxr"},
-        {"/r/Trip", "All Files (*)", "/r/Trip.itn"},
-        {"/r/Rit 12.06", "All Files (*)", "/r/Rit 12.06"},
-        {"/r.d/Trip", "All Files (*)", "/r.d/Trip.itn"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(NameWithEndingOfType(c.typed, c.type, "itn"), c.saved) << c.typed << " " << c.type;
-}
-
-// In the real save dialog: the name typed gets the ending of the file type
-// chosen before the dialog takes it, and the question about replacing a file
-// is asked about the file that will be written.
-TEST(QtDialogSeam, ANameWithoutEndingGetsTheEndingOfTheTypeChosen)
-{
-    QtDialogSeam seam;
-    QTemporaryDir start;
     FileDialogRequest request;
     request.kind = FileDialogRequest::Save;
-    request.folder = start.path();
-    request.filter = "TomTom Itinerary Files|*.itn|Google Earth KMZ Files|*.kmz|BMW Files|*.tar.gz|All Files|*.*";
-    request.filterIndex = 1;
+    request.folder = folder;
+    request.filter = filter;
     request.defaultSuffix = "itn";
-    const struct
-    {
-        int type; // the filter the user takes, 0-based
-        const char *typed, *saved;
-    } cases[] = {{1, "Trip", "Trip.kmz"},          {2, "Trip", "Trip.tar.gz"}, {3, "Trip", "Trip.itn"},
-                 {0, "Trip", "Trip.itn"},          {1, "Rit 12.06", "Rit 12.06.kmz"},
-                 {0, "Rit 12.06", "Rit 12.06.itn"}, {2, "Tour 1.5", "Tour 1.5.tar.gz"}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.saved);
-        WhenFileDialogShown([&c](QFileDialog *dialog) {
-            ChooseFileType(dialog, c.type);
-            if (!TypeName(dialog, c.typed))
-                return false;
-            static_cast<QDialog *>(dialog)->accept();
-            return true;
-        });
-        const FileDialogAnswer answer = seam.fileDialog(request);
-        ASSERT_TRUE(answer.chosen());
-        EXPECT_EQ(answer.path(), QDir(start.path()).absoluteFilePath(c.saved));
-    }
+    return request;
+}
 
-    // A name typed before the type is chosen: only an ending of one of the
-    // dialog's types is swapped for the new type's.
+// A name that ends in the ending of any of the dialog's types is taken as
+// typed, whatever type is chosen; any other name gets the chosen type's
+// ending, also when it holds a dot of its own; a type of any file gives the
+// request's ending to a name without any.
+TEST(NameWithEndingOfType, ATypedEndingOfAnyTypeStaysAndAnyOtherNameGetsTheChosenTypes)
+{
+    const QStringList types{"Vexa Files (*.vxr *.vxp)", "Google Earth KMZ Files (*.kmz)",
+                            "BMW Files (*.tar.gz)", "Garmin GPS Exchange Files (*.gpx)", "All Files (*)"};
     const struct
     {
         const char *typed;
         int type;
         const char *saved;
-    } typedFirst[] = {{"Rit 12.06", 1, "Rit 12.06.kmz"},
-                      {"Trip.itn", 1, "Trip.kmz"},
-                      {"Trip.tar.gz", 1, "Trip.kmz"},
-                      {"Trip.KMZ", 2, "Trip.tar.gz"},
-                      {"Tour 1.5", 2, "Tour 1.5.tar.gz"}};
-    for (const auto &c : typedFirst) {
-        SCOPED_TRACE(c.saved);
-        request.filterIndex = c.type == 1 ? 1 : 2;
-        WhenFileDialogShown([&c](QFileDialog *dialog) {
-            if (!TypeName(dialog, c.typed))
-                return false;
-            ChooseFileType(dialog, c.type);
-            static_cast<QDialog *>(dialog)->accept();
-            return true;
-        });
-        const FileDialogAnswer answer = seam.fileDialog(request);
-        ASSERT_TRUE(answer.chosen());
-        EXPECT_EQ(answer.path(), QDir(start.path()).absoluteFilePath(c.saved));
+    } cases[] = {
+        {"/r/Trip", 1, "/r/Trip.kmz"},
+        {"/r/Rit 12.06", 1, "/r/Rit 12.06.kmz"},
+        {"/r/Rit 12.06.kmz", 1, "/r/Rit 12.06.kmz"},
+        {"/r/Rit.KMZ", 1, "/r/Rit.KMZ"},
+        {"/r/Trip.gpx", 1, "/r/Trip.gpx"},
+        {"/r/Trip.GPX", 0, "/r/Trip.GPX"},
+        {"/r/Tour.tar.gz", 1, "/r/Tour.tar.gz"},
+        {"/r/notes.txt", 3, "/r/notes.txt.gpx"},
+        {"/r/Trip.", 1, "/r/Trip.kmz"},
+        {"/r/.kmz", 1, "/r/.kmz.kmz"},
+        {"/r/Tour 1.5", 2, "/r/Tour 1.5.tar.gz"},
+        {"/r/Alps.vxp", 3, "/r/Alps.vxp"},
+        {"/r/Alps v2", 0, "/r/Alps v2.vxr"},
+        {"/r/Trip", 4, "/r/Trip.itn"},
+        {"/r/Rit 12.06", 4, "/r/Rit 12.06"},
+        {"/r.d/Trip", 4, "/r.d/Trip.itn"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(NameWithEndingOfType(c.typed, types, types[c.type], "itn"), c.saved)
+            << c.typed << " " << c.type;
+}
+
+// In the real save dialog, with the name typed before or after the type is
+// chosen: the name stays as typed in the field, a name ending in one of the
+// dialog's types is taken so, any other gets the chosen type's ending before
+// the dialog takes it, and the question about replacing a file is asked
+// about the file that will be written.
+TEST(QtDialogSeam, TheTypedNameStaysAndOnlyANameWithoutAKnownEndingGetsTheChosenTypes)
+{
+    QtDialogSeam seam;
+    QTemporaryDir start;
+    FileDialogRequest request = SaveRequest(
+        start.path(),
+        "TomTom Itinerary Files|*.itn|Google Earth KMZ Files|*.kmz|BMW Files|*.tar.gz|All Files|*.*");
+    const struct
+    {
+        int type; // the filter the user takes, 0-based
+        const char *typed, *saved;
+    } cases[] = {{1, "Trip", "Trip.kmz"},
+                 {2, "Trip", "Trip.tar.gz"},
+                 {3, "Trip", "Trip.itn"},
+                 {0, "Trip", "Trip.itn"},
+                 {1, "Rit 12.06", "Rit 12.06.kmz"},
+                 {0, "Rit 12.06", "Rit 12.06.itn"},
+                 {2, "Tour 1.5", "Tour 1.5.tar.gz"},
+                 {1, "Trip.itn", "Trip.itn"},
+                 {0, "Trip.kmz", "Trip.kmz"},
+                 {1, "Trip.tar.gz", "Trip.tar.gz"},
+                 {2, "Trip.KMZ", "Trip.KMZ"},
+                 {0, "notes.txt", "notes.txt.itn"}};
+    for (const bool nameFirst : {false, true}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.saved) + (nameFirst ? ", name first" : ", type first"));
+            // The other type stands at first, so the choice is one.
+            request.filterIndex = c.type == 0 ? 2 : 1;
+            QString field;
+            WhenFileDialogShown([&c, &field, nameFirst](QFileDialog *dialog) {
+                if (!nameFirst)
+                    ChooseFileType(dialog, c.type);
+                if (!TypeName(dialog, c.typed))
+                    return false;
+                if (nameFirst)
+                    ChooseFileType(dialog, c.type);
+                field = dialog->findChild<QLineEdit *>("fileNameEdit")->text();
+                static_cast<QDialog *>(dialog)->accept();
+                return true;
+            });
+            const FileDialogAnswer answer = seam.fileDialog(request);
+            EXPECT_EQ(field, c.typed);
+            ASSERT_TRUE(answer.chosen());
+            EXPECT_EQ(answer.path(), QDir(start.path()).absoluteFilePath(c.saved));
+            EXPECT_EQ(answer.filterIndex, c.type + 1);
+        }
     }
     request.filterIndex = 1;
 
@@ -285,6 +301,34 @@ TEST(QtDialogSeam, ANameWithoutEndingGetsTheEndingOfTheTypeChosen)
     });
     EXPECT_FALSE(seam.fileDialog(request).chosen());
     EXPECT_TRUE(asked.contains("Rit 12.06.kmz")) << asked.toStdString();
+}
+
+// The type chosen again from the open list (a click on the entry that
+// stands): the typed name keeps its ending, where Qt put the type's on it.
+TEST(QtDialogSeam, ATypeChosenAgainFromTheListLeavesTheTypedNameAlone)
+{
+    QtDialogSeam seam;
+    QTemporaryDir start;
+    const FileDialogRequest request =
+        SaveRequest(start.path(), "TomTom Itinerary Files|*.itn|Garmin GPS Exchange Files|*.gpx");
+    QString field;
+    WhenFileDialogShown([&field](QFileDialog *dialog) {
+        if (!TypeName(dialog, "E03.gpx"))
+            return false;
+        auto *box = dialog->findChild<QComboBox *>("fileTypeCombo");
+        box->showPopup();
+        QAbstractItemView *list = box->view();
+        if (!QTest::qWaitForWindowExposed(list->window()))
+            return false;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(0, 0)).center());
+        field = dialog->findChild<QLineEdit *>("fileNameEdit")->text();
+        static_cast<QDialog *>(dialog)->accept();
+        return true;
+    });
+    const FileDialogAnswer answer = seam.fileDialog(request);
+    EXPECT_EQ(field, "E03.gpx");
+    EXPECT_EQ(answer.path(), QDir(start.path()).absoluteFilePath("E03.gpx"));
 }
 
 // A request without a folder starts in the user's documents folder, not in

@@ -118,6 +118,35 @@ TEST(FileFormats, TheLongEndingsCountAsOne)
     EXPECT_EQ(base + "|" + extension, "plain|");
 }
 
+// Save as writes with the writer of the typed name's ending whatever entry
+// is chosen; ".rte" is the Navigon route only with its own entry chosen;
+// no writer for a name whose ending none writes.
+TEST(FileFormats, TheTypedEndingChoosesTheSaveAsWriter)
+{
+    const struct
+    {
+        const char *name;
+        int chosen;
+        const char *ending;
+    } cases[] = {
+        {"/r/saved_1.gpx", 3, ".gpx"},
+        {"/r/x.KML", 3, ".kml"},
+        {"/r/Tour.tar.gz", 1, ".tar.gz"},
+        {"/r/N.rte", 11, ".rt3"},
+        {"/r/N.rte", 9, ".rte"},
+        {"/r/N.RTE", 3, ".rte"},
+        {"/r/Rit 12.06", 8, ""},
+        {"/r/notes.txt", 3, ""},
+        {"/r/a.rt3", 11, ""},
+        {"/r/.gpx", 5, ""},
+        {"/r/b.gz", 13, ""},
+        {"/r/c.fresh", 12, ""},
+        {"/r/d.freshroute", 3, ".freshroute"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SaveEndingOfName(c.name, c.chosen), c.ending) << c.name << " " << c.chosen;
+}
+
 // Each row that is read has a reader and each row that is written a writer,
 // and the code table names no ending the format table lacks.
 TEST(FileFormats, EveryRowHasItsReaderAndWriter)
