@@ -1405,12 +1405,14 @@
 
     function parseFavourites(t) {
       var out = [];
-      lines(t).forEach(function (line) {
-        if (line.indexOf('_____') >= 0) return;
-        var f = line.split('|');
-        var lat = parseFloat(f[0]), lng = parseFloat(f[1]);
-        if (f.length >= 4 && isFinite(lat) && isFinite(lng))
-          out.push({ lat: lat, lng: lng, name: f[2], note: f.length >= 5 ? f[3] : '' });
+      lines(t).forEach(function(line) {
+          // Only a line that is the frame is one; a name may hold "_____".
+          if (line === '_____')
+              return;
+          var f = line.split('|');
+          var lat = parseFloat(f[0]), lng = parseFloat(f[1]);
+          if (f.length >= 4 && isFinite(lat) && isFinite(lng))
+              out.push({lat : lat, lng : lng, name : f[2], note : f.length >= 5 ? f[3] : ''});
       });
       return out;
     }

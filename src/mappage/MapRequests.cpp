@@ -127,8 +127,9 @@ QString FavouriteLineName(const QString &name)
 QString FavouritesWithAdded(const QStringList &lines, const QString &line)
 {
     QStringList kept;
+    // Only a line that is the frame is one; a name may hold "_____".
     for (const QString &l : lines) {
-        if (!l.contains(kReqFavSeparator))
+        if (l != kReqFavSeparator)
             kept.append(l);
     }
     kept.append(line);

@@ -23,8 +23,8 @@ bool SplitFavouriteValue(const QString &value, QString *lat, QString *lon, QStri
 QString FavouriteLineName(const QString &name);
 
 // The lines of "favorites.txt" with a favourite line added at the end: the
-// "_____" lines are dropped, the others kept in order, and the whole framed
-// by "_____" lines again.
+// lines that are "_____" are dropped (a name may hold it), the others kept in
+// order, and the whole framed by "_____" lines again.
 QString FavouritesWithAdded(const QStringList &lines, const QString &line);
 
 // The lines with the first one equal to key dropped, and the empty ones;

@@ -10,12 +10,17 @@
 
 namespace Favourites {
 
+bool IsFrameLine(const QString &line)
+{
+    return line == kFrame || (line.endsWith(kFrame) && IsByteOrderMarkLine(line.chopped(kFrame.size())));
+}
+
 QStringList FavouriteLines(const QStringList &fileLines)
 {
     QStringList kept;
     kept.reserve(fileLines.size());
     for (const QString &line : fileLines) {
-        if (!line.contains(kFrame) && !line.trimmed().isEmpty())
+        if (!IsFrameLine(line) && !line.trimmed().isEmpty())
             kept.append(line);
     }
     return kept;

@@ -17,8 +17,13 @@ namespace Favourites {
 inline const QString kFrame = QStringLiteral("_____");
 inline const QString kCrLf = QStringLiteral("\r\n");
 
+// A frame line: nothing but "_____" (after a byte-order mark on the first
+// line). A line that holds "_____" among other text is no frame: a name
+// such as "Rest_____stop" (also made of "Rest|||||stop") is a favourite's.
+bool IsFrameLine(const QString &line);
+
 // The favourite lines of a file's lines as the add and sort passes take
-// them: every line that holds no "_____" and is not blank.
+// them: every line that is no frame line and is not blank.
 QStringList FavouriteLines(const QStringList &fileLines);
 
 // The file text of the lines: "_____", CR LF, the lines joined by CR LF,

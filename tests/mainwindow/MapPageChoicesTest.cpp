@@ -113,6 +113,38 @@ TEST_F(MapPageChoices, ACancelledFavouriteLeavesNothingPending)
     EXPECT_FALSE(stored.contains("52.30000|4.60000|")) << stored.toStdString();
 }
 
+// A name that holds five underscores, typed so or made of five "|", is a
+// favourite like any other: the list, the file and the map keep it when the
+// next favourite is added.
+TEST_F(MapPageChoices, AFavouriteWhoseNameHoldsFiveUnderscoresIsKept)
+{
+    ASSERT_TRUE(OpenRoute());
+    const struct
+    {
+        double lat, lng;
+        const char *typed, *name;
+    } added[] = {{52.3, 4.6, "Rest|||||stop", "Rest_____stop"},
+                 {52.4, 4.7, "Camp_____site", "Camp_____site"},
+                 {51.5, 3.5, "Beach", "Beach"}};
+    for (const auto &a : added) {
+        SCOPED_TRACE(a.typed);
+        ASSERT_TRUE(AddToFavouritesAt(a.lat, a.lng));
+        ASSERT_TRUE(Run(QString("popupType('%1')").arg(a.typed)).toBool());
+        ASSERT_TRUE(Run("popupButton('OK')").toBool());
+        ASSERT_TRUE(Pump([&] { return FavouriteNames().contains(a.name); }))
+            << FavouriteNames().join(", ").toStdString();
+    }
+    EXPECT_EQ(FavouriteNames(), QStringList({"Beach", "Camp_____site", "Rest_____stop"}));
+    QFile file(PadDocCaption + "favorites.txt");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString stored = QString::fromUtf8(file.readAll());
+    for (const char *line :
+         {"52.30000|4.60000|Rest_____stop|", "52.40000|4.70000|Camp_____site|", "51.50000|3.50000|Beach|"})
+        EXPECT_TRUE(stored.contains(line)) << line << "\n" << stored.toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return Run("state().favourites").toInt() == 3; }, kWaitMs))
+        << "the map shows " << Run("state().favourites").toInt();
+}
+
 // The rows selected with the keys of the point list, the insert choice
 // ticked on the map, a double click: the new point goes after or before the
 // selected point (the first of several), or at the end without a choice.

@@ -158,6 +158,23 @@ TEST_F(FavouritesStoreTest, MirrorSetGetsNoDuplicateTest)
     EXPECT_THAT(window->rows(), ElementsAre("Home", "home"));
 }
 
+// The start loads the set and writes it back sorted: a favourite whose
+// name or note holds five underscores stays, with its note; only lines that
+// are the frame are frames.
+TEST_F(FavouritesStoreTest, AFavouriteWithFiveUnderscoresKeepsItsPlaceAndNote)
+{
+    StartWith({"1.00000|1.00000|Rest_____stop|by the lake|", "2.00000|2.00000|Bridge|see _____ here|",
+               "3.00000|3.00000|______|six|"});
+    EXPECT_THAT(window->rows(), ElementsAre("______", "Bridge", "Rest_____stop"));
+    EXPECT_EQ(ReadBytes(Set("Default")),
+              FavFile({"3.00000|3.00000|______|six|", "2.00000|2.00000|Bridge|see _____ here|",
+                       "1.00000|1.00000|Rest_____stop|by the lake|"}));
+    EXPECT_EQ(store.Add2FavFile("400000|5000000|Ferry|0|", ""), "Ferry");
+    EXPECT_EQ(ReadBytes(Set("Default")),
+              FavFile({"3.00000|3.00000|______|six|", "2.00000|2.00000|Bridge|see _____ here|",
+                       "50.00000|4.00000|Ferry||", "1.00000|1.00000|Rest_____stop|by the lake|"}));
+}
+
 TEST_F(FavouritesStoreTest, LastFavouriteRemovedLeavesTheEmptyForm)
 {
     StartWith({"1.00000|1.00000|Only||"});
