@@ -181,7 +181,8 @@ bool ElementText(QStringView body, QLatin1StringView open, QLatin1StringView clo
 // declaration), XML entities for the special characters.
 QString FreshrouteName(const QString &name)
 {
-    return BijzondereTekensTerugZetten(HeldName(name, NameCharacters::Latin1));
+    // A character XML 1.0 forbids (a control character) is left out.
+    return BijzondereTekensTerugZetten(WithoutForbiddenXmlCharacters(HeldName(name, NameCharacters::Latin1)));
 }
 
 } // namespace

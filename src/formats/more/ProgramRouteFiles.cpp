@@ -237,7 +237,8 @@ bool SaveXML(const FormatFrame &frame, const QString &Naam)
         text += QStringLiteral("<dest Longitude=\"") + MercatorFromLon(IntegerOr0(point.Lon)) +
                 QStringLiteral("\" Latitude=\"") + MercatorFromLat(IntegerOr0(point.Lat)) +
                 QStringLiteral("\" Country=\"0\" City=\"") +
-                BijzondereTekensTerugZetten(DisplayNameOf(point.Name)) + QStringLiteral("\"/>") + crlf;
+                BijzondereTekensTerugZetten(WithoutForbiddenXmlCharacters(DisplayNameOf(point.Name))) +
+                QStringLiteral("\"/>") + crlf;
     });
     text += QStringLiteral("</tour>") + crlf;
     return document && WriteFormatFile(Naam, QByteArray("\xEF\xBB\xBF") + text.toUtf8());

@@ -1,6 +1,7 @@
 #include "TourPackage.h"
 
 #include "Coordinates.h"
+#include "Extra.h"
 #include "IniText.h"
 #include "NameCharacters.h"
 #include "PointLine.h"
@@ -51,7 +52,9 @@ private:
 
 QString TourName(const QString &name)
 {
-    QString text = HeldName(name, NameCharacters::Tour);
+    // A character XML 1.0 forbids (a control character) would make the
+    // whole package unreadable; it is left out.
+    QString text = WithoutForbiddenXmlCharacters(HeldName(name, NameCharacters::Tour));
     text.replace(u'<', QStringLiteral("&lt;"));
     text.replace(u'>', QStringLiteral("&gt;"));
     return text;

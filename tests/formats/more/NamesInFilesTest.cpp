@@ -16,8 +16,12 @@
 #include "ScriptedDialogs.h"
 #include "Settings.h"
 #include "TextFiles.h"
+#include "XmlLint.h"
+#include "ZipArchive.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStringEncoder>
 
 #include <functional>
@@ -121,6 +125,81 @@ TEST_F(OpenInTab, NamesAFormatCannotHoldAreToldBeforeSaveAsAndReadBackAsTold)
         tabs.RemoveTab(state.CurrentFormMaps->Tag);
     }
     state.M_File_AlwaysAsANSI.Checked = false;
+}
+
+// A name with characters XML 1.0 forbids (a rename on the map keeps a
+// vertical tab, a form feed, U+0001) is written by every XML format without
+// them: each file, or the XML inside its archive, is read by xmllint, a
+// strict parser, and the names read back are the rest of each name.
+TEST_F(OpenInTab, EveryXmlFileLeavesOutTheCharactersXmlForbids)
+{
+    services.Formats.replace(std::make_unique<FormatsServices>(state, services));
+    WriteMyProfileString("Options", "GpxFormatAsk", "0");
+    WriteMyProfileString("Options", "OpenRouteTypeFromFile", "2"); // a KML's points, not its track
+    const QStringList named{"Rest\vstop", "Form\ffeed", QString("Mill") + QChar(0x01), "Lake & Co"};
+    const QStringList back{"Reststop", "Formfeed", "Mill", "Lake & Co"};
+    // The XML of a written file: the file itself, or the one inside its archive.
+    const auto xmlOf = [&](const QString &file) -> QString {
+        if (file.endsWith(".kmz")) {
+            ZipArchive kmz;
+            QByteArray kml;
+            if (!kmz.open(file) || !kmz.read(kmz.find("doc.kml"), &kml))
+                return "no doc.kml in " + file;
+            WriteBytes(file + ".kml", kml);
+            return file + ".kml";
+        }
+        if (file.endsWith(".tar.gz")) {
+            const QString into = file + ".unpacked";
+            QDir().mkpath(into);
+            QProcess tar;
+            tar.start("tar", {"-xzf", file, "-C", into});
+            if (!tar.waitForFinished(30000) || tar.exitCode() != 0)
+                return "tar failed on " + file;
+            const QStringList xml = QDir(into).entryList({"*.xml"});
+            return xml.size() == 1 ? into + "/" + xml[0] : "no tour XML in " + file;
+        }
+        return file;
+    };
+    const struct
+    {
+        const char *ending;
+        int filter;
+        QStringList back;
+    } cases[] = {
+        {".gpx", 5, back},
+        {".kml", 7, back},
+        {".kmz", 8, back},
+        {".freshroute", 12, back},
+        {".tar.gz", 13, {"Reststop", "Formfeed", "Mill", "Lake + Co"}},
+        {".xml", 14, back},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.ending);
+        files->BestandOpenenInTab(File(QString("forbidden%1.itn").arg(c.filter), NamesItinerary()));
+        TFormMaps *doc = state.CurrentFormMaps;
+        ASSERT_TRUE(doc);
+        ASSERT_EQ(doc->ListView1.Count(), named.size());
+        for (int i = 0; i < named.size(); ++i) {
+            QStringList fields = doc->ListView1.Items(i).Caption.split('|');
+            fields[2] = named[i];
+            doc->ListView1.Items(i).Caption = fields.join('|');
+            doc->ListView2.Items(i).Caption = named[i];
+        }
+        const QString target = folder + "forbidden" + c.ending;
+        {
+            ScriptedDialogs dialogs;
+            dialogs.expectFileDialog(target, c.filter);
+            dialogs.answerAnyMessage(MsgBox::IdOk); // the names a format holds otherwise
+            files->M_File_SaveAsClick(nullptr);
+        }
+        ASSERT_TRUE(QFileInfo::exists(target));
+        EXPECT_EQ(XmlLint(xmlOf(target)), QString());
+
+        tabs.RemoveTab(state.CurrentFormMaps->Tag);
+        ASSERT_TRUE(files->BestandOpenenInTab(target) || state.CurrentFormMaps);
+        EXPECT_EQ(TabDocumentNames(state), c.back);
+        tabs.RemoveTab(state.CurrentFormMaps->Tag);
+    }
 }
 
 // Cancel in the question writes nothing: Save as makes no file and keeps the
