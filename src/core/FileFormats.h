@@ -75,6 +75,10 @@ struct FileFormat
     // The names its files hold (an itinerary's follow a setting, see
     // NameCharactersOf).
     NameCharacters names = NameCharacters::Any;
+    // Its files keep a name only up to its first ">": the reader takes the
+    // rest for a phone number (POI files) or the writer leaves it out. A
+    // name a route shows whole ("A > B", read from GPX) reads otherwise.
+    bool cutAtPhoneMark = false;
 };
 
 // The rows, in the order of the Save-as entries.

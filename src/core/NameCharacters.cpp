@@ -196,12 +196,15 @@ QString HeldName(const QString &name, NameCharacters characters)
     }
 }
 
-QList<NameChange> ChangedNames(const QStringList &names, NameCharacters characters, int *count)
+QList<NameChange> ChangedNames(const QStringList &names, NameCharacters characters, int *count,
+                               bool cutAtPhoneMark)
 {
     QList<NameChange> changes;
     int changed = 0;
     for (const QString &name : names) {
-        const QString held = HeldName(name, characters);
+        QString held = HeldName(name, characters);
+        if (const qsizetype mark = held.indexOf(u'>'); cutAtPhoneMark && mark >= 0)
+            held.truncate(mark);
         if (held == name ||
             held.normalized(QString::NormalizationForm_C) == name.normalized(QString::NormalizationForm_C))
             continue;
@@ -215,11 +218,12 @@ QList<NameChange> ChangedNames(const QStringList &names, NameCharacters characte
     return changes;
 }
 
-bool AskBeforeNamesChange(const QString &file, const QStringList &names, NameCharacters characters)
+bool AskBeforeNamesChange(const QString &file, const QStringList &names, NameCharacters characters,
+                          bool cutAtPhoneMark)
 {
     constexpr int kShown = 5;
     int count = 0;
-    const QList<NameChange> changes = ChangedNames(names, characters, &count);
+    const QList<NameChange> changes = ChangedNames(names, characters, &count, cutAtPhoneMark);
     if (changes.isEmpty())
         return true;
     QStringList lines;

@@ -44,11 +44,14 @@ struct NameChange
 // The names that a file of that set changes (a name whose letters are only
 // composed or decomposed otherwise, "é" for "e" and its accent, does not),
 // each once, in order; count (when given) gets the number of names that
-// change, repeats included.
-QList<NameChange> ChangedNames(const QStringList &names, NameCharacters characters, int *count = nullptr);
+// change, repeats included. cutAtPhoneMark: the file keeps a name only up to
+// its first ">" (FileFormat::cutAtPhoneMark), so "A > B" reads "A ".
+QList<NameChange> ChangedNames(const QStringList &names, NameCharacters characters, int *count = nullptr,
+                               bool cutAtPhoneMark = false);
 
 // Before a file is written: when names change, one question says how many,
 // shows the first few as "name → held name" and asks whether to write the
 // file with them. True when nothing changes or the user goes on (OK); false
 // for Cancel, and then nothing may be written.
-bool AskBeforeNamesChange(const QString &file, const QStringList &names, NameCharacters characters);
+bool AskBeforeNamesChange(const QString &file, const QStringList &names, NameCharacters characters,
+                          bool cutAtPhoneMark = false);

@@ -3,6 +3,7 @@
 
 #include "FormVexaState.h"
 
+#include "FileFormats.h"
 #include "NameCharacters.h"
 #include "NumberText.h"
 #include "WaypointListServices.h"
@@ -143,17 +144,26 @@ bool fileNeedsVexaFormat(const FormVexaState &FormVexa)
 bool AskBeforeNamesChange(const FormVexaState &FormVexa, const TFormMaps &form, const QString &file,
                           const QString &ending, bool sameLayout)
 {
+    // The names as the list shows them: a POI's without its phone number, a
+    // route's whole where the list shows it so ("A > B" read from GPX).
+    const bool poi = IsDocumentOfPOI(FormVexa, form);
     QStringList names;
     names.reserve(form.ListView1.Count());
     TPointLine point;
     for (int i = 0; i < form.ListView1.Count(); ++i) {
-        if (ReadPointLine(form.ListView1.Items(i).Caption, &point))
-            names += DisplayNameOf(point.Name);
+        if (!ReadPointLine(form.ListView1.Items(i).Caption, &point))
+            continue;
+        const bool shownWhole =
+            !poi && i < form.ListView2.Count() && form.ListView2.Items(i).Caption == point.Name;
+        names += shownWhole ? point.Name : DisplayNameOf(point.Name);
     }
-    const bool olderNavigon = sameLayout && form.lblFileLayout.Tag == 1 && ending.toLower() == u".rt3";
+    const QString e = ending.toLower();
+    const bool olderNavigon = sameLayout && form.lblFileLayout.Tag == 1 && e == u".rt3";
+    const FileFormat *format = FileFormatOf(e);
     return AskBeforeNamesChange(file, names,
                                 olderNavigon ? NameCharacters::Windows1252
-                                             : NameCharactersOf(ending, FormVexa.M_File_AlwaysAsANSI.Checked));
+                                             : NameCharactersOf(ending, FormVexa.M_File_AlwaysAsANSI.Checked),
+                                format && format->cutAtPhoneMark);
 }
 
 QString TabExtName(const FormVexaState &FormVexa, const TFormMaps &form)

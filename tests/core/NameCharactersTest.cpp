@@ -148,4 +148,16 @@ TEST(NameCharacters, OneQuestionListsTheFirstNamesThatChangeAndHowMany)
     EXPECT_TRUE(AskBeforeNamesChange("/docs/Tour.ov2", {U8("서울")}, TomTomPairs));
 }
 
+// A file that keeps a name only up to its first ">" changes a name that
+// holds one, also after its own replacements.
+TEST(NameCharacters, AFileThatCutsAtThePhoneMarkChangesANameWithOne)
+{
+    const QStringList names{"A > B", "Plain", U8("Москва>1")};
+    EXPECT_EQ(ChangedNames(names, Any, nullptr, true),
+              (QList<NameChange>{{"A > B", "A "}, {U8("Москва>1"), U8("Москва")}}));
+    EXPECT_EQ(ChangedNames(names, Windows1252, nullptr, true),
+              (QList<NameChange>{{"A > B", "A "}, {U8("Москва>1"), "Moskva"}}));
+    EXPECT_EQ(ChangedNames(names, Any), QList<NameChange>());
+}
+
 } // namespace

@@ -202,6 +202,57 @@ TEST_F(OpenInTab, EveryXmlFileLeavesOutTheCharactersXmlForbids)
     }
 }
 
+// A route whose name shows a ">" of its own ("A > B" read from an
+// OziExplorer route) saved as a POI file, which reads the text after the
+// first ">" as a phone number, or as a Medion or CoPilot file, which keep a
+// name only up to it: the question lists the name with how it will read.
+// The formats that keep the name whole ask nothing.
+TEST_F(OpenInTab, ANameThatAFormatCutsAtItsPhoneMarkIsListedByTheQuestion)
+{
+    services.Formats.replace(std::make_unique<FormatsServices>(state, services));
+    WriteMyProfileString("Options", "GpxFormatAsk", "0");
+    WriteMyProfileString("Options", "OpenRouteTypeFromFile", "2");
+    const QByteArray ozi = "OziExplorer Route File Version 1.0\r\nWGS 84\r\nReserved 1\r\nReserved 2\r\n"
+                           "R,0,Ride,,\r\n"
+                           "W,0,1,1,A > B,47.30000,8.50000,,0,1,3,0,65535,,0,0\r\n"
+                           "W,0,2,2,Plain,47.40000,8.60000,,0,1,3,0,65535,,0,0\r\n";
+    const struct
+    {
+        const char *ending;
+        int filter;
+        bool told;
+        const char *back; // the first name as the saved file shows it again
+    } cases[] = {
+        {".ov2", 4, true, "A "},     {".gpi", 6, true, "A "},     {".csv", 16, true, "A "},
+        {".vxp", 2, true, "A "},     {".xml", 14, true, "A "},    {".trp", 15, true, "A"},
+        {".gpx", 5, false, "A > B"}, {".kml", 7, false, "A > B"}, {".rt2", 10, false, "A > B"},
+    };
+    int i = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.ending);
+        files->BestandOpenenInTab(File(QString("marks%1.rte").arg(++i), ozi));
+        ASSERT_TRUE(state.CurrentFormMaps);
+        ASSERT_EQ(state.CurrentFormMaps->ListView2.Captions(), (QStringList{"A > B", "Plain"}));
+        const QString target = folder + QString("marks%1").arg(i) + c.ending;
+        {
+            ScriptedDialogs dialogs;
+            dialogs.expectFileDialog(target, c.filter);
+            if (c.told)
+                dialogs.expectMessage(QString::fromUtf8("1 of the 2 names cannot be written as they are"),
+                                      MsgBox::IdOk);
+            files->M_File_SaveAsClick(nullptr);
+            EXPECT_TRUE(dialogs.allConsumed());
+            const QString shown = dialogs.messagesShown().join('\n');
+            EXPECT_EQ(shown.contains(QString::fromUtf8("A > B → A")), c.told) << shown.toStdString();
+        }
+        ASSERT_TRUE(QFileInfo::exists(target));
+        tabs.RemoveTab(state.CurrentFormMaps->Tag);
+        ASSERT_TRUE(files->BestandOpenenInTab(target) || state.CurrentFormMaps);
+        EXPECT_EQ(state.CurrentFormMaps->ListView2.Captions().value(0), c.back);
+        tabs.RemoveTab(state.CurrentFormMaps->Tag);
+    }
+}
+
 // Cancel in the question writes nothing: Save as makes no file and keeps the
 // document's name, Save keeps the old file byte for byte; the document stays
 // modified.
