@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <utility>
+
 #include <QDebug>
 
 namespace {
@@ -32,9 +34,93 @@ public:
 NoDialogs g_noDialogs;
 DialogSeam *g_seam = &g_noDialogs;
 
+std::function<void(bool)> &QuestionHandler()
+{
+    static std::function<void(bool)> handler;
+    return handler;
+}
+
+// The question handler around one question; the outermost of nested ones
+// alone calls it.
+class Question
+{
+public:
+    Question()
+    {
+        if (depth_++ == 0 && QuestionHandler())
+            QuestionHandler()(true);
+    }
+    ~Question()
+    {
+        if (--depth_ == 0 && QuestionHandler())
+            QuestionHandler()(false);
+    }
+    Question(const Question &) = delete;
+    Question &operator=(const Question &) = delete;
+
+private:
+    static inline int depth_ = 0;
+};
+
+// What callers ask through: each question goes to the installed seam with the
+// question handler around it.
+class AskingSeam final : public DialogSeam
+{
+public:
+    int messageBox(const QString &text, int flags) override
+    {
+        const Question question;
+        return g_seam->messageBox(text, flags);
+    }
+    QString openFileName(const QString &caption, const QString &folder, const QString &filter) override
+    {
+        const Question question;
+        return g_seam->openFileName(caption, folder, filter);
+    }
+    QStringList openFileNames(const QString &caption, const QString &folder, const QString &filter) override
+    {
+        const Question question;
+        return g_seam->openFileNames(caption, folder, filter);
+    }
+    QString saveFileName(const QString &caption, const QString &path, const QString &filter) override
+    {
+        const Question question;
+        return g_seam->saveFileName(caption, path, filter);
+    }
+    QString existingFolder(const QString &caption, const QString &folder) override
+    {
+        const Question question;
+        return g_seam->existingFolder(caption, folder);
+    }
+    FileDialogAnswer fileDialog(const FileDialogRequest &request) override
+    {
+        const Question question;
+        return g_seam->fileDialog(request);
+    }
+    bool inputText(const QString &caption, const QString &prompt, QString *value) override
+    {
+        const Question question;
+        return g_seam->inputText(caption, prompt, value);
+    }
+    bool inputSecret(const QString &caption, const QString &prompt, QString *value) override
+    {
+        const Question question;
+        return g_seam->inputSecret(caption, prompt, value);
+    }
+    int execModal(QObject *dialog, const QString &name) override
+    {
+        const Question question;
+        return g_seam->execModal(dialog, name);
+    }
+};
+
+AskingSeam g_asking;
+
 } // namespace
 
-DialogSeam *CurrentDialogSeam() { return g_seam; }
+DialogSeam *CurrentDialogSeam() { return &g_asking; }
+
+void SetQuestionHandler(std::function<void(bool asking)> handler) { QuestionHandler() = std::move(handler); }
 
 int ClosedBoxAnswer(int flags)
 {
@@ -49,11 +135,12 @@ int ClosedBoxAnswer(int flags)
 DialogSeam *InstallDialogSeam(DialogSeam *seam)
 {
     DialogSeam *old = g_seam;
-    g_seam = seam ? seam : &g_noDialogs;
+    // The asking seam is what callers ask through, never a seam to ask.
+    g_seam = seam && seam != &g_asking ? seam : &g_noDialogs;
     return old;
 }
 
-int myMessageBox(const QString &text, int flags) { return g_seam->messageBox(text, flags); }
+int myMessageBox(const QString &text, int flags) { return g_asking.messageBox(text, flags); }
 
 bool DialogSeam::inputSecret(const QString &caption, const QString &, QString *)
 {
@@ -73,7 +160,7 @@ FileDialogAnswer DialogSeam::fileDialog(const FileDialogRequest &request)
 
 FileDialogAnswer ShowFileDialog(const FileDialogRequest &request)
 {
-    FileDialogAnswer answer = g_seam->fileDialog(request);
+    FileDialogAnswer answer = g_asking.fileDialog(request);
     MyDialogPath = answer.lastFolder;
     return answer;
 }

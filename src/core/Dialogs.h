@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QObject;
 
 // A file dialog as the program asks for it. The filter keeps the form the
@@ -101,12 +103,20 @@ public:
     virtual int execModal(QObject *dialog, const QString &name) = 0;
 };
 
-// The seam in use; never null once the application runs (the program installs
-// the Qt one, tests a scripted one). Without one every question is answered
-// "Cancel"/empty and a warning is logged.
+// The seam to ask through; never null (the program installs the Qt one,
+// tests a scripted one). Without one every question is answered
+// "Cancel"/empty and a warning is logged. Every question asked through it
+// passes the question handler first.
 DialogSeam *CurrentDialogSeam();
 // Installs a seam and returns the one it replaces. The caller keeps ownership.
 DialogSeam *InstallDialogSeam(DialogSeam *seam);
+
+// What makes way for the program's questions: called with true before a
+// question (a box, a file or text question, a modal window) goes to the seam
+// and with false once it is answered; questions asked while one stands do not
+// call it again. The busy window registers it, so that no busy window stands
+// behind a question.
+void SetQuestionHandler(std::function<void(bool asking)> handler);
 
 // The answer of a user who closes the box: Ok for a plain box, No for a
 // yes/no question, Cancel otherwise.

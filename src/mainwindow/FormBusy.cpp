@@ -1,6 +1,7 @@
 #include "FormBusy.h"
 
 #include "Coordinates.h"
+#include "Dialogs.h"
 #include "Language.h"
 #include "NamesPage.h"
 #include "ProcessMessages.h"
@@ -24,7 +25,32 @@ QPointer<TFormBusy> busyForm;
 
 namespace {
 const QString Awaiting = QStringLiteral("[dataresult]");
+
+// Set on a busy window hidden for a question.
+const char *const SteppedAside = "vexaSteppedAside";
+
+// No busy window stands behind a question: each shown one is hidden when the
+// question comes. Once it is answered a window whose Cancel button shows
+// comes back (its work takes events to watch that button, so it paints);
+// the others stay hidden until their work closes them, since work that takes
+// no events would leave them standing empty.
+void BusyWindowsMakeWayForQuestion(bool asking)
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        auto *busy = qobject_cast<TFormBusy *>(window);
+        if (!busy)
+            continue;
+        if (asking && busy->isVisible()) {
+            busy->setProperty(SteppedAside, true);
+            busy->hide();
+        } else if (!asking && busy->property(SteppedAside).toBool()) {
+            busy->setProperty(SteppedAside, false);
+            if (!busy->Button1->isHidden())
+                busy->show();
+        }
+    }
 }
+} // namespace
 
 TFormBusy::TFormBusy(QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -70,6 +96,9 @@ TFormBusy::TFormBusy(QWidget *parent)
     TimerData->setObjectName("TimerData");
     TimerData->setInterval(10);
     connect(TimerData, &QTimer::timeout, this, &TFormBusy::TimerDataTimer);
+
+    static const bool makesWay = (SetQuestionHandler(BusyWindowsMakeWayForQuestion), true);
+    (void)makesWay;
 
     // FormCreate
     FormBusyActive = 1;

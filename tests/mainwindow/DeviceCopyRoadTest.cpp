@@ -183,6 +183,39 @@ TEST_F(DeviceCopyRoad, WhileTheRouteIsCopiedTheBusyWindowSaysSo)
         EXPECT_EQ(text, "Copying to the navigator...");
 }
 
+// Device > Copy to TomTom of a route the navigator holds already: no busy
+// window stands behind the device question, the question whether to replace
+// the file or the box that says it was copied (an empty one stood behind
+// each until the last box closed).
+TEST_F(DeviceCopyRoad, NoBusyWindowStandsBehindTheQuestionsOfACopy)
+{
+    drives.file('E', "itn/Tour.itn", "430000|5210000|Old|4|\r\n450000|5230000|End|2|\r\n");
+    ASSERT_TRUE(OpenRoute("Tour.itn", "430000|5210000|Start|4|\r\n450000|5230000|End|2|\r\n"));
+    QStringList standing;
+    const auto note = [&standing](const QString &question) {
+        standing << question + ": " + QString::number(BusyWindowWatch::standing());
+    };
+    int questions = 0;
+    ScriptedDialogs dialogs;
+    dialogs.expectModal("FormTTSelect", [&](QObject *form) {
+        note("device");
+        return Answer(DriveLine, &questions)(form);
+    });
+    dialogs.expectMessage("Do you want to replace the file?", [&] {
+        note("replace");
+        return int(MsgBox::IdYes);
+    });
+    dialogs.expectMessage("has been copied to your TomTom", [&] {
+        note("copied");
+        return int(MsgBox::IdOk);
+    });
+    CopyToTomTom();
+    EXPECT_TRUE(dialogs.allConsumed());
+    EXPECT_EQ(standing, QStringList({"device: 0", "replace: 0", "copied: 0"}));
+    EXPECT_EQ(BusyWindowWatch::standing(), 0) << "the copy's busy window is gone once the copy is over";
+    EXPECT_TRUE(drives.exists('E', "itn/Tour.itn"));
+}
+
 // The access key of an item's text ("&x", lower case); none: a null character.
 QChar AccessKey(const QString &text)
 {

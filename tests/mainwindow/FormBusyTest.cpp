@@ -1,6 +1,7 @@
 #include "FormBusy.h"
 #include "NamesPage.h"
 #include "ProcessMessages.h"
+#include "ScriptedDialogs.h"
 #include "Settings.h"
 
 #include <QApplication>
@@ -200,3 +201,31 @@ TEST_F(FormBusyTest, ProgressBarRunsOrShowsTheStep)
 }
 
 } // namespace
+
+// A question goes with no busy window behind it. Once it is answered the
+// window whose Cancel button shows is back (its work watches that button);
+// the plain one stays hidden until its work closes it.
+TEST_F(FormBusyTest, AQuestionHasNoBusyWindowBehindIt)
+{
+    struct Case
+    {
+        bool withCancel;
+        bool backAfterTheQuestion;
+    };
+    for (const Case &c : {Case{false, false}, Case{true, true}}) {
+        SCOPED_TRACE(c.withCancel ? "with Cancel" : "without Cancel");
+        makeForm();
+        form->Button1->setVisible(c.withCancel);
+        bool shownDuringTheQuestion = true;
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("Replace?", [&] {
+            shownDuringTheQuestion = form->isVisible();
+            return int(MsgBox::IdYes);
+        });
+        EXPECT_EQ(myMessageBox("Replace?", MsgBox::YesNo), MsgBox::IdYes);
+        EXPECT_FALSE(shownDuringTheQuestion);
+        EXPECT_EQ(form->isVisible(), c.backAfterTheQuestion);
+        form->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}

@@ -1,7 +1,7 @@
 #pragma once
 // Watches the busy window ("FormBusy") while a road runs: for each busy
 // window shown, the text its label showed when it was first painted (empty
-// while it has not been painted).
+// while it has not been painted); and which busy windows stand now.
 
 #include <QApplication>
 #include <QEvent>
@@ -18,6 +18,15 @@ public:
     BusyWindowWatch &operator=(const BusyWindowWatch &) = delete;
 
     QStringList shown;
+
+    // How many busy windows stand on the screen now.
+    static int standing()
+    {
+        int count = 0;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            count += window->objectName() == u"FormBusy" && window->isVisible();
+        return count;
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override

@@ -30,7 +30,13 @@ public:
     ~ArrowCursor() { QApplication::restoreOverrideCursor(); }
 };
 
-QWidget *ParentWindow() { return QApplication::activeWindow(); }
+// The window a question belongs to: the active one, unless it is hidden (a
+// busy window that made way for the question keeps that place for a moment).
+QWidget *ParentWindow()
+{
+    QWidget *active = QApplication::activeWindow();
+    return active && active->isVisible() ? active : nullptr;
+}
 
 // The folder a file dialog starts in. A request without one (a document
 // that must not be saved where it came from, a name without a folder) starts
