@@ -1935,6 +1935,23 @@
         report('0|6|');
       },
       btn_printmap: function () { report('0|16|'); },
+      // The program takes a picture of the map to print: the controls on the
+      // map (zoom buttons, the insert choice, the note on missing tiles) go
+      // for it, and "printready" says once the map without them is painted.
+      printmap_1: function () {
+        document.documentElement.classList.add('vexa-printing');
+        Vexa.set('printready', '');
+        var said = false;
+        var ready = function () { if (!said) { said = true; Vexa.set('printready', '1'); } };
+        // The frame after the next one shows the change; an idle offscreen
+        // page may have no frames, so a timer stands in for them.
+        window.requestAnimationFrame(function () { window.requestAnimationFrame(ready); });
+        setTimeout(ready, 1000);
+      },
+      printmap_0: function () {
+        document.documentElement.classList.remove('vexa-printing');
+        Vexa.set('printready', '');
+      },
       btn_go: function () { ride('btn_go'); },
       btn_pause: function () { ride('btn_pause'); },
       btn_stop: function () { ride('btn_stop'); },

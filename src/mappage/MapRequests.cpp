@@ -496,14 +496,54 @@ void MapRequestEvents::StreetViewFullScreen(const QString &argument)
 
 // The picture of the document's map, saved as "VexaPrintRoute.bmp" for the
 // print window; false (reported) when there is none to save.
-bool MapRequestEvents::PreparePrintBuffer(const TFormMaps &form)
+TFormMaps *MapRequestEvents::PrintTab(int tab) const
+{
+    const int index = vexa_.PageControl1.IndexOfTab(tab);
+    return index < 0 ? nullptr : vexa_.PageControl1.Pages[index].Form;
+}
+
+bool MapRequestEvents::WaitForPrintTab(int tab, const std::function<bool(TFormMaps &)> &ready)
+{
+    // The pump is busy with the print request, so the wait reads the page's
+    // fields itself. The tab is looked up afresh at each look, since the
+    // user may close it meanwhile.
+    QElapsedTimer sinceLook;
+    bool gone = false;
+    const bool done = WaitUntil(
+        [&] {
+            if (gone)
+                return true;
+            if (sinceLook.isValid() && sinceLook.elapsed() < kReqPrintPollMs)
+                return false;
+            sinceLook.start();
+            TFormMaps *form = PrintTab(tab);
+            gone = !form;
+            return gone || ready(*form);
+        },
+        printWaitMs);
+    return done && !gone;
+}
+
+bool MapRequestEvents::PreparePrintBuffer(int tab)
 {
     const QString path = PadDocCaption + QStringLiteral("VexaPrintRoute.bmp");
     // A picture of an earlier print must not pass for this one.
     DeleteFileIfExists(path);
+    // The controls on the map (zoom buttons, the insert choice, the note on
+    // missing tiles) are no part of the print: the page hides them and says
+    // when the map without them is painted. A page that does not say so in
+    // time is taken as it stands.
+    if (TFormMaps *form = PrintTab(tab))
+        mySetFieldValue(form->MapPage(), QStringLiteral("thisaction"), QStringLiteral("printmap_1"));
+    WaitForPrintTab(tab, [](TFormMaps &form) {
+        return myGetFieldValue(form.MapPage(), QStringLiteral("printready")) == QLatin1String("1");
+    });
     QImage picture;
-    if (QWidget *host = form.CEFWindowParent1)
-        picture = host->grab().toImage();
+    if (TFormMaps *form = PrintTab(tab)) {
+        if (QWidget *host = form->CEFWindowParent1)
+            picture = host->grab().toImage();
+        mySetFieldValue(form->MapPage(), QStringLiteral("thisaction"), QStringLiteral("printmap_0"));
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -531,7 +571,7 @@ void MapRequestEvents::PrintMap()
         PrintMapWithoutMarkers();
         return;
     }
-    if (PreparePrintBuffer(*form))
+    if (PreparePrintBuffer(form->Tag))
         svc_.Online->ShowFormPrintRoute(false, true);
 }
 
@@ -558,33 +598,10 @@ void MapRequestEvents::PrintMapWithoutMarkers()
     const int tab = vexa_.CurrentFormMaps->Tag;
     auto removeTab = qScopeGuard([&] { svc_.MainWindow->RemoveTab(tab); });
 
-    // The pump is busy with this request, so the wait reads the temporary
-    // page's readiness signals itself: the calculation state that enables
-    // its print button, then the end of its loading cover. The tab is looked
-    // up afresh at each look, since the user may close it meanwhile.
-    auto printForm = [&]() -> TFormMaps * {
-        const int index = vexa_.PageControl1.IndexOfTab(tab);
-        return index < 0 ? nullptr : vexa_.PageControl1.Pages[index].Form;
-    };
-    auto waitFor = [&](const std::function<bool(TFormMaps &)> &ready) {
-        QElapsedTimer sinceLook;
-        bool gone = false;
-        const bool done = WaitUntil(
-            [&] {
-                if (gone)
-                    return true;
-                if (sinceLook.isValid() && sinceLook.elapsed() < kReqPrintPollMs)
-                    return false;
-                sinceLook.start();
-                TFormMaps *form = printForm();
-                gone = !form;
-                return gone || ready(*form);
-            },
-            printWaitMs);
-        return done && !gone;
-    };
+    // The temporary page's readiness signals: the calculation state that
+    // enables its print button, then the end of its loading cover.
     const bool ready =
-        waitFor([&](TFormMaps &form) {
+        WaitForPrintTab(tab, [&](TFormMaps &form) {
             const QString state = myGetFieldValue(form.MapPage(), QStringLiteral("myButtonsField2"));
             if (!state.isEmpty() && state.compare(QLatin1String("none"), Qt::CaseInsensitive) != 0) {
                 mySetFieldValue(form.MapPage(), QStringLiteral("myButtonsField2"), QString());
@@ -592,7 +609,7 @@ void MapRequestEvents::PrintMapWithoutMarkers()
             }
             return form.SpeedButton10.Enabled;
         }) &&
-        waitFor([&](TFormMaps &form) {
+        WaitForPrintTab(tab, [&](TFormMaps &form) {
             if (myGetFieldValue(form.MapPage(), QStringLiteral("panelWait")) != QLatin1String("1"))
                 return false;
             mySetFieldValue(form.MapPage(), QStringLiteral("panelWait"), QString());
@@ -601,12 +618,11 @@ void MapRequestEvents::PrintMapWithoutMarkers()
             return true;
         });
     DeleteFileIfExists(itinerary);
-    TFormMaps *form = printForm();
-    if (!ready || !form) {
+    if (!ready || !PrintTab(tab)) {
         myMessageBox(QStringLiteral("The map could not be prepared for printing."), MsgBox::IconWarning);
         return;
     }
-    const bool pictured = PreparePrintBuffer(*form);
+    const bool pictured = PreparePrintBuffer(tab);
     removeTab.dismiss();
     svc_.MainWindow->RemoveTab(tab);
     if (pictured)

@@ -83,8 +83,9 @@ public:
     void BookMyHotel(MapEventPage &page, const QString &position, const QString &name) override;
     void FindVexaTip(MapEventPage &page, const QString &position) override;
 
-    // How long the map print without markers waits for each readiness signal
-    // of its temporary tab's page.
+    // How long the map print waits for each readiness signal of the page it
+    // prints (the page without its controls; the temporary tab's page of a
+    // print without markers).
     int printWaitMs = 30000;
 
     // The favourite records (actions 11, 12 and 26); every other record goes
@@ -101,7 +102,13 @@ private:
     void StreetViewFullScreen(const QString &argument);
     void PrintMap();
     void PrintMapWithoutMarkers();
-    bool PreparePrintBuffer(const TFormMaps &form);
+    // The document of the tab number, while it is open.
+    TFormMaps *PrintTab(int tab) const;
+    // Waits until ready holds for the tab's document (false when the tab
+    // closed or printWaitMs ran out).
+    bool WaitForPrintTab(int tab, const std::function<bool(TFormMaps &)> &ready);
+    // The picture of the tab's map without its controls, for the print window.
+    bool PreparePrintBuffer(int tab);
 
     FormVexaState &vexa_;
     Services &svc_;

@@ -15,16 +15,20 @@
 #include "Settings.h"
 #include "TestFiles.h"
 
+#include <QAbstractButton>
 #include <QDialog>
+#include <QImage>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 #include <QUrl>
 
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -153,6 +157,87 @@ TEST_F(MapPageRoads, AMapOfARouteThatIsNotCalculatedCanBePrinted)
     TFormMaps &doc = *state.CurrentFormMaps;
     EXPECT_TRUE(Pump([&] { return doc.SpeedButton10.Enabled; }));
     EXPECT_FALSE(doc.SpeedButton7.Enabled) << "the road book needs the calculated legs";
+}
+
+// The map's print button with a point selected in the list, so that the map
+// offers its insert choice: the picture the print window prints shows the
+// map and its attribution without the controls on it (the insert choice, the
+// zoom buttons, the note on missing tiles; the stub map has no map library,
+// so the test puts those of the library on the page as the library's map
+// shows them), and the controls are back on the map afterwards.
+TEST_F(MapPageRoads, ThePrintedMapCarriesNoMapControls)
+{
+    ASSERT_GT(OpenRoute("Tour.itn"), 0);
+    TFormMaps &doc = *state.CurrentFormMaps;
+    ASSERT_TRUE(Pump([&] { return doc.SpeedButton10.Enabled; }));
+    QTreeWidget *list = window->ListView1;
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_Down);
+    const QString choice = "document.getElementById('vexaInsertMode')";
+    const auto choiceShown = [&] {
+        return Page("getComputedStyle(" + choice + ").display + getComputedStyle(" + choice + ").visibility")
+                   .toString() == "blockvisible";
+    };
+    ASSERT_TRUE(Pump(choiceShown)) << "the insert choice shows while a point is selected";
+    const auto placeOf = [&](const QString &element) {
+        const QVariantMap r = Page("(function (r) { return {x: r.left, y: r.top, w: r.width, h: r.height}; })(" +
+                                   element + ".getBoundingClientRect())")
+                                  .toMap();
+        return QRect(qRound(r["x"].toDouble()), qRound(r["y"].toDouble()), qRound(r["w"].toDouble()),
+                     qRound(r["h"].toDouble()));
+    };
+    struct Shown
+    {
+        const char *what;
+        QString element;
+        bool printed;
+    };
+    QList<Shown> shown{{"insert choice", choice, false}};
+    int top = 100;
+    for (const auto &[what, kind, printed] : {std::tuple{"zoom buttons", "leaflet-control-zoom", false},
+                                              std::tuple{"note on missing tiles", "vexa-tile-notice", false},
+                                              std::tuple{"attribution", "leaflet-control-attribution", true}}) {
+        Page(QString("(function () { var e = document.createElement('div'); e.className = '%1';"
+                     " e.style.cssText = 'position: absolute; z-index: 1000; left: 10px; top: %2px; width: 40px;"
+                     " height: 20px; background: #c00000;'; document.body.appendChild(e); })()")
+                 .arg(kind)
+                 .arg(top));
+        shown.append({what, QString("document.querySelector('.%1')").arg(kind), printed});
+        top += 40;
+    }
+
+    QImage printed;
+    ScriptedDialogs dialogs;
+    dialogs.expectModal("FormPrintRoute", [&](QObject *) {
+        printed = QImage(PadDocCaption + "VexaPrintRoute.bmp");
+        return 0;
+    });
+    auto *print = doc.CEFWindowParent1->parentWidget()->findChild<QAbstractButton *>("SpeedButton10");
+    ASSERT_NE(print, nullptr);
+    ASSERT_TRUE(Pump([&] { return print->isEnabled(); }));
+    QTest::mouseClick(print, Qt::LeftButton);
+    ASSERT_TRUE(Pump([&] { return dialogs.allConsumed(); }));
+    ASSERT_FALSE(printed.isNull());
+    // The map's own colour (the stub map draws no tiles), taken from the
+    // middle of the picture.
+    const QRgb map = printed.pixel(printed.width() / 2, printed.height() / 2);
+    for (const Shown &s : shown) {
+        SCOPED_TRACE(s.what);
+        const QRect place = placeOf(s.element);
+        ASSERT_FALSE(place.isEmpty());
+        ASSERT_TRUE(printed.rect().contains(place));
+        int other = 0;
+        for (int y = place.top(); y <= place.bottom(); ++y)
+            for (int x = place.left(); x <= place.right(); ++x)
+                other += printed.pixel(x, y) != map;
+        if (s.printed)
+            EXPECT_EQ(other, place.width() * place.height()) << "it is printed";
+        else
+            EXPECT_EQ(other, 0) << "pixels of it on the printed map";
+        EXPECT_EQ(Page("getComputedStyle(" + s.element + ").visibility").toString(), "visible")
+            << "back on the map after the print";
+    }
 }
 
 // Save as from the program's own route file to a POI list (F12, the real

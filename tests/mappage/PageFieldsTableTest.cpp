@@ -163,6 +163,7 @@ const FieldRow kRows[] = {
     {"Vexa.html", "mapmayrepaint", B},
     {"Vexa.html", "roadbookprint", P},
     {"Vexa.html", "roadbookprintWP", P},
+    {"Vexa.html", "printready", P},
     {"Vexa.html", "popuphideafterrelocate", B},
     {"Vexa.html", "openlink", P},
     // The names page.
