@@ -8,6 +8,8 @@
 #include "Services.h"
 
 #include "AppGlobals.h"
+#include "BusyScope.h"
+#include "BusyTexts.h"
 #include "Dialogs.h"
 #include "FormInTaal.h"
 #include "InetFile.h"
@@ -24,8 +26,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
@@ -38,6 +43,8 @@
 namespace {
 
 constexpr int kLocalPage = 1, kChainPage = 2, kPreviewPage = 3;
+// The list is never narrower.
+constexpr int kMinimumListWidth = 250;
 
 template <typename W> W *Named(W *widget, const char *name)
 {
@@ -72,6 +79,50 @@ std::unique_ptr<FieldPage> AddPage(QWidget *host, const char *name, const QStrin
 auto RowKey(const LibraryRow &row)
 {
     return std::make_tuple(row.source, row.path, row.name, row.type, row.country);
+}
+
+// The 16 x 16 icon of a row's source (its image): 0 the website (a globe),
+// 1 the computer (a screen on its foot), 2 a navigator, 3 a Garmin.
+QIcon SourceIcon(int image)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (image == 0) {
+        p.setPen(QPen(QColor(20, 80, 160), 1.2));
+        p.setBrush(QColor(120, 180, 240));
+        p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(5, 1.5, 6, 13));
+        p.drawLine(QPointF(1.5, 8), QPointF(14.5, 8));
+    } else if (image == 1) {
+        p.setPen(QPen(QColor(60, 60, 60), 1.2));
+        p.setBrush(QColor(170, 210, 240));
+        p.drawRect(QRectF(1.5, 2.5, 13, 9));
+        p.fillRect(QRectF(6, 12, 4, 2), QColor(60, 60, 60));
+        p.fillRect(QRectF(4, 14, 8, 1.5), QColor(60, 60, 60));
+    } else {
+        // A navigator: a dark case with its screen, green for a TomTom and
+        // the like, blue for a Garmin.
+        QPainterPath body;
+        body.addRoundedRect(QRectF(1, 3, 14, 10), 2, 2);
+        p.fillPath(body, QColor(50, 50, 50));
+        p.fillRect(QRectF(3, 5, 10, 6), image == 3 ? QColor(60, 130, 220) : QColor(70, 180, 90));
+    }
+    return QIcon(pixmap);
+}
+
+// The list's width at the opening when the user has set none: its columns'
+// widths (the icon column first, the path column last) with what the list
+// takes beside them, as far as two thirds of the room beside the buttons
+// allow, and at least the 250 pixels every width is kept at.
+int OpeningListWidth(const QList<int> &columnWidths, int besides, int room)
+{
+    int width = besides;
+    for (int w : columnWidths)
+        width += w;
+    return std::max(kMinimumListWidth, std::min(width, room * 2 / 3));
 }
 
 } // namespace
@@ -123,6 +174,7 @@ TFormLibrary::TFormLibrary(FormVexaState &state, Services &services, QWidget *pa
 
     // --- The list with its search bar, the command buttons, the preview.
     auto *listPanel = new QWidget;
+    listPanel->setMinimumWidth(kMinimumListWidth);
     auto *listLayout = new QVBoxLayout(listPanel);
     listLayout->setContentsMargins(0, 0, 0, 0);
     SearchPanel = Named(new QFrame(listPanel), "SearchPanel");
@@ -184,14 +236,16 @@ TFormLibrary::TFormLibrary(FormVexaState &state, Services &services, QWidget *pa
     descriptionLayout->addWidget(descriptionHost, 1);
     Panel2->hide();
 
-    auto *splitter = Named(new QSplitter(TabSheet2), "Splitter1");
-    splitter->addWidget(listPanel);
-    splitter->addWidget(buttonColumn);
-    splitter->addWidget(Panel1);
-    splitter->setStretchFactor(2, 1);
+    splitter_ = Named(new QSplitter(TabSheet2), "Splitter1");
+    splitter_->addWidget(listPanel);
+    splitter_->addWidget(buttonColumn);
+    splitter_->addWidget(Panel1);
+    splitter_->setStretchFactor(2, 1);
+    splitter_->installEventFilter(this);
+    connect(splitter_, &QSplitter::splitterMoved, this, [this] { listWidthPending_ = false; });
     auto *localLayout = new QVBoxLayout(TabSheet2);
     localLayout->addWidget(GroupBox1);
-    localLayout->addWidget(splitter, 1);
+    localLayout->addWidget(splitter_, 1);
 
     PanelWaitOuter = Named(new QFrame(this), "PanelWaitOuter");
     PanelWaitOuter->setFrameShape(QFrame::Box);
@@ -262,10 +316,12 @@ TFormLibrary::TFormLibrary(FormVexaState &state, Services &services, QWidget *pa
     for (int i = 0; i < 4; ++i)
         headerNames_[size_t(i)] = GetText(objectName(), QLatin1String(headerKeys[i]), QLatin1String(headerKeys[i]));
     SetHeaderCaptions();
-    ListView1->setColumnWidth(0, 30);
+    // The width the list had when the window last closed; without one the
+    // list takes the width of its columns once it is first filled.
     const int listWidth = Setting("Library", "ListSplitH", "0").toInt();
-    if (listWidth > 0)
-        splitter->setSizes({listWidth, buttonColumn->sizeHint().width(), 400});
+    listWidthKept_ = listWidth > 0;
+    if (listWidthKept_)
+        splitter_->setSizes({std::max(kMinimumListWidth, listWidth), buttonColumn->sizeHint().width(), 400});
     CoverWorkArea(this);
 
     openingLib_ = true;
@@ -370,7 +426,37 @@ void TFormLibrary::Timer1Timer()
     Timer1->stop();
     activateWindow();
     LoadFiles(0);
+    // Without the width of the last opening the list takes the width of its
+    // columns, once its page shows, and again as the window changes its
+    // size, until the user moves the splitter.
+    listWidthPending_ = !listWidthKept_;
+    if (listWidthPending_ && splitter_->isVisible())
+        OpenListToItsColumns();
     Timer2->start();
+}
+
+void TFormLibrary::OpenListToItsColumns()
+{
+    QList<int> columns;
+    for (int c = 0; c < ListView1->columnCount(); ++c)
+        columns.append(ListView1->columnWidth(c));
+    const int besides = 2 * ListView1->frameWidth() + ListView1->verticalScrollBar()->sizeHint().width();
+    // The splitter may not have placed its parts yet: the room is what its
+    // width leaves beside the buttons.
+    const int buttons = splitter_->widget(1)->sizeHint().width();
+    const int room = splitter_->width() - buttons - 2 * splitter_->handleWidth();
+    const int list = OpeningListWidth(columns, besides, room);
+    const QSignalBlocker quiet(splitter_);
+    splitter_->setSizes({list, buttons, std::max(0, room - list)});
+}
+
+void TFormLibrary::ShowWaitPanel()
+{
+    // In the middle of the window, where the program's busy signs stand.
+    PanelWaitOuter->adjustSize();
+    PanelWaitOuter->move((width() - PanelWaitOuter->width()) / 2, (height() - PanelWaitOuter->height()) / 2);
+    PanelWaitOuter->show();
+    PanelWaitOuter->raise();
 }
 
 void TFormLibrary::Timer2Timer()
@@ -401,8 +487,7 @@ void TFormLibrary::ShowPage(int index)
 
 void TFormLibrary::LoadFiles(int mode)
 {
-    PanelWaitOuter->show();
-    PanelWaitOuter->raise();
+    ShowWaitPanel();
     ListView1->setEnabled(false);
     const bool computerEnabled = CheckBoxes[1]->isEnabled();
     const bool deviceEnabled = CheckBoxes[2]->isEnabled();
@@ -499,10 +584,20 @@ void TFormLibrary::ShowRows()
             texts.append(library.SubItem(row, i));
         auto *item = new QTreeWidgetItem(texts);
         item->setData(0, Qt::UserRole, row.image);
+        item->setIcon(0, SourceIcon(row.image));
         items.append(item);
     }
     ListView1->addTopLevelItems(items);
     SetHeaderCaptions();
+    // Each column as wide as its texts, at the first fill; later fills only
+    // widen a column that a longer text would cut, keeping the user's widths.
+    for (int c = 0; c < ListView1->columnCount(); ++c) {
+        const int before = ListView1->columnWidth(c);
+        ListView1->resizeColumnToContents(c);
+        if (columnsFitted_ && ListView1->columnWidth(c) < before)
+            ListView1->setColumnWidth(c, before);
+    }
+    columnsFitted_ = columnsFitted_ || !items.isEmpty();
 }
 
 void TFormLibrary::SetHeaderCaptions()
@@ -607,6 +702,11 @@ void TFormLibrary::ListView1SelectItem()
 
 bool TFormLibrary::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == splitter_) {
+        if (event->type() == QEvent::Resize && listWidthPending_ && splitter_->isVisible())
+            OpenListToItsColumns();
+        return QDialog::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         const bool enterOrEscape = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
@@ -695,7 +795,7 @@ void TFormLibrary::SpeedButton1Click()
     const QList<int> selected = SelectedRows();
     if (selected.isEmpty())
         return;
-    PanelWaitOuter->show();
+    ShowWaitPanel();
     setEnabled(false);
     library.Open(selected);
     setEnabled(true);
@@ -708,11 +808,14 @@ void TFormLibrary::SpeedButton2Click()
     const QList<int> selected = SelectedRows();
     if (selected.isEmpty())
         return;
-    PanelWaitOuter->show();
     library.source(LibrarySource::Device).ticked = CheckBoxes[2]->isChecked();
     library.source(LibrarySource::Device).enabled = CheckBoxes[2]->isEnabled();
-    library.Copy(selected);
-    PanelWaitOuter->hide();
+    {
+        // The program's busy window, as for every copy to the navigator (and
+        // out of the way of the copy's questions).
+        const BusyMessageScope busy(state_, *services_.MainWindow, BusyCopyingText());
+        library.Copy(selected);
+    }
     ShowRows();
     ShowCounts();
     raise();

@@ -26,6 +26,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSplitter;
 class QTabWidget;
 class QTimer;
 class QToolButton;
@@ -130,6 +131,11 @@ private:
     void SetCommandButtons(bool open, bool display, bool copy, bool remove);
     void SelectOnly(int row);
     void SetUpPages();
+    // The list as wide as its columns (the preview keeps a third of the
+    // room), for an opening without the width of the last one.
+    void OpenListToItsColumns();
+    // The wait panel in the middle of the window.
+    void ShowWaitPanel();
     void ProbeDownload(QTimer *timer);
     void ShowDownloadPanel(QFrame *panel, QWidget *area);
     bool FetchDownload(QString *file);
@@ -146,4 +152,8 @@ private:
     bool routeShown_ = false;
     bool searchTextChanging_ = false;
     bool closed_ = false;
+    QSplitter *splitter_ = nullptr;
+    bool listWidthKept_ = false;    // the width of the last opening is used
+    bool listWidthPending_ = false; // the list takes its columns' width at each resize
+    bool columnsFitted_ = false; // the columns took their texts' widths once
 };

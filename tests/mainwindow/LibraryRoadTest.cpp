@@ -1,0 +1,195 @@
+// The route library as the user meets it, on the real main window with the
+// program's own services, the map page in its stub mode, the stand-in data
+// server on 127.0.0.1 and a simulated navigator: File > Library's list of
+// the website's and the computer's routes, and its busy signs.
+#include "ProgramOnStubPage.h"
+#include "ui/FormLibrary.h"
+
+#include "BusyWindowWatch.h"
+#include "ScriptedDialogs.h"
+#include "Settings.h"
+#include "SimulatedDrives.h"
+#include "TestFiles.h"
+#include "TestHttpServer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kRoute = "430000|5210000|Start|4|\r\n440000|5220000|Middle|0|\r\n450000|5230000|End|2|\r\n";
+
+class LibraryRoad : public ProgramOnStubPage
+{
+protected:
+    void SetUp() override
+    {
+        server.serveFolder("/", VEXA_SERVER_FOLDER);
+        ProgramOnStubPage::SetUp();
+        // The website's files and the computer's routes folder; the library
+        // opens on its chain page, as at the first opening.
+        state.lblInternetPagina.Caption = server.url("/krux/");
+        WriteMyProfileString("Library", "UseProfileFolders", "0");
+        for (const char *name : {"Weekend_Rhine.itn", "Coast Road.itn"})
+            WriteBytes(routes.filePath(name), kRoute);
+        WriteBytes(PadDocCaption + "LibFolders.vxa", (routes.path() + "/").toUtf8());
+    }
+    void TearDown() override
+    {
+        ProgramOnStubPage::TearDown();
+        for (const char *key : {"ActiveTab", "UseProfileFolders", "ListSplitH", "Web", "Computer", "Device"})
+            WriteMyProfileString("Library", key, "");
+    }
+    // File > Library with the tool bar's button and a click on its "Vexa"
+    // tab; user plays the user on the window once its list is filled.
+    void WithLibrary(ScriptedDialogs &dialogs, const std::function<void(TFormLibrary &)> &user)
+    {
+        dialogs.expectModal("FormLibrary", [&](QObject *o) {
+            auto *library = static_cast<TFormLibrary *>(o);
+            library->show();
+            QTabBar *tabs = library->PageControl1->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+            if (library->PageControl1->currentWidget() != library->TabSheet2)
+                ADD_FAILURE() << "the list's tab is not shown";
+            else if (WaitUntil([&] { return library->ListView1->topLevelItemCount() == 5; }, kWaitMs))
+                user(*library);
+            else
+                ADD_FAILURE() << "the list holds " << library->ListView1->topLevelItemCount() << " rows";
+            library->hide();
+            return 0;
+        });
+        auto *button = window->findChild<QAbstractButton *>("SpeedButton13");
+        ASSERT_NE(button, nullptr);
+        button->click();
+        EXPECT_TRUE(dialogs.allConsumed());
+    }
+    static int Row(const TFormLibrary &library, const QString &name, const QString &source)
+    {
+        for (int i = 0; i < library.ListView1->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *item = library.ListView1->topLevelItem(i);
+            if (item->text(1) == name && item->text(3) == source)
+                return i;
+        }
+        return -1;
+    }
+
+    TestHttpServer server;
+    QTemporaryDir routes{QDir::currentPath() + "/routes-XXXXXX"};
+};
+
+// The list opens wide enough for its names and its columns (the icon, Name,
+// Country, Source and Type whole, the Path beginning in view), beside the
+// preview map, and every row shows the icon of its source: the two "Coast
+// Road" rows, one from the website and one from the computer, are told
+// apart at a glance.
+TEST_F(LibraryRoad, TheFileListOpensWideEnoughForItsNamesAndColumnsWithTheirIcons)
+{
+    ScriptedDialogs dialogs;
+    WithLibrary(dialogs, [&](TFormLibrary &library) {
+        QTreeWidget *list = library.ListView1;
+        // Once the window has placed the list.
+        const auto rightOfType = [list] {
+            return list->header()->sectionViewportPosition(4) + list->columnWidth(4);
+        };
+        EXPECT_TRUE(WaitUntil([&] { return rightOfType() <= list->viewport()->width(); }, kWaitMs));
+        const int inView = list->viewport()->width();
+        for (int c = 0; c <= 4; ++c) {
+            SCOPED_TRACE(list->headerItem()->text(c).toStdString());
+            const int width = list->columnWidth(c);
+            list->resizeColumnToContents(c);
+            EXPECT_GE(width, list->columnWidth(c)) << "the column cuts its texts";
+            list->setColumnWidth(c, width);
+            EXPECT_LE(list->header()->sectionViewportPosition(c) + list->columnWidth(c), inView)
+                << "the column is not wholly in view";
+        }
+        EXPECT_LT(list->header()->sectionViewportPosition(5), inView) << "the Path column begins in view";
+        EXPECT_GE(library.Panel1->width(), library.width() / 4) << "the preview keeps its place";
+        const int website = Row(library, "Coast Road", library.CheckBoxes[0]->text().remove('&'));
+        const int computer = Row(library, "Coast Road", library.CheckBoxes[1]->text().remove('&'));
+        ASSERT_GE(website, 0);
+        ASSERT_GE(computer, 0);
+        const QImage webIcon = list->topLevelItem(website)->icon(0).pixmap(16, 16).toImage();
+        const QImage computerIcon = list->topLevelItem(computer)->icon(0).pixmap(16, 16).toImage();
+        EXPECT_FALSE(webIcon.isNull());
+        EXPECT_FALSE(computerIcon.isNull());
+        EXPECT_NE(webIcon, computerIcon) << "each source has an icon of its own";
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            EXPECT_FALSE(list->topLevelItem(i)->icon(0).isNull()) << "row " << i;
+    });
+}
+
+// Notes where the library's framed wait panel shows, in the library window's
+// coordinates.
+class WaitPanelWatch final : public QObject
+{
+public:
+    WaitPanelWatch() { qApp->installEventFilter(this); }
+    ~WaitPanelWatch() override { qApp->removeEventFilter(this); }
+    QList<QRect> shown;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == u"PanelWaitOuter") {
+            auto *panel = static_cast<QWidget *>(watched);
+            shown.append(QRect(panel->mapTo(panel->window(), QPoint()), panel->size()));
+        }
+        return false;
+    }
+};
+
+// The library's busy signs stand where the program's other busy signs
+// stand: the computer's Update shows its wait panel in the middle of the
+// window (not in its top left corner over the tabs), and a copy to the
+// navigator shows the program's busy window that says so, without the
+// library's panel.
+TEST_F(LibraryRoad, TheBusySignsStandWhereTheOtherBusySignsStand)
+{
+    SimulatedDrives drives;
+    drives.add('E', "label=TOMTOM");
+    drives.tomTomMarker('E', true, "TomTom GO", "CurrentMap=Europe\r\n");
+    drives.file('E', "Europe/cline.dat");
+    drives.folder('E', "itn");
+    ScriptedDialogs dialogs;
+    WithLibrary(dialogs, [&](TFormLibrary &library) {
+        {
+            WaitPanelWatch panel;
+            library.Button2->click();
+            ASSERT_EQ(panel.shown.size(), 1);
+            const QPoint middle = panel.shown.first().center();
+            EXPECT_LE(std::abs(middle.x() - library.width() / 2), 2) << "left " << panel.shown.first().x();
+            EXPECT_LE(std::abs(middle.y() - library.height() / 2), 2) << "top " << panel.shown.first().y();
+        }
+        const int website = Row(library, "Coast Road", library.CheckBoxes[0]->text().remove('&'));
+        ASSERT_GE(website, 0);
+        library.ListView1->clearSelection();
+        library.ListView1->topLevelItem(website)->setSelected(true);
+        ASSERT_TRUE(library.SpeedButton2->isEnabled());
+        WaitPanelWatch panel;
+        BusyWindowWatch busy;
+        dialogs.expectMessage("has been copied to your TomTom", MsgBox::IdOk);
+        library.SpeedButton2->click();
+        EXPECT_TRUE(drives.exists('E', "itn/Coast Road.itn"));
+        EXPECT_EQ(panel.shown, QList<QRect>()) << "the library's own panel stays away";
+        ASSERT_FALSE(busy.shown.isEmpty());
+        for (const QString &text : std::as_const(busy.shown))
+            EXPECT_EQ(text, "Copying to the navigator...");
+        EXPECT_EQ(BusyWindowWatch::standing(), 0);
+    });
+}
+
+} // namespace
