@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <QWidget>
@@ -20,6 +21,28 @@
 #include <utility>
 
 namespace {
+
+// Whether a load of a web address ended without the page: an error answer
+// of the server (its status 400 or more) or none at all. A load broken off
+// (another load took its place, a download) is no such ending.
+bool GaveNoPage(const QWebEngineLoadingInfo &loading)
+{
+    constexpr int kAborted = -3; // the engine's code for a load broken off
+    if (loading.status() != QWebEngineLoadingInfo::LoadFailedStatus ||
+        (loading.url().scheme() != u"http" && loading.url().scheme() != u"https"))
+        return false;
+    switch (loading.errorDomain()) {
+    case QWebEngineLoadingInfo::HttpStatusCodeDomain:
+        return loading.errorCode() >= 400;
+    case QWebEngineLoadingInfo::ConnectionErrorDomain:
+    case QWebEngineLoadingInfo::CertificateErrorDomain:
+    case QWebEngineLoadingInfo::HttpErrorDomain:
+    case QWebEngineLoadingInfo::DnsErrorDomain:
+        return loading.errorCode() != kAborted;
+    default:
+        return false;
+    }
+}
 
 class BrowserFieldPage final : public FieldPage
 {
@@ -57,6 +80,19 @@ public:
             if (auto done = std::exchange(printDone_, {}))
                 done(ok);
         });
+        // A web address that gives no page shows the window's own short
+        // message instead of the server's raw error or the engine's.
+        if (!request.unavailableText.isEmpty()) {
+            const QString message = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head>"
+                                                   "<body style=\"font: 13px Verdana, Arial, sans-serif; "
+                                                   "margin: 24px\"><p id=\"vexaUnavailable\">") +
+                                    request.unavailableText.toHtmlEscaped() + QStringLiteral("</p></body></html>");
+            QObject::connect(browser_, &QWebEnginePage::loadingChanged, parent_,
+                             [this, message](const QWebEngineLoadingInfo &loading) {
+                                 if (browser_ && GaveNoPage(loading))
+                                     browser_->setHtml(message);
+                             });
+        }
     }
     ~BrowserFieldPage() override
     {

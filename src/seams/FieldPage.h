@@ -80,6 +80,10 @@ struct FieldPageRequest
     // A page of a web site: its links to web addresses are followed inside
     // the page (the program's own pages never lead elsewhere).
     bool followsWebLinks = false;
+    // What the page shows, as plain text, in place of a web address that
+    // gives no page (the server answers with an error or not at all); empty:
+    // the engine's own error page.
+    QString unavailableText;
 };
 
 // Makes a page whose view lives in host; nullptr when no page can be made.

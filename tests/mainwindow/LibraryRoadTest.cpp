@@ -2,15 +2,17 @@
 // program's own services, the map page in its stub mode, the stand-in data
 // server on 127.0.0.1 and a simulated navigator: File > Library's list of
 // the website's and the computer's routes, and its busy signs.
+#include "PageScript.h"
 #include "ProgramOnStubPage.h"
 #include "ui/FormLibrary.h"
 
 #include "BusyWindowWatch.h"
+#include "FieldPage.h"
 #include "ScriptedDialogs.h"
 #include "Settings.h"
 #include "SimulatedDrives.h"
+#include "StandInServer.h"
 #include "TestFiles.h"
-#include "TestHttpServer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,6 +26,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWebEngineView>
 
 #include <functional>
 
@@ -38,11 +41,12 @@ class LibraryRoad : public ProgramOnStubPage
 protected:
     void SetUp() override
     {
-        server.serveFolder("/", VEXA_SERVER_FOLDER);
+        const QString error = standIn.start();
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         ProgramOnStubPage::SetUp();
         // The website's files and the computer's routes folder; the library
         // opens on its chain page, as at the first opening.
-        state.lblInternetPagina.Caption = server.url("/krux/");
+        state.lblInternetPagina.Caption = standIn.url() + "/krux/";
         WriteMyProfileString("Library", "UseProfileFolders", "0");
         for (const char *name : {"Weekend_Rhine.itn", "Coast Road.itn"})
             WriteBytes(routes.filePath(name), kRoute);
@@ -54,18 +58,19 @@ protected:
         for (const char *key : {"ActiveTab", "UseProfileFolders", "ListSplitH", "Web", "Computer", "Device"})
             WriteMyProfileString("Library", key, "");
     }
-    // File > Library with the tool bar's button and a click on its "Vexa"
-    // tab; user plays the user on the window once its list is filled.
-    void WithLibrary(ScriptedDialogs &dialogs, const std::function<void(TFormLibrary &)> &user)
+    // File > Library with the tool bar's button and a click on the tab of
+    // the page; user plays the user on that page (on the list once it is
+    // filled).
+    void WithLibrary(ScriptedDialogs &dialogs, int tab, const std::function<void(TFormLibrary &)> &user)
     {
         dialogs.expectModal("FormLibrary", [&](QObject *o) {
             auto *library = static_cast<TFormLibrary *>(o);
             library->show();
             QTabBar *tabs = library->PageControl1->tabBar();
-            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-            if (library->PageControl1->currentWidget() != library->TabSheet2)
-                ADD_FAILURE() << "the list's tab is not shown";
-            else if (WaitUntil([&] { return library->ListView1->topLevelItemCount() == 5; }, kWaitMs))
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+            if (library->PageControl1->currentIndex() != tab)
+                ADD_FAILURE() << "the page " << tab << " is not shown";
+            else if (tab != 1 || WaitUntil([&] { return library->ListView1->topLevelItemCount() == 5; }, kWaitMs))
                 user(*library);
             else
                 ADD_FAILURE() << "the list holds " << library->ListView1->topLevelItemCount() << " rows";
@@ -87,7 +92,7 @@ protected:
         return -1;
     }
 
-    TestHttpServer server;
+    StandInServer standIn{VEXA_SERVER_FOLDER};
     QTemporaryDir routes{QDir::currentPath() + "/routes-XXXXXX"};
 };
 
@@ -99,7 +104,7 @@ protected:
 TEST_F(LibraryRoad, TheFileListOpensWideEnoughForItsNamesAndColumnsWithTheirIcons)
 {
     ScriptedDialogs dialogs;
-    WithLibrary(dialogs, [&](TFormLibrary &library) {
+    WithLibrary(dialogs, 1, [&](TFormLibrary &library) {
         QTreeWidget *list = library.ListView1;
         // Once the window has placed the list.
         const auto rightOfType = [list] {
@@ -165,7 +170,7 @@ TEST_F(LibraryRoad, TheBusySignsStandWhereTheOtherBusySignsStand)
     drives.file('E', "Europe/cline.dat");
     drives.folder('E', "itn");
     ScriptedDialogs dialogs;
-    WithLibrary(dialogs, [&](TFormLibrary &library) {
+    WithLibrary(dialogs, 1, [&](TFormLibrary &library) {
         {
             WaitPanelWatch panel;
             library.Button2->click();
@@ -190,6 +195,57 @@ TEST_F(LibraryRoad, TheBusySignsStandWhereTheOtherBusySignsStand)
             EXPECT_EQ(text, "Copying to the navigator...");
         EXPECT_EQ(BusyWindowWatch::standing(), 0);
     });
+}
+
+// The "Routes with preview" tab on a server that has no routes page (the
+// second server base, which the program takes when the first does not
+// answer): the page says so in the program's own words, not with the
+// server's raw error.
+TEST_F(LibraryRoad, ARoutesPageTheServerDoesNotHaveGetsTheProgramsOwnMessage)
+{
+    state.lblInternetPagina.Caption = standIn.url() + "/vexadata/";
+    ScriptedDialogs dialogs;
+    WithLibrary(dialogs, 3, [&](TFormLibrary &library) {
+        ASSERT_NE(library.routesPage(), nullptr);
+        auto *view = qobject_cast<QWebEngineView *>(library.routesPage()->view());
+        ASSERT_NE(view, nullptr);
+        const auto text = [view] { return RunScript(view->page(), "document.body ? document.body.innerText : ''").toString(); };
+        EXPECT_TRUE(WaitUntil([&] { return text().contains("cannot be shown now"); }, kWaitMs))
+            << text().toStdString();
+        EXPECT_EQ(text().trimmed(), "This page cannot be shown now: the Vexa server does not have it or does not "
+                                    "answer. Try again later.");
+    });
+}
+
+// The "Routes with preview" tab on the stand-in data server: its two video
+// routes with their previews; a route's download link offers Open, Copy and
+// Cancel, and Open opens the route in a tab of its own and closes the
+// library.
+TEST_F(LibraryRoad, ARouteOfTheRoutesPageOpensInATab)
+{
+    ScriptedDialogs dialogs;
+    bool closed = false;
+    WithLibrary(dialogs, 3, [&](TFormLibrary &library) {
+        ASSERT_NE(library.routesPage(), nullptr);
+        auto *view = qobject_cast<QWebEngineView *>(library.routesPage()->view());
+        ASSERT_NE(view, nullptr);
+        const auto run = [view](const QString &script) { return RunScript(view->page(), script); };
+        const QString previewsShown = "Array.prototype.filter.call(document.querySelectorAll('.route img.preview'),"
+                                      " function (i) { return i.complete && i.naturalWidth > 0; }).length";
+        ASSERT_TRUE(WaitUntil([&] { return run(previewsShown).toInt() == 2; }, kWaitMs))
+            << run("document.body ? document.body.innerText : ''").toString().toStdString();
+        run("document.querySelector('.route a[download]').click()");
+        ASSERT_TRUE(WaitUntil([&] { return library.PanelDownload2->isVisible(); }, kWaitMs))
+            << "the Open / Copy / Cancel panel";
+        EXPECT_TRUE(library.lblDownloadFile.endsWith("/krux/routes/files/Dolomites%20ride.itn"))
+            << library.lblDownloadFile.toStdString();
+        library.SpeedButton9->click();
+        closed = library.result() == QDialog::Accepted;
+    });
+    EXPECT_TRUE(closed) << "the library closes";
+    ASSERT_NE(state.CurrentFormMaps, nullptr);
+    EXPECT_EQ(state.PageControl1.Pages[state.PageControl1.IndexOfTab(state.CurrentFormMaps->Tag)].Caption,
+              "Dolomites ride");
 }
 
 } // namespace

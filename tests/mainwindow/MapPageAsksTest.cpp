@@ -16,6 +16,7 @@
 #include "Dialogs.h"
 #include "FieldPage.h"
 #include "ScriptedDialogs.h"
+#include "StandInServer.h"
 #include "Settings.h"
 #include "TestFiles.h"
 #include "ZipArchive.h"
@@ -32,6 +33,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QUrl>
+#include <QWebEngineView>
 
 namespace {
 
@@ -117,13 +119,17 @@ QByteArray Ov2(double lat, double lng, const QByteArray &name)
 
 // A video route among the overlay routes has a video sign on the map, and
 // the route menu of its line offers its video; both open the route library
-// on its page of routes with video, at that route.
+// on its page of routes with video, at that route: the stand-in data
+// server's page shows the video routes with their previews, not an error.
 TEST_F(MapPageAsks, AVideoRouteLeadsToItsVideoFromTheMap)
 {
-    state.lblInternetPagina.Caption = pages.server.url("/krux/");
+    StandInServer standIn{VEXA_SERVER_FOLDER};
+    const QString error = standIn.start();
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    state.lblInternetPagina.Caption = standIn.url() + "/krux/";
     QDir().mkpath(PadDocCaption + "DPTracks");
-    WriteBytes(PadDocCaption + "DPTracks/[VR] Vosges Tour.txt",
-               "\xEF\xBB\xBF+++++\r\n48.1*7.1|48.2*7.2|48.3*7.1|\r\n[VR] Vosges Tour\r\n+_+_+end");
+    WriteBytes(PadDocCaption + "DPTracks/[VR] Eifel lap.txt",
+               "\xEF\xBB\xBF+++++\r\n50.335*6.947|50.34*6.96|50.345*6.955|\r\n[VR] Eifel lap\r\n+_+_+end");
     ASSERT_GT(OpenRoute(), 0);
     ASSERT_TRUE(LayerDrawn("permanent", 1));
     ASSERT_TRUE(LayerDrawn("videoroutes", 1)) << "the video route has its sign";
@@ -136,23 +142,38 @@ TEST_F(MapPageAsks, AVideoRouteLeadsToItsVideoFromTheMap)
         },
     };
     for (const auto &road : roads) {
-        QString page, address;
+        QString page, address, shown;
+        QStringList routes;
         ScriptedDialogs dialogs;
         dialogs.expectModal("FormLibrary", [&](QObject *object) {
             auto *library = static_cast<TFormLibrary *>(object);
             library->show(); // the library fills its pages as it shows
             page = library->PageControl1->currentWidget()->objectName();
-            // The address the routes page is given.
-            QWidget *host = library->routesPage() ? library->routesPage()->view() : nullptr;
-            const auto *browser = host ? host->findChild<ChromiumBrowser *>() : nullptr;
+            // The address the routes page is given, and what it shows.
+            auto *view = library->routesPage() ? qobject_cast<QWebEngineView *>(library->routesPage()->view())
+                                               : nullptr;
+            const auto *browser = view ? qobject_cast<ChromiumBrowser *>(view->page()) : nullptr;
             address = browser ? browser->DefaultUrl : QString();
+            const auto run = [view](const char *script) { return view ? RunScript(view->page(), script) : QVariant(); };
+            // Once the server's page has loaded.
+            WaitUntil([&] { return run("location.protocol + ' ' + document.readyState").toString() == "http: complete"; },
+                      kWaitMs);
+            shown = run("document.body ? document.body.innerText : ''").toString();
+            routes = run("Array.prototype.map.call(document.querySelectorAll('.route'), function (r) {"
+                         " var preview = r.querySelector('img.preview');"
+                         " return r.id + (preview && preview.naturalWidth > 0 ? ' with its preview' : '') +"
+                         " (r.matches(':target') ? ' (shown)' : ''); })")
+                         .toStringList();
             library->hide();
             return 0;
         });
         road();
         ASSERT_TRUE(Pump([&] { return dialogs.allConsumed(); })) << "the library opens";
         EXPECT_EQ(page, "TabSheet4") << "the page of routes with video";
-        EXPECT_TRUE(address.endsWith("#Vosges%20Tour")) << address.toStdString();
+        EXPECT_TRUE(address.endsWith("#Eifel%20lap")) << address.toStdString();
+        EXPECT_EQ(routes, QStringList({"Dolomites ride with its preview", "Eifel lap with its preview (shown)"}))
+            << shown.toStdString();
+        EXPECT_FALSE(shown.contains("Error")) << shown.toStdString();
     }
 }
 

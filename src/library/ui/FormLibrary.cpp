@@ -69,8 +69,12 @@ std::unique_ptr<FieldPage> AddPage(QWidget *host, const char *name, const QStrin
 {
     auto *layout = new QVBoxLayout(host);
     layout->setContentsMargins(0, 0, 0, 0);
-    std::unique_ptr<FieldPage> page =
-        CreateFieldPage(host, FieldPageRequest{QLatin1String(name), true, pageTemplate, webSite});
+    FieldPageRequest request{QLatin1String(name), true, pageTemplate, webSite};
+    if (webSite)
+        request.unavailableText = GetText(QStringLiteral("FormLibrary"), QStringLiteral("PageUnavailable"),
+                                          QStringLiteral("This page cannot be shown now: the Vexa server does "
+                                                         "not have it or does not answer. Try again later."));
+    std::unique_ptr<FieldPage> page = CreateFieldPage(host, request);
     if (page && page->view())
         layout->addWidget(page->view());
     return page;

@@ -1,0 +1,6 @@
+<!DOCTYPE html>
+<html lang="de"><head><meta charset="utf-8"><title>Routen mit Video</title><link rel="stylesheet" href="routes.css"></head>
+<body><h1>Routen mit Video</h1><p>Zu jeder Route gibt es ein Video der Fahrt. Laden Sie eine Route herunter, um sie in Vexa zu öffnen oder auf Ihr Navi zu kopieren.</p>
+<div class="route" id="Dolomites ride"><h2>Dolomites ride</h2><img class="preview" src="previews/Dolomites%20ride.svg" width="160" height="100" alt="Vorschau von Dolomites ride"><p>Über den Passo Campolongo und den Passo Pordoi: Kehren, Felswände und ein Blick auf die Marmolada.</p><p>Land: Italien</p><p><a href="files/Dolomites%20ride.itn" download>Route herunterladen</a> &middot; <a href="https://video.vexa-route.example/watch/planning" target="_blank">Video ansehen</a></p></div>
+<div class="route" id="Eifel lap"><h2>Eifel lap</h2><img class="preview" src="previews/Eifel%20lap.svg" width="160" height="100" alt="Vorschau von Eifel lap"><p>Eine Runde durch die Eifel um den Nürburgring, durch Wälder und über Hügel.</p><p>Land: Deutschland</p><p><a href="files/Eifel%20lap.itn" download>Route herunterladen</a> &middot; <a href="https://video.vexa-route.example/watch/library" target="_blank">Video ansehen</a></p></div>
+</body></html>

@@ -1,0 +1,6 @@
+<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8"><title>Routes with video</title><link rel="stylesheet" href="routes.css"></head>
+<body><h1>Routes with video</h1><p>Each route comes with a video of the ride. Download a route to open it in Vexa or to copy it to your navigator.</p>
+<div class="route" id="Dolomites ride"><h2>Dolomites ride</h2><img class="preview" src="previews/Dolomites%20ride.svg" width="160" height="100" alt="Preview of Dolomites ride"><p>Over the Passo Campolongo and the Passo Pordoi: hairpins, rock walls and a view of the Marmolada.</p><p>Country: Italy</p><p><a href="files/Dolomites%20ride.itn" download>Download the route</a> &middot; <a href="https://video.vexa-route.example/watch/planning" target="_blank">Watch the video</a></p></div>
+<div class="route" id="Eifel lap"><h2>Eifel lap</h2><img class="preview" src="previews/Eifel%20lap.svg" width="160" height="100" alt="Preview of Eifel lap"><p>One lap through the Eifel around the Nürburgring, through woods and over hills.</p><p>Country: Germany</p><p><a href="files/Eifel%20lap.itn" download>Download the route</a> &middot; <a href="https://video.vexa-route.example/watch/library" target="_blank">Watch the video</a></p></div>
+</body></html>

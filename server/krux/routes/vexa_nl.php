@@ -1,0 +1,6 @@
+<!DOCTYPE html>
+<html lang="nl"><head><meta charset="utf-8"><title>Routes met video</title><link rel="stylesheet" href="routes.css"></head>
+<body><h1>Routes met video</h1><p>Bij elke route hoort een video van de rit. Download een route om haar in Vexa te openen of naar uw navigatiesysteem te kopiëren.</p>
+<div class="route" id="Dolomites ride"><h2>Dolomites ride</h2><img class="preview" src="previews/Dolomites%20ride.svg" width="160" height="100" alt="Voorbeeld van Dolomites ride"><p>Over de Passo Campolongo en de Passo Pordoi: haarspeldbochten, rotswanden en uitzicht op de Marmolada.</p><p>Land: Italië</p><p><a href="files/Dolomites%20ride.itn" download>Route downloaden</a> &middot; <a href="https://video.vexa-route.example/watch/planning" target="_blank">Video bekijken</a></p></div>
+<div class="route" id="Eifel lap"><h2>Eifel lap</h2><img class="preview" src="previews/Eifel%20lap.svg" width="160" height="100" alt="Voorbeeld van Eifel lap"><p>Een rondje door de Eifel rond de Nürburgring, door bossen en over heuvels.</p><p>Land: Duitsland</p><p><a href="files/Eifel%20lap.itn" download>Route downloaden</a> &middot; <a href="https://video.vexa-route.example/watch/library" target="_blank">Video bekijken</a></p></div>
+</body></html>
