@@ -55,7 +55,8 @@ protected:
     void TearDown() override
     {
         ProgramOnStubPage::TearDown();
-        for (const char *key : {"ActiveTab", "UseProfileFolders", "ListSplitH", "Web", "Computer", "Device"})
+        for (const char *key :
+             {"ActiveTab", "UseProfileFolders", "ListSplitH", "Web", "Computer", "Device", "RoutesPreviewForce"})
             WriteMyProfileString("Library", key, "");
     }
     // File > Library with the tool bar's button and a click on the tab of
@@ -100,41 +101,48 @@ protected:
 // Country, Source and Type whole, the Path beginning in view), beside the
 // preview map, and every row shows the icon of its source: the two "Coast
 // Road" rows, one from the website and one from the computer, are told
-// apart at a glance.
+// apart at a glance. The library opens on another page (its chain page at
+// the first opening, its routes page after the video routes button) and the
+// user clicks its "Vexa" tab.
 TEST_F(LibraryRoad, TheFileListOpensWideEnoughForItsNamesAndColumnsWithTheirIcons)
 {
-    ScriptedDialogs dialogs;
-    WithLibrary(dialogs, 1, [&](TFormLibrary &library) {
-        QTreeWidget *list = library.ListView1;
-        // Once the window has placed the list.
-        const auto rightOfType = [list] {
-            return list->header()->sectionViewportPosition(4) + list->columnWidth(4);
-        };
-        EXPECT_TRUE(WaitUntil([&] { return rightOfType() <= list->viewport()->width(); }, kWaitMs));
-        const int inView = list->viewport()->width();
-        for (int c = 0; c <= 4; ++c) {
-            SCOPED_TRACE(list->headerItem()->text(c).toStdString());
-            const int width = list->columnWidth(c);
-            list->resizeColumnToContents(c);
-            EXPECT_GE(width, list->columnWidth(c)) << "the column cuts its texts";
-            list->setColumnWidth(c, width);
-            EXPECT_LE(list->header()->sectionViewportPosition(c) + list->columnWidth(c), inView)
-                << "the column is not wholly in view";
-        }
-        EXPECT_LT(list->header()->sectionViewportPosition(5), inView) << "the Path column begins in view";
-        EXPECT_GE(library.Panel1->width(), library.width() / 4) << "the preview keeps its place";
-        const int website = Row(library, "Coast Road", library.CheckBoxes[0]->text().remove('&'));
-        const int computer = Row(library, "Coast Road", library.CheckBoxes[1]->text().remove('&'));
-        ASSERT_GE(website, 0);
-        ASSERT_GE(computer, 0);
-        const QImage webIcon = list->topLevelItem(website)->icon(0).pixmap(16, 16).toImage();
-        const QImage computerIcon = list->topLevelItem(computer)->icon(0).pixmap(16, 16).toImage();
-        EXPECT_FALSE(webIcon.isNull());
-        EXPECT_FALSE(computerIcon.isNull());
-        EXPECT_NE(webIcon, computerIcon) << "each source has an icon of its own";
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            EXPECT_FALSE(list->topLevelItem(i)->icon(0).isNull()) << "row " << i;
-    });
+    for (const char *force : {"0", "1"}) {
+        SCOPED_TRACE(*force == '1' ? "opened on the routes page" : "opened on the chain page");
+        WriteMyProfileString("Library", "RoutesPreviewForce", force);
+        WriteMyProfileString("Library", "ListSplitH", "");
+        ScriptedDialogs dialogs;
+        WithLibrary(dialogs, 1, [&](TFormLibrary &library) {
+            QTreeWidget *list = library.ListView1;
+            // Once the window has placed the list.
+            const auto rightOfType = [list] {
+                return list->header()->sectionViewportPosition(4) + list->columnWidth(4);
+            };
+            EXPECT_TRUE(WaitUntil([&] { return rightOfType() <= list->viewport()->width(); }, kWaitMs));
+            const int inView = list->viewport()->width();
+            for (int c = 0; c <= 4; ++c) {
+                SCOPED_TRACE(list->headerItem()->text(c).toStdString());
+                const int width = list->columnWidth(c);
+                list->resizeColumnToContents(c);
+                EXPECT_GE(width, list->columnWidth(c)) << "the column cuts its texts";
+                list->setColumnWidth(c, width);
+                EXPECT_LE(list->header()->sectionViewportPosition(c) + list->columnWidth(c), inView)
+                    << "the column is not wholly in view";
+            }
+            EXPECT_LT(list->header()->sectionViewportPosition(5), inView) << "the Path column begins in view";
+            EXPECT_GE(library.Panel1->width(), library.width() / 4) << "the preview keeps its place";
+            const int website = Row(library, "Coast Road", library.CheckBoxes[0]->text().remove('&'));
+            const int computer = Row(library, "Coast Road", library.CheckBoxes[1]->text().remove('&'));
+            ASSERT_GE(website, 0);
+            ASSERT_GE(computer, 0);
+            const QImage webIcon = list->topLevelItem(website)->icon(0).pixmap(16, 16).toImage();
+            const QImage computerIcon = list->topLevelItem(computer)->icon(0).pixmap(16, 16).toImage();
+            EXPECT_FALSE(webIcon.isNull());
+            EXPECT_FALSE(computerIcon.isNull());
+            EXPECT_NE(webIcon, computerIcon) << "each source has an icon of its own";
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                EXPECT_FALSE(list->topLevelItem(i)->icon(0).isNull()) << "row " << i;
+        });
+    }
 }
 
 // Notes where the library's framed wait panel shows, in the library window's

@@ -707,8 +707,16 @@ void TFormLibrary::ListView1SelectItem()
 bool TFormLibrary::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == splitter_) {
-        if (event->type() == QEvent::Resize && listWidthPending_ && splitter_->isVisible())
-            OpenListToItsColumns();
+        // Once the splitter has placed its parts after it showed or took a
+        // new size (a page shown first delivers its size before it shows).
+        if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) && listWidthPending_)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (listWidthPending_ && splitter_->isVisible())
+                        OpenListToItsColumns();
+                },
+                Qt::QueuedConnection);
         return QDialog::eventFilter(watched, event);
     }
     if (event->type() == QEvent::KeyPress) {
