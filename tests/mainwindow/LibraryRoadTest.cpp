@@ -34,7 +34,7 @@
 
 namespace {
 
-const QByteArray kRoute = "430000|5210000|Start|4|\r\n440000|5220000|Middle|0|\r\n450000|5230000|End|2|\r\n";
+const QByteArray kLibraryRoute = "430000|5210000|Start|4|\r\n440000|5220000|Middle|0|\r\n450000|5230000|End|2|\r\n";
 
 class LibraryRoad : public ProgramOnStubPage
 {
@@ -49,7 +49,7 @@ protected:
         state.lblInternetPagina.Caption = standIn.url() + "/krux/";
         WriteMyProfileString("Library", "UseProfileFolders", "0");
         for (const char *name : {"Weekend_Rhine.itn", "Coast Road.itn"})
-            WriteBytes(routes.filePath(name), kRoute);
+            WriteBytes(routes.filePath(name), kLibraryRoute);
         WriteBytes(PadDocCaption + "LibFolders.vxa", (routes.path() + "/").toUtf8());
     }
     void TearDown() override
