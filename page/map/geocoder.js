@@ -16,6 +16,10 @@
   var MAX_HITS = 10;
   // The longest name taken from the service.
   var MAX_NAME = 200;
+  // The most bytes read of one answer: a real answer is a few kilobytes, and
+  // a longer one counts as no answer (as the program's other downloads, it is
+  // refused when it announces more and left as soon as it sends more).
+  var MAX_ANSWER_BYTES = 1024 * 1024;
 
   function text(v) { return v === undefined || v === null ? '' : String(v); }
 
@@ -78,16 +82,46 @@
 
   // --- questions to the service
 
+  // The body of a response as text, read up to MAX_ANSWER_BYTES; null for a
+  // longer one (its transfer is stopped then).
+  function boundedText(response, controller) {
+    var announced = parseInt(response.headers.get('Content-Length'), 10);
+    if (announced > MAX_ANSWER_BYTES || !response.body) {
+      controller.abort();
+      return Promise.resolve(null);
+    }
+    var reader = response.body.getReader();
+    var parts = [], size = 0;
+    function next() {
+      return reader.read().then(function (part) {
+        if (part.done) {
+          var bytes = new Uint8Array(size), at = 0;
+          parts.forEach(function (p) { bytes.set(p, at); at += p.byteLength; });
+          return new TextDecoder('utf-8').decode(bytes);
+        }
+        size += part.value.byteLength;
+        if (size > MAX_ANSWER_BYTES) {
+          controller.abort();
+          return null;
+        }
+        parts.push(part.value);
+        return next();
+      });
+    }
+    return next();
+  }
+
   // The JSON answer of the address, or null when there is none (no answer in
-  // time, an error, something that is no JSON). No cookies go along, and a
-  // redirect elsewhere is refused.
+  // time, an error, an answer beyond its bound, something that is no JSON).
+  // No cookies go along, and a redirect elsewhere is refused.
   function ask(address) {
-    var controller = typeof AbortController === 'function' ? new AbortController() : null;
-    var timer = controller ? setTimeout(function () { controller.abort(); }, REQUEST_TIMEOUT_MS) : null;
-    return fetch(address, { credentials: 'omit', redirect: 'error', signal: controller ? controller.signal : undefined })
-      .then(function (r) { return r.ok ? r.json() : null; })
+    var controller = new AbortController();
+    var timer = setTimeout(function () { controller.abort(); }, REQUEST_TIMEOUT_MS);
+    return fetch(address, { credentials: 'omit', redirect: 'error', signal: controller.signal })
+      .then(function (r) { return r.ok ? boundedText(r, controller) : null; })
+      .then(function (text) { return text === null ? null : JSON.parse(text); })
       .catch(function () { return null; })
-      .finally(function () { if (timer) clearTimeout(timer); });
+      .finally(function () { clearTimeout(timer); });
   }
 
   // The places the service finds for a text, best first: { lat, lng, name }

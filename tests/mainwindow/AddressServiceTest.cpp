@@ -51,8 +51,13 @@ protected:
     // stand-in's address service (none with service false).
     int OpenRoute(const QByteArray &lines, bool service = true)
     {
-        WriteMyProfileString("Options", "GeocoderAddress", service ? standIn.url() + "/geocoder/search" : "");
-        const QString file = documents.filePath("Tour.itn");
+        return OpenRoute(lines, service ? standIn.url() + "/geocoder/search" : "");
+    }
+    // The same with the service at this address, from a file of this name.
+    int OpenRoute(const QByteArray &lines, const QString &service, const QString &name = "Tour.itn")
+    {
+        WriteMyProfileString("Options", "GeocoderAddress", service);
+        const QString file = documents.filePath(name);
         WriteBytes(file, lines);
         int tab = 0;
         return Open(file, &tab) ? tab : 0;
@@ -175,6 +180,44 @@ TEST_F(AddressService, FindNamesWithoutANameChangesNothing)
         EXPECT_EQ(state.PerTab[tab].myDataGewijzigd, 0);
         EXPECT_EQ(state.DataGewijzigd, 0);
         EXPECT_EQ(state.UndoAction.UndoPos, undoBefore);
+    }
+}
+
+// The service's answer is read up to its bound (1 MiB): a longer one counts
+// as no answer, whether it announces its length or not, and names nothing.
+TEST_F(AddressService, AnAnswerBeyondItsBoundNamesNothing)
+{
+    const QByteArray place = R"({"address":{"road":"Damrak","house_number":"1"}})";
+    const struct
+    {
+        const char *what;
+        int padding; // blanks after the answer
+        bool announced;
+        bool named;
+    } cases[] = {
+        {"a short answer", 1000, true, true},
+        {"a long answer", 2 << 20, true, false},
+        {"a long answer without its length", 2 << 20, false, false},
+    };
+    TestHttpServer service;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestHttpServer::Response answer =
+            TestHttpServer::Response::ok(place + QByteArray(c.padding, ' '), "application/json")
+                .header("Access-Control-Allow-Origin", "*");
+        answer.chunked = !c.announced;
+        answer.pieceSize = c.announced ? 0 : 65536;
+        service.route("/geocoder/reverse", answer);
+        // A file of its own: the tab of an earlier case is not opened again.
+        const int tab = OpenRoute("489320|5237310|Start|0|\r\n512140|5209070|End|2|\r\n",
+                                  service.url("/geocoder/search"), QString(c.what) + ".itn");
+        ASSERT_GT(tab, 0);
+        ScriptedDialogs dialogs;
+        if (!c.named)
+            dialogs.expectMessage("No names were found for these points.", MsgBox::IdOk);
+        Choose("M_Extra", "M_Extra_FindNames");
+        EXPECT_TRUE(dialogs.allConsumed());
+        EXPECT_EQ(Names(), c.named ? QStringList({"Damrak", "Damrak"}) : QStringList({"Start", "End"}));
     }
 }
 
