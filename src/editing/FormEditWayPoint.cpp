@@ -10,6 +10,7 @@
 #include "Coordinates.h"
 #include "FormInTaal.h"
 #include "Language.h"
+#include "PlainText.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -94,11 +95,11 @@ TFormEditWayPoint::TFormEditWayPoint(FormVexaState &state, Services &services, Q
     setWindowTitle(QStringLiteral("Edit Waypoint"));
     auto *grid = new QGridLayout(this);
 
-    Label3 = new QLabel(this);
+    Label3 = PlainTextLabel(new QLabel(this));
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     grid->addWidget(Label3, 0, 0, 1, 12);
-    LabelPhone = new QLabel(this);
+    LabelPhone = PlainTextLabel(new QLabel(this));
     LabelPhone->setObjectName(QStringLiteral("LabelPhone"));
     LabelPhone->hide();
 

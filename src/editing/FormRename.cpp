@@ -6,6 +6,7 @@
 #include "FormInTaal.h"
 #include "Language.h"
 #include "PlaceChild.h"
+#include "PlainText.h"
 #include "WindowPlacement.h"
 
 #include <QLabel>
@@ -40,7 +41,7 @@ TFormRename::TFormRename(StateLabel &answer, QWidget *parent) : QDialog(parent),
 
     Label1 = new QLabel(QStringLiteral("&Enter the new name for"), this);
     PlaceAt(Label1, "Label1", 8, 8, 314, 16);
-    Label2 = new QLabel(this);
+    Label2 = PlainTextLabel(new QLabel(this));
     PlaceAt(Label2, "Label2", 8, 26, 314, 16);
     Edit1 = new QLineEdit(this);
     PlaceAt(Edit1, "Edit1", 8, 46, 314, 24);

@@ -3,6 +3,7 @@
 #include "BuiltCommands.h"
 #include "FormVexa.h"
 #include "FormVexaState.h"
+#include "PlainText.h"
 #include "Services.h"
 
 #include <QAbstractButton>
@@ -169,8 +170,9 @@ bool FavouritesPanelWindow::eventFilter(QObject *watched, QEvent *event)
         if (tip.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(),
-                               QString(tip).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), list);
+            QToolTip::showText(
+                help->globalPos(),
+                PlainToolTip(QString(tip).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))), list);
         return true;
     }
     case QEvent::DragEnter:

@@ -40,6 +40,7 @@
 #include "InputState.h"
 #include "ListKeys.h"
 #include "OsWrappers.h"
+#include "PlainText.h"
 #include "ProcessMessages.h"
 #include "SafeFile.h"
 #include "Settings.h"
@@ -865,7 +866,8 @@ void TFormVexa::CreatePanels()
     }
     auto *PanelPhone = Panel(PanelLocations, "PanelPhone");
     Row(PanelPhone);
-    PanelPhone->layout()->addWidget(Label(PanelPhone, "Label10", QString()));
+    // The phone number of a point, from its name.
+    PanelPhone->layout()->addWidget(PlainTextLabel(Label(PanelPhone, "Label10", QString())));
     Button(PanelPhone, "PhoneButton", QStringLiteral("Phone"));
     PanelPhone->hide();
     locations->addWidget(PanelPhone);
@@ -936,6 +938,8 @@ void TFormVexa::CreatePanels()
             label->setFont(bold);
             label->setAlignment(Qt::AlignCenter);
             label->setWordWrap(true);
+            // Label9 shows the names of the sets a server lists.
+            PlainTextLabel(label);
             progress->addWidget(label);
         }
         auto *bar = new QProgressBar(Panel7);

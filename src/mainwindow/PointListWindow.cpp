@@ -12,6 +12,7 @@
 
 #include "AppGlobals.h"
 #include "ListWidths.h"
+#include "PlainText.h"
 #include "RouteIcons.h"
 #include "Settings.h"
 
@@ -511,7 +512,7 @@ bool PointListWindow::eventFilter(QObject *watched, QEvent *event)
         if (tip.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), tip, list_);
+            QToolTip::showText(help->globalPos(), PlainToolTip(tip), list_);
         return true;
     }
     case QEvent::DragEnter:

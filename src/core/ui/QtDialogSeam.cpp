@@ -1,6 +1,7 @@
 #include "QtDialogSeam.h"
 
 #include "Dialogs.h"
+#include "PlainText.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QStandardPaths>
@@ -114,6 +116,25 @@ private:
     QObject *popup_ = nullptr;
     std::optional<QString> typed_;
 };
+
+// The text the user types in a window of its own; *value is the start and,
+// after OK, the answer. A prompt may name a file or a set, so it is shown as
+// plain text.
+bool AskText(const QString &caption, const QString &prompt, QLineEdit::EchoMode echo, QString *value)
+{
+    ArrowCursor arrow;
+    QInputDialog dialog(ParentWindow());
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextEchoMode(echo);
+    dialog.setTextValue(*value);
+    for (QLabel *label : dialog.findChildren<QLabel *>())
+        PlainTextLabel(label);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    *value = dialog.textValue();
+    return true;
+}
 
 QString &ProgramTitle()
 {
@@ -247,22 +268,16 @@ FileDialogAnswer QtDialogSeam::fileDialog(const FileDialogRequest &request)
 
 bool QtDialogSeam::inputText(const QString &caption, const QString &prompt, QString *value)
 {
-    ArrowCursor arrow;
-    bool ok = false;
-    const QString v = QInputDialog::getText(ParentWindow(), caption, prompt, QLineEdit::Normal, *value, &ok);
-    if (ok)
-        *value = v;
-    return ok;
+    return AskText(caption, prompt, QLineEdit::Normal, value);
 }
 
 bool QtDialogSeam::inputSecret(const QString &caption, const QString &prompt, QString *value)
 {
-    ArrowCursor arrow;
-    bool ok = false;
-    const QString v = QInputDialog::getText(ParentWindow(), caption, prompt, QLineEdit::Password, QString(), &ok);
-    if (ok)
-        *value = v;
-    return ok;
+    QString typed;
+    if (!AskText(caption, prompt, QLineEdit::Password, &typed))
+        return false;
+    *value = typed;
+    return true;
 }
 
 int QtDialogSeam::execModal(QObject *dialog, const QString &)

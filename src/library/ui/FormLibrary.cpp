@@ -14,6 +14,7 @@
 #include "FormInTaal.h"
 #include "InetFile.h"
 #include "Language.h"
+#include "PlainText.h"
 #include "SafeFile.h"
 #include "Settings.h"
 #include "WindowPlacement.h"
@@ -225,7 +226,7 @@ TFormLibrary::TFormLibrary(FormVexaState &state, Services &services, QWidget *pa
     Panel1 = Named(new QWidget, "Panel1");
     auto *previewLayout = new QVBoxLayout(Panel1);
     previewLayout->setContentsMargins(0, 0, 0, 0);
-    Label1 = Named(new QLabel(Panel1), "Label1");
+    Label1 = Named(PlainTextLabel(new QLabel(Panel1)), "Label1");
     Label1->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     previewLayout->addWidget(Label1);
     auto *previewHost = Named(new QWidget(Panel1), "PanelPreviewMap");
@@ -233,7 +234,7 @@ TFormLibrary::TFormLibrary(FormVexaState &state, Services &services, QWidget *pa
     Panel2 = Named(new QWidget(Panel1), "Panel2");
     auto *descriptionLayout = new QVBoxLayout(Panel2);
     descriptionLayout->setContentsMargins(0, 0, 0, 0);
-    Label2 = Named(new QLabel(Panel2), "Label2");
+    Label2 = Named(PlainTextLabel(new QLabel(Panel2)), "Label2");
     Label2->setStyleSheet(QStringLiteral("font-weight: bold"));
     descriptionLayout->addWidget(Label2);
     auto *descriptionHost = new QWidget(Panel2);

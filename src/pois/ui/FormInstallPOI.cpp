@@ -13,6 +13,7 @@
 #include "IconRowDelegate.h"
 #include "Language.h"
 #include "PlaceChild.h"
+#include "PlainText.h"
 #include "QtDialogSeam.h"
 #include "Settings.h"
 
@@ -159,7 +160,8 @@ TFormInstallPOI::TFormInstallPOI(FormVexaState &state, Services &services, QWidg
     Panel6->setFrameShape(QFrame::StyledPanel);
     Panel6->setAutoFillBackground(true);
     Panel6->setBackgroundRole(QPalette::Base);
-    Label7 = PlaceLabel(Panel6, "Label7", QString(), 6, 4, 732, 52);
+    // The catalogue's note of a set shows here.
+    Label7 = PlainTextLabel(PlaceLabel(Panel6, "Label7", QString(), 6, 4, 732, 52));
     Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     struct ButtonPlace

@@ -8,6 +8,7 @@
 #include "AppGlobals.h"
 #include "FormInTaal.h"
 #include "PlaceChild.h"
+#include "PlainText.h"
 #include "WaypointListServices.h"
 #include "WindowPlacement.h"
 
@@ -26,7 +27,7 @@ TFormWaypointNotes::TFormWaypointNotes(FormVexaState &state, QWidget *parent)
     setWindowTitle(QStringLiteral("Waypoint Notes"));
     setFixedSize(360, 250);
 
-    Label1 = PlaceLabel(this, "Label1", QString(), 12, 10, 336);
+    Label1 = PlainTextLabel(PlaceLabel(this, "Label1", QString(), 12, 10, 336));
     QFont bold = Label1->font();
     bold.setBold(true);
     Label1->setFont(bold);

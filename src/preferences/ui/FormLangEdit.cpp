@@ -8,6 +8,7 @@
 #include "FormInTaal.h"
 #include "Language.h"
 #include "OsWrappers.h"
+#include "PlainText.h"
 #include "QtDialogSeam.h"
 #include "Settings.h"
 
@@ -123,7 +124,8 @@ TFormLangEdit::TFormLangEdit(FormVexaState &state, Services &services, QWidget *
                                QStringLiteral("Keep every entry as short as its example, and leave codes such "
                                               "as %s, | and & where the example has them."));
     Label6->setWordWrap(true);
-    Label7 = EditorRedLabel(GroupBox1, "Label7", true);
+    // A note of the language file being edited.
+    Label7 = PlainTextLabel(EditorRedLabel(GroupBox1, "Label7", true));
     notes->addWidget(Label6);
     notes->addWidget(Label7);
     right->addWidget(GroupBox1);

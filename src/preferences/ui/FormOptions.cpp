@@ -12,13 +12,14 @@
 #include "WindowTranslation.h"
 
 #include "AppGlobals.h"
+#include "ColourDialog.h"
 #include "ControlTag.h"
 #include "DeviceWording.h"
 #include "Dialogs.h"
 #include "Extra.h"
-#include "ColourDialog.h"
 #include "FormInTaal.h"
 #include "Language.h"
+#include "PlainText.h"
 #include "ProcessMessages.h"
 #include "Settings.h"
 #include "WindowPlacement.h"
@@ -371,7 +372,8 @@ TFormOptions::TFormOptions(FormVexaState &state, Services &services, OptionsPage
     PanelPrefsVXR = link;
     auto *panel = new QHBoxLayout(PanelPrefsVXR);
     Add<QLabel>(panel, "lblPrefsVXR1");
-    Label31 = Add<QLabel>(panel, "Label31");
+    // The caption of the document's tab: its file name.
+    Label31 = PlainTextLabel(Add<QLabel>(panel, "Label31"));
     Label30 = Add<QLabel>(panel, "Label30");
     Label30->setStyleSheet(QStringLiteral("color: palette(link); text-decoration: underline;"));
     for (QWidget *w : {static_cast<QWidget *>(PanelPrefsVXR), static_cast<QWidget *>(Label30),

@@ -8,6 +8,7 @@
 
 #include "FormInTaal.h"
 #include "Language.h"
+#include "PlainText.h"
 
 #include <QBoxLayout>
 #include <QDate>
@@ -96,7 +97,8 @@ TFormAbout::TFormAbout(FormVexaState &state, Services &services, QWidget *parent
     bottom->addWidget(Label13);
     auto *link = new QHBoxLayout;
     Label4 = AboutLabel(Panel2, "Label4", QStringLiteral("Visit the Vexa page:"));
-    Label1 = AboutLabel(Panel2, "Label1", QString());
+    // The website's name from the server configuration.
+    Label1 = PlainTextLabel(AboutLabel(Panel2, "Label1", QString()));
     QPalette red = Label1->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     Label1->setPalette(red);

@@ -11,6 +11,7 @@
 #include "Dialogs.h"
 #include "FormInTaal.h"
 #include "Language.h"
+#include "PlainText.h"
 #include "WindowPlacement.h"
 
 #include <QApplication>
@@ -69,9 +70,9 @@ TFormRecommendation::TFormRecommendation(FormVexaState &state, Services &service
     lblPanelRec2 = TipNamed(new QWidget(this), "lblPanelRec2");
     {
         auto *layout = new QVBoxLayout(lblPanelRec2);
-        lblTipTitle = TipNamed(new QLabel(lblPanelRec2), "lblTipTitle");
+        lblTipTitle = TipNamed(PlainTextLabel(new QLabel(lblPanelRec2)), "lblTipTitle");
         lblTipTitle->setStyleSheet(QStringLiteral("font-weight: bold; color: red"));
-        lblTipName = TipNamed(new QLabel(lblPanelRec2), "lblTipName");
+        lblTipName = TipNamed(PlainTextLabel(new QLabel(lblPanelRec2)), "lblTipName");
         lblTipName->setStyleSheet(QStringLiteral("font-weight: bold"));
         layout->addWidget(lblTipTitle);
         layout->addWidget(lblTipName);
@@ -92,7 +93,7 @@ TFormRecommendation::TFormRecommendation(FormVexaState &state, Services &service
     {
         auto *layout = new QVBoxLayout(lblPanelRec3);
         auto *form = new QFormLayout;
-        Label2 = TipNamed(new QLabel(lblPanelRec3), "Label2");
+        Label2 = TipNamed(PlainTextLabel(new QLabel(lblPanelRec3)), "Label2");
         form->addRow(TipNamed(new QLabel(QStringLiteral("Location:"), lblPanelRec3), "Label1"), Label2);
         const auto edit = [this, form](const char *name, const char *label, const QString &text) {
             auto *field = TipNamed(new QLineEdit(lblPanelRec3), name);

@@ -8,6 +8,7 @@
 #include "FormInTaal.h"
 #include "Language.h"
 #include "MainWindowView.h"
+#include "PlainText.h"
 #include "Settings.h"
 
 #include <QApplication>
@@ -28,7 +29,7 @@ TFormVexaTips::TFormVexaTips(FormVexaState &state, Services &services, QWidget *
     Panel1 = TipNamed(new QWidget(this), "Panel1");
     auto *panelLayout = new QHBoxLayout(Panel1);
     panelLayout->setContentsMargins(0, 0, 0, 0);
-    Label4 = TipNamed(new QLabel(Panel1), "Label4");
+    Label4 = TipNamed(PlainTextLabel(new QLabel(Panel1)), "Label4");
     panelLayout->addWidget(Label4);
     Panel1->hide();
     layout->addWidget(Panel1);
@@ -62,7 +63,7 @@ TFormVexaTips::TFormVexaTips(FormVexaState &state, Services &services, QWidget *
 
     EditRange = TipNamed(new QLineEdit(this), "EditRange");
     EditRange->hide();
-    lblLocation = TipNamed(new QLabel(this), "lblLocation");
+    lblLocation = TipNamed(PlainTextLabel(new QLabel(this)), "lblLocation");
     lblLocation->hide();
 
     FormInTaal(this, false);

@@ -12,6 +12,7 @@
 
 #include "FormInTaal.h"
 #include "PlaceChild.h"
+#include "PlainText.h"
 #include "SafeFile.h"
 
 #include <QAction>
@@ -78,7 +79,8 @@ TFormAlpinePasses::TFormAlpinePasses(FormVexaState &state, Services &services, b
     setObjectName(QStringLiteral("FormAlpinePasses"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    Label1 = PlaceLabel(this, "Label1", QString(), 8, 8, 250);
+    // The item's caption, whose title the data server gives.
+    Label1 = PlainTextLabel(PlaceLabel(this, "Label1", QString(), 8, 8, 250));
     CheckListBox1 = PlaceChild<QListWidget>(this, "CheckListBox1", 8, 28, 250, 260);
     Label1->setBuddy(CheckListBox1);
     Label2 = PlaceLabel(this, "Label2", QString(), 8, 296, 250);

@@ -9,6 +9,7 @@
 #include "AppGlobals.h"
 #include "FormInTaal.h"
 #include "Language.h"
+#include "PlainText.h"
 #include "ProcessMessages.h"
 #include "RouteIcons.h"
 #include "Settings.h"
@@ -68,7 +69,7 @@ TFormSplitRoute::TFormSplitRoute(FormVexaState &state, Services &services, TForm
 
     PanelButtons = new QWidget(this);
     PanelButtons->setObjectName(QStringLiteral("PanelButtons"));
-    Label2 = new QLabel(PanelButtons);
+    Label2 = PlainTextLabel(new QLabel(PanelButtons));
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     Label2->setGeometry(8, 20, 400, 20);

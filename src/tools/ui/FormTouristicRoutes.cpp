@@ -9,6 +9,7 @@
 #include "Dialogs.h"
 #include "FormInTaal.h"
 #include "Language.h"
+#include "PlainText.h"
 #include "ProcessMessages.h"
 #include "Settings.h"
 
@@ -65,8 +66,9 @@ TFormTouristicRoutes::TFormTouristicRoutes(FormVexaState &state, Services &servi
     constexpr int width = 297, height = 141;
     Panel0 = new QWidget(this);
     Panel0->setObjectName(QStringLiteral("Panel0"));
-    Label3 = TouristicLabel(Panel0, "Label3", QStringLiteral("First waypoint:"), 8, 8);
-    lblName = TouristicLabel(Panel0, "lblName", QString(), 8, 30, 280);
+    // The names of the document's points go into these two.
+    Label3 = PlainTextLabel(TouristicLabel(Panel0, "Label3", QStringLiteral("First waypoint:"), 8, 8));
+    lblName = PlainTextLabel(TouristicLabel(Panel0, "lblName", QString(), 8, 30, 280));
     Label4 = TouristicLabel(Panel0, "Label4", QStringLiteral("&Desired distance:"), 8, 56, 120);
     Edit1 = new QLineEdit(Panel0);
     Edit1->setObjectName(QStringLiteral("Edit1"));

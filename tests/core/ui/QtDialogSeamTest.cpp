@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -86,6 +87,28 @@ TEST(QtDialogSeam, MessagesAreShownAsPlainText)
     seam.messageBox("<img src=x onerror=alert(1)><b>bold</b>", MsgBox::IconInformation);
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_EQ(shown, "<img src=x onerror=alert(1)><b>bold</b>");
+}
+
+// A prompt may name a file or a set of favourites: it shows as it stands.
+TEST(QtDialogSeam, PromptsAreShownAsPlainText)
+{
+    QtDialogSeam seam;
+    const QString prompt = "Enter the new name for \"<img src=photo.png>Alps\":";
+    QString shown;
+    QTimer::singleShot(10, [&] {
+        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        for (const QLabel *label : dialog->findChildren<QLabel *>()) {
+            if (label->text() == prompt && label->textFormat() == Qt::PlainText)
+                shown = label->text();
+        }
+        dialog->setTextValue("Dolomites");
+        dialog->accept();
+    });
+    QString value = "Alps";
+    EXPECT_TRUE(seam.inputText("Vexa", prompt, &value));
+    EXPECT_EQ(shown, prompt);
+    EXPECT_EQ(value, "Dolomites");
 }
 
 TEST(QtDialogSeam, ASecretIsTypedUnseenAndNothingIsProposed)
