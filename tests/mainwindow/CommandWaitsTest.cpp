@@ -1,7 +1,8 @@
 // Commands that wait, on the real main window with the program's own services
 // and the map page in its stub mode: File > New waiting for a connection check
 // that never answers shows the busy sign, is not started again inside itself
-// by its key or its item, and leaves no tab behind when the user cancels.
+// by its key or its item, and leaves no tab behind when the user cancels or
+// the check finds no connection.
 #include "ProgramOnStubPage.h"
 
 #include "Browser.h"
@@ -100,6 +101,39 @@ TEST_F(CommandWaitsTest, FileNewWaitsUnderTheSignOnceAndItsCancelLeavesNoTab)
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), window.get()) << "the keyboard is back on the window";
     pages.Online(true);
+    QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(state.PageControl1.Pages.size(), 1);
+}
+
+// File > New without a connection: whether the check gives up on a probe that
+// never answers (at its stall limit, shortened here) or the probe says no, no
+// tab is left and a message says why; once the probe answers, File > New
+// opens its tab.
+TEST_F(CommandWaitsTest, FileNewWithoutAConnectionLeavesNoTabAndSaysWhy)
+{
+    WriteMyProfileString("Options", "DownloadStallSeconds", "1");
+    const struct
+    {
+        const char *what;
+        Response probe;
+    } cases[] = {{"the check gives up", Never()}, {"the probe says no", Response::withStatus(503)}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        pages.server.route("/probe", c.probe);
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("Cannot find the Vexa server. Is your internet connection OK?", MsgBox::IdOk);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kWaitMs)) << "the keyboard is on the window";
+        QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+        EXPECT_TRUE(dialogs.allConsumed()) << "the user is told why";
+        EXPECT_TRUE(state.PageControl1.Pages.isEmpty()) << "no tab is left";
+        EXPECT_EQ(window->PageControl1->count(), 0);
+        EXPECT_EQ(VisibleSign(), nullptr);
+        EXPECT_EQ(state.EnvironmentEnabled, 1) << "the window is usable again";
+    }
+    WriteMyProfileString("Options", "DownloadStallSeconds", "");
+
+    pages.Online(true);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kWaitMs));
     QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(state.PageControl1.Pages.size(), 1);
 }

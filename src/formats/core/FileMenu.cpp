@@ -10,6 +10,7 @@
 #include "AppGlobals.h"
 #include "DeviceWording.h"
 #include "Dialogs.h"
+#include "InetFile.h"
 #include "Language.h"
 #include "ProcessMessages.h"
 #include "Settings.h"
@@ -74,7 +75,10 @@ void FileMenu::M_File_NewClick(QObject *)
 {
     // The new tab waits for the connection check and its map page: the busy
     // sign shows meanwhile, File > New is not started again inside itself,
-    // and a wait the user cancels leaves no tab behind.
+    // and a wait the user cancels leaves no tab behind. Nor does a check
+    // that finds no connection (the server says no, or the check gives up):
+    // an empty document without its map is of no use, so the user is told
+    // why instead.
     const CommandWait wait("M_File_New");
     if (wait.Refused())
         return;
@@ -83,16 +87,24 @@ void FileMenu::M_File_NewClick(QObject *)
     TFormMaps *form = FormOfTab(state_, tab);
     if (!form)
         return;
-    const auto gaveUp = [&] {
-        if (!wait.Cancelled())
-            return false;
+    const auto withoutTab = [&] {
         window.RemoveTab(tab);
         // The map page that would have enabled the window again never comes.
         window.EnableEnvironment(true, false);
+    };
+    const auto gaveUp = [&] {
+        if (!wait.Cancelled())
+            return false;
+        withoutTab();
         return true;
     };
     if (gaveUp())
         return;
+    if (form->lblBrowserTag.Tag == 1) {
+        withoutTab();
+        myMessageBox(NoConnectionText(), MsgBox::IconInformation);
+        return;
+    }
     const QString extension = ExtNameCaption.toLower();
     if (extension == u".vxr" || extension == u".vxp") {
         form->lblMyOptions.Tag = 1;
