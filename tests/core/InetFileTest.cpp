@@ -26,7 +26,11 @@ namespace {
 
 using Response = TestHttpServer::Response;
 
-constexpr int StallLimitMs = 500; // stands for the minute of the program
+// The stall limit for an answer that stalls, standing for the minute of the
+// program; every other request has that minute (0: the setting's default),
+// which only a fault reaches.
+constexpr int StallingMs = 500;
+constexpr int ProgramStall = 0;
 const QByteArray OldContent = "the good file that was there before";
 
 QByteArray Body(int size)
@@ -60,10 +64,10 @@ protected:
         EXPECT_EQ(ProcessMessagesPauseDepth(), 0);
     }
 
-    bool Download(const Response &response, bool checkURL = false)
+    bool Download(const Response &response, bool checkURL = false, int stallLimitMs = ProgramStall)
     {
         server.route("/file", response);
-        return TFormOptionsBase::GetInetFile(server.url("/file"), target, checkURL, StallLimitMs);
+        return TFormOptionsBase::GetInetFile(server.url("/file"), target, checkURL, stallLimitMs);
     }
 
     FakePollingTimers timers;
@@ -80,6 +84,7 @@ struct DownloadCase
     std::function<Response()> response;
     bool checkURL;
     bool succeeds;
+    int stallLimitMs = ProgramStall;
 };
 
 Response With(Response response, const std::function<void(Response &)> &change)
@@ -108,9 +113,10 @@ const DownloadCase DownloadCases[] = {
     {"broken off short of its Content-Length",
      [] { return With(Response::ok(Body(5000)), [](Response &r) { r.breakAfter = 1234; }); }, false, false},
     {"stalls after a part",
-     [] { return With(Response::ok(Body(5000)), [](Response &r) { r.stallAfter = 1000; }); }, false, false},
+     [] { return With(Response::ok(Body(5000)), [](Response &r) { r.stallAfter = 1000; }); }, false, false,
+     StallingMs},
     {"sends nothing at all",
-     [] { return With(Response::ok(Body(10)), [](Response &r) { r.silent = true; }); }, false, false},
+     [] { return With(Response::ok(Body(10)), [](Response &r) { r.silent = true; }); }, false, false, StallingMs},
 };
 
 TEST_F(InetFileTest, OnlyACompleteSuccessfulBodyReplacesTheFile)
@@ -119,7 +125,7 @@ TEST_F(InetFileTest, OnlyACompleteSuccessfulBodyReplacesTheFile)
     for (const DownloadCase &c : DownloadCases) {
         SCOPED_TRACE(c.name);
         WriteBytes(target, OldContent);
-        const bool result = Download(c.response(), c.checkURL);
+        const bool result = Download(c.response(), c.checkURL, c.stallLimitMs);
         EXPECT_EQ(result, c.succeeds);
         EXPECT_EQ(ReadBytes(target), c.succeeds ? Body(5000) : OldContent);
         EXPECT_EQ(FolderEntries(dir.path()), QStringList{"target.bin"}) << "no temporary file is left";
@@ -166,7 +172,7 @@ TEST_F(InetFileTest, ADownloadWhileTheProgramQuitsStillEnds)
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), Body(5000));
-    EXPECT_FALSE(Download(With(Response::ok(Body(5000)), [](Response &r) { r.stallAfter = 1000; })));
+    EXPECT_FALSE(Download(With(Response::ok(Body(5000)), [](Response &r) { r.stallAfter = 1000; }), false, StallingMs));
 }
 
 TEST_F(InetFileTest, BodyBeyondTheLimitFailsAndKeepsTheOldFile)
@@ -176,7 +182,7 @@ TEST_F(InetFileTest, BodyBeyondTheLimitFailsAndKeepsTheOldFile)
         WriteBytes(target, OldContent);
         server.route("/file", c.response());
         EXPECT_EQ(TFormOptionsBase::GetInetFile(server.url("/file"), target, false, DownloadLimit{Limit},
-                                                StallLimitMs),
+                                                ProgramStall),
                   c.succeeds);
         EXPECT_EQ(ReadBytes(target), c.succeeds ? Body(Limit) : OldContent);
         EXPECT_EQ(FolderEntries(dir.path()), QStringList{"target.bin"}) << "no temporary file is left";
@@ -189,7 +195,7 @@ TEST_F(InetFileTest, AddressThatDoesNotOpenLeavesTheFileAlone)
          {QStringLiteral("http://127.0.0.1:%1/x").arg(ClosedPort()), QStringLiteral("no address")}) {
         SCOPED_TRACE(address.toStdString());
         WriteBytes(target, OldContent);
-        EXPECT_FALSE(TFormOptionsBase::GetInetFile(address, target, false, StallLimitMs));
+        EXPECT_FALSE(TFormOptionsBase::GetInetFile(address, target, false, ProgramStall));
         EXPECT_EQ(ReadBytes(target), OldContent);
     }
 }
@@ -304,6 +310,7 @@ TEST_F(InetFileTest, EachDownloadTellsHowItEnded)
         std::function<Response()> response;
         DownloadOutcome outcome;
         int status;
+        int stallLimitMs = ProgramStall;
     } cases[] = {
         {"complete", [] { return Response::ok(Body(5000)); }, DownloadOutcome::Done, 200},
         {"redirected", [] { return Response::redirectTo("/final"); }, DownloadOutcome::Done, 200},
@@ -313,16 +320,16 @@ TEST_F(InetFileTest, EachDownloadTellsHowItEnded)
          DownloadOutcome::BrokenOff, 200},
         {"stalls after a part",
          [] { return With(Response::ok(Body(5000)), [](Response &r) { r.stallAfter = 1000; }); },
-         DownloadOutcome::BrokenOff, 200},
+         DownloadOutcome::BrokenOff, 200, StallingMs},
         {"answers nothing", [] { return With(Response::ok(Body(10)), [](Response &r) { r.silent = true; }); },
-         DownloadOutcome::BrokenOff, 0},
+         DownloadOutcome::BrokenOff, 0, StallingMs},
         {"too large", [] { return Response::ok(Body(Limit + 1)); }, DownloadOutcome::TooLarge, 200},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         server.route("/file", c.response());
         const DownloadResult result =
-            DownloadFile(server.url("/file"), target, true, DownloadLimit{Limit}, StallLimitMs);
+            DownloadFile(server.url("/file"), target, true, DownloadLimit{Limit}, c.stallLimitMs);
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(result.status, c.status);
     }
@@ -355,7 +362,7 @@ TEST_F(InetFileTest, MissingFolderFailsWithTheSystemError)
     server.route("/file", Response::ok("body"));
     try {
         TFormOptionsBase::GetInetFile(server.url("/file"), dir.filePath("missing/target.bin"), false,
-                                      StallLimitMs);
+                                      ProgramStall);
         ADD_FAILURE() << "no error";
     } catch (const std::system_error &error) {
         EXPECT_EQ(error.code().value(), ENOENT);
@@ -369,7 +376,7 @@ TEST_F(InetFileTest, FullDiskFailsAndKeepsTheOldFile)
     int code = 0;
     try {
         FileSizeLimit fullDisk(4096);
-        TFormOptionsBase::GetInetFile(server.url("/file"), target, false, StallLimitMs);
+        TFormOptionsBase::GetInetFile(server.url("/file"), target, false, ProgramStall);
     } catch (const std::system_error &error) {
         code = error.code().value();
     }
@@ -460,17 +467,17 @@ TEST_F(InetFileTest, StatusChecksKnowFiveStatuses)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.status);
         server.route("/status", Response::withStatus(c.status));
-        EXPECT_EQ(IsUrlValid2(server.url("/status"), StallLimitMs), c.text);
-        EXPECT_EQ(IsUrlValid(server.url("/status"), StallLimitMs), c.status == 200);
+        EXPECT_EQ(IsUrlValid2(server.url("/status"), ProgramStall), c.text);
+        EXPECT_EQ(IsUrlValid(server.url("/status"), ProgramStall), c.status == 200);
     }
     server.redirect("/moved", "/status");
-    EXPECT_EQ(IsUrlValid2(server.url("/moved"), StallLimitMs), "0"); // 503 after the redirection
+    EXPECT_EQ(IsUrlValid2(server.url("/moved"), ProgramStall), "0"); // 503 after the redirection
     server.route("/status", Response::withStatus(200));
-    EXPECT_TRUE(IsUrlValid(server.url("/moved"), StallLimitMs));
+    EXPECT_TRUE(IsUrlValid(server.url("/moved"), ProgramStall));
     const QString closed = QStringLiteral("http://127.0.0.1:%1/").arg(ClosedPort());
-    EXPECT_EQ(IsUrlValid2(closed, StallLimitMs), "0");
-    EXPECT_FALSE(IsUrlValid(closed, StallLimitMs));
-    EXPECT_EQ(IsUrlValid2("::", StallLimitMs), "0");
+    EXPECT_EQ(IsUrlValid2(closed, ProgramStall), "0");
+    EXPECT_FALSE(IsUrlValid(closed, ProgramStall));
+    EXPECT_EQ(IsUrlValid2("::", ProgramStall), "0");
 }
 
 // --- https
@@ -511,13 +518,13 @@ TEST_F(InetFileTlsTest, CertificatesAreChecked)
 {
     TestHttpServer secure(&certificate);
     secure.route("/file", Response::ok("secret"));
-    EXPECT_FALSE(IsUrlValid(secure.url("/file"), StallLimitMs));
-    EXPECT_FALSE(TFormOptionsBase::GetInetFile(secure.url("/file"), target, false, StallLimitMs));
+    EXPECT_FALSE(IsUrlValid(secure.url("/file"), ProgramStall));
+    EXPECT_FALSE(TFormOptionsBase::GetInetFile(secure.url("/file"), target, false, ProgramStall));
     EXPECT_FALSE(QFileInfo::exists(target));
 
     TrustTheTestCertificate();
-    EXPECT_TRUE(IsUrlValid(secure.url("/file"), StallLimitMs));
-    EXPECT_TRUE(TFormOptionsBase::GetInetFile(secure.url("/file"), target, true, StallLimitMs));
+    EXPECT_TRUE(IsUrlValid(secure.url("/file"), ProgramStall));
+    EXPECT_TRUE(TFormOptionsBase::GetInetFile(secure.url("/file"), target, true, ProgramStall));
     EXPECT_EQ(ReadBytes(target), "secret");
 }
 
@@ -527,8 +534,8 @@ TEST_F(InetFileTlsTest, NoRedirectionFromHttpsToHttp)
     TestHttpServer secure(&certificate);
     server.route("/plain", Response::ok("plain"));
     secure.redirect("/file", server.url("/plain"));
-    EXPECT_FALSE(IsUrlValid(secure.url("/file"), StallLimitMs));
-    EXPECT_FALSE(TFormOptionsBase::GetInetFile(secure.url("/file"), target, false, StallLimitMs));
+    EXPECT_FALSE(IsUrlValid(secure.url("/file"), ProgramStall));
+    EXPECT_FALSE(TFormOptionsBase::GetInetFile(secure.url("/file"), target, false, ProgramStall));
     EXPECT_FALSE(QFileInfo::exists(target));
     EXPECT_TRUE(server.requests().isEmpty());
 }

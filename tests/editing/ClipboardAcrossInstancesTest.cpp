@@ -36,6 +36,10 @@ extern char **environ;
 
 namespace {
 
+// The bound of the waits on the other instance: generous, only a fault
+// reaches it.
+constexpr int kWaitMs = 30000;
+
 pid_t g_xvfb = 0;
 
 void StopXvfb()
@@ -112,7 +116,7 @@ TEST(ClipboardAcrossInstances, PointsCopiedInOneInstancePasteInAnother)
     QProcess copier;
     copier.start(QStringLiteral(VEXA_CLIPBOARD_COPIER), {dataFolder.path()});
     ASSERT_TRUE(copier.waitForStarted());
-    ASSERT_TRUE(copier.waitForReadyRead(30000));
+    ASSERT_TRUE(copier.waitForReadyRead(kWaitMs));
     ASSERT_EQ(copier.readLine().trimmed(), "copied");
 
     PadDocCaption = dataFolder.path() + u'/';
@@ -126,7 +130,7 @@ TEST(ClipboardAcrossInstances, PointsCopiedInOneInstancePasteInAnother)
     state.CurrentFormMaps = &doc;
     services.Editing.replace(std::make_unique<EditingServices>(state, services));
 
-    const QDeadlineTimer deadline(10000);
+    const QDeadlineTimer deadline(kWaitMs);
     while (!ClipboardHoldsPoints(state) && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     ASSERT_TRUE(ClipboardHoldsPoints(state));
@@ -136,7 +140,7 @@ TEST(ClipboardAcrossInstances, PointsCopiedInOneInstancePasteInAnother)
     EXPECT_EQ(doc.ListView1.Items(1).Caption, "695001|5094001|Mill>+49 221|2|");
 
     copier.closeWriteChannel();
-    EXPECT_TRUE(copier.waitForFinished(10000));
+    EXPECT_TRUE(copier.waitForFinished(kWaitMs));
     PadDocCaption.clear();
     ExtNameCaption.clear();
 }

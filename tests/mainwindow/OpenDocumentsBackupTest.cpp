@@ -8,11 +8,11 @@
 #include "ProcessMessages.h"
 #include "ScriptedDialogs.h"
 #include "Settings.h"
+#include "TestFiles.h"
 
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
 
 namespace {
 
@@ -321,13 +321,14 @@ TEST_F(Backup, TheRestartWritesTheBackupAndStartsTheProgramWithItsSwitch)
 {
     const QString recorded = root.filePath("arguments.txt");
     const QString program = root.filePath("vexa-stand-in");
-    Write(program, ("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + recorded + "'\n").toUtf8());
+    Write(program, ("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + recorded + ".tmp'\nmv '" + recorded + ".tmp' '" +
+                    recorded + "'\n")
+                       .toUtf8());
     QFile(program).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     Tab("/r/Alpha.itn", {"A"});
 
     EXPECT_TRUE(RestartWithBackup(state, services, program));
-    for (int i = 0; i < 100 && Read(recorded).isEmpty(); ++i)
-        QThread::msleep(50);
+    ASSERT_TRUE(WaitForFile(recorded)) << "the program was started";
     EXPECT_EQ(Read(recorded), "/GoOnRestartAfterBrowserError\n");
     EXPECT_TRUE(Read(Data(kBackup)).endsWith("^^^^^\r\n^^^^^\r\n"));
     EXPECT_TRUE(QFileInfo::exists(Data("XRESX_0.itn")));

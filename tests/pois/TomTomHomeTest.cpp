@@ -26,7 +26,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -220,8 +219,7 @@ TEST_F(TomTomHomeTest, HomeStartsOnceWithItsArgumentOrNotAtAll)
         WriteMyProfileString("TTHOME", "Program", c.program);
         EXPECT_EQ(RunTTHOME("-i"), c.result);
     }
-    for (int i = 0; i < 500 && !QFileInfo::exists(out); ++i)
-        QThread::msleep(20);
+    ASSERT_TRUE(WaitForFile(out)) << "HOME was started";
     EXPECT_EQ(ReadBytes(out), "-i|");
 
     // The version is a setting; asking for it starts nothing.
@@ -230,8 +228,7 @@ TEST_F(TomTomHomeTest, HomeStartsOnceWithItsArgumentOrNotAtAll)
     WriteMyProfileString("TTHOME", "Version", "3");
     EXPECT_EQ(RunTTHOME("Version"), 3);
     EXPECT_EQ(RunTTHOME(""), 1);
-    for (int i = 0; i < 500 && !QFileInfo::exists(out); ++i)
-        QThread::msleep(20);
+    ASSERT_TRUE(WaitForFile(out)) << "HOME was started";
     EXPECT_EQ(ReadBytes(out), "") << "no argument";
 }
 

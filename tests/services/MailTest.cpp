@@ -125,7 +125,9 @@ protected:
         qputenv("PATH", (folder.path() + "/bin:").toUtf8() + path);
         qputenv("VEXA_TEST_ARGV", (folder.path() + "/argv").toUtf8());
         WriteMyProfileString("Email", "Program", "1");
-        WriteMyProfileString("Email", "ProgramSeconds", "1");
+        // xdg-email is waited for as long as the program waits (30 s), which
+        // only a fault reaches; the test of a program that hangs shortens it.
+        WriteMyProfileString("Email", "ProgramSeconds", "");
     }
     void TearDown() override
     {
@@ -170,7 +172,9 @@ TEST_F(MailProgramTest, AFailingOrHangingMailProgramGivesFalse)
     qputenv("VEXA_TEST_EXIT", "3");
     EXPECT_FALSE(online.SendEMail(nullptr, {"to=a@b.cd", "subject=s", "body=b"}));
     Stub("exec sleep 600\n");
+    WriteMyProfileString("Email", "ProgramSeconds", "1");
     EXPECT_FALSE(online.SendEMail(nullptr, {"to=a@b.cd", "subject=s", "body=b"}));
+    WriteMyProfileString("Email", "ProgramSeconds", "");
     // An address that xdg-email would read as an option is not handed over.
     Stub("exit 0\n");
     EXPECT_FALSE(online.SendEMail(nullptr, {"to=--help", "subject=s", "body=b"}));

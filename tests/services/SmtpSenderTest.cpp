@@ -63,8 +63,10 @@ public: // the failure cases arrange the fixture
         Setting("SmtpUser", kUser);
         Setting("SmtpFrom", "Vexa <noreply@vexa.example>");
         Setting("SmtpCaFile", server.caFile());
-        Setting("SmtpConnectSeconds", "2");
-        Setting("SmtpTotalSeconds", "4");
+        // The exchange's own bounds (15 s and 120 s), which only a fault
+        // reaches; the tests of a server that never answers shorten them.
+        Setting("SmtpConnectSeconds", "");
+        Setting("SmtpTotalSeconds", "");
         auto memory = platform::MakeMemoryPasswordStore();
         store = memory.get();
         platform::InstallPasswordStore(MailPasswordUse(), std::move(memory));
@@ -187,6 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
                     [](SmtpSenderTest &, TMyMail &, QTcpServer &silent) {
                         ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
                         SmtpSenderTest::Setting("SmtpPort", QString::number(silent.serverPort()));
+                        SmtpSenderTest::Setting("SmtpConnectSeconds", "2");
+                        SmtpSenderTest::Setting("SmtpTotalSeconds", "4");
                     },
                     false, "did not answer in time"},
         FailureCase{"line break in a recipient",
@@ -286,6 +290,8 @@ TEST_F(SmtpSenderTest, ASecondSendWhileOneRunsIsRefused)
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
     Setting("SmtpPort", QString::number(silent.serverPort()));
+    Setting("SmtpConnectSeconds", "2");
+    Setting("SmtpTotalSeconds", "4");
     int second = -1;
     QTimer::singleShot(0, [&] { second = online.SendMyMail(Mail()); });
     EXPECT_EQ(online.SendMyMail(Mail()), 0);

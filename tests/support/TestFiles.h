@@ -31,6 +31,11 @@ QString Utf8FileText(const QString &path);
 // fails when it cannot.
 void WriteBytes(const QString &path, const QByteArray &bytes);
 
+// Waits until the file is there, as a program the test started writes it (to
+// a temporary name first, then renamed); false only when it is not there
+// after timeoutMs, a bound only a fault reaches.
+bool WaitForFile(const QString &path, int timeoutMs = 30000);
+
 // Names of the entries of a folder, hidden ones included.
 QStringList FolderEntries(const QString &folder);
 

@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -139,14 +140,15 @@ class RoutesPage : public AcceptingPageJobs
 public:
     QString results[3];
     bool silent = false;
-    // A page that takes its time: each write waits for its answer, the
-    // window's events going on meanwhile (as the field channel waits).
-    int answerMs = 0;
+    // What happens while the page takes a field (each write waits for its
+    // answer, the window's events going on meanwhile, as the field channel
+    // waits): the user's step then.
+    std::function<void()> whileTakingAField;
     bool ready[3] = {false, false, false};
     bool SetJobField(int browser, const QString &field, const QString &text) override
     {
-        if (answerMs > 0)
-            QTest::qWait(answerMs);
+        if (whileTakingAField)
+            std::exchange(whileTakingAField, nullptr)();
         if (field == u"thisaction")
             ready[browser] = !silent;
         if (field == u"ready")
@@ -382,7 +384,6 @@ TEST_F(TouristicWindow, TheSearchCanBeCancelledAndTheLengthShowsItsAccessKey)
 
 TEST_F(TouristicWindow, EscapeOrTheCloseBoxEndsASearchAtOnce)
 {
-    page->answerMs = 150;
     page->results[1] = Track(50);
     for (const bool escape : {true, false}) {
         SCOPED_TRACE(escape ? "Escape" : "close box");
@@ -392,12 +393,12 @@ TEST_F(TouristicWindow, EscapeOrTheCloseBoxEndsASearchAtOnce)
         Touristic([&](TFormTouristicRoutes &form) {
             form.Edit1->setText("100");
             // The user leaves while the page takes the first field.
-            QTimer::singleShot(50, &form, [&form, escape] {
+            page->whileTakingAField = [&form, escape] {
                 if (escape)
                     QTest::keyClick(&form, Qt::Key_Escape);
                 else
                     form.close();
-            });
+            };
             form.Button3->click();
             EXPECT_FALSE(form.isVisible());
             EXPECT_FALSE(form.Timer1->isActive()) << "no wait goes on";
@@ -428,7 +429,7 @@ TEST_F(TouristicWindow, CancelWhileAProposalWaitsForTheDocumentsPageShowsNothing
         form.Edit1->setText("100");
         form.Button3->click();
         EXPECT_TRUE(QTest::qWaitFor([&] { return form.Panel0->isVisible(); }, 30000)) << "back to the length";
-        QTest::qWait(100);
+        EXPECT_FALSE(form.Timer1->isActive()) << "no wait goes on that could show a proposal later";
         EXPECT_TRUE(form.Panel0->isVisible());
         EXPECT_EQ(form.lblDistance->text(), "");
         form.Button4->click();

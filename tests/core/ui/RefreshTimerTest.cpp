@@ -18,11 +18,13 @@ TEST(RefreshTimer, RefreshesOnlyAfterSomethingHappened)
     int firstCalls = 0, secondCalls = 0;
     QObject::connect(&first, &RefreshTimer::refresh, [&] { ++firstCalls; });
     QObject::connect(&second, &RefreshTimer::refresh, [&] { ++secondCalls; });
+    int ticks = 0;
+    QObject::connect(&first, &QTimer::timeout, [&] { ++ticks; });
     for (RefreshTimer *timer : {&first, &second}) {
         timer->setInterval(5);
         timer->start();
     }
-    QTest::qWait(200); // some 40 ticks
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 40; }, 30000));
     EXPECT_GE(firstCalls, 1);
     EXPECT_LE(firstCalls, 2) << "an idle program refreshes nothing";
     EXPECT_LE(secondCalls, 2);

@@ -321,20 +321,18 @@ TEST_F(WebLink, LinksThatGiveNothing)
     EXPECT_FALSE(OpenLink(""));
 }
 
-// A page that trickles in (one byte every 25 ms, some 12 s in all) is given
-// up at the deadline of a page (1 s here) and told as broken off, not as a
-// server that could not be reached.
-TEST_F(WebLink, APageThatTricklesInIsToldAsBrokenOff)
+// A page the server breaks off part-way is told as broken off, not as a
+// server that could not be reached. (A page that trickles in ends at the
+// deadline of a page with the same outcome: tests/core/InetFileTest.cpp.)
+TEST_F(WebLink, APageThatBreaksOffIsToldAsBrokenOff)
 {
-    WriteMyProfileString("Options", "DownloadDeadlineSeconds", "1");
-    server.route(
-        "/slow",
-        TestHttpServer::Response::trickle(
-            "markers:[{id:\"ddw0\",latlng:{lat:52.1,lng:4.3},sxti:\"Dam\"}]" + QByteArray(300, ' '), 25));
+    TestHttpServer::Response page = TestHttpServer::Response::ok(
+        "markers:[{id:\"ddw0\",latlng:{lat:52.1,lng:4.3},sxti:\"Dam\"}]" + QByteArray(300, ' '), "text/html");
+    page.breakAfter = 40;
+    server.route("/broken", page);
     ScriptedDialogs dialogs;
     dialogs.expectMessage("The web-map link could not be fetched", MsgBox::IdOk);
-    EXPECT_FALSE(OpenLink(server.url("/slow")));
-    WriteMyProfileString("Options", "DownloadDeadlineSeconds", "");
+    EXPECT_FALSE(OpenLink(server.url("/broken")));
     ASSERT_EQ(dialogs.messagesShown().size(), 1);
     EXPECT_TRUE(dialogs.messagesShown()[0].contains("broke off")) << dialogs.messagesShown()[0].toStdString();
     EXPECT_FALSE(dialogs.messagesShown()[0].contains("could not be reached"));
