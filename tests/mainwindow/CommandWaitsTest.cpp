@@ -107,8 +107,8 @@ TEST_F(CommandWaitsTest, FileNewWaitsUnderTheSignOnceAndItsCancelLeavesNoTab)
 
 // File > New without a connection: whether the check gives up on a probe that
 // never answers (at its stall limit, shortened here) or the probe says no, no
-// tab is left and a message says why; once the probe answers, File > New
-// opens its tab.
+// tab is left and a message says why once the busy sign is gone; once the
+// probe answers, File > New opens its tab.
 TEST_F(CommandWaitsTest, FileNewWithoutAConnectionLeavesNoTabAndSaysWhy)
 {
     WriteMyProfileString("Options", "DownloadStallSeconds", "1");
@@ -121,10 +121,15 @@ TEST_F(CommandWaitsTest, FileNewWithoutAConnectionLeavesNoTabAndSaysWhy)
         SCOPED_TRACE(c.what);
         pages.server.route("/probe", c.probe);
         ScriptedDialogs dialogs;
-        dialogs.expectMessage("Cannot find the Vexa server. Is your internet connection OK?", MsgBox::IdOk);
+        bool signBehind = true;
+        dialogs.expectMessage("Cannot find the Vexa server. Is your internet connection OK?", [&] {
+            signBehind = VisibleSign() != nullptr;
+            return MsgBox::IdOk;
+        });
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kWaitMs)) << "the keyboard is on the window";
         QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
         EXPECT_TRUE(dialogs.allConsumed()) << "the user is told why";
+        EXPECT_FALSE(signBehind) << "the message is the one window to answer";
         EXPECT_TRUE(state.PageControl1.Pages.isEmpty()) << "no tab is left";
         EXPECT_EQ(window->PageControl1->count(), 0);
         EXPECT_EQ(VisibleSign(), nullptr);

@@ -73,6 +73,14 @@ FileMenu::FileMenu(FormVexaState &state, Services &services) : state_(state), se
 
 void FileMenu::M_File_NewClick(QObject *)
 {
+    // Told once the busy sign is gone, so the message is the one window the
+    // user has to answer.
+    if (!NewTab())
+        myMessageBox(NoConnectionText(), MsgBox::IconInformation);
+}
+
+bool FileMenu::NewTab()
+{
     // The new tab waits for the connection check and its map page: the busy
     // sign shows meanwhile, File > New is not started again inside itself,
     // and a wait the user cancels leaves no tab behind. Nor does a check
@@ -81,12 +89,12 @@ void FileMenu::M_File_NewClick(QObject *)
     // why instead.
     const CommandWait wait("M_File_New");
     if (wait.Refused())
-        return;
+        return true;
     ServicesMainWindow &window = *services_.MainWindow;
     const int tab = window.AddTab(true);
     TFormMaps *form = FormOfTab(state_, tab);
     if (!form)
-        return;
+        return true;
     const auto withoutTab = [&] {
         window.RemoveTab(tab);
         // The map page that would have enabled the window again never comes.
@@ -99,11 +107,10 @@ void FileMenu::M_File_NewClick(QObject *)
         return true;
     };
     if (gaveUp())
-        return;
+        return true;
     if (form->lblBrowserTag.Tag == 1) {
         withoutTab();
-        myMessageBox(NoConnectionText(), MsgBox::IconInformation);
-        return;
+        return false;
     }
     const QString extension = ExtNameCaption.toLower();
     if (extension == u".vxr" || extension == u".vxp") {
@@ -115,6 +122,7 @@ void FileMenu::M_File_NewClick(QObject *)
     services_.MapPage->OpenMap(form, -1);
     window.ShowHourglass(false);
     gaveUp();
+    return true;
 }
 
 void FileMenu::M_File_OpenClick(QObject *)

@@ -80,6 +80,9 @@ public:
     void TimerUpdateOptionsTimer();
 
 private:
+    // The tab of File > New under its busy sign; false when the connection
+    // check found no connection (no tab is left then).
+    bool NewTab();
     void RouteToPOIList(TFormMaps &form);
     void POIListToRoute(TFormMaps &form);
 
