@@ -127,6 +127,13 @@ bool SendBuiltIn(FormVexaState &state, Services &services, const TMyMail &mail)
                      MsgBox::Ok | MsgBox::IconWarning);
         return false;
     }
+    // The server's certificate is read here, on the main thread and without
+    // waiting: the exchange takes it from memory and opens no file itself.
+    if (const QString refused = ReadCaFile(account.caFile, &account.caCertificates); !refused.isEmpty()) {
+        qWarning("The mail was not sent: the certificate file of the e-mail preferences was refused");
+        KeepMailFailure(refused);
+        return false;
+    }
 
     QString cc;
     if (mail.Recipients == state.MailToMe) {

@@ -6,6 +6,7 @@
 
 #include "InetFile.h"
 #include "Language.h"
+#include "SafeFile.h"
 #include "Settings.h"
 
 #include <QDateTime>
@@ -172,6 +173,42 @@ SmtpAccount ReadSmtpAccount()
     return account;
 }
 
+QString ReadCaFile(const QString &path, QByteArray *bytes)
+{
+    bytes->clear();
+    if (path.isEmpty())
+        return {};
+    const auto told = [&path](const char *key, const QString &text) {
+        return GetText(QStringLiteral("Messages"), QLatin1String(key), text).arg(path) +
+               GetText(QStringLiteral("Messages"), QStringLiteral("M_MailCertificateChoose"),
+                       QStringLiteral("____Choose the certificate file of your mail server, or leave the field "
+                                      "empty to trust the system's certificates."));
+    };
+    platform::ReadRefusal why = platform::ReadRefusal::None;
+    if (platform::ReadWholeFile(path, bytes, kMaxCaFileBytes, &why) != platform::ReadResult::Read) {
+        if (why == platform::ReadRefusal::NotOrdinary)
+            return told("M_MailCertificateNotFile",
+                        QStringLiteral("The server certificate is not an ordinary file (it is a folder, a pipe or "
+                                       "a device), so Vexa does not read it:__%1"));
+        if (why == platform::ReadRefusal::TooLarge)
+            return told("M_MailCertificateTooLarge",
+                        QStringLiteral("The server certificate is larger than 4 MB, so it is no certificate "
+                                       "file:__%1"));
+        return GetText(QStringLiteral("Messages"), QStringLiteral("M_MailCertificateMissing"),
+                       QStringLiteral("The server certificate cannot be read:__%1____Choose the certificate "
+                                      "file of your mail server, or leave the field empty to trust the "
+                                      "system's certificates."))
+            .arg(path);
+    }
+    if (!bytes->contains("-----BEGIN CERTIFICATE-----")) {
+        bytes->clear();
+        return told("M_MailCertificateNoPem",
+                    QStringLiteral("The server certificate holds no certificate in the PEM form (a text "
+                                   "beginning \"-----BEGIN CERTIFICATE-----\"):__%1"));
+    }
+    return {};
+}
+
 QList<MailAddress> ParseAddressList(const QString &list, bool *ok)
 {
     *ok = true;
@@ -277,6 +314,11 @@ SmtpOutcome SendSmtp(const SmtpAccount &account, const TMyMail &mail, const QStr
         outcome.error = QStringLiteral("the sender address is no address");
         return outcome;
     }
+    if (!account.caFile.isEmpty() && account.caCertificates.isEmpty()) {
+        outcome.why = SmtpOutcome::BadCaFile;
+        outcome.error = QStringLiteral("the certificates of the CA file were not read");
+        return outcome;
+    }
     for (const QString &file : mail.AddFile) {
         if (!file.isEmpty() && !QFileInfo(file).isFile()) {
             outcome.why = SmtpOutcome::MissingFile;
@@ -310,9 +352,14 @@ SmtpOutcome SendSmtp(const SmtpAccount &account, const TMyMail &mail, const QStr
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
-    const QByteArray caFile = QFile::encodeName(account.caFile);
-    if (!caFile.isEmpty())
-        curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
+    // The CA file's certificates from memory (libcurl copies them): the
+    // exchange opens no file of the settings, which could be a FIFO that
+    // never answers.
+    if (!account.caCertificates.isEmpty()) {
+        curl_blob certificates{const_cast<char *>(account.caCertificates.constData()),
+                               size_t(account.caCertificates.size()), CURL_BLOB_COPY};
+        curl_easy_setopt(c, CURLOPT_CAINFO_BLOB, &certificates);
+    }
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(account.connectSeconds));
     curl_easy_setopt(c, CURLOPT_TIMEOUT, long(account.totalSeconds));

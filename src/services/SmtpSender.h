@@ -1,7 +1,8 @@
 #pragma once
 // The built-in sender's SMTP exchange through libcurl: implicit TLS
 // ("smtps://host:port"), the server's certificate and host name verified
-// against the system's CA store (or the CA file the settings name), a login
+// against the system's CA store (or the certificates of the CA file the
+// settings name, read into memory beforehand), a login
 // when the account has a user name, and a MIME message of a UTF-8 plain text
 // part and one base64 part per attachment.
 //
@@ -26,6 +27,9 @@ struct SmtpAccount
     QString password; // from the password store, never from the settings
     QString from;     // the sender address
     QString caFile;   // a CA file to trust instead of the system's store
+    // The bytes of caFile (ReadCaFile), handed to libcurl from memory: the
+    // exchange never opens a file of the settings itself.
+    QByteArray caCertificates;
     int connectSeconds = 15;
     int totalSeconds = 120;
     int stallSeconds = 60; // nothing sent nor received for this long ends the exchange
@@ -36,6 +40,17 @@ struct SmtpAccount
 // of every request, Options/DownloadStallSeconds), without its password.
 // From falls back to the user name.
 SmtpAccount ReadSmtpAccount();
+
+// The largest CA file the sender takes: a whole bundle of the system's
+// authorities is well below it.
+inline constexpr qint64 kMaxCaFileBytes = qint64(4) << 20;
+
+// Reads the CA file the settings name into memory: only an ordinary file of
+// at most kMaxCaFileBytes (platform::ReadWholeFile, which opens without
+// waiting, so a FIFO or a device cannot hold the program up) that holds a
+// PEM certificate. Empty when it was read (or none is named), else why not,
+// in plain words for the user (reads the language file: main thread).
+QString ReadCaFile(const QString &path, QByteArray *bytes);
 
 // One address of an address list: the text as written ("Ann <a@b.cd>") and
 // the mailbox alone ("a@b.cd").
@@ -70,7 +85,7 @@ struct SmtpOutcome
         Unreachable,     // nothing listens on the server's port
         NoAnswer,        // the server did not answer in time
         Untrusted,       // the server's certificate is not trusted
-        BadCaFile,       // the chosen server certificate cannot be read
+        BadCaFile,       // the chosen server certificate cannot be read (error: why)
         NoTls,           // no TLS connection could be made
         LoginRefused,    // the user name or password is refused
         LoginNeeded,     // the server asks for a login and none is set
@@ -93,7 +108,8 @@ QString SmtpFailureReason(const SmtpOutcome &outcome, const SmtpAccount &account
 
 // Sends the mail (with cc, an address list, as copy) and waits for the end
 // of the exchange, bounded by the account's time-outs; once *stop turns true
-// the exchange ends at once (Failed). Safe to call from a worker thread; it
-// shows nothing.
+// the exchange ends at once (Failed). An account with a CA file but without
+// its certificates read fails (BadCaFile) before anything is opened. Safe to
+// call from a worker thread; it shows nothing.
 SmtpOutcome SendSmtp(const SmtpAccount &account, const TMyMail &mail, const QString &cc = QString(),
                      const std::atomic<bool> *stop = nullptr);

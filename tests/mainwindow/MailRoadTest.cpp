@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kUser = "rider@example.com";
@@ -159,6 +161,44 @@ TEST_F(MailRoad, ACertificateThatCannotBeReadIsToldAndNothingWritten)
     dialogs.expectMessage("The server certificate cannot be read", MsgBox::IdOk);
     services.Online->ShowFormMailSettings();
     EXPECT_TRUE(GetMyProfileString("Email", "SmtpCaFile", "").isEmpty());
+}
+
+// A FIFO named as the server's certificate: the preferences refuse it with
+// the reason and write nothing; one that the settings name already (chosen
+// before it was replaced) ends the send at once with the same reason under
+// the question, instead of holding the sending in its open for good.
+TEST_F(MailRoad, AFifoAsTheCertificateIsRefusedAndNeverHoldsTheSendingUp)
+{
+    const QString fifo = folder.filePath("chosen-certificate.pem");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    dialogs.expectModal("FormMailSettings", [&](QObject *window) {
+        auto *form = static_cast<TFormMailSettings *>(window);
+        form->show();
+        form->EditSmtpCaFile->setFocus();
+        QTest::keyClicks(form->EditSmtpCaFile, fifo);
+        QTest::keyClick(form->EditSmtpCaFile, Qt::Key_Return);
+        EXPECT_NE(form->result(), int(QDialog::Accepted)) << "the window stays open";
+        EXPECT_EQ(form->focusWidget(), form->EditSmtpCaFile);
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        return form->result();
+    });
+    dialogs.expectMessage("The server certificate is not an ordinary file", MsgBox::IdOk);
+    services.Online->ShowFormMailSettings();
+    EXPECT_TRUE(GetMyProfileString("Email", "SmtpCaFile", "").isEmpty());
+
+    WriteMyProfileString("Email", "SmtpCaFile", fifo);
+    QString question;
+    SendRoute(false, [&] {
+        dialogs.expectMessage("Your e-mail has not been sent! Do you want to check your e-mail settings?", [&] {
+            question = dialogs.messagesShown().last();
+            return int(MsgBox::IdNo);
+        });
+    });
+    EXPECT_TRUE(question.contains("The server certificate is not an ordinary file")) << question.toStdString();
+    EXPECT_TRUE(question.contains(fifo)) << question.toStdString();
+    EXPECT_EQ(server.connections(), 0);
+    EXPECT_TRUE(server.mails().isEmpty());
 }
 
 // The copy address of a mail to the makers: the proposal is selected, so

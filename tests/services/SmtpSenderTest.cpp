@@ -203,6 +203,16 @@ INSTANTIATE_TEST_SUITE_P(
                         mail.Recipients = "rider@example.comrider@example.com";
                     },
                     true, "The mail server refused an address to send to."},
+        FailureCase{"certificate that is a folder",
+                    [](SmtpSenderTest &t, TMyMail &, QTcpServer &) {
+                        SmtpSenderTest::Setting("SmtpCaFile", t.folder.path());
+                    },
+                    false, "The server certificate is not an ordinary file"},
+        FailureCase{"certificate file without a certificate",
+                    [](SmtpSenderTest &t, TMyMail &, QTcpServer &) {
+                        SmtpSenderTest::Setting("SmtpCaFile", t.File("key.pem", "-----BEGIN PRIVATE KEY-----\n"));
+                    },
+                    false, "holds no certificate in the PEM form"},
         FailureCase{"no server set",
                     [](SmtpSenderTest &t, TMyMail &, QTcpServer &) {
                         SmtpSenderTest::Setting("SmtpHost", "");

@@ -115,15 +115,12 @@ void TFormMailSettings::ButtonSmtpCaFileClick()
 void TFormMailSettings::Button1Click()
 {
     const QString host = EditSmtpHost->text().trimmed(), user = EditSmtpUser->text().trimmed();
-    // A certificate that cannot be read is told before anything is written.
+    // A certificate that cannot be read (or is no ordinary file, or holds
+    // no certificate) is told before anything is written.
     const QString caFile = EditSmtpCaFile->text().trimmed();
-    if (!caFile.isEmpty() && !QFileInfo(caFile).isReadable()) {
-        myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M_MailCertificateMissing"),
-                             QStringLiteral("The server certificate cannot be read:__%1____Choose the certificate "
-                                            "file of your mail server, or leave the field empty to trust the "
-                                            "system's certificates."))
-                         .arg(caFile),
-                     MsgBox::IconWarning);
+    QByteArray certificates;
+    if (const QString refused = ReadCaFile(caFile, &certificates); !refused.isEmpty()) {
+        myMessageBox(refused, MsgBox::IconWarning);
         EditSmtpCaFile->setFocus();
         return;
     }

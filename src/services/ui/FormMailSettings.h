@@ -34,8 +34,9 @@ public:
     void ButtonSmtpCaFileClick();
 
     // OK: stores the choice and the server's fields and closes; a
-    // certificate that cannot be read, or a password the password store
-    // refuses, is told and the window stays open, with nothing written.
+    // certificate that ReadCaFile refuses (unreadable, no ordinary file, too
+    // large, no PEM certificate), or a password the password store refuses,
+    // is told and the window stays open, with nothing written.
     void Button1Click();
 
 private:
