@@ -72,6 +72,14 @@ public:
         record("SendMyMail", &mail);
         return 0;
     }
+    // Why the last mail of the built-in sender did not leave, in plain words
+    // (no server set, say), once: a caller that tells the failure with its
+    // own message puts it below; empty when there is nothing to add.
+    virtual QString TakeMailFailure()
+    {
+        record("TakeMailFailure");
+        return {};
+    }
     // A text for the user's mail program as a "mailto:" link; a failure is
     // reported to the user.
     virtual void SendThisMail(const QString &address, const QString &subject, const QString &content)

@@ -2,6 +2,7 @@
 
 #include "CountryLookup.h"
 #include "HotelBooking.h"
+#include "Mail.h"
 #include "MailSenders.h"
 #include "Messages.h"
 #include "Printing.h"
@@ -158,6 +159,13 @@ bool HelpAndOnlineServices::SendEMail(QWidget *, const QStringList &nameValues)
 int HelpAndOnlineServices::SendMyMail(const TMyMail &mail)
 {
     return SendMailRecord(state_, services_, mail);
+}
+
+QString HelpAndOnlineServices::TakeMailFailure()
+{
+    const QString reason = LastMailFailure();
+    KeepMailFailure(QString());
+    return reason;
 }
 
 void HelpAndOnlineServices::SendThisMail(const QString &address, const QString &subject, const QString &content)

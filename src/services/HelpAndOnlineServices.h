@@ -27,6 +27,7 @@ public:
     void ShowFormMailSettings() override;
     bool SendEMail(QWidget *window, const QStringList &nameValues) override;
     int SendMyMail(const TMyMail &mail) override;
+    QString TakeMailFailure() override;
     void SendThisMail(const QString &address, const QString &subject, const QString &content) override;
     bool CopyFile2GarminDrive(const QString &file) override;
     // The foundation's download routine (InetFile.h).

@@ -114,17 +114,11 @@ bool SendBuiltIn(FormVexaState &state, Services &services, const TMyMail &mail)
         return false;
     }
     SmtpAccount account = ReadSmtpAccount();
-    if (account.host.isEmpty() || account.from.isEmpty()) {
-        // Name the field of the e-mail preferences that is still empty; the
-        // caller then offers the window.
-        myMessageBox(account.host.isEmpty()
-                         ? GetText(QStringLiteral("Messages"), QStringLiteral("M_MailNoServer"),
-                                   QStringLiteral("Vexa cannot send e-mails yet: the e-mail preferences name no mail "
-                                                  "server. Enter it under \"Server\"."))
-                         : GetText(QStringLiteral("Messages"), QStringLiteral("M_MailNoSender"),
-                                   QStringLiteral("Vexa cannot send e-mails yet: the e-mail preferences name no sender "
-                                                  "address. Enter your e-mail address under \"Sender address\".")),
-                     MsgBox::Ok | MsgBox::IconWarning);
+    // An account that cannot send is the reason of this one failure: the
+    // caller tells it once, below its own message (Q35 offers the window).
+    if (const QString missing = MissingAccountField(account); !missing.isEmpty()) {
+        qWarning("The mail was not sent: no mail server or sender address is set");
+        KeepMailFailure(missing);
         return false;
     }
     // The server's certificate is read here, on the main thread and without

@@ -29,7 +29,10 @@ int SendMailRecord(FormVexaState &state, Services &services, const TMyMail &mail
 // MailToMe, letter case included) first asks the sender's own address for
 // a copy (Cancel: false, nothing sent). The account's password comes from
 // the password store, asked once when none is kept; a refused login forgets
-// it. A second send while one runs is refused (false).
+// it. A second send while one runs is refused (false). Why a mail did not
+// leave (no server or sender address set among them) is kept for the caller
+// (KeepMailFailure), which tells it once with its own message; the sender
+// shows no box of its own.
 bool SendBuiltIn(FormVexaState &state, Services &services, const TMyMail &mail);
 
 // The e-mail preferences window, shown modally.

@@ -173,6 +173,19 @@ SmtpAccount ReadSmtpAccount()
     return account;
 }
 
+QString MissingAccountField(const SmtpAccount &account)
+{
+    if (account.host.isEmpty())
+        return GetText(QStringLiteral("Messages"), QStringLiteral("M_MailNoServer"),
+                       QStringLiteral("Vexa cannot send e-mails yet: the e-mail preferences name no mail server. "
+                                      "Enter it under \"Server\"."));
+    if (account.from.isEmpty())
+        return GetText(QStringLiteral("Messages"), QStringLiteral("M_MailNoSender"),
+                       QStringLiteral("Vexa cannot send e-mails yet: the e-mail preferences name no sender "
+                                      "address. Enter your e-mail address under \"Sender address\"."));
+    return {};
+}
+
 QString ReadCaFile(const QString &path, QByteArray *bytes)
 {
     bytes->clear();

@@ -41,6 +41,12 @@ struct SmtpAccount
 // From falls back to the user name.
 SmtpAccount ReadSmtpAccount();
 
+// What keeps the account from sending at all, in plain words for the user
+// naming the empty field of the e-mail preferences (no server; no sender
+// address, when there is no user name either); empty when nothing does.
+// Reads the language file: main thread.
+QString MissingAccountField(const SmtpAccount &account);
+
 // The largest CA file the sender takes: a whole bundle of the system's
 // authorities is well below it.
 inline constexpr qint64 kMaxCaFileBytes = qint64(4) << 20;

@@ -159,8 +159,13 @@ void PoiListCopy::MailToGarminApp()
     if (sent)
         run_.Tell(kPoiMessages, QStringLiteral("M61"), QStringLiteral("Your e-mail has been sent!"),
                   CopyWording::None, MsgBox::IconInformation, run_.staging);
-    else
-        run_.Tell(kPoiMessages, QStringLiteral("M16"),
-                  QStringLiteral("An error occurred creating your email.__Your email has been cancelled."),
-                  CopyWording::None, MsgBox::IconInformation, run_.staging);
+    else {
+        // Why it did not leave (no mail server set, say) follows the message.
+        QString text = run_.Text(kPoiMessages, QStringLiteral("M16"),
+                                 QStringLiteral("An error occurred creating your email.__Your email has been cancelled."),
+                                 CopyWording::None, run_.staging);
+        if (const QString reason = run_.S.Online->TakeMailFailure(); !reason.isEmpty())
+            text += QStringLiteral("\r\n\r\n") + reason;
+        myMessageBox(text, MsgBox::IconInformation);
+    }
 }

@@ -201,6 +201,47 @@ TEST_F(MailRoad, AFifoAsTheCertificateIsRefusedAndNeverHoldsTheSendingUp)
     EXPECT_TRUE(server.mails().isEmpty());
 }
 
+// No mail server set: the send is one message, the failure's reason below
+// Q35; its Yes opens the e-mail preferences, whose OK refuses the built-in
+// sender without a server, names it and puts the focus there. With the
+// server typed, the next send goes out.
+TEST_F(MailRoad, NoServerIsOneMessageAndThePreferencesAskForTheServer)
+{
+    WriteMyProfileString("Email", "SmtpHost", "");
+    WriteMyProfileString("Email", "SmtpCaFile", server.caFile());
+    QString question;
+    SendRoute(false, [&] {
+        dialogs.expectMessage("Your e-mail has not been sent! Do you want to check your e-mail settings?", [&] {
+            question = dialogs.messagesShown().last();
+            return int(MsgBox::IdYes);
+        });
+        dialogs.expectModal("FormMailSettings", [&](QObject *window) {
+            auto *form = static_cast<TFormMailSettings *>(window);
+            form->show();
+            EXPECT_TRUE(form->RadioButton4->isChecked());
+            form->EditSmtpHost->setFocus();
+            QTest::keyClick(form->EditSmtpHost, Qt::Key_Return);
+            EXPECT_NE(form->result(), int(QDialog::Accepted)) << "the window stays open";
+            EXPECT_EQ(form->focusWidget(), form->EditSmtpHost);
+            EXPECT_TRUE(GetMyProfileString("Email", "SmtpHost", "").isEmpty());
+            QTest::keyClicks(form->EditSmtpHost, "127.0.0.1");
+            form->EditSmtpPassword->setFocus();
+            QTest::keyClicks(form->EditSmtpPassword, kPassword);
+            QTest::keyClick(form->EditSmtpPassword, Qt::Key_Return);
+            return form->result();
+        });
+        dialogs.expectMessage("the e-mail preferences name no mail server", MsgBox::IdOk);
+    });
+    EXPECT_TRUE(question.contains("the e-mail preferences name no mail server. Enter it under \"Server\"."))
+        << question.toStdString();
+    EXPECT_EQ(dialogs.messagesShown().size(), 2) << dialogs.messagesShown().join("\n").toStdString();
+    EXPECT_EQ(GetMyProfileString("Email", "SmtpHost", ""), "127.0.0.1");
+    EXPECT_EQ(server.connections(), 0);
+
+    SendRoute(false, [&] { dialogs.expectMessage("Your e-mail has been sent!", MsgBox::IdOk); });
+    EXPECT_EQ(server.mails().size(), 1);
+}
+
 // The copy address of a mail to the makers: the proposal is selected, so
 // typing the address again replaces it; an address that is none is refused
 // with a message before anything is sent. The window tells the truth about

@@ -258,6 +258,15 @@ TEST_F(FormLangEditTest, TheMailCarriesTheFileAndTheLanguageList)
     dialogs.expectMessage("Your email has been cancelled", MsgBox::IdOk);
     editor.Button2->click();
     qputenv("PATH", path);
+    // The built-in sender without a mail server: one message, which says why.
+    WriteMyProfileString("Email", "Program", "4");
+    QString shown;
+    dialogs.expectMessage("Your email has been cancelled", [&] {
+        shown = dialogs.messagesShown().last();
+        return int(MsgBox::IdOk);
+    });
+    editor.Button2->click();
+    EXPECT_TRUE(shown.contains("the e-mail preferences name no mail server")) << shown.toStdString();
     EXPECT_EQ(arguments, (QStringList{"--utf8", "--subject", "Vexa Language File", "--body",
                                       "You have been sent a Vexa Language File.\r\n\r\nThe language of this "
                                       "file is: Nederlands.",

@@ -289,6 +289,11 @@ TEST_F(MailFixture, ThePreferencesWriteTheirChoiceAndCancelWritesNothing)
             form.Button2->click();
         } else {
             (c.press == 4 ? form.RadioButton4 : form.RadioButton1)->setChecked(true);
+            // The built-in sender is taken with a server to send through.
+            if (c.press == 4) {
+                form.EditSmtpHost->setText("mail.example.org");
+                form.EditSmtpFrom->setText("me@example.org");
+            }
             form.Button1->click();
         }
         EXPECT_EQ(GetMyProfileString("Email", "Program", ""), c.after);

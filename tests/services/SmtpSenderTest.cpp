@@ -214,11 +214,14 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     false, "holds no certificate in the PEM form"},
         FailureCase{"no server set",
-                    [](SmtpSenderTest &t, TMyMail &, QTcpServer &) {
-                        SmtpSenderTest::Setting("SmtpHost", "");
-                        t.dialogs.expectMessage("name no mail server", MsgBox::IdOk);
+                    [](SmtpSenderTest &, TMyMail &, QTcpServer &) { SmtpSenderTest::Setting("SmtpHost", ""); },
+                    false, "the e-mail preferences name no mail server. Enter it under \"Server\"."},
+        FailureCase{"no sender address set",
+                    [](SmtpSenderTest &, TMyMail &, QTcpServer &) {
+                        SmtpSenderTest::Setting("SmtpFrom", "");
+                        SmtpSenderTest::Setting("SmtpUser", "");
                     },
-                    false, ""}),
+                    false, "name no sender address"}),
     [](const ::testing::TestParamInfo<FailureCase> &info) {
         std::string name;
         for (const char *c = info.param.what; *c; ++c)
@@ -330,11 +333,14 @@ TEST_F(SmtpSenderTest, AMissingSettingIsNamedAndThePreferencesSetUpTheSender)
     for (const char *key : {"SmtpHost", "SmtpPort", "SmtpUser", "SmtpFrom"})
         Setting(key, "");
     store->save(MailPasswordKey(kUser, "127.0.0.1"), "");
-    // Nothing set: the send names the field, and Q35's Yes opens the window
-    // where the account is entered.
+    // Nothing set: the one message of the failure names the field below
+    // Q35, whose Yes opens the window where the account is entered.
     const int port = server.port();
-    dialogs.expectMessage("name no mail server", MsgBox::IdOk);
-    dialogs.expectMessage("Your e-mail has not been sent!", MsgBox::IdYes);
+    dialogs.expectMessage("Your e-mail has not been sent!", [this] {
+        const QString shown = dialogs.messagesShown().last();
+        EXPECT_TRUE(shown.contains("name no mail server")) << shown.toStdString();
+        return int(MsgBox::IdYes);
+    });
     dialogs.expectModal("FormMailSettings", [port](QObject *window) {
         auto *form = static_cast<TFormMailSettings *>(window);
         EXPECT_TRUE(form->RadioButton4->isChecked());

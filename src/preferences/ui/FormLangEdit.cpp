@@ -357,10 +357,13 @@ void TFormLangEdit::Button2Click()
                QStringLiteral("body=") + LanguageMailBody(item ? item->text() : QString()),
                QStringLiteral("attachment0=") + ThisFile,
                QStringLiteral("attachment1=") + PadDocCaption + QStringLiteral("Languages.vxa")});
-    if (!handedOver) // a mail that did not leave is never passed over in silence
-        myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M16"),
-                             QStringLiteral("An error occurred creating your email.__Your email has been cancelled.")),
-                     MsgBox::IconError);
+    if (!handedOver) { // a mail that did not leave is never passed over in silence
+        QString text = GetText(QStringLiteral("Messages"), QStringLiteral("M16"),
+                               QStringLiteral("An error occurred creating your email.__Your email has been cancelled."));
+        if (const QString reason = services_.Online->TakeMailFailure(); !reason.isEmpty())
+            text += QStringLiteral("\r\n\r\n") + reason;
+        myMessageBox(text, MsgBox::IconError);
+    }
 }
 
 void TFormLangEdit::Button3Click()

@@ -115,6 +115,20 @@ void TFormMailSettings::ButtonSmtpCaFileClick()
 void TFormMailSettings::Button1Click()
 {
     const QString host = EditSmtpHost->text().trimmed(), user = EditSmtpUser->text().trimmed();
+    // The built-in sender chosen without a server (or a sender address) could
+    // send nothing: the empty field is named and gets the focus.
+    if (RadioButton4->isChecked()) {
+        SmtpAccount account;
+        account.host = host;
+        account.from = EditSmtpFrom->text().trimmed();
+        if (account.from.isEmpty())
+            account.from = user;
+        if (const QString missing = MissingAccountField(account); !missing.isEmpty()) {
+            myMessageBox(missing, MsgBox::IconWarning);
+            (host.isEmpty() ? EditSmtpHost : EditSmtpFrom)->setFocus();
+            return;
+        }
+    }
     // A certificate that cannot be read (or is no ordinary file, or holds
     // no certificate) is told before anything is written.
     const QString caFile = EditSmtpCaFile->text().trimmed();

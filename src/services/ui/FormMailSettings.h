@@ -33,7 +33,8 @@ public:
     // "...": chooses the server's certificate in a file dialog.
     void ButtonSmtpCaFileClick();
 
-    // OK: stores the choice and the server's fields and closes; a
+    // OK: stores the choice and the server's fields and closes; the built-in
+    // sender chosen without a server or sender address, a
     // certificate that ReadCaFile refuses (unreadable, no ordinary file, too
     // large, no PEM certificate), or a password the password store refuses,
     // is told and the window stays open, with nothing written.
