@@ -226,37 +226,32 @@ void MailCommands::M_Extra_SendClick(QObject *)
     }
     form->lblReadOnly.Tag = ownReadOnly;
 
+    // The website (and Google Earth's download page) stand in the texts as
+    // place holders, so the language file holds each text whole.
     const QString site = state_.WebsitePagina.Caption;
-    const QString tail = QStringLiteral("\r\n\r\nHave a nice ride!");
     QString body;
     if (kind == 2) {
-        body = GetText(
-            QStringLiteral("Strings"), QStringLiteral("S14"),
+        body = FileMailText(
+            QStringLiteral("S14"),
             QStringLiteral("You have been sent a Google Earth Route File.\r\n\r\n"
                            "If you have Google Earth installed, you can double-click on the attached "
                            "file and it will fly you to a location. If not, you will need to install "
-                           "Google Earth first (available from ") +
-                kMailGoogleEarthPage +
-                QStringLiteral(").\r\n\r\nYou can use this file in combination with Vexa to plan your "
-                               "routes for your TomTom, if you have Vexa installed. If not, you will "
-                               "need to install Vexa first (available from ") +
-                site + QStringLiteral(").") + tail);
+                           "Google Earth first (available from %1).\r\n\r\nYou can use this file in "
+                           "combination with Vexa to plan your routes for your TomTom, if you have Vexa "
+                           "installed. If not, you will need to install Vexa first (available from "
+                           "%2).\r\n\r\nHave a nice ride!"),
+            {kMailGoogleEarthPage, site});
     } else if (poi) {
-        body = GetText(
-            QStringLiteral("Strings"), QStringLiteral("S13_"),
+        body = FileMailText(
+            QStringLiteral("S13_"),
             QStringLiteral("You have been sent a TomTom POI File.\r\n\r\n"
                            "If you have Vexa installed, you can double-click on the attached file and "
                            "you will be able to see, edit, save and use the contents of the file. If "
-                           "not, you will need to install Vexa first (available from ") +
-                site + QStringLiteral(").") + tail);
+                           "not, you will need to install Vexa first (available from %1).\r\n\r\n"
+                           "Have a nice ride!"),
+            {site});
     } else {
-        body = GetText(
-            QStringLiteral("Strings"), QStringLiteral("S13"),
-            QStringLiteral("You have been sent a TomTom Route File.\r\n\r\n"
-                           "If you have Vexa installed, you can double-click on the attached file and "
-                           "you will be able to see, edit, save and use the contents of the route. If "
-                           "not, you will need to install Vexa first (available from ") +
-                site + QStringLiteral(").") + tail);
+        body = RouteFileMailText(site);
     }
     if (kind == 3)
         body = Text2Vexa(body);

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -37,6 +38,40 @@ MailRoute ChooseMailRoute(const std::function<void()> &askRoute)
     if (program == 0)
         return MailRoute::None;
     return program == 1 ? MailRoute::MailProgram : MailRoute::BuiltIn;
+}
+
+QString FileMailText(const QString &key, const QString &englishDefault, const QStringList &values)
+{
+    QString text = GetText(QStringLiteral("Strings"), key, englishDefault);
+    static const QRegularExpression placeHolder(QStringLiteral("%([1-9])"));
+    const QRegularExpressionMatch first = placeHolder.match(englishDefault);
+    if (first.hasMatch() && text.trimmed() == englishDefault.left(first.capturedStart()).trimmed())
+        text = englishDefault;
+    // One pass, so a value that holds "%2" itself stays as it is.
+    QString filled;
+    qsizetype done = 0;
+    for (QRegularExpressionMatchIterator it = placeHolder.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const qsizetype n = match.captured(1).toInt() - 1;
+        if (n >= values.size())
+            continue;
+        filled += QStringView(text).mid(done, match.capturedStart() - done);
+        filled += values.at(n);
+        done = match.capturedEnd();
+    }
+    filled += QStringView(text).mid(done);
+    return filled;
+}
+
+QString RouteFileMailText(const QString &site)
+{
+    return FileMailText(QStringLiteral("S13"),
+                        QStringLiteral("You have been sent a TomTom Route File.\r\n\r\n"
+                                       "If you have Vexa installed, you can double-click on the attached file and "
+                                       "you will be able to see, edit, save and use the contents of the route. If "
+                                       "not, you will need to install Vexa first (available from %1).\r\n\r\n"
+                                       "Have a nice ride!"),
+                        {site});
 }
 
 bool PassesAddressTest(const QString &text)

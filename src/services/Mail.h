@@ -37,6 +37,18 @@ void KeepMailFailure(const QString &reason);
 // missing or failing), so nothing was sent.
 void ReportMailProgramFailure();
 
+// The text of a mail that carries a file (Strings S13 a route, S13_ a POI
+// file, S14 a Google Earth file; the body of the Garmin app's route): the
+// language text of key, whose "%1", "%2", … stand for values in turn (the
+// website, Google Earth's download page), or the English default when the
+// language file lacks it. A language text that is only the default's text
+// before its first place holder (an English file of earlier versions held
+// such cut texts, and languages made from it) gives the whole default; one
+// without place holders is a translator's whole text and is taken as it is.
+QString FileMailText(const QString &key, const QString &englishDefault, const QStringList &values);
+// The text of S13 (a route file) with the website.
+QString RouteFileMailText(const QString &site);
+
 // The address test of the Cc window and the phone address: the trimmed text
 // has its first "@" at position 2 or later, a "." after it, and at least two
 // characters after the first such ".".

@@ -230,13 +230,7 @@ bool CopyFile2GarminDrive(FormVexaState &state, Services &services, const QStrin
     // The device word is "Garmin" in Garmin mode.
     const bool garmin = services.Navigator->CurrentGarminMode() == 1;
     const auto worded = [garmin](const QString &text) { return garmin ? Text2Garmin(text, true) : text; };
-    const QString body = worded(
-        GetText(QStringLiteral("Strings"), QStringLiteral("S13"),
-                QStringLiteral("You have been sent a TomTom Route File.\r\n\r\n"
-                               "If you have Vexa installed, you can double-click on the attached file and you "
-                               "will be able to see, edit, save and use the contents of the route. If not, you "
-                               "will need to install Vexa first (available from ") +
-                    state.WebsitePagina.Caption + QStringLiteral(").\r\n\r\nHave a nice ride!")));
+    const QString body = worded(RouteFileMailText(state.WebsitePagina.Caption));
     const QString subject = worded(GetText(QStringLiteral("Strings"), QStringLiteral("S15"), QStringLiteral("TomTom Route")));
     if (route == MailRoute::MailProgram) {
         return SendWithMailProgram({QStringLiteral("to=") + to, QStringLiteral("subject=") + subject,

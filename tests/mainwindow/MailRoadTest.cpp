@@ -13,8 +13,10 @@
 #include "FormVexaState.h"
 #include "Services.h"
 
+#include "AppGlobals.h"
 #include "Browser.h"
 #include "Dialogs.h"
+#include "Language.h"
 #include "PasswordStore.h"
 #include "ScriptedDialogs.h"
 #include "Settings.h"
@@ -23,6 +25,8 @@
 #include "TestSmtpServer.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,17 +84,21 @@ protected:
     }
 
     // Tools > Send current route by email, to the makers (the webmaster) or
-    // to a friend whose address is typed; then what follows plays the
-    // dialogs after the mail dialog.
-    void SendRoute(bool toMakers, const std::function<void()> &whatFollows)
+    // to a friend whose address is typed, in the navigator's format or as a
+    // Google Earth file; then what follows plays the dialogs after the mail
+    // dialog.
+    void SendRoute(bool toMakers, const std::function<void()> &whatFollows, bool googleEarth = false)
     {
-        dialogs.expectModal("FormMail", [toMakers](QObject *window) {
+        dialogs.expectModal("FormMail", [toMakers, googleEarth](QObject *window) {
             auto *form = static_cast<TFormMail *>(window);
             form->show();
             // A click on the choice's round button.
             QRadioButton *choice = toMakers ? form->RadioButton1 : form->RadioButton2;
             QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(6, choice->height() / 2));
             EXPECT_TRUE(choice->isChecked());
+            QRadioButton *format = googleEarth ? form->RadioButton4 : form->RadioButton3;
+            QTest::mouseClick(format, Qt::LeftButton, {}, QPoint(6, format->height() / 2));
+            EXPECT_TRUE(format->isChecked());
             if (!toMakers) {
                 form->Edit2->setFocus();
                 form->Edit2->selectAll();
@@ -162,6 +170,120 @@ TEST_F(MailRoad, ACertificateThatCannotBeReadIsToldAndNothingWritten)
     services.Online->ShowFormMailSettings();
     EXPECT_TRUE(GetMyProfileString("Email", "SmtpCaFile", "").isEmpty());
 }
+
+// A language for the mail texts: its file in the data folder (the
+// program's own English file as the build writes it when empty) and the
+// texts a mail of a route and of a Google Earth file carry, the website
+// "www.vexa-route.example".
+struct MailLanguage
+{
+    const char *name;
+    QByteArray file;
+    QString route, googleEarth;
+};
+
+const QString kEnglishRoute =
+    "You have been sent a TomTom Route File.\r\n\r\nIf you have Vexa installed, you can double-click on the "
+    "attached file and you will be able to see, edit, save and use the contents of the route. If not, you will "
+    "need to install Vexa first (available from www.vexa-route.example).\r\n\r\nHave a nice ride!";
+const QString kEnglishGoogleEarth =
+    "You have been sent a Google Earth Route File.\r\n\r\nIf you have Google Earth installed, you can "
+    "double-click on the attached file and it will fly you to a location. If not, you will need to install "
+    "Google Earth first (available from https://www.google.com/earth/versions/).\r\n\r\nYou can use this "
+    "file in combination with Vexa to plan your routes for your TomTom, if you have Vexa installed. If not, "
+    "you will need to install Vexa first (available from www.vexa-route.example).\r\n\r\nHave a nice ride!";
+
+class MailTexts : public MailRoad, public ::testing::WithParamInterface<MailLanguage>
+{
+protected:
+    void TearDown() override
+    {
+        myLanguageContent.clear();
+        TaalBestand.clear();
+        Taal.clear();
+        MailRoad::TearDown();
+    }
+    // A recording xdg-email first on PATH: its arguments, one a line.
+    QStringList MailProgramArguments(const std::function<void()> &send)
+    {
+        QDir(folder.path()).mkpath("bin");
+        QFile stub(folder.filePath("bin/xdg-email"));
+        EXPECT_TRUE(stub.open(QIODevice::WriteOnly));
+        stub.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$VEXA_TEST_ARGV\"\n");
+        stub.close();
+        stub.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", (folder.path() + "/bin:").toUtf8() + path);
+        qputenv("VEXA_TEST_ARGV", folder.filePath("argv").toUtf8());
+        send();
+        qputenv("PATH", path);
+        QFile recorded(folder.filePath("argv"));
+        if (!recorded.open(QIODevice::ReadOnly))
+            return {"<not run>"};
+        QStringList arguments = QString::fromUtf8(recorded.readAll()).split(QChar(0));
+        arguments.removeLast();
+        return arguments;
+    }
+};
+
+// The text of a route or Google Earth file sent by e-mail reaches the mail
+// whole, by Vexa's own sending (the body the mail server receives) and by
+// the mail program (the body xdg-email is given), in the language chosen.
+TEST_P(MailTexts, TheWholeTextReachesTheMail)
+{
+    const MailLanguage &language = GetParam();
+    const QString name = language.name;
+    if (language.file.isEmpty()) {
+        ASSERT_TRUE(QFile::copy(QString(VEXA_SHARE_DIR) + "/English.kxl", PadDocCaption + name + ".kxl"));
+    } else {
+        QFile file(PadDocCaption + name + ".kxl");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(language.file);
+    }
+    Taal = name;
+    TaalBestand = name;
+    ActivateLanguage(TaalBestand);
+    state.WebsitePagina.Caption = "www.vexa-route.example";
+    WriteMyProfileString("Email", "SmtpCaFile", server.caFile());
+
+    SendRoute(false, [&] { dialogs.expectMessage("Your e-mail has been sent!", MsgBox::IdOk); });
+    SendRoute(
+        false, [&] { dialogs.expectMessage("Your e-mail has been sent!", MsgBox::IdOk); }, true);
+    ASSERT_EQ(server.mails().size(), 2);
+    EXPECT_EQ(server.mails()[0]["text"].toString(), language.route);
+    EXPECT_EQ(server.mails()[1]["text"].toString(), language.googleEarth);
+
+    WriteMyProfileString("Email", "Program", "1");
+    const QStringList arguments = MailProgramArguments([&] { SendRoute(false, [] {}); });
+    const qsizetype body = arguments.indexOf("--body");
+    ASSERT_GE(body, 0) << arguments.join(' ').toStdString();
+    EXPECT_EQ(arguments.value(body + 1), language.route);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, MailTexts,
+    ::testing::Values(
+        MailLanguage{"English", {}, kEnglishRoute, kEnglishGoogleEarth},
+        // A language made from the English file, the website kept in its place.
+        MailLanguage{"Nederlands",
+                     "\xEF\xBB\xBF[Strings]\r\nS13=Je hebt een TomTom-routebestand gekregen.____Zonder Vexa: "
+                     "installeer het eerst (te krijgen via %1).____Goede rit!\r\nS14=Een Google Earth-bestand "
+                     "(Google Earth: %1, Vexa: %2).\r\n",
+                     "Je hebt een TomTom-routebestand gekregen.\r\n\r\nZonder Vexa: installeer het eerst (te "
+                     "krijgen via www.vexa-route.example).\r\n\r\nGoede rit!",
+                     "Een Google Earth-bestand (Google Earth: https://www.google.com/earth/versions/, Vexa: "
+                     "www.vexa-route.example)."},
+        // A language made from the English file of earlier versions, which
+        // held these texts only up to the website.
+        MailLanguage{"Deutsch",
+                     "\xEF\xBB\xBF[Strings]\r\nS13=You have been sent a TomTom Route File.____If you have Vexa "
+                     "installed, you can double-click on the attached file and you will be able to see, edit, save "
+                     "and use the contents of the route. If not, you will need to install Vexa first (available "
+                     "from \r\nS14=You have been sent a Google Earth Route File.____If you have Google Earth "
+                     "installed, you can double-click on the attached file and it will fly you to a location. If "
+                     "not, you will need to install Google Earth first (available from \r\n",
+                     kEnglishRoute, kEnglishGoogleEarth}),
+    [](const ::testing::TestParamInfo<MailLanguage> &info) { return std::string(info.param.name); });
 
 // A FIFO named as the server's certificate: the preferences refuse it with
 // the reason and write nothing; one that the settings name already (chosen

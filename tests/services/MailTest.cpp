@@ -14,6 +14,7 @@
 #include "Services.h"
 
 #include "AppGlobals.h"
+#include "Language.h"
 #include "Registry.h"
 #include "ScriptedDialogs.h"
 #include "Settings.h"
@@ -89,6 +90,45 @@ TEST(MailToLinkTest, SubjectAndBodyArePercentEncoded)
             << c.text;
     }
     EXPECT_EQ(MailToLink("a@b.cd,c@d.ef?cc=x", "", ""), "mailto:a@b.cd,c@d.ef%3Fcc%3Dx?subject=&body=");
+}
+
+// The text of a mail carrying a file from the language file of TaalBestand:
+// its place holders take the values in one pass; a text cut before the first
+// of them (earlier English files) gives the whole default; a translator's
+// text without them is taken whole.
+TEST(FileMailTextTest, PlaceHoldersCutTextsAndWholeTranslations)
+{
+    QTemporaryDir folder(TestHome() + "/mailtext-XXXXXX");
+    PadDocCaption = folder.path() + "/";
+    TaalBestand = "Test";
+    const QString english = "A POI File.\r\n\r\nGet Vexa (available from %1).\r\n\r\nHave a nice ride!";
+    const struct
+    {
+        const char *line; // S13_ in the language file; null: none
+        const char *site;
+        const char *text;
+    } cases[] = {
+        {nullptr, "www.vexa.example", "A POI File.\r\n\r\nGet Vexa (available from www.vexa.example).\r\n\r\n"
+                                      "Have a nice ride!"},
+        {"A POI File.____Get Vexa (available from ", "www.vexa.example",
+         "A POI File.\r\n\r\nGet Vexa (available from www.vexa.example).\r\n\r\nHave a nice ride!"},
+        {"Een POI-bestand (Vexa: %1, %3).", "w%2w", "Een POI-bestand (Vexa: w%2w, %3)."},
+        {"Een POI-bestand, Vexa via www.vexa.example.", "www.other.example",
+         "Een POI-bestand, Vexa via www.vexa.example."},
+    };
+    for (const auto &c : cases) {
+        QFile file(PadDocCaption + "Test.kxl");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("\xEF\xBB\xBF[Strings]\r\n");
+        if (c.line)
+            file.write("S13_=" + QByteArray(c.line) + "\r\n");
+        file.close();
+        ActivateLanguage(TaalBestand);
+        EXPECT_EQ(FileMailText("S13_", english, {c.site}), QString::fromUtf8(c.text)) << (c.line ? c.line : "none");
+    }
+    myLanguageContent.clear();
+    TaalBestand.clear();
+    PadDocCaption.clear();
 }
 
 class MailFixture : public ::testing::Test
