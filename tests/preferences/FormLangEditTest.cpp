@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -101,6 +102,45 @@ TEST_F(FormLangEditTest, EntriesFollowTheCurrentLanguageFile)
     EXPECT_EQ(editor.Memo2->toPlainText(), "Eerste\nTweede");
     EXPECT_EQ(editor.Sectie, "Strings");
     EXPECT_EQ(editor.Onderdeel, "S2");
+}
+
+// Every text is reached with the keys: the pager takes the focus with its
+// label's Alt+P (and with Tab); Right and Page Down go to the next text,
+// Left and Page Up to the one before, End to the last and Home to none; Tab
+// goes on to the translation and Shift+Tab back.
+TEST_F(FormLangEditTest, ThePagerIsUsedWithTheKeys)
+{
+    TFormLangEdit &editor = Dutch();
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor, 30000));
+    editor.ListBox1->setFocus();
+    const auto key = [](int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), modifiers);
+    };
+    key(Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), editor.ScrollBar1);
+    key(Qt::Key_Right);
+    EXPECT_EQ(editor.Memo1->toPlainText(), "One line");
+    key(Qt::Key_End);
+    EXPECT_EQ(editor.Memo1->toPlainText(), " framed ");
+    key(Qt::Key_Left);
+    EXPECT_EQ(editor.Memo1->toPlainText(), "First\nSecond");
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(editor.Memo1->toPlainText(), "One line");
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(editor.Memo1->toPlainText(), "First\nSecond");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), editor.Memo2);
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), editor.ScrollBar1);
+    key(Qt::Key_Home);
+    EXPECT_EQ(editor.ScrollBar1->value(), editor.ScrollBar1->minimum());
+    // From the list, Tab passes the button and reaches the pager.
+    editor.ListBox1->setFocus();
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), editor.ScrollBar1);
 }
 
 TEST_F(FormLangEditTest, TranslationsAreStoredInTheFormOfTheirExampleAtEveryStep)

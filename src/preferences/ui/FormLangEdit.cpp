@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -60,6 +61,27 @@ QLabel *EditorRedLabel(QWidget *parent, const char *name, bool bold)
     return label;
 }
 
+// The pager: a horizontal scroll bar whose keys go the way it reads, Right
+// (as Down and Page Down) to the next text and Left (as Up and Page Up) to
+// the one before. A scroll bar's own Left and Right go the other way, as its
+// controls are inverted for the vertical keys.
+class PagerScrollBar : public QScrollBar
+{
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->modifiers() == Qt::NoModifier && (event->key() == Qt::Key_Right || event->key() == Qt::Key_Left)) {
+            triggerAction(event->key() == Qt::Key_Right ? SliderSingleStepAdd : SliderSingleStepSub);
+            event->accept();
+            return;
+        }
+        QScrollBar::keyPressEvent(event);
+    }
+};
+
 // The language file of the current language as it is spelt in the data
 // folder (matched without regard to case).
 QString EditorExampleFile()
@@ -96,12 +118,16 @@ TFormLangEdit::TFormLangEdit(FormVexaState &state, Services &services, QWidget *
     Label5 = EditorRedLabel(this, "Label5", false);
     right->addWidget(Label5);
     auto *pageLabel = EditorPart<QLabel>(this, "Label2", QStringLiteral("&Page through strings:"));
-    ScrollBar1 = EditorPart<QScrollBar>(this, "ScrollBar1");
+    ScrollBar1 = EditorPart<PagerScrollBar>(this, "ScrollBar1");
     ScrollBar1->setOrientation(Qt::Horizontal);
     ScrollBar1->setRange(0, 0);
     ScrollBar1->setSingleStep(1);
     ScrollBar1->setPageStep(1);
     ScrollBar1->setEnabled(false);
+    // The pager takes the focus (Alt+P, Tab) and pages with the arrow keys,
+    // Page Up and Down, Home and End: a scroll bar takes no focus of its own,
+    // and without it only the first text could be reached without a mouse.
+    ScrollBar1->setFocusPolicy(Qt::StrongFocus);
     pageLabel->setBuddy(ScrollBar1);
     right->addWidget(pageLabel);
     right->addWidget(ScrollBar1);
