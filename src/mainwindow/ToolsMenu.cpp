@@ -182,7 +182,8 @@ bool M_Extra_FindNamesClick(FormVexaState &F, Services &S, NameLookup &names)
     if (!names.HasService()) {
         myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("NoAddressService"),
                              QStringLiteral("No address service is set up, so Vexa cannot look up the names of "
-                                            "places.")),
+                                            "places.____Enter the address of an address service in the "
+                                            "Preferences, on the Map page under \"Address service\".")),
                      MsgBox::IconInformation);
         return false;
     }

@@ -1,11 +1,13 @@
 #include "OptionsRules.h"
 
 #include "IniFiles.h"
+#include "InetFile.h"
 #include "Language.h"
 #include "Settings.h"
 
 #include <QFileInfo>
 #include <QStringList>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -229,4 +231,13 @@ QString StoreHome(const HomeField &home, const QString &placeholder)
     WriteMyProfileString(kMap, QStringLiteral("ConnectBothHomes"), QString::number(home.tag));
     WriteMyProfileString(kOptions, QStringLiteral("MHomeAltitude"), QString::number(home.zoom));
     return text;
+}
+
+bool IsUsableServiceAddress(const QString &typed)
+{
+    const QString address = typed.trimmed();
+    if (address.isEmpty())
+        return true;
+    const QUrl url(address, QUrl::StrictMode);
+    return url.isValid() && !url.host().isEmpty() && IsAcceptableConfiguredAddress(url);
 }

@@ -74,3 +74,10 @@ HomeField ToggleHome(const HomeField &home, const QString &placeholder);
 // Stores the home on OK; returns the text the field shows afterwards ("|"
 // turned into "_").
 QString StoreHome(const HomeField &home, const QString &placeholder);
+
+// --- Service addresses
+// An address typed for a service the program asks (the address service,
+// Options/GeocoderAddress; the position service, Options/GeolocationAddress):
+// empty (none), or an address with a host that is https, or http on this
+// machine (IsAcceptableConfiguredAddress). Surrounding blanks do not count.
+bool IsUsableServiceAddress(const QString &typed);

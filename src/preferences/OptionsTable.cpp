@@ -75,6 +75,8 @@ const QList<OptionSetting> &OptionSettings()
         {PageMap, K::Check, "CheckBox37", "A&pply new preferences to open files", "Options", "ApplyNewOptionsAtOnce", 1, 1},
         {PageMap, K::Custom, "Edit6", "Home"},
         {PageMap, K::Custom, "TrackBar1", "Si&ze (map, font, images):", "Options", "MapSize", 2, 2, "", 2, 6, true},
+        {PageMap, K::Custom, "EditGeocoder|EditGeolocation", "&Address service:|Pos&ition service:", "Options",
+         "GeocoderAddress|GeolocationAddress"},
         // Route
         {PageRoute, K::Check, "CheckBox18", "&Calculate", "Options", "MCalculate", 1, 1},
         {PageRoute, K::Check, "CheckBox17", "A&void highways", "Options", "MAvoidHighways", 0, 1},

@@ -77,6 +77,19 @@ void ShowNoPosition()
                  MsgBox::IconInformation);
 }
 
+// Neither a navigator nor a position service could be asked: which service
+// is missing, and where it is set.
+void ShowNoPositionService()
+{
+    myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("NoPositionService"),
+                         QStringLiteral("No navigator gave its position, and no position service is set up to "
+                                        "find the position of this computer.____Enter the address of a position "
+                                        "service in the Preferences, on the Map page under \"Position service\" "
+                                        "(it begins with https://, or with http:// for a service on this "
+                                        "computer).")),
+                 MsgBox::IconInformation);
+}
+
 // The Garmin's "Position.gpx" into "MyPosG.dat".
 void StageGarminPosition(FormVexaState &F, Services &services)
 {
@@ -257,14 +270,16 @@ void DisplayGPSPosition(FormVexaState &F, Services &services)
     std::optional<TPosition> position;
     if (!garminFile && !tomTomFile) {
         const QString address = GeolocationLineAddress();
+        if (address.isEmpty()) {
+            ShowNoPositionService();
+            return;
+        }
         bool fetched = false;
-        if (!address.isEmpty()) {
-            try {
-                fetched = TFormOptionsBase::GetInetFile(address, Staging(kGeolocationStaging), false,
-                                                        kGeolocationLimit);
-            } catch (const std::system_error &) {
-                fetched = false;
-            }
+        try {
+            fetched =
+                TFormOptionsBase::GetInetFile(address, Staging(kGeolocationStaging), false, kGeolocationLimit);
+        } catch (const std::system_error &) {
+            fetched = false;
         }
         if (fetched)
             position = GeolocationPosition(ReadStaging(kGeolocationStaging));

@@ -12,7 +12,9 @@
 // folder: "MyPosG.dat", "MyPosTT.dat" and "MyPosW.dat"; the next call removes
 // them first. A position found is flown to on the current document's map
 // (fields "flytoheretext", "newpointname", then "thisaction"
-// "btn_search_center"); none shows Messages/M7A + " " + M7B.
+// "btn_search_center"); none shows Messages/M7A + " " + M7B, and neither a
+// navigator's file nor a usable service address says that no position
+// service is set and where it is set (Messages/NoPositionService).
 //
 // The readers take outside bytes: each answers a position only when both
 // coordinates are plain decimal degrees within range, else nothing.

@@ -11,15 +11,18 @@
 #include "ScriptedDialogs.h"
 #include "Settings.h"
 #include "TestFiles.h"
+#include "TestHttpServer.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <functional>
@@ -54,6 +57,17 @@ protected:
     {
         const QPoint at = List()->visualItemRect(List()->topLevelItem(row)).center();
         QTest::mouseClick(List()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+    // A button of the current document's map bar (the main window has
+    // components of the same names).
+    QToolButton *MapBarButton(const char *name) const
+    {
+        for (QToolButton *button : window->findChildren<QToolButton *>(name)) {
+            for (QObject *up = button->parent(); up; up = up->parent())
+                if (up->objectName() == "PanelButtonsOnLeft" && button->isVisible())
+                    return button;
+        }
+        return nullptr;
     }
     // A click on the tab of the document, as on the window's tab strip.
     void ClickTab(int tabNumber)
@@ -286,6 +300,65 @@ TEST_F(DocumentRoad, AfterThePreferencesATabSwitchBringsNoOldGeometryBack)
     const QByteArray written = ReadBytes(gpx);
     ASSERT_TRUE(written.contains("<gpx")) << written.left(200).toStdString();
     EXPECT_FALSE(written.contains("10.12345")) << "the legs of before the change";
+}
+
+// The map's GPS button with no navigator attached and no position service
+// set says that no position service is set and where it is set, not that a
+// file cannot be found. The address typed into that field of the
+// Preferences is asked at the next click, and its position is flown to.
+TEST_F(DocumentRoad, TheGpsButtonNamesTheMissingPositionServiceThatThePreferencesSet)
+{
+    qunsetenv("VEXA_GEOLOCATION");
+    ASSERT_GT(OpenRoute("Tour.itn"), 0);
+    QToolButton *gps = MapBarButton("SpeedButton16");
+    ASSERT_NE(gps, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return gps->isEnabled(); }, kWaitMs));
+    ScriptedDialogs dialogs;
+    QString told;
+    dialogs.expectMessage("no position service is set up", [&] {
+        told = dialogs.messagesShown().last();
+        return int(MsgBox::IdOk);
+    });
+    QTest::mouseClick(gps, Qt::LeftButton);
+    ASSERT_TRUE(dialogs.allConsumed());
+    EXPECT_TRUE(told.contains("in the Preferences, on the Map page under \"Position service\""))
+        << told.toStdString();
+
+    TestHttpServer server;
+    server.route("/geo/line", [](const TestHttpServer::Request &) {
+        return TestHttpServer::Response::ok("success\nNL\nNetherlands\nNH\nNorth Holland\nAmsterdam\n1012\n"
+                                            "52.3740\n4.8897\n");
+    });
+    ASSERT_TRUE(
+        QFile::copy(QString(VEXA_SHARE_DIR) + "/Vexa_ShowMap.vxa", PadDocCaption + "Vexa_ShowMap.vxa"));
+    const QString address = server.url("/geo");
+    dialogs.expectModal("FormOptions", [&](QObject *window) {
+        auto *form = static_cast<TFormOptions *>(window);
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form, kWaitMs));
+        QTabBar *tabs = form->PageControl1->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(PageMap).center());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
+        auto *field = form->findChild<QLineEdit *>("EditGeolocation");
+        EXPECT_NE(field, nullptr);
+        if (!field) {
+            form->Button2->click();
+            return form->result();
+        }
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        QTest::keyClicks(field, address);
+        QTest::keyClick(field, Qt::Key_Return);
+        return form->result();
+    });
+    window->findChild<QAction *>("M_Extra_Options")->trigger();
+    ASSERT_TRUE(dialogs.allConsumed());
+    EXPECT_EQ(GetMyProfileString("Options", "GeolocationAddress", ""), address);
+
+    QTest::mouseClick(gps, Qt::LeftButton);
+    EXPECT_EQ(server.requestsFor("/geo/line").size(), 1);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return myGetFieldValue(state.CurrentFormMaps->Chromium1, "curlat") == "52.37400"; }, kWaitMs))
+        << myGetFieldValue(state.CurrentFormMaps->Chromium1, "curlat").toStdString();
 }
 
 } // namespace

@@ -265,15 +265,20 @@ TEST_F(Position, TheGeolocationServiceAnswersWhenNoNavigatorDoes)
     EXPECT_TRUE(page->sent.isEmpty());
 }
 
+// Without a navigator's file and without a usable service address there is
+// no position, and the message says that no position service is set and
+// where it is set, not that a file cannot be found.
 TEST_F(Position, WithoutAnAcceptableServiceThereIsNoPosition)
 {
     for (const char *address : {"", "http://example.org/geo", "ftp://127.0.0.1/x"}) {
         SCOPED_TRACE(address);
         WriteMyProfileString("Options", "GeolocationAddress", address);
-        const int before = int(NoPositionShown().size());
+        const int before = int(dialogs.messagesShown().filter("no position service is set up").size());
         DisplayGPSPosition(state, services);
         EXPECT_TRUE(page->sent.isEmpty());
-        EXPECT_EQ(NoPositionShown().size(), before + 1);
+        EXPECT_EQ(dialogs.messagesShown().filter("no position service is set up").size(), before + 1);
+        EXPECT_TRUE(dialogs.messagesShown().last().contains("on the Map page under \"Position service\""));
+        EXPECT_TRUE(NoPositionShown().isEmpty());
         EXPECT_FALSE(QFileInfo::exists(PadDocCaption + "MyPosW.dat"));
     }
 }

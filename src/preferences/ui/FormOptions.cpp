@@ -286,6 +286,26 @@ void TFormOptions::BuildCustom(const OptionSetting &row, QBoxLayout *layout)
         for (QWidget *w : {static_cast<QWidget *>(Image1), static_cast<QWidget *>(lblHome),
                            static_cast<QWidget *>(Edit6)})
             w->installEventFilter(this);
+    } else if (name == u"EditGeocoder") {
+        // The services' addresses, one row each; the environment's address
+        // (a local run) stands as the hint while it is set, as it wins.
+        QLineEdit **fields[] = {&EditGeocoder, &EditGeolocation};
+        const char *const environment[] = {"VEXA_GEOCODER", "VEXA_GEOLOCATION"};
+        QHBoxLayout *row = line;
+        for (int i = 0; i < 2; ++i) {
+            if (i > 0) {
+                row->addStretch();
+                row = new QHBoxLayout;
+                layout->addLayout(row);
+            }
+            auto *label = Add<QLabel>(row, i == 0 ? "LabelGeocoder" : "LabelGeolocation", captions.value(i));
+            label->setMinimumWidth(110);
+            *fields[i] = Add<QLineEdit>(row, names.value(i).toLatin1().constData());
+            (*fields[i])->setMinimumWidth(300);
+            (*fields[i])->setPlaceholderText(qEnvironmentVariable(environment[i]));
+            label->setBuddy(*fields[i]);
+        }
+        line = row;
     } else if (name == u"TrackBar1") {
         auto *label = Add<QLabel>(line, "Label23", captions.value(0));
         TrackBar1 = Add<QSlider>(line, "TrackBar1");
@@ -639,6 +659,32 @@ void TFormOptions::ReadCustom()
     RadioButtonSelectClick(mode == 1);
     home_ = ReadHome(Placeholder());
     ShowHome();
+    ReadServiceAddresses();
+}
+
+void TFormOptions::ReadServiceAddresses()
+{
+    EditGeocoder->setText(GetMyProfileString(kOptionsSection, QStringLiteral("GeocoderAddress"), QString()).trimmed());
+    EditGeolocation->setText(
+        GetMyProfileString(kOptionsSection, QStringLiteral("GeolocationAddress"), QString()).trimmed());
+}
+
+bool TFormOptions::ServiceAddressesUsable()
+{
+    for (QLineEdit *field : {EditGeocoder, EditGeolocation}) {
+        if (IsUsableServiceAddress(field->text()))
+            continue;
+        myMessageBox(Text("FormOptions", "ServiceAddressRefused",
+                          "This address cannot be used: %s____A service's address begins with https:// (or "
+                          "with http:// for a service on this computer), or stays empty for none.")
+                         .replace(QStringLiteral("%s"), field->text().trimmed()),
+                     MsgBox::Ok | MsgBox::IconWarning);
+        PageControl1->setCurrentIndex(PageMap);
+        field->setFocus();
+        field->selectAll();
+        return false;
+    }
+    return true;
 }
 
 void TFormOptions::FirstRunValues()
@@ -666,6 +712,7 @@ void TFormOptions::FirstRunValues()
     if (!AccountHome().isEmpty())
         home_.zoom = 15;
     ShowHome();
+    ReadServiceAddresses();
     for (OptionsPage page : {PageAdding, PageWaypoints, PageGoogleEarth})
         PageControl1->setTabEnabled(page, false);
     Button2->setEnabled(false);
@@ -1121,6 +1168,8 @@ void TFormOptions::Button1Click()
         PageControl1->setCurrentIndex(PageMap);
         return;
     }
+    if (!perRoute_ && !ServiceAddressesUsable())
+        return;
     if (perRoute_)
         OkPerRoute();
     else
@@ -1216,6 +1265,8 @@ void TFormOptions::OkGeneral()
     }
     Store("UseArrowsZoom", QString::number(UpDown6->value()));
     Store("MapSize", QString::number(TrackBar1->value()));
+    Store("GeocoderAddress", EditGeocoder->text().trimmed());
+    Store("GeolocationAddress", EditGeolocation->text().trimmed());
 
     Button2->setEnabled(true);
     // The document's tracks and elevations are fetched again, also after a

@@ -63,6 +63,11 @@ public:
     QLabel *Label9 = nullptr, *Label18 = nullptr, *Label29 = nullptr, *lblHome = nullptr, *Image1 = nullptr,
            *Panel2 = nullptr, *Panel4 = nullptr;
     QLineEdit *Edit4 = nullptr, *Edit6 = nullptr;
+    // The services the program asks (Map page): the address search and the
+    // names of places (Options/GeocoderAddress), and the position of this
+    // computer for the map's GPS button without a navigator
+    // (Options/GeolocationAddress).
+    QLineEdit *EditGeocoder = nullptr, *EditGeolocation = nullptr;
     QWidget *PanelPrefsVXR = nullptr;
     QLabel *Label30 = nullptr, *Label31 = nullptr;
     // The map page: the options of the "OSM Google Map" family, the preview
@@ -122,6 +127,10 @@ private:
     void CreatePerRoute();
     void ReadTable();
     void ReadCustom();
+    void ReadServiceAddresses();
+    // OK: a service address that cannot be used is told, and its field gets
+    // the focus; false then.
+    bool ServiceAddressesUsable();
     void FirstRunValues();
     void ShowHome();
     void RedrawColour();
