@@ -404,6 +404,16 @@ const TableCase kTable[] = {
     {"home with a bar", {}, [](TFormOptions &f) { f.Edit6->setText("a|b"); }, {{"Options/MHome", "a_b"}}},
     {"route colour and brightness", {{"Options/RouteColor", "#FF0000"}, {"Options/MBrightness", "8"}}, {},
      {{"Options/RouteColor", "#FF0000"}, {"Options/MBrightness", "8"}}},
+    // The layers this version cannot show stand unticked, and their stored
+    // choices stay for a version that can.
+    {"layers that cannot show", {{"Options/GooglePOI", "1"}, {"Options/TrafficInfo", "1"}},
+     [](TFormOptions &f) {
+         for (const char *name : {"CheckBox6", "CheckBox48"}) {
+             EXPECT_FALSE(f.Control<QCheckBox>(name)->isEnabled()) << name;
+             EXPECT_FALSE(f.Control<QCheckBox>(name)->isChecked()) << name;
+         }
+     },
+     {{"Options/GooglePOI", "1"}, {"Options/TrafficInfo", "1"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, SettingsTableTest, ::testing::Combine(::testing::ValuesIn(kTable), ::testing::Values(0, 1)),

@@ -56,6 +56,16 @@
 namespace {
 
 const QString kOptionsSection = QStringLiteral("Options");
+// The provider's layers this version cannot show, whichever map is chosen
+// (traffic, the provider's POIs): their boxes stay disabled and unticked,
+// and OK leaves their stored values as they are.
+const char *const kLayersNotShown[] = {"CheckBox48", "CheckBox6"};
+
+bool LayerNotShown(const QString &control)
+{
+    return std::any_of(std::begin(kLayersNotShown), std::end(kLayersNotShown),
+                       [&control](const char *name) { return control == QLatin1String(name); });
+}
 const int kSpeeds[] = {1, 2, 4, 7, 10};
 // How long the check of the product server may go without an answer.
 const int kServerCheckDefaultMs = 5000;
@@ -611,7 +621,7 @@ void TFormOptions::ReadTable()
         case OptionKind::Check:
         case OptionKind::CheckNonZero: {
             const int v = ShownOption(row, firstRun_);
-            Button(name)->setChecked(row.kind == OptionKind::Check ? v == 1 : v != 0);
+            Button(name)->setChecked(!LayerNotShown(name) && (row.kind == OptionKind::Check ? v == 1 : v != 0));
             break;
         }
         case OptionKind::Choice:
@@ -958,11 +968,10 @@ void TFormOptions::ProviderControls(bool google)
                              "CheckBox24"})
         if (QWidget *w = controls_.value(QLatin1String(name)))
             w->setEnabled(google);
-    // The provider's traffic layer and its POIs cannot be shown in this
-    // version, whichever provider is chosen: their boxes stay disabled.
-    for (const char *name : {"CheckBox48", "CheckBox6"})
+    for (const char *name : kLayersNotShown)
         if (auto *box = qobject_cast<QAbstractButton *>(controls_.value(QLatin1String(name)))) {
             box->setEnabled(false);
+            box->setChecked(false);
             box->setToolTip(QStringLiteral("\"%1\" is not available in this version.")
                                 .arg(box->text().remove(u'&')));
         }
@@ -1203,7 +1212,8 @@ void TFormOptions::OkGeneral()
         switch (row.kind) {
         case OptionKind::Check:
         case OptionKind::CheckNonZero:
-            StoreOption(row, Button(name)->isChecked() ? 1 : 0);
+            if (!LayerNotShown(name))
+                StoreOption(row, Button(name)->isChecked() ? 1 : 0);
             break;
         case OptionKind::Choice:
             StoreOption(row, Choice(row));
