@@ -423,6 +423,32 @@ INSTANTIATE_TEST_SUITE_P(Rows, SettingsTableTest, ::testing::Combine(::testing::
                              return (name + (std::get<1>(info.param) ? "_VexaIni" : "_Registry")).toStdString();
                          });
 
+// The services' addresses are shown and stored as typed; one that is
+// neither https nor http on this computer is refused with a message, the
+// Map page and its field in front, and nothing is written.
+TEST_F(FormOptionsTest, AServiceAddressThatCannotBeUsedIsRefused)
+{
+    Done();
+    Set("Options", "GeocoderAddress", "https://search.example/find");
+    bool refused = false;
+    Open([&](TFormOptions &f) {
+        EXPECT_EQ(f.EditGeocoder->text(), "https://search.example/find");
+        EXPECT_TRUE(f.EditGeolocation->text().isEmpty());
+        f.EditGeolocation->setText(" http://position.example/geo ");
+        dialogs.expectMessage("This address cannot be used: http://position.example/geo", MsgBox::IdOk);
+        f.Button1->click();
+        refused = f.result() != QDialog::Accepted;
+        EXPECT_EQ(f.PageControl1->currentIndex(), int(PageMap));
+        EXPECT_EQ(f.focusWidget(), f.EditGeolocation);
+        EXPECT_TRUE(Get("Options", "GeolocationAddress").isEmpty());
+        f.EditGeolocation->setText("http://127.0.0.1:8080/geo");
+        f.Button1->click();
+    });
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(Get("Options", "GeolocationAddress"), "http://127.0.0.1:8080/geo");
+    EXPECT_EQ(Get("Options", "GeocoderAddress"), "https://search.example/find");
+}
+
 TEST_F(FormOptionsTest, TheElevationOptionAsksFirst)
 {
     Done();
