@@ -423,6 +423,43 @@ INSTANTIATE_TEST_SUITE_P(Rows, SettingsTableTest, ::testing::Combine(::testing::
                              return (name + (std::get<1>(info.param) ? "_VexaIni" : "_Registry")).toStdString();
                          });
 
+// "Below the first / last selected waypoint" answers a question of "Below
+// the currently selected waypoint": it stands indented under that choice
+// with its question, greyed while another place is chosen, so the page
+// never reads as one list with two choices selected.
+TEST_F(FormOptionsTest, TheFirstOrLastChoiceStandsUnderTheChoiceItBelongsTo)
+{
+    Done();
+    OpenAndOk([&](TFormOptions &f) {
+        f.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&f, 30000));
+        QTabBar *tabs = f.PageControl1->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(PageAdding).center());
+        auto *end = C<QRadioButton>(f, "RadioButton5");
+        auto *below = C<QRadioButton>(f, "RadioButton6");
+        EXPECT_TRUE(end->isChecked());
+        const auto left = [&f](QWidget *w) { return w->mapTo(&f, QPoint()).x(); };
+        const auto top = [&f](QWidget *w) { return w->mapTo(&f, QPoint()).y(); };
+        QList<QWidget *> answers{C<QRadioButton>(f, "RadioButton7"), C<QRadioButton>(f, "RadioButton8")};
+        auto *question = f.Control<QLabel>("LabelAddAfterSelected");
+        EXPECT_NE(question, nullptr) << "the question the choice answers";
+        if (question)
+            answers << question;
+        for (QWidget *answer : answers) {
+            EXPECT_GE(left(answer), left(below) + 16) << answer->objectName().toStdString();
+            EXPECT_GT(top(answer), top(below)) << answer->objectName().toStdString();
+            EXPECT_FALSE(answer->isEnabled()) << answer->objectName().toStdString();
+        }
+        if (!question)
+            return;
+        QTest::mouseClick(below, Qt::LeftButton, Qt::NoModifier, QPoint(6, below->height() / 2));
+        EXPECT_TRUE(question->isEnabled());
+        EXPECT_TRUE(C<QRadioButton>(f, "RadioButton8")->isEnabled());
+    });
+    EXPECT_EQ(Get("Options", "WhereToAdd"), "3");
+    EXPECT_EQ(Get("Options", "AddAfterSelected"), "1");
+}
+
 // The services' addresses are shown and stored as typed; one that is
 // neither https nor http on this computer is refused with a message, the
 // Map page and its field in front, and nothing is written.

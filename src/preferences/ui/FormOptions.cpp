@@ -168,6 +168,17 @@ void TFormOptions::BuildRow(const OptionSetting &row, QBoxLayout *layout)
     if (row.kind == OptionKind::Choice) {
         auto *group = new QButtonGroup(this);
         auto *column = new QVBoxLayout;
+        // "Below the first / last selected waypoint" answers a question of
+        // "Below the currently selected waypoint" alone: it stands indented
+        // under that choice with its question, so the page never shows two
+        // choices of one list selected.
+        if (names.first() == u"RadioButton7") {
+            line->addSpacing(24);
+            Add<QLabel>(column, "LabelAddAfterSelected",
+                        QStringLiteral("If more than one waypoint is selected in the list, where should the new "
+                                       "waypoints be added?"))
+                ->setWordWrap(true);
+        }
         line->addLayout(column);
         for (int i = 0; i < names.size(); ++i) {
             auto *row = new QHBoxLayout;
@@ -444,8 +455,8 @@ TFormOptions::TFormOptions(FormVexaState &state, Services &services, OptionsPage
     for (const char *name : {"RadioButton4", "RadioButton5", "RadioButton6"})
         connect(Button(QLatin1String(name)), &QAbstractButton::toggled, this, [this] {
             const bool below = Button(QStringLiteral("RadioButton6"))->isChecked();
-            Button(QStringLiteral("RadioButton7"))->setEnabled(below);
-            Button(QStringLiteral("RadioButton8"))->setEnabled(below);
+            for (const char *answer : {"RadioButton7", "RadioButton8", "LabelAddAfterSelected"})
+                controls_.value(QLatin1String(answer))->setEnabled(below);
         });
     for (const char *name : {"RadioButton9", "RadioButton10", "RadioButton11"})
         connect(Button(QLatin1String(name)), &QAbstractButton::toggled, this, [this] {
