@@ -235,10 +235,11 @@ void ShowMapPreview(const FormVexaState &FormVexa, const QStringList &mapList, c
     QString map1 = fields.value(1);
     const QString maxZoom = fields.value(2);
     QString map2 = fields.value(3);
-    if (chosen == 0) {
+    // The list's first map, and "-" in any line, is the data server's own.
+    if (chosen == 0 || map1 == u"-")
         map1 = FormVexa.strTile1;
+    if (chosen == 0 || map2 == u"-")
         map2 = FormVexa.strTile2;
-    }
 
     auto setBoth = [&](const QString &field, const QString &value) {
         set(0, field, value);

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -359,6 +360,54 @@ TEST_F(DocumentRoad, TheGpsButtonNamesTheMissingPositionServiceThatThePreference
     EXPECT_TRUE(WaitUntil(
         [&] { return myGetFieldValue(state.CurrentFormMaps->Chromium1, "curlat") == "52.37400"; }, kWaitMs))
         << myGetFieldValue(state.CurrentFormMaps->Chromium1, "curlat").toStdString();
+}
+
+// A tab opened after the Preferences' OK asks its tiles from the address the
+// data server's configuration gives, as the tabs opened before do; the
+// Preferences' own list of maps does not put an address of its own in its
+// place. The map bar's choice of that map does the same.
+TEST_F(DocumentRoad, TabsOpenedAfterThePreferencesAskTheConfiguredTiles)
+{
+    // The configured tiles: in the tests' stub map mode "stub" stands for
+    // the address.
+    ASSERT_EQ(state.strTile1, "stub");
+    state.strTile2 = "&copy; configured contributors";
+    const QVariantList configured{state.strTile1, state.strTile2};
+    ASSERT_GT(OpenRoute("Before.itn"), 0);
+    EXPECT_EQ(PageState().value("tiles").toList(), configured);
+
+    ASSERT_TRUE(
+        QFile::copy(QString(VEXA_SHARE_DIR) + "/Vexa_ShowMap.vxa", PadDocCaption + "Vexa_ShowMap.vxa"));
+    ScriptedDialogs dialogs;
+    dialogs.expectModal("FormOptions", [](QObject *window) {
+        auto *form = static_cast<TFormOptions *>(window);
+        form->Button1->click();
+        return form->result();
+    });
+    window->findChild<QAction *>("M_Extra_Options")->trigger();
+    ASSERT_TRUE(dialogs.allConsumed());
+    EXPECT_EQ(GetMyProfileString("Map", "MapName", ""), "OpenStreetMap");
+
+    ASSERT_GT(OpenRoute("After.itn"), 0);
+    EXPECT_EQ(PageState().value("tiles").toList(), configured)
+        << RunScript(state.CurrentFormMaps->Chromium1, "String(window.strTile1)").toString().toStdString();
+
+    // The map bar: the next map with the keys, then this one again.
+    QComboBox *maps = nullptr;
+    for (QComboBox *shown : window->findChildren<QComboBox *>("ComboBoxMap"))
+        if (shown->isVisible())
+            maps = shown;
+    ASSERT_NE(maps, nullptr);
+    ASSERT_EQ(maps->currentText(), "OpenStreetMap");
+    maps->setFocus();
+    QTest::keyClick(maps, Qt::Key_Down);
+    ASSERT_NE(maps->currentText(), "OpenStreetMap");
+    EXPECT_TRUE(WaitUntil([&] { return PageState().value("tiles").toList() != configured; }, kWaitMs));
+    maps->setFocus();
+    QTest::keyClick(maps, Qt::Key_Up);
+    ASSERT_EQ(maps->currentText(), "OpenStreetMap");
+    EXPECT_TRUE(WaitUntil([&] { return PageState().value("tiles").toList() == configured; }, kWaitMs))
+        << PageState().value("tiles").toList().value(0).toString().toStdString();
 }
 
 } // namespace

@@ -366,11 +366,15 @@ bool MapToolBar::ComboBoxMapClick(const QString &chosenName)
         ReportFeatureNotAvailable(chosenName);
         return false;
     }
-    Field(QStringLiteral("tile1"), line.section(u'|', 1, 1));
+    // "-" stands for the tiles (and attribution) the data server's
+    // configuration gives, as in the pages' own map.
+    const QString tile1 = line.section(u'|', 1, 1);
+    Field(QStringLiteral("tile1"), tile1 == u"-" ? F.strTile1 : tile1);
     int third = -1;
     for (int i = 0; i < 3 && (third = line.indexOf(u'|', third + 1)) >= 0; ++i) {
     }
-    Field(QStringLiteral("tile2"), third < 0 ? QString() : line.mid(third + 1));
+    const QString tile2 = third < 0 ? QString() : line.mid(third + 1);
+    Field(QStringLiteral("tile2"), tile2 == u"-" ? F.strTile2 : tile2);
     if (F.UseOSM != 1) {
         QString type = QStringLiteral("google0");
         if (chosenName.contains(u"Hybrid"))
