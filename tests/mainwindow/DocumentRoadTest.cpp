@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,6 +70,24 @@ protected:
                     return button;
         }
         return nullptr;
+    }
+    // Tools > Preferences and OK, over the list of maps the installation puts
+    // into the data folder.
+    void PreferencesOk()
+    {
+        if (!QFileInfo::exists(PadDocCaption + "Vexa_ShowMap.vxa"))
+            ASSERT_TRUE(QFile::copy(QString(VEXA_SHARE_DIR) + "/Vexa_ShowMap.vxa",
+                                    PadDocCaption + "Vexa_ShowMap.vxa"));
+        ScriptedDialogs dialogs;
+        dialogs.expectModal("FormOptions", [](QObject *window) {
+            auto *form = static_cast<TFormOptions *>(window);
+            form->Button1->click();
+            return form->result();
+        });
+        QAction *preferences = window->findChild<QAction *>("M_Extra_Options");
+        ASSERT_NE(preferences, nullptr);
+        preferences->trigger();
+        ASSERT_TRUE(dialogs.allConsumed());
     }
     // A click on the tab of the document, as on the window's tab strip.
     void ClickTab(int tabNumber)
@@ -243,18 +262,10 @@ TEST_F(DocumentRoad, TheCopyrightNoticeKeepsItsYearAfterThePreferences)
     ASSERT_NE(notice, nullptr);
     ASSERT_EQ(notice->text(), "Copyright 2006-2026.");
 
-    // The data folder as the installation lays it out: the English texts and
-    // the list of maps the Preferences show.
-    for (const char *file : {"English.kxl", "Vexa_ShowMap.vxa"})
-        ASSERT_TRUE(QFile::copy(QString(VEXA_SHARE_DIR) + "/" + file, PadDocCaption + file));
-    ScriptedDialogs dialogs;
-    dialogs.expectModal("FormOptions", [](QObject *window) {
-        auto *form = static_cast<TFormOptions *>(window);
-        form->Button1->click();
-        return form->result();
-    });
-    window->findChild<QAction *>("M_Extra_Options")->trigger();
-    ASSERT_TRUE(dialogs.allConsumed());
+    // The data folder as the installation lays it out: the English texts (and
+    // the list of maps the Preferences show).
+    ASSERT_TRUE(QFile::copy(QString(VEXA_SHARE_DIR) + "/English.kxl", PadDocCaption + "English.kxl"));
+    PreferencesOk();
     EXPECT_EQ(notice->text(), "Copyright 2006-2026.");
 }
 
@@ -273,19 +284,7 @@ TEST_F(DocumentRoad, AfterThePreferencesATabSwitchBringsNoOldGeometryBack)
     state.ElevationTracks = state.PerTab[tour].myElevationTracks = "elevations of before";
     state.ElevationWaypoints = state.PerTab[tour].myElevationWaypoints = "elevations of before";
 
-    // The list of maps the Preferences show, as the installation puts it in
-    // the data folder.
-    ASSERT_TRUE(
-        QFile::copy(QString(VEXA_SHARE_DIR) + "/Vexa_ShowMap.vxa", PadDocCaption + "Vexa_ShowMap.vxa"));
-    ScriptedDialogs dialogs;
-    dialogs.expectModal("FormOptions", [](QObject *window) {
-        auto *form = static_cast<TFormOptions *>(window);
-        form->Button1->click();
-        return form->result();
-    });
-    QAction *preferences = window->findChild<QAction *>("M_Extra_Options");
-    ASSERT_NE(preferences, nullptr);
-    preferences->trigger();
+    PreferencesOk();
     EXPECT_TRUE(state.GPXTracks.isEmpty());
 
     ClickTab(other);
@@ -296,6 +295,7 @@ TEST_F(DocumentRoad, AfterThePreferencesATabSwitchBringsNoOldGeometryBack)
 
     WriteMyProfileString("Options", "GpxFormatAsk", "0");
     const QString gpx = documents.filePath("Tour.gpx");
+    ScriptedDialogs dialogs;
     dialogs.expectFileDialog(gpx, 5);
     services.RouteFiles->M_File_SaveAsClick(nullptr);
     const QByteArray written = ReadBytes(gpx);
@@ -376,16 +376,7 @@ TEST_F(DocumentRoad, TabsOpenedAfterThePreferencesAskTheConfiguredTiles)
     ASSERT_GT(OpenRoute("Before.itn"), 0);
     EXPECT_EQ(PageState().value("tiles").toList(), configured);
 
-    ASSERT_TRUE(
-        QFile::copy(QString(VEXA_SHARE_DIR) + "/Vexa_ShowMap.vxa", PadDocCaption + "Vexa_ShowMap.vxa"));
-    ScriptedDialogs dialogs;
-    dialogs.expectModal("FormOptions", [](QObject *window) {
-        auto *form = static_cast<TFormOptions *>(window);
-        form->Button1->click();
-        return form->result();
-    });
-    window->findChild<QAction *>("M_Extra_Options")->trigger();
-    ASSERT_TRUE(dialogs.allConsumed());
+    PreferencesOk();
     EXPECT_EQ(GetMyProfileString("Map", "MapName", ""), "OpenStreetMap");
 
     ASSERT_GT(OpenRoute("After.itn"), 0);
