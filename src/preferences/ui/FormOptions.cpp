@@ -174,10 +174,11 @@ void TFormOptions::BuildRow(const OptionSetting &row, QBoxLayout *layout)
         // choices of one list selected.
         if (names.first() == u"RadioButton7") {
             line->addSpacing(24);
-            Add<QLabel>(column, "LabelAddAfterSelected",
-                        QStringLiteral("If more than one waypoint is selected in the list, where should the new "
-                                       "waypoints be added?"))
-                ->setWordWrap(true);
+            auto *question = Add<QLabel>(column, "LabelAddAfterSelected",
+                                         QStringLiteral("If more than one waypoint is selected in the list, where "
+                                                        "should the new waypoints be added?"));
+            question->setWordWrap(true);
+            question->setMinimumWidth(360);
         }
         line->addLayout(column);
         for (int i = 0; i < names.size(); ++i) {
