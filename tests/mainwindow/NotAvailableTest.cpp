@@ -575,7 +575,7 @@ TEST_F(NotAvailable, TheMarkCommandsMarkTheSelectedPoint)
 }
 
 // The map's GPS position button is built: without a navigator or a
-// geolocation service it says that no position can be found.
+// geolocation service it says that no position service is set up.
 TEST_F(NotAvailable, TheGpsPositionButtonLooksForAPosition)
 {
     Show(route);
@@ -584,7 +584,10 @@ TEST_F(NotAvailable, TheGpsPositionButtonLooksForAPosition)
     ScriptedDialogs dialogs;
     dialogs.answerAnyMessage(MsgBox::IdOk);
     Click(DocumentButton("SpeedButton16"));
-    EXPECT_EQ(dialogs.messagesShown(), QStringList{"The file cannot be found!"});
+    ASSERT_EQ(dialogs.messagesShown().size(), 1);
+    EXPECT_TRUE(dialogs.messagesShown().first().startsWith(
+        "No navigator gave its position, and no position service is set up"))
+        << dialogs.messagesShown().first().toStdString();
 }
 
 } // namespace
