@@ -169,6 +169,12 @@ void HttpRequest::WaitFor(const std::function<bool()> &ready)
     // looking at any event; the wait then takes the events itself, so the
     // reply (and its bounds) still move on instead of the loop spinning.
     while (!ready()) {
+        // A request begun after a termination signal ends before it waits.
+        if (interruption_.Interrupted()) {
+            End(Stop::Interrupted);
+            if (ready())
+                return;
+        }
         const QEventLoop::ProcessEventsFlags flags =
             WaitSignShowing() ? QEventLoop::AllEvents : options_.waitFlags;
         if (loop_.exec(flags) != 0)

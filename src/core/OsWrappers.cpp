@@ -287,7 +287,9 @@ void MyTerminate()
 
 void RequestProgramEnd()
 {
-    platform::NoteProgramEnd();
+    // The signal's handler noted it already: one signal counts once.
+    if (!platform::ProgramEndNoted())
+        platform::NoteProgramEnd();
 }
 
 bool ProgramEndRequested()

@@ -1,6 +1,6 @@
 #include "ProcessMessages.h"
 
-#include "OsWrappers.h"
+#include "ProgramEnd.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,6 +17,7 @@ int g_depth = 0;
 WaitSignView *g_sign = nullptr;
 QList<const char *> g_waitingCommands; // the commands waiting, outermost first
 quint64 g_cancels = 0;                 // Cancels of the sign so far
+bool g_closeAfterTermination = false;  // the program's close after a termination runs
 } // namespace
 
 void RegisterPollingTimers(PollingTimers *timers) { g_timers = timers; }
@@ -73,8 +74,7 @@ void CancelCommandWaits()
     ++g_cancels;
 }
 
-CommandWait::CommandWait(const char *command)
-    : command_(command), refused_(false), cancelsAtStart_(g_cancels), endAtStart_(ProgramEndRequested())
+CommandWait::CommandWait(const char *command) : command_(command), refused_(false)
 {
     for (const char *waiting : std::as_const(g_waitingCommands)) {
         if (qstrcmp(waiting, command) == 0) {
@@ -98,14 +98,31 @@ CommandWait::~CommandWait()
 
 bool CommandWait::Cancelled() const
 {
-    return !refused_ && (g_cancels != cancelsAtStart_ || (!endAtStart_ && ProgramEndRequested()));
+    return !refused_ && interruption_.Interrupted();
 }
 
-WaitInterruption::WaitInterruption() : cancelsAtStart_(g_cancels), endAtStart_(ProgramEndRequested()) {}
+WaitInterruption::WaitInterruption()
+    : cancelsAtStart_(g_cancels), endsAtStart_(platform::ProgramEndCount()),
+      inTheClose_(g_closeAfterTermination)
+{
+}
 
 bool WaitInterruption::Interrupted() const
 {
-    return g_cancels != cancelsAtStart_ || (!endAtStart_ && ProgramEndRequested());
+    if (g_cancels != cancelsAtStart_)
+        return true;
+    const int ends = platform::ProgramEndCount();
+    return inTheClose_ ? ends > endsAtStart_ : ends > 0;
+}
+
+bool WaitsEndForProgramEnd()
+{
+    return !g_closeAfterTermination && platform::ProgramEndNoted();
+}
+
+void BeginCloseAfterTermination()
+{
+    g_closeAfterTermination = true;
 }
 
 void MySleep(int milliseconds)

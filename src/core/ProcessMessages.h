@@ -43,8 +43,38 @@ public:
 // (a negative timeout waits without limit — only for waits a user can cancel
 // through done()). Sleeps between events; never spins. Returns done() at the
 // end. The wait also ends at once when it is interrupted (WaitInterruption):
-// the user cancels the command that waits, or a termination signal comes.
+// the user cancels the command that waits, or a termination signal came
+// (also before it began).
 bool WaitUntil(const std::function<bool()> &done, int timeoutMs);
+
+// Whether a wait that began when this was made is to end early: the user
+// cancelled the waiting commands since, or a termination signal came, before
+// it began or since, so a logout is never held by a wait begun after its
+// signal. The waits of the program's own close after a termination
+// (BeginCloseAfterTermination) are the exception: they run to their own
+// bounds, as the close needs their answers, and only a further termination
+// signal ends them.
+class WaitInterruption
+{
+public:
+    WaitInterruption();
+    bool Interrupted() const;
+
+private:
+    quint64 cancelsAtStart_;
+    int endsAtStart_;  // termination signals noted when it began
+    bool inTheClose_;  // begun in the close after a termination
+};
+
+// A termination signal came that ends every wait beginning now: one came and
+// the program's close after it has not begun. Work that goes from one wait to
+// the next (a loop over downloads) stops when this is true.
+bool WaitsEndForProgramEnd();
+
+// The program's close after a termination signal begins: from now on a wait
+// that begins counts only a termination signal that comes after it began.
+// Never taken back.
+void BeginCloseAfterTermination();
 
 // --- Commands that wait
 
@@ -86,30 +116,14 @@ public:
     CommandWait &operator=(const CommandWait &) = delete;
 
     bool Refused() const { return refused_; }
-    // The user cancelled its waits, or a termination signal came, since it
-    // began: the command gives up and leaves nothing behind.
+    // The user cancelled its waits since it began, or a termination signal
+    // came (WaitInterruption): the command gives up and leaves nothing behind.
     bool Cancelled() const;
 
 private:
     const char *command_;
     bool refused_;
-    quint64 cancelsAtStart_;
-    bool endAtStart_;
-};
-
-// Whether a wait that began when this was made is to end early: the user
-// cancelled the waiting commands, or a termination signal came (once the
-// program is ending, a wait that begins during its close runs to its own
-// bound).
-class WaitInterruption
-{
-public:
-    WaitInterruption();
-    bool Interrupted() const;
-
-private:
-    quint64 cancelsAtStart_;
-    bool endAtStart_;
+    WaitInterruption interruption_;
 };
 
 // Waits the given milliseconds with the event loop running and the polling

@@ -18,6 +18,7 @@
 #include "MyProxy.h"
 #include "OsWrappers.h"
 #include "PageRendering.h"
+#include "ProcessMessages.h"
 #include "ProgramEnd.h"
 #include "QtDialogSeam.h"
 
@@ -107,6 +108,10 @@ void CloseWhenNoModalWindow(QWidget *window)
         QTimer::singleShot(50, window, [window] { CloseWhenNoModalWindow(window); });
         return;
     }
+    // Until now every wait ended at once; the close's own waits (the
+    // documents' data for the backup) run to their bounds, and only a
+    // further termination signal ends them.
+    BeginCloseAfterTermination();
     window->close();
 }
 

@@ -218,7 +218,9 @@ bool RouteEnDataWeergevenOpDeKaart(FormVexaState &FormVexa, TFormMaps &form)
             StageLog(QStringLiteral("tab %1 page verified").arg(n));
             break;
         }
-        if (clock.elapsed() >= kPageReadyWaitMs)
+        // After a termination signal every pause ends at once: the loop
+        // ends too rather than spin to its bound.
+        if (clock.elapsed() >= kPageReadyWaitMs || WaitsEndForProgramEnd())
             return false;
         MySleep(kPagePollMs);
     }
@@ -237,7 +239,7 @@ bool RouteEnDataWeergevenOpDeKaart(FormVexaState &FormVexa, TFormMaps &form)
             StageLog(QStringLiteral("tab %1 mapLoaded").arg(n));
             break;
         }
-        if (clock.elapsed() >= kMapLoadedWaitMs)
+        if (clock.elapsed() >= kMapLoadedWaitMs || WaitsEndForProgramEnd())
             return false;
         // The page's console report of "mapLoaded" ends the pause at once.
         WaitUntil([&] { return PageMapLoadedReports(page()) != reports; }, kPagePollMs);

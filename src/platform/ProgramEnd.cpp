@@ -5,18 +5,23 @@
 namespace platform {
 
 namespace {
-std::atomic<bool> g_programEnd{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "the mark is set from a signal handler");
+std::atomic<int> g_programEnds{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the mark is set from a signal handler");
 } // namespace
 
 void NoteProgramEnd() noexcept
 {
-    g_programEnd.store(true, std::memory_order_relaxed);
+    g_programEnds.fetch_add(1, std::memory_order_relaxed);
 }
 
 bool ProgramEndNoted() noexcept
 {
-    return g_programEnd.load(std::memory_order_relaxed);
+    return ProgramEndCount() > 0;
+}
+
+int ProgramEndCount() noexcept
+{
+    return g_programEnds.load(std::memory_order_relaxed);
 }
 
 } // namespace platform

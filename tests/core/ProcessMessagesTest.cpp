@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 #include "FakePollingTimers.h"
 #include "ProcessMessages.h"
+#include "ProgramEnd.h"
 #include "ScriptedDialogs.h"
 
 #include <QElapsedTimer>
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -127,6 +130,47 @@ TEST(CommandWait, CancelEndsTheRunningWaitsAndTheCommandGivesUp)
     EXPECT_TRUE(WaitUntil([&] { return done; }, -1));
     CommandWait next("M_File_Open");
     EXPECT_FALSE(next.Cancelled()) << "a command begun after the Cancel is not cancelled";
+}
+
+// --- A termination signal (the mark is never taken back: each case runs in a
+// process of its own)
+
+// Whether a wait for something that an event brings ran until that event came.
+bool WaitedForTheEvent()
+{
+    bool came = false;
+    QTimer::singleShot(0, [&] { came = true; });
+    return WaitUntil([&] { return came; }, 600000);
+}
+
+// A termination that came before a wait began ends it at once, and so the
+// command that waits gives up; in the program's close after the signal a
+// wait runs, and a second signal ends it.
+void WaitsAfterATermination()
+{
+    platform::NoteProgramEnd();
+    const bool before = WaitedForTheEvent();
+    const CommandWait command("M_File_New");
+    const bool cancelled = command.Cancelled();
+    const bool loopsStop = WaitsEndForProgramEnd();
+
+    BeginCloseAfterTermination();
+    const bool inTheClose = WaitedForTheEvent();
+    const bool loopsGoOn = !WaitsEndForProgramEnd();
+    QTimer::singleShot(0, [] { platform::NoteProgramEnd(); });
+    const bool secondEnds = !WaitUntil([] { return false; }, 600000);
+
+    std::fprintf(stderr, "%s %s %s %s %s %s\n", before ? "waited" : "ended", cancelled ? "cancelled" : "going",
+                 loopsStop ? "stop" : "run", inTheClose ? "closing" : "cut", loopsGoOn ? "on" : "off",
+                 secondEnds ? "second" : "held");
+    std::_Exit(0);
+}
+
+TEST(WaitInterruptionDeathTest, AWaitBegunAfterATerminationEndsAtOnceButInTheCloseOnlyASecondEndsIt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(WaitsAfterATermination(), ::testing::ExitedWithCode(0),
+                "^ended cancelled stop closing on second");
 }
 
 TEST(DialogSeam, ScriptAnswersInOrder)
