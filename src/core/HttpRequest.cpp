@@ -58,6 +58,9 @@ HttpRequest::HttpRequest(const QUrl &url, const Options &options) : options_(opt
     stall_.setSingleShot(true);
     QObject::connect(&stall_, &QTimer::timeout, &loop_, [this] { End(Stop::Stalled); });
     deadline_.setSingleShot(true);
+    // Never before its time: a request that ends with the deadline of its
+    // batch finds the batch over (DownloadBatch).
+    deadline_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&deadline_, &QTimer::timeout, &loop_, [this] { End(Stop::Deadline); });
     watch_.setInterval(kWatchMs);
     QObject::connect(&watch_, &QTimer::timeout, &loop_, [this] {

@@ -57,11 +57,16 @@ int BoundSeconds(const char *key, int defaultSeconds)
     return (seconds > 0 ? seconds : defaultSeconds) * 1000;
 }
 
+DownloadBatch *g_batch = nullptr; // the innermost batch running
+
 RequestBounds BoundsWithStall(DownloadDeadline kind, int stallLimitMs)
 {
     RequestBounds bounds = DownloadBounds(kind);
     if (stallLimitMs > 0)
         bounds.stallMs = stallLimitMs;
+    const qint64 batch = DownloadBatch::RemainingMs();
+    if (batch >= 0 && batch < bounds.deadlineMs)
+        bounds.deadlineMs = int(batch);
     return bounds;
 }
 
@@ -90,6 +95,8 @@ void LogBoundReached(const HttpRequest &request, const QString &address)
 // The status the server answers for url; 0 when the address does not open.
 int ResponseStatus(const QString &url, int stallLimitMs)
 {
+    if (DownloadsGivenUp())
+        return 0;
     // The check waits in an event loop that takes no user input; the polling
     // handlers stay out of it as well, as they would during a blocking call.
     ProcessMessagesPause pause;
@@ -104,6 +111,38 @@ int ResponseStatus(const QString &url, int stallLimitMs)
 }
 
 } // namespace
+
+DownloadBatch::DownloadBatch(int deadlineMs) : deadline_(qMax(0, deadlineMs)), outer_(g_batch)
+{
+    g_batch = this;
+}
+
+DownloadBatch::~DownloadBatch()
+{
+    g_batch = outer_;
+}
+
+qint64 DownloadBatch::RemainingMs()
+{
+    qint64 remaining = -1;
+    for (const DownloadBatch *batch = g_batch; batch; batch = batch->outer_) {
+        const qint64 left = batch->deadline_.remainingTime();
+        if (remaining < 0 || left < remaining)
+            remaining = left;
+    }
+    return remaining;
+}
+
+bool DownloadsGivenUp()
+{
+    if (WaitsEndForProgramEnd())
+        return true;
+    for (const DownloadBatch *batch = g_batch; batch; batch = batch->outer_) {
+        if (batch->deadline_.hasExpired() || batch->interruption_.Interrupted())
+            return true;
+    }
+    return false;
+}
 
 RequestBounds DownloadBounds(DownloadDeadline kind)
 {
@@ -143,6 +182,10 @@ void TakeServerDate(const QString &fileName, const QDateTime &date)
 DownloadResult Download(const QString &fileURL, const QString &FileName, bool checkURL, DownloadLimit limit,
                         int stallLimitMs, const QDateTime &copyDate = {}, bool *unchanged = nullptr)
 {
+    if (unchanged)
+        *unchanged = false;
+    if (DownloadsGivenUp())
+        return {DownloadOutcome::Cancelled, 0};
     ProcessMessagesPause pause;
     HttpRequest::Options options;
     options.agent = ExecutableFileName();

@@ -13,6 +13,7 @@
 #include "HttpRequest.h"
 #include "SafeFile.h"
 
+#include <QDeadlineTimer>
 #include <QString>
 #include <QtGlobal>
 
@@ -49,15 +50,48 @@ inline constexpr DownloadLimit ArchiveLimit{512 * 1024 * 1024, platform::NewFile
 // for an archive. A value below 1 counts as the default.
 RequestBounds DownloadBounds(DownloadDeadline kind = DownloadDeadline::Page);
 
+// --- Downloads that share one bound
+
+// While one lives, the downloads and checks made meanwhile share its bound
+// (the start's tip and overlay archives, fetched one after another): each
+// also ends when the batch's deadline passes, and none starts any more once
+// the deadline passed, the user cancelled the waiting commands since the
+// batch began, or a termination signal came. A batch made inside another
+// ends with the outer one as well.
+class DownloadBatch
+{
+public:
+    explicit DownloadBatch(int deadlineMs);
+    ~DownloadBatch();
+    DownloadBatch(const DownloadBatch &) = delete;
+    DownloadBatch &operator=(const DownloadBatch &) = delete;
+
+    // Milliseconds the downloads made now may still take; -1 without a batch.
+    static qint64 RemainingMs();
+
+private:
+    QDeadlineTimer deadline_;
+    WaitInterruption interruption_;
+    DownloadBatch *outer_;
+    friend bool DownloadsGivenUp();
+};
+
+// No further download is to start: the batch running now is over (its
+// deadline passed or the user cancelled it), or a termination signal came
+// (WaitsEndForProgramEnd). A loop that fetches one file after another looks
+// at it before each; a download asked for meanwhile fails at once.
+bool DownloadsGivenUp();
+
 // How a download ended.
 enum class DownloadOutcome {
     Done,        // the whole body is stored
     Unreachable, // the address did not open: no such host, refused, a bad address or certificate
     ErrorStatus, // the server answered with a status other than success (200 when it was checked)
     BrokenOff,   // the answer began but stopped short: the connection closed, nothing came
-                 // for the stall limit, or the deadline passed
+                 // for the stall limit, or the deadline (its own or its batch's) passed
     TooLarge,    // the body or its announced length is beyond the limit
-    Cancelled,   // the Cancel of the waiting command or of the update download, or the program's end
+    Cancelled,   // the Cancel of the waiting command or of the update download, or the program's
+                 // end; also a download not started because its batch was given up
 };
 
 struct DownloadResult

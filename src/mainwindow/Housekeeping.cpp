@@ -1,5 +1,6 @@
 #include "Housekeeping.h"
 
+#include "OverlayMenus.h"
 #include "PointList.h"
 
 #include "DataFolder.h"
@@ -16,16 +17,20 @@
 #include "Language.h"
 #include "OsWrappers.h"
 #include "PrivateProfile.h"
+#include "ProcessMessages.h"
 #include "SafeFile.h"
 #include "Settings.h"
+#include "StageLog.h"
 #include "Utf8.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QThread>
 #include <QUrl>
 
+#include <exception>
 #include <functional>
 
 namespace {
@@ -228,6 +233,21 @@ void WhatIsNew(FormVexaState &F, Services &S)
         F.VersionHtmlFile == u"beta/version0beta.html" || F.VersionHtmlFile == u"beta/version0_x64beta.html";
     S.MainWindow->OpenWebAddress(F.lblInternetPagina.Caption + (beta ? QStringLiteral("beta/betaversion.html")
                                                                      : QStringLiteral("history.html")));
+}
+
+// --- The data server's tips and overlays, after the window.
+
+// Nothing else is under way: the window shows, no question is open, nothing
+// waits in a nested loop (the restore of the backup, a command), the
+// post-start check ran, and the question whether to restore the backup of the
+// open documents was settled: asked when the first document's page came, or
+// not to be asked (no document, the automatic backup off).
+bool StartDownloadsMayRun(const FormVexaState &F, Services &S)
+{
+    return F.StartDownloadsDue == 1 && F.ModalWindowActive == 0 && F.GoogleGecontroleerd == 1 &&
+           !S.MainWindow->TimerEnabled(QStringLiteral("Timer2")) &&
+           QThread::currentThread()->loopLevel() <= 1 &&
+           (S.MainWindow->TimerTag(QStringLiteral("TimerBackup")) != 0 || F.PageControl1.Pages.isEmpty());
 }
 
 // --- The routes of a GPX file joined into one new document.
@@ -538,6 +558,11 @@ void HousekeepingTick(FormVexaState &F, Services &S, HousekeepingView &V)
         F.GoogleGecontroleerd = 1;
         S.MainWindow->SetTimerEnabled(QStringLiteral("Timer2"), true);
     }
+    if (StartDownloadsMayRun(F, S)) {
+        Timer1Pause pause(V);
+        StartDownloads(F, S);
+        return;
+    }
     form = F.CurrentFormMaps;
 
     // A clipboard file whose points the clipboard no longer holds.
@@ -572,6 +597,28 @@ void HousekeepingTick(FormVexaState &F, Services &S, HousekeepingView &V)
     if (form && ListsInStep(*form))
         GarminLimits(F, S, V, *form);
     ResetRestore(F);
+}
+
+void StartDownloads(FormVexaState &F, Services &S)
+{
+    F.StartDownloadsDue = 0;
+    {
+        // The user waits for them under the busy sign, whose Cancel leaves
+        // the archives not yet fetched for a later start; all of them
+        // together last no longer than one archive may.
+        const CommandWait wait("StartDownloads");
+        const DownloadBatch batch(DownloadBounds(DownloadDeadline::Archive).deadlineMs);
+        try {
+            if (F.ServerAvailable == 1)
+                S.Planning->DownloadOverlayFiles();
+            S.Planning->DisplayOverlays();
+        } catch (const std::exception &error) {
+            qWarning("The overlays were left out: %s", error.what());
+        }
+    }
+    StageLog(QStringLiteral("start downloads ended"));
+    if (!WaitsEndForProgramEnd())
+        RefreshMapsWithNewOptions(F, S);
 }
 
 // --- Timer2 --------------------------------------------------------------

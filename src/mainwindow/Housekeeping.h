@@ -122,6 +122,15 @@ public:
 // --- Timer1: the housekeeping tick.
 void HousekeepingTick(FormVexaState &state, Services &services, HousekeepingView &view);
 
+// --- The data server's tips and overlays of the start (StartDownloadsDue),
+// run by the tick once the window shows and the restore question was
+// settled: every archive fetched within one bound (Options/
+// ArchiveDeadlineSeconds for all of them together) under the busy sign, whose
+// Cancel, like a termination signal, fetches nothing more; what is at hand is
+// then shown on the maps. Archives that did not come are fetched at a later
+// start.
+void StartDownloads(FormVexaState &state, Services &services);
+
 // --- Timer2: the post-start check (runs once, 10 ms after the first tick).
 void PostStartCheck(FormVexaState &state, Services &services, HousekeepingView &view);
 

@@ -386,8 +386,8 @@ private:
     }
 
     // The lists, page resources and overlays: the list panels are arranged,
-    // the favourites read, the page archive unpacked, the overlays
-    // downloaded and shown, the menu images drawn, a navigator account
+    // the favourites read, the page archive unpacked, the overlays left for
+    // after the window, the menu images drawn, a navigator account
     // synchronised, and the splash closed.
     void ListsResourcesAndOverlays()
     {
@@ -406,13 +406,9 @@ private:
         }
 
         PageResources();
-        try {
-            if (state.ServerAvailable == 1)
-                services.Planning->DownloadOverlayFiles();
-            services.Planning->DisplayOverlays();
-        } catch (const std::exception &error) {
-            qWarning("The overlays were left out: %s", error.what());
-        }
+        // The data server's tips and overlays come once the window shows,
+        // whatever the server does (StartDownloads, Housekeeping.h).
+        state.StartDownloadsDue = 1;
         window.prepareMenuImages(
             MenuTrackColourText(GetMyProfileString("Options", "TrackTTColor", "#0000ff")));
 

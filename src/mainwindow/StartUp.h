@@ -130,8 +130,8 @@ struct StartUpOutcome
 };
 
 // Runs the whole start-up. An error inside a step is reported and ends the
-// process (exit code 1), except in the optional overlay step, which is then
-// left out.
+// process (exit code 1). The data server's tips and overlays are left for
+// after the window (StartDownloadsDue, StartDownloads in Housekeeping.h).
 StartUpOutcome FormCreate(FormVexaState &state, Services &services, StartUpWindow &window,
                           ServerStartUp &server, const StartUpEnvironment &environment);
 

@@ -55,6 +55,9 @@ struct FormVexaState
     int BestandOpstartenTag = 0;
     quint8 BusyOpeningFileOnCommandLine = 0; // a hand-over pick-up runs
     quint8 RestartOldFiles = 0;              // start-up: 1 after "/GoOnRestartAfterBrowserError"
+    // 1 from the start-up until the data server's tips and overlays were
+    // fetched and shown, which waits for the window and the restore question.
+    quint8 StartDownloadsDue = 0;
     // 1 while the backup's own copies are reopened after a crash: a copy is
     // the document it stands for, never a file that reached the program as a
     // temporary copy, and its reading asks nothing (the backup wrote the

@@ -33,6 +33,10 @@ void OverlayTips::DownloadTips()
     if (TFormOptionsBase::GetInetFile(state_.lblInternetData.Caption + kTipKindsArchive, local, true,
                                       SmallFileLimit)) {
         for (const QString &kind : WithinServerListBound(ReadTipList(local), ServerList::TipKinds)) {
+            // The start's bound passed, its Cancel or a termination: the
+            // kinds left come at a later start.
+            if (DownloadsGivenUp())
+                break;
             if (!IsValidTipKind(kind))
                 continue;
             kinds.append(kind);

@@ -152,9 +152,14 @@ bool ServerOverlays::DownloadOverlayList()
         return false;
     }
     state_.myOVLFiles = ReadOverlayListLines(local);
-    for (const QString &name : ParseOverlayList(state_.myOVLFiles).fetch)
+    for (const QString &name : ParseOverlayList(state_.myOVLFiles).fetch) {
+        // The start's bound passed, its Cancel or a termination: the
+        // archives left come at a later start.
+        if (DownloadsGivenUp())
+            break;
         FetchArchive(base + QString::fromLatin1(QUrl::toPercentEncoding(name)) + kArchiveEnding,
                      PadDocCaption + name + kArchiveEnding);
+    }
     QFile::remove(local);
     return true;
 }

@@ -57,6 +57,9 @@ void ToolsServices::DisplayOverlays()
     if (!startUnpacking_)
         startUnpacking_.emplace();
     const auto ended = qScopeGuard([this] { startUnpacking_.reset(); });
+    // The program is ending: nothing more is unpacked or shown.
+    if (WaitsEndForProgramEnd())
+        return;
     ServerOverlays(state_, services_).DisplayOverlays();
 }
 

@@ -2,8 +2,11 @@
 // and the map page in its stub mode: File > New waiting for a connection check
 // that never answers shows the busy sign, is not started again inside itself
 // by its key or its item, and leaves no tab behind when the user cancels or
-// the check finds no connection.
+// the check finds no connection; the start's tips and overlays wait under the
+// sign too.
 #include "ProgramOnStubPage.h"
+
+#include "Housekeeping.h"
 
 #include "Browser.h"
 #include "ScriptedDialogs.h"
@@ -173,6 +176,41 @@ TEST_F(CommandWaitsTest, ClosedRoadsWaitForTheServerUnderTheSignAndItsCancelSays
     EXPECT_FALSE(item->isChecked());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "no busy cursor stays";
     EXPECT_EQ(VisibleSign(), nullptr);
+}
+
+// The start's archives from a server that sends nothing wait under the sign;
+// its Cancel ends the wait, asks for no further archive and shows what is at
+// hand. A later start fetches the archives left.
+TEST_F(CommandWaitsTest, TheStartsArchivesWaitUnderTheSignAndItsCancelLeavesTheRestForALaterStart)
+{
+    state.lblInternetData.Caption = pages.server.url("/vexadata/");
+    state.ServerAvailable = 1;
+    pages.server.route("/vexadata/Vexa_Tip.vxa", Response::withStatus(404));
+    pages.server.route("/vexadata/M_VexaOVL.vxa", Response::ok("-----\r\n1 First\r\n1 Second\r\n1 Third\r\n"));
+    bool answering = false;
+    bool signShown = false;
+    int requests = 0;
+    for (const char *name : {"First", "Second", "Third"}) {
+        pages.server.route(QString("/vexadata/%1.vxa").arg(name), [&](const TestHttpServer::Request &) {
+            ++requests;
+            if (answering)
+                return Response::withStatus(404);
+            QTimer::singleShot(0, window.get(), [&] { signShown = CancelOnTheSign(); });
+            return Never();
+        });
+    }
+
+    state.StartDownloadsDue = 1;
+    StartDownloads(state, services);
+    EXPECT_TRUE(signShown) << "the wait shows";
+    EXPECT_EQ(requests, 1) << "nothing more is fetched once the user cancelled";
+    EXPECT_EQ(VisibleSign(), nullptr);
+    EXPECT_EQ(state.StartDownloadsDue, 0);
+
+    answering = true;
+    requests = 0;
+    StartDownloads(state, services);
+    EXPECT_EQ(requests, 3) << "a later start asks for every archive";
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -143,6 +144,48 @@ TEST_F(Housekeeping, LaterRunWithoutArgumentOpensExactlyOneNewFile)
     EXPECT_EQ(state.BusyOpeningApp, 0);
     EXPECT_TRUE(services.MainWindow->TimerEnabled("Timer2"));
     EXPECT_EQ(view.log.mid(0, 2), (QStringList{"Timer1 off", "Timer1 on"}));
+}
+
+// The data server's tips and overlays come after the start: only once the
+// post-start check ran, no question is open and the question whether to
+// restore the backup of the open documents was asked (when the document's
+// page came). A failure there leaves the overlays out; the maps are drawn
+// again with what came.
+TEST_F(Housekeeping, TheStartsOverlaysWaitForTheRestoreQuestionAndAFailureLeavesThemOut)
+{
+    class FailingOverlays : public ServicesPlanning
+    {
+    public:
+        void DisplayOverlays() override
+        {
+            record("DisplayOverlays");
+            throw std::runtime_error("no overlays");
+        }
+    };
+    services.Planning.replace(std::make_unique<FailingOverlays>());
+    LaterRun();
+    ScriptedDialogs dialogs;
+    state.ServerAvailable = 1;
+    state.StartDownloadsDue = 1;
+    state.PageControl1.Pages.append(TTabSheet(0, nullptr)); // the New File document
+    state.PageControl1.Visible = true;
+    const auto fetched = [&] { return Calls(services.Planning->calls, "Overlay"); };
+
+    Tick();
+    services.MainWindow->SetTimerEnabled("Timer2", false); // the post-start check ran
+    Tick();
+    EXPECT_EQ(fetched(), QStringList{}) << "the restore question was not asked yet";
+    services.MainWindow->SetTimerTag("TimerBackup", 1); // it was asked
+    state.ModalWindowActive = 1;
+    Tick();
+    EXPECT_EQ(fetched(), QStringList{}) << "a question is open";
+    state.ModalWindowActive = 0;
+    Tick();
+    EXPECT_EQ(fetched(), (QStringList{"DownloadOverlayFiles()", "DisplayOverlays()"}));
+    EXPECT_EQ(state.StartDownloadsDue, 0);
+    EXPECT_TRUE(services.MapPage->calls.contains("ApplyNewOptionsNow()"));
+    Tick();
+    EXPECT_EQ(fetched().size(), 2) << "once a start";
 }
 
 TEST_F(Housekeeping, FirstRunOpensNoNewFileAndHearsNoMessages)

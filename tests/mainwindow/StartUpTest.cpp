@@ -193,14 +193,6 @@ TEST_F(StartUpTest, LaterStartRunsEveryStepInOrderAndEnablesThePollingTimers)
     environment.arguments = {"vexa", "/GoOn"};
     window.clipboard = "line one\r\nline two";
 
-    // The overlays are optional: their failure leaves them out.
-    class FailingOverlays : public ServicesPlanning
-    {
-    public:
-        void DisplayOverlays() override { throw std::runtime_error("no overlays"); }
-    };
-    services.Planning.replace(std::make_unique<FailingOverlays>());
-
     const StartUpOutcome outcome = Run();
     ASSERT_EQ(outcome.kind, StartUpOutcome::Running);
     EXPECT_TRUE(restarts.isEmpty());
@@ -213,6 +205,9 @@ TEST_F(StartUpTest, LaterStartRunsEveryStepInOrderAndEnablesThePollingTimers)
         "placeWindow 0 0 1600 1000 1", "startBackupTimer 60000 0", "enablePollingTimers",
     };
     EXPECT_EQ(window.calls, expected);
+    // The data server's tips and overlays wait for the window.
+    EXPECT_EQ(services.Planning->calls, QStringList{});
+    EXPECT_EQ(state.StartDownloadsDue, 1);
     EXPECT_EQ(state.UseOSM, 1);
     EXPECT_EQ(server.replacements, 1);
     EXPECT_EQ(state.WP_GROUPMAX, state.WP_GROUPMAX_OSM);
