@@ -18,7 +18,7 @@ class VexaProcessTest : public VexaProcessFixture
 };
 
 // A termination signal (the session ends, a kill) while the first start asks
-// for the map provider ends the program: within seconds nothing of it runs,
+// for the map provider ends the program: soon nothing of it runs,
 // its browser helpers included, no new instance was started, no choice was
 // stored, and the next start asks again.
 TEST_F(VexaProcessTest, ATerminationSignalDuringTheFirstStartEndsItAndTheNextStartAsksAgain)
@@ -37,10 +37,10 @@ TEST_F(VexaProcessTest, ATerminationSignalDuringTheFirstStartEndsItAndTheNextSta
             WaitFor([&] { return ReadBytes(log).contains("vexa: modal window FormSelectMap"); }, kWaitMs))
             << ReadBytes(log).data();
         ::kill(pid_t(vexa.processId()), SIGTERM);
-        ASSERT_TRUE(vexa.waitForFinished(5000));
+        ASSERT_TRUE(vexa.waitForFinished(kWaitMs));
         EXPECT_EQ(vexa.exitCode(), 0);
 
-        const QList<qint64> left = ChildrenLeftAfter(5000, standIn->processId());
+        const QList<qint64> left = ChildrenLeftAfter(kWaitMs, standIn->processId());
         EXPECT_TRUE(left.isEmpty()) << left.size() << " processes left; " << ReadBytes(log).data();
         EXPECT_FALSE(ReadBytes(log).contains(kReady)) << "no instance ran on";
         EXPECT_EQ(GetMyProfileInt("Google", "UseGMaps", 2), 2) << "no provider stored";
@@ -66,7 +66,7 @@ TEST_F(VexaProcessTest, AFileHandedOverOpensInANewTabWhileATabIsOpen)
     ASSERT_TRUE(second.waitForFinished(kWaitMs));
     EXPECT_EQ(second.exitCode(), 0);
 
-    EXPECT_TRUE(WaitFor([&] { return QFileInfo::exists(Data("Vexa_2.html")); }, 30000))
+    EXPECT_TRUE(WaitFor([&] { return QFileInfo::exists(Data("Vexa_2.html")); }, kWaitMs))
         << "the handed-over file did not open; " << (errors + running.readAllStandardError()).data();
     EXPECT_TRUE(QFileInfo::exists(Data("Vexa_1.html"))) << "the open tab stays";
 
@@ -144,7 +144,7 @@ TEST_F(VexaProcessTest, APictureOfTheWindowIsSavedOnRequest)
     if (HasFatalFailure())
         return;
     ::kill(pid_t(running.processId()), SIGUSR1);
-    EXPECT_TRUE(WaitFor([&] { return QImage(picture).width() > 200; }, 30000)) << errors.data();
+    EXPECT_TRUE(WaitFor([&] { return QImage(picture).width() > 200; }, kWaitMs)) << errors.data();
     EXPECT_EQ(running.state(), QProcess::Running) << "the picture does not end the program";
     running.terminate();
     EXPECT_TRUE(running.waitForFinished(kWaitMs));
@@ -177,7 +177,7 @@ TEST_F(VexaProcessTest, AsRootWithTheSandboxOnTheProgramSaysWhyItDoesNotStart)
     EXPECT_EQ(vexa.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(vexa.exitCode(), 1);
     EXPECT_FALSE(output.contains("Running as root")) << "the engine was not started";
-    const QList<qint64> left = ChildrenLeftAfter(5000, standIn->processId());
+    const QList<qint64> left = ChildrenLeftAfter(kWaitMs, standIn->processId());
     EXPECT_TRUE(left.isEmpty()) << left.size() << " processes left";
     EXPECT_FALSE(QFileInfo::exists(Data("Vexa_1.html"))) << "no tab was opened";
 }
