@@ -30,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ReadOverlayList(path);
     ReadTipList(path);
     ReadTipText(path);
+    // What a server's archive may unpack, read from its directory.
+    UnpackBytesAtMost(path);
     for (OverlayArchiveKind kind : {OverlayArchiveKind::Overlay, OverlayArchiveKind::Itinerary,
                                     OverlayArchiveKind::Tips, OverlayArchiveKind::TouristInfo}) {
         OverlayArchive archive(kind);

@@ -16,6 +16,7 @@
 #include <QHash>
 
 #include <cerrno>
+#include <functional>
 #include <charconv>
 #include <cstring>
 #include <fcntl.h>
@@ -662,12 +663,60 @@ QString RecordKey(const QString &path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
+// A folder as the record's paths begin with it, ending in "/".
+QString RecordFolder(const QString &folder)
+{
+    return RecordKey(folder + QStringLiteral("/x")).chopped(1);
+}
+
+// The name of a recorded file that lies directly in the folder; empty for any
+// other.
+QString NameInFolder(const QString &file, const QString &recordFolder)
+{
+    if (!file.startsWith(recordFolder))
+        return {};
+    const QString name = file.mid(recordFolder.size());
+    return name.contains(u'/') ? QString() : name;
+}
+
+// A data server's archive in the record: "s <bytes it may unpack> <the list
+// that named it, or nothing>".
+QByteArray ServerArchiveOrigin(qint64 unpackBytes, const QString &list)
+{
+    return "s " + QByteArray::number(unpackBytes) + ' ' + list.toUtf8();
+}
+
+bool IsServerArchiveOrigin(const QByteArray &origin)
+{
+    return origin.startsWith("s ");
+}
+
+// What a server archive's origin says it may unpack.
+qint64 ServerArchiveUnpackBytes(const QByteArray &origin)
+{
+    return origin.mid(2, origin.indexOf(' ', 2) - 2).toLongLong();
+}
+
+QString ServerArchiveList(const QByteArray &origin)
+{
+    const qsizetype gap = origin.indexOf(' ', 2);
+    return gap < 0 ? QString() : QString::fromUtf8(origin.mid(gap + 1));
+}
+
 // The record of the data folder, kept in memory while the file does not
 // change behind it; one line a file: origin, then size, time, device and
-// inode of the file as made, then its path, separated by tabs.
+// inode of the file as made, then its path and, for a file unpacked from an
+// archive, the archive's path, separated by tabs.
 class UnpackRecord
 {
 public:
+    struct Made
+    {
+        QByteArray origin;
+        platform::FileStamp stamp;
+        QString owner; // the archive it was unpacked from
+    };
+
     static UnpackRecord &Current()
     {
         static UnpackRecord record;
@@ -682,11 +731,45 @@ public:
                platform::StampOfOrdinaryFile(target) == made->stamp;
     }
 
-    void Note(const QString &target, const QByteArray &origin)
+    void Note(const QString &target, const QByteArray &origin, const QString &owner = QString())
     {
-        if (path_.isEmpty() || origin.isEmpty() || target.contains(u'\t') || target.contains(u'\n'))
+        if (path_.isEmpty() || origin.isEmpty() || target.contains(u'\t') || target.contains(u'\n') ||
+            owner.contains(u'\t') || owner.contains(u'\n'))
             return;
-        files_.insert(target, {origin, platform::StampOfOrdinaryFile(target)});
+        const Made made{origin, platform::StampOfOrdinaryFile(target), owner};
+        const auto known = files_.constFind(target);
+        if (known != files_.cend() && known->origin == made.origin && known->stamp == made.stamp &&
+            known->owner == made.owner)
+            return; // a start with nothing new writes nothing
+        files_.insert(target, made);
+        dirty_ = true;
+    }
+
+    // The files recorded, each as it was made; a file changed or gone since
+    // is still among them until the record is saved.
+    const QHash<QString, Made> &Files() const { return files_; }
+
+    // Deletes every file for which pick(path, made) holds, as Remove does.
+    void RemoveAll(const std::function<bool(const QString &, const Made &)> &pick)
+    {
+        QStringList picked;
+        for (auto made = files_.cbegin(); made != files_.cend(); ++made) {
+            if (pick(made.key(), *made))
+                picked.append(made.key());
+        }
+        for (const QString &file : std::as_const(picked))
+            Remove(file);
+    }
+
+    // Deletes the file when it still stands as recorded, and forgets it.
+    void Remove(const QString &target)
+    {
+        const auto made = files_.constFind(target);
+        if (made == files_.cend())
+            return;
+        if (platform::StampOfOrdinaryFile(target) == made->stamp)
+            QFile::remove(target);
+        files_.remove(target);
         dirty_ = true;
     }
 
@@ -705,7 +788,10 @@ public:
             const platform::FileStamp &stamp = made->stamp;
             text += made->origin + '\t' + QByteArray::number(stamp.size) + '\t' +
                     QByteArray::number(stamp.modifiedNs) + '\t' + QByteArray::number(stamp.device) + '\t' +
-                    QByteArray::number(stamp.inode) + '\t' + made.key().toUtf8() + '\n';
+                    QByteArray::number(stamp.inode) + '\t' + made.key().toUtf8();
+            if (!made->owner.isEmpty())
+                text += '\t' + made->owner.toUtf8();
+            text += '\n';
             ++kept;
         }
         platform::WriteFileAtomically(path_, text);
@@ -713,12 +799,6 @@ public:
     }
 
 private:
-    struct Made
-    {
-        QByteArray origin;
-        platform::FileStamp stamp;
-    };
-
     // The record of the data folder as it is now on disk, unless notes not
     // yet written are held for it.
     void Load()
@@ -737,10 +817,11 @@ private:
             platform::ReadSmallFile(path, kMaxUnpackRecordBytes, &bytes) != platform::ReadResult::Read)
             return;
         for (const QByteArray &line : bytes.split('\n')) {
+            // A record of an earlier version names no archive of a file.
             const QList<QByteArray> fields = line.split('\t');
-            if (fields.size() != 6 || files_.size() >= kMaxUnpackRecordFiles)
+            if (fields.size() < 6 || fields.size() > 7 || files_.size() >= kMaxUnpackRecordFiles)
                 continue;
-            Made made{fields[0], {}};
+            Made made{fields[0], {}, fields.size() == 7 ? QString::fromUtf8(fields[6]) : QString()};
             bool ok[4] = {};
             made.stamp.exists = true;
             made.stamp.size = fields[1].toLongLong(&ok[0]);
@@ -828,6 +909,108 @@ void NoteMadeFrom(const QString &target, const OverlayArchive &source)
     record.Save();
 }
 
+// --- The data server's share of the data folder
+
+namespace {
+
+constexpr int kDefaultServerDataMB = 1024;
+
+} // namespace
+
+qint64 ServerDataBoundBytes()
+{
+    const int mb =
+        GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("MaxServerDataMB"), kDefaultServerDataMB);
+    return qint64(mb < 1 ? kDefaultServerDataMB : mb) * 1024 * 1024;
+}
+
+qint64 UnpackBytesAtMost(const QString &archivePath)
+{
+    ZipArchive zip;
+    if (!QFileInfo(archivePath).isFile() || !zip.open(archivePath))
+        return 0;
+    qint64 total = 0;
+    const QStringList names = zip.entryNames();
+    for (int i = 0; i < names.size(); ++i) {
+        if (IsSafeEntryName(names.at(i)) && !zip.isLink(i))
+            total += qMax<qint64>(0, zip.entrySize(i));
+    }
+    return total;
+}
+
+qint64 ServerDataBytes(const QString &leaving)
+{
+    const QString left = leaving.isEmpty() ? QString() : RecordKey(leaving);
+    const QHash<QString, UnpackRecord::Made> &files = UnpackRecord::Current().Files();
+    qint64 total = 0;
+    for (auto made = files.cbegin(); made != files.cend(); ++made) {
+        if (made.key() == left || (!left.isEmpty() && made->owner == left) ||
+            platform::StampOfOrdinaryFile(made.key()) != made->stamp)
+            continue;
+        if (IsServerArchiveOrigin(made->origin)) {
+            // The archive and everything it may unpack.
+            total += made->stamp.size + ServerArchiveUnpackBytes(made->origin);
+        } else if (!made->owner.isEmpty()) {
+            // Unpacked from an archive the record does not count as the
+            // server's: counted as it stands.
+            const auto archive = files.constFind(made->owner);
+            if (archive == files.cend() || !IsServerArchiveOrigin(archive->origin))
+                total += made->stamp.size;
+        }
+    }
+    return total;
+}
+
+bool ServerArchiveFits(const QString &target, const QString &archive)
+{
+    const qint64 size = QFileInfo(archive).size();
+    return ServerDataBytes(target) + size + UnpackBytesAtMost(archive) <= ServerDataBoundBytes();
+}
+
+void NoteServerArchive(const QString &path, const QString &list)
+{
+    if (list.contains(u'\t') || list.contains(u'\n'))
+        return;
+    UnpackRecord &record = UnpackRecord::Current();
+    record.Note(RecordKey(path), ServerArchiveOrigin(UnpackBytesAtMost(path), list));
+    record.Save();
+}
+
+QStringList ServerArchivesOfList(const QString &list)
+{
+    QStringList archives;
+    const QHash<QString, UnpackRecord::Made> &files = UnpackRecord::Current().Files();
+    for (auto made = files.cbegin(); made != files.cend(); ++made) {
+        if (IsServerArchiveOrigin(made->origin) && ServerArchiveList(made->origin) == list &&
+            QFileInfo::exists(made.key()))
+            archives.append(made.key());
+    }
+    archives.sort();
+    return archives;
+}
+
+void RemoveServerArchive(const QString &path)
+{
+    const QString archive = RecordKey(path);
+    UnpackRecord &record = UnpackRecord::Current();
+    record.RemoveAll([&archive](const QString &, const UnpackRecord::Made &made) { return made.owner == archive; });
+    if (record.Files().contains(archive))
+        record.Remove(archive);
+    else
+        QFile::remove(archive);
+    record.Save();
+}
+
+void RemoveFilesOfUnknownArchives(const QString &folder)
+{
+    const QString inFolder = RecordFolder(folder);
+    UnpackRecord &record = UnpackRecord::Current();
+    record.RemoveAll([&inFolder](const QString &file, const UnpackRecord::Made &made) {
+        return made.origin.startsWith("z ") && made.owner.isEmpty() && !NameInFolder(file, inFolder).isEmpty();
+    });
+    record.Save();
+}
+
 // --- Archives
 
 bool IsAllowedArchiveEntry(OverlayArchiveKind kind, const QString &entryName)
@@ -901,6 +1084,7 @@ bool OverlayArchive::open(const QString &path)
     indexes_.clear();
     sizes_.clear();
     ids_.clear();
+    path_.clear();
     zip_.close();
     if (!QFileInfo(path).isFile() || !zip_.open(path))
         return false;
@@ -931,6 +1115,7 @@ bool OverlayArchive::open(const QString &path)
         zip_.close();
         return false;
     }
+    path_ = RecordKey(path);
     return true;
 }
 
@@ -957,8 +1142,19 @@ bool OverlayArchive::unpack(int at, const QString &folder) const
 {
     if (!zip_.extract(indexes_.at(at), folder, nullptr, ArchiveEntryBound(kind_, names_.at(at))))
         return false;
-    UnpackRecord::Current().Note(RecordKey(folder + u'/' + names_.at(at)), ids_.at(at));
+    UnpackRecord::Current().Note(RecordKey(folder + u'/' + names_.at(at)), ids_.at(at), path_);
     return true;
+}
+
+void OverlayArchive::removeFormerFiles(const QString &folder) const
+{
+    if (path_.isEmpty())
+        return;
+    const QString inFolder = RecordFolder(folder);
+    UnpackRecord::Current().RemoveAll([&](const QString &file, const UnpackRecord::Made &made) {
+        const QString name = NameInFolder(file, inFolder);
+        return made.owner == path_ && !name.isEmpty() && !names_.contains(name);
+    });
 }
 
 bool OverlayArchive::extract(const QString &name, const QString &folder) const
@@ -986,6 +1182,9 @@ QStringList OverlayArchive::extractAll(const QString &folder) const
         if (current.at(at) || (fits && unpack(at, folder)))
             written.append(names_.at(at));
     }
+    // What an earlier copy of it gave goes once this one is in place.
+    if (fits)
+        removeFormerFiles(folder);
     return written;
 }
 

@@ -274,6 +274,45 @@ class OverlayArchive;
 bool IsMadeFrom(const QString &target, const OverlayArchive &source);
 void NoteMadeFrom(const QString &target, const OverlayArchive &source);
 
+// --- The data server's share of the data folder
+//
+// The record also tells which archive each unpacked file came from, and
+// which archives in the data folder are the data server's and which of its
+// lists named them (NoteServerArchive). So what a start unpacks takes the
+// place of what the same archive gave before (extractAll, removeFormerFiles),
+// an archive the server's list no longer names goes with everything it gave
+// (RemoveServerArchive), and the archives with what they may unpack stay
+// within one bound (ServerArchiveFits).
+
+// Options/MaxServerDataMB (default 1024; below 1 counts as the default) in
+// bytes: what the data server's archives and the files they may unpack take
+// of the data folder together.
+qint64 ServerDataBoundBytes();
+// The sum of the declared sizes of every entry of the archive that is a
+// plain file name: the most any kind may unpack of it. 0 for no archive.
+qint64 UnpackBytesAtMost(const QString &archivePath);
+// What the data server's archives in the record take now: each archive's
+// size and what it may unpack, and the files unpacked from an archive the
+// record does not hold as the server's. Without the archive at leaving and
+// what it gave, when one is named.
+qint64 ServerDataBytes(const QString &leaving = QString());
+// Whether the archive (a download) fits within the bound in place of the one
+// at target.
+bool ServerArchiveFits(const QString &target, const QString &archive);
+// Records the archive at path as the data server's; list names the list that
+// named it (its file name, "M_VexaOVL.vxa"), empty when the program asks for
+// it by name.
+void NoteServerArchive(const QString &path, const QString &list);
+// The paths of the recorded server archives the list named, in name order.
+QStringList ServerArchivesOfList(const QString &list);
+// Deletes the archive and every file the record says was unpacked from it
+// and still stands as it was unpacked, and forgets them.
+void RemoveServerArchive(const QString &path);
+// Deletes the files directly in folder that an earlier version recorded as
+// unpacked without naming their archive (so nothing else would ever remove
+// them); an archive at hand unpacks them again when they are needed.
+void RemoveFilesOfUnknownArchives(const QString &folder);
+
 class OverlayArchive
 {
 public:
@@ -299,8 +338,13 @@ public:
     // Every allowed entry into folder, in archive order, each as extract
     // does; the names now in place (a damaged entry is passed over). When
     // the entries to write do not fit in what the start may still unpack,
-    // none of them is written.
+    // none of them is written; otherwise what an earlier copy of this archive
+    // gave in folder and this one does not hold goes (removeFormerFiles).
     QStringList extractAll(const QString &folder) const;
+    // Deletes the files in folder that the record says were unpacked from
+    // this archive (an earlier copy of it) under a name it no longer holds,
+    // while they stand as they were unpacked.
+    void removeFormerFiles(const QString &folder) const;
     // The content of an allowed entry (title files).
     std::optional<QByteArray> read(const QString &name) const;
     // What the allowed entries hold as the record tells it (names, sizes and
@@ -317,6 +361,7 @@ private:
 
     OverlayArchiveKind kind_;
     ZipArchive zip_;
+    QString path_; // as the record names it: the owner of what it unpacks
     QStringList names_;
     QList<int> indexes_;    // of names_ in the archive
     QList<qint64> sizes_;   // declared, of names_

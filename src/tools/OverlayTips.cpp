@@ -12,12 +12,14 @@
 #include "ServerLists.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 
 namespace {
 
 const QLatin1String kTipsMenu("M_View_Tips");
 const QLatin1String kTipKindsArchive("Vexa_Tip.vxa");
+const QLatin1String kTipArchivePrefix("Vexa_Tip_");
 const QLatin1String kTipLineEnd("\r\n");
 const QLatin1String kKindsEnd("^^^^^");
 
@@ -32,7 +34,9 @@ void OverlayTips::DownloadTips()
     QStringList kinds;
     if (TFormOptionsBase::GetInetFile(state_.lblInternetData.Caption + kTipKindsArchive, local, true,
                                       SmallFileLimit)) {
-        for (const QString &kind : WithinServerListBound(ReadTipList(local), ServerList::TipKinds)) {
+        const QStringList listed = WithinServerListBound(ReadTipList(local), ServerList::TipKinds);
+        RemoveUnlistedKinds(listed);
+        for (const QString &kind : listed) {
             // The start's bound passed, its Cancel or a termination: the
             // kinds left come at a later start.
             if (DownloadsGivenUp())
@@ -47,6 +51,22 @@ void OverlayTips::DownloadTips()
     state_.allTipsContent = AllTipsContent();
 }
 
+void OverlayTips::RemoveUnlistedKinds(const QStringList &listed)
+{
+    // A list that names nothing removes nothing.
+    if (listed.isEmpty())
+        return;
+    for (const QString &archive : ServerArchivesOfList(kTipKindsArchive)) {
+        const QString kind = QFileInfo(archive).completeBaseName().mid(kTipArchivePrefix.size());
+        if (listed.contains(kind))
+            continue;
+        RemoveServerArchive(archive);
+        const QString folder = TipKindFolder(kind);
+        if (!folder.isEmpty())
+            QDir(folder).removeRecursively();
+    }
+}
+
 void OverlayTips::DownloadOverlayVexaTips(const QString &kind)
 {
     const QString folder = TipKindFolder(kind);
@@ -57,10 +77,11 @@ void OverlayTips::DownloadOverlayVexaTips(const QString &kind)
     QFile::remove(listFile);
 
     // The archive comes again only when the server's copy changed.
-    const QString archiveName = QStringLiteral("Vexa_Tip_") + kind;
+    const QString archiveName = kTipArchivePrefix + kind;
     OverlayArchive archive(OverlayArchiveKind::Tips);
     QStringList names;
-    if (ServerOverlays(state_, services_).FetchServerArchive(archiveName) &&
+    if (ServerOverlays(state_, services_).FetchServerArchive(archiveName, ServerOverlays::ArchiveWait::Archive,
+                                                             kTipKindsArchive) &&
         archive.open(PadDocCaption + archiveName + QStringLiteral(".vxa"))) {
         for (const QString &entry : archive.entryNames()) {
             if (!entry.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))

@@ -4,6 +4,7 @@
 // every map page as allTipsContent.
 
 #include <QString>
+#include <QStringList>
 
 struct FormVexaState;
 class Services;
@@ -18,7 +19,8 @@ public:
     // Options/MaxTipListEntries of them: ServerLists.h) and each kind's
     // archive, writes the kinds list and fills allTipsContent. A kind list the
     // server does not give with status 200 counts as no kinds; lines that are
-    // no valid kind are skipped.
+    // no valid kind are skipped. The archives and tip folders of kinds an
+    // earlier list named and this one does not are removed.
     void DownloadTips();
     // Fetches "Vexa_Tip_<kind>.vxa" (ServerOverlays::FetchServerArchive: only
     // when the server's copy changed), unpacks what changed of its tips and
@@ -27,6 +29,11 @@ public:
     void DownloadOverlayVexaTips(const QString &kind);
 
 private:
+    // Removes the kind archives the record holds as named by the kinds list
+    // and not among listed, with everything they gave and their tip folders.
+    // An empty list removes nothing.
+    void RemoveUnlistedKinds(const QStringList &listed);
+
     FormVexaState &state_;
     Services &services_;
     bool tipArrived_ = false;

@@ -51,15 +51,20 @@ bool Fetch(const QString &address, const QString &file, DownloadLimit limit)
     }
 }
 
-// Fetches address into target only when the answer is a zip archive; the
-// file already at target stays otherwise. The server sends it only when its
-// copy is newer than the one at target: true also when it says the one there
-// is unchanged.
-bool FetchArchive(const QString &address, const QString &target, DownloadLimit limit = ArchiveLimit,
-                  int stallLimitMs = 0)
+// Fetches address into target only when the answer is a zip archive that
+// fits, with what it may unpack, within the data server's share of the data
+// folder (ServerArchiveFits); the file already at target stays otherwise. The
+// server sends it only when its copy is newer than the one at target: true
+// also when it says the one there is unchanged. The archive is recorded as
+// the server's, named by list (OverlayFiles.h).
+bool FetchArchive(const QString &address, const QString &target, const QString &list,
+                  DownloadLimit limit = ArchiveLimit, int stallLimitMs = 0)
 {
     const QString download = target + kDownloadEnding;
     QFile::remove(download);
+    // A new copy may take the room left; without any, the server can still
+    // say that the copy at hand is unchanged.
+    limit.bytes = qBound(qint64(0), ServerDataBoundBytes() - ServerDataBytes(target), limit.bytes);
     const QFileInfo present(target);
     FetchResult fetched = FetchResult::Failed;
     try {
@@ -69,11 +74,19 @@ bool FetchArchive(const QString &address, const QString &target, DownloadLimit l
     } catch (const std::system_error &) {
         fetched = FetchResult::Failed;
     }
-    if (fetched == FetchResult::Unchanged)
+    if (fetched == FetchResult::Unchanged) {
+        NoteServerArchive(target, list);
         return true;
+    }
     if (fetched == FetchResult::Fetched && OverlayArchive(OverlayArchiveKind::Overlay).open(download)) {
-        if (std::rename(QFile::encodeName(download).constData(), QFile::encodeName(target).constData()) == 0)
+        if (!ServerArchiveFits(target, download)) {
+            qWarning("%s not kept: with what it unpacks it goes beyond the room of the data server's files",
+                     qPrintable(QFileInfo(target).fileName()));
+        } else if (std::rename(QFile::encodeName(download).constData(), QFile::encodeName(target).constData()) ==
+                   0) {
+            NoteServerArchive(target, list);
             return true;
+        }
     }
     QFile::remove(download);
     return false;
@@ -152,19 +165,32 @@ bool ServerOverlays::DownloadOverlayList()
         return false;
     }
     state_.myOVLFiles = ReadOverlayListLines(local);
-    for (const QString &name : ParseOverlayList(state_.myOVLFiles).fetch) {
+    const QStringList listed = ParseOverlayList(state_.myOVLFiles).fetch;
+    // What the list no longer names goes, with everything it gave; files an
+    // earlier version unpacked without noting their archive go once.
+    if (!state_.myOVLFiles.isEmpty()) {
+        for (const QString &archive : ServerArchivesOfList(kOverlayList)) {
+            const QString name = QFileInfo(archive).completeBaseName();
+            if (listed.contains(name))
+                continue;
+            RemoveListedOverlay(name);
+            RemoveServerArchive(archive);
+        }
+        RemoveFilesOfUnknownArchives(PadDocCaption);
+    }
+    for (const QString &name : listed) {
         // The start's bound passed, its Cancel or a termination: the
         // archives left come at a later start.
         if (DownloadsGivenUp())
             break;
         FetchArchive(base + QString::fromLatin1(QUrl::toPercentEncoding(name)) + kArchiveEnding,
-                     PadDocCaption + name + kArchiveEnding);
+                     PadDocCaption + name + kArchiveEnding, kOverlayList);
     }
     QFile::remove(local);
     return true;
 }
 
-bool ServerOverlays::FetchServerArchive(const QString &name, ArchiveWait wait)
+bool ServerOverlays::FetchServerArchive(const QString &name, ArchiveWait wait, const QString &list)
 {
     const QString base = state_.lblInternetData.Caption;
     if (state_.ServerAvailable != 1 || base.isEmpty() || !IsSafeEntryName(name + kArchiveEnding))
@@ -172,12 +198,12 @@ bool ServerOverlays::FetchServerArchive(const QString &name, ArchiveWait wait)
     const QString address = base + QString::fromLatin1(QUrl::toPercentEncoding(name)) + kArchiveEnding;
     const QString target = PadDocCaption + name + kArchiveEnding;
     if (wait == ArchiveWait::Archive)
-        return FetchArchive(address, target);
+        return FetchArchive(address, target, list);
     // A command waits for it: the bounds of a page, and the setting
     // Options/OverlayStallSeconds (10 by default) for a server that sends
     // nothing.
     const int seconds = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("OverlayStallSeconds"), 10);
-    return FetchArchive(address, target, DownloadLimit{ArchiveLimit.bytes, ArchiveLimit.kind, DownloadDeadline::Page},
+    return FetchArchive(address, target, list, DownloadLimit{ArchiveLimit.bytes, ArchiveLimit.kind, DownloadDeadline::Page},
                         (seconds > 0 ? seconds : 10) * 1000);
 }
 
@@ -196,6 +222,7 @@ void ServerOverlays::FetchTrackArchive(const QString &name, const QString &secti
         else
             QFile::remove(tracks + entry);
     }
+    archive.removeFormerFiles(tracks);
 }
 
 void ServerOverlays::SwitchedOnBySetting(const char *itemName, const char *key, bool fallback,
@@ -264,6 +291,7 @@ void ServerOverlays::ExtraTankStations()
             }
             menu.fuelBrands.append(item);
         }
+        archive.removeFormerFiles(PadDocCaption);
     }
     const qsizetype brands = menu.fuelBrands.size();
     menu.SetVisible(QStringLiteral("N28"), brands > 0);

@@ -22,12 +22,14 @@ public:
 
     // The overlay-list steps of the start-up's overlay download: fetches the
     // list, keeps its lines in myOVLFiles (the first
-    // Options/MaxOverlayListEntries: ServerLists.h), fetches every archive
-    // they name (head and body, each once) into the data folder as
-    // <name>.vxa, and deletes the list. Names that are no plain file names
-    // are not fetched; a name is percent-encoded in its address. A fetch that
-    // fails or gives no zip archive keeps the earlier copy. False when the
-    // list could not be fetched (myOVLFiles then stays as it was).
+    // Options/MaxOverlayListEntries: ServerLists.h), removes the archives an
+    // earlier list named and this one does not (their overlays taken off the
+    // maps, everything they gave deleted), fetches every archive they name
+    // (head and body, each once) into the data folder as <name>.vxa, and
+    // deletes the list. Names that are no plain file names are not fetched;
+    // a name is percent-encoded in its address. A fetch that fails or gives
+    // no zip archive keeps the earlier copy. False when the list could not be
+    // fetched (myOVLFiles then stays as it was, and nothing is removed).
     bool DownloadOverlayList();
 
     // The overlay set-up at start: old video routes removed, video routes
@@ -72,9 +74,13 @@ public:
     // data folder holds the server's copy: a new one arrived, or the server
     // said the one there is unchanged.
     // ArchiveWait::Command: a command the user waits for fetches it, bounded
-    // as a page is and by Options/OverlayStallSeconds.
+    // as a page is and by Options/OverlayStallSeconds. The archive is
+    // recorded as the server's (NoteServerArchive), named by list (the list's
+    // file name; empty: asked for by name). A new copy that would go beyond
+    // the room of the server's files (ServerArchiveFits) is not kept.
     enum class ArchiveWait { Archive, Command };
-    bool FetchServerArchive(const QString &name, ArchiveWait wait = ArchiveWait::Archive);
+    bool FetchServerArchive(const QString &name, ArchiveWait wait = ArchiveWait::Archive,
+                            const QString &list = QString());
 
 private:
     // Fetches the archive and, when it arrived, unpacks every entry into

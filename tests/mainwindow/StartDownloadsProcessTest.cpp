@@ -6,6 +6,8 @@
 
 #include "ZipArchive.h"
 
+#include <QDirIterator>
+
 #include <sys/prctl.h>
 
 namespace {
@@ -56,11 +58,22 @@ protected:
         return requests;
     }
     // A small real overlay archive: one POI file.
-    QByteArray OverlayArchive(int n)
+    QByteArray OverlayArchive(int n) { return Archive({{QString("Poi%1.ov2").arg(n), QByteArray(64, char(n))}}); }
+    QByteArray Archive(const QList<QPair<QString, QByteArray>> &entries)
     {
         const QString path = folder.filePath("built.zip");
-        EXPECT_TRUE(WriteZipArchive(path, {{QString("Poi%1.ov2").arg(n), QByteArray(64, char(n))}}));
+        EXPECT_TRUE(WriteZipArchive(path, entries));
         return ReadBytes(path);
+    }
+    // One start of the program that ends once its tips and overlays are done.
+    void StartUntilTheDownloadsEnded()
+    {
+        errors.clear();
+        QProcess vexa;
+        Launch(vexa);
+        ASSERT_TRUE(Until(vexa, [](const QByteArray &text) { return text.contains(kStartDownloadsEnded); }))
+            << errors.data();
+        Terminate(vexa);
     }
 
     void Launch(QProcess &vexa)
@@ -148,6 +161,68 @@ TEST_F(StartDownloadsProcessTest, TheArchivesShareOneBoundAndWhatDidNotComeArriv
     for (int n = 1; n <= 10; ++n)
         EXPECT_TRUE(QFileInfo(Data(QString("Overlay%1.vxa").arg(n))).isFile()) << n;
     Terminate(later);
+}
+
+// What the files below a folder take.
+qint64 FolderBytes(const QString &path)
+{
+    qint64 bytes = 0;
+    QDirIterator files(path, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        bytes += files.nextFileInfo().size();
+    return bytes;
+}
+
+// A server that lists many archives of 900 kB each, at start after start: the
+// data folder grows by what the server's archives and their files take
+// (Options/MaxServerDataMB, 4 MB here) and no further, however much each
+// start may unpack (2 MB here); what an archive gives in its new copy takes
+// the place of what its old copy gave, and what the list no longer names
+// goes with everything it gave.
+TEST_F(StartDownloadsProcessTest, TheDataFolderStaysWithinItsBoundAndKeepsOnlyWhatTheServerListsNow)
+{
+    WriteMyProfileString("Options", "MaxUnpackPerStartMB", "2");
+    WriteMyProfileString("Options", "MaxServerDataMB", "4");
+    QByteArray list = "-----\r\n";
+    data.route("/data/M_VexaOVL.vxa", [&](const TestHttpServer::Request &) { return Response::ok(list); });
+    QByteArray changing = Archive({{"First.ov2", QByteArray(1000, 'f')}});
+    data.route("/data/Changing.vxa",
+               [&](const TestHttpServer::Request &) { return Response::ok(changing, "application/zip"); });
+    for (int n = 1; n <= 12; ++n) {
+        const QByteArray archive = Archive({{QString("Big%1.ov2").arg(n), QByteArray(900 * 1024, char('a' + n))}});
+        data.route(QString("/data/Big%1.vxa").arg(n),
+                   [archive](const TestHttpServer::Request &) { return Response::ok(archive, "application/zip"); });
+    }
+    const qint64 slack = 512 * 1024; // the record, settings and the like
+    const qint64 bound = 4 * 1024 * 1024;
+
+    StartUntilTheDownloadsEnded(); // nothing listed yet
+    if (HasFatalFailure())
+        return;
+    const qint64 base = FolderBytes(Data(""));
+
+    list = "-----\r\n0 Changing\r\n";
+    for (int n = 1; n <= 12; ++n)
+        list += "0 Big" + QByteArray::number(n) + "\r\n";
+    for (int start = 1; start <= 5; ++start) {
+        SCOPED_TRACE(start);
+        if (start == 2)
+            changing = Archive({{"Second.ov2", QByteArray(1000, 's')}});
+        StartUntilTheDownloadsEnded();
+        if (HasFatalFailure())
+            return;
+        EXPECT_LE(FolderBytes(Data("")), base + bound + slack);
+    }
+    EXPECT_FALSE(QFileInfo::exists(Data("First.ov2"))) << "the old copy's file went";
+    EXPECT_TRUE(QFileInfo::exists(Data("Second.ov2")));
+    EXPECT_TRUE(QFileInfo::exists(Data("Big1.ov2")));
+
+    list = "-----\r\n0 Changing\r\n";
+    StartUntilTheDownloadsEnded();
+    EXPECT_LE(FolderBytes(Data("")), base + slack);
+    EXPECT_FALSE(QFileInfo::exists(Data("Big1.ov2")));
+    EXPECT_FALSE(QFileInfo::exists(Data("Big1.vxa")));
+    EXPECT_TRUE(QFileInfo::exists(Data("Second.ov2")));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "DataServerTest.h"
 
+#include <QFileInfo>
 #include <QScopeGuard>
 
 namespace {
@@ -60,6 +61,30 @@ TEST_F(OverlayTipsTest, OnlyTheFirstKindsOfALongListAreFetched)
     EXPECT_EQ(Tip("read.txt"), "*****\r\nA\r\nB\r\n*****");
     EXPECT_TRUE(server.requestsFor("/vexadata/Vexa_Tip_C.vxa").isEmpty());
     EXPECT_TRUE(server.requestsFor("/vexadata/Vexa_Tip_D.vxa").isEmpty());
+}
+
+// A kind the server's list no longer names goes with its archive and its
+// tips; a new copy of a kind's archive takes the place of what the old one
+// gave; a list that could not be had removes nothing.
+TEST_F(OverlayTipsTest, WhatTheListNoLongerNamesAndWhatANewCopyNoLongerHoldsGo)
+{
+    server.route("/vexadata/Vexa_Tip.vxa", Response::ok("Views\r\nFood\r\n"));
+    Archive("Views", {{"Lookout.txt", "tip"}, {"Old.txt", "old"}});
+    Archive("Food", {{"Inn.txt", "tip"}});
+    Run();
+    ASSERT_TRUE(QFileInfo::exists(TipFolder() + "Food/Inn.txt"));
+    ASSERT_TRUE(QFileInfo::exists(TipFolder() + "Views/Old.txt"));
+
+    server.route("/vexadata/Vexa_Tip.vxa", Response::ok("Views\r\n"));
+    Archive("Views", {{"Lookout.txt", "tip"}, {"New.txt", "new"}});
+    Run();
+    EXPECT_FALSE(QFileInfo::exists(PadDocCaption + "Vexa_Tip_Food.vxa"));
+    EXPECT_FALSE(QFileInfo::exists(TipFolder() + "Food"));
+    EXPECT_EQ(FolderEntries(TipFolder() + "Views"), (QStringList{"Lookout.txt", "New.txt", "read.txt"}));
+
+    server.route("/vexadata/Vexa_Tip.vxa", Response::withStatus(500));
+    Run();
+    EXPECT_TRUE(QFileInfo::exists(PadDocCaption + "Vexa_Tip_Views.vxa"));
 }
 
 TEST_F(OverlayTipsTest, ErrorPageForTheKindsGivesNoKinds)

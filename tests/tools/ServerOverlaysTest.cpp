@@ -463,6 +463,36 @@ TEST_F(ServerOverlaysTest, AListOfManyArchivesIsTakenWithinTheBoundsOfAStart)
     EXPECT_TRUE(server.requestsFor("/vexadata/Set5.vxa").isEmpty());
 }
 
+// Files an earlier version unpacked into the data folder without noting
+// their archive go once the list comes, and the archives at hand give what is
+// still needed again; a file of the user's that was never unpacked stays.
+TEST_F(ServerOverlaysTest, FilesUnpackedLooseByAnEarlierVersionGoAndTheArchivesGiveThemAgain)
+{
+    server.route("/vexadata/M_VexaOVL.vxa", Response::ok("-----\r\n1 Foo\r\n"));
+    server.route("/vexadata/Foo.vxa", Dated(Zip({{"Foo.ov2", fooPois}})));
+    Start();
+    ASSERT_TRUE(QFile::exists(PadDocCaption + "Foo.ov2"));
+    // The record as an earlier version wrote it: no archive named, and one
+    // more file it unpacked whose archive is gone.
+    WriteBytes(PadDocCaption + "Stale.ov2", "stale");
+    WriteBytes(PadDocCaption + "Mine.ov2", "mine");
+    QByteArray record;
+    for (const char *name : {"Foo.ov2", "Stale.ov2"}) {
+        const platform::FileStamp stamp = platform::StampOf(PadDocCaption + name);
+        record += "z " + QByteArray::number(stamp.size) + " 1\t" + QByteArray::number(stamp.size) + '\t' +
+                  QByteArray::number(stamp.modifiedNs) + '\t' + QByteArray::number(stamp.device) + '\t' +
+                  QByteArray::number(stamp.inode) + '\t' + QFile::encodeName(PadDocCaption + name) + '\n';
+    }
+    WriteBytes(PadDocCaption + "Unpacked.txt", record);
+
+    Start();
+
+    EXPECT_FALSE(QFile::exists(PadDocCaption + "Stale.ov2"));
+    EXPECT_EQ(ReadBytes(PadDocCaption + "Mine.ov2"), "mine");
+    EXPECT_EQ(ReadBytes(PadDocCaption + "Foo.ov2"), fooPois);
+    EXPECT_EQ(OverlayItems(), QStringList{"M_Overlay_Foo"});
+}
+
 // A start whose server has nothing new asks for each archive only if it
 // changed, and the archives, what they unpacked and the overlays made of them
 // stay as they are.
