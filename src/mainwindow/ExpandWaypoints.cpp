@@ -52,11 +52,22 @@ ExpandRow ExpandNumbered(const TFormMaps &form, int row, int number, bool number
     return r;
 }
 
+// Whether the vertex, in the integer point form, lies where the point line
+// puts its point: the line's longitude and latitude are its first two fields.
+bool ExpandAtPoint(const QString &lat, const QString &lon, const QString &line)
+{
+    const QStringList fields = line.split(u'|');
+    bool okLon = false, okLat = false;
+    const qlonglong pointLon = fields.value(0).toLongLong(&okLon);
+    const qlonglong pointLat = fields.value(1).toLongLong(&okLat);
+    return okLon && okLat && lon.toLongLong() == pointLon && lat.toLongLong() == pointLat;
+}
+
+// A shaping point at the vertex, given in the integer point form.
 ExpandRow ExpandShapingPoint(const QString &lat, const QString &lon, int number, bool numbering)
 {
     const QString name = numbering ? QString::number(number) + u' ' + kShapingName : kShapingName;
-    return {Google2TomTom(lon) + u'|' + Google2TomTom(lat) + u'|' + name + QStringLiteral("|0|"), name,
-            QString(), QString()};
+    return {lon + u'|' + lat + u'|' + name + QStringLiteral("|0|"), name, QString(), QString()};
 }
 
 // The last digit of the point's type: the character before the line's final
@@ -117,7 +128,9 @@ ExpandResult ExpandWaypoints(FormVexaState &FormVexa, Services &services, const 
     int k = 0;
 
     // The legs: a document point, then a shaping point at every vertex of its
-    // leg after the first. The walk stops at the last point.
+    // leg after the first. The leg's track ends on the next document point:
+    // a vertex there would be a second stop at the same place, so it gets no
+    // shaping point. The walk stops at the last point.
     const QString vertexEnd = QStringLiteral("),(");
     qsizetype from = 0;
     for (qsizetype end = tracks.indexOf(u'_'); end >= 0 && k < rows - 1; end = tracks.indexOf(u'_', from)) {
@@ -125,6 +138,7 @@ ExpandResult ExpandWaypoints(FormVexaState &FormVexa, Services &services, const 
         const QString leg = tracks.mid(from, end - from) + QStringLiteral(",(");
         from = end + 1;
         rowsOut.append(ExpandNumbered(*form, k, int(rowsOut.size()) + 1, numbering, sounds));
+        const QString nextLine = form->ListView1.Items(k + 1).Caption;
         qsizetype start = leg.indexOf(vertexEnd);
         while (start >= 0) {
             start += vertexEnd.size();
@@ -135,9 +149,11 @@ ExpandResult ExpandWaypoints(FormVexaState &FormVexa, Services &services, const 
                 return ExpandResult::CancelledReading;
             const QStringView vertex = QStringView(leg).mid(start, next - start);
             const qsizetype comma = vertex.indexOf(u',');
-            const QString lat = (comma < 0 ? vertex : vertex.left(comma)).trimmed().toString();
-            const QString lon = (comma < 0 ? QStringView() : vertex.mid(comma + 1)).trimmed().toString();
-            rowsOut.append(ExpandShapingPoint(lat, lon, int(rowsOut.size()) + 1, numbering));
+            const QString lat = Google2TomTom((comma < 0 ? vertex : vertex.left(comma)).trimmed().toString());
+            const QString lon =
+                Google2TomTom((comma < 0 ? QStringView() : vertex.mid(comma + 1)).trimmed().toString());
+            if (!ExpandAtPoint(lat, lon, nextLine))
+                rowsOut.append(ExpandShapingPoint(lat, lon, int(rowsOut.size()) + 1, numbering));
             start = next;
         }
         ++k;

@@ -20,8 +20,10 @@ enum class ExpandResult {
 // The track text: one piece per leg of the route, each closed by "_", a piece
 // being the leg's points "(lat, lon)" joined by ",", its first point the
 // leg's start. The current document gets a shaping point (type 0, named
-// "*****") at every vertex after each leg's start, then MyMaxWayPoints :=
-// maxPoints and the File menu's reduce runs with M_File_Expand as sender.
+// "*****") at every vertex after each leg's start, except a vertex on the
+// position of the next point (a leg's track ends there), then
+// MyMaxWayPoints := maxPoints and the File menu's reduce runs with
+// M_File_Expand as sender.
 //
 // A track with fewer legs than point pairs keeps every point after the last
 // leg; with more legs the extra legs are ignored. The sound list, when the

@@ -5,6 +5,7 @@
 // and Tools > Try to find proper names for waypoints.
 #include "PageScript.h"
 #include "ProgramOnStubPage.h"
+#include "RoutingStandIn.h"
 
 #include "Browser.h"
 #include "Dialogs.h"
@@ -19,8 +20,6 @@
 #include <QDialog>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -228,23 +227,14 @@ TEST_F(AddressService, AnAnswerBeyondItsBoundNamesNothing)
 TEST_F(AddressService, ExpandNamesThePointsItAddsAlongTheRoad)
 {
     TestHttpServer router;
-    router.fallback([](const TestHttpServer::Request &request) {
-        const QStringList ends = request.path.section('/', 4).split(';');
-        QJsonArray legs;
-        for (int i = 0; i + 1 < ends.size(); ++i) {
-            const double lng0 = ends[i].section(',', 0, 0).toDouble(), lat0 = ends[i].section(',', 1).toDouble();
-            const double lng1 = ends[i + 1].section(',', 0, 0).toDouble();
-            const double lat1 = ends[i + 1].section(',', 1).toDouble();
-            QJsonArray line;
-            for (int k = 0; k <= 4; ++k)
-                line.append(QJsonArray{lng0 + (lng1 - lng0) * k / 4, lat0 + (lat1 - lat0) * k / 4});
-            legs.append(QJsonObject{{"distance", 5000}, {"duration", 300},
-                                    {"steps", QJsonArray{QJsonObject{{"geometry", QJsonObject{{"coordinates", line}}}}}}});
+    router.fallback(RoutingStandIn([](const QPointF &from, const QPointF &to) {
+        QJsonArray line;
+        for (int k = 0; k <= 4; ++k) {
+            const QPointF p = from + (to - from) * k / 4;
+            line.append(QJsonArray{p.x(), p.y()});
         }
-        const QJsonObject answer{{"code", "Ok"}, {"routes", QJsonArray{QJsonObject{{"legs", legs}}}}};
-        return TestHttpServer::Response::ok(QJsonDocument(answer).toJson(), "application/json")
-            .header("Access-Control-Allow-Origin", "*");
-    });
+        return line;
+    }));
     state.strMyRoute = router.url("/");
     state.CurrentMaxWayPoints = 255; // as the server configuration gives it
     ASSERT_GT(OpenRoute("489320|5237310|Start|0|\r\n495000|5240000|End|2|\r\n"), 0);
