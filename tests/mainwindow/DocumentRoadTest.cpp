@@ -12,6 +12,7 @@
 #include "Settings.h"
 #include "TestFiles.h"
 #include "TestHttpServer.h"
+#include "WholeTexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -95,6 +96,11 @@ protected:
         QTabBar *bar = window->PageControl1->tabBar();
         const int index = state.PageControl1.IndexOfTab(tabNumber);
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+    }
+    // The text a document's tab shows.
+    QString TabShows(int tabNumber) const
+    {
+        return wholetexts::Shown(window->PageControl1->tabText(state.PageControl1.IndexOfTab(tabNumber)));
     }
 };
 
@@ -267,6 +273,27 @@ TEST_F(DocumentRoad, TheCopyrightNoticeKeepsItsYearAfterThePreferences)
     ASSERT_TRUE(QFile::copy(QString(VEXA_SHARE_DIR) + "/English.kxl", PadDocCaption + "English.kxl"));
     PreferencesOk();
     EXPECT_EQ(notice->text(), "Copyright 2006-2026.");
+}
+
+// A tab shows its file's name as it is, also after the Preferences' OK has
+// put the window into its language again: an "_" is no blank of a language
+// text, an "&" no access-key mark.
+TEST_F(DocumentRoad, ATabShowsItsFilesNameAsItIs)
+{
+    const int rhine = OpenRoute("Weekend_Rhine.itn");
+    ASSERT_GT(rhine, 0);
+    const int tom = OpenRoute("Tom & Jerry.itn");
+    ASSERT_GT(tom, 0);
+    // A name of more words shows the route's distance after it.
+    const auto name = [&](int tab) { return TabShows(tab).section(" (", 0, 0); };
+    EXPECT_EQ(name(rhine), "Weekend_Rhine");
+    EXPECT_EQ(name(tom), "Tom & Jerry");
+
+    for (const char *file : {"English.kxl", "Vexa_ShowMap.vxa"})
+        ASSERT_TRUE(QFile::copy(QString(VEXA_SHARE_DIR) + "/" + file, PadDocCaption + file));
+    PreferencesOk();
+    EXPECT_EQ(name(rhine), "Weekend_Rhine");
+    EXPECT_EQ(name(tom), "Tom & Jerry");
 }
 
 TEST_F(DocumentRoad, AfterThePreferencesATabSwitchBringsNoOldGeometryBack)

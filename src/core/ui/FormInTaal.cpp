@@ -177,8 +177,11 @@ Translatable KindOf(const QObject *o, bool mainWindow)
     if (qobject_cast<const QMenu *>(o) || qobject_cast<const QAction *>(o))
         return {true, false};
     int index = -1;
-    if (TabStripOf(qobject_cast<const QWidget *>(o), &index))
-        return {true, false};
+    if (const QTabWidget *strip = TabStripOf(qobject_cast<const QWidget *>(o), &index))
+        // The main window's document tabs carry their documents' names, which
+        // no language file gives (read as a text of one, a name's "_" would
+        // turn into a blank).
+        return {!(mainWindow && strip->objectName() == u"PageControl1"), false};
     // Panels: plain containers. Only the main window's carry texts of the
     // language file.
     const QMetaObject *meta = o->metaObject();

@@ -264,8 +264,6 @@ bool RouteFilesServices::BestandOpenenInTab(const QString &path)
     if (navigonRoute)
         title.Ext = QStringLiteral(".rt3"); // Save writes the Navigon form under the same name
     QString caption = title.Titel;
-    if (GetMyProfileInt(QStringLiteral("Main"), QStringLiteral("SimpleTabs"), 0) == 1)
-        caption.replace(u'&', QStringLiteral("&&"));
     if (gpxPart && gpx.Tag == 1)
         caption += QStringLiteral(" (") +
                    GetText(QStringLiteral("Strings"), QStringLiteral("S126"), QStringLiteral("Favorites")) +
@@ -285,9 +283,7 @@ bool RouteFilesServices::BestandOpenenInTab(const QString &path)
         // it came from, ending included, and Save as offers that file's folder
         // and name.
         state_.DataGewijzigd = state_.PerTab[n].myDataGewijzigd = 1;
-        QString source = QFileInfo(Naam).fileName();
-        if (GetMyProfileInt(QStringLiteral("Main"), QStringLiteral("SimpleTabs"), 0) == 1)
-            source.replace(u'&', QStringLiteral("&&"));
+        const QString source = QFileInfo(Naam).fileName();
         window.SetTabCaption(n, source);
         form->ConvertFileName.Tag = 2;
         form->ConvertFileName.Caption = myBestandsNaamCaption[n];

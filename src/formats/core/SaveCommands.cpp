@@ -628,7 +628,7 @@ void SaveCommands::SaveAs(QObject *sender)
         saveAs.setObjectName(QStringLiteral("M_File_SaveAs"));
         services_.RouteFiles->M_File_Convert1Click(&saveAs);
     }
-    setTabCaption(QString(base).replace(u'&', QStringLiteral("&&")));
+    setTabCaption(base);
     state_.BestandsNaamCaption = SaveFolderOf(name) + u'/' + base;
     ExtNameCaption = e2;
     myBestandsNaamCaption[n] = state_.BestandsNaamCaption;

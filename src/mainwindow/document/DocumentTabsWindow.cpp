@@ -19,6 +19,13 @@ namespace {
 
 constexpr int kRemoveTabDelayMs = 500;
 
+// A document's caption as the tab strip shows it: the name as it is, its
+// "&" doubled so that the strip does not take it for an access-key mark.
+QString TabText(const QString &caption)
+{
+    return QString(caption).replace(u'&', QStringLiteral("&&"));
+}
+
 } // namespace
 
 DocumentTabsWindow::DocumentTabsWindow(FormVexaState &state, Services &services, QTabWidget *PageControl1,
@@ -103,7 +110,7 @@ TFormMaps *DocumentTabsWindow::AddSheet(int tabNumber, const QString &caption, b
                 .arg(ColorToWebColor(state_.clInactiveTab), ColorToWebColor(state_.clMouseTab),
                      ColorToWebColor(state_.clActiveTab)));
     }
-    PageControl1_->addTab(sheet, caption);
+    PageControl1_->addTab(sheet, TabText(caption));
     return &window->Document();
 }
 
@@ -132,7 +139,7 @@ void DocumentTabsWindow::SetCaption(int tabNumber, const QString &caption)
 {
     const int index = IndexOf(tabNumber);
     if (index >= 0)
-        PageControl1_->setTabText(index, caption);
+        PageControl1_->setTabText(index, TabText(caption));
 }
 
 void DocumentTabsWindow::SetToolTip(int tabNumber, const QString &toolTip)

@@ -89,7 +89,7 @@ TFormSplitRoute::TFormSplitRoute(FormVexaState &state, Services &services, TForm
         GetText(QStringLiteral("FormLijstVraag"), QStringLiteral("Button2"), QStringLiteral("Cancel")));
 
     if (const TTabSheet *sheet = state_.PageControl1.ActivePage())
-        Label2->setText(QString(sheet->Caption).replace(QStringLiteral("&&"), QStringLiteral("&")));
+        Label2->setText(sheet->Caption);
 
     const int width = 2 * kPartWidth;
     ScrollBox = new QScrollArea(this);

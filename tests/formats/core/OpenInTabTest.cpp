@@ -129,7 +129,7 @@ TEST_F(OpenInTab, CaptionsAndEndings)
         QString caption;
         QString ending;
     } cases[] = {
-        {"R&D.itn", 1, "R&&D", ".itn"},        {"R&D.itn", 0, "R&D", ".itn"},
+        {"R&D.itn", 1, "R&D", ".itn"},         {"R&D.itn", 0, "R&D", ".itn"},
         {"Tour.TAR.GZ", 0, "Tour", ".tar.gz"}, {"a.freshroute", 0, "a", ".freshroute"},
         {"Loop.ITN", 0, "Loop", ".itn"},
     };
@@ -186,7 +186,7 @@ TEST_F(OpenInTab, AForeignFileStaysUnnamedButItsTabShowsTheFile)
     }
     WriteMyProfileString("Main", "SimpleTabs", "1");
     files->BestandOpenenInTab(File("R&D.plt"));
-    EXPECT_EQ(Sheet(Active()).Caption, "R&&D.plt");
+    EXPECT_EQ(Sheet(Active()).Caption, "R&D.plt");
 }
 
 TEST_F(OpenInTab, FilesThatDoNotOpenLeaveNoTab)
