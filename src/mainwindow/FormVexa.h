@@ -256,6 +256,7 @@ private:
     void ConnectViewMenuAndOtherCommands();
     void ConnectHelpAndDeviceMenus();
     void ConnectToolsMenu();
+    void ShowPreferencesResult();
     void ConnectDeviceFileCommands();
     void ConnectCopyCommands();
     void M_ExtraClick();

@@ -51,6 +51,16 @@ void TFormVexa::M_Extra_OptionsClick()
 {
     ToolsOptionsWindow window(PanelFav, Splitter2);
     ::M_Extra_OptionsClick(state_, services_, window);
+    ShowPreferencesResult();
+}
+
+// After the Preferences: the controls, and the point list with the
+// coordinate panels in the form the settings now give (text and font).
+void TFormVexa::ShowPreferencesResult()
+{
+    ShowControlState();
+    if (pointList_)
+        pointList_->Refresh();
 }
 
 void TFormVexa::M_TomTom_DeviceSelectClick()
@@ -96,6 +106,7 @@ void TFormVexa::ConnectToolsMenu()
     connect(action("M_Extra_OptionsVXR"), &QAction::triggered, this, [this] {
         ToolsOptionsWindow window(PanelFav, Splitter2);
         M_Extra_OptionsVXRClick(state_, services_, window);
+        ShowPreferencesResult();
     });
     MarkBuilt(action("M_Extra_Options"));
     MarkBuilt(action("M_Extra_OptionsVXR"));

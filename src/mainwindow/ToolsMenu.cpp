@@ -501,16 +501,18 @@ void M_Extra_OptionsClick(FormVexaState &F, Services &S, OptionsWindow &window, 
     if (F.lblOptionsChanged.Tag == 0)
         return;
 
+    // The coordinate form first, so that the selected point's panels show
+    // the chosen form at once, not at the next selection or edit.
+    const int dms = ToolsOptionInt("DisplayDMS", 0);
+    if (F.CurrentFormMaps)
+        S.MapPage->SetPageField(F.CurrentFormMaps, QStringLiteral("DMS"), QString::number(dms));
+    F.PanelLat.Tag = dms;
     if (F.ListView1.SelCount() == 1)
         S.Editing->Knoppen_Weergeven(F.ListView1.ItemIndex());
     const bool applyNow = ToolsOptionInt("ApplyNewOptionsAtOnce", 1) == 1;
     S.MapPage->CreateArrows();
     S.MapPage->UnzipWaypointsImages(ToolsWaypointIconSet());
 
-    const int dms = ToolsOptionInt("DisplayDMS", 0);
-    if (F.CurrentFormMaps)
-        S.MapPage->SetPageField(F.CurrentFormMaps, QStringLiteral("DMS"), QString::number(dms));
-    F.PanelLat.Tag = dms;
     F.Hints = QString::number(ToolsOptionInt("ShowHints", 1));
     const QString creator = GetMyProfileString(QStringLiteral("Names"), F.CurrentUser.Caption, QString());
     if (!F.CurrentUser.Caption.isEmpty() && !creator.isEmpty())

@@ -72,16 +72,18 @@ protected:
         }
         return nullptr;
     }
-    // Tools > Preferences and OK, over the list of maps the installation puts
-    // into the data folder.
-    void PreferencesOk()
+    // Tools > Preferences, the change made, and OK, over the list of maps the
+    // installation puts into the data folder.
+    void PreferencesOk(const std::function<void(TFormOptions &)> &change = {})
     {
         if (!QFileInfo::exists(PadDocCaption + "Vexa_ShowMap.vxa"))
             ASSERT_TRUE(QFile::copy(QString(VEXA_SHARE_DIR) + "/Vexa_ShowMap.vxa",
                                     PadDocCaption + "Vexa_ShowMap.vxa"));
         ScriptedDialogs dialogs;
-        dialogs.expectModal("FormOptions", [](QObject *window) {
+        dialogs.expectModal("FormOptions", [&change](QObject *window) {
             auto *form = static_cast<TFormOptions *>(window);
+            if (change)
+                change(*form);
             form->Button1->click();
             return form->result();
         });
@@ -296,6 +298,45 @@ TEST_F(DocumentRoad, ATabShowsItsFilesNameAsItIs)
     EXPECT_EQ(name(tom), "Tom & Jerry");
 }
 
+// The Preferences' choice of degrees, minutes and seconds, and back, shows
+// in the coordinate panels of the selected point at once (text, font and
+// arrows); the point editor's OK on that point then changes none of them.
+TEST_F(DocumentRoad, TheCoordinatePanelsTakeThePreferencesFormAtOnceAndKeepItAfterThePointEditor)
+{
+    ASSERT_GT(OpenRoute("Tour.itn"), 0);
+    ASSERT_TRUE(
+        QFile::copy(QString(VEXA_SHARE_DIR) + "/Vexa_ShowMap.vxa", PadDocCaption + "Vexa_ShowMap.vxa"));
+    ClickRow(1);
+    const auto *lat = window->findChild<QLabel *>("PanelLat");
+    const auto *arrow = window->findChild<QWidget *>("Image2");
+    ASSERT_TRUE(lat && arrow);
+    const auto look = [&] {
+        return QStringList{lat->text(), QString::number(lat->font().pointSize()),
+                           arrow->isVisible() ? "arrows" : "no arrows"};
+    };
+    const struct
+    {
+        bool dms;
+        QStringList look;
+    } cases[] = {{true, {QString::fromUtf8("52\u00b0 12' 0\" N"), "7", "no arrows"}},
+                 {false, {"52.20000", "8", "arrows"}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.dms);
+        PreferencesOk([&c](TFormOptions &form) { form.findChild<QCheckBox *>("CheckBox43")->setChecked(c.dms); });
+        EXPECT_EQ(look(), c.look);
+
+        ScriptedDialogs dialogs;
+        dialogs.expectModal("FormEditWayPoint", [](QObject *editor) {
+            auto *dialog = static_cast<QDialog *>(editor);
+            dialog->findChild<QPushButton *>("Button2")->click(); // OK
+            return dialog->result();
+        });
+        window->findChild<QAction *>("M_Waypoint_Edit")->trigger();
+        ASSERT_TRUE(dialogs.allConsumed());
+        EXPECT_EQ(look(), c.look);
+    }
+}
+
 TEST_F(DocumentRoad, AfterThePreferencesATabSwitchBringsNoOldGeometryBack)
 {
     const int tour = OpenRoute("Tour.itn");
@@ -429,3 +470,4 @@ TEST_F(DocumentRoad, TabsOpenedAfterThePreferencesAskTheConfiguredTiles)
 }
 
 } // namespace
+
