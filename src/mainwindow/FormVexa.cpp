@@ -705,7 +705,7 @@ void TFormVexa::CreateMenus()
     Separator(M_Extra);
     Item(M_Extra, "M_Extra_Send", "&Send current route by email...", {}, 29);
     Item(M_Extra, "M_Extra_USB", "Install &Vexa to USB...");
-    Item(M_Extra, "M_Extra_iPhone", "i&Phone...");
+    Item(M_Extra, "M_Extra_iPhone", "iP&hone...");
     Separator(M_Extra);
     Item(M_Extra, "M_Extra_Optimize", "&Optimize...");
     Item(M_Extra, "M_Extra_PlaceOnRoads", "&Place waypoints exactly on roads");

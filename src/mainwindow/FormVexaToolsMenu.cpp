@@ -9,6 +9,7 @@
 #include "FormVexaState.h"
 #include "HousekeepingWindow.h"
 #include "MailCommands.h"
+#include "MenuAccessKeys.h"
 #include "PointListWindow.h"
 #include "Services.h"
 #include "ToolsMenu.h"
@@ -19,6 +20,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QSplitter>
+
+#include <algorithm>
 
 namespace {
 
@@ -197,13 +200,30 @@ void TFormVexa::M_ExtraClick()
         item->setEnabled(enabled && IsBuiltCommand(item));
     };
     set("M_Extra_iPhone", s.iPhoneVisible, s.iPhoneEnabled);
-    action("M_Extra_OptionsVXR")->setText(s.optionsVxrCaption);
     set("M_Extra_OptionsVXR", s.optionsVxrVisible, s.optionsVxrEnabled);
-    action("M_Extra_PlaceOnRoads")->setText(s.placeOnRoadsCaption);
     set("M_Extra_PlaceOnRoads", true, s.placeOnRoadsEnabled);
     set("M_Extra_FindNames", true, s.findNamesEnabled);
     set("M_Extra_GoogleAPIKey", true, s.googleApiKeyEnabled);
     set("M_Extra_Optimize", true, s.optimizeEnabled);
+
+    // Two captions are made of other texts (the Preferences' check box, the
+    // Preferences item with the route's word), whose keys the menu's own
+    // items may have: each gets a key of its own, so Alt+L and a key reach
+    // one item.
+    const std::pair<QAction *, QString> made[] = {{action("M_Extra_PlaceOnRoads"), s.placeOnRoadsCaption},
+                                                  {action("M_Extra_OptionsVXR"), s.optionsVxrCaption}};
+    QSet<QChar> taken;
+    for (QAction *item : M_Extra->actions()) {
+        const bool isMade = std::any_of(std::begin(made), std::end(made),
+                                        [item](const auto &m) { return m.first == item; });
+        if (!isMade && item->isVisible() && !item->isSeparator())
+            taken.insert(AccessKeyOf(item->text()));
+    }
+    for (const auto &[item, caption] : made) {
+        item->setText(WithFreeAccessKey(caption, taken));
+        if (item->isVisible())
+            taken.insert(AccessKeyOf(item->text()));
+    }
 }
 
 void TFormVexa::M_Extra_HomeWorkClick(bool home)

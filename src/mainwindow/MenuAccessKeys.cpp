@@ -72,6 +72,40 @@ QString WithoutAccessKey(const QString &text)
     return bare;
 }
 
+QChar AccessKeyOf(const QString &text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&')
+            continue;
+        if (text[i + 1] != u'&')
+            return text[i + 1].toLower();
+        ++i;
+    }
+    return {};
+}
+
+QString WithFreeAccessKey(const QString &text, const QSet<QChar> &taken)
+{
+    const QChar own = AccessKeyOf(text);
+    if (!own.isNull() && !taken.contains(own))
+        return text;
+    const QString bare = WithoutAccessKey(text);
+    const auto free = [&](qsizetype i) {
+        // "&&" stands for one "&", which is no letter.
+        return bare[i].isLetter() && !taken.contains(bare[i].toLower());
+    };
+    qsizetype chosen = -1;
+    for (qsizetype i = 0; i < bare.size() && chosen < 0; ++i) {
+        if (free(i) && (i == 0 || !bare[i - 1].isLetterOrNumber()))
+            chosen = i;
+    }
+    for (qsizetype i = 0; i < bare.size() && chosen < 0; ++i) {
+        if (free(i))
+            chosen = i;
+    }
+    return chosen < 0 ? bare : bare.left(chosen) + u'&' + bare.mid(chosen);
+}
+
 void KeepAccessKeysForShownMenus(QMenuBar *bar)
 {
     if (bar)

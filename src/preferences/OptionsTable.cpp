@@ -16,9 +16,9 @@ const QList<OptionSetting> &OptionSettings()
     static const QList<OptionSetting> rows{
         // General
         {PageGeneral, K::Check, "CheckBox9", "&Automatically check for update every week", "Options", "AutoCheckUpdate", 1, 1},
-        {PageGeneral, K::Check, "CheckBox21", "Start ne&w files as POI files", "Options", "StartWithPOI", 0, 0},
+        {PageGeneral, K::Check, "CheckBox21", "Start n&ew files as POI files", "Options", "StartWithPOI", 0, 0},
         {PageGeneral, K::Custom, "CheckBox1|CheckBox11|CheckBox30|CheckBox36",
-         "&Connect TomTom Itinerary Files (*.itn) to Vexa|Conn&ect TomTom POI Files (*.ov2) to Vexa (Points of "
+         "&Connect TomTom Itinerary Files (*.itn) to Vexa|Connect TomTom POI Files (*.ov2) to &Vexa (Points of "
          "Interest)|Connec&t GPS Exchange Files (*.gpx) to Vexa|Connec&t Garmin POI Files (*.gpi) to Vexa (Points "
          "of Interest)"},
         {PageGeneral, K::Check, "CheckBox3", "&Show hints for the speedbuttons on the main window", "Options", "ShowHints", 1, 1},

@@ -3,15 +3,25 @@
 // key reach one place only.
 #include "ProgramOnStubPage.h"
 
+#include "OptionsTable.h"
+#include "ui/FormOptions.h"
+
+#include "Dialogs.h"
+#include "ScriptedDialogs.h"
+#include "Settings.h"
 #include "TestFiles.h"
 #include "TypedKeys.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMultiMap>
+#include <QPushButton>
 
 namespace {
 
@@ -91,6 +101,85 @@ TEST_F(AccessKeys, AltAndAMenusKeyOpenThatMenu)
             ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
         }
     }
+}
+
+// Alt+L and an item's key reach that item of the Tools menu: placing the
+// waypoints on roads, the Preferences and the route's own Preferences (whose
+// captions are made of other texts) each have a key of their own.
+TEST_F(AccessKeys, AltLAndAKeyReachOneItemOfTheToolsMenu)
+{
+    ASSERT_TRUE(
+        QFile::copy(QString(VEXA_SHARE_DIR) + "/Vexa_ShowMap.vxa", PadDocCaption + "Vexa_ShowMap.vxa"));
+    state.DefaultExt1 = ".vxr"; // a route of the program's own kind has its own Preferences
+    window->findChild<QAction *>("M_File_New")->trigger();
+    ASSERT_TRUE(PageReady());
+
+    QStringList reached;
+    for (QAction *item : window->M_Extra->actions())
+        QObject::connect(item, &QAction::triggered, window.get(), [&reached, item] { reached << item->objectName(); });
+    // What each item shows for an empty route: the Preferences are closed
+    // with Cancel.
+    enum Shows { Nothing, Preferences, NoPointsToSend };
+    const struct
+    {
+        Qt::Key key;
+        const char *item;
+        Shows shows;
+    } cases[] = {{Qt::Key_W, "M_Extra_PlaceOnRoads", Nothing},
+                 {Qt::Key_P, "M_Extra_Options", Preferences},
+                 {Qt::Key_E, "M_Extra_OptionsVXR", Preferences},
+                 {Qt::Key_H, "M_Extra_iPhone", NoPointsToSend}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.item);
+        reached.clear();
+        ScriptedDialogs dialogs;
+        if (c.shows == Preferences)
+            dialogs.expectModal("FormOptions", [](QObject *window) {
+                auto *form = static_cast<TFormOptions *>(window);
+                form->Button2->click(); // Cancel
+                return form->result();
+            });
+        else if (c.shows == NoPointsToSend)
+            dialogs.expectMessage("There should at least be one waypoint in the list", MsgBox::IdOk);
+        TypeKey(Qt::Key_L, Qt::AltModifier);
+        ASSERT_EQ(QApplication::activePopupWidget(), window->M_Extra);
+        TypeKey(c.key);
+        EXPECT_EQ(reached, QStringList{c.item});
+        if (QApplication::activePopupWidget())
+            TypeKey(Qt::Key_Escape);
+        ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+}
+
+// In the Preferences, Alt and a key reach one place: "Adding waypoints" its
+// tab, "Start new files as POI files" its check box.
+TEST_F(AccessKeys, AltAndAKeyReachOnePlaceOfThePreferences)
+{
+    WriteMyProfileString("Main", "OptionsDone", "1"); // not the first run's Preferences
+    ASSERT_TRUE(
+        QFile::copy(QString(VEXA_SHARE_DIR) + "/Vexa_ShowMap.vxa", PadDocCaption + "Vexa_ShowMap.vxa"));
+    window->findChild<QAction *>("M_File_New")->trigger();
+    ASSERT_TRUE(PageReady());
+    ScriptedDialogs dialogs;
+    dialogs.expectModal("FormOptions", [](QObject *window) {
+        auto *form = static_cast<TFormOptions *>(window);
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form, kWaitMs));
+        const auto ticked = [form](const char *name) { return form->findChild<QCheckBox *>(name)->isChecked(); };
+        TypeKey(Qt::Key_G, Qt::AltModifier);
+        EXPECT_TRUE(WaitUntil([&] { return form->PageControl1->currentIndex() == int(PageGeneral); }, kWaitMs));
+        const bool before = ticked("CheckBox21");
+        TypeKey(Qt::Key_E, Qt::AltModifier);
+        // A button's access key clicks it as the event loop goes on.
+        EXPECT_TRUE(WaitUntil([&] { return ticked("CheckBox21") != before; }, kWaitMs));
+        TypeKey(Qt::Key_W, Qt::AltModifier);
+        EXPECT_TRUE(WaitUntil([&] { return form->PageControl1->currentIndex() == int(PageAdding); }, kWaitMs));
+        form->Button2->click(); // Cancel
+        return form->result();
+    });
+    window->findChild<QAction *>("M_Extra_Options")->trigger();
+    EXPECT_TRUE(dialogs.allConsumed());
+    WriteMyProfileString("Main", "OptionsDone", "");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Copies to the navigator on the real main window with the program's own
 // services, the map page in its stub mode and simulated navigators, chosen
 // with the keys as the user chooses them.
+#include "MenuAccessKeys.h"
 #include "ProgramOnStubPage.h"
 
 #include "NavigatorBackend.h"
@@ -216,19 +217,6 @@ TEST_F(DeviceCopyRoad, NoBusyWindowStandsBehindTheQuestionsOfACopy)
     EXPECT_TRUE(drives.exists('E', "itn/Tour.itn"));
 }
 
-// The access key of an item's text ("&x", lower case); none: a null character.
-QChar AccessKey(const QString &text)
-{
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != u'&')
-            continue;
-        if (text[i + 1] != u'&')
-            return text[i + 1].toLower();
-        ++i;
-    }
-    return {};
-}
-
 // Every item the user sees in a menu of the menu bar (its submenus too, as
 // the menus show them once opened) has an access key that no other item of
 // its menu has. The exceptions are designed captions whose key an earlier
@@ -245,8 +233,6 @@ TEST_F(DeviceCopyRoad, EveryMenuItemHasAnAccessKeyOfItsOwn)
         "Device (TomTom) > Copy to TomTom as active route: the key of Open from TomTom...",
         "Device (TomTom) > Run TomTom HOME: the key of Route tracks",
         "Device (TomTom) > TomTom Account...: the key of Open active route from TomTom",
-        "Tools > Place waypoints exactly on roads: the key of iPhone...",
-        "Tools > Preferences...: the key of iPhone...",
         "Help > Instruction videos...: the key of Vexa Help...",
     };
     ASSERT_TRUE(OpenRoute("Tour.itn", "430000|5210000|Start|0|\r\n450000|5230000|End|2|\r\n"));
@@ -258,7 +244,7 @@ TEST_F(DeviceCopyRoad, EveryMenuItemHasAnAccessKeyOfItsOwn)
             if (item->isSeparator() || !item->isVisible())
                 continue;
             const QString where = path + " > " + QString(item->text()).remove(u'&');
-            const QChar key = AccessKey(item->text());
+            const QChar key = AccessKeyOf(item->text());
             if (key.isNull())
                 faults << where + ": no access key";
             else if (taken.contains(key) && !designed.contains(where + ": the key of " + taken[key]))

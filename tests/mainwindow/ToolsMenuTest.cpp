@@ -5,6 +5,7 @@
 #include "EditingServices.h"
 #include "FakeHousekeepingView.h"
 #include "FormVexaState.h"
+#include "MenuAccessKeys.h"
 #include "Services.h"
 
 #include "AppGlobals.h"
@@ -842,6 +843,25 @@ TEST_F(ToolsMenuTest, RoundTripStartsOnceTheNewMapIsReady)
     EXPECT_EQ(calls.last(), "EnableEnvironment(false, true)");
     EXPECT_FALSE(calls.contains("RemoveTab(3)"));
     EXPECT_EQ(view.log, QStringList({"busyTouristicRoutes=1", "restart set-up"}));
+}
+
+// A caption made of other texts gets a key no other item of its menu has:
+// its own when free, else a word's first letter, else any letter, else none.
+TEST(MenuAccessKeys, ACaptionWhoseKeyIsTakenGetsAFreeOne)
+{
+    const struct
+    {
+        const char *text;
+        QSet<QChar> taken;
+        const char *shown;
+    } cases[] = {
+        {"&Preferences...", {u'c'}, "&Preferences..."},
+        {"&Place waypoints exactly on roads", {u'p'}, "Place &waypoints exactly on roads"},
+        {"&Preferences... (Current route)", {u'p', u'c', u'r'}, "Pr&eferences... (Current route)"},
+        {"R&&&D", {u'r', u'd'}, "R&&D"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WithFreeAccessKey(c.text, c.taken), c.shown) << c.text;
 }
 
 TEST(InstallToUsb, OffersTheRemovableDrivesTheDeviceLayerSimulates)
