@@ -141,6 +141,11 @@ void TFormVexa::CreateFileMenu()
         {"M_File_CloseFile2", "CLOSE CURRENT FILE", ctrl(Qt::Key_F4), &R::M_File_CloseFileClick, false},
         {"M_File_NextFile", "ACTIVATE NEXT FILE", {}, &R::M_File_NextFileClick, true},
         {"M_File_NextFile2", "ACTIVATE NEXT FILE2", ctrl(Qt::Key_F6), &R::M_File_NextFileClick, true},
+        // Shift+Tab reaches the window as Backtab.
+        {"M_File_PreviousFile", "ACTIVATE PREVIOUS FILE", ctrlShift(Qt::Key_Backtab),
+         &R::M_File_PreviousFileClick, true},
+        {"M_File_PreviousFile2", "ACTIVATE PREVIOUS FILE2", ctrl(Qt::Key_PageUp), &R::M_File_PreviousFileClick,
+         true},
         {"M_File_Switch", "SWITCH BETWEEN TOMTOM AND GARMIN", ctrl(Qt::Key_T), nullptr, false},
         {"M_File_Insert", "SWITCH BETWEEN WAYS TO INSERT WP'S", ctrl(Qt::Key_I), &R::M_File_InsertClick,
          true},

@@ -263,6 +263,8 @@ public:
     virtual void M_File_MaximizeClick(QObject *sender) { record("M_File_MaximizeClick", sender); }
     virtual void M_File_PropertiesClick(QObject *sender) { record("M_File_PropertiesClick", sender); }
     virtual void M_File_NextFileClick(QObject *sender) { record("M_File_NextFileClick", sender); }
+    // The tab before the current one (the last after the first).
+    virtual void M_File_PreviousFileClick(QObject *sender) { record("M_File_PreviousFileClick", sender); }
     virtual void M_File_OpenClick(QObject *sender) { record("M_File_OpenClick", sender); }
     virtual void M_File_ImportClick(QObject *sender) { record("M_File_ImportClick", sender); }
     virtual void M_File_PrintClick(QObject *sender) { record("M_File_PrintClick", sender); }

@@ -4,6 +4,7 @@
 // Preferences' OK and a click on another tab.
 #include "PageScript.h"
 #include "ProgramOnStubPage.h"
+#include "TypedKeys.h"
 #include "ui/FormOptions.h"
 
 #include "Browser.h"
@@ -334,6 +335,50 @@ TEST_F(DocumentRoad, TheCoordinatePanelsTakeThePreferencesFormAtOnceAndKeepItAft
         window->findChild<QAction *>("M_Waypoint_Edit")->trigger();
         ASSERT_TRUE(dialogs.allConsumed());
         EXPECT_EQ(look(), c.look);
+    }
+}
+
+// Ctrl+Shift+Tab and Ctrl+PgUp show the tab before the current one, round
+// from the first to the last, from the point list and from the map page.
+TEST_F(DocumentRoad, CtrlShiftTabAndCtrlPgUpShowThePreviousTab)
+{
+    QList<int> tabs;
+    for (const char *name : {"A.itn", "B.itn", "C.itn"}) {
+        tabs << OpenRoute(name);
+        ASSERT_GT(tabs.last(), 0);
+    }
+    const auto shows = [&](int tab) {
+        return WaitUntil([&] { return state.CurrentFormMaps && state.CurrentFormMaps->Tag == tab; }, kWaitMs);
+    };
+    List()->setFocus();
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int shows;
+    } keys[] = {{Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, tabs[1]},
+                {Qt::Key_PageUp, Qt::ControlModifier, tabs[0]},
+                {Qt::Key_PageUp, Qt::ControlModifier, tabs[2]}};
+    for (const auto &k : keys) {
+        TypeKey(k.key, k.modifiers);
+        EXPECT_TRUE(shows(k.shows)) << QKeySequence(k.key | k.modifiers).toString().toStdString();
+    }
+
+    // The map page hands the keys it gets to the window's menu.
+    const struct
+    {
+        const char *key, *code;
+        bool shift;
+        int shows;
+    } onPage[] = {{"Tab", "Tab", true, tabs[1]}, {"PageUp", "PageUp", false, tabs[0]}};
+    for (const auto &k : onPage) {
+        RunScript(state.CurrentFormMaps->Chromium1,
+                  QString("document.dispatchEvent(new KeyboardEvent('keydown', {key: '%1', code: '%2', "
+                          "ctrlKey: true, shiftKey: %3}))")
+                      .arg(k.key, k.code, k.shift ? "true" : "false"));
+        const int before = state.CurrentFormMaps->Tag;
+        EXPECT_TRUE(Pump([&] { return state.CurrentFormMaps->Tag != before; })) << k.key;
+        EXPECT_EQ(state.CurrentFormMaps->Tag, k.shows) << k.key;
     }
 }
 

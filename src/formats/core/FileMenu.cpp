@@ -180,14 +180,26 @@ void FileMenu::M_File_CloseFileClick(QObject *)
 
 void FileMenu::M_File_NextFileClick(QObject *)
 {
+    ShowTabBeside(+1);
+}
+
+void FileMenu::M_File_PreviousFileClick(QObject *)
+{
+    ShowTabBeside(-1);
+}
+
+// The tab `step` places from the current one in the strip's order, round
+// from the last to the first and back; the point list gets the keyboard.
+void FileMenu::ShowTabBeside(int step)
+{
     const QList<TTabSheet> &pages = state_.PageControl1.Pages;
     if (!state_.CurrentFormMaps || pages.isEmpty())
         return;
-    int next = state_.PageControl1.ActivePageIndex + 1;
-    if (next < 0 || next >= pages.size())
-        next = 0;
+    const int count = int(pages.size());
+    const int active = state_.PageControl1.ActivePageIndex;
+    const int shown = active < 0 || active >= count ? 0 : ((active + step) % count + count) % count;
     ServicesMainWindow &window = *services_.MainWindow;
-    window.ShowTab(pages[next].Tag);
+    window.ShowTab(pages[shown].Tag);
     window.FocusPointList();
 }
 
@@ -350,6 +362,10 @@ void RouteFilesServices::M_File_CloseFileClick(QObject *sender)
 void RouteFilesServices::M_File_NextFileClick(QObject *sender)
 {
     fileMenu_->M_File_NextFileClick(sender);
+}
+void RouteFilesServices::M_File_PreviousFileClick(QObject *sender)
+{
+    fileMenu_->M_File_PreviousFileClick(sender);
 }
 void RouteFilesServices::M_File_LibraryClick(QObject *sender)
 {

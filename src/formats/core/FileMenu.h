@@ -59,6 +59,7 @@ public:
     void M_File_ImportClick(QObject *sender);
     void M_File_CloseFileClick(QObject *sender);
     void M_File_NextFileClick(QObject *sender);
+    void M_File_PreviousFileClick(QObject *sender);
     void M_File_LibraryClick(QObject *sender);
     void M_File_PropertiesClick(QObject *sender);
     void M_File_PrintClick(QObject *sender);
@@ -83,6 +84,7 @@ private:
     // The tab of File > New under its busy sign; false when the connection
     // check found no connection (no tab is left then).
     bool NewTab();
+    void ShowTabBeside(int step);
     void RouteToPOIList(TFormMaps &form);
     void POIListToRoute(TFormMaps &form);
 

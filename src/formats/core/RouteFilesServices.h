@@ -108,6 +108,7 @@ public:
     void M_File_ImportClick(QObject *sender) override;
     void M_File_CloseFileClick(QObject *sender) override;
     void M_File_NextFileClick(QObject *sender) override;
+    void M_File_PreviousFileClick(QObject *sender) override;
     void M_File_LibraryClick(QObject *sender) override;
     void M_File_PropertiesClick(QObject *sender) override;
     void M_File_PrintClick(QObject *sender) override;
