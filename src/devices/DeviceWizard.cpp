@@ -187,6 +187,9 @@ TFormDeviceSelect::TFormDeviceSelect(FormVexaState &state, Services &services, Q
     FormInTaal(this, false);
     showPage(0);
     PreselectBrand();
+    // The keyboard starts on the forward button: Cancel, first in the tab
+    // order, would otherwise take it and with it Return.
+    btnContinue->setFocus(Qt::OtherFocusReason);
 }
 
 TFormDeviceSelect::~TFormDeviceSelect() = default;

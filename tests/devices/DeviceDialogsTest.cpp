@@ -411,6 +411,28 @@ TEST_F(WizardTest, CancelStoresOnlyTheSelectedMark)
     EXPECT_EQ(services.MainWindow->calls, QStringList({"M_File_SwitchClick(FormDeviceSelect)"}));
 }
 
+// Return, as the user presses it in the shown wizard, goes forward page by
+// page: the forward button is the one Return presses, not Cancel.
+TEST_F(WizardTest, ReturnGoesForward)
+{
+    services.MainWindow.replace(std::make_unique<ServicesMainWindow>());
+    QList<int> pages;
+    dialogs.expectModal("FormDeviceSelect", [&pages](QObject *o) {
+        auto *w = static_cast<TFormDeviceSelect *>(o);
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w, 30000));
+        for (int press = 0; press < 2 && w->isVisible(); ++press) {
+            QTest::keyClick(w->windowHandle(), Qt::Key_Return);
+            pages << w->page();
+        }
+        const int result = w->result();
+        w->Button1->click();
+        return result;
+    });
+    ShowDeviceWizard(state, services);
+    EXPECT_EQ(pages, QList<int>({1, 2}));
+}
+
 TEST_F(WizardTest, MyDriveChosenWithAHomeDeviceAsksAndStaysOnNo)
 {
     nav->token = "E:";
