@@ -141,8 +141,9 @@ void TFormVexa::CreateFileMenu()
         {"M_File_CloseFile2", "CLOSE CURRENT FILE", ctrl(Qt::Key_F4), &R::M_File_CloseFileClick, false},
         {"M_File_NextFile", "ACTIVATE NEXT FILE", {}, &R::M_File_NextFileClick, true},
         {"M_File_NextFile2", "ACTIVATE NEXT FILE2", ctrl(Qt::Key_F6), &R::M_File_NextFileClick, true},
-        // Shift+Tab reaches the window as Backtab.
-        {"M_File_PreviousFile", "ACTIVATE PREVIOUS FILE", ctrlShift(Qt::Key_Backtab),
+        // The keyboard's Ctrl+Shift+Tab matches this sequence; it never
+        // matches Ctrl+Shift+Backtab, the key its event names.
+        {"M_File_PreviousFile", "ACTIVATE PREVIOUS FILE", ctrlShift(Qt::Key_Tab),
          &R::M_File_PreviousFileClick, true},
         {"M_File_PreviousFile2", "ACTIVATE PREVIOUS FILE2", ctrl(Qt::Key_PageUp), &R::M_File_PreviousFileClick,
          true},

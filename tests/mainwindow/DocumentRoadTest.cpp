@@ -356,7 +356,7 @@ TEST_F(DocumentRoad, CtrlShiftTabAndCtrlPgUpShowThePreviousTab)
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         int shows;
-    } keys[] = {{Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, tabs[1]},
+    } keys[] = {{Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, tabs[1]},
                 {Qt::Key_PageUp, Qt::ControlModifier, tabs[0]},
                 {Qt::Key_PageUp, Qt::ControlModifier, tabs[2]}};
     for (const auto &k : keys) {

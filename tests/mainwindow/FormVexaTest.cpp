@@ -1113,7 +1113,7 @@ TEST_F(FormVexaTest, TheFileMenuFollowsItsTable)
         {"M_File_CloseFile2", "CLOSE CURRENT FILE", "Ctrl+F4", false, 0},
         {"M_File_NextFile", "ACTIVATE NEXT FILE", "", false, 0},
         {"M_File_NextFile2", "ACTIVATE NEXT FILE2", "Ctrl+F6", false, 0},
-        {"M_File_PreviousFile", "ACTIVATE PREVIOUS FILE", "Ctrl+Shift+Backtab", false, 0},
+        {"M_File_PreviousFile", "ACTIVATE PREVIOUS FILE", "Ctrl+Shift+Tab", false, 0},
         {"M_File_PreviousFile2", "ACTIVATE PREVIOUS FILE2", "Ctrl+PgUp", false, 0},
         {"M_File_Switch", "SWITCH BETWEEN TOMTOM AND GARMIN", "Ctrl+T", false, 0},
         {"M_File_Insert", "SWITCH BETWEEN WAYS TO INSERT WP'S", "Ctrl+I", false, 0},
