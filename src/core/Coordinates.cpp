@@ -314,10 +314,22 @@ QString ConvertToDMS(const QString &text, int kind)
     const double f = std::trunc(((a / 1000000 - d) * 60 - m) * 100000);
     double s = f * 60 / 100000;
     s = std::nearbyint(s * 100) / 100;
+    // A whole minute the floating point missed by a hair ("52.4" gives 23
+    // minutes and 59.9994 seconds) rounds to 60 seconds: it is the next
+    // minute, and 60 minutes the next degree.
+    qint64 degrees = qint64(d), minutes = qint64(m);
+    if (s >= 60) {
+        s -= 60;
+        ++minutes;
+    }
+    if (minutes >= 60) {
+        minutes -= 60;
+        ++degrees;
+    }
 
-    QString out = QString::number(qint64(d));
+    QString out = QString::number(degrees);
     out += QStringView(u"\u00B0 ");
-    out += QString::number(qint64(m));
+    out += QString::number(minutes);
     out += QLatin1String("' ");
     out += GeneralFloatText(s);
     out += u'"';

@@ -159,6 +159,9 @@ TEST_P(Coordinates, ConvertToDMS)
         {"-33.8688", 0, "33\u00B0 52' 7.68\" S"},    {"-0.000001", 1, "0\u00B0 0' 0\" E"},
         {"0.00001", 0, "0\u00B0 0' 0.04\" N"},       {"-4.5", 7, "4\u00B0 30' 0\" W"},
         {"-151.2093", 2, "151\u00B0 12' 33.48\" W"},
+        // Whole minutes and degrees that the floating point misses by a hair.
+        {"52.4", 0, "52\u00B0 24' 0\" N"},          {"4.8", 1, "4\u00B0 48' 0\" E"},
+        {"59.99999", 0, "59\u00B0 59' 59.96\" N"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ConvertToDMS(c.in, c.kind), QString::fromUtf8(c.out)) << c.in;
