@@ -46,6 +46,9 @@
     var m = Math.trunc((a - d) * 60);
     var f = Math.trunc(((a - d) * 60 - m) * 100000);
     var s = Math.round(f * 60 / 100000 * 100) / 100;
+    // A whole minute missed by a hair rounds to 60 seconds: the next minute.
+    if (s >= 60) { s -= 60; m += 1; }
+    if (m >= 60) { m -= 60; d += 1; }
     var side = kind === 0 ? (t >= 0 ? ' N' : ' S') : (t >= 0 ? ' E' : ' W');
     return d + '\u00b0 ' + m + "' " + s + '"' + side;
   }

@@ -334,6 +334,14 @@ TEST_F(MapPage, ThePhoneNumberGoesIntoTheNameAndPopUpsFollowTheCoordinateForm)
             << qPrintable(page.eval("vexaTest.popupText()").toString());
         ASSERT_TRUE(page.write("thisaction", "CloseInfoWindow"));
     }
+
+    // A whole minute is the next minute with 0 seconds, not 60 seconds.
+    handOver("_____\r\n52.10000|4.30000|A|0|\r\n52.40000|4.80000|B|2|\r\n_____\r\n");
+    ASSERT_TRUE(page.write("DMS", "1"));
+    ASSERT_TRUE(page.write("thisaction", "selectWP_1"));
+    const QString whole = QString::fromUtf8("52\u00b0 24' 0\" N, 4\u00b0 48' 0\" E");
+    EXPECT_TRUE(page.waitFor([&] { return page.eval("vexaTest.popupText()").toString().contains(whole); }))
+        << qPrintable(page.eval("vexaTest.popupText()").toString());
 }
 
 TEST_F(MapPage, TipsAreDrawnWhileTheTipsOptionIsOn)
