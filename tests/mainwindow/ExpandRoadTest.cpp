@@ -26,7 +26,7 @@ QString Position(const QPoint &p)
 
 // Five points some 45 km apart, in the integer point form (longitude,
 // latitude).
-const QList<QPoint> kRoute = {
+const QList<QPoint> kFivePoints = {
     {430000, 5210000}, {480000, 5240000}, {530000, 5210000}, {580000, 5240000}, {630000, 5210000}};
 // How far north of the middle of its leg the road bends.
 constexpr int kBend = 5000;
@@ -48,7 +48,7 @@ protected:
         WriteMyProfileString("Options", "MAutoRetrieve2", "0");
         state.CurrentMaxWayPoints = 255; // as the server configuration gives it
         QByteArray lines;
-        for (const QPoint &p : kRoute)
+        for (const QPoint &p : kFivePoints)
             lines += Position(p).toLatin1() + "|P|0|\r\n";
         const QString file = documents.filePath("Tour.itn");
         WriteBytes(file, lines);
@@ -91,7 +91,7 @@ TEST_F(ExpandRoad, StraightLegsAddNoPointOnTheNextPoint)
     state.strMyRoute.clear();
     Expand(20);
     QStringList expected;
-    for (const QPoint &p : kRoute)
+    for (const QPoint &p : kFivePoints)
         expected << Position(p);
     EXPECT_EQ(Positions(), expected);
 }
@@ -110,11 +110,11 @@ TEST_F(ExpandRoad, ABendingTrackAddsItsBendsAndNoPointOnTheNextPoint)
     Expand(20);
 
     QStringList expected;
-    for (qsizetype i = 0; i < kRoute.size(); ++i) {
-        expected << Position(kRoute[i]);
-        if (i + 1 < kRoute.size())
-            expected << Position(QPoint((kRoute[i].x() + kRoute[i + 1].x()) / 2,
-                                        (kRoute[i].y() + kRoute[i + 1].y()) / 2 + kBend));
+    for (qsizetype i = 0; i < kFivePoints.size(); ++i) {
+        expected << Position(kFivePoints[i]);
+        if (i + 1 < kFivePoints.size())
+            expected << Position(QPoint((kFivePoints[i].x() + kFivePoints[i + 1].x()) / 2,
+                                        (kFivePoints[i].y() + kFivePoints[i + 1].y()) / 2 + kBend));
     }
     EXPECT_EQ(Positions(), expected);
 }

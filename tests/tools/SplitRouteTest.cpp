@@ -253,7 +253,7 @@ protected:
         tools = std::make_unique<ToolWindowsServices>(state, services);
         state.growPerTabArrays(1);
         state.PageControl1.Pages.append(TTabSheet(1, &doc));
-        state.PageControl1.Pages.last().Caption = "Tom && Jerry";
+        state.PageControl1.Pages.last().Caption = "Tom & Jerry"; // the document's name, as its tab shows it
         state.PageControl1.ActivePageIndex = 0;
         state.CurrentFormMaps = &doc;
         state.PerTab[1].myExtNameCaption = ".vxr";

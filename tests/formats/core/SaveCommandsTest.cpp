@@ -469,7 +469,7 @@ TEST_F(SaveCommandsTest, SaveAsRelabelsByTheWrittenName)
         SaveAs();
     }
     EXPECT_EQ(ExtNameCaption, ".rt3");
-    EXPECT_EQ(state.PageControl1.Pages[0].Caption, "Nav && Co");
+    EXPECT_EQ(state.PageControl1.Pages[0].Caption, "Nav & Co");
     EXPECT_EQ(ReadBytes(dir.filePath("Nav & Co.rte")), "rte");
     WriteBytes(dir.filePath("Nav & Co.rt3"), "the user's own file");
     WriteBytes(dir.filePath("Nav & Co.rte"), "old");
