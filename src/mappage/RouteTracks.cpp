@@ -66,11 +66,19 @@ std::optional<QString> ReadPageText(const QString &fileName)
 }
 
 // The document windows of the tab strip: each sheet's window whose name is
-// "formmaps_" and the sheet's Tag.
+// "formmaps_" and the sheet's Tag. A visit waits for a page's answer, and
+// meanwhile a tab may open or close (a file handed over, the start's empty
+// document making room): the strip is walked as it was, and each sheet is
+// visited only while it is still open with the same window.
 template <typename Visit> void ForEachDocumentWindow(FormVexaState &FormVexa, Visit visit)
 {
-    for (TTabSheet &sheet : FormVexa.PageControl1.Pages) {
-        if (sheet.Form &&
+    const QList<TTabSheet> sheets = FormVexa.PageControl1.Pages;
+    for (const TTabSheet &was : sheets) {
+        const int index = FormVexa.PageControl1.IndexOfTab(was.Tag);
+        if (index < 0)
+            continue;
+        TTabSheet sheet = FormVexa.PageControl1.Pages[index];
+        if (sheet.Form && sheet.Form == was.Form &&
             sheet.Form->Name().toLower() == QStringLiteral("formmaps_") + QString::number(sheet.Tag))
             visit(sheet);
     }

@@ -326,6 +326,20 @@ TEST_F(OtherTabs, NothingWithOtherRoutesOffOrTheTabStripHidden)
     EXPECT_TRUE(pages.log.isEmpty());
 }
 
+// A page write waits for the page's answer, and meanwhile a tab may close
+// (or open, a file handed over): a tab closed during the write to another
+// gets nothing.
+TEST_F(OtherTabs, ATabThatClosesWhileAnotherPageIsWrittenGetsNothing)
+{
+    pages.onExchange = [&] {
+        if (const int four = state.PageControl1.IndexOfTab(4); four >= 0)
+            state.PageControl1.Pages.removeAt(four);
+    };
+    ASSERT_TRUE(GetTracksIfAvailable(state, &doc2, "T,", false, false));
+    EXPECT_EQ(writesTo(1), QStringList({"1:trackFromOtherTab=1*T,", "1:thisaction=otherTrack_2"}));
+    EXPECT_TRUE(writesTo(4).isEmpty()) << pages.log.join('\n').toStdString();
+}
+
 TEST_F(OtherTabs, AClosingDocumentsRouteIsRemovedFromTheOthers)
 {
     RemoveOtherTracks(state, &doc2);
