@@ -7,6 +7,7 @@
 #include "Services.h"
 #include "StageLog.h"
 #include "StartUp.h"
+#include "TestKeys.h"
 #include "VexaApplication.h"
 #include "Wiring.h"
 
@@ -214,6 +215,7 @@ int RunMainWindow(FormVexaState &state)
     // would close it.
     CloseOnTerminationSignal(&window);
     ReportModalWindows(&window);
+    TakeTestKeys(&window);
     const StartUpOutcome outcome = window.FormCreate(server, StartUpEnvironment::ForThisProcess());
     switch (outcome.kind) {
     case StartUpOutcome::End:

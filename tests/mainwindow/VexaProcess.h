@@ -1,8 +1,9 @@
 // The kit of the tests that run the real program as separate processes:
 // it starts the executable offscreen in the test's home against a copy of
 // the stand-in data server whose tiles and routing point at a closed port of
-// this machine, waits for its window or a question, and finds what outlives
-// it.
+// this machine, waits for its window or a question, presses keys in it (the
+// program's test keys, src/mainwindow/TestKeys.h), kills it and finds what
+// outlives it.
 #pragma once
 
 #include "Registry.h"
@@ -180,6 +181,126 @@ protected:
             },
             kWaitMs))
             << errors->data();
+    }
+
+    // Waits until the program's error output, gathered in *errors, holds
+    // text after position from; the position after it, or -1 at the bound
+    // or when the program ended without it.
+    static qsizetype WaitForReport(QProcess &vexa, QByteArray *errors, const QByteArray &text, qsizetype from = 0,
+                                   int ms = kWaitMs)
+    {
+        const QDeadlineTimer deadline(ms);
+        for (;;) {
+            *errors += vexa.readAllStandardError();
+            if (const qsizetype at = errors->indexOf(text, from); at >= 0)
+                return at + text.size();
+            if (deadline.hasExpired() || vexa.state() == QProcess::NotRunning)
+                return -1;
+            vexa.waitForReadyRead(100);
+        }
+    }
+    // Hands the program a line of test keys ("key Ctrl+S", "type Trip 1")
+    // without waiting: a key that opens a question is reported pressed only
+    // once the question has closed.
+    static void SendKeys(QProcess &vexa, const QByteArray &line)
+    {
+        vexa.write(line + '\n');
+        vexa.waitForBytesWritten(kWaitMs);
+    }
+    // Presses the keys ("Ctrl+S", "Alt+F, X") in the window with the
+    // keyboard focus and waits until the program has taken them; the
+    // position after its report, or -1.
+    static qsizetype PressKeys(QProcess &vexa, QByteArray *errors, const QByteArray &keys, qsizetype from = 0)
+    {
+        SendKeys(vexa, "key " + keys);
+        return WaitForReport(vexa, errors, ": key " + keys + '\n', from);
+    }
+    // Presses the keys in the widget of that object name while it has the
+    // keyboard focus (or is the open menu), as a user gives the focus back
+    // (focusKeys: the hot key of its label, the menu's key) when the map has
+    // taken it. Returns once the keys go in, not after what they do (a key
+    // that asks a question is done when the question is answered); false
+    // when the program ends or never gives the widget the focus.
+    static bool PressKeysIn(QProcess &vexa, QByteArray *errors, const QByteArray &name, const QByteArray &focusKeys,
+                            const QByteArray &keys)
+    {
+        const QByteArray line = "keyin " + name + ' ' + keys;
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            *errors += vexa.readAllStandardError();
+            const qsizetype from = errors->size();
+            SendKeys(vexa, line);
+            const qsizetype end = WaitForReport(vexa, errors, ": " + line + '\n', from);
+            if (end < 0)
+                return false;
+            if (errors->mid(from, end - from).contains("vexa: keys go in: "))
+                return true;
+            if (PressKeys(vexa, errors, focusKeys, errors->size()) < 0)
+                return false;
+        }
+        return false;
+    }
+    // Types the text's characters, one key each, and waits as PressKeys.
+    static qsizetype TypeText(QProcess &vexa, QByteArray *errors, const QByteArray &text, qsizetype from = 0)
+    {
+        SendKeys(vexa, "type " + text);
+        return WaitForReport(vexa, errors, ": type " + text + '\n', from);
+    }
+    // What the widget or menu item of that object name shows on the
+    // program's screen: a tab strip's captions, a list's rows, a label's text
+    // (TestKeys.h); in *current the index of the current tab or the first
+    // selected row (else -1), in *enabled whether it takes input, in
+    // *focused whether it has the keyboard focus. Fails the test when the
+    // program runs and does not answer or has no such widget.
+    static QStringList Shown(QProcess &vexa, QByteArray *errors, const QByteArray &name, int *current = nullptr,
+                             bool *enabled = nullptr, bool *focused = nullptr)
+    {
+        *errors += vexa.readAllStandardError();
+        const QByteArray head = "vexa: show " + name + ' ';
+        const qsizetype from = errors->size();
+        SendKeys(vexa, "show " + name);
+        const qsizetype at = WaitForReport(vexa, errors, head, from);
+        const qsizetype end = at < 0 ? -1 : WaitForReport(vexa, errors, "\n", at) - 1;
+        const qsizetype colon = end < 0 ? -1 : errors->indexOf(": ", at);
+        const QList<QByteArray> state = colon < 0 || colon > end ? QList<QByteArray>()
+                                                                  : errors->mid(at, colon - at).split(' ');
+        bool number = false;
+        const int index = state.size() == 3 ? state[0].toInt(&number) : 0;
+        if (!number) {
+            // A program that has ended shows nothing; the wait on it says so.
+            if (vexa.state() == QProcess::Running)
+                ADD_FAILURE() << "nothing shows " << name.data() << "; " << errors->mid(from).data();
+            return {};
+        }
+        if (current)
+            *current = index;
+        if (enabled)
+            *enabled = state[1] == "1";
+        if (focused)
+            *focused = state[2] == "1";
+        const QString texts = QString::fromUtf8(errors->mid(colon + 2, end - colon - 2));
+        return texts.isEmpty() ? QStringList() : texts.split(u'\t');
+    }
+    // Waits until the condition holds while the program runs; false at the
+    // bound or when the program has ended.
+    static bool WaitWhileRunning(QProcess &vexa, const std::function<bool()> &condition, int ms = kWaitMs)
+    {
+        return WaitFor([&] { return vexa.state() != QProcess::Running || condition(); }, ms) &&
+               vexa.state() == QProcess::Running;
+    }
+    // Presses the keys once the widget or menu item they are for takes
+    // input, as a user waits for it; false when it never does.
+    static bool PressKeysFor(QProcess &vexa, QByteArray *errors, const QByteArray &name, const QByteArray &keys)
+    {
+        bool enabled = false;
+        if (!WaitWhileRunning(vexa, [&] { return Shown(vexa, errors, name, nullptr, &enabled), enabled; }))
+            return false;
+        return PressKeys(vexa, errors, keys) >= 0;
+    }
+    // Ends the program as a crash does: SIGKILL, nothing of its own runs.
+    static void Kill(QProcess &vexa)
+    {
+        ::kill(pid_t(vexa.processId()), SIGKILL);
+        vexa.waitForFinished(kWaitMs);
     }
 
     QTemporaryDir folder;
