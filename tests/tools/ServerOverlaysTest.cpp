@@ -13,9 +13,9 @@
 #include "Settings.h"
 
 #include "DataServerTest.h"
+#include "Pictures.h"
 #include "ScriptedDialogs.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -46,16 +46,6 @@ QByteArray Ov2(const QList<Poi> &pois)
     return bytes;
 }
 
-QByteArray Bmp(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
-}
 
 // An archive as a web server serves a file: dated, and answered with "304
 // Not Modified" to a client whose copy is not older.

@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QScopedValueRollback>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -34,6 +35,7 @@ const QString kSectionEnd = QStringLiteral("^*^*^");
 const QString kNone = QStringLiteral("<NONE>");
 const QString kBackupTimer = QStringLiteral("TimerBackup");
 const QString kConverted = QStringLiteral("ConvertFileName");
+const QString kTabDistance = QStringLiteral("TabDistance");
 // The lines of a block before its list sections (lines 0 to 22).
 constexpr int kFixedLines = 23;
 
@@ -150,25 +152,36 @@ QString CopyFile(const QString &copyPath)
     return WithoutExtension(copyPath) + FileEnding(copyPath.right(EndingLength(copyPath)));
 }
 
-// Deletes the files of copies that no backup file names any more: the copy
-// under any ending, its pictures and its GPX text, and what its writer put
-// beside it.
-void DeleteCopies(const QStringList &bases)
+// Whether a file of the data folder belongs to the copy with that base name:
+// the copy under any ending, its pictures, its GPX text and what its writer
+// put beside it. "XRESX_1" owns "XRESX_1.itn", "XRESX_1POI.bmp" and the icon
+// "XRESX_1_x2.bmp", not "XRESX_12.itn" nor "XRESX_1_1.itn" (another copy's).
+bool OwnedBy(const QString &name, const QString &stem)
 {
-    if (bases.isEmpty() || PadDocCaption.isEmpty())
+    if (name.size() <= stem.size() || !name.startsWith(stem))
+        return false;
+    const QChar next = name[stem.size()];
+    if (next.isDigit())
+        return false;
+    return next != u'_' || name.size() == stem.size() + 1 || !name[stem.size() + 1].isDigit();
+}
+
+// Deletes every file of the copies in the data folder that none of the base
+// names kept owns: the copies the backup file named before, those of a
+// backup cut off before its own file, and the pictures of earlier backups.
+void DeleteCopiesBut(const QStringList &kept)
+{
+    if (PadDocCaption.isEmpty())
         return;
+    QStringList stems;
+    for (const QString &base : kept)
+        stems.append(QFileInfo(base).fileName());
     const QDir folder(PadDocCaption);
     const QStringList names =
         folder.entryList({QLatin1String(kBackupCopyPrefix) + u'*'}, QDir::Files | QDir::Hidden);
-    for (const QString &base : bases) {
-        const QString stem = QFileInfo(base).fileName();
-        for (const QString &name : names) {
-            // "XRESX_1" owns "XRESX_1.itn" and "XRESX_1POI.bmp", not
-            // "XRESX_12.itn" nor "XRESX_1_1.itn".
-            if (name.size() > stem.size() && name.startsWith(stem) && !name[stem.size()].isDigit() &&
-                name[stem.size()] != u'_')
-                DeleteFileIfExists(folder.filePath(name));
-        }
+    for (const QString &name : names) {
+        if (std::none_of(stems.cbegin(), stems.cend(), [&](const QString &stem) { return OwnedBy(name, stem); }))
+            DeleteFileIfExists(folder.filePath(name));
     }
 }
 
@@ -209,6 +222,13 @@ QStringList ConvertedRows(const BackupBlock &b)
     if (b.convertedTag == 0)
         return {};
     return {QString::number(b.convertedTag), b.convertedName, b.convertedCaption};
+}
+
+// The rows of the section of the distance the document's tab shows after its
+// name; a row each part between its tab characters, which a line cannot hold.
+QStringList DistanceRows(const BackupBlock &b)
+{
+    return b.tabDistance.isEmpty() ? QStringList() : b.tabDistance.split(u'\t');
 }
 
 // The point lines and names of the document as the block holds them, where
@@ -289,7 +309,7 @@ QByteArray BackupText(const BackupContents &contents)
         fixed.append(FixedLines(b));
         size += TextSize(fixed.last()) + 6 * (kSectionEnd.size() + 2) + 100 + TextSize(b.points) +
                 TextSize(b.names) + TextSize(b.original) + TextSize(b.notes) + TextSize(b.sounds) +
-                TextSize(ConvertedRows(b));
+                TextSize(ConvertedRows(b)) + TextSize(DistanceRows(b));
     }
     LineWriter out(size);
     out.line(empty);
@@ -304,6 +324,8 @@ QByteArray BackupText(const BackupContents &contents)
         AddSection(out, QStringLiteral("ListViewSounds"), b.sounds);
         if (b.convertedTag != 0)
             AddSection(out, kConverted, ConvertedRows(b));
+        if (!b.tabDistance.isEmpty())
+            AddSection(out, kTabDistance, DistanceRows(b));
     }
     out.line(kBlockMark);
     out.line(kBlockMark);
@@ -357,7 +379,7 @@ BackupContents ParseBackupText(const QString &whole)
         // The list sections: after a section's name every line up to the
         // next "^*^*^" is one of its rows.
         QStringList *section = nullptr;
-        QStringList converted;
+        QStringList converted, distance;
         for (qsizetype k = 22; k < fields.size(); ++k) {
             const QStringView line = fields[k];
             if (line == kSectionEnd) {
@@ -376,11 +398,14 @@ BackupContents ParseBackupText(const QString &whole)
                 section = &b.sounds;
             } else if (line == kConverted) {
                 section = &converted;
+            } else if (line == kTabDistance) {
+                section = &distance;
             }
         }
         b.convertedTag = Number(converted.value(0));
         b.convertedName = converted.value(1);
         b.convertedCaption = converted.value(2);
+        b.tabDistance = distance.join(u'\t');
         contents.blocks.append(b);
     }
     return contents;
@@ -414,7 +439,8 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services)
     window.SetTimerTag(kBackupTimer, 1);
     if (state.PageControl1.Pages.isEmpty()) {
         DeleteFileIfExists(BackupFile());
-        DeleteCopies(std::exchange(state.BackupCopyBases, {}));
+        state.BackupCopyBases.clear();
+        DeleteCopiesBut({});
         return;
     }
     window.SetTimerEnabled(kBackupTimer, false);
@@ -519,6 +545,7 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services)
             b.convertedName = w->ConvertFileName.Caption;
             b.convertedCaption = sheets[t].Caption;
         }
+        b.tabDistance = sheets[t].Distance;
         contents.blocks.append(b);
 
         myBestandsNaamCaption[n] = ownName;
@@ -536,9 +563,8 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services)
     // The backup file names the new copies once it is in place; only then do
     // the copies the one before it named go. Until then it names those.
     if (platform::WriteFileAtomically(BackupFile(), BackupText(contents))) {
-        QStringList gone = std::exchange(state.BackupCopyBases, bases);
-        gone.removeIf([&](const QString &base) { return bases.contains(base); });
-        DeleteCopies(gone);
+        state.BackupCopyBases = bases;
+        DeleteCopiesBut(bases);
     }
     window.SetTimerEnabled(kBackupTimer, true);
 }
@@ -590,11 +616,9 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
             services.RouteFiles->BestandOpenenInTab(CopyFile(block.copyPath));
     }
 
-    QStringList reopenedBases;
     for (const BackupBlock &b : blocks) {
         const QString base = WithoutExtension(b.copyPath);
         const QString copy = CopyFile(b.copyPath);
-        bool reopened = false;
         for (TTabSheet &sheet : state.PageControl1.Pages) {
             const int k = sheet.Tag;
             state.growPerTabArrays(k);
@@ -603,7 +627,6 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
             if (!w || (myBestandsNaamCaption[k] + FileEnding(entries.myExtNameCaption))
                           .compare(copy, Qt::CaseInsensitive))
                 continue;
-            reopened = true;
             w->lblMyOptions.Caption = b.options;
             w->lblMyDevice.Caption = b.device;
             w->lblMyDevPath.Caption = b.devicePath;
@@ -656,6 +679,7 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
                            ? b.convertedCaption
                            : GetText(QStringLiteral("Strings"), QStringLiteral("S8"),
                                      QStringLiteral("New File"));
+            sheet.Distance = b.tabDistance;
             window.SetTabCaption(k, name);
             if (state.CurrentFormMaps == w) {
                 state.BestandsNaamCaption = myBestandsNaamCaption[k];
@@ -663,9 +687,6 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
                 state.DataGewijzigd = entries.myDataGewijzigd;
             }
         }
-        // A copy not reopened keeps its companions until the backup files go.
-        if (reopened)
-            reopenedBases.append(base);
     }
 
     window.ActivateTab(state.PageControl1.ActivePage());
@@ -673,9 +694,10 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
     if (deleteBackup) {
         DeleteBackupFiles();
     } else {
-        // The reopened copies go once a new backup names the documents: a
-        // crash before that finds them again.
-        state.BackupCopyBases += reopenedBases;
+        // The copies go once a new backup names the documents: a crash
+        // before that finds them again, and the new copies take other names.
+        for (const BackupBlock &b : blocks)
+            state.BackupCopyBases.append(WithoutExtension(b.copyPath));
         CollectDataFromCurrentSituation(state, services);
     }
 }

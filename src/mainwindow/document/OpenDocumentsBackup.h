@@ -53,6 +53,10 @@ struct BackupBlock
     // lists, written only for such a document; older readers skip it.
     int convertedTag = 0;
     QString convertedName, convertedCaption;
+    // The route's distance the tab shows after the document's name ("" for
+    // none); a section of its own, written only when there is one, each part
+    // between the text's tab characters a row.
+    QString tabDistance;
 };
 
 struct BackupContents
@@ -74,10 +78,12 @@ BackupContents ParseBackupText(const QString &text);
 bool IsBackupCopyPath(const QString &path);
 
 // Writes the backup of the open tabs; with no tab open, deletes the backup
-// file instead. The copies go under names the backup file on disk does not
-// name ("XRESX_<position>", else with "_<k>" added), the backup file last and
-// atomically, and only then do the copies it named before go: a crash at any
-// moment leaves a backup whose every copy is there.
+// file and every copy instead. The copies go under names the backup file on
+// disk does not name ("XRESX_<position>", else with "_<k>" added), the backup
+// file last and atomically, and only then does every other "XRESX_" file go
+// (the copies it named before, those of a backup cut off half-way, pictures
+// of earlier backups): a crash at any moment leaves a backup whose every copy
+// is there, and the data folder holds only what the backup on disk names.
 void CollectDataFromCurrentSituation(FormVexaState &state, Services &services);
 
 // Reopens the documents of the backup: the empty ones first, then the
@@ -87,9 +93,10 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services);
 // asked, nothing staged, and a format that holds a name only in a
 // replacement ("Moskva 3" for "Москва 3") gives the names of the block back.
 // A document staged from the temporary folder keeps Save asking where to
-// write it. With deleteBackup the backup file and every "XRESX_" file go;
-// otherwise a fresh backup is written at once, and the copies that were
-// reopened go once it is in place.
+// write it; a tab shows the distance after its name as before. With
+// deleteBackup the backup file and every "XRESX_" file go; otherwise a fresh
+// backup is written at once, and the copies that were reopened go once it is
+// in place, with any other copy it does not name.
 void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup);
 
 // The Yes of the restart offered after a map page error: writes the backup
