@@ -279,6 +279,7 @@ public:
     {
         ::ReOpenOldFiles(window_.state_, window_.services_, deleteBackupFiles);
     }
+    void DeleteBackupFiles() override { ::DeleteBackupFiles(); }
     void HintsChange() override { window_.HintsChange(); }
     void CloseSearchWindows() override { window_.services_.Planning->CloseSearchWindows(); }
 

@@ -122,9 +122,10 @@ void TimerWindowStateTimer(FormVexaState &F, HousekeepingView &V)
 void TimerBackupTimer(FormVexaState &F, Services &S)
 {
     const QString name = QStringLiteral("TimerBackup");
-    // A save that waits lets the timer through: the backup comes at the next
-    // tick, not inside the save.
-    if (S.MainWindow->TimerTag(name) == 0 || F.BusySaving == 1 ||
+    // Not before the start-up check for a backup is over (Tag 1): a backup
+    // now would replace the one it offers. A save that waits lets the timer
+    // through: the backup comes at the next tick, not inside the save.
+    if (S.MainWindow->TimerTag(name) != 1 || F.BusySaving == 1 ||
         GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("BackupIntervalActive"), 1) == 0)
         return;
     // The interval counts from the end of the write.

@@ -167,13 +167,19 @@ bool EditRecordFits(const QString &record, int rowCount)
 
 // --- Rows of the tick ---------------------------------------------------
 
-// The start-up check for a backup of the open documents, once per run.
+// The start-up check for a backup of the open documents, once per run. The
+// backup timer's Tag is 0 until the check, 2 while it asks and reopens, and
+// 1 once it is over: only then may the timer write a backup, which would
+// otherwise replace the one the question offers with the start's empty tab.
 void BackupCheck(FormVexaState &FormVexa, Services &services)
 {
-    services.MainWindow->SetTimerTag(kBackup, 1);
+    ServicesMainWindow &window = *services.MainWindow;
     const QString backup = PadDocCaption + QStringLiteral("VEXA_RESTORE_.VXA");
-    if (!QFile::exists(backup))
+    if (!QFile::exists(backup)) {
+        window.SetTimerTag(kBackup, 1);
         return;
+    }
+    window.SetTimerTag(kBackup, 2);
     const int answer = myMessageBox(
         GetText(QStringLiteral("Questions"), QStringLiteral("Q53"),
                 QStringLiteral("It looks like Vexa did not close properly last time.__Do you want Vexa to try "
@@ -182,10 +188,15 @@ void BackupCheck(FormVexaState &FormVexa, Services &services)
     if (answer == MsgBox::IdYes) {
         FormVexa.BestandOpstartenCaption.clear();
         // With the automatic backup on, the backup is rewritten anyway.
-        services.MainWindow->ReOpenOldFiles(GetMyProfileInt(kPumpOptions, QStringLiteral("BackupIntervalActive"), 1) != 1);
+        window.ReOpenOldFiles(GetMyProfileInt(kPumpOptions, QStringLiteral("BackupIntervalActive"), 1) != 1);
     } else {
-        DeleteFileIfExists(backup);
+        // The backup file and its copies; nothing else of the data folder.
+        window.DeleteBackupFiles();
     }
+    // The first backup follows one interval after the check.
+    window.SetTimerTag(kBackup, 1);
+    window.SetTimerEnabled(kBackup, false);
+    window.SetTimerEnabled(kBackup, true);
 }
 
 // "myError": other page errors are shown; a failed map provider script

@@ -143,6 +143,8 @@ public:
     // Reopens the documents of the backup of the open documents; deletes the
     // backup files afterwards when asked.
     virtual void ReOpenOldFiles(bool deleteBackupFiles) { record("ReOpenOldFiles", deleteBackupFiles); }
+    // Deletes the backup of the open documents: its file and its copies.
+    virtual void DeleteBackupFiles() { record("DeleteBackupFiles"); }
     // Runs the command bound to a key pressed inside a map page ("ctrl+z",
     // "shift+alt+s", "ESC", "113" for F2 …).
     virtual void ActivateShortCut(const QString &keyText) { record("ActivateShortCut", keyText); }

@@ -471,6 +471,85 @@ protected:
     QByteArray errors;
 };
 
+// The question stands for three backup intervals (a user who reads it twice)
+// and is answered Yes with the keys: every tab comes back with its points as
+// changed, its names, its caption and its kind, and the close's questions
+// answered Yes save each in its own format, under its own name.
+TEST_F(CrashRestore, EveryDocumentComesBackAfterTheQuestionStoodForThreeBackups)
+{
+    const QStringList captions = ChangeAndCrash();
+    if (HasFatalFailure())
+        return;
+    const int count = int(files.size());
+
+    QProcess second;
+    AnswerAfterCrash(second, "Y", true);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(WaitWhileRunning(second, [&] { return Shown(second, &errors, "PageControl1").size() == count; }))
+        << Shown(second, &errors, "PageControl1").join(", ").toStdString();
+    // The restore writes a backup of what it reopened at once.
+    EXPECT_TRUE(WaitWhileRunning(second, [&] { return BackupHoldsEveryChange(); }))
+        << ReadBytes(Data(kBackupFileName)).data();
+    EXPECT_TRUE(WaitWhileRunning(second, [&] { return Shown(second, &errors, "PageControl1") == captions; }))
+        << "before: " << captions.join(", ").toStdString()
+        << "\nafter:  " << Shown(second, &errors, "PageControl1").join(", ").toStdString();
+
+    // File > Exit asks about each document in turn; Yes saves it.
+    ASSERT_TRUE(PressKeysIn(second, &errors, "M_File", "Alt+F", "X"));
+    qsizetype from = errors.lastIndexOf("vexa: keys go in: keyin M_File X");
+    for (int k = 0; k < count; ++k) {
+        SCOPED_TRACE(Kinds()[k].file);
+        from = WaitForReport(second, &errors, "vexa: modal window message: ", from);
+        ASSERT_GE(from, 0) << errors.data();
+        // Each question is headed by its document's name.
+        ASSERT_TRUE(errors.mid(from).startsWith(QFileInfo(files[k]).baseName().toUtf8() + "  "))
+            << errors.mid(from, 200).data();
+        SendKeys(second, "key Y");
+    }
+    ASSERT_TRUE(second.waitForFinished(kWaitMs)) << errors.data();
+    for (int k = 0; k < count; ++k) {
+        const Kind &kind = Kinds()[k];
+        SCOPED_TRACE(kind.file);
+        const QString text = kind.babel.isEmpty()
+                                 ? QString::fromUtf8(kind.text(files[k]))
+                                 : Babel(kind.babel + QStringList{"-f", files[k], "-o", "unicsv", "-F", "-"});
+        EXPECT_TRUE(InOrder(text, Names(k, true)) && !text.contains(Names(k).last())) << text.toStdString();
+        EXPECT_TRUE(text.contains(kind.mark)) << text.toStdString();
+    }
+}
+
+// The same question answered No after three backup intervals: the backup
+// of the documents and its copies are gone, the user's files are as they
+// were, and nothing else of the data folder went.
+TEST_F(CrashRestore, NoToTheQuestionRemovesTheBackupAndNothingElse)
+{
+    ChangeAndCrash({2, 3});
+    if (HasFatalFailure())
+        return;
+    QList<QByteArray> bytes;
+    for (const QString &file : files)
+        bytes << ReadBytes(file);
+    ASSERT_FALSE(CopyFiles().isEmpty());
+    QStringList others = DataFiles();
+    others.removeIf([](const QString &name) {
+        return name == kBackupFileName || name.startsWith(kBackupCopyPrefix);
+    });
+
+    QProcess second;
+    AnswerAfterCrash(second, "N", true);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(WaitWhileRunning(second, [&] { return Backup().blocks.isEmpty() && CopyFiles().isEmpty(); }))
+        << CopyFiles().join(", ").toStdString();
+    EXPECT_EQ(Shown(second, &errors, "PageControl1").size(), 1) << "the start's own document only";
+    for (const QString &name : others)
+        EXPECT_TRUE(DataFiles().contains(name)) << name.toStdString();
+    for (int i = 0; i < files.size(); ++i)
+        EXPECT_EQ(ReadBytes(files[i]), bytes[i]) << files[i].toStdString();
+    Kill(second);
+}
+
 // After a restore the tabs read as before the crash, the distance after the
 // name included, and the data folder holds only what the current backup
 // names: not the copies the restore reopened, not an icon beside a copy of

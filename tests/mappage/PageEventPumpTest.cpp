@@ -385,6 +385,8 @@ TEST_F(PageEventPump, OtherPageErrorsAndMessagesAreShownAsText)
     Tick();
 }
 
+// The backup timer may write only once the check is over: while the question
+// stands a backup would replace the one it offers.
 TEST_F(PageEventPump, TheBackupQuestionIsAskedOncePerRun)
 {
     for (const int answer : {int(MsgBox::IdYes), int(MsgBox::IdNo)}) {
@@ -397,7 +399,11 @@ TEST_F(PageEventPump, TheBackupQuestionIsAskedOncePerRun)
         state.BestandOpstartenCaption = "route.itn";
         {
             ScriptedDialogs dialogs;
-            dialogs.expectMessage("did not close properly", answer);
+            dialogs.expectMessage("did not close properly", [&] {
+                EXPECT_NE(window->TimerTag("TimerBackup"), 1) << "no backup while the question stands";
+                EXPECT_NE(window->TimerTag("TimerBackup"), 0) << "no second question";
+                return answer;
+            });
             for (int i = 0; i < 4; ++i)
                 Tick();
         }
@@ -405,11 +411,13 @@ TEST_F(PageEventPump, TheBackupQuestionIsAskedOncePerRun)
         if (answer == MsgBox::IdYes) {
             EXPECT_EQ(window->calls.filter("ReOpenOldFiles").join(' '), "ReOpenOldFiles(false)");
             EXPECT_TRUE(state.BestandOpstartenCaption.isEmpty());
-            EXPECT_TRUE(QFile::exists(backup)) << "the reopening deals with the backup";
+            EXPECT_TRUE(window->calls.filter("DeleteBackupFiles").isEmpty()) << "the reopening deals with the backup";
         } else {
             EXPECT_TRUE(window->calls.filter("ReOpenOldFiles").isEmpty());
-            EXPECT_FALSE(QFile::exists(backup));
+            EXPECT_EQ(window->calls.filter("DeleteBackupFiles").join(' '), "DeleteBackupFiles()")
+                << "the backup file and its copies go";
         }
+        QFile::remove(backup);
     }
 }
 
