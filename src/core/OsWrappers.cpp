@@ -2,6 +2,7 @@
 
 #include "AppGlobals.h"
 #include "Extra.h"
+#include "HeldFolder.h"
 #include "Language.h"
 #include "MyProxy.h"
 #include "ProgramEnd.h"
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -84,21 +84,24 @@ QStringList ProgramStartCommand()
 }
 
 namespace {
-// Removed with its content when it goes (at the end of the process too).
-std::unique_ptr<QTemporaryDir> &RunFolder()
+const QString kRunFolderPrefix = QStringLiteral("vexa-run-");
+
+// Removed with its content when it goes (at the end of the process too), and
+// held while this process lives, so no other start takes it for left over.
+std::unique_ptr<platform::HeldFolder> &RunFolder()
 {
-    static std::unique_ptr<QTemporaryDir> folder;
+    static std::unique_ptr<platform::HeldFolder> folder;
     return folder;
 }
 } // namespace
 
 QString PrivateRunFolder()
 {
-    std::unique_ptr<QTemporaryDir> &folder = RunFolder();
+    std::unique_ptr<platform::HeldFolder> &folder = RunFolder();
     if (!folder || !folder->isValid() || !QFileInfo(folder->path()).isDir()) {
-        // QTemporaryDir makes the folder with mode 0700 itself; the rights are
-        // set again so an unusual umask cannot widen them.
-        folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vexa-run-XXXXXX"));
+        // The folder is made with mode 0700; the rights are set again so an
+        // unusual umask cannot narrow them.
+        folder = std::make_unique<platform::HeldFolder>(QDir::tempPath(), kRunFolderPrefix);
         if (!folder->isValid() ||
             !QFile::setPermissions(folder->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
             folder.reset();
@@ -111,6 +114,11 @@ QString PrivateRunFolder()
 void RemovePrivateRunFolder()
 {
     RunFolder().reset();
+}
+
+int RemoveLeftRunFolders()
+{
+    return platform::RemoveFoldersNobodyHolds(QDir::tempPath(), kRunFolderPrefix);
 }
 
 QString GetTempFolder()

@@ -90,12 +90,17 @@ bool DeleteDirectory(const QString &folder, bool withContent);
 void KillDir(const QString &folder);
 
 // A folder of this run that only the user may enter (mode 0700), made on the
-// first call inside the temporary folder; its path ends in "/", empty when it
-// cannot be made. Downloads that must not lie in a folder other users can
-// write go here. RemovePrivateRunFolder (the close) and the end of the
-// process remove it with its content; a later call makes a new one.
+// first call inside the temporary folder ("vexa-run-XXXXXX"); its path ends
+// in "/", empty when it cannot be made. Downloads that must not lie in a
+// folder other users can write go here. RemovePrivateRunFolder (the close)
+// and the end of the process remove it with its content; a later call makes
+// a new one. The process holds it while it lives (platform::HeldFolder).
 QString PrivateRunFolder();
 void RemovePrivateRunFolder();
+// Removes the run folders of the user's earlier runs that no living process
+// holds (a crash or a kill leaves its folder with what was staged in it);
+// the number removed.
+int RemoveLeftRunFolders();
 
 // --- Rights and processes
 

@@ -161,8 +161,8 @@ private:
     // Before the data folder is decided (so settings read here come from the
     // registry): masked floating-point exceptions, the device watcher, the
     // hidden browsers and the built-in map defaults, a temporary folder left
-    // by an earlier run, the default file endings, the proxy and the tab
-    // style.
+    // by an earlier run and the run folders no living run holds, the default
+    // file endings, the proxy and the tab style.
     void Preparations()
     {
         std::feholdexcept(&floatingPointEnvironment); // every floating-point exception masked
@@ -185,6 +185,8 @@ private:
                                                        DecideDataFolder(installed).PadDocCaption});
             WriteMyProfileString("Main", "RemoveTmpFolder", QString());
         }
+        // What a crashed or killed run staged in its run folder.
+        RemoveLeftRunFolders();
         state.DefaultMode = GetMyProfileInt("Options", "DefaultMode", 0) == 1 ? 1 : 0;
         SetDefaultExtensions(state);
 

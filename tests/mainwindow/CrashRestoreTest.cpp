@@ -6,6 +6,7 @@
 #include "GpsBabel.h"
 #include "Pictures.h"
 
+#include "OsWrappers.h"
 #include "ZipArchive.h"
 #include "document/OpenDocumentsBackup.h"
 
@@ -588,6 +589,57 @@ TEST_F(CrashRestore, AfterARestoreTheTabsReadAsBeforeAndOnlyTheNewBackupsCopiesS
     })) << "named " << named.join(", ").toStdString() << "; there " << CopyFiles().join(", ").toStdString();
     EXPECT_TRUE(CopyFiles().contains(named.last() + ".ov2")) << CopyFiles().join(", ").toStdString();
     Kill(second);
+}
+
+} // namespace
+
+namespace {
+
+// The run folder of a run killed after a save (a KMZ save stages its KML
+// there) is removed at the next start, as is one an older version left;
+// the run folder of a living process stays, and so does whatever else of
+// that name is no folder of the user's: a file, a link (its target too).
+TEST_F(CrashRestore, AStartRemovesTheRunFoldersThatNoLivingRunHolds)
+{
+    const QString temp = folder.filePath("tmp");
+    QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp));
+    const QString living = PrivateRunFolder();
+    qputenv("TMPDIR", oldTemp);
+    ASSERT_FALSE(living.isEmpty());
+    WriteBytes(temp + "/vexa-run-older/route.kml", "staged by an older version");
+    WriteBytes(temp + "/vexa-run-file", "not a folder");
+    WriteBytes(folder.filePath("outside/keep.txt"), "kept");
+    ASSERT_TRUE(QFile::link(folder.filePath("outside"), temp + "/vexa-run-link"));
+
+    MakeFiles({7});
+    QProcess first;
+    OpenAllAndChange(first);
+    if (HasFatalFailure())
+        return;
+    const QByteArray saved = ReadBytes(files[0]);
+    ASSERT_GE(PressKeys(first, &errors, "Ctrl+S"), 0);
+    ASSERT_TRUE(WaitWhileRunning(first, [&] { return ReadBytes(files[0]) != saved; })) << errors.data();
+    QStringList left = QDir(temp).entryList({"vexa-run-*"}, QDir::Dirs | QDir::NoSymLinks);
+    left.removeAll("vexa-run-older");
+    left.removeAll(QFileInfo(living.chopped(1)).fileName());
+    ASSERT_EQ(left.size(), 1) << "the run's own folder";
+    Kill(first);
+    ASSERT_TRUE(QFileInfo(temp + '/' + left.first()).isDir()) << "a killed run leaves its folder";
+
+    QProcess second;
+    errors.clear();
+    StartWithDocument(second, {}, &errors);
+    if (HasFatalFailure())
+        return;
+    EXPECT_FALSE(QFileInfo::exists(temp + '/' + left.first())) << "the killed run's folder";
+    EXPECT_FALSE(QFileInfo::exists(temp + "/vexa-run-older")) << "an older version's folder";
+    EXPECT_TRUE(QFileInfo(living).isDir()) << "the folder of a living run";
+    EXPECT_EQ(ReadBytes(temp + "/vexa-run-file"), "not a folder");
+    EXPECT_TRUE(QFileInfo(temp + "/vexa-run-link").isSymLink());
+    EXPECT_EQ(ReadBytes(folder.filePath("outside/keep.txt")), "kept");
+    Kill(second);
+    RemovePrivateRunFolder();
 }
 
 } // namespace
