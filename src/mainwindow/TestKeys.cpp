@@ -122,7 +122,7 @@ bool Focused(const QObject *object)
     return object->isWidgetType() && QApplication::focusWidget() == object;
 }
 
-void Show(const QByteArray &line)
+void ReportWhatIsShown(const QByteArray &line)
 {
     const QString name = QString::fromUtf8(line.mid(5));
     const QObject *found = nullptr;
@@ -149,7 +149,7 @@ void Show(const QByteArray &line)
 void PressLine(const QByteArray &line)
 {
     if (line.startsWith("show ")) {
-        Show(line);
+        ReportWhatIsShown(line);
         return;
     }
     QWindow *window = KeyWindow();
