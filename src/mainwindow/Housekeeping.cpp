@@ -525,6 +525,8 @@ void HousekeepingTick(FormVexaState &F, Services &S, HousekeepingView &V)
             Timer1Pause pause(V);
             S.RouteFiles->M_File_NewClick(V.component(QStringLiteral("M_File_New")));
         }
+        // A New of the user's own says again why it cannot open a tab.
+        F.StartToldNoConnection = 0;
     }
 
     // Messages to users; a new user sees none in the first run.

@@ -307,7 +307,7 @@ private:
         TaalBestand = LanguageFileOf(Taal);
         ActivateLanguage(TaalBestand);
         window.translate();
-        CheckInternetConnection();
+        state.StartToldNoConnection = CheckInternetConnection() ? 0 : 1;
         state.lblBetaCaption.clear();
         state.lblBetaTag = 0;
         state.VersionHtmlFile = QStringLiteral("version0_x64.html");

@@ -74,6 +74,9 @@ struct FormVexaState
     // The language (Taal, TaalBestand, myLanguageContent, WebShopLink) lives
     // in the language layer's globals (AppGlobals.h).
     quint8 ServerAvailable = 0;   // a server base answered the probe
+    // The start found no connection and said so; its own File > New that
+    // follows says it no second time.
+    quint8 StartToldNoConnection = 0;
     StateLabel lblInternetPagina; // Caption: the website base that answered
     StateLabel lblInternetData;   // Caption: the data-server base
     StateLabel WebsitePagina;     // Caption: the website address

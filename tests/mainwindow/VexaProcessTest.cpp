@@ -5,6 +5,7 @@
 #include "VexaProcess.h"
 
 #include <QImage>
+#include <QTcpServer>
 
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -131,6 +132,39 @@ TEST_F(VexaProcessTest, ATerminationSignalDuringADownloadEndsTheProgramAndKeepsT
     EXPECT_FALSE(QFileInfo::exists(Data("Vexa_1.html"))) << "the tabs' files are gone";
     EXPECT_TRUE(ReadBytes(Data("VEXA_RESTORE_.VXA")).toLower().contains("first"))
         << "the changed document is kept in the backup";
+}
+
+// When the connection check finds no connection (its address does not
+// answer, the data server does) the start says so once: its own new
+// document, which cannot open without its map, does not say it a second
+// time. A File > New of the user's own says it again.
+TEST_F(VexaProcessTest, WithoutAConnectionTheStartSaysSoOnce)
+{
+    LaterStart();
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    environment.insert("VEXA_PROBE_URL", QStringLiteral("http://127.0.0.1:%1/").arg(port));
+    environment.insert("VEXA_STAGE_LOG", "1");
+    QProcess running;
+    QByteArray errors;
+    Start(running, {});
+    const QByteArray box = "vexa: modal window message: Cannot find the Vexa server. Is your internet";
+    const qsizetype asked = WaitForReport(running, &errors, box);
+    ASSERT_GE(asked, 0) << errors.data();
+    ASSERT_GE(PressKeys(running, &errors, "Return", asked), 0) << errors.data();
+    // The start is over once its downloads, which follow its own New, ended.
+    ASSERT_GE(WaitForReport(running, &errors, " start downloads ended\n", asked), 0) << errors.data();
+    EXPECT_EQ(errors.count(box), 1) << errors.data();
+    EXPECT_TRUE(Shown(running, &errors, "PageControl1").isEmpty()) << "no tab without its map";
+
+    const qsizetype before = errors.size();
+    SendKeys(running, "key Ctrl+N");
+    EXPECT_GE(WaitForReport(running, &errors, box, before), 0) << errors.data();
+    PressKeys(running, &errors, "Return", before);
+    running.terminate();
+    EXPECT_TRUE(running.waitForFinished(kWaitMs));
 }
 
 TEST_F(VexaProcessTest, APictureOfTheWindowIsSavedOnRequest)

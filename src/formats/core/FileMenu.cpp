@@ -74,8 +74,8 @@ FileMenu::FileMenu(FormVexaState &state, Services &services) : state_(state), se
 void FileMenu::M_File_NewClick(QObject *)
 {
     // Told once the busy sign is gone, so the message is the one window the
-    // user has to answer.
-    if (!NewTab())
+    // user has to answer; not twice at the start, which said it already.
+    if (!NewTab() && state_.StartToldNoConnection == 0)
         myMessageBox(NoConnectionText(), MsgBox::IconInformation);
 }
 
