@@ -17,6 +17,7 @@
 #include "SafeFile.h"
 #include "Settings.h"
 #include "Shell.h"
+#include "StageLog.h"
 #include "UpdateDownload.h"
 
 #include <QCryptographicHash>
@@ -125,6 +126,8 @@ void TimerBackupTimer(FormVexaState &F, Services &S)
     // Not before the start-up check for a backup is over (Tag 1): a backup
     // now would replace the one it offers. A save that waits lets the timer
     // through: the backup comes at the next tick, not inside the save.
+    if (S.MainWindow->TimerTag(name) == 2)
+        StageLog(QStringLiteral("backup held while the start-up check asks"));
     if (S.MainWindow->TimerTag(name) != 1 || F.BusySaving == 1 ||
         GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("BackupIntervalActive"), 1) == 0)
         return;

@@ -321,6 +321,7 @@ protected:
         // are the user's files, not temporary copies.
         QDir().mkpath(folder.filePath("tmp"));
         environment.insert("TMPDIR", folder.filePath("tmp"));
+        environment.insert("VEXA_STAGE_LOG", "1");
     }
     // The files of the kinds given (all by default), in the order of kinds.
     QStringList MakeFiles(QList<int> chosen = {})
@@ -383,8 +384,11 @@ protected:
         errors.clear();
         Start(vexa, {});
         ASSERT_GE(WaitForReport(vexa, &errors, kQuestion), 0) << errors.data();
-        if (leftStanding)
-            QThread::msleep(3500);
+        // Three times the backup's turn came while the question stood.
+        for (int turn = 0, from = int(errors.size()); leftStanding && turn < 3; ++turn) {
+            from = int(WaitForReport(vexa, &errors, " backup held while the start-up check asks\n", from));
+            ASSERT_GE(from, 0) << errors.data();
+        }
         ASSERT_GE(PressKeys(vexa, &errors, key), 0) << errors.data();
     }
     // Waits until the tab is the current one, the list shows its rows and
@@ -409,7 +413,9 @@ protected:
         const QStringList all = Shown(vexa, &errors, "ListView1");
         for (int attempt = 0; attempt < 3; ++attempt) {
             int selected = -1;
-            Shown(vexa, &errors, "ListView1", &selected);
+            // A Delete taken late (a busy machine) is not pressed again.
+            if (Shown(vexa, &errors, "ListView1", &selected) != all)
+                break;
             if (selected != 2) {
                 ASSERT_TRUE(PressKeysIn(vexa, &errors, "ListView1", "Alt+P", "End"));
                 if (!WaitWhileRunning(vexa, [&] { return Shown(vexa, &errors, "ListView1", &selected), selected == 2; },
@@ -422,7 +428,7 @@ protected:
             ASSERT_GE(WaitForReport(vexa, &errors, ": keyin ListView1 Delete\n",
                                     errors.lastIndexOf("vexa: keys go in: keyin ListView1 Delete") + 1),
                       0);
-            if (WaitWhileRunning(vexa, [&] { return Shown(vexa, &errors, "ListView1") != all; }, 10000))
+            if (WaitWhileRunning(vexa, [&] { return Shown(vexa, &errors, "ListView1") != all; }, kWaitMs / 3))
                 break;
         }
         ASSERT_TRUE(WaitWhileRunning(vexa, [&] {
