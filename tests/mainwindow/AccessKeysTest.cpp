@@ -182,4 +182,58 @@ TEST_F(AccessKeys, AltAndAKeyReachOnePlaceOfThePreferences)
     WriteMyProfileString("Main", "OptionsDone", "");
 }
 
+// Every page of the Preferences, with either navigator family chosen (the
+// family changes captions and shows controls of its own): the tabs, the
+// buttons under them and the page's check boxes, choices, buttons and labels
+// that jump to their control each have an access key that nothing else
+// shown with that page has.
+TEST_F(AccessKeys, EachPageOfThePreferencesGivesEveryKeyToOneControl)
+{
+    WriteMyProfileString("Main", "OptionsDone", "1"); // not the first run's Preferences
+    ASSERT_TRUE(
+        QFile::copy(QString(VEXA_SHARE_DIR) + "/Vexa_ShowMap.vxa", PadDocCaption + "Vexa_ShowMap.vxa"));
+    const struct
+    {
+        OptionsPage page;
+        const char *name;
+    } pages[] = {{PageGeneral, "General"}, {PageAdding, "Adding waypoints"}, {PageWaypoints, "Waypoints"},
+                 {PageFiles, "Files"},     {PageGoogleEarth, "Google Earth"}, {PageMap, "Map"},
+                 {PageRoute, "Route"}};
+    QStringList faults;
+    ScriptedDialogs dialogs;
+    dialogs.expectModal("FormOptions", [&](QObject *window) {
+        auto *form = static_cast<TFormOptions *>(window);
+        for (const char *family : {"RadioButtonSelect1", "RadioButtonSelect2"}) {
+            form->findChild<QAbstractButton *>(family)->click();
+            for (const auto &p : pages) {
+                form->PageControl1->setCurrentIndex(int(p.page));
+                QMultiMap<QString, QString> keys;
+                const auto add = [&keys](const QString &text, const QString &place) {
+                    const QKeySequence key = QKeySequence::mnemonic(text);
+                    if (!key.isEmpty())
+                        keys.insert(key.toString(), place + " \"" + text + "\"");
+                };
+                for (int tab = 0; tab < form->PageControl1->count(); ++tab)
+                    add(form->PageControl1->tabText(tab), "tab");
+                for (const QAbstractButton *button : form->findChildren<QAbstractButton *>())
+                    if (button->isVisibleTo(form))
+                        add(button->text(), button->objectName());
+                for (const QLabel *label : form->findChildren<QLabel *>())
+                    if (label->buddy() && label->isVisibleTo(form))
+                        add(label->text(), label->objectName());
+                for (const QString &key : keys.uniqueKeys())
+                    if (keys.count(key) > 1)
+                        faults << QString("%1 (%2): %3 is the key of %4")
+                                      .arg(p.name, family, key, keys.values(key).join(", "));
+            }
+        }
+        form->Button2->click(); // Cancel
+        return form->result();
+    });
+    window->findChild<QAction *>("M_Extra_Options")->trigger();
+    EXPECT_TRUE(dialogs.allConsumed());
+    EXPECT_EQ(faults, QStringList()) << faults.join("\n").toStdString();
+    WriteMyProfileString("Main", "OptionsDone", "");
+}
+
 } // namespace

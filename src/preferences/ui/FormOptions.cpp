@@ -268,7 +268,7 @@ void TFormOptions::BuildCustom(const OptionSetting &row, QBoxLayout *layout)
         auto *column = new QVBoxLayout;
         line->addLayout(column);
         Add<QCheckBox>(column, "CheckBox8", captions.value(0));
-        Add<QPushButton>(column, "Button3", QStringLiteral("&Repair the Google Earth installation"));
+        Add<QPushButton>(column, "Button3", QStringLiteral("Repair the Google Earth &installation"));
     } else if (name == u"ComboBoxMapType") {
         auto *label = Add<QLabel>(line, "Label32", captions.value(0));
         ComboBoxMapType = Add<QComboBox>(line, "ComboBoxMapType");
@@ -299,7 +299,7 @@ void TFormOptions::BuildCustom(const OptionSetting &row, QBoxLayout *layout)
         Edit6->setToolTip(QStringLiteral("Center each new map here"));
         auto *zoom = new QHBoxLayout;
         layout->addLayout(zoom);
-        auto *label = Add<QLabel>(zoom, "Label22", QStringLiteral("&Zoom factor (max. 21):"));
+        auto *label = Add<QLabel>(zoom, "Label22", QStringLiteral("Zoom factor (max. &21):"));
         UpDown5 = Add<QSpinBox>(zoom, "UpDown5");
         UpDown5->setRange(0, 18);
         label->setBuddy(UpDown5);
@@ -401,7 +401,7 @@ TFormOptions::TFormOptions(FormVexaState &state, Services &services, OptionsPage
 
     auto *buttons = new QHBoxLayout;
     layout->addLayout(buttons);
-    BitBtn1 = Add<QPushButton>(buttons, "BitBtn1", QStringLiteral("A&utomatic backup..."));
+    BitBtn1 = Add<QPushButton>(buttons, "BitBtn1", QStringLiteral("Automatic bac&kup..."));
     buttons->addStretch();
     Button1 = Add<QPushButton>(buttons, "Button1", QStringLiteral("OK"));
     Button2 = Add<QPushButton>(buttons, "Button2", QStringLiteral("Cancel"));
