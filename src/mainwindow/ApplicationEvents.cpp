@@ -166,6 +166,26 @@ void ApplicationEvents::WMHotKey()
     }
 }
 
+// A window of the program that has the keyboard closes (a dialog answered,
+// a tool window shut): the window it stood over, or the main window for one
+// of its own, takes the keyboard again, as a window manager does. Where
+// nothing does so (a display without a window manager) no window would be
+// active: the keys would still reach the control that had the focus, the map
+// page say, but none of the window's access keys, Alt alone or shortcuts.
+void ApplicationEvents::GiveKeyboardBack(QObject *watched)
+{
+    auto *closed = qobject_cast<QWidget *>(watched);
+    // A menu or a tip hands the keyboard back by itself.
+    if (!closed || closed == &window_ || !closed->isWindow() || closed->windowType() == Qt::Popup ||
+        closed->windowType() == Qt::ToolTip)
+        return;
+    if (QApplication::activeWindow() != closed && QGuiApplication::focusWindow() != closed->windowHandle())
+        return;
+    QWidget *under = closed->parentWidget() ? closed->parentWidget()->window() : &window_;
+    if (under->isVisible() && !under->isMinimized())
+        under->activateWindow();
+}
+
 // --- The message hook -------------------------------------------------------
 
 bool ApplicationEvents::eventFilter(QObject *watched, QEvent *event)
@@ -182,6 +202,9 @@ bool ApplicationEvents::eventFilter(QObject *watched, QEvent *event)
     case QEvent::ActivationChange:
         if (watched == &window_)
             WMActivate();
+        break;
+    case QEvent::Hide:
+        GiveKeyboardBack(watched);
         break;
     case QEvent::WindowStateChange:
         if (watched == &window_) {

@@ -4,7 +4,8 @@
 // current document, the message hook (tab drags, the mouse wheel over the map
 // and the lists, a right click in the map search), the tool-tip switch, the
 // window's size marks and the drop window, a click on the window's surface,
-// and files dropped onto the logo.
+// files dropped onto the logo, and the keyboard given back to the window
+// under a window that closes.
 //
 // One application-wide event filter sees every event: the map page's events
 // arrive at the browser view's focus child, not at the view.
@@ -62,6 +63,7 @@ protected:
 
 private:
     bool Wheel(QObject *receiver, QEvent *event);
+    void GiveKeyboardBack(QObject *watched);
     bool ToolTipAllowed(QObject *receiver);
     void ApplyDocumentHints(QWidget *documentWindow, bool on);
     void OpenFromDevice(const QString &devicePath);

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -149,6 +150,84 @@ TEST_F(AccessKeys, AltLAndAKeyReachOneItemOfTheToolsMenu)
             TypeKey(Qt::Key_Escape);
         ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
     }
+}
+
+// The map page has the keyboard and a command chosen there with the keys
+// shows a window; once the window is closed the main window has the keyboard
+// back, and from the map page Alt and a menu's key open that menu, as from
+// any control of the window.
+TEST_F(AccessKeys, AfterAWindowOfACommandTheMapPageReachesTheMenusWithAlt)
+{
+    window->installApplicationEvents(); // as the start-up does
+    WriteMyProfileString("Main", "OptionsDone", "1"); // not the first run's Preferences
+    ASSERT_TRUE(
+        QFile::copy(QString(VEXA_SHARE_DIR) + "/Vexa_ShowMap.vxa", PadDocCaption + "Vexa_ShowMap.vxa"));
+    WriteMyProfileString("Options", "MAutoRetrieve2", "0");
+    state.CurrentMaxWayPoints = 255;
+    state.strMyRoute.clear();
+    const QString file = documents.filePath("Tour.itn");
+    WriteBytes(file, "430000|5210000|A|0|\r\n480000|5240000|B|0|\r\n530000|5210000|C|0|\r\n");
+    int tab = 0;
+    ASSERT_TRUE(Open(file, &tab));
+    ASSERT_TRUE(Pump([&] { return state.CurrentFormMaps->lblCalc.Tag == 1; }));
+    QWidget *map = state.CurrentFormMaps->CEFWindowParent1;
+    const auto pageHasFocus = [map] {
+        QWidget *focus = QApplication::focusWidget();
+        return focus && map->isAncestorOf(focus);
+    };
+    // A click on the map gives the page the keyboard.
+    const auto clickMap = [&] {
+        return WaitUntil(
+            [&] {
+                if (QWidget *proxy = map->focusProxy(); proxy && proxy->isVisible())
+                    proxy->setFocus(Qt::MouseFocusReason);
+                return pageHasFocus();
+            },
+            kWaitMs);
+    };
+    // Escape closes the menu, then leaves the menu bar.
+    const auto closeMenus = [&] {
+        for (int press = 0; press < 3 && (QApplication::activePopupWidget() || window->menuBar()->hasFocus());
+             ++press)
+            TypeKey(Qt::Key_Escape);
+    };
+
+    const struct
+    {
+        const char *command, *window;
+        QList<QKeyCombination> keys;
+        Qt::Key closes;
+    } roads[] = {{"Tools > Preferences", "FormOptions", {Qt::ALT | Qt::Key_L, Qt::Key_P}, Qt::Key_Escape},
+                 {"File > Size > Expand", "FormMaxWaypoints", {Qt::ALT | Qt::Key_F, Qt::Key_Z, Qt::Key_X},
+                  Qt::Key_Return}};
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.command);
+        ASSERT_TRUE(clickMap());
+        ScriptedDialogs dialogs;
+        dialogs.expectModal(road.window, [&road](QObject *object) {
+            auto *shown = static_cast<QDialog *>(object);
+            shown->show();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(shown, kWaitMs));
+            TypeKey(road.closes);
+            return shown->result();
+        });
+        for (const QKeyCombination key : road.keys)
+            TypeKey(key.key(), key.keyboardModifiers());
+        ASSERT_TRUE(dialogs.allConsumed());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kWaitMs));
+        // Expand leaves the keyboard with the point list; a click on the
+        // map before each key gives it to the page.
+        for (QMenu *menu :
+             {window->M_File, window->M_Waypoint, window->M_View, window->M_Extra, window->M_Help}) {
+            const QKeySequence key = QKeySequence::mnemonic(menu->title());
+            ASSERT_TRUE(clickMap());
+            TypeKey(Qt::Key(key[0].key()), Qt::AltModifier);
+            EXPECT_EQ(QApplication::activePopupWidget(), menu) << key.toString().toStdString();
+            closeMenus();
+        }
+    }
+    WriteMyProfileString("Options", "MAutoRetrieve2", "");
+    WriteMyProfileString("Main", "OptionsDone", "");
 }
 
 // In the Preferences, Alt and a key reach one place: "Adding waypoints" its
