@@ -88,6 +88,12 @@ QString GetText(const QString &section, const QString &key, const QString &engli
     return text;
 }
 
+QString GetText(const char *section, const char *key, const char *englishDefault, bool deviceWording)
+{
+    return GetText(QString::fromUtf8(section), QString::fromUtf8(key), QString::fromUtf8(englishDefault),
+                   deviceWording);
+}
+
 QStringList LanguageFiles()
 {
     return QDir(PadDocCaption)

@@ -26,6 +26,12 @@ void ActivateLanguage(const QString &fileName);
 QString GetText(const QString &section, const QString &key, const QString &englishDefault,
                 bool deviceWording = true);
 
+// The same for a section, key and English default written as literals in the
+// program's sources. The sources are UTF-8, and so is the English language
+// file made from them, so the default is read as UTF-8: a default such as
+// "20 °C" reads the same whether the language file has it or not.
+QString GetText(const char *section, const char *key, const char *englishDefault, bool deviceWording = true);
+
 // The language files of the data folder ("*.kxl", file names with their
 // ending), in name order.
 QStringList LanguageFiles();

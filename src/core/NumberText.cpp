@@ -5,6 +5,18 @@
 #include <cstdint>
 #include <limits>
 
+std::optional<int> StrictInt(const QString &text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+int IntOr(const QString &text, int fallback)
+{
+    return StrictInt(text).value_or(fallback);
+}
+
 bool ReadInt32Text(QStringView text, qint32 *value)
 {
     qsizetype i = 0;

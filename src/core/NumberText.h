@@ -6,9 +6,17 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 // Reads an optional "+" or "-" followed by one or more ASCII digits as a signed
 // 32-bit integer; false for anything else (blanks, other characters, overflow).
 bool ReadInt32Text(QStringView text, qint32 *value);
+
+// A whole number as the map page writes one, read as QString::toInt reads a
+// decimal number; nothing when the text is none. IntOr gives the fallback
+// instead.
+std::optional<int> StrictInt(const QString &text);
+int IntOr(const QString &text, int fallback);
 
 // The text without leading and trailing blanks and control characters.
 QStringView TrimBlanks(QStringView text);

@@ -93,12 +93,12 @@ private:
 
 QString Form1(const char *key, const char *englishDefault)
 {
-    return GetText(QStringLiteral("Form1"), QString::fromLatin1(key), QString::fromLatin1(englishDefault), true);
+    return GetText("Form1", key, englishDefault, true);
 }
 
 QString Strings(const char *key, const char *englishDefault)
 {
-    return GetText(QStringLiteral("Strings"), QString::fromLatin1(key), QString::fromLatin1(englishDefault), true);
+    return GetText("Strings", key, englishDefault, true);
 }
 
 // The current text with its first "&" removed and its first "tomtom" (any

@@ -294,8 +294,7 @@ void TFormDeviceSelect::btnBackClick()
 
 int TFormDeviceSelect::ask(const char *key, const char *englishDefault, bool garminWording)
 {
-    QString text =
-        GetText(QStringLiteral("Questions"), QString::fromLatin1(key), QString::fromLatin1(englishDefault));
+    QString text = GetText("Questions", key, englishDefault);
     if (garminWording)
         text = Text2Garmin(text, true);
     return myMessageBox(text, MsgBox::YesNo | MsgBox::IconQuestion);
@@ -304,8 +303,7 @@ int TFormDeviceSelect::ask(const char *key, const char *englishDefault, bool gar
 void TFormDeviceSelect::inform(const char *section, const char *key, const char *englishDefault,
                                bool garminWording)
 {
-    QString text =
-        GetText(QString::fromLatin1(section), QString::fromLatin1(key), QString::fromLatin1(englishDefault));
+    QString text = GetText(section, key, englishDefault);
     if (garminWording)
         text = Text2Garmin(text, true);
     myMessageBox(text, MsgBox::Ok | MsgBox::IconInformation);

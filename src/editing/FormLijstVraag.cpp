@@ -76,7 +76,7 @@ TFormLijstVraag::TFormLijstVraag(StateLabel &answer, bool poiWording, QWidget *p
             {RadioButton8, "RadioButton8", "Below the &last selected POI"},
         };
         for (const auto &t : texts) {
-            const QString text = GetText(section, QLatin1String(t.key), QLatin1String(t.english));
+            const QString text = GetText(section, t.key, t.english);
             if (auto *label = qobject_cast<QLabel *>(t.widget))
                 label->setText(text);
             else if (auto *button = qobject_cast<QAbstractButton *>(t.widget))

@@ -35,11 +35,6 @@
 
 namespace {
 
-QString UnknownCountry()
-{
-    return GetText(QStringLiteral("Strings"), QStringLiteral("S29"), QStringLiteral("[unknown]"));
-}
-
 QString WithEnding(const QString &path, const char *ending)
 {
     return path.left(path.size() - 4) + QLatin1String(ending);

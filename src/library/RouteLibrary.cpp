@@ -28,17 +28,12 @@
 #include <stdexcept>
 #include <system_error>
 
+QString UnknownCountry()
+{
+    return GetText("Strings", "S29", "[unknown]");
+}
+
 namespace {
-
-QString Text(const char *section, const char *key, const char *englishDefault)
-{
-    return GetText(QLatin1String(section), QLatin1String(key), QLatin1String(englishDefault));
-}
-
-QString UnknownCountryText()
-{
-    return Text("Strings", "S29", "[unknown]");
-}
 
 QString WithBackslash(const QString &folder)
 {
@@ -85,8 +80,8 @@ void TellFiles(const char *key, const char *englishDefault, const QStringList &f
 {
     if (files.isEmpty())
         return;
-    myMessageBox(GetText(QStringLiteral("FormLibrary"), QLatin1String(key), QLatin1String(englishDefault)) +
-                     QStringLiteral("\r\n\r\n") + files.join(QStringLiteral("\r\n")),
+    myMessageBox(GetText("FormLibrary", key, englishDefault) + QStringLiteral("\r\n\r\n") +
+                     files.join(QStringLiteral("\r\n")),
                  MsgBox::IconInformation);
 }
 
@@ -171,7 +166,7 @@ void RouteLibrary::AddWebRows(int mode)
 void RouteLibrary::AddComputerRows(int mode)
 {
     const QString cacheFile = PadDocCaption + QLatin1String(kLibraryComputerCache);
-    const QString unknown = UnknownCountryText();
+    const QString unknown = UnknownCountry();
     int count = 0;
     if ((mode == 0 || mode == 2) && QFileInfo::exists(cacheFile)) {
         bool damaged = false;
@@ -214,7 +209,7 @@ void RouteLibrary::AddDeviceRows()
     const LibraryLayer layer = DeviceLayer(&folder);
     int count = 0;
     if (layer != LibraryLayer::Website) {
-        const QString unknown = UnknownCountryText();
+        const QString unknown = UnknownCountry();
         for (const QString &path : AddFiles(layer, folder)) {
             QString fileName = LibraryFileNameOf(path);
             // The account may list a POI set without its ending.
@@ -538,11 +533,12 @@ int RouteLibrary::Open(const QList<int> &selected)
 bool RouteLibrary::NavigatorFamilyKnown()
 {
     if (state_.UseTomTom == 0 && state_.UseGarmin == 0 && state_.UseInterphone == 0) {
-        myMessageBox(Text2Garmin(Text("Messages", "M24",
-                                      "Your TomTom cannot be found!__Make sure it is properly attached to__your "
-                                      "computer and try again!"),
-                                 false),
-                     MsgBox::IconInformation);
+        myMessageBox(
+            Text2Garmin(GetText("Messages", "M24",
+                                "Your TomTom cannot be found!__Make sure it is properly attached to__your "
+                                "computer and try again!"),
+                        false),
+            MsgBox::IconInformation);
         return false;
     }
     return true;
@@ -584,9 +580,10 @@ void RouteLibrary::Copy(const QList<int> &selected)
                 continue;
             const LibraryRow row = rows.at(index);
             if (row.source == LibrarySource::Device) {
-                QString text = Text("Messages", "M26",
-                                    "An error occurred copying the file to your TomTom!__The file could not be "
-                                    "copied to your TomTom.");
+                QString text =
+                    GetText("Messages", "M26",
+                            "An error occurred copying the file to your TomTom!__The file could not be "
+                            "copied to your TomTom.");
                 text = state_.lblInterphone.Tag > 0 ? Text2Interphone(text) : Text2Garmin(text, false);
                 myMessageBox(text + QStringLiteral("\r\n\r\n") + row.fileName(), MsgBox::IconInformation);
                 continue;
@@ -693,10 +690,10 @@ bool RouteLibrary::Remove(const QList<int> &selected)
     if (ordered.isEmpty())
         return false;
     const QString question =
-        ordered.size() == 1 ? Text("Questions", "Q12", "Are you sure you want to delete the selected file?")
-                            : Text("Questions", "Q13A", "Are you sure you want to delete these") + u' ' +
-                                  QString::number(ordered.size()) + u' ' +
-                                  Text("Questions", "Q13B", "selected files?");
+        ordered.size() == 1
+            ? GetText("Questions", "Q12", "Are you sure you want to delete the selected file?")
+            : GetText("Questions", "Q13A", "Are you sure you want to delete these") + u' ' +
+                  QString::number(ordered.size()) + u' ' + GetText("Questions", "Q13B", "selected files?");
     // Under the question: the files by name (the first ones of a long
     // selection) and the navigator of those on the device.
     constexpr int kNamesShown = 10;

@@ -45,6 +45,9 @@ struct LibraryRow
     QString fileName() const { return name + u'.' + type.toLower(); }
 };
 
+// The country of a row whose country is not known (yet).
+QString UnknownCountry();
+
 class RouteLibrary
 {
 public:

@@ -124,7 +124,7 @@ MenuState InterphoneMenuState(const QString &deviceSelectCaption, bool documentS
     MenuState menu;
     menu.caption[QStringLiteral("M_Interphone_DeviceSelect")] = deviceSelectCaption;
     auto text = [](const char *key, const char *english) {
-        return Text2Interphone(GetText(QStringLiteral("Form1"), QLatin1String(key), QLatin1String(english)));
+        return Text2Interphone(GetText("Form1", key, english));
     };
     menu.caption[QStringLiteral("M_Interphone_Open")] =
         text("M_TomTom_Open", "&Open from TomTom...") + QStringLiteral("\t\tCtrl+Alt+O");

@@ -13,24 +13,13 @@
 #include "Dialogs.h"
 #include "Extra.h"
 #include "Language.h"
+#include "NumberText.h"
 
 #include <QHash>
 
 #include <algorithm>
 
 namespace {
-
-std::optional<int> StrictInt(const QString &text)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
-}
-
-int IntOr(const QString &text, int fallback)
-{
-    return StrictInt(text).value_or(fallback);
-}
 
 // A coordinate from the page in 1/100000 degree; the page's text when it
 // does not convert.

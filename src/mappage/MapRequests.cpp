@@ -16,6 +16,7 @@
 #include "Dialogs.h"
 #include "InetFile.h"
 #include "Language.h"
+#include "NumberText.h"
 #include "OsWrappers.h"
 #include "ProcessMessages.h"
 #include "SafeFile.h"
@@ -43,13 +44,6 @@ const char *const kReqMarkerFiles[] = {"waypoint.png", "waypoint_blue.png", "way
                                        "waypoint_last.png", "waypoint_new.png"};
 // How often the map print looks at its temporary tab's page while it waits.
 constexpr int kReqPrintPollMs = 200;
-
-int ReqIntOr(const QString &text, int fallback)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok ? value : fallback;
-}
 
 // A position of the page ("lat,lng" or "lat, lng") as two plain decimal
 // numbers within range.
@@ -443,7 +437,7 @@ void MapRequestEvents::CommandRecord(MapEventPage &, const QString &text)
     const QString rest = text.mid(codeEnd + 1);
     const QString argument = rest.isEmpty() ? QString() : rest.left(rest.lastIndexOf(u'|'));
     if (code == QLatin1String("19")) {
-        const int number = ReqIntOr(argument, 0);
+        const int number = IntOr(argument, 0);
         for (const QString &sound : SoundsOfNumber(svc_.POIs->TIMBestanden(), number))
             svc_.POIs->Afspelen(sound, number);
     } else if (code == QLatin1String("24")) {

@@ -449,7 +449,7 @@ QString MaakTekstenRegel(const FormVexaState &FormVexa, const TFormMaps &form)
         const bool question =
             key == QLatin1String("G17") || key == QLatin1String("G18") || key == QLatin1String("G31");
         if (!question || FormVexa.ConfirmDelete == 1)
-            text = GetText(QLatin1String(t.section), key, QLatin1String(t.english));
+            text = GetText(t.section, t.key, t.english);
         if (key == QLatin1String("G28"))
             text += QStringLiteral("<font class=\"s1\"> (") + FavoritesSetLabel(FormVexa.mySetOfFav, form) +
                     QStringLiteral(")</font>");

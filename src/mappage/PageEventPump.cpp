@@ -13,6 +13,7 @@
 
 #include "Dialogs.h"
 #include "Language.h"
+#include "NumberText.h"
 #include "OsWrappers.h"
 #include "ProcessMessages.h"
 #include "Settings.h"
@@ -107,23 +108,11 @@ private:
     FormVexaState &FormVexa_;
 };
 
-std::optional<int> StrictEventInt(const QString &text)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
-}
-
-int EventIntOr(const QString &text, int fallback)
-{
-    return StrictEventInt(text).value_or(fallback);
-}
-
 // A row index from the page that must name a row of the document; the event
 // is dropped and the tick ends otherwise.
 int RowIndex(const QString &text, int rowCount)
 {
-    const std::optional<int> row = StrictEventInt(text);
+    const std::optional<int> row = StrictInt(text);
     if (!row || *row < 0 || *row >= rowCount)
         throw EndTick{};
     return *row;
@@ -153,8 +142,8 @@ QString DocumentExtension(const FormVexaState &FormVexa, const TFormMaps &form)
 bool EditRecordFits(const QString &record, int rowCount)
 {
     const QStringList fields = record.split(u'|');
-    const int row = EventIntOr(fields.value(0), -1);
-    const int action = EventIntOr(fields.value(1), -1);
+    const int row = IntOr(fields.value(0), -1);
+    const int action = IntOr(fields.value(1), -1);
     switch (action) {
     case 1: case 2: case 18: case 28: case 29:
         return row >= 0 && row < rowCount;
@@ -266,7 +255,7 @@ void OtherRoutePopup(FormVexaState &FormVexa, Services &services, PumpPage &page
     if (FormVexa.AllowRightClick != 1)
         return;
     const QString rest = After(value, u'_');
-    int tab = EventIntOr(Before(rest, u'|'), 0);
+    int tab = IntOr(Before(rest, u'|'), 0);
     // Only a tab that is still open has a route to offer.
     if (tab > 0 && FormVexa.PageControl1.IndexOfTab(tab) < 0)
         tab = 0;
@@ -306,7 +295,7 @@ void ElevationUpkeep(FormVexaState &FormVexa, Services &services, PumpPage &page
     if (!page.Take(QStringLiteral("numberofwaypointschanged")).isEmpty())
         FormVexa.FindElevationData = 1;
     if (FormVexa.FindElevationData == 1) {
-        const int points = EventIntOr(page.Read(QStringLiteral("numberofwaypoints")), 0);
+        const int points = IntOr(page.Read(QStringLiteral("numberofwaypoints")), 0);
         if (points == page.Form().ListView1.Count()) {
             FormVexa.FindElevationData = 0;
             page.Write(QStringLiteral("thisaction"), QStringLiteral("TR_Elevation"));
@@ -353,7 +342,7 @@ void ProgressBar(Services &services, PumpPage &page, const QString &position)
         page.Write(QStringLiteral("pbarposStop"), QStringLiteral("1"));
 
     // A malformed or negative position counts as the end of the job.
-    int value = EventIntOr(position, -1);
+    int value = IntOr(position, -1);
     if (value < 0)
         value = -1;
     if (value == -1) {
@@ -563,7 +552,7 @@ void ReadPageEvents(FormVexaState &FormVexa, Services &services, PumpPage &page)
 
     // A favourite clicked.
     if (const QString v = page.Take(QStringLiteral("selfavorite")); !v.isEmpty()) {
-        const std::optional<int> row = StrictEventInt(v);
+        const std::optional<int> row = StrictInt(v);
         if (!row || *row < 0)
             throw EndTick{};
         events.SelFavorite(page, *row);
@@ -693,7 +682,7 @@ void ReadPageEvents(FormVexaState &FormVexa, Services &services, PumpPage &page)
     if (const QString v = page.Take(QStringLiteral("selwaypoint")); !v.isEmpty()) {
         // Even a value that names no row may be the page's echo of the
         // list's own selection: it goes on as -1.
-        const int row = EventIntOr(v, -1);
+        const int row = IntOr(v, -1);
         events.SelWaypoint(page, row >= 0 && row < page.Form().ListView1.Count() ? row : -1);
     }
 
@@ -705,7 +694,7 @@ void ReadPageEvents(FormVexaState &FormVexa, Services &services, PumpPage &page)
     if (const QString v = page.Read(QStringLiteral("myZoomFactor")); !v.isEmpty()) {
         // The slider's offset on its track: a value no track can have counts
         // as malformed.
-        int offset = EventIntOr(v, 0);
+        int offset = IntOr(v, 0);
         if (offset < 0 || offset > kMaxSliderOffset)
             offset = 0;
         TFormMaps &form = page.Form();

@@ -45,6 +45,12 @@ int TPageControl::IndexOfTab(int tabNumber) const
     return -1;
 }
 
+TFormMaps *TPageControl::FormOfTab(int tabNumber) const
+{
+    const int index = IndexOfTab(tabNumber);
+    return index < 0 ? nullptr : Pages[index].Form;
+}
+
 TTabSheet *TPageControl::ActivePage()
 {
     if (ActivePageIndex < 0 || ActivePageIndex >= Pages.size())

@@ -214,4 +214,7 @@ struct TPageControl
     TTabSheet *ActivePage();
     // The index of the sheet whose Tag is the tab number; -1 when none.
     int IndexOfTab(int tabNumber) const;
+    // The document window of the sheet whose Tag is the tab number; nullptr
+    // when there is none.
+    TFormMaps *FormOfTab(int tabNumber) const;
 };

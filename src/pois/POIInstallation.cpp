@@ -40,7 +40,7 @@ constexpr qint64 kCompareBlock = 8192;
 
 QString Str(const char *key, const char *english)
 {
-    return GetText(QStringLiteral("Strings"), QLatin1String(key), QLatin1String(english));
+    return GetText("Strings", key, english);
 }
 
 QString Stem(const QString &name)

@@ -5,7 +5,7 @@
 
 void ShowPOIMessage(const char *key, const char *englishDefault, const QString &path)
 {
-    QString text = GetText(QStringLiteral("Messages"), QLatin1String(key), QLatin1String(englishDefault));
+    QString text = GetText("Messages", key, englishDefault);
     if (!path.isEmpty())
         text += QStringLiteral("\r\n") + path;
     myMessageBox(text, MsgBox::IconError);

@@ -62,8 +62,7 @@ int CommandBoundMs()
 
 QString TypeDescription(const DesktopFileType &type)
 {
-    const QString text = GetText(QStringLiteral("Strings"), QLatin1String(type.textKey),
-                                 QLatin1String(type.englishText));
+    const QString text = GetText("Strings", type.textKey, type.englishText);
     if (type.own)
         return OwnTypeDescription(text);
     return type.garmin ? Text2GarminForce(text) : text;

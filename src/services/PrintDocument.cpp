@@ -27,11 +27,6 @@ QString WithoutTrailingColon(QString text)
     return text;
 }
 
-QString LabelText(const char *section, const char *key, const char *english)
-{
-    return GetText(QLatin1String(section), QLatin1String(key), QLatin1String(english));
-}
-
 // One pass over the template: text put in is never searched again, so a
 // name that happens to spell a placeholder stays as it is.
 QString ReplaceAll(const QString &text, const std::vector<std::pair<QString, QString>> &words)
@@ -164,12 +159,12 @@ PrintVariants FillPrintTemplate(const QString &templateText, const PrintSource &
     };
 
     // Labels.
-    const QString poiLabel = LabelText("Strings", "S36", "Points Of Interest").trimmed();
-    const QString waypointLabel = LabelText("FormProperties", "Label3", "Waypoints:");
+    const QString poiLabel = GetText("Strings", "S36", "Points Of Interest").trimmed();
+    const QString waypointLabel = GetText("FormProperties", "Label3", "Waypoints:");
     QString waypoints1 = source.poi ? poiLabel + u':' : waypointLabel;
     if (!source.poi && source.garmin)
         waypoints1 = WithoutTrailingColon(waypoints1) + QStringLiteral(" (Shaping Points):");
-    QString destinations1 = LabelText("FormProperties", "Label4", "Destinations:");
+    QString destinations1 = GetText("FormProperties", "Label4", "Destinations:");
     if (source.garmin)
         destinations1 = WithoutTrailingColon(destinations1) + QStringLiteral(" (Via Points):");
     const QFileInfo file(source.filePath);
@@ -197,11 +192,11 @@ PrintVariants FillPrintTemplate(const QString &templateText, const PrintSource &
     if (source.poi)
         waypointCount = int(rows.size());
 
-    QString noteHeader = WithoutTrailingColon(LabelText("FormWaypointNotes", "Label2", "Note"));
+    QString noteHeader = WithoutTrailingColon(GetText("FormWaypointNotes", "Label2", "Note"));
     noteHeader.remove(noteHeader.indexOf(u'&'), noteHeader.contains(u'&') ? 1 : 0);
-    const QStringList headers = {escape(LabelText("FormLibrary", "Name", "Name")),
-                                 escape(LabelText("Strings", "S155", "Coordinates")),
-                                 escape(LabelText("FormLibrary", "Type", "Type")), escape(noteHeader)};
+    const QStringList headers = {escape(GetText("FormLibrary", "Name", "Name")),
+                                 escape(GetText("Strings", "S155", "Coordinates")),
+                                 escape(GetText("FormLibrary", "Type", "Type")), escape(noteHeader)};
 
     QString table;
     if (rtf) {
@@ -248,14 +243,14 @@ PrintVariants FillPrintTemplate(const QString &templateText, const PrintSource &
     }
 
     const std::vector<std::pair<QString, QString>> words = {
-        {QStringLiteral("THIS_FILE"), escape(WithoutTrailingColon(LabelText("Strings", "S65", "File:")))},
-        {QStringLiteral("FILE_NAME_1"), escape(LabelText("FormProperties", "Label1", "File Name:"))},
-        {QStringLiteral("FILE_PATH_1"), escape(LabelText("FormProperties", "Label2", "File Path:"))},
+        {QStringLiteral("THIS_FILE"), escape(WithoutTrailingColon(GetText("Strings", "S65", "File:")))},
+        {QStringLiteral("FILE_NAME_1"), escape(GetText("FormProperties", "Label1", "File Name:"))},
+        {QStringLiteral("FILE_PATH_1"), escape(GetText("FormProperties", "Label2", "File Path:"))},
         {QStringLiteral("WAYPOINTS_1"), escape(waypoints1)},
         {QStringLiteral("DESTINATIONS_1"), escape(destinations1)},
-        {QStringLiteral("CREATOR_1"), escape(LabelText("FormProperties", "Label5", "Created by:"))},
-        {QStringLiteral("FILE_INFO_1"), escape(source.poi ? LabelText("Strings", "S114", "POI Information")
-                                                          : LabelText("Strings", "S113", "Route Information"))},
+        {QStringLiteral("CREATOR_1"), escape(GetText("FormProperties", "Label5", "Created by:"))},
+        {QStringLiteral("FILE_INFO_1"), escape(source.poi ? GetText("Strings", "S114", "POI Information")
+                                                          : GetText("Strings", "S113", "Route Information"))},
         {QStringLiteral("CREATOR_2"), escape(source.creator)},
         {QStringLiteral("FILE_NAME_2"), escape(fileName)},
         {QStringLiteral("FILE_PATH_2"), escape(folder)},

@@ -43,8 +43,7 @@ int DigitAt(const QString &text, qsizetype index, int nonDigit)
 
 void Inform(const char *key, const char *english)
 {
-    myMessageBox(GetText(QStringLiteral("Messages"), QLatin1String(key), QLatin1String(english)),
-                 MsgBox::IconInformation);
+    myMessageBox(GetText("Messages", key, english), MsgBox::IconInformation);
 }
 
 } // namespace

@@ -36,7 +36,7 @@ const QList<AlpineCountry> &AlpineCountries()
 
 QString AlpineCountryName(const AlpineCountry &country)
 {
-    return GetText(QStringLiteral("Countries"), QLatin1String(country.key), QLatin1String(country.english));
+    return GetText("Countries", country.key, country.english);
 }
 
 bool PassBelongsTo(const QString &pass, const QString &code)

@@ -31,11 +31,6 @@ namespace {
 
 const QChar kDelNbsp(0x00A0);
 
-QString DelText(const char *section, const char *key, const char *english)
-{
-    return GetText(QLatin1String(section), QLatin1String(key), QString::fromUtf8(english));
-}
-
 // A file name without its extension: here always its last four characters.
 QString DelStem(const QString &fileName)
 {
@@ -155,7 +150,7 @@ bool DeleteFromNavigator::FindDevice(Origin origin)
             device = state_.lblGarmin.Caption;
         else {
             myMessageBox(
-                Text2Garmin(DelText("Messages", "M24",
+                Text2Garmin(GetText("Messages", "M24",
                                     "Your TomTom cannot be found!__Make sure it is properly attached "
                                     "to__your computer and try again!"),
                             false),
@@ -182,7 +177,7 @@ bool DeleteFromNavigator::FindDevice(Origin origin)
         kind = Device::TomTomDrive;
     else {
         // The phone app keeps no files this command could remove.
-        myMessageBox(DelText("Messages", "M72", "This action is no longer supported for your device."),
+        myMessageBox(GetText("Messages", "M72", "This action is no longer supported for your device."),
                      MsgBox::IconInformation);
         return false;
     }
@@ -191,24 +186,24 @@ bool DeleteFromNavigator::FindDevice(Origin origin)
 
 void DeleteFromNavigator::SetTexts()
 {
-    caption = Text2Garmin(DelText("Forms", "FormDelete", "Delete from TomTom"), false);
+    caption = Text2Garmin(GetText("Forms", "FormDelete", "Delete from TomTom"), false);
     const QString line2 =
-        DelText("FormDelete", "Label2", "Select the file(s) you want to remove and click 'Delete'.");
-    const QString line3 = DelText("FormDelete", "Label3", "- Press Ctrl to select multiple files.");
+        GetText("FormDelete", "Label2", "Select the file(s) you want to remove and click 'Delete'.");
+    const QString line3 = GetText("FormDelete", "Label3", "- Press Ctrl to select multiple files.");
     const QString line4 =
-        DelText("FormDelete", "Label4", "- Press Shift to select multiple concatenated files.");
+        GetText("FormDelete", "Label4", "- Press Shift to select multiple concatenated files.");
     const QString itineraries = Text2Garmin(
-        DelText("FormDelete", "Label1", "&These are the itinerary files found on your TomTom."), false);
+        GetText("FormDelete", "Label1", "&These are the itinerary files found on your TomTom."), false);
     const QString pois = Text2Garmin(
-        DelText("FormDelete", "Label1_", "&These are the POI files found on your TomTom."), false);
-    pages[0].caption = DelText("FormDelete", "TabSheet1", "&Itineraries");
-    pages[1].caption = DelText("FormDelete", "TabSheet2", "&POI files");
+        GetText("FormDelete", "Label1_", "&These are the POI files found on your TomTom."), false);
+    pages[0].caption = GetText("FormDelete", "TabSheet1", "&Itineraries");
+    pages[1].caption = GetText("FormDelete", "TabSheet2", "&POI files");
     pages[2].caption = pages[1].caption;
-    pages[3].caption = DelText("FormDelete", "TabSheet4", "&Favorites");
+    pages[3].caption = GetText("FormDelete", "TabSheet4", "&Favorites");
     pages[0].help = {itineraries, line2, line3, line4};
     pages[1].help = {pois, line2, line3, line4};
     pages[2].help = pages[1].help;
-    pages[3].help = {DelText("FormDelete", "Label1__", "&These are the favorites found on your TomTom."),
+    pages[3].help = {GetText("FormDelete", "Label1__", "&These are the favorites found on your TomTom."),
                      line2, line3, line4};
     pages[2].visible = pages[3].visible = false;
 
@@ -222,9 +217,9 @@ void DeleteFromNavigator::SetTexts()
     if (kind == Device::Intercom) {
         caption = Text2Interphone(GetText(QStringLiteral("Forms"), QStringLiteral("FormDelete"), caption));
         pages[0].help[0] = Text2Interphone(
-            DelText("FormDelete", "Label1", "&These are the itinerary files found on your TomTom."));
+            GetText("FormDelete", "Label1", "&These are the itinerary files found on your TomTom."));
         pages[1].help[0] = Text2Interphone(
-            DelText("FormDelete", "Label1_", "&These are the POI files found on your TomTom."));
+            GetText("FormDelete", "Label1_", "&These are the POI files found on your TomTom."));
         pages[2].help[0] = pages[1].help[0];
         pages[1].visible = false;
     }
@@ -480,15 +475,15 @@ DeleteFromNavigator::Outcome DeleteFromNavigator::Delete(int page, const QList<i
             chosen.append(row);
     std::sort(chosen.begin(), chosen.end());
     if (chosen.isEmpty()) {
-        myMessageBox(DelText("Messages", "M27", "Select the file(s) to delete first!"),
+        myMessageBox(GetText("Messages", "M27", "Select the file(s) to delete first!"),
                      MsgBox::IconInformation);
         return Outcome::NothingSelected;
     }
     const QString question =
         chosen.size() == 1
-            ? DelText("Questions", "Q12", "Are you sure you want to delete the selected file?")
-            : DelText("Questions", "Q13A", "Are you sure you want to delete these") + u' ' +
-                  QString::number(chosen.size()) + u' ' + DelText("Questions", "Q13B", "selected files?");
+            ? GetText("Questions", "Q12", "Are you sure you want to delete the selected file?")
+            : GetText("Questions", "Q13A", "Are you sure you want to delete these") + u' ' +
+                  QString::number(chosen.size()) + u' ' + GetText("Questions", "Q13B", "selected files?");
     if (myMessageBox(question, MsgBox::YesNo | MsgBox::IconQuestion) != MsgBox::IdYes)
         return Outcome::Declined;
 
@@ -539,7 +534,7 @@ DeleteFromNavigator::Outcome DeleteFromNavigator::Delete(int page, const QList<i
     }
     if (failed)
         myMessageBox(
-            DelText("Messages", "M28",
+            GetText("Messages", "M28",
                     "A problem occurred trying to delete the file(s).\r\nDeleting could not be finished "
                     "properly."),
             MsgBox::IconInformation);

@@ -44,11 +44,6 @@ const QString kDfWorkFile = QStringLiteral("TomTom [temporary].itn");
 const QString kDfActiveRoute = QStringLiteral("temporary.iti");
 const QString kDfFavourites = QStringLiteral("Favorites.ov2");
 
-QString DfText(const char *section, const char *key, const char *english)
-{
-    return GetText(QLatin1String(section), QLatin1String(key), QLatin1String(english));
-}
-
 void DfInform(const QString &text)
 {
     myMessageBox(text, MsgBox::IconInformation);
@@ -56,15 +51,15 @@ void DfInform(const QString &text)
 
 void DfNotFound()
 {
-    DfInform(Text2Garmin(DfText("Messages", "M24",
-                                "Your TomTom cannot be found!__Make sure it is properly attached to__your "
-                                "computer and try again!"),
+    DfInform(Text2Garmin(GetText("Messages", "M24",
+                                 "Your TomTom cannot be found!__Make sure it is properly attached to__your "
+                                 "computer and try again!"),
                          false));
 }
 
 QString DfNoFavourites()
 {
-    return DfText("Messages", "M62", "The favorites on your TomTom cannot be found!");
+    return GetText("Messages", "M62", "The favorites on your TomTom cannot be found!");
 }
 
 // Pumps messages (with the polling timers paused) until no modal window is
@@ -389,9 +384,8 @@ void DeviceFiles::M_TomTom_RouteActive_OpenClick(QObject *)
         origin->Tag = 0;
     state_.BestandsNaamCaption.clear();
     form->lblActiveRoute.Tag = 1;
-    services_.MainWindow->SetTabCaption(form->Tag, QStringLiteral("/ ") +
-                                                       DfText("Strings", "S42", "Active Route") +
-                                                       QStringLiteral(" \\"));
+    services_.MainWindow->SetTabCaption(
+        form->Tag, QStringLiteral("/ ") + GetText("Strings", "S42", "Active Route") + QStringLiteral(" \\"));
 }
 
 bool DeviceFiles::FetchActiveRoute(const QString &token, const QString &workFile)
@@ -400,9 +394,9 @@ bool DeviceFiles::FetchActiveRoute(const QString &token, const QString &workFile
     if (IsPhoneLikeOrCloudDevice(token)) {
         const QString route = nav.Nav4_GetActiveRoute();
         const QString text =
-            route.isEmpty() ? QString() : CloudRouteItinerary(route, DfText("Strings", "S32", "WayPoint"));
+            route.isEmpty() ? QString() : CloudRouteItinerary(route, GetText("Strings", "S32", "WayPoint"));
         if (text.isEmpty()) {
-            DfInform(DfText("Messages", "M68", "No route found!"));
+            DfInform(GetText("Messages", "M68", "No route found!"));
             return false;
         }
         if (!SaveFileInProperFormat(workFile, text, 1))
@@ -411,7 +405,7 @@ bool DeviceFiles::FetchActiveRoute(const QString &token, const QString &workFile
     }
     if (DeviceKindOf(token) == DeviceKind::Network) {
         DfWaitForModalWindows();
-        DfInform(DfText("Messages", "M65", "This function is not supported by your TomTom."));
+        DfInform(GetText("Messages", "M65", "This function is not supported by your TomTom."));
         return false;
     }
     bool fetched = false;
@@ -426,15 +420,15 @@ bool DeviceFiles::FetchActiveRoute(const QString &token, const QString &workFile
                   platform::WriteFileAtomically(workFile, bytes);
     }
     if (!fetched)
-        DfInform(DfText("Messages", "M7A", "The file") + QStringLiteral(" \"") + kDfActiveRoute +
-                 QStringLiteral("\" ") + DfText("Messages", "M7B", "cannot be found!"));
+        DfInform(GetText("Messages", "M7A", "The file") + QStringLiteral(" \"") + kDfActiveRoute +
+                 QStringLiteral("\" ") + GetText("Messages", "M7B", "cannot be found!"));
     return fetched;
 }
 
 void DeviceFiles::M_TomTom_RouteActive_DeleteClick(QObject *)
 {
     if (services_.Navigator->Nav4_GetActiveRoute().isEmpty())
-        DfInform(DfText("Messages", "M68", "No route found!"));
+        DfInform(GetText("Messages", "M68", "No route found!"));
     else
         services_.Navigator->Nav4_DeleteActiveRoute();
 }
@@ -447,8 +441,9 @@ void DeviceFiles::M_TomTom_POI_InstallClick(QObject *)
         return;
     }
     if (!QFileInfo::exists(PadDocCaption + QStringLiteral("pois.txt"))) {
-        myMessageBox(DfText("Messages", "M44", "Cannot find the list of POI sites or files. Cannot continue."),
-                     MsgBox::IconError);
+        myMessageBox(
+            GetText("Messages", "M44", "Cannot find the list of POI sites or files. Cannot continue."),
+            MsgBox::IconError);
         return;
     }
     DfBusyClosed busy(services_);

@@ -35,11 +35,6 @@ namespace {
 const QString kSetExt = QStringLiteral(".vxl");
 const QString kDefaultSetFile = QStringLiteral("Default.vxl");
 
-QString SetsText(const char *section, const char *key, const char *english)
-{
-    return GetText(QLatin1String(section), QLatin1String(key), QString::fromUtf8(english));
-}
-
 void SetsInfo(const QString &text)
 {
     myMessageBox(text, MsgBox::IconInformation);
@@ -52,17 +47,17 @@ bool SetsAskYes(const QString &text)
 
 QString SetsDefaultName()
 {
-    return SetsText("Strings", "S71", "Default");
+    return GetText("Strings", "S71", "Default");
 }
 
 QString SetsReplaceQuestion()
 {
-    return SetsText("Questions", "Q7", "This file name already exists.__Do you want to replace the file?");
+    return GetText("Questions", "Q7", "This file name already exists.__Do you want to replace the file?");
 }
 
 void SetsReportWriteFailure(const QString &path)
 {
-    SetsInfo(SetsText("Messages", "M48", "An error has occurred trying to save the file:") + kCrLf + path);
+    SetsInfo(GetText("Messages", "M48", "An error has occurred trying to save the file:") + kCrLf + path);
 }
 
 QString SetsWithSlash(const QString &folder)
@@ -149,12 +144,12 @@ QString SetsCoordinate(const QString &value, double limit)
 // label (without its hot key and colon), then GPX files.
 QString SetsFileFilter()
 {
-    QString label = SetsText("FormSelFavSet", "Label4", "&Sets of favorites:");
+    QString label = GetText("FormSelFavSet", "Label4", "&Sets of favorites:");
     if (const qsizetype amp = label.indexOf(u'&'); amp >= 0)
         label.remove(amp, 1);
     if (const qsizetype colon = label.indexOf(u':'); colon >= 0)
         label.remove(colon, 1);
-    return label + QStringLiteral("|*.vxl|") + SetsText("Strings", "S146", "GPX Files") +
+    return label + QStringLiteral("|*.vxl|") + GetText("Strings", "S146", "GPX Files") +
            QStringLiteral("|*.gpx");
 }
 
@@ -243,7 +238,7 @@ QString FavouriteSets::Folder() const
 
 QString FavouriteSets::DeviceTitle()
 {
-    return TTOnly == 1 ? SetsText("Strings", "S103", "Device") : QStringLiteral("Garmin");
+    return TTOnly == 1 ? GetText("Strings", "S103", "Device") : QStringLiteral("Garmin");
 }
 
 QString FavouriteSets::GarminImportCaption(const QString &caption)
@@ -369,14 +364,14 @@ QString FavouriteSets::AskSetName(const QString &prompt, const QString &start, i
             return {};
         answer = value;
         if (!IsAcceptableSetName(value)) {
-            SetsInfo(SetsText(
-                "Messages", "FavSetBadName",
-                "A name of a set of favorites cannot hold / \\ : * ? \" < > | or control characters, "
-                "cannot begin with a dot and can have at most 200 characters."));
+            SetsInfo(
+                GetText("Messages", "FavSetBadName",
+                        "A name of a set of favorites cannot hold / \\ : * ? \" < > | or control characters, "
+                        "cannot begin with a dot and can have at most 200 characters."));
             continue;
         }
         if (NameTaken(value, exceptRow)) {
-            SetsInfo(SetsText("Messages", "M57", "This name already exists! Enter a unique name."));
+            SetsInfo(GetText("Messages", "M57", "This name already exists! Enter a unique name."));
             continue;
         }
         return value;
@@ -386,7 +381,7 @@ QString FavouriteSets::AskSetName(const QString &prompt, const QString &start, i
 void FavouriteSets::Create()
 {
     const QString name =
-        AskSetName(SetsText("Messages", "M56", "Enter a name for the new set of favorites:"), QString(), -1);
+        AskSetName(GetText("Messages", "M56", "Enter a name for the new set of favorites:"), QString(), -1);
     if (name.isEmpty())
         return;
     if (WriteSetFile(Folder() + name + kSetExt, kCrLf.toUtf8()))
@@ -398,10 +393,10 @@ void FavouriteSets::Remove()
     if (selected < 0 || selected >= rows.size())
         return;
     if (selected == 0) {
-        SetsInfo(SetsText("Messages", "M58", "The default set of favorites cannot be removed!"));
+        SetsInfo(GetText("Messages", "M58", "The default set of favorites cannot be removed!"));
         return;
     }
-    if (!SetsAskYes(SetsText("Questions", "Q29", "Are you sure you want to remove this set of favorites?")))
+    if (!SetsAskYes(GetText("Questions", "Q29", "Are you sure you want to remove this set of favorites?")))
         return;
     const QString name = rows.at(selected);
     QFile::remove(SetFile(selected));
@@ -419,12 +414,12 @@ void FavouriteSets::Rename()
     if (selected < 0 || selected >= rows.size())
         return;
     if (selected == 0) {
-        SetsInfo(SetsText("Messages", "M59", "The default set of favorites cannot be renamed!"));
+        SetsInfo(GetText("Messages", "M59", "The default set of favorites cannot be renamed!"));
         return;
     }
     const int row = selected;
     const QString old = rows.at(row);
-    const QString prompt = SetsText("Messages", "M10", "Enter the new name for") + QStringLiteral(" \"") +
+    const QString prompt = GetText("Messages", "M10", "Enter the new name for") + QStringLiteral(" \"") +
                            old + QStringLiteral("\":");
     const QString name = AskSetName(prompt, old, row);
     if (name.isEmpty() || name.compare(old, Qt::CaseInsensitive) == 0)
@@ -452,11 +447,11 @@ void FavouriteSets::ImportDevice()
     if (nav.CurrentGarminMode() != 0) {
         if (state_.DefaultMode == 1 || state_.lblGarmin.Tag != 1) {
             if (!nav.IsDriveGarmin(state_.lblGarmin.Caption, true) && !nav.IsGarminAttached()) {
-                SetsInfo(Text2Garmin(
-                    SetsText("Messages", "M24",
-                             "Your TomTom cannot be found!__Make sure it is properly attached to__"
-                             "your computer and try again!"),
-                    true));
+                SetsInfo(
+                    Text2Garmin(GetText("Messages", "M24",
+                                        "Your TomTom cannot be found!__Make sure it is properly attached to__"
+                                        "your computer and try again!"),
+                                true));
                 return;
             }
         }
@@ -466,7 +461,7 @@ void FavouriteSets::ImportDevice()
         lines = device_.GetGarminFavorites();
         if (lines.isEmpty()) {
             hourglass.reset();
-            SetsInfo(Text2Garmin(SetsText("Messages", "M62", "The favorites on your TomTom cannot be found!"),
+            SetsInfo(Text2Garmin(GetText("Messages", "M62", "The favorites on your TomTom cannot be found!"),
                                  true));
             return;
         }
@@ -475,7 +470,7 @@ void FavouriteSets::ImportDevice()
         const QString map = nav.GetTomTomMap(QString());
         if (map.isEmpty())
             return;
-        const QString none = SetsText("Messages", "M62", "The favorites on your TomTom cannot be found!");
+        const QString none = GetText("Messages", "M62", "The favorites on your TomTom cannot be found!");
         if (map == QLatin1String("NA4_NAV3")) {
             lines = device_.GetNav4Favorites(true);
             if (lines.isEmpty()) {
@@ -530,9 +525,9 @@ void FavouriteSets::OpenFileAsSet()
             text.clear();
         }
         if (!text.contains(QLatin1String("<wpt"), Qt::CaseInsensitive)) {
-            SetsInfo(SetsText(
-                "Messages", "M22",
-                "This file does not have a valid format____or it does not contain any useful data!"));
+            SetsInfo(
+                GetText("Messages", "M22",
+                        "This file does not have a valid format____or it does not contain any useful data!"));
             return;
         }
         target = target.left(target.size() - 4) + kSetExt;
@@ -542,7 +537,7 @@ void FavouriteSets::OpenFileAsSet()
                 return;
             replaced = true;
         }
-        const QStringList lines = FavouriteLinesFromGpx(text, SetsText("Strings", "S32", "WayPoint"));
+        const QStringList lines = FavouriteLinesFromGpx(text, GetText("Strings", "S32", "WayPoint"));
         if (!WriteSetFile(target, EncodeFile(FileText(lines))))
             return;
     } else {
@@ -624,18 +619,18 @@ void FavouriteSets::ChangeFolder()
 
 void FavouriteSets::Restore()
 {
-    if (!SetsAskYes(SetsText("Questions", "Q55",
-                             "This command will restore all your favorites groups from a previous backup.____"
-                             "Do you want to continue?")))
+    if (!SetsAskYes(GetText("Questions", "Q55",
+                            "This command will restore all your favorites groups from a previous backup.____"
+                            "Do you want to continue?")))
         return;
     QString folder = CurrentDialogSeam()->existingFolder(
-        SetsText("Strings", "S142", "Select the folder where the backup of all favorites is located:"),
+        GetText("Strings", "S142", "Select the folder where the backup of all favorites is located:"),
         QString());
     if (folder.isEmpty())
         return;
     const QString archivePath = SetsWithSlash(folder) + QStringLiteral("VexaFavorites.zip");
     if (!QFileInfo::exists(archivePath)) {
-        SetsInfo(SetsText("Strings", "S144", "Cannot find your backup file!"));
+        SetsInfo(GetText("Strings", "S144", "Cannot find your backup file!"));
         return;
     }
     QString active = QStringLiteral("Default");
@@ -644,9 +639,8 @@ void FavouriteSets::Restore()
         ZipArchive archive;
         if (!archive.open(archivePath)) {
             SetsInfo(
-                SetsText(
-                    "Messages", "M22",
-                    "This file does not have a valid format____or it does not contain any useful data!") +
+                GetText("Messages", "M22",
+                        "This file does not have a valid format____or it does not contain any useful data!") +
                 kCrLf + archivePath);
             return;
         }
@@ -690,5 +684,5 @@ void FavouriteSets::Restore()
                          selected <= 0 ? QStringLiteral("Default") : rows.at(selected));
     store_.FavorietenBestand();
     store_.FavorietenOpnieuwInlezen();
-    SetsInfo(SetsText("Strings", "S145", "Done!"));
+    SetsInfo(GetText("Strings", "S145", "Done!"));
 }

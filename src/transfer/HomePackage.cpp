@@ -24,7 +24,7 @@ namespace {
 
 QString HomeMessage(const char *key, const char *english)
 {
-    return GetText(QStringLiteral("Messages"), QLatin1String(key), QLatin1String(english));
+    return GetText("Messages", key, english);
 }
 
 } // namespace

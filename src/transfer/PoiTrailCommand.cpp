@@ -31,7 +31,7 @@ const QString kTrailColourDefault = QStringLiteral("#0000ff");
 
 QString TrailMessageText(const char *key, const char *englishDefault)
 {
-    return GetText(QStringLiteral("Messages"), QLatin1String(key), QLatin1String(englishDefault), true);
+    return GetText("Messages", key, englishDefault, true);
 }
 
 // The copy failed; why, when it is known, follows on a line of its own.

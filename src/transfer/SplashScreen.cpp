@@ -21,7 +21,7 @@ namespace {
 
 QString SplashMessage(const char *key, const char *english)
 {
-    return GetText(QStringLiteral("Messages"), QLatin1String(key), QLatin1String(english));
+    return GetText("Messages", key, english);
 }
 
 void SplashFailed()

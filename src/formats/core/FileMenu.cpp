@@ -21,12 +21,6 @@ namespace {
 
 const QString kNoBreakSpace = QString(QChar(0x00A0));
 
-TFormMaps *FormOfTab(FormVexaState &state, int tabNumber)
-{
-    const int index = state.PageControl1.IndexOfTab(tabNumber);
-    return index < 0 ? nullptr : state.PageControl1.Pages[index].Form;
-}
-
 // The chosen file, or the local copy of a file chosen on a portable device.
 QString LocalName(Services &services, const QString &chosen)
 {
@@ -92,7 +86,7 @@ bool FileMenu::NewTab()
         return true;
     ServicesMainWindow &window = *services_.MainWindow;
     const int tab = window.AddTab(true);
-    TFormMaps *form = FormOfTab(state_, tab);
+    TFormMaps *form = state_.PageControl1.FormOfTab(tab);
     if (!form)
         return true;
     const auto withoutTab = [&] {

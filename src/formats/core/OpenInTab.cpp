@@ -82,12 +82,6 @@ QString NewFileCaption()
     return GetText(QStringLiteral("Strings"), QStringLiteral("S8"), QStringLiteral("New File"));
 }
 
-TFormMaps *FormOfTabNumber(FormVexaState &state, int tabNumber)
-{
-    const int index = state.PageControl1.IndexOfTab(tabNumber);
-    return index < 0 ? nullptr : state.PageControl1.Pages[index].Form;
-}
-
 // The name shown on the tab and the ending recorded for it.
 struct TTitle
 {
@@ -147,7 +141,7 @@ bool RouteFilesServices::BestandOpenenInTab(const QString &path)
     // download, an attachment) is open in the tab opened from it, which shows
     // its staged copy under another name.
     for (int i = 1; i < state_.PerTab.length(); ++i) {
-        const TFormMaps *shown = FormOfTabNumber(state_, i);
+        const TFormMaps *shown = state_.PageControl1.FormOfTab(i);
         const bool copy = shown && !shown->OpenedCopy.isEmpty() &&
                           shown->OpenedCopy.compare(Naam, Qt::CaseInsensitive) == 0;
         if (!copy && (myBestandsNaamCaption[i] + FileEnding(state_.PerTab[i].myExtNameCaption)).toLower() !=
@@ -182,7 +176,7 @@ bool RouteFilesServices::BestandOpenenInTab(const QString &path)
     window.SetTimerEnabled(kTimer1, false);
     const int n = window.AddTab(false);
     window.SetTimerEnabled(kTimer1, false);
-    TFormMaps *form = FormOfTabNumber(state_, n);
+    TFormMaps *form = state_.PageControl1.FormOfTab(n);
     if (!form) {
         dropStagedCopy();
         window.SetTimerEnabled(kTimer1, true);
@@ -316,7 +310,7 @@ bool RouteFilesServices::BestandOpenenInTab(const QString &path)
     services_.MapPage->OpenMap(form, -1);
 
     // Opening the page runs the event loop: the tab may have gone meanwhile.
-    form = FormOfTabNumber(state_, n);
+    form = state_.PageControl1.FormOfTab(n);
     if (!Import) {
         state_.DataGewijzigd = 0;
         state_.PerTab[n].myDataGewijzigd = 0;
@@ -346,7 +340,7 @@ bool RouteFilesServices::BestandOpenenInTab(const QString &path)
         state_.ConvertVexaRouteTracks = 0;
     }
 
-    form = FormOfTabNumber(state_, n);
+    form = state_.PageControl1.FormOfTab(n);
     if (!form)
         return false;
     if (services_.Navigator->IsFileOnWPD(Naam) && !state_.mySourceFile.isEmpty()) {

@@ -45,11 +45,6 @@ QString Encoded(const QString &text)
     return text;
 }
 
-QString KmlText(const char *section, const char *key, const char *english)
-{
-    return GetText(QLatin1String(section), QLatin1String(key), QLatin1String(english));
-}
-
 int Option(const char *key, int defaultValue)
 {
     return GetMyProfileInt(QStringLiteral("Options"), QLatin1String(key), defaultValue);
@@ -68,12 +63,12 @@ QString WebMapAddress(int avoidHighways)
 {
     return QLatin1String(kWebMapHost) + QLatin1String("/maps/?ie=UTF8") +
            (avoidHighways == 1 ? QLatin1String("&dirflg=h") : QLatin1String()) + QLatin1String("&t=h&hl=") +
-           KmlText("Main", "GMLang", "en");
+           GetText("Main", "GMLang", "en");
 }
 
 QString ShowRouteText()
 {
-    return KmlText("Form1", "SpeedButton11.Hint", "Show route");
+    return GetText("Form1", "SpeedButton11.Hint", "Show route");
 }
 
 QString Anchor(const QString &address, const QString &label, const QString &after)
@@ -133,9 +128,10 @@ bool KmlWriter::KMLFileMaken(bool GoogleStarten, const QString &Naam)
     TFormMaps *doc = FormVexa_.CurrentFormMaps;
     const bool poi = IsPoiDocument();
     if (!doc || doc->ListView1.Count() == 0) {
-        myMessageBox(poi ? KmlText("Messages", "M12_", "You must have at least one POI in the list to be shown!")
-                         : KmlText("Messages", "M12", "You must have at least one waypoint in the list to be shown!"),
-                     MsgBox::IconInformation);
+        myMessageBox(
+            poi ? GetText("Messages", "M12_", "You must have at least one POI in the list to be shown!")
+                : GetText("Messages", "M12", "You must have at least one waypoint in the list to be shown!"),
+            MsgBox::IconInformation);
         return false;
     }
     lines_.clear();
@@ -241,14 +237,14 @@ bool KmlWriter::IntercomKMLFileMaken(const QString &Naam)
 QString KmlWriter::DocumentDescription(bool GoogleStarten) const
 {
     const bool poiForEarth = GoogleStarten && IsPoiDocument();
-    QString text = poiForEarth ? KmlText("Strings", "S12_", "These POIs have been created by:")
-                               : KmlText("Strings", "S12", "This route has been created by:");
+    QString text = poiForEarth ? GetText("Strings", "S12_", "These POIs have been created by:")
+                               : GetText("Strings", "S12", "This route has been created by:");
     text += u' ';
     const QString author = FormVexa_.CurrentFormMaps ? FormVexa_.CurrentFormMaps->Auteur.Caption : QString();
     if (!author.isEmpty())
         text += author;
     else if (!FormVexa_.BestandsNaamCaption.isEmpty())
-        text += KmlText("Strings", "S29", "[unknown]");
+        text += GetText("Strings", "S29", "[unknown]");
     else
         text += FormVexa_.CurrentCreator.Caption;
 
@@ -405,9 +401,9 @@ void KmlWriter::AppendWayPoints(QString &text, int Zichtbaar, bool GoogleStarten
     RouteBijhouden.clear();
     RouteBijhouden.reserve(lines_.size() * 24);
 
-    const QString folderName = intercom_ ? FileStem()
-                                   : poiForEarth ? KmlText("Strings", "S36", "Points of Interest").trimmed()
-                                                 : KmlText("Strings", "S30", "Waypoints");
+    const QString folderName = intercom_     ? FileStem()
+                               : poiForEarth ? GetText("Strings", "S36", "Points of Interest").trimmed()
+                                             : GetText("Strings", "S30", "Waypoints");
     const QString visibility =
         QLatin1String("<visibility>") + QString::number(Zichtbaar) + QLatin1String("</visibility>");
     const QString lookAtEnd = QLatin1String("</latitude>") + kCrLf + QLatin1String("        <range>") +
@@ -490,13 +486,15 @@ void KmlWriter::AppendRoute(QString &text, int Zichtbaar)
         QLatin1String("<visibility>") + QString::number(Zichtbaar) + QLatin1String("</visibility>");
     for (const QString &line :
          {QStringLiteral("  <Folder>"),
-          QLatin1String("    <name>") + Encoded(KmlText("Strings", "S31", "Route")) + QLatin1String("</name>"),
+          QLatin1String("    <name>") + Encoded(GetText("Strings", "S31", "Route")) +
+              QLatin1String("</name>"),
           QLatin1String("    ") + visibility, QStringLiteral("    <Folder>"),
           QLatin1String("      <name>") + Encoded(FileStem()) + QLatin1String("</name>"),
           QLatin1String("      ") + visibility, QStringLiteral("      <Placemark>"),
           QStringLiteral("        <name>Path</name>"), QLatin1String("        ") + visibility,
-          QStringLiteral("        <styleUrl>#lineStyle</styleUrl>"), QStringLiteral("        <MultiGeometry>"),
-          QStringLiteral("          <LineString>"), QStringLiteral("            <coordinates>")})
+          QStringLiteral("        <styleUrl>#lineStyle</styleUrl>"),
+          QStringLiteral("        <MultiGeometry>"), QStringLiteral("          <LineString>"),
+          QStringLiteral("            <coordinates>")})
         text += kCrLf + line;
     text += kCrLf + RouteBijhouden;
     for (const char *line : {"            </coordinates>", "          </LineString>", "        </MultiGeometry>",

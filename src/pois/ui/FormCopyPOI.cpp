@@ -38,11 +38,6 @@ namespace {
 // The map icon a TomTom shows in its lists.
 constexpr int kSmallIcon = 22;
 
-QString Text(const char *section, const char *key, const char *english)
-{
-    return GetText(QLatin1String(section), QLatin1String(key), QString::fromUtf8(english));
-}
-
 QByteArray BitmapBytes(const QImage &picture)
 {
     QByteArray bytes;
@@ -69,8 +64,8 @@ bool OpenWithDesktopEditor(const QString &file)
 // Q10 with the map folder after the first "TomTom" of the question.
 QString ReplaceQuestion(const QString &folder)
 {
-    QString text = Text("Questions", "Q10",
-                        "This file name already exists on your TomTom.__Do you want to replace the file?");
+    QString text = GetText("Questions", "Q10",
+                           "This file name already exists on your TomTom.__Do you want to replace the file?");
     const QString lower = text.toLower();
     qsizetype at = lower.indexOf(QStringLiteral("tomtom."));
     if (at >= 0)
@@ -166,8 +161,8 @@ void TFormCopyPOI::ListBox1Click()
 void TFormCopyPOI::Button3Click()
 {
     FileDialogRequest request;
-    request.caption = Text("Strings", "S45", "Open bitmap");
-    request.filter = Text("Strings", "S44", "Bitmaps|*.bmp");
+    request.caption = GetText("Strings", "S45", "Open bitmap");
+    request.filter = GetText("Strings", "S44", "Bitmaps|*.bmp");
     const FileDialogAnswer answer = ShowFileDialog(request);
     if (!answer.chosen())
         return;
@@ -179,11 +174,12 @@ void TFormCopyPOI::Button3Click()
     }
     const QImage picture = ReadPoiBitmap(file);
     if (picture.isNull()) {
-        myMessageBox(Text("Strings", "S47_", "This is not a valid bitmap file!"), MsgBox::IconInformation);
+        myMessageBox(GetText("Strings", "S47_", "This is not a valid bitmap file!"), MsgBox::IconInformation);
         return;
     }
     if (!PoiIconFitsDisplay(picture)) {
-        myMessageBox(Text("Strings", "S46", "This image does not have the correct size!"), MsgBox::IconInformation);
+        myMessageBox(GetText("Strings", "S46", "This image does not have the correct size!"),
+                     MsgBox::IconInformation);
         return;
     }
     picture_ = PoiIcon24Bit(picture);
@@ -290,7 +286,7 @@ void TFormCopyPOI::Button1Click()
             if (myMessageBox(ReplaceQuestion(folder), MsgBox::YesNo | MsgBox::IconQuestion) != MsgBox::IdYes) {
                 // The copy ends here; the maps done so far are named.
                 if (!done.isEmpty())
-                    myMessageBox(Text("Messages", "M25", "The file has been copied to your TomTom!") +
+                    myMessageBox(GetText("Messages", "M25", "The file has been copied to your TomTom!") +
                                      QStringLiteral("\r\n") + done.join(QStringLiteral("\r\n")),
                                  MsgBox::IconInformation);
                 reject();
@@ -305,11 +301,12 @@ void TFormCopyPOI::Button1Click()
         }
         failed = true;
         services_.MainWindow->ShowHourglass(false);
-        myMessageBox(Text("Messages", "M26",
-                          "An error occurred copying the file to your TomTom!__The file could not be copied to "
-                          "your TomTom.") +
-                         QStringLiteral("\r\n") + target,
-                     MsgBox::IconInformation);
+        myMessageBox(
+            GetText("Messages", "M26",
+                    "An error occurred copying the file to your TomTom!__The file could not be copied to "
+                    "your TomTom.") +
+                QStringLiteral("\r\n") + target,
+            MsgBox::IconInformation);
         services_.MainWindow->ShowHourglass(true);
     }
     if (TFormMaps *form = state_.CurrentFormMaps) {
@@ -324,7 +321,8 @@ void TFormCopyPOI::Button1Click()
     }
     services_.MainWindow->ShowHourglass(false);
     if (!failed)
-        myMessageBox(Text("Messages", "M25", "The file has been copied to your TomTom!"), MsgBox::IconInformation);
+        myMessageBox(GetText("Messages", "M25", "The file has been copied to your TomTom!"),
+                     MsgBox::IconInformation);
     accept();
 }
 

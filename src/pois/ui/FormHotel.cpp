@@ -113,7 +113,7 @@ TFormHotel::TFormHotel(FormVexaState &state, const QString &hotel, QWidget *pare
                   {"S92", "Cheapest room for two persons"},
                   {"S93", "Name of hotel"}};
     for (const auto &order : orders)
-        ComboBox1->addItem(GetText(QStringLiteral("Strings"), QLatin1String(order.key), QLatin1String(order.text)));
+        ComboBox1->addItem(GetText("Strings", order.key, order.text));
     ComboBox1->setCurrentIndex(MainSetting("BookingSortOrder", 5));
     switch (MainSetting("BookingClasses", 2)) {
     case 1:

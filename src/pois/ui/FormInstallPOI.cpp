@@ -38,11 +38,6 @@ namespace {
 const QString kSettings = QStringLiteral("InstallPOI");
 constexpr QChar kNoBreakSpace(0x00A0);
 
-QString ChooserText(const char *section, const char *key, const QString &englishDefault)
-{
-    return GetText(QLatin1String(section), QLatin1String(key), englishDefault);
-}
-
 // The information text; at the opening its default adds why logins matter.
 QString InformationText(bool opening)
 {
@@ -50,8 +45,7 @@ QString InformationText(bool opening)
         QStringLiteral("For some sites you need a user name and a password.__For those sites, if "
                        "you did not subscribe yet, go there first (click 'Open site...') and "
                        "register.____When you are finished, click 'Enter user name and password'.");
-    return ChooserText("Strings", "S57",
-                       opening ? text + QStringLiteral(" (Necessary for downloads.)") : text);
+    return GetText("Strings", "S57", opening ? text + QStringLiteral(" (Necessary for downloads.)") : text);
 }
 
 // The 16 x 16 pictures of the catalogue, map and group lists.
@@ -468,8 +462,8 @@ void TFormInstallPOI::ListBox1Click(bool forceDownload)
         ShowBusy(QString(), 0, false);
         ProgressBar1->setValue(1);
         const QString downloading =
-            ChooserText("Strings", "S52", QStringLiteral("Downloading file. Please wait."));
-        const QString reading = ChooserText("Strings", "S53", QStringLiteral("Reading file. Please wait."));
+            GetText("Strings", "S52", QStringLiteral("Downloading file. Please wait."));
+        const QString reading = GetText("Strings", "S53", QStringLiteral("Reading file. Please wait."));
         const auto obtained =
             ObtainCatalogue(ListBox1->currentItem()->text(), forceDownload, [&](int position, bool download) {
                 ShowBusy(download ? downloading : reading, position, true);
@@ -494,7 +488,7 @@ void TFormInstallPOI::ListBox2Click()
     ResetInformation();
     {
         BusyStep busy(*this, false);
-        ShowBusy(ChooserText("Strings", "S53", QStringLiteral("Reading file. Please wait.")), 9, false);
+        ShowBusy(GetText("Strings", "S53", QStringLiteral("Reading file. Please wait.")), 9, false);
         groups_ = ReadGroupTable(MemoXMLContent);
         const QSignalBlocker blocker(ListBox3);
         ListBox3->addItems(GroupsQuery(MemoXMLContent, map, groups_));
@@ -511,7 +505,7 @@ void TFormInstallPOI::ListBox3Click()
     ResetInformation();
     const QString site = CatalogueAddressBase(Catalogue(), ServerBase());
     BusyStep busy(*this, false);
-    ShowBusy(ChooserText("Strings", "S53", QStringLiteral("Reading file. Please wait.")), 9, false);
+    ShowBusy(GetText("Strings", "S53", QStringLiteral("Reading file. Please wait.")), 9, false);
     sets_ = SetsQuery(MemoXMLContent, SelectedText(ListBox2), group, groups_, site);
     const QSignalBlocker blockSets(CheckListBox1);
     const QSignalBlocker blockMaps(ListBox6);
@@ -643,8 +637,8 @@ void TFormInstallPOI::CheckListBox2Click(int row)
 void TFormInstallPOI::BitBtn1Click()
 {
     if (myMessageBox(
-            ChooserText("Questions", "Q3_",
-                        QStringLiteral("Are you sure you want to remove the selected points of interest?")),
+            GetText("Questions", "Q3_",
+                    QStringLiteral("Are you sure you want to remove the selected points of interest?")),
             MsgBox::YesNo | MsgBox::IconQuestion) != MsgBox::IdYes ||
         !QFileInfo::exists(ChosenSetsFile()))
         return;
@@ -670,14 +664,13 @@ void TFormInstallPOI::Button3Click()
         return;
     const QString site = CatalogueSiteAsWritten(Catalogue(), ServerBase());
     QString userName = SiteUserName(site);
-    if (!CurrentDialogSeam()->inputText(
-            ApplicationTitle(), ChooserText("Strings", "S55", QStringLiteral("Enter your user name:")),
-            &userName))
+    if (!CurrentDialogSeam()->inputText(ApplicationTitle(),
+                                        GetText("Strings", "S55", QStringLiteral("Enter your user name:")),
+                                        &userName))
         return;
     QString password;
     if (!CurrentDialogSeam()->inputSecret(
-            ApplicationTitle(), ChooserText("Strings", "S56", QStringLiteral("Enter your password:")),
-            &password))
+            ApplicationTitle(), GetText("Strings", "S56", QStringLiteral("Enter your password:")), &password))
         return;
     StoreSiteLogin(site, userName.trimmed(), password.trimmed());
 }
@@ -706,14 +699,14 @@ void TFormInstallPOI::Button4Click()
     QString address = QStringLiteral("https://");
     if (!CurrentDialogSeam()->inputText(
             ApplicationTitle(),
-            ChooserText("Strings", "S58",
-                        QStringLiteral("Enter the full internet path incl. the XLM file name:")),
+            GetText("Strings", "S58",
+                    QStringLiteral("Enter the full internet path incl. the XLM file name:")),
             &address))
         return;
     address = address.trimmed();
     QString site = address.left(address.lastIndexOf(u'/') + 1);
     if (!CurrentDialogSeam()->inputText(
-            ApplicationTitle(), ChooserText("Strings", "S59", QStringLiteral("Enter the site path:")), &site))
+            ApplicationTitle(), GetText("Strings", "S59", QStringLiteral("Enter the site path:")), &site))
         return;
     AddCatalogue(address, site.trimmed());
     const int before = ListBox1->currentRow();
@@ -727,9 +720,9 @@ void TFormInstallPOI::Button5Click()
     const QString address = Catalogue();
     if (address.isEmpty() ||
         myMessageBox(
-            ChooserText("Questions", "Q20",
-                        "Are you sure you want to remove the selected XML file from the list?__(You cannot "
-                        "undo this operation!)"),
+            GetText("Questions", "Q20",
+                    "Are you sure you want to remove the selected XML file from the list?__(You cannot "
+                    "undo this operation!)"),
             MsgBox::YesNo | MsgBox::IconQuestion) != MsgBox::IdYes)
         return;
     ClearQuietly({ListBox1, ListBox2, ListBox3, CheckListBox1, ListBox6});

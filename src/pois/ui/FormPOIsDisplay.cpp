@@ -27,11 +27,6 @@ namespace {
 
 const QString kDisplayMain = QStringLiteral("Main");
 
-QString DisplayText(const char *section, const char *key, const char *english)
-{
-    return GetText(QLatin1String(section), QLatin1String(key), QString::fromUtf8(english));
-}
-
 int DisplaySetting(const char *key, int defaultValue)
 {
     return GetMyProfileInt(kDisplayMain, QLatin1String(key), defaultValue);
@@ -157,7 +152,7 @@ bool TFormPOIsDisplay::eventFilter(QObject *watched, QEvent *event)
 void TFormPOIsDisplay::Button2Click()
 {
     FileDialogRequest request;
-    request.filter = DisplayText(
+    request.filter = GetText(
         "strings", "S28__",
         "Vexa POI Files|*.vxp|TomTom POI Files|*.ov2|Garmin POI Files|*.gpi|All Files|*.vxp;*.ov2;*.gpi");
     const int fallback =
@@ -200,8 +195,8 @@ void TFormPOIsDisplay::Button4Click()
             read_(path, false);
             continue;
         }
-        myMessageBox(DisplayText("Messages", "M7A", "The file") + QStringLiteral("\r\n\r\n\"") + path +
-                         QStringLiteral("\"\r\n\r\n") + DisplayText("Messages", "M7B", "cannot be found."),
+        myMessageBox(GetText("Messages", "M7A", "The file") + QStringLiteral("\r\n\r\n\"") + path +
+                         QStringLiteral("\"\r\n\r\n") + GetText("Messages", "M7B", "cannot be found."),
                      MsgBox::IconInformation);
     }
 }
@@ -211,9 +206,9 @@ void TFormPOIsDisplay::Button3Click()
     QListWidgetItem *row = ListBox1->currentItem();
     if (!row || !row->isSelected())
         return;
-    if (myMessageBox(DisplayText("Questions", "Q3_",
-                                 "Are you sure you want to remove the selected points of interest?"),
-                     MsgBox::YesNo | MsgBox::IconQuestion) != MsgBox::IdYes)
+    if (myMessageBox(
+            GetText("Questions", "Q3_", "Are you sure you want to remove the selected points of interest?"),
+            MsgBox::YesNo | MsgBox::IconQuestion) != MsgBox::IdYes)
         return;
     services_.MainWindow->ShowHourglass(true);
     RemovePoiFileFromMaps(row->text());

@@ -36,11 +36,6 @@
 
 namespace {
 
-QString TimText(const char *section, const char *key, const char *english)
-{
-    return GetText(QLatin1String(section), QLatin1String(key), QString::fromUtf8(english));
-}
-
 bool TimEndsWith(const QString &name, const char *ending)
 {
     return name.endsWith(QLatin1String(ending), Qt::CaseInsensitive);
@@ -329,7 +324,7 @@ void TFormTIM::Button1Click()
     const QString token = FindNavigator();
     if (IsReachedWithoutFolders(token)) {
         myMessageBox(
-            TimText("Strings", "S84", "This set of Tourist Information is not valid for the device!") +
+            GetText("Strings", "S84", "This set of Tourist Information is not valid for the device!") +
                 QStringLiteral("\r\n\r\n(") + sets.first() + QStringLiteral(".tiz)"),
             MsgBox::IconInformation);
         return;
@@ -341,7 +336,7 @@ void TFormTIM::Button1Click()
     lblTomTom = token;
     const QStringList maps = MapsOnNavigator();
     if (maps.isEmpty()) {
-        myMessageBox(TimText("Strings", "S83", "No map could be found on your TomTom device!"),
+        myMessageBox(GetText("Strings", "S83", "No map could be found on your TomTom device!"),
                      MsgBox::IconInformation);
         return;
     }
@@ -379,7 +374,7 @@ void TFormTIM::Button1Click()
         // failed copy would.
         ESC_Onderbreken(nullptr);
         main.ResetProgressPanelCancel();
-        main.ShowProgressPanel(this, TimText("Strings", "S60", "Downloading and installing. Please wait."),
+        main.ShowProgressPanel(this, GetText("Strings", "S60", "Downloading and installing. Please wait."),
                                int(sets.size()));
         const auto cancelled = [this, &main] {
             return ESC_Onderbreken(this) || main.ProgressPanelCancelled();
@@ -394,7 +389,7 @@ void TFormTIM::Button1Click()
             main.StepProgressPanel();
             if (!Download(set)) {
                 main.ShowHourglass(false);
-                myMessageBox(TimText("Strings", "S82", "Cannot download data from internet!") +
+                myMessageBox(GetText("Strings", "S82", "Cannot download data from internet!") +
                                  QStringLiteral("\r\n\r\n(") + set + QStringLiteral(".tiz)"),
                              MsgBox::IconInformation);
                 main.ShowHourglass(true);
@@ -424,7 +419,7 @@ void TFormTIM::Button1Click()
                     break;
                 main.ShowHourglass(false);
                 if (myMessageBox(
-                        TimText("Questions", "Q10",
+                        GetText("Questions", "Q10",
                                 "This file name already exists on your TomTom.__Do you want to replace the "
                                 "file?"),
                         MsgBox::YesNo | MsgBox::IconQuestion) != MsgBox::IdYes) {
@@ -450,7 +445,7 @@ void TFormTIM::Button1Click()
                 if (!CopyToDevice(file, target)) {
                     main.ShowHourglass(false);
                     myMessageBox(
-                        TimText("Messages", "M26",
+                        GetText("Messages", "M26",
                                 "An error occurred copying the file to your TomTom!__The file could not be "
                                 "copied to your TomTom.") +
                             QStringLiteral("\r\n") + set + QStringLiteral(".tiz"),
@@ -475,7 +470,7 @@ void TFormTIM::Button1Click()
         InstallWarnings(mapFolder);
         main.ShowHourglass(false);
         if (downloaded > 0)
-            myMessageBox(TimText("Messages", "M25", "The file has been copied to your TomTom!") +
+            myMessageBox(GetText("Messages", "M25", "The file has been copied to your TomTom!") +
                              summary.chopped(2) + u')',
                          MsgBox::IconInformation);
     }
@@ -556,7 +551,7 @@ void TFormTIM::Button3Click()
         if (CheckListBox2->item(row)->checkState() == Qt::Checked)
             checked.append(row);
     if (checked.isEmpty()) {
-        myMessageBox(TimText("Messages", "M27", "Select the file(s) to delete first!"),
+        myMessageBox(GetText("Messages", "M27", "Select the file(s) to delete first!"),
                      MsgBox::IconInformation);
         if (CheckListBox2->isEnabled())
             CheckListBox2->setFocus();
@@ -564,9 +559,9 @@ void TFormTIM::Button3Click()
     }
     const QString question =
         checked.size() == 1
-            ? TimText("Questions", "Q12", "Are you sure you want to delete the selected file?")
-            : TimText("Questions", "Q13A", "Are you sure you want to delete these") + u' ' +
-                  QString::number(checked.size()) + u' ' + TimText("Questions", "Q13B", "selected files?");
+            ? GetText("Questions", "Q12", "Are you sure you want to delete the selected file?")
+            : GetText("Questions", "Q13A", "Are you sure you want to delete these") + u' ' +
+                  QString::number(checked.size()) + u' ' + GetText("Questions", "Q13B", "selected files?");
     if (myMessageBox(question, MsgBox::YesNo | MsgBox::IconQuestion) != MsgBox::IdYes)
         return;
     services_.MainWindow->ShowHourglass(true);
@@ -627,7 +622,7 @@ void TFormTIM::Button5Click()
     services_.MainWindow->ShowHourglass(true);
     if (!Download(set)) {
         services_.MainWindow->ShowHourglass(false);
-        myMessageBox(TimText("Strings", "S82", "Cannot download data from internet!"),
+        myMessageBox(GetText("Strings", "S82", "Cannot download data from internet!"),
                      MsgBox::IconInformation);
         return;
     }

@@ -27,11 +27,6 @@ namespace {
 
 const QColor kPlaceholderColour(0x80, 0x80, 0x80); // clGray
 
-QString FormText(const char *section, const char *key, const char *englishDefault)
-{
-    return GetText(QLatin1String(section), QLatin1String(key), QLatin1String(englishDefault));
-}
-
 // Whether files can be made in the folder: a test file made there and
 // removed again, under a name no other file has.
 bool FolderTakesFiles(const QString &folder)
@@ -111,12 +106,13 @@ TFormXML::TFormXML(FormVexaState &state, Services &services, QWidget *parent)
 QString TFormXML::Placeholder(const QLineEdit *field) const
 {
     if (field == Edit4)
-        return FormText("Strings", "S47",
-                        "[Enter the full web path to the POI file here, including password directives etc.]");
+        return GetText("Strings", "S47",
+                       "[Enter the full web path to the POI file here, including password directives etc.]");
     if (field == Edit5)
-        return FormText("Strings", "S48", "[Enter the map name to which the POIs belong; e.g. 'France']");
+        return GetText("Strings", "S48", "[Enter the map name to which the POIs belong; e.g. 'France']");
     if (field == Edit6)
-        return FormText("Strings", "S49", "[Enter the full web path to the bitmap that belongs to the POI file]");
+        return GetText("Strings", "S49",
+                       "[Enter the full web path to the bitmap that belongs to the POI file]");
     return {};
 }
 
@@ -192,8 +188,8 @@ void TFormXML::Button1Click()
 {
     FileDialogRequest request;
     request.kind = FileDialogRequest::Save;
-    request.caption = FormText("Strings", "S51", "Path and name of XML file");
-    request.filter = FormText("Strings", "S50", "XML files|*.xml");
+    request.caption = GetText("Strings", "S51", "Path and name of XML file");
+    request.filter = GetText("Strings", "S50", "XML files|*.xml");
     request.confirmReplace = false; // Save asks whether to add to the file or replace it
     const QString proposed = Edit7->text();
     if (FolderTakesFiles(QFileInfo(proposed).absolutePath())) {
@@ -234,10 +230,10 @@ void TFormXML::Button2Click()
                                TabCaption(),  Edit5->text(), Edit6->text()};
     if (QFileInfo(path).isFile()) {
         const int answer = myMessageBox(
-            FormText("Questions", "Q19",
-                     "This file name already exists.__Do you want to add the data to the existing file?____"
-                     "Click 'Yes' to add the data to the existing file.__Click 'No' to replace the file.__"
-                     "Click 'Cancel' to do nothing."),
+            GetText("Questions", "Q19",
+                    "This file name already exists.__Do you want to add the data to the existing file?____"
+                    "Click 'Yes' to add the data to the existing file.__Click 'No' to replace the file.__"
+                    "Click 'Cancel' to do nothing."),
             MsgBox::YesNoCancel | MsgBox::IconQuestion);
         if (answer == MsgBox::IdYes) {
             if (!AppendCatalogueEntry(path, entry)) {

@@ -20,11 +20,6 @@
 
 namespace {
 
-QString InstallText(const char *section, const char *key, const char *englishDefault)
-{
-    return GetText(QLatin1String(section), QLatin1String(key), QLatin1String(englishDefault));
-}
-
 template <typename W> W *InstallWidget(QWidget *parent, const char *name)
 {
     auto *widget = new W(parent);
@@ -106,9 +101,9 @@ void TFormInstall2USB::reject()
 void TFormInstall2USB::Button1Click()
 {
     if (ListBox1->count() == 0) {
-        myMessageBox(InstallText("FormInstall2USB", "NoDrive",
-                                 "No removable drive was found. Insert a USB stick or memory card, wait until "
-                                 "the desktop shows it, and open this window again."),
+        myMessageBox(GetText("FormInstall2USB", "NoDrive",
+                             "No removable drive was found. Insert a USB stick or memory card, wait until "
+                             "the desktop shows it, and open this window again."),
                      MsgBox::IconInformation);
         return;
     }
@@ -120,7 +115,7 @@ void TFormInstall2USB::Button1Click()
     const QString drive = DriveOfLine(ListBox1->currentItem()->text());
     if (!EnoughSpace(storage_.FreeBytes(drive))) {
         // "C:" of the message stands for the drive.
-        QString message = InstallText("Messages", "M60", "There is not enough disk space on disk C:!");
+        QString message = GetText("Messages", "M60", "There is not enough disk space on disk C:!");
         const QRegularExpressionMatch c =
             QRegularExpression(QStringLiteral("c:"), QRegularExpression::CaseInsensitiveOption).match(message);
         if (c.hasMatch())
@@ -148,13 +143,14 @@ void TFormInstall2USB::Button1Click()
     if (result.failed == 0)
         // The start script lies at the root of the drive, beside the copy's
         // folder.
-        myMessageBox(InstallText("FormInstall2USB", "Done", "Vexa has been installed in %s.__Start it with: sh %t")
-                         .replace(QStringLiteral("%s"), QDir::toNativeSeparators(result.targetFolder))
-                         .replace(QStringLiteral("%t"), QDir::toNativeSeparators(result.startScript)),
-                     MsgBox::Ok | MsgBox::IconInformation);
+        myMessageBox(
+            GetText("FormInstall2USB", "Done", "Vexa has been installed in %s.__Start it with: sh %t")
+                .replace(QStringLiteral("%s"), QDir::toNativeSeparators(result.targetFolder))
+                .replace(QStringLiteral("%t"), QDir::toNativeSeparators(result.startScript)),
+            MsgBox::Ok | MsgBox::IconInformation);
     else
-        myMessageBox(InstallText("FormInstall2USB", "Failed",
-                          "%n files or folders could not be written on the drive. The first:__%s")
+        myMessageBox(GetText("FormInstall2USB", "Failed",
+                             "%n files or folders could not be written on the drive. The first:__%s")
                          .replace(QStringLiteral("%n"), QString::number(result.failed))
                          .replace(QStringLiteral("%s"), result.firstFailure),
                      MsgBox::Ok | MsgBox::IconWarning);

@@ -70,11 +70,6 @@ const int kSpeeds[] = {1, 2, 4, 7, 10};
 // How long the check of the product server may go without an answer.
 const int kServerCheckDefaultMs = 5000;
 
-QString Text(const char *section, const char *key, const char *englishDefault)
-{
-    return GetText(QLatin1String(section), QLatin1String(key), QLatin1String(englishDefault));
-}
-
 QString OneOrZero(bool on)
 {
     return on ? QStringLiteral("1") : QStringLiteral("0");
@@ -520,7 +515,7 @@ TFormOptions::~TFormOptions()
 
 QString TFormOptions::Placeholder() const
 {
-    return Text("Strings", "S132", "[Center each new map here]");
+    return GetText("Strings", "S132", "[Center each new map here]");
 }
 
 QString TFormOptions::ActiveTabCaption() const
@@ -618,7 +613,7 @@ void TFormOptions::CreateGeneral()
     }
 
     controls_.value(QStringLiteral("lblPrefsVXR1"))->setProperty("text", windowTitle());
-    Label30->setText(Text("Strings", "S119", "Click here"));
+    Label30->setText(GetText("Strings", "S119", "Click here"));
     Label31->setText(ActiveTabCaption());
     TabSheetShow(PageControl1->currentIndex());
     filling_ = false;
@@ -696,11 +691,12 @@ bool TFormOptions::ServiceAddressesUsable()
     for (QLineEdit *field : {EditGeocoder, EditGeolocation}) {
         if (IsUsableServiceAddress(field->text()))
             continue;
-        myMessageBox(Text("FormOptions", "ServiceAddressRefused",
-                          "This address cannot be used: %s____A service's address begins with https:// (or "
-                          "with http:// for a service on this computer), or stays empty for none.")
-                         .replace(QStringLiteral("%s"), field->text().trimmed()),
-                     MsgBox::Ok | MsgBox::IconWarning);
+        myMessageBox(
+            GetText("FormOptions", "ServiceAddressRefused",
+                    "This address cannot be used: %s____A service's address begins with https:// (or "
+                    "with http:// for a service on this computer), or stays empty for none.")
+                .replace(QStringLiteral("%s"), field->text().trimmed()),
+            MsgBox::Ok | MsgBox::IconWarning);
         PageControl1->setCurrentIndex(PageMap);
         field->setFocus();
         field->selectAll();
@@ -789,9 +785,10 @@ void TFormOptions::ShowHome()
     Edit6->setText(home_.text);
     Edit6->setEnabled(home_.enabled);
     UpDown5->setValue(home_.zoom);
-    const QString hint = home_.toggles
-                             ? Text("Strings", "S133", "Click here to use the Home location from your TomTom account (on/off)")
-                             : QString();
+    const QString hint =
+        home_.toggles ? GetText("Strings", "S133",
+                                "Click here to use the Home location from your TomTom account (on/off)")
+                      : QString();
     for (QLabel *label : {Image1, lblHome}) {
         label->setCursor(home_.toggles ? Qt::PointingHandCursor : Qt::ArrowCursor);
         label->setToolTip(hint);
@@ -847,8 +844,9 @@ void TFormOptions::RadioButtonSelectClick(bool garmin)
         if (ComboBox1->currentText().compare(Taal, Qt::CaseInsensitive) != 0)
             preview.Begin(true, ComboBox1->currentText());
         Button(QStringLiteral("CheckBox12"))
-            ->setText(garmin ? Text("Strings", "S147", "&Distinct between shaping points and via points")
-                             : Text("FormOptions", "CheckBox12", "&Distinct between waypoints and destinations"));
+            ->setText(garmin ? GetText("Strings", "S147", "&Distinct between shaping points and via points")
+                             : GetText("FormOptions", "CheckBox12",
+                                       "&Distinct between waypoints and destinations"));
     }
     Button(QStringLiteral("Button8"))->setEnabled(!garmin);
     Button(QStringLiteral("Button9"))->setEnabled(garmin);
@@ -891,11 +889,11 @@ void TFormOptions::CheckBox50Click()
     auto *box = Control<QCheckBox>("CheckBox50");
     if (filling_ || !box->isChecked())
         return;
-    const QString question =
-        Text("Questions", "Q56",
-             "Activating this option means that more calculations have to be made. This means that the level at "
-             "which Google will send an invoice will be reached sooner.____Do you still want to activate this "
-             "option?");
+    const QString question = GetText(
+        "Questions", "Q56",
+        "Activating this option means that more calculations have to be made. This means that the level at "
+        "which Google will send an invoice will be reached sooner.____Do you still want to activate this "
+        "option?");
     if (myMessageBox(question, MsgBox::YesNo | MsgBox::IconQuestion) != MsgBox::IdYes)
         box->setChecked(false);
 }
@@ -969,7 +967,8 @@ void TFormOptions::MapTypeNotice()
     if (mapTypeTag_ != 1)
         return;
     if (state_.PageControl1.Visible)
-        myMessageBox(Text("Strings", "S123", "Changing the map or map type will not affect maps that are already open."),
+        myMessageBox(GetText("Strings", "S123",
+                             "Changing the map or map type will not affect maps that are already open."),
                      MsgBox::Ok | MsgBox::IconInformation);
     mapTypeTag_ = 2;
 }
@@ -1027,9 +1026,10 @@ void TFormOptions::ComboBoxMapTypeClick()
     if (google) {
         state_.myKey = GetMyProfileString(QStringLiteral("Google"), QStringLiteral("APIKey"), QString());
         if (state_.myKey.isEmpty()) {
-            const QString question = Text("Questions", "Q39",
-                                          "Activating this option may cause problems, unless you have a Google API "
-                                          "Key.____Do you want to enter that key now?");
+            const QString question =
+                GetText("Questions", "Q39",
+                        "Activating this option may cause problems, unless you have a Google API "
+                        "Key.____Do you want to enter that key now?");
             if (myMessageBox(question, MsgBox::YesNo | MsgBox::IconQuestion) == MsgBox::IdYes)
                 services_.Preferences->ShowFormGoogleAPI();
         }
@@ -1182,10 +1182,11 @@ void TFormOptions::Button1Click()
     if (!perRoute_ && !mapLines_.isEmpty() && ComboBoxMap->currentIndex() < 0) {
         // The list has no map of the chosen provider: there is nothing to
         // store. (Without a list at all the stored map stays as it is.)
-        myMessageBox(Text("FormOptions", "NoMapOfType",
-                          "There is no map of this kind in the list of maps (%s). Choose another map type.")
-                         .replace(QStringLiteral("%s"), QLatin1String(kMapListFile)),
-                     MsgBox::Ok | MsgBox::IconWarning);
+        myMessageBox(
+            GetText("FormOptions", "NoMapOfType",
+                    "There is no map of this kind in the list of maps (%s). Choose another map type.")
+                .replace(QStringLiteral("%s"), QLatin1String(kMapListFile)),
+            MsgBox::Ok | MsgBox::IconWarning);
         PageControl1->setCurrentIndex(PageMap);
         return;
     }
@@ -1379,13 +1380,13 @@ void TFormOptions::done(int result)
 void TFormOptions::CloseGeneral()
 {
     // Every window back into the active language (the new one after OK).
-    const QString click = Text("Strings", "S70", "double click on the map");
+    const QString click = GetText("Strings", "S70", "double click on the map");
     for (TTabSheet &sheet : state_.PageControl1.Pages) {
         if (!sheet.Form)
             continue;
         const bool poi = IsDocumentOfPOI(state_, *sheet.Form);
         sheet.Form->lblClickOnMap.Caption =
-            (poi ? Text("Maps", "G21", "New Point Of Interest") : Text("Maps", "G20", "New Waypoint")) +
+            (poi ? GetText("Maps", "G21", "New Point Of Interest") : GetText("Maps", "G20", "New Waypoint")) +
             QStringLiteral(": ") + click;
     }
     WaypointInDezeTaal(true);

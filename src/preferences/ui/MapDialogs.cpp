@@ -40,11 +40,6 @@ const char kAccountPage[] = "https://accounts.google.com/signup";
 const char kKeyPage[] = "https://console.cloud.google.com/google/maps-apis/credentials";
 const char kPricingPage[] = "https://mapsplatform.google.com/pricing/";
 
-QString DialogText(const char *section, const char *key, const char *englishDefault)
-{
-    return GetText(QLatin1String(section), QLatin1String(key), QLatin1String(englishDefault));
-}
-
 template <typename W>
 W *Component(QWidget *parent, const char *name, const QString &caption = QString())
 {
@@ -335,14 +330,15 @@ TFormGarminWaypoints::TFormGarminWaypoints(TFormOptions &options, QWidget *paren
     // 2. The device list; its "Custom" entry in the user's language.
     const DeviceListFile list = ReadGarminDeviceList(PadDocCaption + QLatin1String(kGarminDeviceListFile));
     if (!list.found)
-        myMessageBox(DialogText("FormGarminWaypoints", "NoDeviceList",
-                          "The list of Garmin device types (%s) could not be read; only the general limit can be "
-                          "set.")
-                         .replace(QStringLiteral("%s"), QLatin1String(kGarminDeviceListFile)),
-                     MsgBox::Ok | MsgBox::IconWarning);
+        myMessageBox(
+            GetText("FormGarminWaypoints", "NoDeviceList",
+                    "The list of Garmin device types (%s) could not be read; only the general limit can be "
+                    "set.")
+                .replace(QStringLiteral("%s"), QLatin1String(kGarminDeviceListFile)),
+            MsgBox::Ok | MsgBox::IconWarning);
     QStringList devices = list.devices;
     if (const qsizetype custom = devices.indexOf(QStringLiteral("Custom")); custom >= 0)
-        devices[custom] = DialogText("Strings", "S148", "Custom");
+        devices[custom] = GetText("Strings", "S148", "Custom");
     ComboBox1->addItems(devices);
     // 3. The stored position.
     ComboBox1->setCurrentIndex(

@@ -75,10 +75,9 @@ TFormPrintMapOptions::TFormPrintMapOptions(int tag, QWidget *parent, const RoadB
     };
     for (int i = 0; i < 6; ++i) {
         const QByteArray name = "CBox" + QByteArray::number(i);
-        CBox[i] = PlaceCaptioned<QCheckBox>(
-            this, name.constData(),
-            GetText(QStringLiteral("Strings"), QLatin1String(texts[i].key), QLatin1String(texts[i].english)), 12,
-            10 + 24 * i, 396, 20);
+        CBox[i] = PlaceCaptioned<QCheckBox>(this, name.constData(),
+                                            GetText("Strings", texts[i].key, texts[i].english), 12,
+                                            10 + 24 * i, 396, 20);
         connect(CBox[i], &QCheckBox::toggled, this, [this, i] { boxClicked(i); });
     }
     Button1 = PlaceCaptioned<QPushButton>(this, "Button1", QStringLiteral("OK"), 252, 172, 75, 25);

@@ -14,34 +14,25 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace {
-
-QString OpenVexaText(const char *section, const char *key, const char *english)
-{
-    return GetText(QLatin1String(section), QLatin1String(key), QLatin1String(english));
-}
-
-} // namespace
-
 TFormOpenVexaFile::TFormOpenVexaFile(FormVexaState &FormVexa, QWidget *parent)
     : QDialog(parent), FormVexa_(FormVexa)
 {
     setObjectName(QStringLiteral("FormOpenVexaFile"));
-    const QString caption = OpenVexaText("Form1", "FavButton3.Hint", "Open");
+    const QString caption = GetText("Form1", "FavButton3.Hint", "Open");
     setWindowTitle(caption);
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
     Label1 = new QLabel(caption + u':', this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    RadioButton1 = new QRadioButton(OpenVexaText("FormImportGPX", "RadioButton2", "&Waypoints"), this);
+    RadioButton1 = new QRadioButton(GetText("FormImportGPX", "RadioButton2", "&Waypoints"), this);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton2 = new QRadioButton(OpenVexaText("FormImportGPX", "CheckBox1", "&Track points"), this);
+    RadioButton2 = new QRadioButton(GetText("FormImportGPX", "CheckBox1", "&Track points"), this);
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    Button1 = new QPushButton(OpenVexaText("FormImportGPX", "Button1", "OK"), this);
+    Button1 = new QPushButton(GetText("FormImportGPX", "Button1", "OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setDefault(true);
-    Button2 = new QPushButton(OpenVexaText("FormImportGPX", "Button2", "Cancel"), this);
+    Button2 = new QPushButton(GetText("FormImportGPX", "Button2", "Cancel"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     RadioButton1->setChecked(true);
 
