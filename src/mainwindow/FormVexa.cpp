@@ -1383,19 +1383,38 @@ void TFormVexa::enablePollingTimers()
     controlStateTimer_->start();
     startUpDone_ = true;
     StageLog(QStringLiteral("start-up done"));
-    // The deferred start-up (the file of the command line, the files handed
-    // over meanwhile, the empty document) starts at once; a file handed over
-    // later opens as soon as it is there. The housekeeping timer's rhythm
-    // stays the fallback.
-    Timer1->tickSoon();
+    // The documents of the start (the file of the command line, the files
+    // handed over meanwhile, the empty document) open as soon as the window
+    // is ready; a file handed over later opens as soon as it is there.
+    QMetaObject::invokeMethod(this, &TFormVexa::openStartUpDocuments, Qt::QueuedConnection);
     if (!handOverWatcher_ && !PadDocCaption.isEmpty()) {
         handOverWatcher_ = new QFileSystemWatcher({PadDocCaption}, this);
         connect(handOverWatcher_, &QFileSystemWatcher::directoryChanged, this, [this] {
             if (FileWaitingInDataFolder())
-                Timer1->tickSoon();
+                QMetaObject::invokeMethod(this, &TFormVexa::pickUpHandedOverFile, Qt::QueuedConnection);
         });
     }
 }
+
+void TFormVexa::openStartUpDocuments()
+{
+    // A busy window leaves them to the housekeeping tick.
+    if (StartUpDocuments(state_, services_, *housekeeping_))
+        pickUpHandedOverFile();
+}
+
+void TFormVexa::pickUpHandedOverFile()
+{
+    // The documents of the start come first; the download hand-over of a web
+    // page is the housekeeping tick's.
+    if (state_.BestandOpstartenTag == 0 || state_.ModalWindowActive != 0)
+        return;
+    if (OpenThisFile(state_, services_, *housekeeping_) && FileWaitingInDataFolder())
+        QMetaObject::invokeMethod(this, &TFormVexa::pickUpHandedOverFile, Qt::QueuedConnection);
+    else if (QFileInfo::exists(PadDocCaption + QStringLiteral("VexaWeb3.get")))
+        Timer1->tickSoon();
+}
+
 
 // --- HandOverWindow -------------------------------------------------------
 

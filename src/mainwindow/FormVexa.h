@@ -179,6 +179,10 @@ public:
 
     // The housekeeping tick of Timer1.
     void Timer1Timer();
+    // The documents of the start, and the files other instances hand over,
+    // each opened on its event (queued, so the window is ready).
+    void openStartUpDocuments();
+    void pickUpHandedOverFile();
 
     // --- The File menu (FormVexaFileMenu.cpp)
     // Lays the window out for a map that fills it, or back: no tool buttons,

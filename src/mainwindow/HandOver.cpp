@@ -243,20 +243,20 @@ void HandOverAndTell(const QString &commandLineText, int timeoutMs)
                  MsgBox::IconWarning);
 }
 
-void OpenThisFile(FormVexaState &state, Services &services, HandOverWindow &window)
+bool OpenThisFile(FormVexaState &state, Services &services, HandOverWindow &window)
 {
     // A tick that runs inside an open or another busy operation (from the
     // event loop of its waits) leaves the files where they are: an open
     // refuses to start inside another, and a file taken then would be lost.
     if (state.BusyOpeningFileOnCommandLine || !state.BestandOpstartenCaption.isEmpty() ||
         HourglassHeldBeneath())
-        return;
+        return false;
     state.BusyOpeningFileOnCommandLine = 1;
     const auto notBusy = qScopeGuard([&state] { state.BusyOpeningFileOnCommandLine = 0; });
 
     QString line;
     if (!TakeHandOverFile(&line))
-        return;
+        return false;
 
     window.setTimer1Enabled(false);
     const auto timerOn = qScopeGuard([&window] { window.setTimer1Enabled(true); });
@@ -267,7 +267,7 @@ void OpenThisFile(FormVexaState &state, Services &services, HandOverWindow &wind
         // the menus answer their keys as after any other opening.
         if (!line.isEmpty() && services.RouteFiles->BestandOpenenInTab(line))
             services.MainWindow->FocusPointList();
-        return;
+        return true;
     }
     const QString command = line.toLower();
     if (command == QLatin1String("/tim"))
@@ -283,12 +283,13 @@ void OpenThisFile(FormVexaState &state, Services &services, HandOverWindow &wind
             myMessageBox(QStringLiteral("The language-file editor cannot open while files are open in Vexa. "
                                         "Close Vexa and start the editor again."),
                          MsgBox::IconInformation);
-            return;
+            return true;
         }
         // As at a start in that mode: a further instance sees the editor.
         MarkLanguageEditor();
         services.Preferences->ShowFormLangEdit();
     }
+    return true;
 }
 
 void OpenStartUpFile(FormVexaState &state, Services &services, HandOverWindow &window)

@@ -3,7 +3,8 @@
 // drops its command-line text (a file path or a switch) into a numbered
 // hand-over file "_FILE_<n>.txt" of the data folder, drops the restore request
 // "_RESTORE_.TXT" beside it and ends. The running instance picks the files up
-// from its housekeeping timer, one per tick, in number order.
+// as they arrive (its window watches the data folder), in number order; the
+// housekeeping tick picks up one that arrived while the window was busy.
 //
 // Both files hold one line, UTF-8 with CR LF, so any file name survives: a
 // path holding a line break, or a blank at either end, is written
@@ -60,11 +61,13 @@ bool FileWaitingInDataFolder();
 
 // The running instance's pick-up: takes at most one hand-over file and opens
 // its path in a tab or runs its switch. Does nothing while a pick-up runs or
-// the instance's own command-line text is still pending.
-void OpenThisFile(FormVexaState &state, Services &services, HandOverWindow &window);
+// the instance's own command-line text is still pending. True when it took a
+// file.
+bool OpenThisFile(FormVexaState &state, Services &services, HandOverWindow &window);
 
-// The file named on the command line, once the message loop runs: takes
-// BestandOpstartenCaption and, when it names an existing file, opens it in a
-// tab (BestandOpstartenTag becomes 1). A text that names no file is dropped
-// without a message (and without a tab). The housekeeping timer stays off meanwhile.
+// The file named on the command line, once the window is ready: takes
+// BestandOpstartenCaption (where the start left the command-line text) and,
+// when it names an existing file, opens it in a tab (BestandOpstartenTag
+// becomes 1). A text that names no file is dropped without a message (and
+// without a tab). The housekeeping timer stays off meanwhile.
 void OpenStartUpFile(FormVexaState &state, Services &services, HandOverWindow &window);

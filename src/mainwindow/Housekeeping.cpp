@@ -280,18 +280,19 @@ bool OneRouteFromAll(FormVexaState &F, Services &S, HousekeepingView &V)
 // --- A file that the web page asked to open, handed over as its
 // address in "VexaWeb3.get". Only http and https addresses are fetched, into
 // the run's private folder, under a safe name with an ending the program
-// opens; the hand-over file is deleted in every case.
-void DownloadHandOver(FormVexaState &F, Services &S, HousekeepingView &V)
+// opens, and opened at once; the hand-over file is deleted in every case.
+// True when a document was opened.
+bool DownloadHandOver(Services &S, HousekeepingView &V)
 {
     const QString handOver = PadDocCaption + QStringLiteral("VexaWeb3.get");
     if (!QFileInfo::exists(handOver))
-        return;
+        return false;
     Timer1Pause pause(V);
     QByteArray bytes;
     const platform::ReadResult read = platform::ReadWholeFile(handOver, &bytes);
     QFile::remove(handOver);
     if (read != platform::ReadResult::Read)
-        return;
+        return false;
     QString text;
     if (!DecodeUtf8Strictly(bytes, &text))
         text = AnsiToString(bytes);
@@ -299,20 +300,22 @@ void DownloadHandOver(FormVexaState &F, Services &S, HousekeepingView &V)
     const QUrl url(address, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty())
-        return;
+        return false;
     const QString name = MakeValidFileName(url.fileName(QUrl::FullyDecoded));
     if (name.isEmpty() || name == u"." || name == u".." || !S.RouteFiles->GeldigBestandsType(name))
-        return;
+        return false;
     const QString folder = PrivateRunFolder();
     if (folder.isEmpty())
-        return;
+        return false;
     const QString local = folder + name;
     try {
-        if (TFormOptionsBase::GetInetFile(url.toString(QUrl::FullyEncoded), local, true, RouteFileLimit))
-            F.BestandOpstartenCaption = local;
+        if (!TFormOptionsBase::GetInetFile(url.toString(QUrl::FullyEncoded), local, true, RouteFileLimit))
+            return false;
     } catch (const std::exception &) {
         // A file that cannot be written leaves nothing to open.
+        return false;
     }
+    return S.RouteFiles->BestandOpenenInTab(local);
 }
 
 // --- The limits of a Garmin navigator, each warned about once.
@@ -466,6 +469,30 @@ void ResetRestore(FormVexaState &F)
 
 } // namespace
 
+bool StartUpDocuments(FormVexaState &F, Services &S, HousekeepingView &V)
+{
+    if (F.BestandOpstartenTag != 0)
+        return true;
+    if (F.GeenTimer1 == 1 || FormBusyActive > 0)
+        return false;
+    if (const TFormMaps *form = F.CurrentFormMaps; form && !ListsInStep(*form))
+        return false;
+    Switches(F, S, V);
+    if (F.ModalWindowActive == 0)
+        OpenThisFile(F, S, V);
+    OpenStartUpFile(F, S, V);
+    if (F.BestandOpstartenTag == 0) {
+        F.BestandOpstartenTag = 1;
+        if (OptionsDone()) {
+            Timer1Pause pause(V);
+            S.RouteFiles->M_File_NewClick(V.component(QStringLiteral("M_File_New")));
+        }
+        // A New of the user's own says again why it cannot open a tab.
+        F.StartToldNoConnection = 0;
+    }
+    return true;
+}
+
 void HousekeepingTick(FormVexaState &F, Services &S, HousekeepingView &V)
 {
     if (F.GeenTimer1 == 1 || FormBusyActive > 0)
@@ -514,20 +541,12 @@ void HousekeepingTick(FormVexaState &F, Services &S, HousekeepingView &V)
     if (!S.MainWindow->TimerEnabled(QStringLiteral("TimerWindowState")))
         S.MainWindow->SetTimerEnabled(QStringLiteral("TimerWindowState"), true);
 
-    // The deferred start-up.
-    Switches(F, S, V);
-    if (F.ModalWindowActive == 0)
+    // The deferred start-up, when its event found the window busy; a file
+    // handed over while a modal window or an open held its pick-up back.
+    if (F.BestandOpstartenTag == 0)
+        StartUpDocuments(F, S, V);
+    else if (F.ModalWindowActive == 0)
         OpenThisFile(F, S, V);
-    OpenStartUpFile(F, S, V);
-    if (F.BestandOpstartenTag == 0) {
-        F.BestandOpstartenTag = 1;
-        if (OptionsDone()) {
-            Timer1Pause pause(V);
-            S.RouteFiles->M_File_NewClick(V.component(QStringLiteral("M_File_New")));
-        }
-        // A New of the user's own says again why it cannot open a tab.
-        F.StartToldNoConnection = 0;
-    }
 
     // Messages to users; a new user sees none in the first run.
     if (!OptionsDone()) {
@@ -595,7 +614,9 @@ void HousekeepingTick(FormVexaState &F, Services &S, HousekeepingView &V)
 
     // A file the page asked to open, the navigator's limits and the files
     // kept across a reset.
-    DownloadHandOver(F, S, V);
+    // The document opened from the page has its limits checked on the next tick.
+    if (DownloadHandOver(S, V))
+        return;
     if (form && ListsInStep(*form))
         GarminLimits(F, S, V, *form);
     ResetRestore(F);

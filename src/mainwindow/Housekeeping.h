@@ -5,13 +5,14 @@
 // view of the window (HousekeepingView), so they run without a window; the
 // main window binds them to its timers and implements the view.
 //
-// The first tick that passes the guards finishes the start-up: the switches
-// "/library", "/tim" and "/pois", the hand-over from other instances, the
-// file named on the command line or an empty "New File" document, the
-// messages to users, the "what is new" question and Timer2. Every later tick
-// keeps the window's controls consistent, drives the set-up of a touristic
-// round trip, picks up the download hand-over "VexaWeb3.get" and warns once
-// per document about a route beyond the limits of a Garmin navigator.
+// The documents of the start (StartUpDocuments) open on the event that the
+// start-up is over, not on a tick. The first tick that passes the guards
+// finishes the start-up: the messages to users, the "what is new" question
+// and Timer2. Every later tick keeps the window's controls consistent, drives
+// the set-up of a touristic round trip, opens the download hand-over
+// "VexaWeb3.get", picks up a hand-over file that waited for a modal window or
+// an open to end, and warns once per document about a route beyond the limits
+// of a Garmin navigator.
 
 #include "HandOver.h"
 
@@ -118,6 +119,14 @@ public:
     virtual void M_Extra_OptionsClick() = 0;
     virtual void M_TomTom_DeviceSelectClick() = 0;
 };
+
+// --- The deferred start-up, run by the window on the event that its start-up
+// is over: the switches "/library", "/tim" and "/pois", a file handed over
+// meanwhile, the file named on the command line or else an empty "New File"
+// document. False when the window was busy then (a nested wait, lists out of
+// step); the housekeeping tick then runs it once the window is free. Runs
+// once: BestandOpstartenTag becomes 1.
+bool StartUpDocuments(FormVexaState &state, Services &services, HousekeepingView &view);
 
 // --- Timer1: the housekeeping tick.
 void HousekeepingTick(FormVexaState &state, Services &services, HousekeepingView &view);

@@ -860,30 +860,55 @@ TEST_F(FormVexaTest, ARouteFileNamedByAPageIsDownloadedIntoStagingAndOpened)
     PadDocCaption.clear();
 }
 
+// A returning user's start with the file First.itn on the command line and
+// Second.itn to be handed over, the housekeeping timer slowed to an hour.
+class FormVexaStartUpFiles : public FormVexaTest
+{
+protected:
+    void SetUp() override
+    {
+        FormVexaTest::SetUp();
+        PadDocCaption = folder.path() + "/Vexa/";
+        ASSERT_TRUE(QDir().mkpath(PadDocCaption));
+        WriteMyProfileString("Main", "OptionsDone", "1");
+        WriteMyProfileString("Device", "Selected", "1");
+        WriteBytes(first, "500000|5200000|Start|4|\r\n");
+        WriteBytes(second, "600000|5000000|Here|4|\r\n");
+        state.BestandOpstartenCaption = first;
+        window.Timer1->setInterval(3600 * 1000);
+    }
+    void TearDown() override { PadDocCaption.clear(); }
+    bool Opened(const QString &file)
+    {
+        return WaitUntil([&] { return services.RouteFiles->calls.contains("BestandOpenenInTab(" + file + ")"); },
+                         30000);
+    }
+
+    const QString first = folder.path() + "/First.itn", second = folder.path() + "/Second.itn";
+};
+
 // The deferred start-up runs as soon as the start-up ends, and a file that
 // another instance hands over opens as soon as it is there: neither waits
 // for the housekeeping timer, here slowed to an hour.
-TEST_F(FormVexaTest, TheStartUpFileAndAHandedOverFileDoNotWaitForTheHousekeepingTimer)
+TEST_F(FormVexaStartUpFiles, TheStartUpFileAndAHandedOverFileDoNotWaitForTheHousekeepingTimer)
 {
-    PadDocCaption = folder.path() + "/Vexa/";
-    ASSERT_TRUE(QDir().mkpath(PadDocCaption));
-    WriteMyProfileString("Main", "OptionsDone", "1");
-    WriteMyProfileString("Device", "Selected", "1");
-    const QString first = folder.path() + "/First.itn", second = folder.path() + "/Second.itn";
-    WriteBytes(first, "500000|5200000|Start|4|\r\n");
-    WriteBytes(second, "600000|5000000|Here|4|\r\n");
-    state.BestandOpstartenCaption = first;
-    window.Timer1->setInterval(3600 * 1000);
     window.enablePollingTimers();
-    auto opened = [&](const QString &file) {
-        return WaitUntil([&] { return services.RouteFiles->calls.contains("BestandOpenenInTab(" + file + ")"); },
-                         30000);
-    };
-    EXPECT_TRUE(opened(first));
+    EXPECT_TRUE(Opened(first));
     ASSERT_TRUE(IndicateFile2Open(second));
-    EXPECT_TRUE(opened(second));
+    EXPECT_TRUE(Opened(second));
     EXPECT_EQ(window.Timer1->interval(), 3600 * 1000);
-    PadDocCaption.clear();
+}
+
+// They open on their events, not on a tick: with the housekeeping timer
+// stopped from the start on.
+TEST_F(FormVexaStartUpFiles, TheStartUpFileAndAHandedOverFileOpenWithTheHousekeepingTimerStopped)
+{
+    window.enablePollingTimers();
+    window.Timer1->stop();
+    EXPECT_TRUE(Opened(first));
+    window.Timer1->stop();
+    ASSERT_TRUE(IndicateFile2Open(second));
+    EXPECT_TRUE(Opened(second));
 }
 
 TEST_F(FormVexaTest, AlwaysAnsiItemFollowsTheStartUpAndRemembersTheClick)

@@ -496,7 +496,7 @@ TEST_F(Housekeeping, SplitAnswerRunsTheSplitWithItsCheckSkipped)
 
 // --- The download hand-over ---------------------------------------------------
 
-TEST_F(Housekeeping, DownloadHandOverLandsPrivatelyAndOpensOnTheNextTick)
+TEST_F(Housekeeping, DownloadHandOverLandsPrivatelyAndOpensAtOnce)
 {
     LaterRun();
     ScriptedDialogs dialogs;
@@ -507,12 +507,11 @@ TEST_F(Housekeeping, DownloadHandOverLandsPrivatelyAndOpensOnTheNextTick)
     Tick();
     EXPECT_FALSE(QFile::exists(PadDocCaption + "VexaWeb3.get"));
     const QString local = PrivateRunFolder() + "Trip.itn";
-    EXPECT_EQ(state.BestandOpstartenCaption, local);
+    EXPECT_TRUE(QFile::exists(local));
     // Nobody but the user may enter the folder.
     const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
                                       QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     EXPECT_FALSE(QFile::permissions(PrivateRunFolder()) & others);
-    Tick();
     EXPECT_EQ(Calls(routeFiles->calls, "BestandOpenenInTab"),
               QStringList{"BestandOpenenInTab(" + local + ")"});
 }
