@@ -43,9 +43,9 @@ int main(int argc, char **argv)
     GpxWriter writer(state, route.services);
     bool written = false;
     if (kind == "gpx10") {
-        written = writer.SaveGPX(out, true, true);
+        written = writer.SaveGPX(route.doc, GpxWriteOptionsOf(state), out, true, true);
     } else if (kind == "gpx11") {
-        written = writer.SaveGPX_New(out, true, true);
+        written = writer.SaveGPX_New(route.doc, GpxWriteOptionsOf(state), out, true, true);
     } else if (kind == "track") {
         written = writer.SaveGPX_TrackOnly(out, track);
     } else if (kind == "itn") {

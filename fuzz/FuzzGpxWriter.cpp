@@ -97,11 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     ConvertTracks(text, true);
     const QString route = FuzzFolder() + "/route.gpx";
-    if (writer.SaveGPX_New(route, false, false))
+    if (writer.SaveGPX_New(doc, GpxWriteOptionsOf(state), route, false, false))
         RequireWellFormed(route);
-    if (writer.SaveGPX(route, false, false))
+    if (writer.SaveGPX(doc, GpxWriteOptionsOf(state), route, false, false))
         RequireWellFormed(route);
-    if (writer.SaveGPX_TomTom(route, false, false))
+    if (writer.SaveGPX_TomTom(doc, GpxWriteOptionsOf(state), route, false, false))
         RequireWellFormed(route);
     writer.ReduceTracksForTomTom();
 
@@ -109,16 +109,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     doc.MemoGpxContent.Text = QStringLiteral("<?xml version=\"1.0\"?>\r\n<gpx version=\"1.1\">\r\n"
                                              "<wpt lat=\"1\" lon=\"1\"/>\r\n</gpx>");
     doc.MemoGpxContent.Tag = 1;
-    if (writer.SaveGPX_WPT(route))
+    if (writer.SaveGPX_WPT(doc, GpxWriteOptionsOf(state), route))
         RequireWellFormed(route);
 
     // A part written back into the text as stored.
     doc.MemoGpxContent.Text = text;
     doc.MemoGpxContent.Tag = 2;
     doc.LabelGpxPartName.Caption = QStringLiteral("c");
-    writer.SaveGPX(route, false, false);
-    writer.SaveGPX_New(route, false, false);
+    writer.SaveGPX(doc, GpxWriteOptionsOf(state), route, false, false);
+    writer.SaveGPX_New(doc, GpxWriteOptionsOf(state), route, false, false);
     doc.MemoGpxContent.Tag = 1;
-    writer.SaveGPX_WPT(route);
+    writer.SaveGPX_WPT(doc, GpxWriteOptionsOf(state), route);
     return 0;
 }

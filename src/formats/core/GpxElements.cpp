@@ -133,18 +133,34 @@ QString GpxNoteText(const QString &note)
     return BijzondereTekensTerugZetten(QString(note).replace(QLatin1String("<br>"), CRLF));
 }
 
-QString GpxElements::Create_GPX_WPT(const TListView &myListView, const TListView &descListView)
+GpxWriteOptions GpxWriteOptionsOf(const FormVexaState &state)
+{
+    GpxWriteOptions options;
+    options.converterInput = state.SpeedButton3.Tag == 1;
+    options.versionSettled = state.MM_File_Save.Tag != 0;
+    options.creatorOnNewFile = state.NaamErbij.Tag == 1;
+    options.numbering = state.AutoNumbering.Tag;
+    options.copyingToDevice = state.CopyingToDevice == 1;
+    options.garminDevice = state.lblGarmin.Caption;
+    options.justTrack = state.JustTRK == 1;
+    options.forceNewFormat = state.forceNewFormatGPX == 1;
+    return options;
+}
+
+QString GpxElements::Create_GPX_WPT(const TListView &myListView, const TListView &descListView,
+                                   const GpxWriteOptions &options)
 {
     GpxOut out;
-    Create_GPX_WPT(out, myListView, descListView);
+    Create_GPX_WPT(out, myListView, descListView, options);
     return out.text();
 }
 
-void GpxElements::Create_GPX_WPT(GpxOut &out, const TListView &myListView, const TListView &descListView)
+void GpxElements::Create_GPX_WPT(GpxOut &out, const TListView &myListView, const TListView &descListView,
+                                 const GpxWriteOptions &options)
 {
     const QString T = GpxTimeStamp();
     const int count = myListView.Count();
-    const bool numbering = FormVexa_.AutoNumbering.Tag > 1;
+    const bool numbering = options.numbering > 1;
     bool first = true;
     for (int i = 0; i < count; ++i) {
         TGpxPoint point = GpxPointOfLine(myListView.Items(i).Caption);
@@ -187,27 +203,26 @@ void GpxElements::NameRoute(const TFormMaps &doc, const QString &Naam)
     RememRouteNaam = routeName;
 }
 
-QString GpxElements::Create_GPX_RTE(const QString &Naam, bool newFormat)
+QString GpxElements::Create_GPX_RTE(const TFormMaps &doc, const GpxWriteOptions &options, const QString &Naam,
+                                   bool newFormat)
 {
     GpxOut out;
-    Create_GPX_RTE(out, Naam, newFormat);
+    Create_GPX_RTE(out, doc, options, Naam, newFormat);
     return out.text();
 }
 
-void GpxElements::Create_GPX_RTE(GpxOut &out, const QString &Naam, bool newFormat)
+void GpxElements::Create_GPX_RTE(GpxOut &out, const TFormMaps &doc, const GpxWriteOptions &options,
+                                 const QString &Naam, bool newFormat)
 {
-    FormVexaState &s = FormVexa_;
-    TFormMaps *doc = s.CurrentFormMaps;
-    if (!doc)
-        return;
+    const FormVexaState &s = FormVexa_;
     const QString T = GpxTimeStamp();
 
     // A part follows its file's version.
-    NameRoute(*doc, Naam);
-    if (s.CopyingToDevice == 0 && (VervangenRTE || VervangenTRK))
-        newFormat = !GpxTextIsVersion10(doc->MemoGpxContent.Text);
+    NameRoute(doc, Naam);
+    if (!options.copyingToDevice && (VervangenRTE || VervangenTRK))
+        newFormat = !GpxTextIsVersion10(doc.MemoGpxContent.Text);
 
-    const TListView &points = doc->ListView1;
+    const TListView &points = doc.ListView1;
     const int count = points.Count();
 
     // The road geometry of each leg, when the document has one.
@@ -224,12 +239,12 @@ void GpxElements::Create_GPX_RTE(GpxOut &out, const QString &Naam, bool newForma
 
     out << "<rte>";
     out << CRLF << "  <name>" << RememRouteNaam << "</name>";
-    if (!doc->MemoFileInfo.Text.isEmpty()) {
-        const QString description = BijzondereTekensTerugZetten(doc->MemoFileInfo.Text);
+    if (!doc.MemoFileInfo.Text.isEmpty()) {
+        const QString description = BijzondereTekensTerugZetten(doc.MemoFileInfo.Text);
         out << CRLF << "  <cmt>" << description << "</cmt>";
         out << CRLF << "  <desc>" << description << "</desc>";
     }
-    const bool numbering = s.AutoNumbering.Tag > 0;
+    const bool numbering = options.numbering > 0;
     for (int i = 0; i < count; ++i) {
         const TListItem &item = points.Items(i);
         TGpxPoint point = GpxPointOfLine(item.Caption);
@@ -241,7 +256,7 @@ void GpxElements::Create_GPX_RTE(GpxOut &out, const QString &Naam, bool newForma
         out << CRLF << "    <ele>0.000000</ele>";
         out << CRLF << "    <time>" << T << "</time>";
         out << CRLF << "    <name>" << point.name << "</name>";
-        AppendNote(out, NoteOfRow(doc->ListViewNotes, i), QLatin1String("    "));
+        AppendNote(out, NoteOfRow(doc.ListViewNotes, i), QLatin1String("    "));
         if (newFormat) {
             const bool last = i == count - 1;
             const bool via = i == 0 || last || item.ImageIndex == 2 || item.ImageIndex == 3;

@@ -46,16 +46,44 @@ int ShapingPointStep(int checkNumber, bool openStreetMap);
 // counted but not written.
 QString ShapingPointsOfLeg(QStringView leg, int step);
 
+// What a GPX write takes from the command that asks for it, besides the
+// document: the writers read no control of the main window.
+struct GpxWriteOptions
+{
+    // The file is the input of the file converter: GPX 1.0, no question.
+    bool converterInput = false;
+    // The version is settled for this write (the backup of the open
+    // documents): no question.
+    bool versionSettled = false;
+    // A new file without an author of its own carries the current creator.
+    bool creatorOnNewFile = false;
+    // Automatic numbering: 1 numbers the route points, 2 the waypoints too.
+    int numbering = 0;
+    // The file goes to a navigator (the copy settings apply), and its kind.
+    bool copyingToDevice = false;
+    QString garminDevice;
+    // Only the track is written, named after the file.
+    bool justTrack = false;
+    // GPX 1.1 without the question.
+    bool forceNewFormat = false;
+};
+
+// The options of the commands as the main window's state holds them.
+GpxWriteOptions GpxWriteOptionsOf(const FormVexaState &state);
+
 class GpxElements
 {
 public:
     explicit GpxElements(FormVexaState &FormVexa) : FormVexa_(FormVexa) {}
 
-    // The route element of the current document, whose file is Naam;
-    // newFormat asks for the GPX 1.1 form (a part follows its own file).
-    // Sets VervangenRTE, VervangenTRK and RememRouteNaam.
-    QString Create_GPX_RTE(const QString &Naam, bool newFormat);
-    void Create_GPX_RTE(GpxOut &out, const QString &Naam, bool newFormat);
+    // The route element of the document, whose file is Naam; newFormat asks
+    // for the GPX 1.1 form (a part follows its own file). Sets VervangenRTE,
+    // VervangenTRK and RememRouteNaam. The road geometry is the one fetched
+    // for the document (GPXTracks).
+    QString Create_GPX_RTE(const TFormMaps &doc, const GpxWriteOptions &options, const QString &Naam,
+                           bool newFormat);
+    void Create_GPX_RTE(GpxOut &out, const TFormMaps &doc, const GpxWriteOptions &options, const QString &Naam,
+                        bool newFormat);
     // The route name of the document and whether it is a part, as the
     // route element sets them, without building the element.
     void NameRoute(const TFormMaps &doc, const QString &Naam);
@@ -66,8 +94,10 @@ public:
     // (missing notes count as empty); every element after the first starts
     // with CR LF and two blanks. Here and in the route element a line whose
     // coordinates are not valid (TGpxPoint) is left out.
-    QString Create_GPX_WPT(const TListView &myListView, const TListView &descListView);
-    void Create_GPX_WPT(GpxOut &out, const TListView &myListView, const TListView &descListView);
+    QString Create_GPX_WPT(const TListView &myListView, const TListView &descListView,
+                           const GpxWriteOptions &options);
+    void Create_GPX_WPT(GpxOut &out, const TListView &myListView, const TListView &descListView,
+                        const GpxWriteOptions &options);
 
     // What the last route build found: the document is a route part or a
     // track part of a stored GPX text, and the route name it used.

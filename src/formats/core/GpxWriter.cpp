@@ -276,11 +276,10 @@ GpxWriter::GpxWriter(FormVexaState &FormVexa, Services &services)
 {
 }
 
-QString GpxWriter::Creator(bool NieuwBestand) const
+QString GpxWriter::Creator(const TFormMaps &doc, const GpxWriteOptions &options, bool NieuwBestand) const
 {
-    const TFormMaps *doc = FormVexa_.CurrentFormMaps;
-    QString creator = doc ? doc->Auteur.Caption : QString();
-    if (creator.isEmpty() && NieuwBestand && FormVexa_.NaamErbij.Tag == 1)
+    QString creator = doc.Auteur.Caption;
+    if (creator.isEmpty() && NieuwBestand && options.creatorOnNewFile)
         creator = FormVexa_.CurrentCreator.Caption;
     return BijzondereTekensTerugZetten(creator);
 }
@@ -305,20 +304,20 @@ bool GpxWriter::FetchTracksWhenMissing(TFormMaps &doc, bool force)
     return FetchTracks(doc, force);
 }
 
-void GpxWriter::TrackElement(GpxOut &out, const QString &routeName)
+void GpxWriter::TrackElement(GpxOut &out, const GpxWriteOptions &options, const QString &routeName)
 {
     const FormVexaState &s = FormVexa_;
-    if (s.GPXTracks.trimmed().isEmpty() || (s.CopyingToDevice == 1 && Option("CopyModeGarmin", 1) != 1))
+    if (s.GPXTracks.trimmed().isEmpty() || (options.copyingToDevice && Option("CopyModeGarmin", 1) != 1))
         return;
     out << kWriterCrLf << "<trk>" << kWriterCrLf << "<name>T-" << routeName << "</name>" << kWriterCrLf
         << "<trkseg>" << services_.Formats->ConvertTracks(false) << kWriterCrLf << "</trkseg>" << kWriterCrLf
         << "</trk>";
 }
 
-QString GpxWriter::TrackElement(const QString &routeName)
+QString GpxWriter::TrackElement(const GpxWriteOptions &options, const QString &routeName)
 {
     GpxOut out;
-    TrackElement(out, routeName);
+    TrackElement(out, options, routeName);
     return out.text();
 }
 
@@ -326,61 +325,62 @@ bool GpxWriter::WritePartBack(TFormMaps &doc, const QString &Naam, const QString
                               const QString &routeName)
 {
     if (!track.isEmpty())
-        doc.MemoGpxContent.Text = Replace_GPX_TRK(track.mid(2), routeName);
+        doc.MemoGpxContent.Text = Replace_GPX_TRK(doc, track.mid(2), routeName);
     doc.MemoGpxContent.Text = CompletedGpxText(WithoutTrailingCrLf(doc.MemoGpxContent.Text));
     return WriteGpxFile(Naam, doc.MemoGpxContent.Text, 0);
 }
 
-bool GpxWriter::WritesPartBack(const TFormMaps &doc) const
+bool GpxWriter::WritesPartBack(const TFormMaps &doc, const GpxWriteOptions &options)
 {
-    return FormVexa_.CopyingToDevice == 0 && FormVexa_.JustTRK == 0 && GpxElements::IsPart(doc);
+    return !options.copyingToDevice && !options.justTrack && GpxElements::IsPart(doc);
 }
 
-bool GpxWriter::WritePartBackWithRoute(TFormMaps &doc, const QString &Naam, const QString &rte)
+bool GpxWriter::WritePartBackWithRoute(TFormMaps &doc, const GpxWriteOptions &options, const QString &Naam,
+                                       const QString &rte)
 {
     const QString routeName = elements_.RememRouteNaam;
-    doc.MemoGpxContent.Text = Replace_GPX_RTE(rte, routeName);
-    return WritePartBack(doc, Naam, TrackElement(routeName), routeName);
+    doc.MemoGpxContent.Text = Replace_GPX_RTE(doc, rte, routeName);
+    return WritePartBack(doc, Naam, TrackElement(options, routeName), routeName);
 }
 
-bool GpxWriter::FinishDocument(GpxOut &out, const QString &Naam, bool waypointsOnly)
+bool GpxWriter::FinishDocument(GpxOut &out, const GpxWriteOptions &options, const QString &Naam,
+                               bool waypointsOnly)
 {
-    const QString routeName = FormVexa_.JustTRK == 1 ? GpxRouteName(Naam) : elements_.RememRouteNaam;
+    const QString routeName = options.justTrack ? GpxRouteName(Naam) : elements_.RememRouteNaam;
     if (!waypointsOnly)
-        TrackElement(out, routeName);
+        TrackElement(out, options, routeName);
     out << kWriterCrLf << "</gpx>";
     return out.finish();
 }
 
-bool GpxWriter::SaveGPX(const QString &Naam, bool NieuwBestand, bool IgnoreTracks)
+bool GpxWriter::SaveGPX(TFormMaps &document, const GpxWriteOptions &options, const QString &Naam,
+                        bool NieuwBestand, bool IgnoreTracks)
 {
     FormVexaState &s = FormVexa_;
-    TFormMaps *doc = s.CurrentFormMaps;
-    if (!doc)
-        return false;
+    TFormMaps *doc = &document;
     WindowOff window(services_);
 
     // The version.
-    const bool converterInput = s.SpeedButton3.Tag == 1;
+    const bool converterInput = options.converterInput;
     bool newFormat = false;
     if (!converterInput) {
         if (Option("GPXNewFormatOnly", 0) == 1)
             newFormat = true;
-        else if (s.CopyingToDevice == 1 && services_.Navigator->CurrentGarminMode() == 1 &&
-                 services_.Navigator->IsGarminNewDevice(s.lblGarmin.Caption) &&
+        else if (options.copyingToDevice && services_.Navigator->CurrentGarminMode() == 1 &&
+                 services_.Navigator->IsGarminNewDevice(options.garminDevice) &&
                  Option("GPXOldFormatOnly", 0) == 0)
             newFormat = true;
-        else if (s.forceNewFormatGPX == 1)
+        else if (options.forceNewFormat)
             newFormat = true;
     }
     if (doc->MemoGpxContent.Tag == 1)
         IgnoreTracks = true;
     if (newFormat)
-        return SaveGPX_New(Naam, NieuwBestand, IgnoreTracks);
+        return SaveGPX_New(document, options, Naam, NieuwBestand, IgnoreTracks);
 
     // Once per document the user may choose; a part of a larger GPX file
     // keeps the version of its file.
-    if (!converterInput && doc->lblGPXFormat.Tag == 0 && s.MM_File_Save.Tag == 0) {
+    if (!converterInput && doc->lblGPXFormat.Tag == 0 && !options.versionSettled) {
         if (Option("GpxFormatAsk", 1) == 1 && doc->MemoGpxContent.Text.isEmpty()) {
             WriteMyProfileString(kOptions, QStringLiteral("GpxFormatSelected"), QStringLiteral("0"));
             AskGpxFormat(Option("GpxFormatSelectedNew", 0) != 0);
@@ -391,60 +391,59 @@ bool GpxWriter::SaveGPX(const QString &Naam, bool NieuwBestand, bool IgnoreTrack
             }
             if (Option("GpxFormatSelectedNew", 0) == 1) {
                 doc->lblGPXFormat.Tag = 1;
-                return SaveGPX_New(Naam, NieuwBestand, IgnoreTracks);
+                return SaveGPX_New(document, options, Naam, NieuwBestand, IgnoreTracks);
             }
         }
         doc->lblGPXFormat.Tag = 1;
     }
 
-    if (!IgnoreTracks && !FetchTracksWhenMissing(*doc, s.JustTRK == 1))
+    if (!IgnoreTracks && !FetchTracksWhenMissing(*doc, options.justTrack))
         return false;
 
     // A part goes back into the GPX text it came from.
-    if (WritesPartBack(*doc))
-        return WritePartBackWithRoute(*doc, Naam, elements_.Create_GPX_RTE(Naam, false));
+    if (WritesPartBack(*doc, options))
+        return WritePartBackWithRoute(*doc, options, Naam, elements_.Create_GPX_RTE(*doc, options, Naam, false));
 
     GpxOut out(Naam);
-    out << GpxDeclaration() << kWriterCrLf << GpxRoot10(Creator(NieuwBestand)) << kWriterCrLf << "<time>"
-        << GpxTimeStamp() << "</time>";
+    out << GpxDeclaration() << kWriterCrLf << GpxRoot10(Creator(*doc, options, NieuwBestand)) << kWriterCrLf
+        << "<time>" << GpxTimeStamp() << "</time>";
     bool waypointsOnly = false;
-    if (s.JustTRK != 1) {
-        if (s.CopyingToDevice == 1 && doc->MemoGpxContent.Tag == 1) {
+    if (!options.justTrack) {
+        if (options.copyingToDevice && doc->MemoGpxContent.Tag == 1) {
             out << kWriterCrLf << "  ";
-            elements_.Create_GPX_WPT(out, doc->ListView1, doc->ListViewNotes);
+            elements_.Create_GPX_WPT(out, doc->ListView1, doc->ListViewNotes, options);
             waypointsOnly = true;
         } else {
             if (doc->MemoGpxContent.Tag == 0 && Option("UseGarminWPT", 0) == 1) {
                 out << kWriterCrLf << "  ";
-                elements_.Create_GPX_WPT(out, doc->ListView1, doc->ListViewNotes);
+                elements_.Create_GPX_WPT(out, doc->ListView1, doc->ListViewNotes, options);
             }
-            if (s.CopyingToDevice != 1 || Option("CopyModeGarminWP", 1) == 1) {
+            if (!options.copyingToDevice || Option("CopyModeGarminWP", 1) == 1) {
                 out << kWriterCrLf;
-                elements_.Create_GPX_RTE(out, Naam, false);
+                elements_.Create_GPX_RTE(out, *doc, options, Naam, false);
             } else {
                 elements_.NameRoute(*doc, Naam);
             }
         }
     }
-    return FinishDocument(out, Naam, waypointsOnly);
+    return FinishDocument(out, options, Naam, waypointsOnly);
 }
 
-bool GpxWriter::SaveGPX_New(const QString &Naam, bool NieuwBestand, bool IgnoreTracks)
+bool GpxWriter::SaveGPX_New(TFormMaps &document, const GpxWriteOptions &options, const QString &Naam,
+                            bool NieuwBestand, bool IgnoreTracks)
 {
     FormVexaState &s = FormVexa_;
-    TFormMaps *doc = s.CurrentFormMaps;
-    if (!doc)
-        return false;
+    TFormMaps *doc = &document;
     WindowOff window(services_);
     if (doc->MemoGpxContent.Tag == 1)
         IgnoreTracks = true;
-    if (!IgnoreTracks && !FetchTracksWhenMissing(*doc, s.JustTRK == 1))
+    if (!IgnoreTracks && !FetchTracksWhenMissing(*doc, options.justTrack))
         return false;
 
     // The waypoints alone go to a device that gets no route; otherwise the
     // route follows any waypoints.
-    const bool routeBranch = s.JustTRK != 1 && !(s.CopyingToDevice == 1 && doc->MemoGpxContent.Tag == 1);
-    const bool waypointsOnly = s.JustTRK != 1 && !routeBranch;
+    const bool routeBranch = !options.justTrack && !(options.copyingToDevice && doc->MemoGpxContent.Tag == 1);
+    const bool waypointsOnly = !options.justTrack && !routeBranch;
     const bool waypoints = routeBranch && doc->MemoGpxContent.Tag == 0 && Option("UseGarminWPT", 0) == 1;
     // The shaping points need the geometry even when no track is written:
     // fetched for this write only.
@@ -461,35 +460,35 @@ bool GpxWriter::SaveGPX_New(const QString &Naam, bool NieuwBestand, bool IgnoreT
             s.PerTab[doc->Tag].myGPXTracks.clear();
         }
     };
-    if (routeBranch && WritesPartBack(*doc)) {
-        const QString rte = elements_.Create_GPX_RTE(Naam, true);
+    if (routeBranch && WritesPartBack(*doc, options)) {
+        const QString rte = elements_.Create_GPX_RTE(*doc, options, Naam, true);
         dropTemporary();
-        return WritePartBackWithRoute(*doc, Naam, rte);
+        return WritePartBackWithRoute(*doc, options, Naam, rte);
     }
 
-    const bool route = routeBranch && (s.CopyingToDevice != 1 || Option("CopyModeGarminWP", 1) == 1);
+    const bool route = routeBranch && (!options.copyingToDevice || Option("CopyModeGarminWP", 1) == 1);
     GpxOut out(Naam);
-    out << GpxDeclaration() << kWriterCrLf << GpxRoot11(Creator(NieuwBestand)) << kWriterCrLf << "  <metadata>"
+    out << GpxDeclaration() << kWriterCrLf << GpxRoot11(Creator(*doc, options, NieuwBestand)) << kWriterCrLf
+        << "  <metadata>"
         << kWriterCrLf << "    <time>" << GpxTimeStamp() << "</time>" << kWriterCrLf << "  </metadata>";
     // The line break after the metadata goes when nothing follows it.
     if (!routeBranch || waypoints || route)
         out << kWriterCrLf;
     if (waypointsOnly || waypoints) {
         out << "  ";
-        elements_.Create_GPX_WPT(out, doc->ListView1, doc->ListViewNotes);
+        elements_.Create_GPX_WPT(out, doc->ListView1, doc->ListViewNotes, options);
     }
     if (route)
-        elements_.Create_GPX_RTE(out, Naam, true);
+        elements_.Create_GPX_RTE(out, *doc, options, Naam, true);
     else if (routeBranch)
         elements_.NameRoute(*doc, Naam);
     dropTemporary();
-    return FinishDocument(out, Naam, waypointsOnly);
+    return FinishDocument(out, options, Naam, waypointsOnly);
 }
 
-QString GpxWriter::Replace_GPX_RTE(const QString &rte, const QString &RouteNaam)
+QString GpxWriter::Replace_GPX_RTE(const TFormMaps &doc, const QString &rte, const QString &RouteNaam)
 {
-    const TFormMaps *doc = FormVexa_.CurrentFormMaps;
-    const QString stored = doc ? doc->MemoGpxContent.Text : QString();
+    const QString stored = doc.MemoGpxContent.Text;
     bool found = false;
     const QString replaced = ReplaceContainer(
         stored, QLatin1String("<rte>"), QLatin1String("</rte>"), rte,
@@ -503,10 +502,9 @@ QString GpxWriter::Replace_GPX_RTE(const QString &rte, const QString &RouteNaam)
     return text.left(at) + rte + kWriterCrLf + text.mid(at);
 }
 
-QString GpxWriter::Replace_GPX_TRK(const QString &trk, const QString &RouteNaam)
+QString GpxWriter::Replace_GPX_TRK(const TFormMaps &doc, const QString &trk, const QString &RouteNaam)
 {
-    const TFormMaps *doc = FormVexa_.CurrentFormMaps;
-    const QString stored = doc ? doc->MemoGpxContent.Text : QString();
+    const QString stored = doc.MemoGpxContent.Text;
     bool found = false;
     const QString replaced = ReplaceContainer(
         stored, QLatin1String("<trk>"), QLatin1String("</trk>"), trk,
@@ -519,11 +517,9 @@ QString GpxWriter::Replace_GPX_TRK(const QString &trk, const QString &RouteNaam)
     return text.left(at) + trk + kWriterCrLf + text.mid(at);
 }
 
-bool GpxWriter::SaveGPX_WPT(const QString &Naam)
+bool GpxWriter::SaveGPX_WPT(TFormMaps &document, const GpxWriteOptions &options, const QString &Naam)
 {
-    TFormMaps *doc = FormVexa_.CurrentFormMaps;
-    if (!doc)
-        return false;
+    TFormMaps *doc = &document;
     WindowOff window(services_);
     const QString stored = doc->MemoGpxContent.Text;
     const QString lower = LowerSameLength(stored);
@@ -548,7 +544,7 @@ bool GpxWriter::SaveGPX_WPT(const QString &Naam)
         }
         headEnd = tailStart = EndOr(at, stored);
     }
-    QString text = stored.left(headEnd) + elements_.Create_GPX_WPT(doc->ListView1, doc->ListViewNotes) +
+    QString text = stored.left(headEnd) + elements_.Create_GPX_WPT(doc->ListView1, doc->ListViewNotes, options) +
                    stored.mid(tailStart);
     if (!UTF8PreAmbule.isEmpty())
         text.remove(UTF8PreAmbule);
@@ -558,12 +554,11 @@ bool GpxWriter::SaveGPX_WPT(const QString &Naam)
 
 // --- The small writers
 
-bool GpxWriter::SaveGPX_TomTom(const QString &Naam, bool NieuwBestand, bool UseTracks)
+bool GpxWriter::SaveGPX_TomTom(TFormMaps &document, const GpxWriteOptions &options, const QString &Naam,
+                               bool NieuwBestand, bool UseTracks)
 {
     FormVexaState &s = FormVexa_;
-    TFormMaps *doc = s.CurrentFormMaps;
-    if (!doc)
-        return false;
+    TFormMaps *doc = &document;
     WindowOff window(services_);
     if (UseTracks) {
         if (!FetchTracksWhenMissing(*doc, false))
@@ -575,8 +570,8 @@ bool GpxWriter::SaveGPX_TomTom(const QString &Naam, bool NieuwBestand, bool UseT
         entries.myElevationTracks = s.ElevationTracks;
     }
     GpxOut out(Naam);
-    out << GpxDeclaration() << kWriterCrLf << GpxRoot10(Creator(NieuwBestand)) << kWriterCrLf << "<time>"
-        << GpxTimeStamp() << "</time>";
+    out << GpxDeclaration() << kWriterCrLf << GpxRoot10(Creator(*doc, options, NieuwBestand)) << kWriterCrLf
+        << "<time>" << GpxTimeStamp() << "</time>";
     const QString routeName = GpxRouteName(Naam);
     if (UseTracks) {
         if (!s.GPXTracks.trimmed().isEmpty()) {
@@ -593,7 +588,7 @@ bool GpxWriter::SaveGPX_TomTom(const QString &Naam, bool NieuwBestand, bool UseT
             TGpxPoint point = GpxPointOfLine(points.Items(i).Caption);
             if (!point.valid)
                 continue;
-            if (s.AutoNumbering.Tag > 0)
+            if (options.numbering > 0)
                 point.name = NumberedGpxName(point.name, i, count);
             out << kWriterCrLf << "  <rtept lat=\"" << point.lat << "\" lon=\"" << point.lon << "\">" << kWriterCrLf
                 << "    <name>" << point.name << "</name>" << kWriterCrLf << "  </rtept>";

@@ -42,27 +42,34 @@ class GpxWriter
 public:
     GpxWriter(FormVexaState &FormVexa, Services &services);
 
-    // Writes the current document to Naam: GPX 1.1 when a setting, the
-    // attached Garmin or the caller asks for it, else (after the once-per-
-    // document question, which may choose 1.1) GPX 1.0. NieuwBestand: Save
-    // as; IgnoreTracks leaves the route geometry out. A cancelled question
-    // sets GPX_Opgeslagen to 0, writes nothing and leaves the main window
-    // disabled for the caller.
-    bool SaveGPX(const QString &Naam, bool NieuwBestand, bool IgnoreTracks);
-    bool SaveGPX_New(const QString &Naam, bool NieuwBestand, bool IgnoreTracks);
+    // The document writers take the document and the options they are
+    // handed (GpxWriteOptionsOf gives those of the main window's commands);
+    // the road geometry is the one fetched for that document (GPXTracks).
+
+    // Writes the document to Naam: GPX 1.1 when a setting, the attached
+    // Garmin or the caller asks for it, else (after the once-per-document
+    // question, which may choose 1.1) GPX 1.0. NieuwBestand: Save as;
+    // IgnoreTracks leaves the route geometry out. A cancelled question sets
+    // GPX_Opgeslagen to 0, writes nothing and leaves the main window disabled
+    // for the caller.
+    bool SaveGPX(TFormMaps &doc, const GpxWriteOptions &options, const QString &Naam, bool NieuwBestand,
+                 bool IgnoreTracks);
+    bool SaveGPX_New(TFormMaps &doc, const GpxWriteOptions &options, const QString &Naam, bool NieuwBestand,
+                     bool IgnoreTracks);
     // Writes the document's waypoints back into its stored GPX text and that
     // text to Naam.
-    bool SaveGPX_WPT(const QString &Naam);
+    bool SaveGPX_WPT(TFormMaps &doc, const GpxWriteOptions &options, const QString &Naam);
 
-    // The stored GPX text with the route (or track: also "T-" + the name)
-    // named RouteNaam replaced by the element; a new one goes before the
-    // first track (routes) or before the end.
-    QString Replace_GPX_RTE(const QString &rte, const QString &RouteNaam);
-    QString Replace_GPX_TRK(const QString &trk, const QString &RouteNaam);
+    // The document's stored GPX text with the route (or track: also "T-" +
+    // the name) named RouteNaam replaced by the element; a new one goes
+    // before the first track (routes) or before the end.
+    static QString Replace_GPX_RTE(const TFormMaps &doc, const QString &rte, const QString &RouteNaam);
+    static QString Replace_GPX_TRK(const TFormMaps &doc, const QString &trk, const QString &RouteNaam);
 
     // GPX 1.0 for a TomTom: only the track (useTracks, at most 4096 points)
     // or only the route (names and coordinates).
-    bool SaveGPX_TomTom(const QString &Naam, bool NieuwBestand, bool UseTracks);
+    bool SaveGPX_TomTom(TFormMaps &doc, const GpxWriteOptions &options, const QString &Naam, bool NieuwBestand,
+                        bool UseTracks);
     // Thins GPXTracks to at most 4096 points, first and last kept.
     void ReduceTracksForTomTom();
     // A GPX 1.0 file with one track of the points of Inhoud
@@ -76,7 +83,7 @@ public:
 
 private:
     // The creator attribute's value, escaped.
-    QString Creator(bool NieuwBestand) const;
+    QString Creator(const TFormMaps &doc, const GpxWriteOptions &options, bool NieuwBestand) const;
     // Fetches the route geometry of the document into GPXTracks and the tab's
     // entries; false when the user cancelled it.
     bool FetchTracks(TFormMaps &doc, bool force);
@@ -84,17 +91,18 @@ private:
     bool FetchTracksWhenMissing(TFormMaps &doc, bool force);
     // The track element "T-" + name after a CR LF, or nothing without a
     // geometry or when a device copy leaves the track out.
-    void TrackElement(GpxOut &out, const QString &routeName);
-    QString TrackElement(const QString &routeName);
+    void TrackElement(GpxOut &out, const GpxWriteOptions &options, const QString &routeName);
+    QString TrackElement(const GpxWriteOptions &options, const QString &routeName);
     // The document is a route or track part of its stored GPX text, which
     // the writers write back instead of a new file.
-    bool WritesPartBack(const TFormMaps &doc) const;
+    static bool WritesPartBack(const TFormMaps &doc, const GpxWriteOptions &options);
     // The part's route element written into the stored text, with the track
     // when there is one, and that text to the file.
-    bool WritePartBackWithRoute(TFormMaps &doc, const QString &Naam, const QString &rte);
+    bool WritePartBackWithRoute(TFormMaps &doc, const GpxWriteOptions &options, const QString &Naam,
+                                const QString &rte);
     // The end of a new document: its track (unless it holds waypoints only)
     // and end tag; replaces the file.
-    bool FinishDocument(GpxOut &out, const QString &Naam, bool waypointsOnly);
+    bool FinishDocument(GpxOut &out, const GpxWriteOptions &options, const QString &Naam, bool waypointsOnly);
     // Writes the stored text with the part replaced back to the file.
     bool WritePartBack(TFormMaps &doc, const QString &Naam, const QString &track, const QString &routeName);
 

@@ -247,24 +247,30 @@ void RouteFilesServices::SaveITN(const QString &file, bool newFile, bool prepare
     }
 }
 
+// The GPX writers write the document the command works on, the current one,
+// with the options its controls hold.
 bool RouteFilesServices::SaveGPX(const QString &file, bool newFile, bool ignoreTracks)
 {
-    return gpxWriter_.SaveGPX(file, newFile, ignoreTracks);
+    TFormMaps *doc = state_.CurrentFormMaps;
+    return doc && gpxWriter_.SaveGPX(*doc, GpxWriteOptionsOf(state_), file, newFile, ignoreTracks);
 }
 
 bool RouteFilesServices::SaveGPX_New(const QString &file, bool newFile, bool ignoreTracks)
 {
-    return gpxWriter_.SaveGPX_New(file, newFile, ignoreTracks);
+    TFormMaps *doc = state_.CurrentFormMaps;
+    return doc && gpxWriter_.SaveGPX_New(*doc, GpxWriteOptionsOf(state_), file, newFile, ignoreTracks);
 }
 
 bool RouteFilesServices::SaveGPX_WPT(const QString &file)
 {
-    return gpxWriter_.SaveGPX_WPT(file);
+    TFormMaps *doc = state_.CurrentFormMaps;
+    return doc && gpxWriter_.SaveGPX_WPT(*doc, GpxWriteOptionsOf(state_), file);
 }
 
 bool RouteFilesServices::SaveGPX_TomTom(const QString &file, bool newFile, bool useTracks)
 {
-    return gpxWriter_.SaveGPX_TomTom(file, newFile, useTracks);
+    TFormMaps *doc = state_.CurrentFormMaps;
+    return doc && gpxWriter_.SaveGPX_TomTom(*doc, GpxWriteOptionsOf(state_), file, newFile, useTracks);
 }
 
 void RouteFilesServices::ReduceTracksForTomTom()

@@ -111,6 +111,8 @@ protected:
         SetUtcClock({});
         PadDocCaption.clear();
     }
+    // The options of the commands, as the main window's controls hold them.
+    GpxWriteOptions Options() const { return GpxWriteOptionsOf(state); }
 
     void Add(const QString &lon, const QString &lat, const QString &name, int type = 0,
              const QString &note = QString())
@@ -190,7 +192,7 @@ TEST_F(GpxWrite, GoldenGpx10)
 {
     MorningRide();
     const QString path = Path("Morning ride.gpx");
-    ASSERT_TRUE(writer.SaveGPX(path, false, false));
+    ASSERT_TRUE(writer.SaveGPX(doc, Options(), path, false, false));
     CheckGolden(path, "morning10.gpx");
     EXPECT_EQ(XmlLint(path), "");
     EXPECT_EQ(EnableCalls(),
@@ -201,13 +203,30 @@ TEST_F(GpxWrite, GoldenGpx11)
 {
     MorningRide();
     const QString path = Path("Morning ride.gpx");
-    ASSERT_TRUE(writer.SaveGPX_New(path, false, false));
+    ASSERT_TRUE(writer.SaveGPX_New(doc, Options(), path, false, false));
     CheckGolden(path, "morning11.gpx");
     EXPECT_EQ(XmlLint(path), "");
     const QString text = Utf8FileText(path);
     EXPECT_EQ(Count(text, "<trp:ViaPoint />"), 2);
     EXPECT_EQ(Count(text, "<trp:ShapingPoint />"), 1);
     EXPECT_EQ(Count(text, "<gpxx:rpt "), 2);
+}
+
+// The writer writes the document it is handed with the options it is
+// handed, whatever document is current and whatever the controls hold.
+TEST_F(GpxWrite, TheDocumentAndOptionsHandedOverAreWhatIsWritten)
+{
+    MorningRide();
+    TFormMaps other(2);
+    state.CurrentFormMaps = &other;
+    state.AutoNumbering.Tag = 0;
+    GpxWriteOptions options;
+    options.numbering = 1;
+    const QString path = Path("handed.gpx");
+    ASSERT_TRUE(writer.SaveGPX(doc, options, path, false, true));
+    const QStringList names = Elements(Utf8FileText(path), "name");
+    ASSERT_GE(names.size(), 2);
+    EXPECT_TRUE(names.value(1).startsWith("01 ")) << names.join('|').toStdString();
 }
 
 // --- Elements
@@ -228,14 +247,14 @@ TEST_F(GpxWrite, Numbering)
     // Routes are numbered from AutoNumbering 1, waypoints from 2.
     AddPoints(12);
     state.AutoNumbering.Tag = 1;
-    const QStringList names = Elements(writer.elements().Create_GPX_RTE("x.gpx", false), "name");
+    const QStringList names = Elements(writer.elements().Create_GPX_RTE(doc, Options(), "x.gpx", false), "name");
     EXPECT_EQ(names.value(1), "01 P1");
     EXPECT_EQ(names.value(10), "10 P10");
     EXPECT_EQ(names.value(12), "12 P12");
-    EXPECT_EQ(Elements(writer.elements().Create_GPX_WPT(doc.ListView1, doc.ListViewNotes), "name").value(0),
+    EXPECT_EQ(Elements(writer.elements().Create_GPX_WPT(doc.ListView1, doc.ListViewNotes, Options()), "name").value(0),
               "1 P1");
     state.AutoNumbering.Tag = 2;
-    EXPECT_EQ(Elements(writer.elements().Create_GPX_WPT(doc.ListView1, doc.ListViewNotes), "name").value(0),
+    EXPECT_EQ(Elements(writer.elements().Create_GPX_WPT(doc.ListView1, doc.ListViewNotes, Options()), "name").value(0),
               "01 P1");
 }
 
@@ -246,7 +265,7 @@ TEST_F(GpxWrite, ViaAndShapingPointsByPositionAndImage)
         Add("1", "1", "a", 0);
         Add("2", "2", "b", image);
         Add("3", "3", "c", 0);
-        const QString rte = writer.elements().Create_GPX_RTE("x.gpx", true);
+        const QString rte = writer.elements().Create_GPX_RTE(doc, Options(), "x.gpx", true);
         const QStringList marks = rte.split("\r\n").filter("<trp:");
         const QString middle = image >= 2 ? "    <trp:ViaPoint />" : "    <trp:ShapingPoint />";
         EXPECT_EQ(marks, QStringList({"    <trp:ViaPoint />", middle, "    <trp:ViaPoint />"})) << image;
@@ -281,12 +300,12 @@ TEST_F(GpxWrite, ShapingPointsFromTheLegs)
     Add("700000", "5200000", "c");
     state.GPXTracks = "(50, 5),(51, 6),(52, 7)";
     state.MySeparatedTracks = leg + "_(51, 6),(52, 7)|";
-    EXPECT_EQ(Count(writer.elements().Create_GPX_RTE("x.gpx", true), "<gpxx:rpt "), 2);
+    EXPECT_EQ(Count(writer.elements().Create_GPX_RTE(doc, Options(), "x.gpx", true), "<gpxx:rpt "), 2);
     state.UseOSM = 1;
-    EXPECT_EQ(Count(writer.elements().Create_GPX_RTE("x.gpx", true), "<gpxx:rpt "), 5);
+    EXPECT_EQ(Count(writer.elements().Create_GPX_RTE(doc, Options(), "x.gpx", true), "<gpxx:rpt "), 5);
     // A point whose leg is missing gets the bare extension.
     state.MySeparatedTracks = leg + "|";
-    const QString rte = writer.elements().Create_GPX_RTE("x.gpx", true);
+    const QString rte = writer.elements().Create_GPX_RTE(doc, Options(), "x.gpx", true);
     EXPECT_EQ(Count(rte, "<gpxx:RoutePointExtension>"), 3);
     EXPECT_EQ(Count(rte, "<gpxx:rpt "), 5);
 }
@@ -317,12 +336,12 @@ TEST_F(GpxWrite, APartFollowsTheVersionOfItsFile)
     doc.MemoGpxContent.Tag = 2;
     doc.LabelGpxPartName.Caption = "B";
     doc.MemoGpxContent.Text = StoredText("1.0");
-    EXPECT_FALSE(writer.elements().Create_GPX_RTE("x.gpx", true).contains("<extensions>"));
+    EXPECT_FALSE(writer.elements().Create_GPX_RTE(doc, Options(), "x.gpx", true).contains("<extensions>"));
     doc.MemoGpxContent.Text = StoredText("1.1");
-    EXPECT_TRUE(writer.elements().Create_GPX_RTE("x.gpx", false).contains("<extensions>"));
+    EXPECT_TRUE(writer.elements().Create_GPX_RTE(doc, Options(), "x.gpx", false).contains("<extensions>"));
     // A device copy takes the version it was asked for.
     state.CopyingToDevice = 1;
-    EXPECT_FALSE(writer.elements().Create_GPX_RTE("x.gpx", false).contains("<extensions>"));
+    EXPECT_FALSE(writer.elements().Create_GPX_RTE(doc, Options(), "x.gpx", false).contains("<extensions>"));
 }
 
 TEST_F(GpxWrite, AGpx10PartStaysGpx10WhereverItsVersionStands)
@@ -341,7 +360,7 @@ TEST_F(GpxWrite, AGpx10PartStaysGpx10WhereverItsVersionStands)
         doc.LabelGpxPartName.Caption = "A";
         state.GPXTracks.clear();
         const QString path = Path("old.gpx");
-        ASSERT_TRUE(writer.SaveGPX_New(path, false, false));
+        ASSERT_TRUE(writer.SaveGPX_New(doc, Options(), path, false, false));
         const QString written = Utf8FileText(path);
         EXPECT_EQ(XmlLint(path), "");
         EXPECT_FALSE(written.contains("<extensions>"));
@@ -358,7 +377,7 @@ TEST_F(GpxWrite, ATrackPartIsWrittenAsARouteWithoutItsPrefix)
     doc.MemoGpxContent.Text = StoredText();
     doc.MemoGpxContent.Tag = 3;
     doc.LabelGpxPartName.Caption = "T-Morning";
-    const QString rte = writer.elements().Create_GPX_RTE("ride.gpx", false);
+    const QString rte = writer.elements().Create_GPX_RTE(doc, Options(), "ride.gpx", false);
     EXPECT_EQ(Elements(rte, "name").value(0), "Morning");
     EXPECT_TRUE(writer.elements().VervangenTRK);
     EXPECT_FALSE(writer.elements().VervangenRTE);
@@ -370,7 +389,7 @@ TEST_F(GpxWrite, RoutesOfOnePointAndShortNotesLists)
     Add("430000", "5210000", "Only");
     doc.ListViewNotes.Clear();
     const QString path = Path("one.gpx");
-    ASSERT_TRUE(writer.SaveGPX_New(path, false, false));
+    ASSERT_TRUE(writer.SaveGPX_New(doc, Options(), path, false, false));
     EXPECT_EQ(XmlLint(path), "");
     EXPECT_EQ(Count(Utf8FileText(path), "<trp:ViaPoint />"), 1);
     EXPECT_EQ(Count(Utf8FileText(path), "<cmt>"), 0);
@@ -389,7 +408,7 @@ TEST_F(GpxWrite, TheEditedRouteChangesAndEveryOtherByteStays)
     Add("800000", "5300000", "b2 new");
     Add("900000", "5400000", "b3");
     const QString path = Path("two routes.gpx");
-    ASSERT_TRUE(writer.SaveGPX(path, false, false));
+    ASSERT_TRUE(writer.SaveGPX(doc, Options(), path, false, false));
     EXPECT_EQ(XmlLint(path), "");
 
     const qsizetype from = stored.indexOf("<rte>\r\n <name> B");
@@ -416,7 +435,7 @@ TEST_F(GpxWrite, TheRoutesTrackIsAddedThenReplaced)
     Add("610000", "5110000", "a2");
     page->track = "(51, 6),(51.1, 6.1)";
     const QString path = Path("parts.gpx");
-    ASSERT_TRUE(writer.SaveGPX(path, false, false));
+    ASSERT_TRUE(writer.SaveGPX(doc, Options(), path, false, false));
     QString written = Utf8FileText(path);
     EXPECT_EQ(XmlLint(path), "");
     EXPECT_EQ(Count(written, "<name>T-A</name>"), 1);
@@ -425,7 +444,7 @@ TEST_F(GpxWrite, TheRoutesTrackIsAddedThenReplaced)
 
     page->track = "(51, 6),(51.2, 6.2),(51.1, 6.1)";
     state.GPXTracks.clear();
-    ASSERT_TRUE(writer.SaveGPX(path, false, false));
+    ASSERT_TRUE(writer.SaveGPX(doc, Options(), path, false, false));
     written = Utf8FileText(path);
     EXPECT_EQ(Count(written, "<name>T-A</name>"), 1);
     EXPECT_EQ(Count(written, "<trkpt "), 1 + 3);
@@ -436,11 +455,11 @@ TEST_F(GpxWrite, ReplacingWithoutAPlaceForThePart)
 {
     doc.MemoGpxContent.Text =
         "<?xml version=\"1.0\"?>\r\n<gpx version=\"1.1\">\r\n<wpt lat=\"1\" lon=\"1\"/>\r\n";
-    EXPECT_EQ(writer.Replace_GPX_RTE("<rte/>", "B"), doc.MemoGpxContent.Text.chopped(2) + "<rte/>\r\n");
+    EXPECT_EQ(writer.Replace_GPX_RTE(doc, "<rte/>", "B"), doc.MemoGpxContent.Text.chopped(2) + "<rte/>\r\n");
     doc.MemoGpxContent.Text = "<gpx><trk><name>T-B</name></trk><rte><name>B</name></rte></gpx>";
-    EXPECT_EQ(writer.Replace_GPX_RTE("<rte>x</rte>", "C"),
+    EXPECT_EQ(writer.Replace_GPX_RTE(doc, "<rte>x</rte>", "C"),
               "<gpx><rte>x</rte>\r\n<trk><name>T-B</name></trk><rte><name>B</name></rte></gpx>");
-    EXPECT_EQ(writer.Replace_GPX_TRK("<trk>x</trk>", "B"),
+    EXPECT_EQ(writer.Replace_GPX_TRK(doc, "<trk>x</trk>", "B"),
               "<gpx><trk>x</trk><rte><name>B</name></rte></gpx>");
 
     // A stored text cut off before its end still gives a complete file.
@@ -450,7 +469,7 @@ TEST_F(GpxWrite, ReplacingWithoutAPlaceForThePart)
     doc.LabelGpxPartName.Caption = "B";
     Add("1", "1", "b");
     const QString path = Path("cut.gpx");
-    ASSERT_TRUE(writer.SaveGPX(path, false, true));
+    ASSERT_TRUE(writer.SaveGPX(doc, Options(), path, false, true));
     EXPECT_EQ(XmlLint(path), "");
     // The root declares the prefixes of the extensions the part brought.
     EXPECT_TRUE(Utf8FileText(path).startsWith("<?xml version=\"1.0\"?>\r\n<gpx version=\"1.1\""
@@ -464,7 +483,7 @@ TEST_F(GpxWrite, TheWaypointPartIsWrittenBack)
     Add("510000", "5010000", "X");
     Add("520000", "5020000", "Y", 0, "note");
     const QString path = Path("waypoints.gpx");
-    ASSERT_TRUE(writer.SaveGPX_WPT(path));
+    ASSERT_TRUE(writer.SaveGPX_WPT(doc, Options(), path));
     EXPECT_EQ(XmlLint(path), "");
     const QString written = Utf8FileText(path);
     const QString stored = StoredText();
@@ -501,7 +520,7 @@ TEST_F(GpxWrite, SelfClosingWaypointsAreWrittenBackOnce)
         doc.MemoGpxContent.Tag = 1;
         const QString path = Path("self-closing.gpx");
         for (int save = 1; save <= 2; ++save) {
-            ASSERT_TRUE(writer.SaveGPX_WPT(path));
+            ASSERT_TRUE(writer.SaveGPX_WPT(doc, Options(), path));
             EXPECT_EQ(XmlLint(path), "");
             const QString written = Utf8FileText(path);
             EXPECT_EQ(Count(written, "<wpt "), 2) << "save " << save;
@@ -530,25 +549,25 @@ TEST_F(GpxWrite, TheVersionQuestionComesOncePerDocument)
     {
         ScriptedDialogs dialogs;
         dialogs.expectModal("FormGPXFormat", answer(false, true));
-        ASSERT_TRUE(writer.SaveGPX(path, true, false));
+        ASSERT_TRUE(writer.SaveGPX(doc, Options(), path, true, false));
     }
     EXPECT_TRUE(Utf8FileText(path).contains("<gpx version=\"1.0\""));
     {
         ScriptedDialogs dialogs; // the second save asks nothing
-        ASSERT_TRUE(writer.SaveGPX(path, false, false));
+        ASSERT_TRUE(writer.SaveGPX(doc, Options(), path, false, false));
     }
     // Save as asks again; this time the newer version.
     doc.lblGPXFormat.Tag = 0;
     {
         ScriptedDialogs dialogs;
         dialogs.expectModal("FormGPXFormat", answer(true, true));
-        ASSERT_TRUE(writer.SaveGPX(path, true, false));
+        ASSERT_TRUE(writer.SaveGPX(doc, Options(), path, true, false));
     }
     EXPECT_TRUE(Utf8FileText(path).contains("<gpx version=\"1.1\""));
     EXPECT_EQ(doc.lblGPXFormat.Tag, 1);
     {
         ScriptedDialogs dialogs;
-        ASSERT_TRUE(writer.SaveGPX(path, false, false));
+        ASSERT_TRUE(writer.SaveGPX(doc, Options(), path, false, false));
     }
 
     // Cancel: nothing written, the old file kept, the window left disabled.
@@ -560,7 +579,7 @@ TEST_F(GpxWrite, TheVersionQuestionComesOncePerDocument)
     {
         ScriptedDialogs dialogs;
         dialogs.expectModal("FormGPXFormat", answer(true, false));
-        EXPECT_FALSE(writer.SaveGPX(path, true, false));
+        EXPECT_FALSE(writer.SaveGPX(doc, Options(), path, true, false));
     }
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_EQ(state.GPX_Opgeslagen, 0);
@@ -587,7 +606,7 @@ TEST_F(GpxWrite, TheVersionQuestionComesOncePerDocument)
         state.SpeedButton3.Tag = c.converter;
         WriteMyProfileString("Options", "GpxFormatAsk", QString::number(c.ask));
         WriteMyProfileString("Options", "GPXNewFormatOnly", QString::number(c.newOnly));
-        ASSERT_TRUE(writer.SaveGPX(path, false, false)) << c.what;
+        ASSERT_TRUE(writer.SaveGPX(doc, Options(), path, false, false)) << c.what;
         EXPECT_TRUE(Utf8FileText(path).contains(QStringLiteral("<gpx version=\"%1\"").arg(c.version))) << c.what;
         EXPECT_EQ(doc.lblGPXFormat.Tag, c.tagAfter) << c.what;
     }
@@ -601,7 +620,7 @@ TEST_F(GpxWrite, TheVersionQuestionComesOncePerDocument)
     doc.LabelGpxPartName.Caption = "A";
     {
         ScriptedDialogs dialogs;
-        ASSERT_TRUE(writer.SaveGPX(path, false, false));
+        ASSERT_TRUE(writer.SaveGPX(doc, Options(), path, false, false));
     }
 }
 
@@ -613,7 +632,7 @@ TEST_F(GpxWrite, UseGarminWptWritesThePointsTwice)
     WriteMyProfileString("Options", "UseGarminWPT", "1");
     for (bool newer : {false, true}) {
         const QString path = Path(newer ? "twice11.gpx" : "twice10.gpx");
-        ASSERT_TRUE(newer ? writer.SaveGPX_New(path, false, false) : writer.SaveGPX(path, false, false));
+        ASSERT_TRUE(newer ? writer.SaveGPX_New(doc, Options(), path, false, false) : writer.SaveGPX(doc, Options(), path, false, false));
         EXPECT_EQ(XmlLint(path), "");
         EXPECT_EQ(Count(Utf8FileText(path), "<wpt "), 3);
         EXPECT_EQ(Count(Utf8FileText(path), "<rtept "), 3);
@@ -630,7 +649,7 @@ TEST_F(GpxWrite, AGarminCopyCanWriteOnlyTheTrack)
     for (bool newer : {false, true}) {
         state.forceNewFormatGPX = newer;
         const QString path = Path(newer ? "copy11.gpx" : "copy10.gpx");
-        ASSERT_TRUE(writer.SaveGPX(path, false, false));
+        ASSERT_TRUE(writer.SaveGPX(doc, Options(), path, false, false));
         const QString text = Utf8FileText(path);
         EXPECT_EQ(XmlLint(path), "");
         EXPECT_EQ(text.contains("<gpx version=\"1.1\""), newer);
@@ -641,7 +660,7 @@ TEST_F(GpxWrite, AGarminCopyCanWriteOnlyTheTrack)
     // And only the route with the track left out.
     WriteMyProfileString("Options", "CopyModeGarminWP", "1");
     WriteMyProfileString("Options", "CopyModeGarmin", "0");
-    ASSERT_TRUE(writer.SaveGPX(Path("route.gpx"), false, false));
+    ASSERT_TRUE(writer.SaveGPX(doc, Options(), Path("route.gpx"), false, false));
     EXPECT_EQ(Count(Utf8FileText(Path("route.gpx")), "<rte>"), 1);
     EXPECT_EQ(Count(Utf8FileText(Path("route.gpx")), "<trk>"), 0);
 }
@@ -657,10 +676,10 @@ TEST_F(GpxWrite, ANewerGarminGetsGpx11)
     AddPoints(2);
     state.CopyingToDevice = 1;
     state.lblGarmin.Caption = "E:";
-    ASSERT_TRUE(writer.SaveGPX(Path("garmin.gpx"), false, false));
+    ASSERT_TRUE(writer.SaveGPX(doc, Options(), Path("garmin.gpx"), false, false));
     EXPECT_TRUE(Utf8FileText(Path("garmin.gpx")).contains("<gpx version=\"1.1\""));
     WriteMyProfileString("Options", "GPXOldFormatOnly", "1");
-    ASSERT_TRUE(writer.SaveGPX(Path("garmin.gpx"), false, false));
+    ASSERT_TRUE(writer.SaveGPX(doc, Options(), Path("garmin.gpx"), false, false));
     EXPECT_TRUE(Utf8FileText(Path("garmin.gpx")).contains("<gpx version=\"1.0\""));
 }
 
@@ -671,11 +690,11 @@ TEST_F(GpxWrite, CancelledGeometryWritesNothing)
     for (bool newer : {false, true}) {
         services.MainWindow->calls.clear();
         const QString path = Path("cancelled.gpx");
-        EXPECT_FALSE(newer ? writer.SaveGPX_New(path, false, false) : writer.SaveGPX(path, false, false));
+        EXPECT_FALSE(newer ? writer.SaveGPX_New(doc, Options(), path, false, false) : writer.SaveGPX(doc, Options(), path, false, false));
         EXPECT_FALSE(QFile::exists(path));
         EXPECT_EQ(EnableCalls().value(EnableCalls().size() - 1), "EnableEnvironment(true, false)");
     }
-    EXPECT_FALSE(writer.SaveGPX_TomTom(Path("cancelled.gpx"), false, true));
+    EXPECT_FALSE(writer.SaveGPX_TomTom(doc, Options(), Path("cancelled.gpx"), false, true));
     EXPECT_FALSE(QFile::exists(Path("cancelled.gpx")));
 }
 
@@ -685,14 +704,14 @@ TEST_F(GpxWrite, TheGeometryIsFetchedAsTheWriterNeedsIt)
     page->track = "(52.1, 4.3),(52.2, 4.4)";
     // GPX 1.1 with the track ignored: fetched forced for the shaping points
     // only, and no track written.
-    ASSERT_TRUE(writer.SaveGPX_New(Path("ignored.gpx"), false, true));
+    ASSERT_TRUE(writer.SaveGPX_New(doc, Options(), Path("ignored.gpx"), false, true));
     EXPECT_EQ(page->forced, QList<bool>{true});
     EXPECT_EQ(Count(Utf8FileText(Path("ignored.gpx")), "<trk>"), 0);
     EXPECT_TRUE(state.GPXTracks.isEmpty());
     EXPECT_TRUE(state.PerTab[1].myGPXTracks.isEmpty());
     // Otherwise once, unforced, kept for the tab.
     page->forced.clear();
-    ASSERT_TRUE(writer.SaveGPX(Path("kept.gpx"), false, false));
+    ASSERT_TRUE(writer.SaveGPX(doc, Options(), Path("kept.gpx"), false, false));
     EXPECT_EQ(page->forced, QList<bool>{false});
     EXPECT_EQ(state.PerTab[1].myGPXTracks, page->track);
     EXPECT_EQ(Count(Utf8FileText(Path("kept.gpx")), "<name>T-kept</name>"), 1);
@@ -700,7 +719,7 @@ TEST_F(GpxWrite, TheGeometryIsFetchedAsTheWriterNeedsIt)
     page->forced.clear();
     state.GPXTracks.clear();
     state.JustTRK = 1;
-    ASSERT_TRUE(writer.SaveGPX(Path("upload.gpx"), false, false));
+    ASSERT_TRUE(writer.SaveGPX(doc, Options(), Path("upload.gpx"), false, false));
     EXPECT_EQ(page->forced, QList<bool>{true});
     EXPECT_EQ(Count(Utf8FileText(Path("upload.gpx")), "<rte>"), 0);
     EXPECT_EQ(Count(Utf8FileText(Path("upload.gpx")), "<name>T-upload</name>"), 1);
@@ -719,7 +738,7 @@ TEST_F(GpxWrite, RoundTripsThroughOurReader)
     Add("460000", "5240000", "Visited", 3);
     for (bool newer : {false, true}) {
         const QString path = Path(newer ? "round11.gpx" : "round10.gpx");
-        ASSERT_TRUE(newer ? writer.SaveGPX_New(path, false, false) : writer.SaveGPX(path, false, false));
+        ASSERT_TRUE(newer ? writer.SaveGPX_New(doc, Options(), path, false, false) : writer.SaveGPX(doc, Options(), path, false, false));
         TFormMaps back(2);
         ASSERT_TRUE(ReadBack(path, back));
         ASSERT_EQ(back.ListView1.Count(), 7);
@@ -746,7 +765,7 @@ TEST_F(GpxWrite, GpsBabelReadsWhatWeWrite)
     WriteMyProfileString("Options", "UseGarminWPT", "1");
     for (bool newer : {false, true}) {
         const QString path = Path(newer ? "babel11.gpx" : "babel10.gpx");
-        ASSERT_TRUE(newer ? writer.SaveGPX_New(path, false, false) : writer.SaveGPX(path, false, false));
+        ASSERT_TRUE(newer ? writer.SaveGPX_New(doc, Options(), path, false, false) : writer.SaveGPX(doc, Options(), path, false, false));
         for (const char *kind : {"-w", "-r", "-t"}) {
             const QString csv = Babel({kind, "-i", "gpx", "-f", path, "-o", "unicsv,utc=0", "-F", "-"});
             if (QLatin1String(kind) == QLatin1String("-t")) {
@@ -797,19 +816,19 @@ TEST_F(GpxWrite, SaveGpxTomTom)
 {
     doc.Auteur.Caption = "Me";
     const QString path = Path("tomtom.gpx");
-    ASSERT_TRUE(writer.SaveGPX_TomTom(path, false, true));
+    ASSERT_TRUE(writer.SaveGPX_TomTom(doc, Options(), path, false, true));
     EXPECT_EQ(Utf8FileText(path),
               GpxDeclaration() + "\r\n" + GpxRoot10("Me") + "\r\n<time>" + kTime + "</time>\r\n</gpx>");
     EXPECT_EQ(XmlLint(path), "");
 
     AddPoints(2);
     page->track = "(52.1, 4.3),(52.2, 4.4)";
-    ASSERT_TRUE(writer.SaveGPX_TomTom(path, false, true));
+    ASSERT_TRUE(writer.SaveGPX_TomTom(doc, Options(), path, false, true));
     EXPECT_TRUE(Utf8FileText(path).contains("<trk>\r\n<name>tomtom</name>\r\n<trkseg>\r\n<trkpt lat=\"52.10000\""));
     EXPECT_EQ(XmlLint(path), "");
 
     state.AutoNumbering.Tag = 1;
-    ASSERT_TRUE(writer.SaveGPX_TomTom(path, false, false));
+    ASSERT_TRUE(writer.SaveGPX_TomTom(doc, Options(), path, false, false));
     EXPECT_TRUE(Utf8FileText(path).endsWith("<rte>\r\n  <name>tomtom</name>\r\n"
                                     "  <rtept lat=\"52.10000\" lon=\"4.30000\">\r\n    <name>01 P1</name>\r\n"
                                     "  </rtept>\r\n"
@@ -881,9 +900,9 @@ TEST_F(GpxWrite, HostileTextsAddNoMarkup)
     for (int writerKind : {0, 1, 2}) {
         SCOPED_TRACE(writerKind);
         const QString path = Path(QStringLiteral("hostile%1.gpx").arg(writerKind));
-        ASSERT_TRUE(writerKind == 0   ? writer.SaveGPX(path, false, false)
-                    : writerKind == 1 ? writer.SaveGPX_New(path, false, false)
-                                      : writer.SaveGPX_TomTom(path, false, false));
+        ASSERT_TRUE(writerKind == 0   ? writer.SaveGPX(doc, Options(), path, false, false)
+                    : writerKind == 1 ? writer.SaveGPX_New(doc, Options(), path, false, false)
+                                      : writer.SaveGPX_TomTom(doc, Options(), path, false, false));
         EXPECT_EQ(XmlLint(path), "");
         const QString text = Utf8FileText(path);
         EXPECT_FALSE(text.contains("lat=\"9\""));
@@ -988,8 +1007,8 @@ TEST_F(GpxWrite, AFailedWriteIsReportedAndChangesNothing)
     // A folder in place of the file.
     const QString asFolder = Path("folder.gpx");
     ASSERT_TRUE(QDir().mkpath(asFolder + "/inside"));
-    EXPECT_FALSE(writer.SaveGPX(asFolder, false, false));
-    EXPECT_FALSE(writer.SaveGPX_New(asFolder, false, false));
+    EXPECT_FALSE(writer.SaveGPX(doc, Options(), asFolder, false, false));
+    EXPECT_FALSE(writer.SaveGPX_New(doc, Options(), asFolder, false, false));
     EXPECT_FALSE(writer.SaveGPX_TrackOnly(asFolder, "1,2"));
     EXPECT_TRUE(QFileInfo(asFolder + "/inside").isDir());
 
@@ -1001,9 +1020,9 @@ TEST_F(GpxWrite, AFailedWriteIsReportedAndChangesNothing)
     LockedFolder lock(locked);
     if (!lock.done())
         GTEST_SKIP() << "this file system cannot lock a folder";
-    EXPECT_FALSE(writer.SaveGPX(good, false, false));
-    EXPECT_FALSE(writer.SaveGPX_TomTom(good, false, false));
-    EXPECT_FALSE(writer.SaveGPX(locked + "/new.gpx", false, false));
+    EXPECT_FALSE(writer.SaveGPX(doc, Options(), good, false, false));
+    EXPECT_FALSE(writer.SaveGPX_TomTom(doc, Options(), good, false, false));
+    EXPECT_FALSE(writer.SaveGPX(doc, Options(), locked + "/new.gpx", false, false));
     EXPECT_EQ(ReadBytes(good), "good");
     EXPECT_EQ(FolderEntries(locked), QStringList{"good.gpx"});
 }
