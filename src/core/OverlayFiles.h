@@ -14,6 +14,8 @@
 // Every reader and writer of these files goes through here. Readers accept
 // damaged input (anything a user or a server may have left) and skip what
 // they cannot use; writers replace a file only by a complete new one.
+// The files are OverlayFiles.cpp's; the archives, the record of what was
+// unpacked from them and the data server's share are OverlayArchives.cpp's.
 
 #include "ZipArchive.h"
 
