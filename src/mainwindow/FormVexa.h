@@ -51,6 +51,7 @@ class MainWindowFieldsWindow;
 class PointListWindow;
 class FavouritesPanelWindow;
 class Services;
+class ServicesMainWindow;
 class ServicesRouteFiles;
 class WaitSign;
 struct FormVexaState;
@@ -248,10 +249,28 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The window's part of the services (FormVexaServices.cpp).
     class MainWindowServices;
+    std::unique_ptr<ServicesMainWindow> NewMainWindowServices();
 
     void CreateMenus();
+    // The menus' items, one step a menu, after the File menu's
+    // (CreateFileMenu).
+    void CreateWaypointMenu();
+    void CreateTomTomMenu();
+    void CreateInterphoneMenu();
+    void CreateViewMenu();
+    void CreateToolsMenu();
+    void CreateHelpMenu();
+    void CreatePopupMenus();
     void CreatePanels();
+    // The steps of CreatePanels, in their order.
+    void CreateToolBarButtons();
+    void CreatePointListPanel();
+    void CreateFavouritesPanel();
+    void CreateDocumentArea();
+    void CreateProgressPanel();
+    void CreateHiddenParts(QWidget *central);
     void CreateTimers();
     void CreateMenuPictures();
     void CreateButtonPictures();
