@@ -105,6 +105,132 @@ TTitle TitleOf(const QString &Naam)
     return title;
 }
 
+// --- The steps of BestandOpenenInTab
+
+// A second start hands its command over through the name "_runvexa_.itn":
+// the window comes to the front (with a new document when none is open).
+// True when the name was that hand-over.
+bool TakeHandOverName(FormVexaState &state, Services &services, const QString &Naam)
+{
+    if (QFileInfo(Naam).fileName().toLower() != u"_runvexa_.itn" ||
+        GetMyProfileInt(QStringLiteral("Main"), QStringLiteral("OptionsDone"), 0) != 1)
+        return false;
+    ServicesMainWindow &window = *services.MainWindow;
+    state.BestandOpstartenTag = 1;
+    if (!state.PageControl1.Visible) {
+        window.SetTimerEnabled(kTimer1, false);
+        services.RouteFiles->M_File_NewClick(nullptr);
+        window.SetTimerEnabled(kTimer1, true);
+    }
+    window.BringToFront(state.myWS);
+    return true;
+}
+
+// The tab that shows the file already, or 0. A tab that holds one part of a
+// GPX file is matched after reading instead. A temporary copy (a download,
+// an attachment) is open in the tab opened from it, which shows its staged
+// copy under another name.
+int TabShowingFile(FormVexaState &state, const QString &Naam)
+{
+    for (int i = 1; i < state.PerTab.length(); ++i) {
+        const TFormMaps *shown = state.PageControl1.FormOfTab(i);
+        const bool copy = shown && !shown->OpenedCopy.isEmpty() &&
+                          shown->OpenedCopy.compare(Naam, Qt::CaseInsensitive) == 0;
+        if (!copy && (myBestandsNaamCaption[i] + FileEnding(state.PerTab[i].myExtNameCaption)).toLower() !=
+                         Naam.toLower())
+            continue;
+        if (shown && shown->MemoGpxContent.Tag == 0)
+            return i;
+    }
+    return 0;
+}
+
+// The unchanged "New File" start tab that gives way to the file, or -1.
+int UnchangedStartTab(const FormVexaState &state)
+{
+    if (state.PageControl1.Pages.size() != 1 || state.LibActiveCopy != 0)
+        return -1;
+    const TTabSheet &only = state.PageControl1.Pages.first();
+    if (state.PerTab[only.Tag].myDataGewijzigd == 0 && only.Caption.startsWith(NewFileCaption()))
+        return only.Tag;
+    return -1;
+}
+
+// Another tab that shows the same part of the same GPX file as the new
+// document, or -1. A part's file is its label; a document of a file's only
+// part (its waypoints, say) has none and is the file of its own tab.
+int TabOfSameGpxPart(FormVexaState &state, const TFormMaps &form, const QString &Naam, bool gpxPart)
+{
+    const int kind = form.MemoGpxContent.Tag;
+    if (OpenableEnding(Naam) != u".gpx" || kind == 0)
+        return -1;
+    const auto fileOf = [&state](const TTabSheet &sheet) {
+        const QString &part = sheet.Form->LabelGpxFileName.Caption;
+        if (!part.isEmpty())
+            return part;
+        state.growPerTabArrays(sheet.Tag);
+        return myBestandsNaamCaption[sheet.Tag] + state.PerTab[sheet.Tag].myExtNameCaption;
+    };
+    const QString file = gpxPart ? form.LabelGpxFileName.Caption : Naam;
+    for (const TTabSheet &sheet : std::as_const(state.PageControl1.Pages)) {
+        const TFormMaps *other = sheet.Form;
+        if (!other || other == &form || other->MemoGpxContent.Tag != kind ||
+            fileOf(sheet).compare(file, Qt::CaseInsensitive) != 0 ||
+            other->LabelGpxPartName.Caption != form.LabelGpxPartName.Caption)
+            continue;
+        return sheet.Tag;
+    }
+    return -1;
+}
+
+// Where the document came from: Save writes back there.
+void NoteOrigin(TFormMaps &form, const TFileOrigin &origin)
+{
+    if (origin.FileInTempFolder)
+        form.lblSaveDisabled.Tag = 1;
+    const std::pair<const QString *, StateLabel *> origins[] = {{&origin.SetPDA, &form.OpenFromPDA},
+                                                                {&origin.SetWPD, &form.OpenFromWPD},
+                                                                {&origin.SetAND, &form.OpenFromAND},
+                                                                {&origin.SetNAV, &form.OpenFromNAV},
+                                                                {&origin.SetNA4, &form.OpenFromNA4}};
+    for (const auto &[where, label] : origins) {
+        if (!where->isEmpty()) {
+            label->Caption = *where;
+            label->Tag = 1;
+        }
+    }
+}
+
+// The tab's caption: the file's title, for a part of a GPX file the part.
+QString TabCaption(FormVexaState &state, const QString &titel, const StateMemo &gpx, bool gpxPart)
+{
+    if (gpxPart && gpx.Tag == 1)
+        return titel + QStringLiteral(" (") +
+               GetText(QStringLiteral("Strings"), QStringLiteral("S126"), QStringLiteral("Favorites")) + u')';
+    if (gpxPart && (gpx.Tag == 2 || gpx.Tag == 3))
+        return Tab_GPX_Titel(state, titel);
+    return titel;
+}
+
+// A file of a foreign kind becomes a new, unnamed document of the default
+// kind, so Save asks for a name. Its tab still shows the file it came from,
+// ending included, and Save as offers that file's folder and name.
+void MakeImportedDocument(FormVexaState &state, ServicesMainWindow &window, TFormMaps &form, int n,
+                          const QString &Naam)
+{
+    state.DataGewijzigd = state.PerTab[n].myDataGewijzigd = 1;
+    window.SetTabCaption(n, QFileInfo(Naam).fileName());
+    form.ConvertFileName.Tag = 2;
+    form.ConvertFileName.Caption = myBestandsNaamCaption[n];
+    state.BestandsNaamCaption.clear();
+    myBestandsNaamCaption[n].clear();
+    const bool poi = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("StartWithPOI"), 0) == 1;
+    ExtNameCaption = poi ? state.DefaultExt2 : state.DefaultExt1;
+    if (state.ImportFavorites == 1)
+        ExtNameCaption = state.DefaultExt2;
+    state.PerTab[n].myExtNameCaption = ExtNameCaption;
+}
+
 } // namespace
 
 bool RouteFilesServices::BestandOpenenInTab(const QString &path)
@@ -113,18 +239,8 @@ bool RouteFilesServices::BestandOpenenInTab(const QString &path)
     UpdateCheckIdle idle(window);
     QString Naam = path;
 
-    // A second start hands its command over through this name.
-    if (QFileInfo(Naam).fileName().toLower() == u"_runvexa_.itn" &&
-        GetMyProfileInt(QStringLiteral("Main"), QStringLiteral("OptionsDone"), 0) == 1) {
-        state_.BestandOpstartenTag = 1;
-        if (!state_.PageControl1.Visible) {
-            window.SetTimerEnabled(kTimer1, false);
-            services_.RouteFiles->M_File_NewClick(nullptr);
-            window.SetTimerEnabled(kTimer1, true);
-        }
-        window.BringToFront(state_.myWS);
+    if (TakeHandOverName(state_, services_, Naam))
         return false;
-    }
 
     // An open that runs finishes first. One asked for from inside a running
     // open (its waits run the event loop) could only wait for itself.
@@ -136,33 +252,16 @@ bool RouteFilesServices::BestandOpenenInTab(const QString &path)
     }
     Hourglass hourglass(window, opening_);
 
-    // Already open: that tab comes to the front. A tab that holds one part of
-    // a GPX file is matched after reading instead. A temporary copy (a
-    // download, an attachment) is open in the tab opened from it, which shows
-    // its staged copy under another name.
-    for (int i = 1; i < state_.PerTab.length(); ++i) {
-        const TFormMaps *shown = state_.PageControl1.FormOfTab(i);
-        const bool copy = shown && !shown->OpenedCopy.isEmpty() &&
-                          shown->OpenedCopy.compare(Naam, Qt::CaseInsensitive) == 0;
-        if (!copy && (myBestandsNaamCaption[i] + FileEnding(state_.PerTab[i].myExtNameCaption)).toLower() !=
-                         Naam.toLower())
-            continue;
-        if (shown && shown->MemoGpxContent.Tag == 0) {
-            window.ShowTab(i);
-            return true;
-        }
+    // Already open: that tab comes to the front.
+    if (const int shown = TabShowingFile(state_, Naam); shown > 0) {
+        window.ShowTab(shown);
+        return true;
     }
 
     if (!BestandOpenenCheck(Naam))
         return false;
     CheckSize = false;
-    // An unchanged "New File" start tab gives way to the file.
-    int r = -1;
-    if (state_.PageControl1.Pages.size() == 1 && state_.LibActiveCopy == 0) {
-        const TTabSheet &only = state_.PageControl1.Pages.first();
-        if (state_.PerTab[only.Tag].myDataGewijzigd == 0 && only.Caption.startsWith(NewFileCaption()))
-            r = only.Tag;
-    }
+    const int r = UnchangedStartTab(state_);
     const QString asked = Naam;
     Naam = LookupTempFolder(state_, services_, Naam, Origin);
     if (Naam.isEmpty())
@@ -211,84 +310,30 @@ bool RouteFilesServices::BestandOpenenInTab(const QString &path)
     if (gpxPart)
         form->LabelGpxFileName.Caption = Naam;
 
-    // The same part of the same GPX file shows once. A part's file is its
-    // label; a document of a file's only part (its waypoints, say) has none
-    // and is the file of its own tab.
-    if (OpenableEnding(Naam) == u".gpx" && gpx.Tag != 0) {
-        const auto fileOf = [this](const TTabSheet &sheet) {
-            const QString &part = sheet.Form->LabelGpxFileName.Caption;
-            if (!part.isEmpty())
-                return part;
-            state_.growPerTabArrays(sheet.Tag);
-            return myBestandsNaamCaption[sheet.Tag] + state_.PerTab[sheet.Tag].myExtNameCaption;
-        };
-        const QString file = gpxPart ? form->LabelGpxFileName.Caption : Naam;
-        for (const TTabSheet &sheet : std::as_const(state_.PageControl1.Pages)) {
-            const TFormMaps *other = sheet.Form;
-            if (!other || other == form || other->MemoGpxContent.Tag != gpx.Tag ||
-                fileOf(sheet).compare(file, Qt::CaseInsensitive) != 0 ||
-                other->LabelGpxPartName.Caption != form->LabelGpxPartName.Caption)
-                continue;
-            const int found = sheet.Tag;
-            window.RemoveTab(n);
-            window.ShowTab(found);
-            window.SetTimerEnabled(kTimer1, true);
-            return true;
-        }
+    // The same part of the same GPX file shows once.
+    if (const int found = TabOfSameGpxPart(state_, *form, Naam, gpxPart); found >= 0) {
+        window.RemoveTab(n);
+        window.ShowTab(found);
+        window.SetTimerEnabled(kTimer1, true);
+        return true;
     }
 
     if (Naam != asked)
         form->OpenedCopy = asked;
-    // Where the document came from: Save writes back there.
-    if (Origin.FileInTempFolder)
-        form->lblSaveDisabled.Tag = 1;
-    const std::pair<const QString *, StateLabel *> origins[] = {{&Origin.SetPDA, &form->OpenFromPDA},
-                                                                {&Origin.SetWPD, &form->OpenFromWPD},
-                                                                {&Origin.SetAND, &form->OpenFromAND},
-                                                                {&Origin.SetNAV, &form->OpenFromNAV},
-                                                                {&Origin.SetNA4, &form->OpenFromNA4}};
-    for (const auto &[where, label] : origins) {
-        if (!where->isEmpty()) {
-            label->Caption = *where;
-            label->Tag = 1;
-        }
-    }
+    NoteOrigin(*form, Origin);
 
     TTitle title = TitleOf(Naam);
     if (navigonRoute)
         title.Ext = QStringLiteral(".rt3"); // Save writes the Navigon form under the same name
-    QString caption = title.Titel;
-    if (gpxPart && gpx.Tag == 1)
-        caption += QStringLiteral(" (") +
-                   GetText(QStringLiteral("Strings"), QStringLiteral("S126"), QStringLiteral("Favorites")) +
-                   u')';
-    else if (gpxPart && (gpx.Tag == 2 || gpx.Tag == 3))
-        caption = Tab_GPX_Titel(state_, title.Titel);
-    window.SetTabCaption(n, caption);
+    window.SetTabCaption(n, TabCaption(state_, title.Titel, gpx, gpxPart));
 
     myBestandsNaamCaption[n] = QFileInfo(Naam).path() + u'/' + title.Titel;
     state_.PerTab[n].myExtNameCaption = title.Ext;
     state_.BestandsNaamCaption = myBestandsNaamCaption[n];
     ExtNameCaption = title.Ext;
 
-    if (Import) {
-        // A file of a foreign kind becomes a new, unnamed document of the
-        // default kind, so Save asks for a name. Its tab still shows the file
-        // it came from, ending included, and Save as offers that file's folder
-        // and name.
-        state_.DataGewijzigd = state_.PerTab[n].myDataGewijzigd = 1;
-        const QString source = QFileInfo(Naam).fileName();
-        window.SetTabCaption(n, source);
-        form->ConvertFileName.Tag = 2;
-        form->ConvertFileName.Caption = myBestandsNaamCaption[n];
-        state_.BestandsNaamCaption.clear();
-        myBestandsNaamCaption[n].clear();
-        const bool poi = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("StartWithPOI"), 0) == 1;
-        ExtNameCaption = poi ? state_.DefaultExt2 : state_.DefaultExt1;
-        if (state_.ImportFavorites == 1)
-            ExtNameCaption = state_.DefaultExt2;
-        state_.PerTab[n].myExtNameCaption = ExtNameCaption;
-    }
+    if (Import)
+        MakeImportedDocument(state_, window, *form, n, Naam);
 
     WaypointInDezeTaal(false);
     if (!Import && state_.lblTIM.Tag != 2)
