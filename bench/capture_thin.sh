@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Times the thinning of a track copied from Google Earth (100,000 points, to
 # 12 and to 1000 points) against GPSBabel's simplify filter on the same KML
-# file, which is what a user would otherwise run; the ratio of the two in the
-# same run is printed.
+# file, which is what a user would otherwise run, in milliseconds. The two
+# run in turn (bench/pairs.sh: 5 runs unless VEXA_BENCH_RUNS says more): the
+# median of each and the median of the run-by-run ratios with their spread;
+# a run that fails ends the script with an error and no ratio.
 #
 #   bench/capture_thin.sh [path/to/vexa_bench_capture_thin]
 #
@@ -17,6 +19,7 @@ command -v gpsbabel >/dev/null || { echo "gpsbabel is not installed" >&2; exit 1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 . "$root/bench/measure.sh"
+. "$root/bench/pairs.sh"
 
 # A KML line string of COUNT points along a meridian, LENGTH metres long.
 make_kml() {
@@ -33,14 +36,22 @@ with open(path, "w") as f:
 PY
 }
 
-printf '%-8s %-8s | %12s %8s | %12s | %13s\n' points target "thinning ms" kept "gpsbabel ms" "ours/gpsbabel"
+# The sides of a case ($kml, $target): our thinning's milliseconds (the
+# points it kept checked), GPSBabel's whole run's.
+ours() {
+  local ms kept
+  read -r ms kept < <("$driver" "$kml") && [ -n "$kept" ] || return 1
+  [ "$kept" -le "$target" ] || { echo "kept $kept points for a target of $target" >&2; return 1; }
+  echo "$ms"
+}
+theirs() { measure_ms gpsbabel -i kml -f "$kml" -x simplify,count="$target" -o unicsv -F "$work/babel.csv"; }
+bench_load before
+pair_table header "points target" Vexa GPSB -- ms
 for case_ in "12 12500" "1000 1000500"; do
   read -r target length <<<"$case_"
   kml="$work/track-$target.kml"
   make_kml 100000 "$length" "$kml"
-  read -r ms kept < <("$driver" "$kml")
-  read -r gb_s _ < <(measure gpsbabel -i kml -f "$kml" -x simplify,count="$target" -o unicsv -F "$work/babel.csv")
-  gb_ms=$(awk -v s="$gb_s" 'BEGIN { printf "%.0f", s * 1000 }')
-  printf '%-8s %-8s | %12s %8s | %12s | %13s\n' 100000 "$target" "$ms" "$kept" "$gb_ms" "$(ratio "$ms" "$gb_ms")"
-  [ "$kept" -le "$target" ] || { echo "kept $kept points for a target of $target" >&2; exit 1; }
+  pairs "100000 $target" ours theirs
+  pair_table row "100000 $target" Vexa GPSB -- ms
 done
+bench_load after

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Times Garmin POI files: the program writing a file of 20,000 POIs and
 # reading it back (a headless driver), against GPSBabel reading the same file
-# (gpsbabel -i garmin_gpi -f FILE, no output). Prints wall time and peak
-# memory side by side (both with the start of the process), then the
-# driver's own milliseconds for writing and reading back.
+# (gpsbabel -i garmin_gpi -f FILE, no output). Prints the write's wall time
+# and peak memory (one run), then the reads in turn (bench/pairs.sh: 5 runs
+# unless VEXA_BENCH_RUNS says more; both with the start of the process): the
+# median of each and the median of the run-by-run ratios with their spread,
+# then the driver's own milliseconds for writing and reading back. A run
+# that fails ends the script with an error and no ratio.
 #
 #   bench/gpi.sh [path/to/vexa_bench_gpi] [COUNT]
 #
@@ -13,14 +16,16 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 driver="${1:-${VEXA_BUILD_DIR:-$root/build}/bench/vexa_bench_gpi}"
 count="${2:-20000}"
 . "$root/bench/measure.sh"
+. "$root/bench/pairs.sh"
 peer_bench_setup "$driver"
 export QT_QPA_PLATFORM=offscreen TMPDIR="$work"
 
 gpi="$work/pois-$count.gpi"
-read -r w_s w_mb < <(measure "$driver" write "$count" "$gpi")
-read -r r_s r_mb < <(measure "$driver" read "$gpi")
-read -r gb_s gb_mb < <(measure gpsbabel -i garmin_gpi -f "$gpi")
+written=$(measure "$driver" write "$count" "$gpi")
 size=$(awk -v b="$(stat -c %s "$gpi")" 'BEGIN { printf "%.1f", b / 1048576 }')
-printf '%-14s %-6s | %8s %8s %10s | %10s %10s\n' file MiB "write s" "read s" "peak MiB" "gpsbabel s" "peak MiB"
-printf '%-14s %-6s | %8s %8s %10s | %10s %10s\n' "gpi $count" "$size" "$w_s" "$r_s" "$r_mb" "$gb_s" "$gb_mb"
+echo "write of $count POIs ($size MiB): $written (s, peak MiB)"
+bench_load before
+pair_table header read Vexa GPSB -- s MiB
+compare "gpi $count" "$driver" read "$gpi" -- gpsbabel -i garmin_gpi -f "$gpi"
+bench_load after
 "$driver" both "$count" "$work/both.gpi" | tail -1

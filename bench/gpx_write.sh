@@ -5,8 +5,11 @@
 # track of a coordinate text, an itinerary), against GPSBabel reading and
 # writing the same points (gpsbabel -i gpx -f FILE -o gpx -F OUT, with
 # gpxver=1.1 for the 1.1 route; the itinerary through its transform filter).
-# Prints wall time and peak memory side by side, the ratio of the times and
-# of the peaks, and the machine's load average when it started.
+# The two run in turn (bench/pairs.sh: 5 runs unless VEXA_BENCH_RUNS says
+# more); prints the median wall time and peak memory of each, the median
+# ratios of the times and of the peaks, run by run, with their spread, and
+# the machine's load average before and after. A run that fails ends the
+# script with an error and no ratio.
 #
 #   bench/gpx_write.sh [path/to/vexa_bench_gpx_write] [points]
 #
@@ -19,23 +22,21 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 driver="${1:-${VEXA_BUILD_DIR:-$root/build}/bench/vexa_bench_gpx_write}"
 count="${2:-100000}"
 . "$root/bench/measure.sh"
+. "$root/bench/pairs.sh"
 peer_bench_setup "$driver"
 
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-8s %7s | %8s %8s | %10s %8s | %6s %6s\n' writer points "Vexa s" "peak MiB" "gpsbabel s" \
-  "peak MiB" "time x" "peak x"
-# writer, our output, GPSBabel's input (written by us), GPSBabel's arguments
+bench_load before
+pair_table header writer Vexa GPSB -- s MiB
+# writer, our output, GPSBabel's input (written by us), GPSBabel's arguments.
+# GPSBabel's input is the file our first run wrote, so ours runs once first.
 row() {
   local kind="$1" ours="$2" input="$3"
   shift 3
-  local vx_s vx_mb gb_s gb_mb
-  read -r vx_s vx_mb < <(measure "$driver" "$kind" "$count" "$ours")
-  read -r gb_s gb_mb < <(measure gpsbabel -i gpx -f "$input" "$@")
-  awk -v k="$kind" -v n="$count" -v a="$vx_s" -v b="$vx_mb" -v c="$gb_s" -v d="$gb_mb" 'BEGIN {
-    printf "%-8s %7d | %8.2f %8.1f | %10.2f %8.1f | %6.2f %6.2f\n", k, n, a, b, c, d,
-      (c > 0 ? a / c : 0), (d > 0 ? b / d : 0) }'
+  [ -f "$input" ] || measure "$driver" "$kind" "$count" "$ours" >/dev/null
+  compare "$kind $count" "$driver" "$kind" "$count" "$ours" -- gpsbabel -i gpx -f "$input" "$@"
 }
 row gpx10 "$work/route10.gpx" "$work/route10.gpx" -o gpx -F "$work/babel10.gpx"
 row gpx11 "$work/route11.gpx" "$work/route11.gpx" -o gpx,gpxver=1.1 -F "$work/babel11.gpx"
 row track "$work/track.gpx" "$work/track.gpx" -o gpx -F "$work/babeltrack.gpx"
 row itn "$work/route.itn" "$work/route10.gpx" -x transform,wpt=rte -o tomtom_itn -F "$work/babel.itn"
+bench_load after

@@ -1,12 +1,15 @@
 # Sourced by the benchmark scripts; measure needs $work, a scratch folder.
-# measure COMMAND...: prints "seconds peak-MiB" of one run under GNU time.
+# measure COMMAND...: prints "seconds peak-MiB" of one run under GNU time,
+# the seconds to the millisecond (GNU time's own clock counts hundredths,
+# too coarse for a read of 60 ms).
 measure() {
-  local log="$work/time.log"
+  local log="$work/time.log" start end
+  start=${EPOCHREALTIME/,/.}
   /usr/bin/time -v -o "$log" "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; cat "$log" >&2; exit 1; }
-  awk -F': ' '
-    /Elapsed \(wall clock\) time/ { n = split($2, t, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + t[i] }
+  end=${EPOCHREALTIME/,/.}
+  awk -F': ' -v start="$start" -v end="$end" '
     /Maximum resident set size/ { kb = $2 }
-    END { printf "%.2f %.1f\n", s, kb / 1024 }' "$log"
+    END { printf "%.3f %.1f\n", end - start, kb / 1024 }' "$log"
 }
 
 # ratio A B: A / B with two decimals ("-" when B is zero): the figures of a

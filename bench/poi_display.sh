@@ -7,8 +7,10 @@
 # planner (vexa_bench_poi_display_as_program: every library the program
 # loads, its application object and browser-engine set-up) gives the start a
 # user gets: the "program" columns.
-# Prints wall time and peak memory side by side, with the ratios of both Vexa
-# figures to GPSBabel's.
+# The three run in turn (bench/pairs.sh: 5 runs unless VEXA_BENCH_RUNS says
+# more); prints the median wall time and peak memory of each, with the
+# median ratios of both Vexa figures to GPSBabel's, run by run, and their
+# spread. A run that fails ends the script with an error and no ratio.
 #
 #   bench/poi_display.sh [path/to/vexa_bench_poi_display]
 #
@@ -17,16 +19,15 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 driver="${1:-${VEXA_BUILD_DIR:-$root/build}/bench/vexa_bench_poi_display}"
 . "$root/bench/measure.sh"
+. "$root/bench/pairs.sh"
 peer_bench_setup "$driver" "${driver}_as_program"
 export QT_QPA_PLATFORM=offscreen
 
 ov2="$work/pois-100000.ov2"
 python3 "$root/bench/make_ov2.py" 100000 "$ov2"
-printf '%-14s | %10s %10s | %10s %10s | %10s %10s | %7s %7s\n' file "Vexa s" "peak MiB" "program s" "peak MiB" \
-  "gpsbabel s" "peak MiB" "Vexa/gb" "prog/gb"
-read -r vx_s vx_mb < <(measure "$driver" "$ov2" "$work/data")
-read -r pg_s pg_mb < <(measure "${driver}_as_program" "$ov2" "$work/data-program")
-read -r gb_s gb_mb < <(measure gpsbabel -i tomtom -f "$ov2")
-printf '%-14s | %10s %10s | %10s %10s | %10s %10s | %7s %7s\n' "pois 100000" "$vx_s" "$vx_mb" "$pg_s" "$pg_mb" \
-  "$gb_s" "$gb_mb" "$(ratio "$vx_s" "$gb_s")" "$(ratio "$pg_s" "$gb_s")"
+bench_load before
+pair_table header file Vexa program GPSB -- s MiB
+compare "pois 100000" "$driver" "$ov2" "$work/data" -- "${driver}_as_program" "$ov2" "$work/data-program" \
+  -- gpsbabel -i tomtom -f "$ov2"
+bench_load after
 QT_QPA_PLATFORM=offscreen "$driver" "$ov2" "$work/data2"

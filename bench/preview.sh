@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Times the thinning of a 200,000-point GPX track for the library's preview
 # map against GPSBabel's simplify filter to 1000 points on the same file
-# (GPSBabel takes minutes on it); the ratio of the two in the same run is
-# printed.
+# (GPSBabel takes minutes on it), in milliseconds. The two run in turn
+# (bench/pairs.sh: 5 runs unless VEXA_BENCH_RUNS says more): the median of
+# each and the median of the run-by-run ratios with their spread; a run that
+# fails ends the script with an error and no ratio.
 #
 #   bench/preview.sh [path/to/vexa_bench_preview]
 #
@@ -17,6 +19,7 @@ command -v gpsbabel >/dev/null || { echo "gpsbabel is not installed" >&2; exit 1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 . "$root/bench/measure.sh"
+. "$root/bench/pairs.sh"
 
 gpx="$work/track.gpx"
 python3 - "$gpx" <<'PY'
@@ -30,9 +33,17 @@ with open(sys.argv[1], "w") as f:
         f.write('<trkpt lat="%.6f" lon="%.6f"/>\n' % (30.0 + i * step, 5.0 + (i % 7) * 1e-5))
     f.write('</trkseg></trk></gpx>\n')
 PY
-read -r ms kept < <("$driver" "$gpx")
-read -r gb_s _ < <(measure gpsbabel -i gpx -f "$gpx" -x simplify,count=1000 -o unicsv -F "$work/babel.csv")
-gb_ms=$(awk -v s="$gb_s" 'BEGIN { printf "%.0f", s * 1000 }')
-printf '%-8s | %12s %8s | %12s | %13s\n' points "thinning ms" kept "gpsbabel ms" "ours/gpsbabel"
-printf '%-8s | %12s %8s | %12s | %13s\n' 200000 "$ms" "$kept" "$gb_ms" "$(ratio "$ms" "$gb_ms")"
-[ "$kept" -le 1000 ] || { echo "kept $kept points" >&2; exit 1; }
+# The two sides: our thinning's milliseconds (the points it kept checked),
+# GPSBabel's whole run's.
+ours() {
+  local ms kept
+  read -r ms kept < <("$driver" "$gpx") && [ -n "$kept" ] || return 1
+  [ "$kept" -le 1000 ] || { echo "kept $kept points" >&2; return 1; }
+  echo "$ms"
+}
+theirs() { measure_ms gpsbabel -i gpx -f "$gpx" -x simplify,count=1000 -o unicsv -F "$work/babel.csv"; }
+bench_load before
+pair_table header points Vexa GPSB -- ms
+pairs 200000 ours theirs
+pair_table row 200000 Vexa GPSB -- ms
+bench_load after

@@ -6,8 +6,12 @@
 # the route planner's loading cover until its stage "tab N cover gone"): a
 # placeholder that stands still is not the drawn window. Twice: with no
 # file (the empty "New File" document) and with a GPX track of 5,000 points
-# on the command line; 5 runs each, the two programs in turn, under a virtual
-# X server, each in a warm private home (one start first).
+# on the command line; the two programs in turn (bench/pairs.sh: 5 runs
+# each unless RUNS or VEXA_BENCH_RUNS says more), under a virtual X server,
+# each in a warm private home (one start first). Prints each program's
+# median and the median of the run-by-run ratios with their spread; a start
+# that does not reach its drawn window within VEXA_BENCH_WAIT seconds (60)
+# ends the script with an error and no ratio.
 #
 # Both programs draw the same map: web-mercator tiles of a local tile server
 # on the loopback (bench/tile_server.py), the route planner's as its
@@ -25,7 +29,7 @@
 # picture (vexa-track-1.png, qmapshack-none-1.png, ...), to see what was
 # timed.
 #
-#   taskset -c 2-7 bench/startup_drawn.sh [path/to/vexa] [runs]
+#   taskset -c 6,7 bench/startup_drawn.sh [path/to/vexa] [runs]
 #
 # Run it pinned (both programs on the same cores). Bars by this rule: no file
 # <= 2.0 x QMapShack, the 5,000-point track <= 1.2 x. The load average is
@@ -35,17 +39,20 @@
 # them later; the time counts to the drawn window behind them. Windows that
 # are no boxes (the reading's progress window) get no keys.
 #
-# Needs: a built vexa (scripts/build), python3, Xvfb, xdotool, xprop.
+# Needs: a built vexa (scripts/build), QMapShack, python3, Xvfb, xdotool,
+# xprop.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 vexa="${1:-${VEXA_BUILD_DIR:-$root/build}/src/mainwindow/vexa}"
-runs="${2:-5}"
+[ -z "${2:-}" ] || export VEXA_BENCH_RUNS="$2"
 wait_s="${VEXA_BENCH_WAIT:-60}"
 [ -x "$vexa" ] || { echo "no vexa at $vexa (run scripts/build)" >&2; exit 1; }
 
 work=$(mktemp -d)
 . "$root/bench/stand_in.sh"
 . "$root/bench/xvfb.sh"
+. "$root/bench/qmapshack.sh"
+. "$root/bench/pairs.sh"
 cleanup() {
   stop_stand_in
   stop_xvfb
@@ -80,84 +87,38 @@ vexa_drawn() {
       -- "$vexa" "$@"
   fi
 }
-# qmapshack_settings: the settings a QMapShack start begins with: a map
-# folder whose TMS map (the tile server's) is active in the view, centred on
-# the track at 70 m a pixel (zoom index 17), and a window of the screen's
-# size at its top left.
-qmapshack_settings() {
-  mkdir -p "$work/qhome/.config/QLandkarte" "$work/qmaps"
-  python3 - "$work/qmaps" "$work/qhome/.config/QLandkarte/QMapShack.conf" "$tile_port" "$work/Track.gpx" <<'PY'
-import hashlib, math, os, re, struct, sys
-maps, out, port, track = sys.argv[1:]
-tms = ("<TMS>\n <Title>Bench</Title>\n <MinZoomLevel>1</MinZoomLevel>\n <MaxZoomLevel>18</MaxZoomLevel>\n"
-       " <Layer idx=\"0\">\n  <ServerUrl>http://127.0.0.1:%s/%%1/%%2/%%3.png</ServerUrl>\n </Layer>\n"
-       " <Copyright>bench</Copyright>\n</TMS>\n" % port).encode()
-with open(os.path.join(maps, "bench.tms"), "wb") as f:
-    f.write(tms)
-key = hashlib.md5(tms).hexdigest()
-points = [(float(lat), float(lon)) for lat, lon in re.findall(r'lat="([-0-9.]+)" lon="([-0-9.]+)"', open(track).read())]
-lat = (min(p[0] for p in points) + max(p[0] for p in points)) / 2
-lon = (min(p[1] for p in points) + max(p[1] for p in points)) / 2
-def hexed(data):
-    return "".join("\\x%02x" % c for c in data)
-focus = hexed(struct.pack(">Idd", 0x1a, math.radians(lon), math.radians(lat)))
-# A saved window geometry (version 3): frame, normal size, screen, not
-# maximised nor full screen, screen width, geometry.
-geometry = hexed(struct.pack(">IHH4i4iiBBi4i", 0x1d9d0cb, 3, 0, 0, 0, 1279, 1023, 0, 0, 1279, 1023,
-                             0, 0, 0, 1280, 0, 0, 1279, 1023))
-with open(out, "w") as f:
-    f.write("[Canvas]\nmapPath=%s\nViews\\View%%201\\map\\active=%s\n"
-            "Views\\View%%201\\map\\zoomIndex=17\nViews\\View%%201\\posFocus=@Variant(%s)\n\n"
-            "[MainWindow]\ngeometry=@ByteArray(%s)\n" % (maps, key, focus, geometry))
-PY
-}
 # qmapshack_drawn NAME [FILE]: seconds from the start to the drawn window.
 qmapshack_drawn() {
   local name="$1"
   shift
   qmapshack_settings
-  HOME="$work/qhome" XDG_CONFIG_HOME="$work/qhome/.config" XDG_DATA_HOME="$work/qhome/.local/share" \
-    XDG_CACHE_HOME="$work/qhome/.cache" python3 -c "$launch_timer" area "$qmapshack_map" "$screen" "$wait_s" \
+  "${qmapshack_home[@]}" python3 -c "$launch_timer" area "$qmapshack_map" "$screen" "$wait_s" \
     "$(shot "qmapshack-$name")" -- qmapshack "$@"
 }
-# median VALUES...: the median of the numbers, "-" when one is missing.
-median() {
-  python3 -c 'import sys; v = sys.argv[1:]
-print("-" if not v or "-" in v else "%.2f" % sorted(map(float, v))[len(v) // 2])' "$@"
-}
-
-peer=""
-command -v qmapshack >/dev/null && peer=qmapshack
+command -v qmapshack >/dev/null || { echo "qmapshack is not installed" >&2; exit 1; }
+mkdir -p "$work/qhome"
 # The warming starts, with the track: each program's tiles of it are drawn
 # once (QMapShack keeps them in its tile cache, as it does for its users).
 vexa_drawn warm "$work/Track.gpx" >/dev/null
-if [ -n "$peer" ]; then
-  mkdir -p "$work/qhome"
-  qmapshack_drawn warm "$work/Track.gpx" >/dev/null
-fi
+qmapshack_drawn warm "$work/Track.gpx" >/dev/null
 
-load() {
-  echo "load average $1: $(cut -d' ' -f1-3 /proc/loadavg); cores: $(taskset -pc $$ | sed 's/.*: //')"
+# The two sides of a case ($files, $name); each timed start counts on, so
+# that its picture has a name of its own.
+next_name() {
+  started=$(($(cat "$work/started" 2>/dev/null || echo 0) + 1))
+  echo "$started" >"$work/started"
+  echo "$name-$started"
 }
-load before
-printf '%-12s | %-32s %6s | %-32s %6s | %6s\n' case "Vexa runs (s)" median "QMapShack runs (s)" median ratio
+vexa_side() { vexa_drawn "$(next_name)" "${files[@]}"; }
+qmapshack_side() { qmapshack_drawn "$(next_name)" "${files[@]}"; }
+
+bench_load before
+pair_table header case Vexa QMapShack -- s
 for case in "no file" "track 5000"; do
   files=()
   name=none
   [ "$case" = "no file" ] || { files=("$work/Track.gpx"); name=track; }
-  ours=() theirs=()
-  for run in $(seq 1 "$runs"); do
-    ours+=("$(vexa_drawn "$name-$run" "${files[@]}")")
-    [ -z "$peer" ] || theirs+=("$(qmapshack_drawn "$name-$run" "${files[@]}")")
-  done
-  ours_median=$(median "${ours[@]}")
-  theirs_median="-" ratio="-"
-  if [ -n "$peer" ]; then
-    theirs_median=$(median "${theirs[@]}")
-    ratio=$(python3 -c 'import sys; a, b = sys.argv[1:]
-print("-" if "-" in (a, b) or float(b) == 0 else "%.2f" % (float(a) / float(b)))' "$ours_median" "$theirs_median")
-  fi
-  printf '%-12s | %-32s %6s | %-32s %6s | %6s\n' "$case" "${ours[*]}" "$ours_median" \
-    "${theirs[*]:-not installed}" "$theirs_median" "$ratio"
+  pairs "$case" vexa_side qmapshack_side
+  pair_table row "$case" Vexa QMapShack -- s
 done
-load after
+bench_load after

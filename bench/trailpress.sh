@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Times trailpress against GPSBabel's simplify filter on generated GPX tracks
 # (a vehicle's 1 Hz log) of 10,000, 50,000 and 200,000 points, both thinning to
-# 48 points. Prints wall time and peak memory side by side. GPSBabel's filter
-# takes minutes on the largest track.
+# 48 points. The two run in turn (bench/pairs.sh: 5 runs unless
+# VEXA_BENCH_RUNS says more): the median wall time and peak memory of each,
+# and the median of the run-by-run ratios with their spread; a run that
+# fails ends the script with an error and no ratio. GPSBabel's filter takes
+# minutes on the largest track (COUNTS, "10000 50000 200000" unless
+# VEXA_TRAILPRESS_COUNTS says otherwise).
 #
 #   bench/trailpress.sh [path/to/trailpress]
 #
@@ -23,15 +27,17 @@ make_track() {
 }
 
 . "$root/bench/measure.sh"
+. "$root/bench/pairs.sh"
 
-printf '%-8s %-10s | %14s %14s | %14s %14s\n' points "GPX MiB" "trailpress s" "peak MiB" "gpsbabel s" "peak MiB"
-for count in 10000 50000 200000; do
+bench_load before
+pair_table header "points GPX MiB" trailpress GPSB -- s MiB
+for count in ${VEXA_TRAILPRESS_COUNTS:-10000 50000 200000}; do
   gpx="$work/track-$count.gpx"
   make_track "$count" "$gpx"
-  read -r tp_s tp_mb < <(measure "$trailpress" "$gpx" /q)
-  read -r gb_s gb_mb < <(measure gpsbabel -i gpx -f "$gpx" -x simplify,count=48 -o tomtom_itn -F "$work/babel-$count.itn")
+  size=$(awk -v b="$(stat -c %s "$gpx")" 'BEGIN { printf "%.1f", b / 1048576 }')
+  compare "$count $size" "$trailpress" "$gpx" /q -- gpsbabel -i gpx -f "$gpx" -x simplify,count=48 -o tomtom_itn \
+    -F "$work/babel-$count.itn"
   lines=$(wc -l <"$work/track-$count.itn")
   [ "$lines" -le 48 ] || { echo "trailpress wrote $lines points for $count" >&2; exit 1; }
-  size=$(awk -v b="$(stat -c %s "$gpx")" 'BEGIN { printf "%.1f", b / 1048576 }')
-  printf '%-8s %-10s | %14s %14s | %14s %14s\n' "$count" "$size" "$tp_s" "$tp_mb" "$gb_s" "$gb_mb"
 done
+bench_load after
