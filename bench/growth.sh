@@ -1,90 +1,157 @@
 #!/usr/bin/env bash
-# How reading grows with the file: a TomTom POI file, KML placemarks and GPX
-# waypoints of 100,000 and 1,000,000 points, each read by the program's
-# reader (the lean read drivers of bench/formats_read.sh) and by GPSBabel's
-# bare read (gpsbabel -i tomtom|kml|gpx -f FILE) in the same run. Each figure
-# is the processor time (user and system) of the best of three runs, less the
-# same program's with a file of 10 points, per point (microseconds): on a
-# loaded machine the wall time mostly measures the other processes. "growth"
-# is the time a point takes at 1,000,000 over the time it takes at 100,000
-# (1.00 is linear), and the ratios are Vexa's time a point over GPSBabel's.
-# The files' points grow a little longer with their numbers (GPX and KML:
-# 1.02 and 1.01 times the bytes a point at 1,000,000). With VEXA_GROWTH_BEFORE
-# naming a folder that holds drivers of the same names built earlier, their
-# figures follow in rows of their own ("before"), on the same files.
+# How reading grows with the file: every reader that has a peer in
+# bench/formats_read.sh and bench/formats_peer.sh, on a file of 100,000 and
+# one of 1,000,000 points of its kind, read by the program's reader (the
+# lean read drivers) and by GPSBabel's bare read of the same file (gpsbabel
+# -i FORMAT -f FILE; for the KMZ archive, of the KML inside it): TomTom POI
+# (ov2), KML placemarks (kml) and a KML track (kmltrack), KMZ placemarks
+# (kmz), GPX waypoints (gpx) and a GPX track (gpxtrack), an itinerary (itn),
+# a Garmin CSV POI file (csv), OziExplorer waypoints, track and route (wpt,
+# plt, rte) and a planner database track (gdb). Each figure is the processor
+# time (user and system) of a run, less the same program's with a file of
+# 10 points, per point (microseconds): on a loaded machine the wall time
+# mostly measures the other processes. The two programs run in turn
+# (bench/pairs.sh: 5 runs unless VEXA_BENCH_RUNS says more; a run of a side
+# reads the three files); "growth" is the time a point takes at 1,000,000
+# over the time it takes at 100,000 (1.00 is linear), "ratio" Vexa's time a
+# point over GPSBabel's at 1,000,000, each the median of the runs with its
+# spread. A read that fails ends the script with an error. The files' points
+# grow a little longer with their numbers (GPX and KML: 1.02 and 1.01 times
+# the bytes a point at 1,000,000). VEXA_GROWTH_POINTS sets the smaller
+# file's points (100000; the larger has ten times as many). With
+# VEXA_GROWTH_BEFORE naming a folder
+# that holds drivers of the same names built earlier, their figures follow
+# in rows of their own ("before"), on the same files. VEXA_GROWTH_KINDS
+# chooses the kinds (all unless it names some).
 #
 #   bench/growth.sh [path/to/vexa_bench_gpx_read [path/to/vexa_bench_more_read]]
 #
-# Needs: built drivers (scripts/build), gpsbabel, python3, GNU time. Makes
-# about 600 MB of files in a scratch folder.
+# Needs: built drivers (scripts/build), gpsbabel, python3, zip, GNU time.
+# Makes up to about 300 MB of files in a scratch folder at a time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 driver="${1:-${VEXA_BUILD_DIR:-$root/build}/bench/vexa_bench_gpx_read}"
 more="${2:-$(dirname "$driver")/vexa_bench_more_read}"
 . "$root/bench/measure.sh"
+. "$root/bench/pairs.sh"
 peer_bench_setup "$driver" "$more"
+command -v zip >/dev/null || { echo "zip is not installed" >&2; exit 1; }
+small="${VEXA_GROWTH_POINTS:-100000}"
+[[ "$small" =~ ^[0-9]+$ ]] && [ "$small" -ge 1000 ] ||
+  { echo "VEXA_GROWTH_POINTS must be a number of at least 1000" >&2; exit 1; }
+large=$((small * 10))
 
-# best COMMAND...: the least processor time (user and system) of three runs,
-# in seconds.
-best() {
-  local s b=""
-  for _ in 1 2 3; do
-    /usr/bin/time -f '%U %S' -o "$work/cpu.log" "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
-    s=$(awk '{ print $1 + $2 }' "$work/cpu.log")
-    b=$(awk -v a="$s" -v b="$b" 'BEGIN { print (b == "" || a < b) ? a : b }')
-  done
-  echo "$b"
+# cpu COMMAND...: the processor time (user and system) of one run, in
+# seconds.
+cpu() {
+  /usr/bin/time -f '%U %S' -o "$work/cpu.log" "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; return 1; }
+  awk '{ print $1 + $2 }' "$work/cpu.log"
 }
 
-# waypoints COUNT: the GPX file of COUNT waypoints, made once.
-waypoints() {
-  [ -f "$work/waypoints-$1.gpx" ] || python3 "$root/bench/make_gpx.py" waypoints "$1" "$work/waypoints-$1.gpx"
-  echo "$work/waypoints-$1.gpx"
+# gpx KIND COUNT: the generated GPX file of COUNT points (make_gpx.py's
+# KIND), made once.
+gpx() {
+  [ -f "$work/$1-$2.gpx" ] || python3 "$root/bench/make_gpx.py" "$1" "$2" "$work/$1-$2.gpx"
+  echo "$work/$1-$2.gpx"
 }
 
 # make_file KIND COUNT: the file of COUNT points of the kind; prints its path.
 make_file() {
-  local kind=$1 count=$2
+  local kind=$1 count=$2 f="$work/$1-$2"
   case "$kind" in
-    ov2)
-      python3 "$root/bench/make_ov2.py" "$count" "$work/pois-$count.ov2"
-      echo "$work/pois-$count.ov2" ;;
-    gpx) waypoints "$count" ;;
-    kml)
-      gpsbabel -w -i gpx -f "$(waypoints "$count")" -o kml -F "$work/placemarks-$count.kml"
-      echo "$work/placemarks-$count.kml" ;;
+    ov2) python3 "$root/bench/make_ov2.py" "$count" "$f.ov2"; echo "$f.ov2" ;;
+    gpx) gpx waypoints "$count" ;;
+    gpxtrack) gpx track "$count" ;;
+    itn) awk -v n="$count" -f "$root/bench/make_itn.awk" >"$f.itn"; echo "$f.itn" ;;
+    csv) python3 "$root/bench/make_poi_csv.py" "$count" "$f.csv"; echo "$f.csv" ;;
+    kml) gpsbabel -w -i gpx -f "$(gpx waypoints "$count")" -o kml -F "$f.kml"; echo "$f.kml" ;;
+    kmltrack) gpsbabel -t -i gpx -f "$(gpx track "$count")" -o kml,points=0 -F "$f.kml"; echo "$f.kml" ;;
+    kmz)
+      mkdir -p "$f"
+      gpsbabel -w -i gpx -f "$(gpx waypoints "$count")" -o kml -F "$f/doc.kml"
+      (cd "$f" && zip -q "../$kind-$count.kmz" doc.kml)
+      echo "$f.kmz" ;;
+    wpt) gpsbabel -w -i gpx -f "$(gpx waypoints "$count")" -o ozi -F "$f.wpt"; echo "$f.wpt" ;;
+    plt) gpsbabel -t -i gpx -f "$(gpx track "$count")" -o ozi -F "$f.plt"; echo "$f.plt" ;;
+    rte) gpsbabel -r -i gpx -f "$(gpx route "$count")" -o ozi -F "$f.rte"; echo "$f.rte" ;;
+    gdb) gpsbabel -t -i gpx -f "$(gpx track "$count")" -o gdb,ver=3 -F "$f.gdb"; echo "$f.gdb" ;;
   esac
 }
 
-# per_point START FILE100K FILE1M COMMAND...: microseconds per point at
-# 100,000 and at 1,000,000 points (COMMAND FILE, less COMMAND START).
-per_point() {
-  local start=$1 f1=$2 f2=$3
-  shift 3
-  local s t1 t2
-  s=$(best "$@" "$start")
-  t1=$(best "$@" "$f1")
-  t2=$(best "$@" "$f2")
-  awk -v s="$s" -v a="$t1" -v b="$t2" 'BEGIN { printf "%.3f %.3f\n", (a - s) * 10, (b - s) }'
+# The sides of a kind: each reads the three files ($files: 10, $small and
+# $large points; GPSBabel's $peer_files, the KML inside a KMZ archive)
+# and prints the three processor times.
+ours_side() {
+  local f times=()
+  for f in "${files[@]}"; do times+=("$(cpu "$reader" "$f")") || return 1; done
+  echo "${times[*]}"
+}
+theirs_side() {
+  local f times=()
+  for f in "${peer_files[@]}"; do times+=("$(cpu gpsbabel "${babel[@]}" "$f")") || return 1; done
+  echo "${times[*]}"
 }
 
-printf '%-22s | %12s %12s %7s | %12s %12s %7s | %7s %7s\n' "cpu us a point" "Vexa 100k" "at 1M" growth \
-  "gpsbabel" "at 1M" growth "ratio" "at 1M"
-for kind in ov2 kml gpx; do
+# growth_row LABEL: the row of $work/pairs.txt (ours | GPSBabel's, three
+# times a run): microseconds a point at $small and $large points, the
+# growth and the ratio, medians of the runs, with the spread of the growths
+# and ratios.
+growth_row() {
+  python3 - "$work/pairs.txt" "$1" "$small" <<'EOF'
+import statistics, sys
+runs = [[list(map(float, side.split())) for side in line.split("|")] for line in open(sys.argv[1]) if line.strip()]
+small = int(sys.argv[3])
+def per_point(t):
+    # microseconds a point in the smaller and in the larger file, the start
+    # taken off
+    return (t[1] - t[0]) * 1e6 / small, (t[2] - t[0]) * 1e6 / (10 * small)
+def ratio(a, b):
+    return a / b if b > 0 else float("inf")
+rows = []
+for ours, theirs in runs:
+    (v1, v2), (g1, g2) = per_point(ours), per_point(theirs)
+    rows.append((v1, v2, ratio(v2, v1), g1, g2, ratio(g2, g1), ratio(v2, g2)))
+def med(k):
+    return statistics.median(r[k] for r in rows)
+def spread(k):
+    v = sorted(r[k] for r in rows)
+    return "%.2f (%.2f-%.2f)" % (statistics.median(v), v[0], v[-1])
+print("%-22s | %9.3f %9.3f %-18s | %9.3f %9.3f %-18s | %-18s" % (
+    sys.argv[2], med(0), med(1), spread(2), med(3), med(4), spread(5), spread(6)))
+EOF
+}
+
+bench_load before
+printf '%-22s | %9s %9s %-18s | %9s %9s %-18s | %-18s\n' "cpu us a point" "Vexa $small" "at $large" growth \
+  "GPSB $small" "at $large" growth "ratio at $large"
+for kind in ${VEXA_GROWTH_KINDS:-ov2 kml kmltrack kmz gpx gpxtrack itn csv wpt plt rte gdb}; do
   case "$kind" in
-    ov2) reader=$(basename "$driver") babel=tomtom label="OV2 POIs" ;;
-    kml) reader=$(basename "$more") babel=kml label="KML placemarks" ;;
-    gpx) reader=$(basename "$driver") babel=gpx label="GPX waypoints" ;;
+    ov2) reader=$driver babel=(-i tomtom -f) label="OV2 POIs" ;;
+    kml) reader=$more babel=(-i kml -f) label="KML placemarks" ;;
+    kmltrack) reader=$more babel=(-i kml -f) label="KML track" ;;
+    kmz) reader=$more babel=(-i kml -f) label="KMZ placemarks" ;;
+    gpx) reader=$driver babel=(-i gpx -f) label="GPX waypoints" ;;
+    gpxtrack) reader=$driver babel=(-i gpx -f) label="GPX track" ;;
+    itn) reader=$driver babel=(-i tomtom_itn -f) label="ITN itinerary" ;;
+    csv) reader=$more babel=(-i garmin_poi -f) label="CSV POIs" ;;
+    wpt) reader=$more babel=(-w -i ozi -f) label="Ozi waypoints" ;;
+    plt) reader=$more babel=(-t -i ozi -f) label="Ozi track" ;;
+    rte) reader=$more babel=(-r -i ozi -f) label="Ozi route" ;;
+    gdb) reader=$more babel=(-t -i gdb -f) label="GDB track" ;;
+    *) echo "no kind $kind" >&2; exit 1 ;;
   esac
-  small=$(make_file "$kind" 10)
-  f1=$(make_file "$kind" 100000)
-  f2=$(make_file "$kind" 1000000)
-  read -r g1 g2 < <(per_point "$small" "$f1" "$f2" gpsbabel -i "$babel" -f)
-  for folder in "$(dirname "$driver")" ${VEXA_GROWTH_BEFORE:+"$VEXA_GROWTH_BEFORE"}; do
-    read -r v1 v2 < <(per_point "$small" "$f1" "$f2" "$folder/$reader")
-    [ "$folder" = "$(dirname "$driver")" ] && name=$label || name="$label (before)"
-    printf '%-22s | %12s %12s %7s | %12s %12s %7s | %7s %7s\n' "$name" "$v1" "$v2" "$(ratio "$v2" "$v1")" \
-      "$g1" "$g2" "$(ratio "$g2" "$g1")" "$(ratio "$v1" "$g1")" "$(ratio "$v2" "$g2")"
+  files=() peer_files=()
+  for count in 10 "$small" "$large"; do
+    files+=("$(make_file "$kind" "$count")")
+    if [ "$kind" = kmz ]; then peer_files+=("$work/kmz-$count/doc.kml"); else peer_files+=("${files[-1]}"); fi
   done
-  rm -f "$f1" "$f2"
+  ours_reader=$reader
+  for folder in "$(dirname "$driver")" ${VEXA_GROWTH_BEFORE:+"$VEXA_GROWTH_BEFORE"}; do
+    [ "$folder" = "$(dirname "$driver")" ] && name=$label || name="$label (before)"
+    reader="$folder/$(basename "$ours_reader")"
+    pairs "$name" ours_side theirs_side
+    growth_row "$name"
+  done
+  rm -rf "$work"/*-"$small"* "$work"/*-"$large"*
 done
+bench_load after
