@@ -18,7 +18,9 @@
 # spread. A read that fails ends the script with an error. The files' points
 # grow a little longer with their numbers (GPX and KML: 1.02 and 1.01 times
 # the bytes a point at 1,000,000). VEXA_GROWTH_POINTS sets the smaller
-# file's points (100000; the larger has ten times as many). With
+# file's points (100000; the larger has ten times as many). The KMZ archive
+# reads a tenth of those points (a KML inside a KMZ may hold 32 MiB, about
+# 120,000 placemarks). With
 # VEXA_GROWTH_BEFORE naming a folder
 # that holds drivers of the same names built earlier, their figures follow
 # in rows of their own ("before"), on the same files. VEXA_GROWTH_KINDS
@@ -78,8 +80,8 @@ make_file() {
   esac
 }
 
-# The sides of a kind: each reads the three files ($files: 10, $small and
-# $large points; GPSBabel's $peer_files, the KML inside a KMZ archive)
+# The sides of a kind: each reads the three files ($files: 10, $base and
+# ten times as many points; GPSBabel's $peer_files, the KML inside a KMZ archive)
 # and prints the three processor times.
 ours_side() {
   local f times=()
@@ -93,11 +95,11 @@ theirs_side() {
 }
 
 # growth_row LABEL: the row of $work/pairs.txt (ours | GPSBabel's, three
-# times a run): microseconds a point at $small and $large points, the
+# times a run): microseconds a point at $base and ten times as many, the
 # growth and the ratio, medians of the runs, with the spread of the growths
 # and ratios.
 growth_row() {
-  python3 - "$work/pairs.txt" "$1" "$small" <<'EOF'
+  python3 - "$work/pairs.txt" "$1" "$base" <<'EOF'
 import statistics, sys
 runs = [[list(map(float, side.split())) for side in line.split("|")] for line in open(sys.argv[1]) if line.strip()]
 small = int(sys.argv[3])
@@ -140,8 +142,10 @@ for kind in ${VEXA_GROWTH_KINDS:-ov2 kml kmltrack kmz gpx gpxtrack itn csv wpt p
     gdb) reader=$more babel=(-t -i gdb -f) label="GDB track" ;;
     *) echo "no kind $kind" >&2; exit 1 ;;
   esac
+  base=$small
+  [ "$kind" != kmz ] || { base=$((small / 10)); label="$label at $base"; }
   files=() peer_files=()
-  for count in 10 "$small" "$large"; do
+  for count in 10 "$base" "$((base * 10))"; do
     files+=("$(make_file "$kind" "$count")")
     if [ "$kind" = kmz ]; then peer_files+=("$work/kmz-$count/doc.kml"); else peer_files+=("${files[-1]}"); fi
   done
@@ -152,6 +156,6 @@ for kind in ${VEXA_GROWTH_KINDS:-ov2 kml kmltrack kmz gpx gpxtrack itn csv wpt p
     pairs "$name" ours_side theirs_side
     growth_row "$name"
   done
-  rm -rf "$work"/*-"$small"* "$work"/*-"$large"*
+  rm -rf "$work"/*-"$base"* "$work"/*-"$((base * 10))"*
 done
 bench_load after
