@@ -58,8 +58,8 @@ private:
     ServicesMainWindow &window_;
 };
 
-// Thrown to end the tick: the document guard failed, or a row ends the tick
-// (its event is handled, or it was dropped as malformed).
+// Thrown to end the tick: the document guard failed, or a value from the
+// page was malformed (its event is dropped).
 struct EndTick
 {
 };
@@ -93,7 +93,7 @@ public:
     // calculation state, the backup of the open documents): the rest of the
     // page's events wait for the next tick, which then follows at once.
     bool stepTaken = false;
-    // What row 8 wrote into "myCtrlDown".
+    // What the tick wrote into "myCtrlDown".
     bool ctrlWritten = false;
     // Reads an event field and clears it when the page reported something.
     QString Take(const QString &field)
@@ -154,19 +154,40 @@ bool EditRecordFits(const QString &record, int rowCount)
     }
 }
 
-// --- Rows of the tick ---------------------------------------------------
+// --- The tick's handlers ------------------------------------------------
+
+// What the handlers of one tick share.
+struct Tick
+{
+    FormVexaState &FormVexa;
+    Services &services;
+    PumpPage &page;
+    // "myButtonsField2" as the tick found it: the page without a map is told
+    // apart before the clicked link, the calculation state is applied after it.
+    QString calculationState;
+
+    ServicesMainWindow &window() const { return *services.MainWindow; }
+    ServicesMapEvents &events() const { return *services.MapEvents; }
+};
+
+// Where the tick goes after a handler: on to the next field, or it ends
+// and the rest of the page's events wait for the next tick.
+enum class Next { Field, Tick };
 
 // The start-up check for a backup of the open documents, once per run. The
 // backup timer's Tag is 0 until the check, 2 while it asks and reopens, and
 // 1 once it is over: only then may the timer write a backup, which would
 // otherwise replace the one the question offers with the start's empty tab.
-void BackupCheck(FormVexaState &FormVexa, Services &services)
+Next CheckForBackupAtStart(Tick &t, const QString &)
 {
-    ServicesMainWindow &window = *services.MainWindow;
+    ServicesMainWindow &window = t.window();
+    if (window.TimerTag(kBackup) != 0)
+        return Next::Field;
+    t.page.stepTaken = true;
     const QString backup = PadDocCaption + QStringLiteral("VEXA_RESTORE_.VXA");
     if (!QFile::exists(backup)) {
         window.SetTimerTag(kBackup, 1);
-        return;
+        return Next::Tick;
     }
     window.SetTimerTag(kBackup, 2);
     const int answer = myMessageBox(
@@ -175,7 +196,7 @@ void BackupCheck(FormVexaState &FormVexa, Services &services)
                                "to reopen the files that were open at the time?")),
         MsgBox::YesNo | MsgBox::IconQuestion);
     if (answer == MsgBox::IdYes) {
-        FormVexa.BestandOpstartenCaption.clear();
+        t.FormVexa.BestandOpstartenCaption.clear();
         // With the automatic backup on, the backup is rewritten anyway.
         window.ReOpenOldFiles(GetMyProfileInt(kPumpOptions, QStringLiteral("BackupIntervalActive"), 1) != 1);
     } else {
@@ -186,21 +207,129 @@ void BackupCheck(FormVexaState &FormVexa, Services &services)
     window.SetTimerTag(kBackup, 1);
     window.SetTimerEnabled(kBackup, false);
     window.SetTimerEnabled(kBackup, true);
+    return Next::Tick;
 }
 
-// "myError": other page errors are shown; a failed map provider script
-// reloads the document, at most once a TimerErrorCount period.
-void PageError(FormVexaState &FormVexa, Services &services, TFormMaps &form, const QString &text)
+// A restart asked for the backed-up documents: they are reopened at once.
+Next ReopenDocumentsAfterRestart(Tick &t, const QString &)
 {
-    ServicesMainWindow &window = *services.MainWindow;
+    if (t.FormVexa.RestartOldFiles != 1)
+        return Next::Field;
+    t.FormVexa.RestartOldFiles = 0;
+    t.window().ReOpenOldFiles(true);
+    t.window().SetTimerTag(kBackup, 1);
+    t.page.stepTaken = true;
+    return Next::Tick;
+}
+
+// The page has (re)loaded: it gets points, options, texts and favourites
+// again (the hand-over clears the field).
+Next HandOverDocument(Tick &t, const QString &)
+{
+    RouteEnDataWeergevenOpDeKaart(t.FormVexa, t.page.Form());
+    return Next::Field;
+}
+
+// A page without a map says "none" and is read no further; any other value
+// is a calculation-state record, applied once the clicked link is opened.
+Next StopOnPageWithoutMap(Tick &t, const QString &value)
+{
+    if (value.compare(QLatin1String("none"), Qt::CaseInsensitive) != 0) {
+        t.calculationState = value;
+        return Next::Field;
+    }
+    // The page's echo of the list's selection is never read here: the list
+    // takes selections again.
+    if (t.FormVexa.ListView1.Tag == 2)
+        t.FormVexa.ListView1.Tag = 0;
+    return Next::Tick;
+}
+
+// A link the user clicked on the map: the web browser opens it (the page
+// itself never leaves for it).
+Next OpenClickedLink(Tick &, const QString &link)
+{
+    OpenLinkFromPage(link);
+    return Next::Field;
+}
+
+// The calculation state of "myButtonsField2" (as the tick found it): the
+// watchdog stops, the window is given back and the result buttons follow.
+Next ApplyCalculationStateAndFreeWindow(Tick &t, const QString &)
+{
+    if (t.calculationState.isEmpty())
+        return Next::Field;
+    ServicesMainWindow &window = t.window();
+    t.page.Clear(QStringLiteral("myButtonsField2"));
+    window.SetTimerTag(kWatchdog, 0);
+    window.SetTimerEnabled(kWatchdog, false);
+    if (t.FormVexa.CreatingTouristicRoute != 1)
+        window.EnableEnvironment(true, false);
+    window.FocusPointList();
+    ApplyCalculationState(t.FormVexa, t.page.Form(), t.calculationState, false);
+    t.page.stepTaken = true;
+    return Next::Tick;
+}
+
+Next ApplyButtonsState(Tick &t, const QString &record)
+{
+    ApplyCalculationState(t.FormVexa, t.page.Form(), record, true);
+    t.page.stepTaken = true;
+    return Next::Tick;
+}
+
+// The loading cover goes and the other tabs' routes are drawn on the page.
+void TakeCoverAway(FormVexaState &FormVexa, Services &services, PumpPage &page)
+{
+    page.Clear(QStringLiteral("panelWait"));
+    TFormMaps &form = page.Form();
+    form.PanelWait.Visible = false;
+    form.TimerPanelWait.Enabled = false;
+    if (FormVexa.CreatingTouristicRoute != 1 && FormVexa.lblTIM.Tag != 2)
+        services.MapPage->GetTracksIfAvailable(&form, QString(), true, false);
+}
+
+// The page has loaded and painted the hand-over ("panelWait" is "1").
+Next TakeCoverAwayOncePainted(Tick &t, const QString &value)
+{
+    if (value == QLatin1String("1"))
+        TakeCoverAway(t.FormVexa, t.services, t.page);
+    return Next::Field;
+}
+
+// The other tabs' routes asked to be drawn again, once the map has finished
+// zooming.
+Next RepaintOtherRoutesAfterZoom(Tick &t, const QString &)
+{
+    if (t.FormVexa.doRepaintOtherTracks == 1 && t.page.Read(QStringLiteral("readyzooming")).isEmpty()) {
+        t.FormVexa.doRepaintOtherTracks = 0;
+        t.services.MapPage->GetTracksIfAvailable(&t.page.Form(), QString(), true, false);
+    }
+    return Next::Field;
+}
+
+// The Ctrl key, for clicks on the map.
+Next TellCtrlKey(Tick &t, const QString &)
+{
+    t.page.ctrlWritten = t.window().CtrlPressed();
+    t.page.Write(QStringLiteral("myCtrlDown"), t.page.ctrlWritten ? QStringLiteral("1") : QStringLiteral("0"));
+    return Next::Field;
+}
+
+// Other page errors are shown; a failed map provider script reloads the
+// document, at most once a TimerErrorCount period.
+Next ShowErrorOrReloadProvider(Tick &t, const QString &text)
+{
+    ServicesMainWindow &window = t.window();
+    TFormMaps &form = t.page.Form();
     if (!text.toLower().contains(QLatin1String("google"))) {
         myMessageBox(QStringLiteral("ERROR:\r\n\r\n") + text, MsgBox::IconInformation);
-        return;
+        return Next::Tick;
     }
     const int n = form.Tag;
     QString name = n >= 0 && n < myBestandsNaamCaption.length() ? myBestandsNaamCaption[n] : QString();
-    if (!name.isEmpty() && n < FormVexa.PerTab.length())
-        name += FormVexa.PerTab[n].myExtNameCaption;
+    if (!name.isEmpty() && n < t.FormVexa.PerTab.length())
+        name += t.FormVexa.PerTab[n].myExtNameCaption;
     window.EnableEnvironment(true, false);
     // The close waits for a running pump tick to end: this one lets it go.
     // The document window is gone afterwards.
@@ -211,104 +340,188 @@ void PageError(FormVexaState &FormVexa, Services &services, TFormMaps &form, con
     // A close the user stopped at the save question keeps the document: there
     // is nothing to reload.
     if (!closed || window.TimerTag(kErrorCount) >= 1)
-        return;
+        return Next::Tick;
     window.SetTimerTag(kErrorCount, window.TimerTag(kErrorCount) + 1);
     if (name.isEmpty())
-        services.RouteFiles->M_File_NewClick(nullptr);
+        t.services.RouteFiles->M_File_NewClick(nullptr);
     else
-        services.RouteFiles->BestandOpenenInTab(name);
+        t.services.RouteFiles->BestandOpenenInTab(name);
+    return Next::Tick;
+}
+
+// An edit half done leaves the document's lists out of step: the rest waits.
+Next StopWhileEditHalfDone(Tick &t, const QString &)
+{
+    const TFormMaps &form = t.page.Form();
+    if (form.ListView1.Count() != form.ListView2.Count() || form.ListView1.Count() != form.ListViewNotes.Count())
+        return Next::Tick;
+    return Next::Field;
+}
+
+// A message of the page, in the program's message box (not over the
+// library, which shows its own).
+Next ShowPageMessage(Tick &t, const QString &)
+{
+    const QString form = QStringLiteral("frmMessagebox");
+    if (const QString message = myGetFormValue(t.page.Form().MapPage(), form); !message.isEmpty()) {
+        mySetFormValue(t.page.Form().MapPage(), form, QString());
+        if (t.FormVexa.LibActive != 1)
+            myMessageBox(message, MsgBox::IconInformation);
+    }
+    return Next::Field;
 }
 
 // The place page of a map provider's place, in the user's web browser.
-void OpenPlacePage(const QString &placeId)
+Next OpenPlacePage(Tick &, const QString &placeId)
 {
     ShellOpen(MapProviderWebMapPrefix() + QStringLiteral("/place/?q=place_id:") +
               QString::fromLatin1(QUrl::toPercentEncoding(placeId)));
+    return Next::Field;
 }
 
-// "myFixedRoute": "route_<name>|_|_|<coordinates>".
-void PermanentRoutePopup(FormVexaState &FormVexa, Services &services, PumpPage &page, const QString &value)
+Next AddFavourite(Tick &t, const QString &value)
 {
-    FormVexa.myLatLng = value;
-    const QPoint mouse = services.MainWindow->CursorPos();
-    if (FormVexa.AllowRightClick != 1)
-        return;
+    t.events().AddToFavs(t.page, value);
+    return Next::Field;
+}
+
+Next AddProviderPlace(Tick &t, const QString &value)
+{
+    t.events().AddToGooglePOIs(t.page, value);
+    return Next::Field;
+}
+
+// "route_<name>|_|_|<coordinates>".
+Next PermanentRoutePopup(Tick &t, const QString &value)
+{
+    t.FormVexa.myLatLng = value;
+    const QPoint mouse = t.window().CursorPos();
+    if (t.FormVexa.AllowRightClick != 1)
+        return Next::Field;
     const QString route = After(value, u'_');
     const qsizetype mark = route.indexOf(QLatin1String("|_|_|"));
     const QString name = mark < 0 ? route : route.left(mark);
     const QString coordinates = mark < 0 ? QString() : route.mid(mark + 5);
-    page.Write(QStringLiteral("myFixedRoute2"), FixedRouteCoordinates(coordinates));
-    TFormMaps &form = page.Form();
+    t.page.Write(QStringLiteral("myFixedRoute2"), FixedRouteCoordinates(coordinates));
+    TFormMaps &form = t.page.Form();
     form.M_PopRoute_Name.Caption = name;
     form.M_PopRoute_Name.Visible = true;
     // Only a video route has a video to go to.
     form.M_PopRoute_Video.Visible = name.startsWith(QLatin1String("[VR] "));
     form.PopupMenuPermanentRoute.Tag = 0;
-    services.MainWindow->PopupMapMenu(QStringLiteral("PopupMenuPermanentRoute"), mouse);
+    t.window().PopupMapMenu(QStringLiteral("PopupMenuPermanentRoute"), mouse);
+    return Next::Field;
 }
 
-// "myOtherRoute": "tab_<tab number>|_|_|<coordinates>".
-void OtherRoutePopup(FormVexaState &FormVexa, Services &services, PumpPage &page, const QString &value)
+// "tab_<tab number>|_|_|<coordinates>".
+Next OtherRoutePopup(Tick &t, const QString &value)
 {
-    FormVexa.myLatLng = value;
-    const QPoint mouse = services.MainWindow->CursorPos();
-    if (FormVexa.AllowRightClick != 1)
-        return;
+    t.FormVexa.myLatLng = value;
+    const QPoint mouse = t.window().CursorPos();
+    if (t.FormVexa.AllowRightClick != 1)
+        return Next::Field;
     const QString rest = After(value, u'_');
     int tab = IntOr(Before(rest, u'|'), 0);
     // Only a tab that is still open has a route to offer.
-    if (tab > 0 && FormVexa.PageControl1.IndexOfTab(tab) < 0)
+    if (tab > 0 && t.FormVexa.PageControl1.IndexOfTab(tab) < 0)
         tab = 0;
     const qsizetype mark = rest.indexOf(QLatin1String("|_|_|"));
     const QString coordinates = mark < 0 ? QString() : rest.mid(mark + 5);
-    TFormMaps &form = page.Form();
+    TFormMaps &form = t.page.Form();
     form.M_PopRoute_Video.Visible = false;
     form.PopupMenuPermanentRoute.Tag = tab;
-    page.Write(QStringLiteral("myFixedRoute2"), FixedRouteCoordinates(coordinates));
+    t.page.Write(QStringLiteral("myFixedRoute2"), FixedRouteCoordinates(coordinates));
     if (tab > 0) {
-        page.Form().M_PopRoute_Name.Visible = false;
-        services.MainWindow->PopupMapMenu(QStringLiteral("PopupMenuPermanentRoute"), mouse);
+        t.page.Form().M_PopRoute_Name.Visible = false;
+        t.window().PopupMapMenu(QStringLiteral("PopupMenuPermanentRoute"), mouse);
     }
+    return Next::Field;
 }
 
-void ElevationUpkeep(FormVexaState &FormVexa, Services &services, PumpPage &page)
+// A favourite clicked on the map; a value that names no favourite is dropped.
+Next SelectFavourite(Tick &t, const QString &value)
 {
-    if (page.Form().PanelElevation.Visible) {
-        if (!page.Take(QStringLiteral("repaint_elevation")).isEmpty()) {
-            page.Write(QStringLiteral("elevation_shown"), QStringLiteral("0"));
-            if (page.Form().PanelElevation.Tag == 1) {
-                QString data = page.Read(QStringLiteral("tracks_elevation"));
-                if (data.isEmpty())
-                    data = page.Read(QStringLiteral("wp_elevation"));
-                services.MapPage->PaintMyTracksElevation(&page.Form(), data);
-            }
-        }
-        TFormMaps &form = page.Form();
-        if (form.ListView1.Count() > 1) {
-            form.btnElevation.Enabled = true;
-        } else {
-            if (form.PanelElevation.Tag == 1)
-                services.MainWindow->btnElevationClick(&form);
-            form.btnElevation.Enabled = false;
-        }
-    }
-    if (!page.Take(QStringLiteral("numberofwaypointschanged")).isEmpty())
-        FormVexa.FindElevationData = 1;
-    if (FormVexa.FindElevationData == 1) {
-        const int points = IntOr(page.Read(QStringLiteral("numberofwaypoints")), 0);
-        if (points == page.Form().ListView1.Count()) {
-            FormVexa.FindElevationData = 0;
-            page.Write(QStringLiteral("thisaction"), QStringLiteral("TR_Elevation"));
-        }
-    }
+    const std::optional<int> row = StrictInt(value);
+    if (!row || *row < 0)
+        return Next::Tick;
+    t.events().SelFavorite(t.page, *row);
+    return Next::Field;
 }
 
-void DistanceDisplay(FormVexaState &FormVexa, Services &services, PumpPage &page, const QString &distance)
+// The scale ruler of the map with the open map provider.
+Next SetScaleRuler(Tick &t, const QString &)
 {
-    const QString time = page.Read(QStringLiteral("routeTime"));
-    const QString text =
-        time.isEmpty() ? distance : u'[' + time + QStringLiteral("] \t\t") + distance;
+    if (t.FormVexa.UseOSM == 1) {
+        if (const QString v = t.page.Take(QStringLiteral("RulerOSM")); !v.isEmpty())
+            RulerInstellen(t.FormVexa, v);
+    }
+    return Next::Field;
+}
+
+// A page that does not answer gets no further reads.
+Next StopOnSilentPage(Tick &t, const QString &)
+{
+    return t.page.Read(QStringLiteral("latlonzoom")).isEmpty() ? Next::Tick : Next::Field;
+}
+
+bool ElevationDataUsed()
+{
+    return GetMyProfileInt(kPumpOptions, QStringLiteral("useElevationData"), 0) == 1;
+}
+
+// The elevation profile is drawn again when the page asks, and its button
+// needs two points.
+Next RepaintElevationProfile(Tick &t, const QString &)
+{
+    if (!ElevationDataUsed() || !t.page.Form().PanelElevation.Visible)
+        return Next::Field;
+    PumpPage &page = t.page;
+    if (!page.Take(QStringLiteral("repaint_elevation")).isEmpty()) {
+        page.Write(QStringLiteral("elevation_shown"), QStringLiteral("0"));
+        if (page.Form().PanelElevation.Tag == 1) {
+            QString data = page.Read(QStringLiteral("tracks_elevation"));
+            if (data.isEmpty())
+                data = page.Read(QStringLiteral("wp_elevation"));
+            t.services.MapPage->PaintMyTracksElevation(&page.Form(), data);
+        }
+    }
     TFormMaps &form = page.Form();
+    if (form.ListView1.Count() > 1) {
+        form.btnElevation.Enabled = true;
+    } else {
+        if (form.PanelElevation.Tag == 1)
+            t.window().btnElevationClick(&form);
+        form.btnElevation.Enabled = false;
+    }
+    return Next::Field;
+}
+
+// A changed number of points asks the page for their elevations once it
+// holds them all.
+Next AskElevationsOncePointsAreIn(Tick &t, const QString &)
+{
+    if (!ElevationDataUsed())
+        return Next::Field;
+    if (!t.page.Take(QStringLiteral("numberofwaypointschanged")).isEmpty())
+        t.FormVexa.FindElevationData = 1;
+    if (t.FormVexa.FindElevationData == 1) {
+        const int points = IntOr(t.page.Read(QStringLiteral("numberofwaypoints")), 0);
+        if (points == t.page.Form().ListView1.Count()) {
+            t.FormVexa.FindElevationData = 0;
+            t.page.Write(QStringLiteral("thisaction"), QStringLiteral("TR_Elevation"));
+        }
+    }
+    return Next::Field;
+}
+
+// The route's distance (with its time) below the map, on the tab and in the
+// main window; the elevation profile is rebuilt with it.
+Next ShowDistance(Tick &t, const QString &distance)
+{
+    FormVexaState &FormVexa = t.FormVexa;
+    const QString time = t.page.Read(QStringLiteral("routeTime"));
+    const QString text = time.isEmpty() ? distance : u'[' + time + QStringLiteral("] \t\t") + distance;
+    TFormMaps &form = t.page.Form();
     form.Label7.Caption = text;
     TTabSheet *active = FormVexa.PageControl1.ActivePage();
     if (active && active->Tag == form.Tag) {
@@ -318,20 +531,47 @@ void DistanceDisplay(FormVexaState &FormVexa, Services &services, PumpPage &page
         // name itself stays whole, it is the document's on its tab.
         if (active->Caption.contains(u' ')) {
             active->Distance = text;
-            services.MainWindow->SetTabCaption(active->Tag, active->Caption);
+            t.window().SetTabCaption(active->Tag, active->Caption);
         }
     }
-    if (GetMyProfileInt(kPumpOptions, QStringLiteral("useElevationData"), 0) == 1 && form.PanelElevation.Tag == 1) {
+    if (ElevationDataUsed() && form.PanelElevation.Tag == 1) {
         for (StateControl *control : {&form.imgElevation, &form.CheckBox1, &form.CheckBox1a, &form.CheckBox2})
             control->Visible = false;
-        services.MainWindow->ShowHourglass(true);
+        t.window().ShowHourglass(true);
         FormVexa.FindElevationData = 1; // the profile is rebuilt once the page holds all points
     }
+    return Next::Field;
 }
 
-void ProgressBar(Services &services, PumpPage &page, const QString &position)
+// A move of points in the list has reached the page.
+Next EndListMove(Tick &t, const QString &)
 {
-    ServicesMainWindow &window = *services.MainWindow;
+    t.FormVexa.UpDown2_.Tag = 0;
+    t.FormVexa.UpDown1_.Tag = 0;
+    return Next::Field;
+}
+
+Next RemoveFromMap(Tick &t, const QString &)
+{
+    t.events().StartRemoving(t.page);
+    return Next::Field;
+}
+
+// "<row>|<name>": a rename begun on the map; a rename that did not go
+// through ends the tick.
+Next RenameFromMap(Tick &t, const QString &value)
+{
+    const int row = RowIndex(Before(value, u'|'), t.page.Form().ListView1.Count());
+    return t.events().StartRenaming(t.page, row, After(value, u'|')) ? Next::Field : Next::Tick;
+}
+
+// The progress of a long job of the page, with Escape to stop it; the
+// next tick follows while it runs.
+Next ShowProgress(Tick &t, const QString &position)
+{
+    t.page.keepTicking = true;
+    ServicesMainWindow &window = t.window();
+    PumpPage &page = t.page;
     const QString esc = QStringLiteral("pbarposEsc");
     if (position != QLatin1String("-1") && page.Read(esc) == QLatin1String("1")) {
         // Escape is armed now: a press made before does not count.
@@ -357,38 +597,270 @@ void ProgressBar(Services &services, PumpPage &page, const QString &position)
         form.ProgressBarWP.Position = std::min(value, form.ProgressBarWP.Max);
         form.PanelProgressBar.Visible = true;
     }
+    return Next::Field;
 }
 
-void NavigationDisplay(PumpPage &page)
+// The speed while the route is driven on the map; "0" when the drive ends.
+Next ShowDrivingSpeed(Tick &t, const QString &value)
 {
-    QString speed = page.Take(QStringLiteral("myspeed"));
-    if (!speed.isEmpty()) {
-        TFormMaps &form = page.Form();
-        if (speed != QLatin1String("0")) {
-            if (!form.lblSpeed.Visible) {
-                form.lblClickOnMap.Visible = false;
-                form.lblSpeed.Visible = form.lblRemTime.Visible = true;
-            }
-        } else {
-            form.lblSpeed.Visible = form.lblRemTime.Visible = false;
-            form.lblClickOnMap.Visible = true;
-            speed.clear();
+    QString speed = value;
+    TFormMaps &form = t.page.Form();
+    if (speed != QLatin1String("0")) {
+        if (!form.lblSpeed.Visible) {
+            form.lblClickOnMap.Visible = false;
+            form.lblSpeed.Visible = form.lblRemTime.Visible = true;
         }
-        form.lblSpeed.Caption = speed;
+    } else {
+        form.lblSpeed.Visible = form.lblRemTime.Visible = false;
+        form.lblClickOnMap.Visible = true;
+        speed.clear();
     }
-    if (page.Form().lblSpeed.Visible) {
-        const QString remaining = page.Read(QStringLiteral("remainingtime"));
-        page.Form().lblRemTime.Caption = remaining;
-    }
+    form.lblSpeed.Caption = speed;
+    return Next::Field;
 }
 
-void StillLookingUpName(FormVexaState &FormVexa)
+// The remaining time beside the speed, while the route is driven.
+Next ShowRemainingTime(Tick &t, const QString &)
 {
+    if (t.page.Form().lblSpeed.Visible) {
+        const QString remaining = t.page.Read(QStringLiteral("remainingtime"));
+        t.page.Form().lblRemTime.Caption = remaining;
+    }
+    return Next::Field;
+}
+
+Next AllowRightClick(Tick &t, const QString &value)
+{
+    t.FormVexa.AllowRightClick = value == QLatin1String("1") ? 1 : 0;
+    return Next::Field;
+}
+
+// A right click on the map: its menu, where the page allows it.
+Next RightClickMenu(Tick &t, const QString &position)
+{
+    t.services.Planning->StopNewTip();
+    t.FormVexa.myLatLng = position;
+    const QPoint mouse = t.window().CursorPos();
+    if (t.FormVexa.AllowRightClick == 1)
+        t.window().PopupMapMenu(QStringLiteral("PopupMenuRightMouseClick"), mouse);
+    t.FormVexa.myTPoint = mouse;
+    return Next::Tick;
+}
+
+// The map has finished redrawing: its cover goes.
+Next HideRedrawCover(Tick &t, const QString &value)
+{
+    if (value == QLatin1String("1")) {
+        t.page.Clear(QStringLiteral("readyzooming"));
+        TFormMaps &form = t.page.Form();
+        form.TimerHideBrowser.Enabled = false;
+        form.PanelHideBrowser.Visible = false;
+    }
+    return Next::Field;
+}
+
+Next OpenStreetView(Tick &t, const QString &position)
+{
+    t.events().StreetView1(t.page, position);
+    return Next::Tick;
+}
+
+Next ShowVideoRoute(Tick &t, const QString &name)
+{
+    ShowVideoRouteInLibrary(t.services, name);
+    return Next::Tick;
+}
+
+// This route on the other tabs' maps: only compared and stored here.
+Next ShareRouteWithOtherTabs(Tick &t, const QString &)
+{
+    FormVexaState &FormVexa = t.FormVexa;
+    if (FormVexa.CreatingTouristicRoute == 1 || FormVexa.ClosingMap == 1 || FormVexa.lblTIM.Tag == 2)
+        return Next::Field;
+    const TTabSheet *active = FormVexa.PageControl1.ActivePage();
+    if (!active)
+        return Next::Field;
+    const int tab = active->Tag;
+    FormVexa.theseTracks.growTo(tab);
+    if (GetMyProfileInt(kPumpOptions, QStringLiteral("OtherRoutesOnMap"), 1) == 1) {
+        const QString tracks = t.page.Read(QStringLiteral("separatedtracks"));
+        if (tracks != FormVexa.theseTracks[tab]) {
+            FormVexa.theseTracks[tab] = tracks;
+            t.services.MapPage->GetTracksIfAvailable(&t.page.Form(), tracks, false, false);
+        }
+    }
+    return Next::Field;
+}
+
+// A new favourite at a position; the name follows the position, and until
+// it is there both wait.
+Next NewFavourite(Tick &t, const QString &position)
+{
+    const QString name = t.page.Read(QStringLiteral("rightclickname"));
+    if (name.isEmpty())
+        return Next::Field;
+    t.page.Clear(QStringLiteral("newvexafavorite"));
+    t.page.Clear(QStringLiteral("rightclickname"));
+    t.events().NewVexaFavorite(t.page, position, name);
+    return Next::Tick;
+}
+
+// A new tip: "2" with its position ends the tick; any other value is the
+// new-tip mode, which keeps the ticks coming.
+Next NewTip(Tick &t, const QString &value)
+{
+    if (value == QLatin1String("2")) {
+        t.page.Clear(QStringLiteral("prepnewtip"));
+        const QString position = t.page.Take(QStringLiteral("rightclickpos2"));
+        t.events().PrepNewTip(t.page, value, position);
+        return Next::Tick;
+    }
+    t.page.keepTicking = true;
+    t.events().PrepNewTip(t.page, value, QString());
+    return Next::Field;
+}
+
+// A click the page could not serve.
+Next Beep(Tick &t, const QString &)
+{
+    t.window().Beep();
+    return Next::Field;
+}
+
+// The hits of a map search, in the search-results window.
+Next ShowSearchResults(Tick &t, const QString &hits)
+{
+    t.page.Clear(QStringLiteral("searchaction"));
+    t.events().SearchResults(t.page, hits);
+    return Next::Tick;
+}
+
+// Keys pressed in the map, as the program's shortcuts.
+Next RunShortcut(Tick &t, const QString &keys)
+{
+    t.window().ActivateShortCut(keys);
+    return Next::Tick;
+}
+
+// "<row>|<how>": a point chosen on the map.
+Next SelectPointFromMap(Tick &t, const QString &value)
+{
+    const int row = RowIndex(Before(value, u'|'), t.page.Form().ListView1.Count());
+    t.events().SelectThisWP(t.page, row, After(value, u'|'));
+    return Next::Field;
+}
+
+// A marker clicked. Even a value that names no row may be the page's echo
+// of the list's own selection: it goes on as -1.
+Next MarkerClicked(Tick &t, const QString &value)
+{
+    const int row = IntOr(value, -1);
+    t.events().SelWaypoint(t.page, row >= 0 && row < t.page.Form().ListView1.Count() ? row : -1);
+    return Next::Field;
+}
+
+Next ShowZoomBar(Tick &t, const QString &value)
+{
+    t.page.Form().PanelZoom.Visible = value == QLatin1String("1");
+    return Next::Field;
+}
+
+Next RepairZoom(Tick &t, const QString &value)
+{
+    t.page.Write(QStringLiteral("thisaction"), QStringLiteral("doZoomRepair_") + value);
+    return Next::Field;
+}
+
+// The zoom slider follows the map. The slider's offset on its track: a value
+// no track can have counts as malformed.
+Next FollowZoomFactor(Tick &t, const QString &value)
+{
+    int offset = IntOr(value, 0);
+    if (offset < 0 || offset > kMaxSliderOffset)
+        offset = 0;
+    TFormMaps &form = t.page.Form();
+    ZoomAfrondenVanuitJavaScript(offset, form.LabelZFactor, form.ImageSlider, form.LabelZoom, form.LabelPercentage);
+    return Next::Field;
+}
+
+Next PlaceHome(Tick &t, const QString &value)
+{
+    t.events().HomeIconPos(t.page, value);
+    return Next::Field;
+}
+
+Next PlaceWork(Tick &t, const QString &value)
+{
+    t.events().WorkIconPos(t.page, value);
+    return Next::Field;
+}
+
+Next HideHomeOrWork(Tick &t, const QString &value)
+{
+    t.events().HideHomeOrWork(t.page, value);
+    return Next::Field;
+}
+
+// A point about to be dragged.
+Next PreparePointDrag(Tick &t, const QString &value)
+{
+    t.events().PrepSelWaypoint(t.page, RowIndex(value, t.page.Form().ListView1.Count()));
+    return Next::Field;
+}
+
+Next RemoveHomeOrWork(Tick &t, const QString &value)
+{
+    t.events().RemoveHomeOrWork(t.page, value);
+    return Next::Field;
+}
+
+Next OpenHotelBookingSite(Tick &t, const QString &value)
+{
+    t.events().HotelBookSite(t.page, value);
+    return Next::Field;
+}
+
+// A tip recommended, with its title and label.
+Next RecommendTip(Tick &t, const QString &value)
+{
+    const QString title = t.page.Take(QStringLiteral("recommendtitle"));
+    const QString label = t.page.Take(QStringLiteral("recommendlabel"));
+    t.events().RecommendTip(t.page, value, title, label);
+    return Next::Field;
+}
+
+Next ShowHotel(Tick &t, const QString &value)
+{
+    t.events().MyHotel(t.page, value);
+    return Next::Field;
+}
+
+// A place to stay booked, with its name.
+Next BookHotel(Tick &t, const QString &value)
+{
+    const QString name = t.page.Take(QStringLiteral("bookmyhotel_name"));
+    t.events().BookMyHotel(t.page, value, name);
+    return Next::Field;
+}
+
+Next FindTip(Tick &t, const QString &value)
+{
+    t.events().FindVexaTip(t.page, value);
+    return Next::Field;
+}
+
+// The page asks a name while an earlier look-up still runs ("1").
+Next ExplainNameLookUpRunning(Tick &t, const QString &value)
+{
+    if (value != QLatin1String("1"))
+        return Next::Field;
+    t.page.Clear(QStringLiteral("gettingAddress"));
+    FormVexaState &FormVexa = t.FormVexa;
     const QString wait = GetText(QStringLiteral("Messages"), QStringLiteral("M75"),
                                  QStringLiteral("Please wait. Still searching for a name for the previous point."));
     if (FormVexa.UseOSM == 1) {
         myMessageBox(wait, MsgBox::IconInformation);
-        return;
+        return Next::Field;
     }
     const QString apis =
         GetText(QStringLiteral("Questions"), QStringLiteral("Q42"),
@@ -397,352 +869,151 @@ void StillLookingUpName(FormVexaState &FormVexa)
                                "that must be activated?"));
     if (myMessageBox(wait + QStringLiteral("\r\n\r\n") + apis, MsgBox::YesNo | MsgBox::IconQuestion) !=
         MsgBox::IdYes)
-        return;
+        return Next::Field;
     const QString base = FormVexa.lblInternetPagina.Caption;
     // Only https, or http on this machine.
     if (IsAcceptableConfiguredAddress(QUrl(base, QUrl::StrictMode)))
         ShellOpen(base + FormVexa.InfoMoreAPIs);
     else
         qWarning("Website base %s refused: only https, or http on this machine", qPrintable(base));
+    return Next::Field;
 }
 
-void SaveData(Services &services, PumpPage &page, const QString &value)
+// The page asks ("0") whether it runs inside the program.
+Next SayRunningInProgram(Tick &t, const QString &value)
 {
-    ServicesMapEvents &events = *services.MapEvents;
+    if (value == QLatin1String("0"))
+        t.page.Write(QStringLiteral("runningInProgram"), QStringLiteral("1"));
+    return Next::Field;
+}
+
+// Edit, favourite and command records.
+Next ApplySaveData(Tick &t, const QString &value)
+{
+    ServicesMapEvents &events = t.events();
+    PumpPage &page = t.page;
     switch (ClassifySaveData(value)) {
     case SaveDataKind::Dropped:
-        return;
+        break;
     case SaveDataKind::WholeList:
         events.WholeListRecord(page, value);
-        return;
+        break;
     case SaveDataKind::Command:
         if (value.startsWith(QLatin1String("0|20|")))
             RowIndex(value.mid(5).chopped(1), page.Form().ListView1.Count());
         events.CommandRecord(page, value);
-        return;
+        break;
     case SaveDataKind::Edit:
         if (EditRecordFits(value, page.Form().ListView1.Count()))
             events.EditRecord(page, value);
-        return;
+        break;
     }
+    return Next::Field;
 }
 
-// The loading cover goes and the other tabs' routes are drawn on the page.
-void TakeCoverAway(FormVexaState &FormVexa, Services &services, PumpPage &page)
+// --- The tick: one row per field, in the order the tick reads them -------
+
+// How the tick reads a row's field before its handler runs.
+enum class Reading {
+    Take, // reads and clears it; the handler runs when the page reported something
+    Look, // reads it and leaves it; the handler runs when it holds something
+    Own,  // the handler runs on every tick and reads what it needs itself (a
+          // field read only under a condition, or one that matters empty
+          // too), takes what a row before it kept, or is a step of the
+          // program's own (no field)
+};
+
+struct FieldHandler
 {
-    page.Clear(QStringLiteral("panelWait"));
-    TFormMaps &form = page.Form();
-    form.PanelWait.Visible = false;
-    form.TimerPanelWait.Enabled = false;
-    if (FormVexa.CreatingTouristicRoute != 1 && FormVexa.lblTIM.Tag != 2)
-        services.MapPage->GetTracksIfAvailable(&form, QString(), true, false);
-}
+    const char *field; // the page field the handler serves
+    Reading reading;
+    Next (*handle)(Tick &, const QString &value);
+};
 
-// Row 6: the page has loaded and painted the hand-over ("panelWait" is "1").
-void PageFinishedLoading(FormVexaState &FormVexa, Services &services, PumpPage &page)
-{
-    if (page.Read(QStringLiteral("panelWait")) == QLatin1String("1"))
-        TakeCoverAway(FormVexa, services, page);
-}
+// The order is behaviour: a handler that ends the tick leaves the rows
+// after it to the next tick, the guards (a page without a map, an edit half
+// done, a page that does not answer) keep the rest from being read, and the
+// steps of the program's own come where their page must be ready for them.
+// The edit records come last, once everything they may refer to is in.
+constexpr const char *kProgramStep = nullptr; // a step of the program's own
+const FieldHandler kFieldHandlers[] = {
+    {"mapLoaded", Reading::Look, HandOverDocument},
+    {"myButtonsField2", Reading::Look, StopOnPageWithoutMap},
+    {"openlink", Reading::Take, OpenClickedLink},
+    {"myButtonsField2", Reading::Own, ApplyCalculationStateAndFreeWindow},
+    {"myButtonsField", Reading::Take, ApplyButtonsState},
+    {kProgramStep, Reading::Own, ReopenDocumentsAfterRestart},
+    {kProgramStep, Reading::Own, CheckForBackupAtStart},
+    {"panelWait", Reading::Look, TakeCoverAwayOncePainted},
+    {"readyzooming", Reading::Own, RepaintOtherRoutesAfterZoom},
+    {"myCtrlDown", Reading::Own, TellCtrlKey},
+    {"myError", Reading::Take, ShowErrorOrReloadProvider},
+    {kProgramStep, Reading::Own, StopWhileEditHalfDone},
+    {"frmMessagebox", Reading::Own, ShowPageMessage},
+    {"link2GooglePOI", Reading::Take, OpenPlacePage},
+    {"addToFavs", Reading::Take, AddFavourite},
+    {"addToGooglePOIs", Reading::Take, AddProviderPlace},
+    {"myFixedRoute", Reading::Take, PermanentRoutePopup},
+    {"myOtherRoute", Reading::Take, OtherRoutePopup},
+    {"selfavorite", Reading::Take, SelectFavourite},
+    {"RulerOSM", Reading::Own, SetScaleRuler},
+    {"latlonzoom", Reading::Own, StopOnSilentPage},
+    {"repaint_elevation", Reading::Own, RepaintElevationProfile},
+    {"numberofwaypointschanged", Reading::Own, AskElevationsOncePointsAreIn},
+    {"mydistance", Reading::Take, ShowDistance},
+    {"moveInListDone", Reading::Take, EndListMove},
+    {"startremoving", Reading::Take, RemoveFromMap},
+    {"startrenaming", Reading::Take, RenameFromMap},
+    {"pbarpos", Reading::Look, ShowProgress},
+    {"myspeed", Reading::Take, ShowDrivingSpeed},
+    {"remainingtime", Reading::Own, ShowRemainingTime},
+    {"allowrightclick", Reading::Take, AllowRightClick},
+    {"rightclickpos", Reading::Take, RightClickMenu},
+    {"readyzooming", Reading::Look, HideRedrawCover},
+    {"streetview1", Reading::Take, OpenStreetView},
+    {"gotoVideoRoutes", Reading::Take, ShowVideoRoute},
+    {"separatedtracks", Reading::Own, ShareRouteWithOtherTabs},
+    {"newvexafavorite", Reading::Look, NewFavourite},
+    {"prepnewtip", Reading::Look, NewTip},
+    {"mybeep", Reading::Take, Beep},
+    {"searchresults", Reading::Take, ShowSearchResults},
+    {"shortcuts", Reading::Take, RunShortcut},
+    {"selectthiswp", Reading::Take, SelectPointFromMap},
+    {"selwaypoint", Reading::Take, MarkerClicked},
+    {"enhancedZoomBar", Reading::Take, ShowZoomBar},
+    {"zoomrepair", Reading::Take, RepairZoom},
+    {"myZoomFactor", Reading::Look, FollowZoomFactor},
+    {"homeiconpos", Reading::Take, PlaceHome},
+    {"workiconpos", Reading::Take, PlaceWork},
+    {"hidehomeorwork", Reading::Take, HideHomeOrWork},
+    {"prepselwaypoint", Reading::Take, PreparePointDrag},
+    {"removehomeorwork", Reading::Take, RemoveHomeOrWork},
+    {"hotelbooksite", Reading::Take, OpenHotelBookingSite},
+    {"recommendtip", Reading::Take, RecommendTip},
+    {"myhotel", Reading::Take, ShowHotel},
+    {"bookmyhotel", Reading::Take, BookHotel},
+    {"findvexatip", Reading::Take, FindTip},
+    {"gettingAddress", Reading::Look, ExplainNameLookUpRunning},
+    {"runningInProgram", Reading::Look, SayRunningInProgram},
+    {"savedata", Reading::Take, ApplySaveData},
+};
 
-// The fields of one tick, in their fixed order. Returning or throwing EndTick
-// ends the tick.
+// The fields of one tick, row by row; a handler that ends the tick, or an
+// EndTick thrown, ends it.
 void ReadPageEvents(FormVexaState &FormVexa, Services &services, PumpPage &page)
 {
-    ServicesMainWindow &window = *services.MainWindow;
-    ServicesMapEvents &events = *services.MapEvents;
-
-    // The page has (re)loaded: it gets points, options, texts and
-    // favourites again (the hand-over clears the field).
-    if (!page.Read(QStringLiteral("mapLoaded")).isEmpty())
-        RouteEnDataWeergevenOpDeKaart(FormVexa, page.Form());
-
-
-    // 2, 3. A page without a map says "none"; calculation-state records.
-    const QString buttons2 = page.Read(QStringLiteral("myButtonsField2"));
-    if (buttons2.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0) {
-        // The page's echo of the list's selection is never read here: the
-        // list takes selections again.
-        if (FormVexa.ListView1.Tag == 2)
-            FormVexa.ListView1.Tag = 0;
-        return;
-    }
-    // A link the user clicked on the map: the web browser opens it (the page
-    // itself never leaves for it).
-    if (const QString link = page.Take(QStringLiteral("openlink")); !link.isEmpty())
-        OpenLinkFromPage(link);
-
-    if (!buttons2.isEmpty()) {
-        page.Clear(QStringLiteral("myButtonsField2"));
-        window.SetTimerTag(kWatchdog, 0);
-        window.SetTimerEnabled(kWatchdog, false);
-        if (FormVexa.CreatingTouristicRoute != 1)
-            window.EnableEnvironment(true, false);
-        window.FocusPointList();
-        ApplyCalculationState(FormVexa, page.Form(), buttons2, false);
-        page.stepTaken = true;
-        return;
-    }
-    const QString buttons = page.Take(QStringLiteral("myButtonsField"));
-    if (!buttons.isEmpty()) {
-        ApplyCalculationState(FormVexa, page.Form(), buttons, true);
-        page.stepTaken = true;
-        return;
-    }
-
-    // 4, 5. The backup of the open documents.
-    if (FormVexa.RestartOldFiles == 1) {
-        FormVexa.RestartOldFiles = 0;
-        window.ReOpenOldFiles(true);
-        window.SetTimerTag(kBackup, 1);
-        page.stepTaken = true;
-        return;
-    }
-    if (window.TimerTag(kBackup) == 0) {
-        BackupCheck(FormVexa, services);
-        page.stepTaken = true;
-        return;
-    }
-
-    // 6, 7. The page has loaded; the map has finished zooming.
-    PageFinishedLoading(FormVexa, services, page);
-    if (FormVexa.doRepaintOtherTracks == 1 && page.Read(QStringLiteral("readyzooming")).isEmpty()) {
-        FormVexa.doRepaintOtherTracks = 0;
-        services.MapPage->GetTracksIfAvailable(&page.Form(), QString(), true, false);
-    }
-
-    // The Ctrl key, for clicks on the map.
-    page.ctrlWritten = window.CtrlPressed();
-    page.Write(QStringLiteral("myCtrlDown"), page.ctrlWritten ? QStringLiteral("1") : QStringLiteral("0"));
-
-    // Page errors.
-    if (const QString error = page.Take(QStringLiteral("myError")); !error.isEmpty()) {
-        PageError(FormVexa, services, page.Form(), error);
-        return;
-    }
-
-    // An edit half done leaves the document's lists out of step.
-    {
-        const TFormMaps &form = page.Form();
-        if (form.ListView1.Count() != form.ListView2.Count() || form.ListView1.Count() != form.ListViewNotes.Count())
-            return;
-    }
-
-    // 11, 12. Messages of the page; a place page.
-    if (const QString message = myGetFormValue(page.Form().MapPage(), QStringLiteral("frmMessagebox"));
-        !message.isEmpty()) {
-        mySetFormValue(page.Form().MapPage(), QStringLiteral("frmMessagebox"), QString());
-        if (FormVexa.LibActive != 1)
-            myMessageBox(message, MsgBox::IconInformation);
-    }
-    if (const QString place = page.Take(QStringLiteral("link2GooglePOI")); !place.isEmpty())
-        OpenPlacePage(place);
-
-    // 13, 14. Favourites.
-    if (const QString v = page.Take(QStringLiteral("addToFavs")); !v.isEmpty())
-        events.AddToFavs(page, v);
-    if (const QString v = page.Take(QStringLiteral("addToGooglePOIs")); !v.isEmpty())
-        events.AddToGooglePOIs(page, v);
-
-    // 15, 16. Route pop-ups.
-    if (const QString v = page.Take(QStringLiteral("myFixedRoute")); !v.isEmpty())
-        PermanentRoutePopup(FormVexa, services, page, v);
-    if (const QString v = page.Take(QStringLiteral("myOtherRoute")); !v.isEmpty())
-        OtherRoutePopup(FormVexa, services, page, v);
-
-    // A favourite clicked.
-    if (const QString v = page.Take(QStringLiteral("selfavorite")); !v.isEmpty()) {
-        const std::optional<int> row = StrictInt(v);
-        if (!row || *row < 0)
-            throw EndTick{};
-        events.SelFavorite(page, *row);
-    }
-
-    // The scale ruler.
-    if (FormVexa.UseOSM == 1) {
-        if (const QString v = page.Take(QStringLiteral("RulerOSM")); !v.isEmpty())
-            RulerInstellen(FormVexa, v);
-    }
-
-    // A page that does not answer gets no further reads.
-    if (page.Read(QStringLiteral("latlonzoom")).isEmpty())
-        return;
-
-    // 20, 21, 22. Elevation, distance, moves from the list.
-    if (GetMyProfileInt(kPumpOptions, QStringLiteral("useElevationData"), 0) == 1)
-        ElevationUpkeep(FormVexa, services, page);
-    if (const QString v = page.Take(QStringLiteral("mydistance")); !v.isEmpty())
-        DistanceDisplay(FormVexa, services, page, v);
-    if (!page.Take(QStringLiteral("moveInListDone")).isEmpty()) {
-        FormVexa.UpDown2_.Tag = 0;
-        FormVexa.UpDown1_.Tag = 0;
-    }
-
-    // 23, 24. Remove and rename from the map.
-    if (!page.Take(QStringLiteral("startremoving")).isEmpty())
-        events.StartRemoving(page);
-    if (const QString v = page.Take(QStringLiteral("startrenaming")); !v.isEmpty()) {
-        const int row = RowIndex(Before(v, u'|'), page.Form().ListView1.Count());
-        if (!events.StartRenaming(page, row, After(v, u'|')))
-            return;
-    }
-
-    // 25, 26. Progress of a long job of the page; driving the route.
-    if (const QString v = page.Read(QStringLiteral("pbarpos")); !v.isEmpty()) {
-        page.keepTicking = true;
-        ProgressBar(services, page, v);
-    }
-    NavigationDisplay(page);
-
-    // 27, 28. Right-click menus.
-    if (const QString v = page.Take(QStringLiteral("allowrightclick")); !v.isEmpty())
-        FormVexa.AllowRightClick = v == QLatin1String("1") ? 1 : 0;
-    if (const QString v = page.Take(QStringLiteral("rightclickpos")); !v.isEmpty()) {
-        services.Planning->StopNewTip();
-        FormVexa.myLatLng = v;
-        const QPoint mouse = window.CursorPos();
-        if (FormVexa.AllowRightClick == 1)
-            window.PopupMapMenu(QStringLiteral("PopupMenuRightMouseClick"), mouse);
-        FormVexa.myTPoint = mouse;
-        return;
-    }
-
-    // The map has finished redrawing.
-    if (page.Read(QStringLiteral("readyzooming")) == QLatin1String("1")) {
-        page.Clear(QStringLiteral("readyzooming"));
-        TFormMaps &form = page.Form();
-        form.TimerHideBrowser.Enabled = false;
-        form.PanelHideBrowser.Visible = false;
-    }
-
-    // 30, 31. Street view; a video route in the route library.
-    if (const QString v = page.Take(QStringLiteral("streetview1")); !v.isEmpty()) {
-        events.StreetView1(page, v);
-        return;
-    }
-    if (const QString v = page.Take(QStringLiteral("gotoVideoRoutes")); !v.isEmpty()) {
-        ShowVideoRouteInLibrary(services, v);
-        return;
-    }
-
-    // This route on the other tabs' maps: only compared and stored here.
-    if (FormVexa.CreatingTouristicRoute != 1 && FormVexa.ClosingMap != 1 && FormVexa.lblTIM.Tag != 2) {
-        if (const TTabSheet *active = FormVexa.PageControl1.ActivePage()) {
-            const int tab = active->Tag;
-            FormVexa.theseTracks.growTo(tab);
-            if (GetMyProfileInt(kPumpOptions, QStringLiteral("OtherRoutesOnMap"), 1) == 1) {
-                const QString tracks = page.Read(QStringLiteral("separatedtracks"));
-                if (tracks != FormVexa.theseTracks[tab]) {
-                    FormVexa.theseTracks[tab] = tracks;
-                    services.MapPage->GetTracksIfAvailable(&page.Form(), tracks, false, false);
-                }
-            }
+    Tick tick{FormVexa, services, page, {}};
+    for (const FieldHandler &row : kFieldHandlers) {
+        QString value;
+        if (row.reading != Reading::Own) {
+            const QString field = QString::fromLatin1(row.field);
+            value = row.reading == Reading::Take ? page.Take(field) : page.Read(field);
+            if (value.isEmpty())
+                continue;
         }
-    }
-
-    // 33, 34. A new favourite; a new tip.
-    if (const QString position = page.Read(QStringLiteral("newvexafavorite")); !position.isEmpty()) {
-        // The name follows the position; until it is there both wait.
-        if (const QString name = page.Read(QStringLiteral("rightclickname")); !name.isEmpty()) {
-            page.Clear(QStringLiteral("newvexafavorite"));
-            page.Clear(QStringLiteral("rightclickname"));
-            events.NewVexaFavorite(page, position, name);
+        if (row.handle(tick, value) == Next::Tick)
             return;
-        }
     }
-    if (const QString v = page.Read(QStringLiteral("prepnewtip")); !v.isEmpty()) {
-        if (v == QLatin1String("2")) {
-            page.Clear(QStringLiteral("prepnewtip"));
-            const QString position = page.Take(QStringLiteral("rightclickpos2"));
-            events.PrepNewTip(page, v, position);
-            return;
-        }
-        page.keepTicking = true;
-        events.PrepNewTip(page, v, QString());
-    }
-
-    // 35, 36, 37. A click the page could not serve; search hits; keys.
-    if (!page.Take(QStringLiteral("mybeep")).isEmpty())
-        window.Beep();
-    if (const QString hits = page.Take(QStringLiteral("searchresults")); !hits.isEmpty()) {
-        page.Clear(QStringLiteral("searchaction"));
-        events.SearchResults(page, hits);
-        return;
-    }
-    if (const QString keys = page.Take(QStringLiteral("shortcuts")); !keys.isEmpty()) {
-        window.ActivateShortCut(keys);
-        return;
-    }
-
-    // 38, 39. Selections on the map.
-    if (const QString v = page.Take(QStringLiteral("selectthiswp")); !v.isEmpty()) {
-        const int row = RowIndex(Before(v, u'|'), page.Form().ListView1.Count());
-        events.SelectThisWP(page, row, After(v, u'|'));
-    }
-    if (const QString v = page.Take(QStringLiteral("selwaypoint")); !v.isEmpty()) {
-        // Even a value that names no row may be the page's echo of the
-        // list's own selection: it goes on as -1.
-        const int row = IntOr(v, -1);
-        events.SelWaypoint(page, row >= 0 && row < page.Form().ListView1.Count() ? row : -1);
-    }
-
-    // 40, 41, 42. The zoom bar.
-    if (const QString v = page.Take(QStringLiteral("enhancedZoomBar")); !v.isEmpty())
-        page.Form().PanelZoom.Visible = v == QLatin1String("1");
-    if (const QString v = page.Take(QStringLiteral("zoomrepair")); !v.isEmpty())
-        page.Write(QStringLiteral("thisaction"), QStringLiteral("doZoomRepair_") + v);
-    if (const QString v = page.Read(QStringLiteral("myZoomFactor")); !v.isEmpty()) {
-        // The slider's offset on its track: a value no track can have counts
-        // as malformed.
-        int offset = IntOr(v, 0);
-        if (offset < 0 || offset > kMaxSliderOffset)
-            offset = 0;
-        TFormMaps &form = page.Form();
-        ZoomAfrondenVanuitJavaScript(offset, form.LabelZFactor, form.ImageSlider, form.LabelZoom,
-                                     form.LabelPercentage);
-    }
-
-    // Home and work; a point about to be dragged.
-    if (const QString v = page.Take(QStringLiteral("homeiconpos")); !v.isEmpty())
-        events.HomeIconPos(page, v);
-    if (const QString v = page.Take(QStringLiteral("workiconpos")); !v.isEmpty())
-        events.WorkIconPos(page, v);
-    if (const QString v = page.Take(QStringLiteral("hidehomeorwork")); !v.isEmpty())
-        events.HideHomeOrWork(page, v);
-    if (const QString v = page.Take(QStringLiteral("prepselwaypoint")); !v.isEmpty())
-        events.PrepSelWaypoint(page, RowIndex(v, page.Form().ListView1.Count()));
-    if (const QString v = page.Take(QStringLiteral("removehomeorwork")); !v.isEmpty())
-        events.RemoveHomeOrWork(page, v);
-
-    // Hotels and tips.
-    if (const QString v = page.Take(QStringLiteral("hotelbooksite")); !v.isEmpty())
-        events.HotelBookSite(page, v);
-    if (const QString v = page.Take(QStringLiteral("recommendtip")); !v.isEmpty()) {
-        const QString title = page.Take(QStringLiteral("recommendtitle"));
-        const QString label = page.Take(QStringLiteral("recommendlabel"));
-        events.RecommendTip(page, v, title, label);
-    }
-    if (const QString v = page.Take(QStringLiteral("myhotel")); !v.isEmpty())
-        events.MyHotel(page, v);
-    if (const QString v = page.Take(QStringLiteral("bookmyhotel")); !v.isEmpty()) {
-        const QString name = page.Take(QStringLiteral("bookmyhotel_name"));
-        events.BookMyHotel(page, v, name);
-    }
-    if (const QString v = page.Take(QStringLiteral("findvexatip")); !v.isEmpty())
-        events.FindVexaTip(page, v);
-
-    // 53, 54. A name look-up still running; the page asks whether it runs
-    // inside the program.
-    if (page.Read(QStringLiteral("gettingAddress")) == QLatin1String("1")) {
-        page.Clear(QStringLiteral("gettingAddress"));
-        StillLookingUpName(FormVexa);
-    }
-    if (page.Read(QStringLiteral("runningInProgram")) == QLatin1String("0"))
-        page.Write(QStringLiteral("runningInProgram"), QStringLiteral("1"));
-
-    // Edit, favourite and command records, always last.
-    if (const QString v = page.Take(QStringLiteral("savedata")); !v.isEmpty())
-        SaveData(services, page, v);
     page.ranThrough = true;
 }
 
@@ -903,8 +1174,9 @@ bool PageReported(FormVexaState &FormVexa, Services &services, TFormMaps *form, 
     ProcessMessagesPause pause;
     try {
         if (field == QLatin1String("mapLoaded")) {
-            // Row 1: the hand-over verifies the page itself. A report that
-            // a hand-over answered already is not answered twice.
+            // The hand-over (as HandOverDocument on a tick) verifies the
+            // page itself. A report that a hand-over answered already is not
+            // answered twice.
             if (opening)
                 return false;
             if (PageReportedMapLoadedSinceHandOver(browser))

@@ -11,8 +11,8 @@ class TFormMaps;
 // One tick. Does nothing while a busy dialog is up, a file is being imported
 // or the previous tick still runs (the pump timer's Tag is 1), and reads only
 // the page of the current document once that page is verified. The fields are
-// read in a fixed order; many events end the tick, so the rest waits for the
-// next one. Events of point edits, favourites and the page's other requests
+// read in a fixed order, a table of one handler per field; many events end
+// the tick, so the rest waits for the next one. Events of point edits, favourites and the page's other requests
 // go to Services::MapEvents.
 //
 // A tick leaves the page alone while it would find nothing new: the page has
@@ -24,10 +24,10 @@ class TFormMaps;
 void TimerReceiveDataTimer(FormVexaState &FormVexa, Services &services);
 
 // The page of a document window reported "mapLoaded" or "panelWait" on its
-// own: the pump's rows 1 (the hand-over) and 6 (the loading cover goes) run
-// now instead of on the next tick, where a tick could run now and for the
-// current document only. Whatever they leave, the next tick finds and does,
-// and what they did it finds done. False when the report could not be
+// own: what a tick does for that field (the hand-over; the loading cover
+// goes) runs now instead of on the next tick, where a tick could run now
+// and for the current document only. Whatever it leaves, the next tick
+// finds and does, and what it did the tick finds done. False when the report could not be
 // answered now (a tick, busy dialog, import or nested wait runs, the window
 // is disabled, or a file being opened hands its page over itself): the
 // caller may try again shortly.

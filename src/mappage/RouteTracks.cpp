@@ -195,7 +195,7 @@ QString getMyTracks(FormVexaState &FormVexa, Services &services, const TListView
         ClearTrack(FormVexa);
         return result;
     }
-    // 7, 8. The window computes the track.
+    // The track window computes the track.
     FormVexa.TrackData2Use = TrackRequest(list);
     FormVexa.ProgressBar1Max = list.Count();
     if (Runner())
