@@ -287,13 +287,7 @@ QString MakeValidFileName(const QString &name)
 
 QString ExtractFileNameWithoutExt(const QString &name)
 {
-    // An ending with two dots (".tar.gz") is one ending.
-    if (const qsizetype length = LongEndingLength(name); length > 0)
-        return name.left(name.size() - length);
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot < 0)
-        return name;
-    return name.left(dot);
+    return SplitFileName(name).base;
 }
 
 QString RealToStringWithDot(double value)

@@ -280,15 +280,30 @@ const FileFormat *FileFormatOf(const QString &ending)
     return RowOfEnding(FileFormats(), ending);
 }
 
+FileNameParts SplitFileName(const QString &name, std::span<const FileFormat> formats)
+{
+    const qsizetype fileStart = name.lastIndexOf(u'/') + 1;
+    const qsizetype fileLength = name.size() - fileStart;
+    qsizetype length = 0;
+    for (const FileFormat &format : formats) {
+        for (const char *ending : {format.ending, format.writtenAs}) {
+            const QLatin1StringView view(ending);
+            if (ending && view.size() > length && view.size() <= fileLength &&
+                name.endsWith(view, Qt::CaseInsensitive))
+                length = view.size();
+        }
+    }
+    if (length == 0) {
+        const qsizetype dot = name.lastIndexOf(u'.');
+        length = dot < fileStart ? 0 : name.size() - dot;
+    }
+    return {name.chopped(length), name.right(length)};
+}
+
 QString OpenableEnding(const QString &Naam)
 {
-    const QString lower = Naam.toLower();
-    for (const FileFormat &format : kFormats) {
-        const QLatin1StringView ending(format.ending);
-        if (ending.size() > 4 && lower.endsWith(ending))
-            return ending;
-    }
-    return lower.right(4);
+    const QString ending = SplitFileName(Naam).ending.toLower();
+    return FileFormatOf(ending) ? ending : Naam.toLower().right(4);
 }
 
 bool GeldigBestandsType(const QString &Naam)
@@ -376,15 +391,4 @@ QStringList EndingsKeptByReset()
             endings << QLatin1StringView(format.ending);
     }
     return endings;
-}
-
-qsizetype LongEndingLength(const QString &fileName)
-{
-    const QString lower = fileName.toLower();
-    for (const FileFormat &format : kFormats) {
-        const QLatin1StringView ending(format.ending);
-        if (ending.lastIndexOf(u'.') > 0 && lower.endsWith(ending))
-            return ending.size();
-    }
-    return 0;
 }

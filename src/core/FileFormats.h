@@ -98,9 +98,24 @@ template <typename Row> const Row *RowOfEnding(std::span<const Row> rows, const 
     return nullptr;
 }
 
-// The ending of a file name as the program tells file types apart: the last
-// four characters, lower-cased, except for the table's longer endings
-// (".freshroute", ".tar.gz").
+// A file name (or a path) cut into its name without the ending and its
+// ending, as written (any case).
+struct FileNameParts
+{
+    QString base; // a path keeps its folder
+    QString ending;
+};
+
+// The one place a file name is cut at its ending: the ending is the longest
+// ending of a row of formats (its recorded or its written one) the file name
+// ends in, any case, however long (".freshroute") and with however many dots
+// (".tar.gz"); a file name of no row's ending is cut at its last "."; no dot,
+// no ending. The rows are a parameter so a test can add one.
+FileNameParts SplitFileName(const QString &name, std::span<const FileFormat> formats = FileFormats());
+
+// The ending of a file name as the program tells file types apart, lower
+// case: the ending of a row of the table (SplitFileName), else the last four
+// characters, lower-cased.
 QString OpenableEnding(const QString &Naam);
 
 // True when the file name's ending is one the program opens.
@@ -128,7 +143,3 @@ QString SaveEndingOfName(const QString &name, int chosen);
 
 // The endings of the files a reset of the data folder keeps.
 QStringList EndingsKeptByReset();
-
-// The length of the ending of a written file name that counts as one ending
-// although it holds two dots (".tar.gz"); 0 when the name has none.
-qsizetype LongEndingLength(const QString &fileName);

@@ -33,11 +33,7 @@ int RecentCount()
 
 QString RecentDisplayName(const QString &path)
 {
-    const QString name = QFileInfo(path).fileName();
-    if (name.toLower().endsWith(QLatin1String(".tar.gz")))
-        return name.chopped(7);
-    const int dot = name.lastIndexOf(u'.');
-    return dot < 0 ? name : name.left(dot);
+    return SplitFileName(QFileInfo(path).fileName()).base;
 }
 
 QList<RecentFileItem> ReadRecentFiles()

@@ -26,8 +26,7 @@ struct RecentFileItem
 // [Menu] RecentCount; a value below 0 or above 9 counts as 4.
 int RecentCount();
 
-// The file name without folder and extension; ".tar.gz" counts as one
-// extension.
+// The file name without folder and ending (SplitFileName).
 QString RecentDisplayName(const QString &path);
 
 // The items to show, for the existing files of the list; fills RecentFiles

@@ -8,6 +8,7 @@
 
 #include "AppGlobals.h"
 #include "Coordinates.h"
+#include "FileFormats.h"
 #include "OverlayFiles.h"
 #include "Settings.h"
 
@@ -26,11 +27,7 @@ const QLatin1String kItineraryEnding(".txt");
 
 QString ItineraryNameOfFile(const QString &path)
 {
-    const QString file = QFileInfo(path).fileName();
-    if (file.endsWith(QLatin1String(".tar.gz"), Qt::CaseInsensitive))
-        return file.chopped(7);
-    const qsizetype dot = file.lastIndexOf(u'.');
-    return dot < 0 ? file : file.left(dot);
+    return SplitFileName(QFileInfo(path).fileName()).base;
 }
 
 QString PointsLineOfTrackText(const QString &trackText)

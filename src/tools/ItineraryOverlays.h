@@ -21,9 +21,8 @@ class OverlayArchive;
 
 // --- Names and points
 
-// The itinerary's name for a route file: the file name without its folder,
-// without ".tar.gz" (any case) or else cut before its last "."; a name
-// without "." stays whole.
+// The itinerary's name for a route file: the file name without its folder
+// and its ending (SplitFileName); a name without "." stays whole.
 QString ItineraryNameOfFile(const QString &path);
 
 // The points line of a track text "(lat, lng),(lat, lng)..." as a page gives

@@ -3,6 +3,7 @@
 #include "RecentFiles.h"
 
 #include "AppGlobals.h"
+#include "FileFormats.h"
 #include "Registry.h"
 #include "Settings.h"
 #include "TestFiles.h"
@@ -94,6 +95,9 @@ TEST_F(RecentFilesTest, DisplayNamesLoseFolderAndExtension)
     EXPECT_EQ(RecentDisplayName("/r/tour.TAR.GZ"), "tour");
     EXPECT_EQ(RecentDisplayName("/r/tour.gz"), "tour");
     EXPECT_EQ(RecentDisplayName("/r/noext"), "noext");
+    for (const FileFormat &format : FileFormats())
+        EXPECT_EQ(RecentDisplayName(QStringLiteral("/r.s/My.Route") + format.ending), "My.Route")
+            << format.ending;
 
     const QStringList paths = List({"Bed & Breakfast.vxr"});
     const QList<RecentFileItem> items = ReadRecentFiles();

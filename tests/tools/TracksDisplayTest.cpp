@@ -13,6 +13,7 @@
 #include "TFormMaps.h"
 
 #include "Colours.h"
+#include "FileFormats.h"
 #include "OverlayFiles.h"
 #include "Registry.h"
 #include "Settings.h"
@@ -170,6 +171,9 @@ TEST(ItineraryNames, FollowTheFileName)
         {"/a.b/plain", "plain"},    {"/a/x.gz", "x"}};
     for (const auto &[path, name] : cases)
         EXPECT_EQ(ItineraryNameOfFile(path), name) << path;
+    for (const FileFormat &format : FileFormats())
+        EXPECT_EQ(ItineraryNameOfFile(QStringLiteral("/a.b/My.Route") + format.ending), "My.Route")
+            << format.ending;
 }
 
 TEST(ItineraryNames, TrackTextBecomesAPointsLine)

@@ -91,18 +91,8 @@ struct TTitle
 
 TTitle TitleOf(const QString &Naam)
 {
-    TTitle title{QFileInfo(Naam).fileName(), QString()};
-    const QString lower = Naam.toLower();
-    for (const QString &long_ending : {QStringLiteral(".freshroute"), QStringLiteral(".tar.gz")}) {
-        if (lower.endsWith(long_ending)) {
-            title.Titel = title.Titel.left(title.Titel.toLower().indexOf(long_ending));
-            title.Ext = long_ending;
-            return title;
-        }
-    }
-    title.Titel.chop(4);
-    title.Ext = Naam.right(4).toLower();
-    return title;
+    const FileNameParts parts = SplitFileName(QFileInfo(Naam).fileName());
+    return {parts.base, parts.ending.toLower()};
 }
 
 // --- The steps of BestandOpenenInTab

@@ -98,15 +98,9 @@ int SaveAsPresetIndex(const QString &ext, bool named, bool vexaDefault, bool gar
 
 void SplitSavedName(const QString &fileName, QString *base, QString *extension)
 {
-    const QString file = QFileInfo(fileName).fileName();
-    if (const qsizetype length = LongEndingLength(file); length > 0) {
-        *base = file.left(file.size() - length);
-        *extension = file.right(length);
-        return;
-    }
-    const qsizetype dot = file.lastIndexOf(u'.');
-    *base = dot < 0 ? file : file.left(dot);
-    *extension = dot < 0 ? QString() : file.mid(dot);
+    FileNameParts parts = SplitFileName(QFileInfo(fileName).fileName());
+    *base = std::move(parts.base);
+    *extension = std::move(parts.ending);
 }
 
 SaveCommands::SaveCommands(FormVexaState &state, Services &services) : state_(state), services_(services)

@@ -26,8 +26,8 @@ QString BuiltInSaveFilter();
 // then, for a named document, the index of its own ending.
 int SaveAsPresetIndex(const QString &ext, bool named, bool vexaDefault, bool garminMode);
 
-// The base name and extension of a written file name: ".tar.gz" counts as
-// one extension; otherwise the extension starts at the last ".".
+// The base name (without folder) and ending of a written file name
+// (SplitFileName).
 void SplitSavedName(const QString &fileName, QString *base, QString *extension);
 
 class SaveCommands

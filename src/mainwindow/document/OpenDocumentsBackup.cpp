@@ -129,27 +129,12 @@ QString FreshCopyBase(int position, const QStringList &inUse)
     return base;
 }
 
-// The length of a copy's ending: ".tar.gz", or from its last ".".
-qsizetype EndingLength(const QString &path)
-{
-    if (path.endsWith(QLatin1String(".tar.gz"), Qt::CaseInsensitive))
-        return 7;
-    const qsizetype dot = path.lastIndexOf(u'.');
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return dot > slash ? path.size() - dot : 0;
-}
-
-// The copy's path without its ending.
-QString WithoutExtension(const QString &path)
-{
-    return path.left(path.size() - EndingLength(path));
-}
-
 // The file a block's copy was written to: the copy's path names the
 // document's recorded ending, which for a Navigon route is not its file's.
 QString CopyFile(const QString &copyPath)
 {
-    return WithoutExtension(copyPath) + FileEnding(copyPath.right(EndingLength(copyPath)));
+    const FileNameParts parts = SplitFileName(copyPath);
+    return parts.base + FileEnding(parts.ending);
 }
 
 // Whether a file of the data folder belongs to the copy with that base name:
@@ -617,7 +602,7 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
     }
 
     for (const BackupBlock &b : blocks) {
-        const QString base = WithoutExtension(b.copyPath);
+        const QString base = SplitFileName(b.copyPath).base;
         const QString copy = CopyFile(b.copyPath);
         for (TTabSheet &sheet : state.PageControl1.Pages) {
             const int k = sheet.Tag;
@@ -670,9 +655,10 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
             fill(w->ListViewSounds, b.sounds);
             GiveBackPoints(*w, b);
 
-            myBestandsNaamCaption[k] = WithoutExtension(b.ownPath);
-            if (const qsizetype ending = EndingLength(b.ownPath); ending > 0)
-                entries.myExtNameCaption = b.ownPath.right(ending);
+            const FileNameParts own = SplitFileName(b.ownPath);
+            myBestandsNaamCaption[k] = own.base;
+            if (!own.ending.isEmpty())
+                entries.myExtNameCaption = own.ending;
             QString name = QFileInfo(myBestandsNaamCaption[k]).fileName();
             if (name.isEmpty())
                 name = b.convertedTag != 0 && !b.convertedCaption.isEmpty()
@@ -697,7 +683,7 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
         // The copies go once a new backup names the documents: a crash
         // before that finds them again, and the new copies take other names.
         for (const BackupBlock &b : blocks)
-            state.BackupCopyBases.append(WithoutExtension(b.copyPath));
+            state.BackupCopyBases.append(SplitFileName(b.copyPath).base);
         CollectDataFromCurrentSituation(state, services);
     }
 }

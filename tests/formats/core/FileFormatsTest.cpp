@@ -6,7 +6,11 @@
 #include "FormatCode.h"
 #include "SaveCommands.h"
 
+#include "Extra.h"
+
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -116,6 +120,34 @@ TEST(FileFormats, TheLongEndingsCountAsOne)
     EXPECT_EQ(base + "|" + extension, "b.c|.freshroute");
     SplitSavedName("/a/plain", &base, &extension);
     EXPECT_EQ(base + "|" + extension, "plain|");
+}
+
+// Every ending of the table, recorded or written, and the ending of a row
+// with more than three letters after its one dot (a row the test adds) is
+// cut off whole, in any case, from a path whose folder and name hold dots;
+// the program's splitters cut so with the table's rows.
+TEST(FileFormats, EveryRowsEndingIsCutOffWhole)
+{
+    std::vector<FileFormat> rows(FileFormats().begin(), FileFormats().end());
+    rows.push_back({.ending = ".geojson", .label = "GeoJSON Files", .listed = InOpen, .readable = true});
+    for (const FileFormat &format : rows) {
+        for (const char *ending : {format.ending, format.writtenAs}) {
+            if (!ending)
+                continue;
+            const QString upper = QString::fromLatin1(ending).toUpper();
+            const FileNameParts parts = SplitFileName("/a.b/My.Route" + upper, rows);
+            EXPECT_EQ(parts.base + "|" + parts.ending, "/a.b/My.Route|" + upper);
+            if (&format == &rows.back())
+                continue;
+            EXPECT_EQ(ExtractFileNameWithoutExt("/a.b/My.Route" + upper), "/a.b/My.Route") << ending;
+            QString base, extension;
+            SplitSavedName("/a.b/My.Route" + upper, &base, &extension);
+            EXPECT_EQ(base + "|" + extension, "My.Route|" + upper);
+            EXPECT_EQ(OpenableEnding("/a.b/My.Route" + upper), ending);
+        }
+    }
+    const FileNameParts none = SplitFileName("/a.b/plain", rows);
+    EXPECT_EQ(none.base + "|" + none.ending, "/a.b/plain|");
 }
 
 // Save as writes with the writer of the typed name's ending whatever entry
