@@ -77,8 +77,8 @@ void BM_TourWrittenAndRead(benchmark::State &run)
     for (auto _ : run) {
         d.Refill();
         TListView L1, L2;
-        if (!d.formats->SaveBMW(path, true) || !d.formats->ImportBMW(path, &L1, &L2, nullptr) ||
-            L1.Count() != 5000)
+        if (!d.formats->Write(FileFormatRow(".tar.gz"), path, {.madeBySystem = true}) ||
+            !d.formats->Read(FileFormatRow(".tar.gz"), path, &L1, &L2, nullptr) || L1.Count() != 5000)
             run.SkipWithError("not written and read");
     }
 }

@@ -222,7 +222,7 @@ QString Worded(FileDialogKind kind, const char *label)
 
 QString Pattern(const FileFormat &format)
 {
-    return u'*' + QLatin1StringView(format.writtenAs ? format.writtenAs : format.ending);
+    return u'*' + WrittenEnding(format);
 }
 
 struct FilterEntry
@@ -278,6 +278,19 @@ std::span<const FileFormat> FileFormats()
 const FileFormat *FileFormatOf(const QString &ending)
 {
     return RowOfEnding(FileFormats(), ending);
+}
+
+const FileFormat &FileFormatRow(const char *ending)
+{
+    const FileFormat *format = FileFormatOf(QLatin1StringView(ending));
+    if (!format)
+        qFatal("The format table has no row \"%s\"", ending);
+    return *format;
+}
+
+QString WrittenEnding(const FileFormat &format)
+{
+    return QLatin1StringView(format.writtenAs ? format.writtenAs : format.ending);
 }
 
 FileNameParts SplitFileName(const QString &name, std::span<const FileFormat> formats)

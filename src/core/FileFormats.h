@@ -87,6 +87,14 @@ std::span<const FileFormat> FileFormats();
 // The row of an ending as a tab records it (lower case); nullptr for none.
 const FileFormat *FileFormatOf(const QString &ending);
 
+// The row of an ending the table holds, named by the program's own code
+// (".gpi"); a name the table lacks is a fault of the program and stops it.
+const FileFormat &FileFormatRow(const char *ending);
+
+// The ending of the files of a row: ".rte" for the Navigon route recorded
+// as ".rt3" (writtenAs), else the row's own.
+QString WrittenEnding(const FileFormat &format);
+
 // The row of a table keyed by `const char *ending` (this one, the route
 // files' readers and writers) that has the ending; nullptr for none.
 template <typename Row> const Row *RowOfEnding(std::span<const Row> rows, const QString &ending)

@@ -165,9 +165,9 @@ LibraryPreview::Read LibraryPreview::ReadFile(const QString &file, bool clearTra
         if (!read)
             state_.myTracksRead = 0;
     } else if (ending == u".kml") {
-        read = services_.Formats->ImportKML(file, &ListView2, &ListView3, nullptr) == 1;
+        read = services_.Formats->Read(FileFormatRow(".kml"), file, &ListView2, &ListView3, nullptr) == 1;
     } else if (ending == u".kmz") {
-        read = services_.Formats->ImportKMZ(file, &ListView2, &ListView3, nullptr) == 1;
+        read = services_.Formats->Read(FileFormatRow(".kmz"), file, &ListView2, &ListView3, nullptr) == 1;
     } else {
         return Read::Empty;
     }

@@ -202,14 +202,14 @@ void MailCommands::M_Extra_SendClick(QObject *)
     form->lblReadOnly.Tag = state_.lblReadOnly.Tag;
     ServicesRouteFiles &files = *services_.RouteFiles;
     if (kind == 2) {
-        services_.Formats->KMZFileMaken(false, path);
+        services_.Formats->Write(FileFormatRow(".kmz"), path);
     } else if (kind == 3) {
         if (poi)
             files.SaveVXP(path);
         else
             files.SaveVXR(path, true, false);
     } else if (poi && garmin) {
-        services_.Formats->SaveGPI(path, true, &form->ListView1);
+        services_.Formats->Write(FileFormatRow(".gpi"), path, {.points = &form->ListView1});
     } else if (poi) {
         files.SavePOI(path, true);
         const QString stem = path.left(path.size() - 4);

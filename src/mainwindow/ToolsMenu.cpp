@@ -690,7 +690,7 @@ void M_Extra_GoogleClick(FormVexaState &F, Services &S, const QString &programFo
         WaarIsGE(F, true, programFolder);
     if (!F.PlekGoogle.Caption.isEmpty()) {
         if (F.ListView1.Count() > 0)
-            S.Formats->KMLFileMaken(true, QString());
+            S.Formats->Write(FileFormatRow(".kml"), QString(), {.startGoogleEarth = true});
         else
             S.Formats->RunGoogleEarth(F.PlekGoogle.Caption);
         return;

@@ -459,7 +459,8 @@ QString POIInstallation::POI2GPI(const QString &file)
     for (const QString &line : lines)
         points.Add().Caption = line;
     const QString gpi = Stem(file) + QStringLiteral(".gpi");
-    const bool written = services_.Formats->SaveGPI(gpi, false, &points);
+    const bool written =
+        services_.Formats->Write(FileFormatRow(".gpi"), gpi, {.points = &points, .documentIcon = false});
     QFile::remove(file);
     if (!written || !QFileInfo(gpi).isFile()) {
         QFile::remove(gpi);

@@ -46,7 +46,8 @@ void PoiListCopy::BmwTour()
     run_.removeStaging = true;
     QFile::remove(run_.staging);
     DeviceCopyResult result = DeviceCopyResult::Failed;
-    if (CopyRun::Write([&] { run_.S.Formats->SaveBMW(run_.staging, true); }) &&
+    if (CopyRun::Write(
+            [&] { run_.S.Formats->Write(FileFormatRow(".tar.gz"), run_.staging, {.madeBySystem = true}); }) &&
         QFileInfo(run_.staging).isFile()) {
         result = run_.CopyToDrive(run_.staging, first + name);
         if (result == DeviceCopyResult::Copied)
@@ -97,7 +98,7 @@ void PoiListCopy::PoiList()
         if (gpx) {
             S.RouteFiles->SaveGPX(run_.staging, true, false);
         } else if (run_.garmin) {
-            S.Formats->SaveGPI(run_.staging, true, &run_.form->ListView1);
+            S.Formats->Write(FileFormatRow(".gpi"), run_.staging, {.points = &run_.form->ListView1});
         } else {
             F.lblSavePOIimage.Tag = 1;
             S.RouteFiles->SavePOI(run_.staging, true);

@@ -120,17 +120,19 @@ public:
 class FakeFormats : public ServicesFormats
 {
 public:
-    bool KMZFileMaken(bool start, const QString &file) override
+    bool Write(const FileFormat &format, const QString &file, const FurtherWrite &how) override
     {
-        record("KMZFileMaken", start, file);
-        WriteMailFile(file, "kmz");
-        return true;
-    }
-    bool SaveGPI(const QString &file, bool original, TListView *list) override
-    {
-        record("SaveGPI", file, original, list);
-        WriteMailFile(file, "gpi");
-        return true;
+        if (qstrcmp(format.ending, ".kmz") == 0) {
+            record("KMZFileMaken", how.startGoogleEarth, file);
+            WriteMailFile(file, "kmz");
+            return true;
+        }
+        if (qstrcmp(format.ending, ".gpi") == 0) {
+            record("SaveGPI", file, how.documentIcon, how.points);
+            WriteMailFile(file, "gpi");
+            return true;
+        }
+        return ServicesFormats::Write(format, file, how);
     }
 };
 

@@ -742,7 +742,7 @@ TEST_F(ToolsMenuTest, GoogleEarthGetsTheRouteOrStartsAloneOrOffersTheRepair)
         dialogs.expectMessage("\"Writing .kml files\" is not available in this version.", MsgBox::IdOk);
         M_Extra_GoogleClick(state, services, programs.path());
     }
-    EXPECT_EQ(services.Formats->calls, QStringList{"KMLFileMaken(true, )"});
+    EXPECT_EQ(services.Formats->calls, QStringList{"Write(.kml, , startGoogleEarth)"});
 
     // Uninstalled since: the user is asked for it, then offered the repair.
     QFile::remove(earth);

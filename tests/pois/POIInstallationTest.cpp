@@ -464,9 +464,12 @@ class GpiWriter : public ServicesFormats
 {
 public:
     QByteArray icon;
-    bool SaveGPI(const QString &file, bool original, TListView *points) override
+    bool Write(const FileFormat &format, const QString &file, const FurtherWrite &how) override
     {
-        record("SaveGPI", QFileInfo(file).fileName(), original, points->Count());
+        if (qstrcmp(format.ending, ".gpi") != 0)
+            return ServicesFormats::Write(format, file, how);
+        const TListView *points = how.points;
+        record("SaveGPI", QFileInfo(file).fileName(), how.documentIcon, points->Count());
         icon = ReadBytes(PadDocCaption + "Garmin/MyGPI.bmp");
         WriteBytes(file, "GPI " + points->Items(0).Caption.toUtf8());
         return true;

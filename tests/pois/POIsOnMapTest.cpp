@@ -202,11 +202,14 @@ class GarminFormats : public ServicesFormats
 {
 public:
     QByteArray icon;
-    bool ImportGPI(const QString &, TListView *L1, TListView *L2, TFormMaps *) override
+    int Read(const FileFormat &format, const QString &file, TListView *L1, TListView *L2,
+             TFormMaps *form) override
     {
+        if (qstrcmp(format.ending, ".gpi") != 0)
+            return ServicesFormats::Read(format, file, L1, L2, form);
         L1->Add().Caption = "488969|5237403|Fuel|0|";
         L2->Add().Caption = "Fuel";
-        return true;
+        return 1;
     }
     QByteArray ImportGPI_Bitmap(const QString &file) override
     {

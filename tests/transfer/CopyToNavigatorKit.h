@@ -117,29 +117,30 @@ public:
 class CopyFormats : public ServicesFormats
 {
 public:
-    bool SaveGPI(const QString &file, bool original, TListView *) override
+    bool Write(const FileFormat &format, const QString &file, const FurtherWrite &how) override
     {
-        record("SaveGPI", QFileInfo(file).fileName(), original);
-        WriteBytes(file, "GPI");
-        WriteBytes(file.left(file.size() - 4) + ".bmp", "BMP");
-        return true;
-    }
-    bool SaveBMW(const QString &file, bool made) override
-    {
-        record("SaveBMW", QFileInfo(file).fileName(), made);
-        WriteBytes(file, "TOUR");
-        return true;
+        if (qstrcmp(format.ending, ".gpi") == 0) {
+            record("SaveGPI", QFileInfo(file).fileName(), how.documentIcon);
+            WriteBytes(file, "GPI");
+            WriteBytes(file.left(file.size() - 4) + ".bmp", "BMP");
+            return true;
+        }
+        if (qstrcmp(format.ending, ".tar.gz") == 0) {
+            record("SaveBMW", QFileInfo(file).fileName(), how.madeBySystem);
+            WriteBytes(file, "TOUR");
+            return true;
+        }
+        if (qstrcmp(format.ending, ".kml") == 0) {
+            record("KMLFileMaken", how.startGoogleEarth, QFileInfo(file).fileName());
+            WriteBytes(file, "KML");
+            return true;
+        }
+        return ServicesFormats::Write(format, file, how);
     }
     bool IntercomKMLFileMaken(const QString &file) override
     {
         record("IntercomKMLFileMaken", QFileInfo(file).fileName());
         WriteBytes(file, "INTERCOM KML");
-        return true;
-    }
-    bool KMLFileMaken(bool earth, const QString &file) override
-    {
-        record("KMLFileMaken", earth, QFileInfo(file).fileName());
-        WriteBytes(file, "KML");
         return true;
     }
 };

@@ -14,6 +14,8 @@
 #include "Settings.h"
 #include "TextFiles.h"
 
+#include <vector>
+
 namespace {
 
 ServicesFormats &Formats(FormatReading &r)
@@ -65,21 +67,6 @@ bool ReadGpx(FormatReading &r)
     return read;
 }
 
-// Only a file that is no OziExplorer route goes on to the Navigon reader; a
-// cancelled reading ends here.
-bool ReadRte(FormatReading &r)
-{
-    r.files.navigonRouteRead = false;
-    r.state.StopImport.Tag = 0;
-    if (Formats(r).ImportOZI(r.name, &r.L1, &r.L2, r.form))
-        return true;
-    if (r.state.StopImport.Tag == 1)
-        return false;
-    SetImportIndex("7");
-    r.files.navigonRouteRead = Formats(r).ImportNavigonRTE(r.name, &r.L1, &r.L2, r.form);
-    return r.files.navigonRouteRead;
-}
-
 FormatWrite WriteVxr(FormatWriting &w)
 {
     if (!w.services.RouteFiles->SaveVXR(w.name, w.newFile, false))
@@ -113,16 +100,55 @@ FormatWrite WriteGpx(FormatWriting &w)
     return Done(ok);
 }
 
+// A further format's reading and writing through the one reader and the one
+// writer of the seam, by the format's row.
+int ReadByRow(FormatReading &r, const FileFormat &format)
+{
+    return Formats(r).Read(format, r.name, &r.L1, &r.L2, r.form);
+}
+
+bool ReadFurther(FormatReading &r)
+{
+    return ReadByRow(r, r.format) != 0;
+}
+
+FormatWrite WriteFurther(FormatWriting &w)
+{
+    return Done(Formats(w).Write(w.format, w.name, {.newFile = w.newFile, .points = &w.form.ListView1}));
+}
+
+bool ReadWebMapLink(FormatReading &r)
+{
+    return WebMapLink(r, ReadByRow(r, r.format));
+}
+
+// Only a file that is no OziExplorer route goes on to the Navigon reader; a
+// cancelled reading ends here.
+bool ReadRte(FormatReading &r)
+{
+    r.files.navigonRouteRead = false;
+    r.state.StopImport.Tag = 0;
+    if (ReadFurther(r))
+        return true;
+    if (r.state.StopImport.Tag == 1)
+        return false;
+    SetImportIndex("7");
+    r.files.navigonRouteRead = ReadByRow(r, FileFormatRow(".rt3")) != 0;
+    return r.files.navigonRouteRead;
+}
+
 FormatWrite WriteCsv(FormatWriting &w)
 {
     if (GetMyProfileInt(QStringLiteral("Main"), QStringLiteral("GpiInfo"), 1) == 1 && !w.backup)
         w.services.POIs->ShowFormGpiPossible();
-    return Done(Formats(w).SaveCSV(w.name, w.newFile, &w.form.ListView1));
+    return WriteFurther(w);
 }
 
-// The code of every row of the format table that is read or written, in
-// its order (FileFormatsTest holds the two tables to each other).
-const FormatCode kCodes[] = {
+// The code of the program's own formats, and of the further formats whose
+// reading or writing asks more of the route files than the format's own
+// code (src/formats/more/FurtherFormats.cpp) does; every other further
+// format is read and written by ReadFurther and WriteFurther.
+const FormatCode kOwnCodes[] = {
     {".vxr", [](FormatReading &r) { return r.files.ownContainers().ImportVXR(r.name, r.L1, r.L2, r.form); },
      WriteVxr},
     {".vxp", [](FormatReading &r) { return r.files.ownContainers().ImportVXP(r.name, r.L1, r.L2, r.form); },
@@ -134,53 +160,40 @@ const FormatCode kCodes[] = {
     {".ov2", [](FormatReading &r) { return ImportPOI(r.state, r.name, r.L1, r.L2, r.form); },
      [](FormatWriting &w) { return Done(w.services.RouteFiles->SavePOI(w.name, w.newFile)); }},
     {".gpx", ReadGpx, WriteGpx},
-    {".gpi", [](FormatReading &r) { return Formats(r).ImportGPI(r.name, &r.L1, &r.L2, r.form); },
-     [](FormatWriting &w) { return Done(Formats(w).SaveGPI(w.name, true, &w.form.ListView1)); }},
-    {".kml",
-     [](FormatReading &r) { return WebMapLink(r, Formats(r).ImportKML(r.name, &r.L1, &r.L2, r.form)); },
-     [](FormatWriting &w) { return Done(Formats(w).KMLFileMaken(false, w.name)); }},
-    {".kmz",
-     [](FormatReading &r) { return WebMapLink(r, Formats(r).ImportKMZ(r.name, &r.L1, &r.L2, r.form)); },
-     [](FormatWriting &w) { return Done(Formats(w).KMZFileMaken(false, w.name)); }},
-    {".mps",
-     [](FormatReading &r) {
-         return Formats(r).ImportGarmin(r.name, false, QString(), QString(), &r.L1, &r.L2, r.form);
-     }},
-    {".gdb",
-     [](FormatReading &r) {
-         return Formats(r).ImportGarmin(r.name, false, QString(), QString(), &r.L1, &r.L2, r.form);
-     }},
-    {".bcr", [](FormatReading &r) { return Formats(r).ImportBCR(r.name, &r.L1, &r.L2, r.form); }},
-    {".rte", ReadRte, [](FormatWriting &w) { return Done(Formats(w).SaveOZI(w.name)); }},
-    {".rt2", [](FormatReading &r) { return Formats(r).ImportOZI_CE(r.name, &r.L1, &r.L2, r.form); },
-     [](FormatWriting &w) { return Done(Formats(w).SaveOZI_CE(w.name)); }},
+    // A KML file may be a web-map link.
+    {".kml", ReadWebMapLink, WriteFurther},
+    {".kmz", ReadWebMapLink, WriteFurther},
+    {".rte", ReadRte, WriteFurther},
     {".trk",
      [](FormatReading &r) {
          SetImportIndex("3");
-         return Formats(r).ImportPCX(r.name, &r.L1, &r.L2, r.form);
+         return ReadFurther(r);
      }},
-    {".wpt", [](FormatReading &r) { return Formats(r).ImportPCX(r.name, &r.L1, &r.L2, r.form); }},
-    {".plt", [](FormatReading &r) { return Formats(r).ImportOZI_PLT(r.name, &r.L1, &r.L2, r.form); }},
-    // Written as ".rte"; a file of the recorded name is none of the
-    // program's and stays.
-    {".rt3", nullptr, [](FormatWriting &w) { return Done(Formats(w).SaveNavigonRTE(w.name)); }},
-    {".freshroute",
-     [](FormatReading &r) { return Formats(r).ImportNavigonFreshroute(r.name, &r.L1, &r.L2, r.form); },
-     [](FormatWriting &w) { return Done(Formats(w).SaveNavigonFreshroute(w.name)); }},
-    {".tar.gz", [](FormatReading &r) { return Formats(r).ImportBMW(r.name, &r.L1, &r.L2, r.form); },
-     [](FormatWriting &w) { return Done(Formats(w).SaveBMW(w.name, false)); }},
-    {".xml", [](FormatReading &r) { return Formats(r).ImportXML(r.name, &r.L1, &r.L2, r.form); },
-     [](FormatWriting &w) { return Done(Formats(w).SaveXML(w.name)); }},
-    {".trp", [](FormatReading &r) { return Formats(r).ImportTRP(r.name, &r.L1, &r.L2, r.form); },
-     [](FormatWriting &w) { return Done(Formats(w).SaveTRP(w.name, w.newFile)); }},
-    {".csv", [](FormatReading &r) { return Formats(r).ImportCSV(r.name, &r.L1, &r.L2, r.form); }, WriteCsv},
+    {".csv", ReadFurther, WriteCsv},
 };
+
+// One row a row of the format table, in its order: the own code, else the
+// further format's through the seam.
+std::vector<FormatCode> MadeCodes()
+{
+    std::vector<FormatCode> codes;
+    for (const FileFormat &format : FileFormats()) {
+        const QLatin1StringView ending(format.ending);
+        if (const FormatCode *own = RowOfEnding(std::span<const FormatCode>(kOwnCodes), ending))
+            codes.push_back(*own);
+        else if (format.further)
+            codes.push_back({format.ending, format.readable ? ReadFurther : nullptr,
+                             format.writable ? WriteFurther : nullptr});
+    }
+    return codes;
+}
 
 } // namespace
 
 std::span<const FormatCode> FormatCodes()
 {
-    return kCodes;
+    static const std::vector<FormatCode> codes = MadeCodes();
+    return codes;
 }
 
 const FormatCode *FormatCodeOf(const QString &ending)

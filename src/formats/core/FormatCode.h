@@ -3,14 +3,16 @@
 // (FileFormats.h), found by the format's ending: what File > Open, drag and
 // drop and the add commands read with (RouteFilesServices::ReadByEnding) and
 // what Save and Save as write with (SaveCommands::WriteByEnding). The own
-// formats are read and written here; the further formats through
-// ServicesFormats (src/formats/more).
+// formats are read and written here; the further formats by their row
+// through the one reader and the one writer of ServicesFormats, which run
+// the format's code in src/formats/more (FurtherFormats.cpp).
 
 #include <QString>
 #include <QStringView>
 
 #include <span>
 
+struct FileFormat;
 struct FormVexaState;
 class QObject;
 class RouteFilesServices;
@@ -29,6 +31,7 @@ struct FormatReading
     TListView &L1;
     TListView &L2;
     TFormMaps *form;
+    const FileFormat &format; // the row of the file's ending
 };
 
 enum class FormatWrite {
@@ -49,6 +52,7 @@ struct FormatWriting
     bool newFile;
     QObject *sender;
     bool backup;
+    const FileFormat &format; // the row of the ending written
 };
 
 struct FormatCode
@@ -58,6 +62,7 @@ struct FormatCode
     FormatWrite (*write)(FormatWriting &) = nullptr;
 };
 
+// One row for every row of the format table, in its order.
 std::span<const FormatCode> FormatCodes();
 
 // The code of an ending as a tab records it (lower case); nullptr for none.

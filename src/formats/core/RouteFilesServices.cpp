@@ -151,7 +151,7 @@ bool RouteFilesServices::ReadByEnding(const QString &Naam, TListView &L1, TListV
     const FormatCode *code = FormatCodeOf(ending);
     if (!format || !code || !code->read)
         return false;
-    FormatReading reading{*this, state_, services_, Naam, L1, L2, Form};
+    FormatReading reading{*this, state_, services_, Naam, L1, L2, Form, *format};
     const bool read = code->read(reading);
     // Route-size checks apply to the formats whose files are routes of a
     // navigator with a point limit.
@@ -328,11 +328,11 @@ bool RouteFilesServices::ImportPOI2(const QString &file, QStringList *names, QSt
     TListView L1, L2;
     bool read = false;
     if (ending == u".gpi")
-        read = services_.Formats->ImportGPI(file, &L1, &L2, window);
+        read = services_.Formats->Read(FileFormatRow(".gpi"), file, &L1, &L2, window);
     else if (ending == u".vxp")
         read = containers_->ImportVXP(file, L1, L2, window);
     else
-        read = services_.Formats->ImportCSV(file, &L1, &L2, window);
+        read = services_.Formats->Read(FileFormatRow(".csv"), file, &L1, &L2, window);
     if (!read)
         return false;
     const int rows = std::min(L1.Count(), L2.Count());

@@ -154,8 +154,10 @@ SaveCommands::Write SaveCommands::WriteByEnding(TFormMaps &form, const QString &
     const bool further = !format || format->further;
     if (further)
         formats.TakeNotAvailable();
-    FormatWriting writing{state_, services_, form, name, newFile, sender, backup};
-    const Write result = code && code->write ? code->write(writing) : Write::Failed;
+    if (!format || !code || !code->write)
+        return Write::Failed;
+    FormatWriting writing{state_, services_, form, name, newFile, sender, backup, *format};
+    const Write result = code->write(writing);
     if (further && result == Write::Failed && formats.TakeNotAvailable())
         return Write::NotAvailable;
     return result;

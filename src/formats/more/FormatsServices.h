@@ -2,8 +2,10 @@
 // The further route formats as the main window and the other subsystems
 // reach them (Services::Formats). The main window registers it:
 //     services.Formats.replace(std::make_unique<FormatsServices>(state, services));
-// Readers and writers that are not built yet keep the answers of the seam.
-// The readers and writers share one frame (FormatFrame.h).
+// Every format is read and written by its row of the format table through
+// Read and Write, which run the format's code (FurtherFormats.cpp); a
+// format without a reader or writer there keeps the answer of the seam. The
+// readers and writers share one frame (FormatFrame.h).
 
 #include "FormatFrame.h"
 
@@ -21,63 +23,33 @@ public:
     FormatsServices(FormVexaState &state, Services &services);
     ~FormatsServices() override;
 
+    // The format's reader, the reading inside a FileReading; and its writer.
+    int Read(const FileFormat &format, const QString &file, TListView *L1, TListView *L2,
+             TFormMaps *form) override;
+    bool Write(const FileFormat &format, const QString &file, const FurtherWrite &how = {}) override;
+
     // The current document's track text (GPXTracks) as GPX track points or
     // KML coordinates (TrackText.h).
     QString ConvertTracks(bool GoogleTracks) override;
 
-    // The active document as KML or KMZ (KmlWriter.h), and a file handed to
+    // The intercom navigator's KML (KmlWriter.h), and a file handed to
     // Google Earth (GoogleEarth.h).
-    bool KMLFileMaken(bool startGoogleEarth, const QString &fileName) override;
-    bool KMZFileMaken(bool startGoogleEarth, const QString &file) override;
     bool IntercomKMLFileMaken(const QString &fileName) override;
     void RunGoogleEarth(const QString &file) override;
 
-    // KML and KMZ files (KmlReader.h) and the web-map link a KML file may
-    // hold instead of placemarks (WebMapLink.h).
-    int ImportKML(const QString &file, TListView *L1, TListView *L2, TFormMaps *form) override;
-    int ImportKMZ(const QString &file, TListView *L1, TListView *L2, TFormMaps *form) override;
+    // The web-map link a KML file may hold instead of placemarks
+    // (WebMapLink.h).
     void GetWayPointsFromLink(TListView *L1, TListView *L2, TFormMaps *form) override;
 
-    // OziExplorer files (OziExplorerFiles.h).
-    bool ImportOZI(const QString &file, TListView *L1, TListView *L2, TFormMaps *form) override;
-    bool ImportOZI_CE(const QString &file, TListView *L1, TListView *L2, TFormMaps *form) override;
-    bool ImportOZI_PLT(const QString &file, TListView *L1, TListView *L2, TFormMaps *form) override;
-    bool SaveOZI(const QString &file) override;
-    bool SaveOZI_CE(const QString &file) override;
-    // PCX5 files (PcxFiles.h); an OziExplorer waypoint file or a
-    // "#tms-marker" list with the same endings is read by its own reader.
-    bool ImportPCX(const QString &file, TListView *L1, TListView *L2, TFormMaps *form) override;
-    // Navigon route texts and freshroutes (NavigonFiles.h).
-    bool ImportNavigonRTE(const QString &file, TListView *L1, TListView *L2, TFormMaps *form) override;
-    bool ImportNavigonFreshroute(const QString &file, TListView *L1, TListView *L2, TFormMaps *form) override;
-    bool SaveNavigonRTE(const QString &file) override;
-    bool SaveNavigonFreshroute(const QString &file) override;
-    // Marco Polo, Medion and CoPilot files (ProgramRouteFiles.h).
-    bool ImportBCR(const QString &file, TListView *L1, TListView *L2, TFormMaps *form) override;
-    bool ImportXML(const QString &file, TListView *L1, TListView *L2, TFormMaps *form) override;
-    bool ImportTRP(const QString &file, TListView *L1, TListView *L2, TFormMaps *form) override;
-    bool SaveXML(const QString &file) override;
-    bool SaveTRP(const QString &file, bool newFile) override;
+    // The image of a Garmin POI file (GpiReader.h).
+    QByteArray ImportGPI_Bitmap(const QString &file) override;
 
     // The frame the readers and writers share; tests set its hook.
     FormatFrame &frame() { return frame_; }
-
-    // Garmin POI files (GpiWriter.h, GpiReader.h).
-    bool SaveGPI(const QString &file, bool OriginalGPI, TListView *pointList) override;
-    bool ImportGPI(const QString &file, TListView *L1, TListView *L2, TFormMaps *form) override;
-    QByteArray ImportGPI_Bitmap(const QString &file) override;
-    // Garmin CSV POI files (GarminCsv.h); Save as (newFile) writes the icon
-    // again.
-    bool SaveCSV(const QString &file, bool newFile, TListView *pointList) override;
-    bool ImportCSV(const QString &file, TListView *L1, TListView *L2, TFormMaps *form) override;
-    // Garmin's planner databases (GarminDatabase.h).
-    bool ImportGarmin(const QString &file, bool mainWaypointsOnly, const QString &kind,
-                      const QString &selectedName, TListView *L1, TListView *L2, TFormMaps *form) override;
+    KmlWriter &kml() { return kml_; }
 
     // Motorcycle navigator tours (TourFiles.h); tests set its clock.
     bool BMWDirExists() override;
-    bool SaveBMW(const QString &file, bool madeBySystem) override;
-    bool ImportBMW(const QString &file, TListView *L1, TListView *L2, TFormMaps *form) override;
     TourFiles &tours() { return tours_; }
     // The reduction through the converter program (ConverterLaunch.h);
     // tests name the program to start.

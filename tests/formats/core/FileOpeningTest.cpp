@@ -74,7 +74,11 @@ TEST(FileTypes, ValidityOverEveryEnding)
 class LinkFormats : public ServicesFormats
 {
 public:
-    int ImportKML(const QString &, TListView *, TListView *, TFormMaps *) override { return 2; }
+    int Read(const FileFormat &format, const QString &file, TListView *L1, TListView *L2,
+             TFormMaps *form) override
+    {
+        return qstrcmp(format.ending, ".kml") == 0 ? 2 : ServicesFormats::Read(format, file, L1, L2, form);
+    }
     void GetWayPointsFromLink(TListView *L1, TListView *L2, TFormMaps *form) override
     {
         ServicesFormats::GetWayPointsFromLink(L1, L2, form);
@@ -133,8 +137,7 @@ TEST_F(Dispatch, FormatsNotBuiltSayThatTheyAreNotAvailable)
         EXPECT_EQ(doc.ListView1.Count(), 0) << name;
         EXPECT_EQ(state.BusyOpeningFile, 0) << name;
     }
-    EXPECT_TRUE(services.Formats->calls.contains("ImportGarmin(" + folder +
-                                                 "a.gdb, false, , , object, object, object)"));
+    EXPECT_TRUE(services.Formats->calls.contains("Read(.gdb, " + folder + "a.gdb, object, object, object)"));
 }
 
 TEST_F(Dispatch, OwnFilesAndPoiFilesReachTheirReaders)
@@ -173,8 +176,8 @@ TEST_F(Dispatch, EndingsSetTheirOwnFlagsAndSettings)
         EXPECT_FALSE(Open(File("a.rte")));
     }
     EXPECT_EQ(services.Formats->calls.mid(0, 2),
-              (QStringList{"ImportOZI(" + folder + "a.rte, object, object, nil)",
-                           "ImportNavigonRTE(" + folder + "a.rte, object, object, nil)"}));
+              (QStringList{"Read(.rte, " + folder + "a.rte, object, object, nil)",
+                           "Read(.rt3, " + folder + "a.rte, object, object, nil)"}));
     EXPECT_EQ(GetMyProfileString("Dialog", "IndexImport", ""), "7");
     {
         ScriptedDialogs dialogs;

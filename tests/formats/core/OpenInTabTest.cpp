@@ -17,38 +17,18 @@ namespace {
 class OnePointFormats : public ServicesFormats
 {
 public:
-    bool ImportBMW(const QString &, TListView *L1, TListView *L2, TFormMaps *) override
+    int Read(const FileFormat &format, const QString &file, TListView *L1, TListView *L2,
+             TFormMaps *form) override
     {
-        return Read(L1, L2);
-    }
-    bool ImportNavigonFreshroute(const QString &, TListView *L1, TListView *L2, TFormMaps *) override
-    {
-        return Read(L1, L2);
-    }
-    bool ImportGarmin(const QString &, bool, const QString &, const QString &, TListView *L1, TListView *L2,
-                      TFormMaps *) override
-    {
-        return Read(L1, L2);
-    }
-    bool ImportPCX(const QString &, TListView *L1, TListView *L2, TFormMaps *) override
-    {
-        return Read(L1, L2);
-    }
-    bool ImportOZI_PLT(const QString &, TListView *L1, TListView *L2, TFormMaps *) override
-    {
-        return Read(L1, L2);
-    }
-    bool ImportBCR(const QString &, TListView *L1, TListView *L2, TFormMaps *) override
-    {
-        return Read(L1, L2);
-    }
-
-private:
-    static bool Read(TListView *L1, TListView *L2)
-    {
-        L1->Add().Caption = "1|2|P|2|";
-        L2->Add().Caption = "P";
-        return true;
+        for (const char *ending :
+             {".tar.gz", ".freshroute", ".mps", ".gdb", ".trk", ".wpt", ".plt", ".bcr"}) {
+            if (qstrcmp(format.ending, ending) == 0) {
+                L1->Add().Caption = "1|2|P|2|";
+                L2->Add().Caption = "P";
+                return 1;
+            }
+        }
+        return ServicesFormats::Read(format, file, L1, L2, form);
     }
 };
 

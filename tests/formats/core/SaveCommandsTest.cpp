@@ -62,17 +62,19 @@ public:
 class SaveFormats : public ServicesFormats
 {
 public:
-    bool SaveNavigonRTE(const QString &file) override
+    bool Write(const FileFormat &format, const QString &file, const FurtherWrite &how) override
     {
-        record("SaveNavigonRTE", file);
-        QFile out(file.left(file.size() - 4) + ".rte");
-        return out.open(QIODevice::WriteOnly) && out.write("rte") == 3;
-    }
-    bool SaveBMW(const QString &file, bool madeBySystem) override
-    {
-        record("SaveBMW", file, madeBySystem);
-        QFile out(file);
-        return out.open(QIODevice::WriteOnly) && out.write("tour") == 4;
+        if (qstrcmp(format.ending, ".rt3") == 0) {
+            record("SaveNavigonRTE", file);
+            QFile out(file.left(file.size() - 4) + ".rte");
+            return out.open(QIODevice::WriteOnly) && out.write("rte") == 3;
+        }
+        if (qstrcmp(format.ending, ".tar.gz") == 0) {
+            record("SaveBMW", file, how.madeBySystem);
+            QFile out(file);
+            return out.open(QIODevice::WriteOnly) && out.write("tour") == 4;
+        }
+        return ServicesFormats::Write(format, file, how);
     }
 };
 

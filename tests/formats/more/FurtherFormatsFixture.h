@@ -3,6 +3,7 @@
 // main window registers them, for the tests of the further formats' readers
 // and writers.
 #include "FormatsServices.h"
+#include "GarminDatabase.h"
 
 #include "RouteFilesServices.h"
 
@@ -40,6 +41,14 @@ protected:
         state.growPerTabArrays(1);
         state.PageControl1.Pages.append(TTabSheet{1, &doc});
         state.CurrentFormMaps = &doc;
+    }
+    // A Garmin planner database read with the kind and the name its list
+    // windows would be answered with.
+    bool ReadGarmin(const QString &path, const QString &kind, const QString &name, TListView &L1,
+                    TListView &L2, TFormMaps *form = nullptr)
+    {
+        FileReading reading(*services.RouteFiles, path);
+        return ::ImportGarmin(formats->frame(), path, false, kind, name, L1, L2, form);
     }
     // A data folder of the test's own (PadDocCaption), ending in "/".
     QString data;

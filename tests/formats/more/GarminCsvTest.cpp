@@ -21,7 +21,7 @@ protected:
     QStringList Read(const QString &path, QStringList *names = nullptr)
     {
         TListView L1, L2;
-        EXPECT_TRUE(formats->ImportCSV(path, &L1, &L2, nullptr));
+        EXPECT_TRUE(formats->Read(FileFormatRow(".csv"), path, &L1, &L2, nullptr));
         if (names)
             *names = L2.Captions();
         return L1.Captions();
@@ -63,7 +63,8 @@ TEST_F(Csv, AnInvalidRecordRefusesTheWholeFile)
         TListView L1, L2;
         L1.Add().Caption = "kept";
         L2.Add().Caption = "kept";
-        EXPECT_FALSE(formats->ImportCSV(File("bad.csv", bytes), &L1, &L2, nullptr)) << bytes.toStdString();
+        EXPECT_FALSE(formats->Read(FileFormatRow(".csv"), File("bad.csv", bytes), &L1, &L2, nullptr))
+            << bytes.toStdString();
         EXPECT_EQ(L1.Captions(), QStringList{"kept"});
     }
 }
@@ -74,7 +75,7 @@ TEST_F(Csv, WrittenAndReadBack)
                              "000012|-000034|Plain|2|"};
     Document(points);
     const QString path = folder.filePath("pois.csv");
-    ASSERT_TRUE(formats->SaveCSV(path, true, &doc.ListView1));
+    ASSERT_TRUE(formats->Write(FileFormatRow(".csv"), path, {.newFile = true, .points = &doc.ListView1}));
     EXPECT_EQ(ReadBytes(path), "\xEF\xBB\xBF\r\n4.50000,51.50000,\"Shop\",\"Phone: +0612-345\"\r\n"
                                "-70.12500,-33.25000,\"Caf\xC3\xA9 \"\"Zur Post\"\"\"\r\n"
                                "0.00012,-0.00034,\"Plain\"\r\n");
@@ -96,11 +97,11 @@ TEST_F(Csv, SaveKeepsTheIconAndSaveAsWritesItAgain)
     WriteBytes(folder.filePath("p.bmp"), "mine");
     WriteBytes(folder.filePath("p_x2.bmp"), "mine too");
 
-    ASSERT_TRUE(formats->SaveCSV(path, false, &doc.ListView1));
+    ASSERT_TRUE(formats->Write(FileFormatRow(".csv"), path, {.newFile = false, .points = &doc.ListView1}));
     EXPECT_EQ(ReadBytes(folder.filePath("p.bmp")), "mine");
     EXPECT_EQ(ReadBytes(folder.filePath("p_x2.bmp")), "mine too");
 
-    ASSERT_TRUE(formats->SaveCSV(path, true, &doc.ListView1));
+    ASSERT_TRUE(formats->Write(FileFormatRow(".csv"), path, {.newFile = true, .points = &doc.ListView1}));
     EXPECT_TRUE(ReadBytes(folder.filePath("p.bmp")).startsWith("BM"));
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("p_x2.bmp")));
 }
@@ -109,7 +110,7 @@ TEST_F(Csv, GpsBabelReadsOurFilesAndWeReadItsFiles)
 {
     Document({"450000|5150000|Shop>0612-345|0|", "-7012500|-3325000|Hut high|0|"});
     const QString ours = folder.filePath("ours.csv");
-    ASSERT_TRUE(formats->SaveCSV(ours, true, &doc.ListView1));
+    ASSERT_TRUE(formats->Write(FileFormatRow(".csv"), ours, {.newFile = true, .points = &doc.ListView1}));
     // GPSBabel takes our file as it is, empty first line included; it keeps
     // the double quotes around a name as part of it.
     const QStringList babel = BabelLines("garmin_poi", ours);

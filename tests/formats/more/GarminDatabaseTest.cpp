@@ -148,7 +148,7 @@ protected:
     }
     bool Read(const QString &path, const QString &kind, const QString &name, TListView &L1, TListView &L2)
     {
-        return formats->ImportGarmin(path, false, kind, name, &L1, &L2, nullptr);
+        return ReadGarmin(path, kind, name, L1, L2);
     }
     // Answers the list window with the name, checking the names it shows.
     void PickFromList(ScriptedDialogs &dialogs, const QString &title, const QStringList &shown,
@@ -341,13 +341,13 @@ TEST_F(Database, ACutShortFileOpensItsPointsBeforeTheCutAndSaysSo)
     const QString whole = Gdb(3, Waypoint("Alpha", 1, 2) + Waypoint("Bravo", 3, 4) + Waypoint("Charlie", 5, 6));
     const QByteArray bytes = ReadBytes(whole);
     // The whole file opens without a word.
-    ASSERT_TRUE(formats->ImportGarmin(whole, false, "w", "", &doc.ListView1, &doc.ListView2, &doc));
+    ASSERT_TRUE(ReadGarmin(whole, "w", "", doc.ListView1, doc.ListView2, &doc));
     EXPECT_EQ(doc.ListView2.Captions(), (QStringList{"Alpha", "Bravo", "Charlie"}));
     const QString cut = File("cut.gdb", bytes.left(bytes.indexOf(QByteArray("Charlie\0", 8)) + 10));
     TFormMaps other{2};
     ScriptedDialogs dialogs;
     dialogs.expectMessage("is damaged or incomplete", MsgBox::IdOk);
-    ASSERT_TRUE(formats->ImportGarmin(cut, false, "w", "", &other.ListView1, &other.ListView2, &other));
+    ASSERT_TRUE(ReadGarmin(cut, "w", "", other.ListView1, other.ListView2, &other));
     EXPECT_EQ(other.ListView2.Captions(), (QStringList{"Alpha", "Bravo"}));
     EXPECT_TRUE(dialogs.messagesShown().value(0).contains("The 2 points before the damage"));
     // A database opens as a new document: Save does not write over it.

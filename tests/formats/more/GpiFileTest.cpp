@@ -394,9 +394,9 @@ TEST_F(GpiFileTest, TheFormatsServiceWritesAndReadsThem)
 {
     FormatsServices formats(state, services);
     Document({"450000|5210000|Shop>112|0|"});
-    ASSERT_TRUE(formats.SaveGPI(Path("S.gpi"), true, &doc.ListView1));
+    ASSERT_TRUE(formats.Write(FileFormatRow(".gpi"), Path("S.gpi"), {.points = &doc.ListView1}));
     EXPECT_FALSE(formats.TakeNotAvailable());
-    ASSERT_TRUE(formats.ImportGPI(Path("S.gpi"), &lines, &names, nullptr));
+    ASSERT_TRUE(formats.Read(FileFormatRow(".gpi"), Path("S.gpi"), &lines, &names, nullptr));
     EXPECT_EQ(names.Captions(), QStringList({"Shop"}));
     EXPECT_FALSE(formats.ImportGPI_Bitmap(Path("S.gpi")).isEmpty());
     EXPECT_TRUE(QFileInfo::exists(Path("S.bmp")));

@@ -95,8 +95,8 @@ protected:
     static void Choose(const char *type) { WriteMyProfileString("Options", "OpenRouteTypeFromFile", type); }
     int Read(const QString &path, TListView &L1, TListView &L2)
     {
-        return path.endsWith(".kmz") ? formats->ImportKMZ(path, &L1, &L2, nullptr)
-                                     : formats->ImportKML(path, &L1, &L2, nullptr);
+        return path.endsWith(".kmz") ? formats->Read(FileFormatRow(".kmz"), path, &L1, &L2, nullptr)
+                                     : formats->Read(FileFormatRow(".kml"), path, &L1, &L2, nullptr);
     }
 };
 

@@ -127,7 +127,7 @@ TEST_F(KmlWrite, GoldenRouteWithTrackPassesXmlLintAndGpsBabel)
 {
     MorningRide();
     const QString path = Path("Morning ride.kml");
-    ASSERT_TRUE(Formats().KMLFileMaken(false, path));
+    ASSERT_TRUE(Formats().Write(FileFormatRow(".kml"), path));
     const QString golden = QStringLiteral(KML_GOLDEN_DIR "/morning.kml");
     if (qEnvironmentVariableIsSet("VEXA_WRITE_GOLDEN"))
         WriteBytes(golden, ReadBytes(path));
@@ -163,9 +163,9 @@ TEST_F(KmlWrite, WithoutTheStyleFileTheBuiltInBlockIsTheShippedOne)
     QDir().mkpath(Path("built-in"));
     const QString shipped = Path("Trip.kml"), builtIn = Path("built-in/Trip.kml");
     state.KMLStyles = OpenFileForLines(QStringLiteral(VEXA_DATA_DIR "/styles.vxa"));
-    ASSERT_TRUE(Formats().KMLFileMaken(false, shipped));
+    ASSERT_TRUE(Formats().Write(FileFormatRow(".kml"), shipped));
     state.KMLStyles = QStringList{"NOT"};
-    ASSERT_TRUE(Formats().KMLFileMaken(false, builtIn));
+    ASSERT_TRUE(Formats().Write(FileFormatRow(".kml"), builtIn));
     EXPECT_EQ(ReadBytes(builtIn), ReadBytes(shipped));
     const QString text = Utf8FileText(builtIn);
     EXPECT_FALSE(text.contains("NOT"));
@@ -277,7 +277,7 @@ TEST_F(KmlWrite, Rules)
         if (c.arrange)
             c.arrange(state, doc);
         const QString path = Path("Trip.kml");
-        ASSERT_TRUE(Formats().KMLFileMaken(c.earth, path));
+        ASSERT_TRUE(Formats().Write(FileFormatRow(".kml"), path, {.startGoogleEarth = c.earth}));
         c.check(Utf8FileText(path));
         EXPECT_EQ(XmlLint(path), "");
         if (c.earth) {
@@ -298,7 +298,7 @@ TEST_F(KmlWrite, APoiDocumentForGoogleEarthUsesItsIconBesideTheFile)
     AddPoints(2);
     state.PlekGoogle.Caption = FakeEarth();
     const QString path = Path("Castles view.kml");
-    ASSERT_TRUE(Formats().KMLFileMaken(true, path));
+    ASSERT_TRUE(Formats().Write(FileFormatRow(".kml"), path, {.startGoogleEarth = true}));
     const QString text = Utf8FileText(path);
     EXPECT_EQ(text.count("<href>Castles view.ico</href>"), 2);
     EXPECT_TRUE(text.contains("<StyleMap id=\"msn_Castles view\">"));
@@ -321,7 +321,7 @@ TEST_F(KmlWrite, TheIntercomCopyHasNoDocumentNameNoRouteAndTheFolderNamedAfterTh
     EXPECT_TRUE(text.contains("  <Folder>\r\n    <name>Trip</name>"));
     EXPECT_EQ(XmlLint(path), "");
     // The next KML is whole again.
-    ASSERT_TRUE(Formats().KMLFileMaken(false, path));
+    ASSERT_TRUE(Formats().Write(FileFormatRow(".kml"), path));
     EXPECT_EQ(Utf8FileText(path).count("<name>Path</name>"), 1);
 }
 
@@ -332,8 +332,8 @@ TEST_F(KmlWrite, AnEmptyDocumentIsRefusedWithItsMessage)
         ScriptedDialogs dialogs;
         const QString message = QString(ending) == ".ov2" ? "at least one POI" : "at least one waypoint";
         dialogs.expectMessage(message, MsgBox::IdOk).expectMessage(message, MsgBox::IdOk);
-        EXPECT_FALSE(Formats().KMLFileMaken(false, Path("Empty.kml")));
-        EXPECT_FALSE(Formats().KMZFileMaken(false, Path("Empty.kmz")));
+        EXPECT_FALSE(Formats().Write(FileFormatRow(".kml"), Path("Empty.kml")));
+        EXPECT_FALSE(Formats().Write(FileFormatRow(".kmz"), Path("Empty.kmz")));
     }
     EXPECT_TRUE(FolderEntries(folder.path()).isEmpty());
 }
@@ -342,7 +342,7 @@ TEST_F(KmlWrite, AKmzHoldsExactlyItsKmlNamedAfterTheArchive)
 {
     AddPoints(3);
     const QString path = Path("Trip.kmz");
-    ASSERT_TRUE(Formats().KMZFileMaken(false, path));
+    ASSERT_TRUE(Formats().Write(FileFormatRow(".kmz"), path));
     ZipArchive zip;
     ASSERT_TRUE(zip.open(path));
     EXPECT_EQ(zip.entryNames(), QStringList{"doc.kml"});
@@ -358,9 +358,9 @@ TEST_F(KmlWrite, WithoutANameTheFilesGoToTheDataFolder)
 {
     AddPoints(2);
     state.PlekGoogle.Caption = FakeEarth();
-    ASSERT_TRUE(Formats().KMLFileMaken(true, QString()));
+    ASSERT_TRUE(Formats().Write(FileFormatRow(".kml"), QString(), {.startGoogleEarth = true}));
     EXPECT_TRUE(QFileInfo(Path("Morning ride.kml")).isFile());
-    ASSERT_TRUE(Formats().KMZFileMaken(false, QString()));
+    ASSERT_TRUE(Formats().Write(FileFormatRow(".kmz"), QString()));
     EXPECT_TRUE(QFileInfo(Path("Route1.kmz")).isFile());
     WaitUntil([&] { return QFileInfo::exists(state.PlekGoogle.Caption + ".args"); }, 30000);
 }
@@ -374,14 +374,14 @@ TEST_F(KmlWrite, AFailedWriteLeavesTheOldFileAndAnswersFalse)
     LockedFolder lock(Path("locked"));
     if (!lock.done())
         GTEST_SKIP() << "the folder cannot be locked here";
-    EXPECT_FALSE(Formats().KMLFileMaken(false, Path("locked/Trip.kml")));
-    EXPECT_FALSE(Formats().KMZFileMaken(false, Path("locked/Trip.kmz")));
+    EXPECT_FALSE(Formats().Write(FileFormatRow(".kml"), Path("locked/Trip.kml")));
+    EXPECT_FALSE(Formats().Write(FileFormatRow(".kmz"), Path("locked/Trip.kmz")));
     for (const char *name : {"locked/Trip.kml", "locked/Trip.kmz"})
         EXPECT_EQ(ReadBytes(Path(name)), "old") << name;
     // Shown in Google Earth, the failure is told: no caller reports it.
     ScriptedDialogs dialogs;
     dialogs.expectMessage("trying to save the file", MsgBox::IdOk);
-    EXPECT_FALSE(Formats().KMZFileMaken(true, Path("locked/Trip.kmz")));
+    EXPECT_FALSE(Formats().Write(FileFormatRow(".kmz"), Path("locked/Trip.kmz"), {.startGoogleEarth = true}));
 }
 
 // Shown in Google Earth while a folder stands where the archive goes in the
@@ -394,7 +394,7 @@ TEST_F(KmlWrite, AFolderInTheArchivesPlaceIsToldWithTheSystemsReason)
     ASSERT_TRUE(QDir().mkpath(Path("Route1.kmz")));
     ScriptedDialogs dialogs;
     dialogs.expectMessage("An error has occurred trying to save the file:\r\n" + Path("Route1.kmz"), MsgBox::IdOk);
-    EXPECT_FALSE(Formats().KMZFileMaken(true, QString()));
+    EXPECT_FALSE(Formats().Write(FileFormatRow(".kmz"), QString(), {.startGoogleEarth = true}));
     ASSERT_EQ(dialogs.messagesShown().size(), 1);
     EXPECT_TRUE(dialogs.messagesShown()[0].endsWith("\r\n\r\n" + Path("Route1.kmz") + ": " +
                                                     QString::fromLocal8Bit(std::strerror(EISDIR))))

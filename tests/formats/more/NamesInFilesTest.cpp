@@ -3,6 +3,7 @@
 // and an emoji whole where it can; otherwise one question says first how
 // they will read, and the file reads back exactly so. Cancel writes nothing.
 #include "FormatsServices.h"
+#include "GarminDatabase.h"
 
 #include "OpenInTabFixture.h"
 
@@ -421,7 +422,9 @@ TEST_F(OpenInTab, ANamesOwnLeadingByteOrderMarkIsKeptByEveryReader)
              Babel({"-i", "gpx", "-f", gpx, "-o", "gdb,ver=3", "-F", gdb});
              WriteBytes(gdb, ReadBytes(gdb).replace("QQQMark", "\xEF\xBB\xBFMark"));
              TListView L1, L2;
-             services.Formats->ImportGarmin(gdb, false, "w", "", &L1, &L2, nullptr);
+             FileReading reading(*services.RouteFiles, gdb);
+             ::ImportGarmin(static_cast<FormatsServices &>(*services.Formats).frame(), gdb, false, "w", "",
+                            L1, L2, nullptr);
              return L2.Captions().value(0);
          }},
     };

@@ -19,7 +19,7 @@ TEST_F(Navigon, ARouteTextIsWrittenAndReadBack)
 {
     Document({"854000|4737000|Z\u00fcrich|0|", "-100000|-200000|B&B >0612|2|"});
     const QString path = folder.filePath("tour.rt3");
-    ASSERT_TRUE(formats->SaveNavigonRTE(path));
+    ASSERT_TRUE(formats->Write(FileFormatRow(".rt3"), path));
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_EQ(ReadBytes(folder.filePath("tour.rte")),
               "[Zurich|][0][10]|||8.54000|47.37000||\r\n[B&B >0612|][0][10]|||-1.00000|-2.00000||\r\n");
@@ -58,7 +58,8 @@ TEST_F(Navigon, RouteTextRecords)
     };
     for (const auto &c : cases) {
         TListView L1, L2;
-        EXPECT_TRUE(formats->ImportNavigonRTE(File("r.rte", c.bytes), &L1, &L2, nullptr)) << c.name;
+        EXPECT_TRUE(formats->Read(FileFormatRow(".rt3"), File("r.rte", c.bytes), &L1, &L2, nullptr))
+            << c.name;
         EXPECT_EQ(L1.Captions(), c.lines) << c.name;
     }
 }
@@ -70,7 +71,7 @@ TEST_F(Navigon, AFreshrouteIsWrittenAndReadBack)
     doc.ListView2.Items(0).Caption = "A & B";
     doc.ListView2.Items(2).Caption = "C\u03a9";
     const QString path = folder.filePath("tour.freshroute");
-    ASSERT_TRUE(formats->SaveNavigonFreshroute(path));
+    ASSERT_TRUE(formats->Write(FileFormatRow(".freshroute"), path));
     // ISO-8859-1 bytes as declared: Greek letters and the euro sign in their
     // Latin spelling.
     EXPECT_EQ(ReadBytes(path), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>\n<Route>\n"
@@ -93,7 +94,8 @@ TEST_F(Navigon, FreshroutePoints)
 {
     const QByteArray head = "<?xml version=\"1.0\"?><ROUTE><Name>x to y</Name>";
     TListView L1, L2;
-    ASSERT_TRUE(formats->ImportNavigonFreshroute(
+    ASSERT_TRUE(formats->Read(
+        FileFormatRow(".freshroute"),
         File("f.freshroute", head + "<Point><x> 1.5 </x><y>2.5</y></Point>"
                                     "<POINT><NAME></NAME><X>3</X><Y>4</Y></POINT>"
                                     "<point><name>No position</name><x>5</x></point>"
@@ -107,7 +109,8 @@ TEST_F(Navigon, FreshroutePoints)
         ScriptedDialogs dialogs;
         dialogs.expectMessage("This file does not have a valid format!", 1);
         TListView none, noNames;
-        EXPECT_FALSE(formats->ImportNavigonFreshroute(File("b.freshroute", bad), &none, &noNames, nullptr))
+        EXPECT_FALSE(
+            formats->Read(FileFormatRow(".freshroute"), File("b.freshroute", bad), &none, &noNames, nullptr))
             << bad.toStdString();
     }
 }

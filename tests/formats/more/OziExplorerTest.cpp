@@ -47,7 +47,7 @@ TEST_F(Ozi, ARouteIsWrittenAndReadBack)
 {
     Document({"720000|4610000|Start|0|", "730000|4620000|Pass, top|1102|", "-740000|-4630000|End|2|"});
     const QString path = folder.filePath("alps.rte");
-    ASSERT_TRUE(formats->SaveOZI(path));
+    ASSERT_TRUE(formats->Write(FileFormatRow(".rte"), path));
     const QStringList lines = QString::fromLatin1(ReadBytes(path)).split("\r\n");
     ASSERT_EQ(lines.size(), 9);
     EXPECT_EQ(lines.mid(0, 5), (QStringList{"OziExplorer Route File Version 1.0", "WGS 84", "Reserved 1",
@@ -90,7 +90,8 @@ TEST_F(Ozi, RouteLines)
     };
     for (const auto &c : cases) {
         TListView L1, L2;
-        EXPECT_TRUE(formats->ImportOZI(File("r.rte", c.bytes), &L1, &L2, nullptr)) << c.name;
+        EXPECT_TRUE(formats->Read(FileFormatRow(".rte"), File("r.rte", c.bytes), &L1, &L2, nullptr))
+            << c.name;
         EXPECT_EQ(L1.Captions(), c.lines) << c.name;
     }
 }
@@ -102,7 +103,7 @@ TEST_F(Ozi, HandheldRoutesKeepTheirTypesAndLeaveTheDocumentAlone)
     Document(document);
     doc.ListView1.Items(0).ImageIndex = 2;
     const QString path = folder.filePath("tour.rt2");
-    ASSERT_TRUE(formats->SaveOZI_CE(path));
+    ASSERT_TRUE(formats->Write(FileFormatRow(".rt2"), path));
     EXPECT_EQ(ReadBytes(path), "H1,OziExplorer CE Route2 File Version 1.0\r\nH2,WGS 84\r\nH3,TOUR,,65535\r\n"
                                "W,A,50.00000,1.00000,0\r\nW,B, b,51.00000,2.00000,1\r\n"
                                "W,C,52.00000,3.00000,1\r\nW,D,53.00000,4.00000,0\r\n");
@@ -111,15 +112,16 @@ TEST_F(Ozi, HandheldRoutesKeepTheirTypesAndLeaveTheDocumentAlone)
     EXPECT_EQ(state.DataGewijzigd, 0);
 
     TListView L1, L2;
-    ASSERT_TRUE(formats->ImportOZI_CE(path, &L1, &L2, nullptr));
+    ASSERT_TRUE(formats->Read(FileFormatRow(".rt2"), path, &L1, &L2, nullptr));
     EXPECT_EQ(L2.Captions(), (QStringList{"A", "B, b", "C", "D"}));
     EXPECT_EQ(Types(L1), (QStringList{"0:0", "1:0", "1:0", "0:0"}));
 
     ScriptedDialogs dialogs;
     dialogs.expectMessage("This file does not have a valid format!", 1);
     TListView none, noNames;
-    EXPECT_FALSE(formats->ImportOZI_CE(File("x.rt2", kRouteHeader + RoutePoint(1, "A", "1", "2")), &none,
-                                       &noNames, nullptr));
+    EXPECT_FALSE(formats->Read(FileFormatRow(".rt2"),
+                               File("x.rt2", kRouteHeader + RoutePoint(1, "A", "1", "2")), &none, &noNames,
+                               nullptr));
     EXPECT_EQ(none.Count(), 0);
 }
 
@@ -142,7 +144,7 @@ TEST_F(Ozi, TracksAreNamedByTheirDateAndTime)
     ScriptedDialogs dialogs;
     dialogs.expectMessage("This file does not have a valid format!", 1);
     TListView none, noNames;
-    EXPECT_FALSE(formats->ImportOZI_PLT(File("x.plt", kRouteHeader), &none, &noNames, nullptr));
+    EXPECT_FALSE(formats->Read(FileFormatRow(".plt"), File("x.plt", kRouteHeader), &none, &noNames, nullptr));
 }
 
 TEST_F(Ozi, TrackPointNamesAreTheFilesOwnTextInEveryLocale)
@@ -286,8 +288,8 @@ TEST_F(Ozi, AWriteIntoALockedFolderFails)
     LockedFolder lock(locked);
     if (!lock.done())
         GTEST_SKIP() << "this file system cannot lock a folder";
-    EXPECT_FALSE(formats->SaveOZI(old));
-    EXPECT_FALSE(formats->SaveOZI_CE(locked + "/new.rt2"));
+    EXPECT_FALSE(formats->Write(FileFormatRow(".rte"), old));
+    EXPECT_FALSE(formats->Write(FileFormatRow(".rt2"), locked + "/new.rt2"));
     EXPECT_EQ(ReadBytes(old), "old");
     EXPECT_EQ(FolderEntries(locked), QStringList{"old.rte"});
 }
@@ -328,7 +330,7 @@ TEST_F(Ozi, GpsBabelReadsOurRoute)
 {
     Document({"720000|4610000|Start|0|", "-7312345|-4620001|Caf\u00e9|0|", "12345678|89999|End|2|"});
     const QString path = folder.filePath("ours.rte");
-    ASSERT_TRUE(formats->SaveOZI(path));
+    ASSERT_TRUE(formats->Write(FileFormatRow(".rte"), path));
     const QStringList babel =
         Babel({"-r", "-i", "ozi", "-f", path, "-o", "unicsv", "-F", "-"}).split('\n', Qt::SkipEmptyParts);
     EXPECT_EQ(BabelPoints(babel), OurPoints(doc.ListView1));

@@ -107,7 +107,7 @@ TEST_F(ProgramRoutes, AMedionTourIsWrittenAndReadBack)
     WriteMyProfileString("Options", "MAvoidTollRoads", "0");
     Document({"712345|4612345|Caf\u00e9 \"Alp\" >0612|0|", "-7054321|-3345678|Camp & <2|2|"});
     const QString path = folder.filePath("tour.xml");
-    ASSERT_TRUE(formats->SaveXML(path));
+    ASSERT_TRUE(formats->Write(FileFormatRow(".xml"), path));
     const QByteArray bytes = ReadBytes(path);
     EXPECT_EQ(
         bytes,
@@ -138,7 +138,7 @@ TEST_F(ProgramRoutes, AMedionTourIsWrittenAndReadBack)
 
     WriteMyProfileString("Options", "MAvoidHighways", "0");
     WriteMyProfileString("Options", "MAvoidTollRoads", "1");
-    ASSERT_TRUE(formats->SaveXML(path));
+    ASSERT_TRUE(formats->Write(FileFormatRow(".xml"), path));
     EXPECT_TRUE(
         ReadBytes(path).contains("TollRoad=\"0\" TTIMode=\"0\" PedestrianSpeed=\"1\" MotorWays=\"1\""));
 }
@@ -167,7 +167,7 @@ TEST_F(ProgramRoutes, ACoPilotTripIsWrittenAndReadBack)
               "500000|600000|Swapped|1102|", "700000|800000|End|0|"});
     doc.Auteur.Caption = "Ann";
     const QString path = folder.filePath("trip.trp");
-    ASSERT_TRUE(formats->SaveTRP(path, false));
+    ASSERT_TRUE(formats->Write(FileFormatRow(".trp"), path, {.newFile = false}));
     QString expected =
         "Data Version:2.14.6.1\r\nStart Trip=Start\r\nCreator=Ann\r\nTollClosed=0\r\nEnd Trip\r\n\r\n";
     const char *stops[][4] = {{"-5123450", "52123450", "Start", "1"},
@@ -302,7 +302,7 @@ TEST_F(ProgramRoutes, PointsOffTheEarthAreDroppedAndMedionMetresStayFinite)
     // 180 degrees lie east.
     Document({"700000|9000000|North|0|", "700000|-9000000|South|2|"});
     const QString path = folder.filePath("poles.xml");
-    ASSERT_TRUE(formats->SaveXML(path));
+    ASSERT_TRUE(formats->Write(FileFormatRow(".xml"), path));
     const QByteArray bytes = ReadBytes(path);
     EXPECT_TRUE(bytes.contains("Latitude=\"20015087\" Country=\"0\" City=\"North\"")) << bytes.toStdString();
     EXPECT_TRUE(bytes.contains("Latitude=\"-20015087\" Country=\"0\" City=\"South\"")) << bytes.toStdString();

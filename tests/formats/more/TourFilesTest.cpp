@@ -93,7 +93,7 @@ TEST_F(Tours, AnOwnTourIsPackedAsNavigatorsReadItAndReadBackWithoutAQuestion)
     Document({"1150000|4810000|Start & go|0|", "1151000|4811000|<Pass>|2|", "1152000|4812000|Inn|0|",
               "1153000|4813000|End|1|"});
     const QString path = folder.filePath("Alps tour.tar.gz");
-    ASSERT_TRUE(formats->SaveBMW(path, true));
+    ASSERT_TRUE(formats->Write(FileFormatRow(".tar.gz"), path, {.madeBySystem = true}));
     EXPECT_EQ(WorkFolder(), QStringList()) << "nothing stays in the work folder";
 
     // tar lists exactly the two bare names; one gzip member.
@@ -148,7 +148,7 @@ TEST_F(Tours, ThePackageNamesTheCountryWhereTheTourStarts)
         SCOPED_TRACE(c.first);
         Document({c.first, "500000|5000000|End|0|"});
         const QString path = folder.filePath("Tour.tar.gz");
-        ASSERT_TRUE(formats->SaveBMW(path, false));
+        ASSERT_TRUE(formats->Write(FileFormatRow(".tar.gz"), path, {.madeBySystem = false}));
         const QByteArray xml = ReadBytes(Unpack(path) + "Tour.xml");
         EXPECT_TRUE(xml.contains(QByteArray("<Countries><Country>") + c.country)) << xml.toStdString();
         EXPECT_EQ(xml.count("<Country>"), 1);
@@ -204,7 +204,7 @@ TEST_F(Tours, NumberedNamesAreWrittenWithoutTheirNumbersAndCriteriaComeFromTheSe
     WriteMyProfileString("Options", "MAvoidHighways", "1");
     WriteMyProfileString("Options", "MAvoidTollRoads", "1");
     const QString path = folder.filePath("n.tar.gz");
-    ASSERT_TRUE(formats->SaveBMW(path, false));
+    ASSERT_TRUE(formats->Write(FileFormatRow(".tar.gz"), path, {.madeBySystem = false}));
     const QByteArray xml = ReadBytes(Unpack(path) + "n.xml");
     EXPECT_TRUE(xml.contains("<StreetName>Home</StreetName>"));
     EXPECT_TRUE(xml.contains("<StreetName>Away 2 </StreetName>"));
@@ -216,7 +216,7 @@ TEST_F(Tours, NumberedNamesAreWrittenWithoutTheirNumbersAndCriteriaComeFromTheSe
     // An own route document keeps them in its options line.
     ExtNameCaption = ".vxr";
     doc.lblMyOptions.Caption = "0|0|0|0|0|1|0|";
-    ASSERT_TRUE(formats->SaveBMW(path, false));
+    ASSERT_TRUE(formats->Write(FileFormatRow(".tar.gz"), path, {.madeBySystem = false}));
     EXPECT_TRUE(ReadBytes(Unpack(path) + "n.xml").contains("<Criteria>2</Criteria>"));
 }
 
@@ -226,7 +226,7 @@ TEST_F(Tours, TheIdCountsLocalSecondsAndThreeDigitsBelowNine)
     formats->tours().clock = [&] { return secondDay; };
     Document({"100000|5000000|A|0|", "110000|5010000|B|0|"});
     const QString path = folder.filePath("id.tar.gz");
-    ASSERT_TRUE(formats->SaveBMW(path, false));
+    ASSERT_TRUE(formats->Write(FileFormatRow(".tar.gz"), path, {.madeBySystem = false}));
     const QByteArray xml = ReadBytes(Unpack(path) + "id.xml");
     EXPECT_TRUE(xml.contains("CreationTime=\"1970-01-02T00:00:00.000+01:00\""));
     const qsizetype at = xml.indexOf("<Id>");
@@ -255,7 +255,7 @@ TEST_F(Tours, ThePackageIsFoundByItsEndingAndTheTourPictureKept)
 
     // Written again, the tour carries its own picture under its own name.
     const QString again = folder.filePath("again.tar.gz");
-    ASSERT_TRUE(formats->SaveBMW(again, false));
+    ASSERT_TRUE(formats->Write(FileFormatRow(".tar.gz"), again, {.madeBySystem = false}));
     const QString unpacked = Unpack(again);
     EXPECT_TRUE(ReadBytes(unpacked + "again.xml").contains("<Reference>./cover.png</Reference>"));
     EXPECT_TRUE(QFileInfo(unpacked + "cover.png").isFile());
@@ -304,7 +304,7 @@ TEST_F(Tours, APackingFailureIsReportedAndTheOldFileKept)
     // A name longer than a plain tar holds.
     const QString path = folder.filePath(QString(120, 'n') + ".tar.gz");
     WriteBytes(path, "old tour");
-    EXPECT_FALSE(formats->SaveBMW(path, false));
+    EXPECT_FALSE(formats->Write(FileFormatRow(".tar.gz"), path, {.madeBySystem = false}));
     EXPECT_EQ(ReadBytes(path), "old tour");
     EXPECT_EQ(WorkFolder(), QStringList());
 }
