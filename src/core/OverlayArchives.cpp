@@ -449,6 +449,13 @@ ArchiveBounds ArchiveBoundsOf(OverlayArchiveKind kind)
     return {0, 0};
 }
 
+qint64 MaxKmzKmlBytes()
+{
+    const int megabytes =
+        GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("MaxKmzKmlMB"), kDefaultMaxKmzKmlMB);
+    return qint64(qMax(1, megabytes)) << 20;
+}
+
 qint64 ArchiveEntryBound(OverlayArchiveKind kind, const QString &entryName)
 {
     constexpr qint64 MB = 1024 * 1024;

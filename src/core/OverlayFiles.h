@@ -233,10 +233,12 @@ ArchiveBounds ArchiveBoundsOf(OverlayArchiveKind kind);
 // marker 1 MB, anything else the kind's total.
 qint64 ArchiveEntryBound(OverlayArchiveKind kind, const QString &entryName);
 
-// The KML document inside a KMZ archive is read whole and parsed in memory:
-// larger ones are refused as not valid. The largest real ones (tracks of a
+// The largest KML document inside a KMZ archive that is read, in bytes: the
+// setting Options/MaxKmzKmlMB (default 32 MB; 1 at least). The document is
+// unpacked whole and parsed in memory; the largest real ones (tracks of a
 // long trip) stay far below it.
-inline constexpr qint64 kMaxKmzKmlBytes = qint64(32) * 1024 * 1024;
+inline constexpr int kDefaultMaxKmzKmlMB = 32;
+qint64 MaxKmzKmlBytes();
 
 // --- Unpacking only what changed, within a bound a start
 //

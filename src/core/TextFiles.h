@@ -64,6 +64,9 @@ bool UTF8IsTrailChar(quint8 byte);
 // and take gigabytes of memory. Every reading function below keeps to it.
 inline constexpr int kDefaultMaxOpenFileMB = 256;
 qint64 MaxOpenFileBytes();
+// "The file is too large to open:", the path, its size and the limit (in MB):
+// the message of every reader that refuses a file beyond its bound.
+void ShowFileTooLarge(const QString &path, qint64 size, qint64 limit);
 
 // --- Reading. All throw FileError when the file is missing or unreadable:
 // also when it is no ordinary file, is larger than MaxOpenFileBytes or gives

@@ -113,15 +113,3 @@ void ShowNotAValidPoiFile()
                          QStringLiteral("This is not a valid POI file or the file is encrypted!")),
                  MsgBox::IconInformation);
 }
-
-void ShowFileTooLarge(const QString &path, qint64 size, qint64 limit)
-{
-    const auto megabytes = [](qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); };
-    myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("FileTooLarge"),
-                         QStringLiteral("The file is too large to open:")) +
-                     QStringLiteral("\r\n") + path + QStringLiteral("\r\n") +
-                     GetText(QStringLiteral("Messages"), QStringLiteral("FileTooLargeSizes"),
-                             QStringLiteral("%1 MB; files up to %2 MB are opened."))
-                         .arg(megabytes(size), megabytes(limit)),
-                 MsgBox::IconInformation);
-}

@@ -37,5 +37,3 @@ QString NotAnItineraryText(bool ownFile);
 void ShowPointsOffTheEarth(const QString &path, int count);
 // "This is not a valid POI file or the file is encrypted!"
 void ShowNotAValidPoiFile();
-// "The file is too large to open:", the path, its size and the limit (in MB).
-void ShowFileTooLarge(const QString &path, qint64 size, qint64 limit);

@@ -581,7 +581,8 @@ namespace {
 // The first KML document of a KMZ archive, as the file it once was unpacked
 // to would hold it (an entry in a folder was saved as UTF-8 with a
 // byte-order mark), and the entry's bare name; false, the refusal told, for
-// an archive without one that may be read.
+// an archive without one that may be read (one larger than MaxKmzKmlBytes is
+// refused as too large).
 bool KmlOfZip(const QString &ZipFile, QByteArray *kml, QString *bare)
 {
     ZipArchive archive;
@@ -605,9 +606,20 @@ bool KmlOfZip(const QString &ZipFile, QByteArray *kml, QString *bare)
     // and only its bare name is ever used.
     const bool climbs = stored.startsWith(u'/') || stored.contains(u'\\') ||
                         stored.split(u'/').contains(QStringLiteral(".."));
+    if (climbs || !IsSafeEntryName(*bare) || archive.isLink(index)) {
+        RefuseFile(FormatMessage::M22);
+        return false;
+    }
+    // A document beyond the bound is refused before it is unpacked, with
+    // the size it declares and the bound; one that holds more than it
+    // declares is damaged.
+    const qint64 limit = MaxKmzKmlBytes();
+    if (const qint64 size = archive.entrySize(index); size > limit) {
+        ShowFileTooLarge(ZipFile, size, limit);
+        return false;
+    }
     QString error;
-    if (climbs || !IsSafeEntryName(*bare) || archive.isLink(index) ||
-        !archive.read(index, kml, &error, kMaxKmzKmlBytes)) {
+    if (!archive.read(index, kml, &error, limit)) {
         if (!error.isEmpty())
             qWarning("KMZ entry refused: %s", qPrintable(error));
         RefuseFile(FormatMessage::M22);

@@ -41,8 +41,9 @@ int ImportKMZ(FormatFrame &frame, const QString &Naam, TListView &L1, TListView 
 // name: an entry at the archive's top level as it is stored, one inside a
 // folder as UTF-8 text with a byte-order mark. A missing file, a damaged
 // archive, one without a KML entry, and an entry whose name climbs out
-// ("..", an absolute name), that is a link or that is larger than
-// kMaxKmzKmlBytes give M22 and the empty text.
+// ("..", an absolute name) or that is a link give M22 and the empty text; an
+// entry larger than MaxKmzKmlBytes (Options/MaxKmzKmlMB) gives the message
+// of a file too large to open, with its size and the bound.
 QString ExtractFromZip(const QString &ZipFile, const QString &ZipTo);
 
 // Thins the rows of both lists from row `first` on to at most `limit` rows:

@@ -2,13 +2,16 @@
 // the real formats service: route texts that share the ending ".rte" go back
 // with Save in the form they were read in, under the name they were read
 // from; a web-map link that gives nothing leaves no tab; a KMZ that cannot
-// be written says why.
+// be written says why; a KMZ whose KML is beyond the bound says how large it
+// may be.
 #include "FormatsServices.h"
 
 #include "OpenInTabFixture.h"
 
 #include "OsWrappers.h"
 #include "ScriptedDialogs.h"
+#include "Settings.h"
+#include "ZipArchive.h"
 
 namespace {
 
@@ -135,6 +138,36 @@ TEST_F(OpenInTab, AKmzThatCannotBeWrittenSaysWhy)
     }
     EXPECT_TRUE(QFileInfo::exists(kmz));
     RemovePrivateRunFolder();
+}
+
+// The KML inside a KMZ is bounded by Options/MaxKmzKmlMB: beyond it the file
+// is refused as too large, with its size and the bound, and no tab is left;
+// within it the same file opens.
+TEST_F(OpenInTab, AKmzWhoseKmlIsBeyondTheBoundSaysHowLargeItMayBe)
+{
+    services.Formats.replace(std::make_unique<FormatsServices>(state, services));
+    // A placemark padded to a little over 1 MB: a few kilobytes packed.
+    const QByteArray kml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<kml><Document><!--" +
+                           QByteArray((1 << 20) + 1, ' ') +
+                           "--><Placemark><name>Far</name><Point><coordinates>4.3,52.1,0</coordinates>"
+                           "</Point></Placemark></Document></kml>\r\n";
+    const QString kmz = folder + "Far.kmz";
+    ASSERT_TRUE(WriteZipArchive(kmz, {{"doc.kml", kml}}));
+    {
+        WriteMyProfileString("Options", "MaxKmzKmlMB", "1");
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("The file is too large to open:\r\n" + kmz + "\r\n2 MB; files up to 1 MB are opened.",
+                              MsgBox::IdOk);
+        EXPECT_FALSE(files->BestandOpenenInTab(kmz));
+        EXPECT_TRUE(dialogs.allConsumed());
+        EXPECT_EQ(dialogs.messagesShown().size(), 1) << dialogs.messagesShown().join('\n').toStdString();
+        EXPECT_EQ(Numbers(), QList<int>{});
+    }
+    WriteMyProfileString("Options", "MaxKmzKmlMB", "2");
+    files->BestandOpenenInTab(kmz);
+    WriteMyProfileString("Options", "MaxKmzKmlMB", "");
+    ASSERT_TRUE(state.CurrentFormMaps);
+    EXPECT_EQ(state.CurrentFormMaps->ListView2.Captions(), QStringList{"Far"});
 }
 
 } // namespace

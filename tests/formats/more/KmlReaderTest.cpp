@@ -381,14 +381,16 @@ TEST_F(KmlRead, AKmlTooLargeForItsArchiveIsRefusedBeforeItIsRead)
     // A valid KML padded past the bound: a few hundred kilobytes packed.
     QByteArray padded = Accented(false);
     padded.insert(padded.indexOf("<Placemark>"),
-                  "<!--" + QByteArray(int(kMaxKmzKmlBytes), ' ') + "-->");
+                  "<!--" + QByteArray(int(qint64(kDefaultMaxKmzKmlMB) << 20), ' ') + "-->");
     const QString kmz = folder.filePath("bomb.kmz");
     ASSERT_TRUE(WriteZipArchive(kmz, {{"doc.kml", padded}}));
     padded.clear();
     ASSERT_LT(QFileInfo(kmz).size(), 1024 * 1024);
     {
+        // The bound is 32 MB unless set.
         ScriptedDialogs dialogs;
-        dialogs.expectMessage("or it does not contain any useful data", 1);
+        dialogs.expectMessage("The file is too large to open:\r\n" + kmz + "\r\n33 MB; files up to 32 MB are opened.",
+                              1);
         TListView L1, L2;
         EXPECT_EQ(Read(kmz, L1, L2), 0);
         EXPECT_TRUE(dialogs.allConsumed());
