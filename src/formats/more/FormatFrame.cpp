@@ -48,7 +48,9 @@ bool ImportProgress::Next()
     if (count_ > 0 && frame_.afterRecord)
         frame_.afterRecord(count_);
     ++count_;
-    if (count_ == 1 || shown_.elapsed() >= kProgressEveryMs) {
+    // The clock is read every 64th record only: reading it takes longer than
+    // a record of a track.
+    if (count_ == 1 || (count_ % 64 == 0 && shown_.elapsed() >= kProgressEveryMs)) {
         shown_.start();
         frame_.services.RouteFiles->ImportProgressCount(count_);
     }

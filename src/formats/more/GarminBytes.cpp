@@ -2,8 +2,6 @@
 
 #include "Ansi.h"
 
-#include <QtEndian>
-
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -89,27 +87,6 @@ QByteArray GarminLatLonToChar(const QString &pointLineValue)
 QString GarminCharToLatLon(qint32 value)
 {
     return QString::number(qint64(std::trunc(double(value) * kGarminUnit * 100000.0)));
-}
-
-std::optional<qint32> GarminBytes::Int32(qsizetype at) const
-{
-    if (!Has(at, 4))
-        return std::nullopt;
-    return qFromLittleEndian<qint32>(m_bytes.data() + at);
-}
-
-std::optional<qint16> GarminBytes::Int16(qsizetype at) const
-{
-    if (!Has(at, 2))
-        return std::nullopt;
-    return qFromLittleEndian<qint16>(m_bytes.data() + at);
-}
-
-std::optional<quint8> GarminBytes::Byte(qsizetype at) const
-{
-    if (!Has(at, 1))
-        return std::nullopt;
-    return quint8(m_bytes[at]);
 }
 
 QByteArrayView GarminBytes::Slice(qsizetype at, qint64 count) const

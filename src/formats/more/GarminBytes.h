@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QtEndian>
 
 #include <optional>
 
@@ -57,9 +58,25 @@ public:
     {
         return at >= 0 && count >= 0 && at <= m_bytes.size() && count <= m_bytes.size() - at;
     }
-    std::optional<qint32> Int32(qsizetype at) const;
-    std::optional<qint16> Int16(qsizetype at) const;
-    std::optional<quint8> Byte(qsizetype at) const;
+    // Inline: the readers call them for every point.
+    std::optional<qint32> Int32(qsizetype at) const
+    {
+        if (!Has(at, 4))
+            return std::nullopt;
+        return qFromLittleEndian<qint32>(m_bytes.data() + at);
+    }
+    std::optional<qint16> Int16(qsizetype at) const
+    {
+        if (!Has(at, 2))
+            return std::nullopt;
+        return qFromLittleEndian<qint16>(m_bytes.data() + at);
+    }
+    std::optional<quint8> Byte(qsizetype at) const
+    {
+        if (!Has(at, 1))
+            return std::nullopt;
+        return quint8(m_bytes[at]);
+    }
     // count bytes from at; empty when they do not lie within.
     QByteArrayView Slice(qsizetype at, qint64 count) const;
     // The bytes from at up to end (both clipped to the bytes held).

@@ -19,8 +19,9 @@
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -129,28 +130,60 @@ std::optional<int> HeaderCountPosition(const GarminBytes &b, qsizetype zero, qsi
     return lowestAt + 1 + 8 * *lowest;
 }
 
-// Writes GarminCharToLatLon(value) at `out` (room for 24 characters) without
-// a text of its own; answers the end.
-char *WriteCoordinate(char *out, qint32 value)
+// GarminCharToLatLon(value) as a whole number: 1/100000 degrees, cut toward
+// zero (at most 18,000,005 either way).
+qint32 PointLineUnits(qint32 value)
 {
-    return std::to_chars(out, out + 24, qint64(std::trunc(double(value) * kGarminUnit * 100000.0))).ptr;
+    return qint32(std::trunc(double(value) * kGarminUnit * 100000.0));
 }
 
-// The row "lon|lat" + tail, made at its final size.
+// Writes the number's decimal digits (a "-" before a negative one) ending
+// just before `end`; answers where they begin. Room for 11 characters. Two
+// digits a step: a track's rows are made by the hundred thousand.
+char16_t *WriteDigitsBefore(char16_t *end, qint32 value)
+{
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
+    quint32 rest = value < 0 ? 0 - quint32(value) : quint32(value);
+    while (rest >= 100) {
+        const char *pair = kPairs + 2 * (rest % 100);
+        rest /= 100;
+        *--end = char16_t(pair[1]);
+        *--end = char16_t(pair[0]);
+    }
+    if (rest >= 10) {
+        *--end = char16_t(kPairs[2 * rest + 1]);
+        *--end = char16_t(kPairs[2 * rest]);
+    } else {
+        *--end = char16_t(u'0' + rest);
+    }
+    if (value < 0)
+        *--end = u'-';
+    return end;
+}
+
+// The row "lon|lat" + tail, made at its final size; the coordinates are
+// given as PointLineUnits.
 QString TrackRow(qint32 lon, qint32 lat, const QString &tail)
 {
-    char digits[50];
-    char *end = WriteCoordinate(digits, lon);
-    *end++ = '|';
-    end = WriteCoordinate(end, lat);
-    const qsizetype n = end - digits;
+    char16_t digits[24];
+    char16_t *const latEnd = digits + std::size(digits);
+    char16_t *const latBegins = WriteDigitsBefore(latEnd, lat);
+    char16_t *lonEnd = latBegins;
+    *--lonEnd = u'|';
+    char16_t *const begins = WriteDigitsBefore(lonEnd, lon);
+    const qsizetype n = latEnd - begins;
     QString line(n + tail.size(), Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(line.data());
-    for (qsizetype i = 0; i < n; ++i)
-        out[i] = char16_t(uchar(digits[i]));
-    std::copy_n(tail.utf16(), tail.size(), out + n);
+    std::memcpy(out, begins, size_t(n) * sizeof(char16_t));
+    std::memcpy(out + n, tail.utf16(), size_t(tail.size()) * sizeof(char16_t));
     return line;
 }
+
+// 90 and 180 degrees in point-line units.
+constexpr qint32 kMaxLatUnits = 9000000;
+constexpr qint32 kMaxLonUnits = 18000000;
 
 void KeepRows(TListView &list, int rows)
 {
@@ -486,13 +519,16 @@ void DatabaseReader::ReadTrack(const GarminBytes &b, const Record &record, qsize
                 return;
             }
             const qint32 lat = *b.Int32(p), lon = *b.Int32(p + 4);
-            QString line = TrackRow(lon, lat, tail);
-            const QStringView view(line);
-            const qsizetype bar = view.indexOf(u'|');
-            const qsizetype latEnd = view.indexOf(u'|', bar + 1);
-            if (frame_.services.RouteFiles->PointOnEarth(view.sliced(bar + 1, latEnd - bar - 1), view.first(bar))) {
+            const qint32 latUnits = PointLineUnits(lat), lonUnits = PointLineUnits(lon);
+            // A point within 90 and 180 degrees lies on the earth by the
+            // check's own rule; only one beyond is put to the check, which
+            // counts it.
+            const bool within = latUnits >= -kMaxLatUnits && latUnits <= kMaxLatUnits &&
+                                lonUnits >= -kMaxLonUnits && lonUnits <= kMaxLonUnits;
+            if (within || frame_.services.RouteFiles->PointOnEarth(QString::number(latUnits),
+                                                                   QString::number(lonUnits))) {
                 TListItem &row = L1_.Add();
-                row.Caption = std::move(line);
+                row.Caption = TrackRow(lonUnits, latUnits, tail);
                 row.ImageIndex = 0;
                 TListItem &shown = L2_.Add();
                 shown.Caption = name;
