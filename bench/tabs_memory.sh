@@ -1,44 +1,64 @@
 #!/usr/bin/env bash
 # The memory of the route planner with ten files open, each in a tab of its
 # own, beside QMapShack with the same ten files, in one run on the same
-# cores, under one virtual X server.
+# cores, under one virtual X server; and the time the route planner takes to
+# show again a tab whose page it let go, beside one whose page it kept.
 #
 # The files are ten GPX tracks of about 2,000 points (bench/make_gpx.py, each
-# a different log). The route planner is a user past the first run, against
-# the stand-in data server whose map tiles and map provider never answer; its
-# home is warmed by one start first. It starts with the first file and is
-# handed the other nine by second starts, as a user who opens them from the
-# file manager; it counts as ready once each of the ten tabs reported its map
-# loaded (its stage log). QMapShack starts with the ten files on its command
-# line in a private home and counts as ready once the screen stayed the same
-# for two seconds. Then, for both, the memory of the process and all its
-# descendants (the browser engine's helper processes for the route planner)
-# is read once it has settled (the summed resident memory changed less than
-# 1 % over two seconds, at most 30 s): proportional set size (PSS, shared
-# pages divided among the processes that share them) and resident set size
-# (RSS, summed as each process counts it), with the number of processes and
-# the load at that moment.
+# a different log). Both programs draw the same map: web-mercator tiles of a
+# local tile server on the loopback (bench/tile_server.py), the route
+# planner's as its OpenStreetMap tile address (handed out by the stand-in
+# data server; its map provider and routing never answer), QMapShack's as
+# the active TMS map of its view, centred on the first track at 70 m a pixel
+# (as bench/startup_drawn.sh does). Windows of the screen's size.
 #
-#   taskset -c 2-7 bench/tabs_memory.sh [runs] [path/to/vexa ...]
+# The route planner is a user past the first run; its home is warmed by one
+# start first. It starts with the first file and is handed the other nine by
+# second starts, as a user who opens them from the file manager; it counts as
+# ready once each of the ten tabs reported its map loaded (its stage log).
+# QMapShack starts with the ten files on its command line in a private home
+# and counts as ready once the screen stayed the same for two seconds. Then,
+# for both, the memory of the process and all its descendants (the browser
+# engine's helper processes for the route planner) is read once it has
+# settled (the summed resident memory changed less than 1 % over two
+# seconds, at most 30 s):
+#   RSS       resident set size, summed as each process counts it;
+#   distinct  the resident pages of the whole tree, each physical page
+#             counted once however many of its processes map it
+#             (/proc/PID/pagemap);
+#   PSS       proportional set size (shared pages divided among all the
+#             processes of the machine that share them; it depends on what
+#             else runs, so it is only printed beside the others).
+# The two programs take turns (one pair a run, the first of the pair
+# alternating); each pair gives its ratios, and the script prints the
+# median of the pair-by-pair ratios with their spread (lowest-highest).
 #
-# Several route planners (a build before a change and one after, say) are
-# measured in turn in the same run, after QMapShack. Bar: ten tabs <= 1.5 x
-# QMapShack's memory.
+# After its memory, each run of the route planner switches tabs with the
+# keyboard: Ctrl+Shift+Tab to the tab shown before the last one, Ctrl+Tab
+# back, then Ctrl+Tab to the first tab; each is timed from the key to the
+# last change of the map area before it stayed the same for a second. The
+# stage log says which of them had its page let go and rebuilt ("tab N page
+# rebuilt"), and the script prints the median time of switches to a kept
+# page and of those to a rebuilt one, and their ratio.
+#
+#   taskset -c 6,7 bench/tabs_memory.sh [runs] [path/to/vexa]
+#
+# Bars: ten tabs <= 1.0 x QMapShack's memory by summed RSS and by distinct
+# pages; a switch to a rebuilt tab <= 2 x a switch to a kept one. A side
+# that did not run (no QMapShack, a start that ended early, a map that never
+# loaded, a tree with no memory) ends the script with status 1 and no ratio.
 #
 # VEXA_BENCH_DETAIL=1 also prints each process of the route planner's tree
 # (its kind, PSS, RSS and private dirty memory) once it has settled.
 #
-# Needs: a built vexa (scripts/build), python3, Xvfb, xdotool, xprop; the
-# comparison needs qmapshack.
+# Needs: a built vexa (scripts/build), qmapshack, python3, Xvfb, xdotool,
+# xprop; root (or CAP_SYS_ADMIN) for the physical page numbers of pagemap.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-runs="${1:-1}"
-shift || true
-vexas=("$@")
-[ ${#vexas[@]} -gt 0 ] || vexas=("${VEXA_BUILD_DIR:-$root/build}/src/mainwindow/vexa")
-for v in "${vexas[@]}"; do
-  [ -x "$v" ] || { echo "no vexa at $v (run scripts/build)" >&2; exit 1; }
-done
+runs="${1:-5}"
+vexa="${2:-${VEXA_BUILD_DIR:-$root/build}/src/mainwindow/vexa}"
+[ -x "$vexa" ] || { echo "no vexa at $vexa (run scripts/build)" >&2; exit 1; }
+command -v qmapshack >/dev/null || { echo "QMapShack is not installed: no comparison" >&2; exit 1; }
 wait_s="${VEXA_BENCH_WAIT:-180}"
 files=10
 
@@ -49,13 +69,20 @@ peer_pid=""
 stop_peer() {
   [ -n "$peer_pid" ] || return 0
   kill "$peer_pid" 2>/dev/null || true
+  for _ in $(seq 1 100); do kill -0 "$peer_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$peer_pid" 2>/dev/null || true
   wait "$peer_pid" 2>/dev/null || true
   peer_pid=""
 }
 trap 'stop_vexa; stop_peer; stop_stand_in; stop_xvfb; rm -rf "$work"' EXIT
+# fail WHAT: a side did not run; the script ends without a ratio.
+fail() {
+  echo "FAILED: $*; no ratio" >&2
+  exit 1
+}
 
 start_xvfb
-start_unreachable_map
+start_local_map
 answer_boxes_start
 mkdir -p "$work/files"
 for i in $(seq 1 "$files"); do
@@ -69,24 +96,55 @@ descendants() {
   for child in $(pgrep -P "$1"); do descendants "$child"; done
 }
 
-# tree_memory PID: "PSS-MiB RSS-MiB processes" of the process and all its
-# descendants (a process that ended meanwhile counts nothing).
+# tree_memory PID: "processes RSS-MiB distinct-MiB PSS-MiB" of the process
+# and all its descendants (a process that ended meanwhile counts nothing).
+# Distinct: the physical pages present in any of their mappings, each once
+# (pagemap entries of the mappings that have resident pages).
 tree_memory() {
   descendants "$1" | python3 -c '
-import sys
-total = {"Pss": 0, "Rss": 0}
+import array, sys
+PRESENT, PFN = 1 << 63, (1 << 55) - 1
+rss = pss = 0
 count = 0
+pages = set()
+unknown = False
 for pid in sys.stdin.read().split():
     try:
-        lines = open("/proc/%s/smaps_rollup" % pid).read().splitlines()
+        rollup = open("/proc/%s/smaps_rollup" % pid).read().splitlines()
+        smaps = open("/proc/%s/smaps" % pid).read().splitlines()
+        pagemap = open("/proc/%s/pagemap" % pid, "rb")
     except OSError:
         continue
     count += 1
-    for line in lines:
+    for line in rollup:
         key, _, value = line.partition(":")
-        if key in total:
-            total[key] += int(value.split()[0])
-print("%.0f %.0f %d" % (total["Pss"] / 1024, total["Rss"] / 1024, count))'
+        if key == "Rss":
+            rss += int(value.split()[0])
+        elif key == "Pss":
+            pss += int(value.split()[0])
+    ranges = []
+    for line in smaps:
+        head = line.split(None, 1)[0]
+        if "-" in head and not head.endswith(":"):
+            start, end = (int(x, 16) for x in head.split("-"))
+        elif head == "Rss:" and int(line.split()[1]) > 0:
+            ranges.append((start, end))
+    with pagemap:
+        for start, end in ranges:
+            try:
+                pagemap.seek(start // 4096 * 8)
+                entries = array.array("Q", pagemap.read((end - start) // 4096 * 8))
+            except (OSError, OverflowError):
+                continue
+            for e in entries:
+                if e & PRESENT:
+                    frame = e & PFN
+                    if frame == 0:
+                        unknown = True
+                    pages.add(frame)
+if unknown:
+    sys.exit("pagemap gives no page frame numbers (needs root): no distinct pages")
+print("%d %.0f %.0f %.0f" % (count, rss / 1024, len(pages) * 4 / 1024, pss / 1024))'
 }
 
 # settled_memory PID: tree_memory once the summed RSS changed less than 1 %
@@ -132,21 +190,63 @@ for pid in sys.stdin.read().split():
 
 load1() { cut -d' ' -f1 /proc/loadavg; }
 
-# row NAME READY-SECONDS MEMORY: one line of the table.
+# row NAME READY-SECONDS MEMORY [SWITCHES]: one line of the table.
 row() {
   local mem=($3)
-  printf '%-22s | %7s | %9s | %7s %7s | %5s\n' "$1" "$2" "${mem[2]}" "${mem[0]}" "${mem[1]}" "$(load1)"
+  printf '%-10s | %7s | %5s | %7s %8s %7s | %5s | %s\n' "$1" "$2" "${mem[0]}" "${mem[1]}" "${mem[2]}" \
+    "${mem[3]}" "$(load1)" "${4:-}"
 }
 
-# vexa_run VEXA LABEL: the route planner with the ten files; prints its row.
+# The route planner's map area on this screen, as X,Y,W,H (as in
+# bench/startup_drawn.sh).
+vexa_map=662,126,618,896
+# switch_time KEYS: sends the keys to the route planner's window and prints
+# the seconds from the key to the last change of its map area before the
+# area stayed the same for a second ("-" when nothing changed within 30 s).
+switch_time() {
+  local window
+  window=$(xdotool search --onlyvisible --pid "$vexa_pid" --name . 2>/dev/null | tail -n 1)
+  [ -n "$window" ] || { echo "-"; return; }
+  python3 - "$vexa_map" "$screen" "$window" "$1" <<'PY'
+import struct, subprocess, sys, time, zlib
+left, top, w, h = map(int, sys.argv[1].split(","))
+path, window, keys = sys.argv[2], sys.argv[3], sys.argv[4]
+def frame():
+    try:
+        with open(path, "rb") as f:
+            data = f.read()
+        header = struct.unpack(">25I", data[:100])
+        first, line = header[0] + header[19] * 12, header[12]
+        return zlib.crc32(b"".join(data[first + y * line + 4 * left: first + y * line + 4 * (left + w)]
+                                   for y in range(top, top + h)))
+    except (OSError, struct.error):
+        return None
+subprocess.run(["xdotool", "windowactivate", "--sync", window], capture_output=True, timeout=10)
+last = frame()
+start = time.time()
+subprocess.run(["xdotool", "key", "--clearmodifiers", keys], capture_output=True, timeout=10)
+changed = None
+while time.time() - start < 30:
+    now = frame()
+    if now != last:
+        last, changed = now, time.time()
+    elif changed is not None and time.time() - changed >= 1.0:
+        break
+    time.sleep(0.01)
+print("-" if changed is None else "%.3f" % (changed - start))
+PY
+}
+
+# vexa_run: the route planner with the ten files; prints its row and sets
+# vexa_memory, kept_times and rebuilt_times.
 vexa_run() {
-  local vexa="$1" log="$work/vexa.log" start i tabs=0
+  local log="$work/vexa.log" start i tabs=0 ready
   rm -f "$mark"
   start=$(date +%s.%N)
   VEXA_STAGE_LOG=1 "$vexa" "$work/files/Track1.gpx" >/dev/null 2>"$log" &
   vexa_pid=$!
   for _ in $(seq 1 600); do [ -s "$mark" ] && break; sleep 0.1; done
-  [ -s "$mark" ] || { echo "the route planner did not start" >&2; exit 1; }
+  [ -s "$mark" ] || fail "the route planner did not start"
   for i in $(seq 2 "$files"); do
     "$vexa" "$work/files/Track$i.gpx" >/dev/null 2>&1
   done
@@ -156,20 +256,64 @@ vexa_run() {
     kill -0 "$vexa_pid" 2>/dev/null || break
     sleep 0.1
   done
-  local ready
+  kill -0 "$vexa_pid" 2>/dev/null || fail "the route planner ended early"
+  [ "$tabs" -ge "$files" ] || fail "only $tabs of the route planner's $files tabs loaded their map"
   ready=$(python3 -c 'import sys, time; print("%.1f" % (time.time() - float(sys.argv[1])))' "$start")
-  [ "$tabs" -ge "$files" ] || ready="only $tabs"
-  row "$2" "$ready" "$(settled_memory "$vexa_pid")"
+  vexa_memory=$(settled_memory "$vexa_pid")
+  [ "$(echo "$vexa_memory" | cut -d' ' -f1)" -gt 0 ] || fail "the route planner's tree has no memory"
   [ -z "${VEXA_BENCH_DETAIL:-}" ] || tree_detail "$vexa_pid"
+  # The switches: each one's time, "kept" or "rebuilt" by the stage log.
+  local keys time rebuilt before switches=""
+  for keys in ctrl+shift+Tab ctrl+Tab ctrl+Tab; do
+    before=$(grep -c " page rebuilt" "$log" || true)
+    time=$(switch_time "$keys")
+    [ "$time" != "-" ] || fail "a tab switch of the route planner changed nothing on its map"
+    rebuilt=kept
+    [ "$(grep -c " page rebuilt" "$log" || true)" -eq "$before" ] || rebuilt=rebuilt
+    switches="$switches $keys $time $rebuilt;"
+    if [ "$rebuilt" = kept ]; then kept_times+=("$time"); else rebuilt_times+=("$time"); fi
+  done
+  row Vexa "$ready" "$vexa_memory" "${switches# }"
   stop_vexa
 }
 
 qhome="$work/qhome"
-# qmapshack_run: QMapShack with the ten files; prints its row.
+# qmapshack_settings: the settings a QMapShack start begins with: a map
+# folder whose TMS map (the tile server's) is active in the view, centred on
+# the first track at 70 m a pixel (zoom index 17), and a window of the
+# screen's size at its top left (as bench/startup_drawn.sh).
+qmapshack_settings() {
+  rm -rf "$qhome" "$work/qmaps"
+  mkdir -p "$qhome/.config/QLandkarte" "$work/qmaps"
+  python3 - "$work/qmaps" "$qhome/.config/QLandkarte/QMapShack.conf" "$tile_port" "$work/files/Track1.gpx" <<'PY'
+import hashlib, math, os, re, struct, sys
+maps, out, port, track = sys.argv[1:]
+tms = ("<TMS>\n <Title>Bench</Title>\n <MinZoomLevel>1</MinZoomLevel>\n <MaxZoomLevel>18</MaxZoomLevel>\n"
+       " <Layer idx=\"0\">\n  <ServerUrl>http://127.0.0.1:%s/%%1/%%2/%%3.png</ServerUrl>\n </Layer>\n"
+       " <Copyright>bench</Copyright>\n</TMS>\n" % port).encode()
+with open(os.path.join(maps, "bench.tms"), "wb") as f:
+    f.write(tms)
+key = hashlib.md5(tms).hexdigest()
+points = [(float(lat), float(lon)) for lat, lon in re.findall(r'lat="([-0-9.]+)" lon="([-0-9.]+)"', open(track).read())]
+lat = (min(p[0] for p in points) + max(p[0] for p in points)) / 2
+lon = (min(p[1] for p in points) + max(p[1] for p in points)) / 2
+def hexed(data):
+    return "".join("\\x%02x" % c for c in data)
+focus = hexed(struct.pack(">Idd", 0x1a, math.radians(lon), math.radians(lat)))
+geometry = hexed(struct.pack(">IHH4i4iiBBi4i", 0x1d9d0cb, 3, 0, 0, 0, 1279, 1023, 0, 0, 1279, 1023,
+                             0, 0, 0, 1280, 0, 0, 1279, 1023))
+with open(out, "w") as f:
+    f.write("[Canvas]\nmapPath=%s\nViews\\View%%201\\map\\active=%s\n"
+            "Views\\View%%201\\map\\zoomIndex=17\nViews\\View%%201\\posFocus=@Variant(%s)\n\n"
+            "[MainWindow]\ngeometry=@ByteArray(%s)\n" % (maps, key, focus, geometry))
+PY
+}
+
+# qmapshack_run: QMapShack with the ten files; prints its row and sets
+# peer_memory.
 qmapshack_run() {
   local start ready
-  rm -rf "$qhome"
-  mkdir -p "$qhome/.config"
+  qmapshack_settings
   start=$(date +%s.%N)
   HOME="$qhome" XDG_CONFIG_HOME="$qhome/.config" XDG_DATA_HOME="$qhome/.local/share" \
     XDG_CACHE_HOME="$qhome/.cache" qmapshack "$work"/files/Track*.gpx >/dev/null 2>"$work/qmapshack.log" &
@@ -195,30 +339,65 @@ while time.time() - start < wait:
 print("-" if changed is None else "%.1f" % (changed - start))
 PY
 )
-  row "QMapShack" "$ready" "$(settled_memory "$peer_pid")"
-  kill -0 "$peer_pid" 2>/dev/null || {
-    echo "QMapShack ended early:" >&2
-    tail -n 5 "$work/qmapshack.log" "$work/xvfb.log" >&2
-  }
+  if ! kill -0 "$peer_pid" 2>/dev/null || [ "$ready" = "-" ]; then
+    tail -n 5 "$work/qmapshack.log" "$work/xvfb.log" >&2 || true
+    fail "QMapShack did not run (ended early or drew nothing)"
+  fi
+  peer_memory=$(settled_memory "$peer_pid")
+  kill -0 "$peer_pid" 2>/dev/null || fail "QMapShack ended while its memory was read"
+  [ "$(echo "$peer_memory" | cut -d' ' -f1)" -gt 0 ] || fail "QMapShack's tree has no memory"
+  row QMapShack "$ready" "$peer_memory"
   stop_peer
 }
 
-# The warming start of each route planner: it sets up the data folder.
-for v in "${vexas[@]}"; do
-  rm -f "$mark"
-  "$v" >/dev/null 2>&1 &
-  vexa_pid=$!
-  for _ in $(seq 1 600); do [ -f "$data/Vexa_1.html" ] && break; sleep 0.1; done
-  sleep 2
-  stop_vexa
+# The warming starts: the route planner sets up its data folder, QMapShack's
+# tiles of the first track are drawn once (it keeps them in its tile cache
+# under its home, which each run starts afresh, so this only warms the
+# server).
+rm -f "$mark"
+"$vexa" >/dev/null 2>&1 &
+vexa_pid=$!
+for _ in $(seq 1 600); do [ -f "$data/Vexa_1.html" ] && break; sleep 0.1; done
+sleep 2
+stop_vexa
+
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg); cores: $(taskset -pc $$ | sed 's/.*: //'); $files files; $runs runs"
+echo "Vexa: $vexa"
+printf '%-10s | %7s | %5s | %7s %8s %7s | %5s | %s\n' program "ready s" procs "RSS MiB" "distinct" "PSS" load \
+  "tab switches (s)"
+rss_ratios=() distinct_ratios=() pss_ratios=() kept_times=() rebuilt_times=()
+for run in $(seq 1 "$runs"); do
+  if [ $((run % 2)) -eq 1 ]; then
+    qmapshack_run
+    vexa_run
+  else
+    vexa_run
+    qmapshack_run
+  fi
+  ours=($vexa_memory) theirs=($peer_memory)
+  rss_ratios+=("$(python3 -c 'import sys; print("%.3f" % (float(sys.argv[1]) / float(sys.argv[2])))' "${ours[1]}" "${theirs[1]}")")
+  distinct_ratios+=("$(python3 -c 'import sys; print("%.3f" % (float(sys.argv[1]) / float(sys.argv[2])))' "${ours[2]}" "${theirs[2]}")")
+  pss_ratios+=("$(python3 -c 'import sys; print("%.3f" % (float(sys.argv[1]) / float(sys.argv[2])))' "${ours[3]}" "${theirs[3]}")")
 done
 
-peer=""
-command -v qmapshack >/dev/null && peer=qmapshack
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg); cores: $(taskset -pc $$ | sed 's/.*: //'); $files files"
-for k in "${!vexas[@]}"; do echo "Vexa $((k + 1)): ${vexas[$k]}"; done
-printf '%-22s | %7s | %9s | %7s %7s | %5s\n' program "ready s" processes "PSS MiB" "RSS MiB" load
-for _ in $(seq 1 "$runs"); do
-  if [ -n "$peer" ]; then qmapshack_run; else echo "QMapShack is not installed"; fi
-  for k in "${!vexas[@]}"; do vexa_run "${vexas[$k]}" "Vexa $((k + 1))"; done
-done
+# summary NAME VALUES...: the median of the values with their spread.
+summary() {
+  local name="$1"
+  shift
+  python3 -c 'import sys
+name, v = sys.argv[1], sorted(map(float, sys.argv[2:]))
+print("%-34s median %.2f  (%.2f-%.2f, %d values)" % (name, v[len(v) // 2], v[0], v[-1], len(v)) if v
+      else "%-34s none" % name)' "$name" "$@"
+}
+echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
+summary "Vexa / QMapShack, summed RSS" "${rss_ratios[@]}"
+summary "Vexa / QMapShack, distinct pages" "${distinct_ratios[@]}"
+summary "Vexa / QMapShack, PSS (beside)" "${pss_ratios[@]}"
+summary "switch to a kept tab (s)" "${kept_times[@]}"
+summary "switch to a rebuilt tab (s)" "${rebuilt_times[@]}"
+if [ ${#kept_times[@]} -gt 0 ] && [ ${#rebuilt_times[@]} -gt 0 ]; then
+  python3 -c 'import sys
+k = sorted(map(float, sys.argv[1].split())); r = sorted(map(float, sys.argv[2].split()))
+print("%-34s %.2f" % ("rebuilt / kept (medians)", r[len(r) // 2] / k[len(k) // 2]))' \
+    "${kept_times[*]}" "${rebuilt_times[*]}"
+fi

@@ -18,7 +18,9 @@ stop_xvfb() {
 start_xvfb() {
   command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 1; }
   mkdir -p "$work/fb"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -fbdir "$work/fb" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+  # -noreset: the server stays as it is when its last client goes, so that
+  # the next program of a script finds it (a reset meanwhile refuses it).
+  Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -fbdir "$work/fb" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
