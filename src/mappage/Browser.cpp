@@ -16,12 +16,15 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+
+#include <malloc.h>
 
 #include <memory>
 #include <optional>
@@ -65,6 +68,7 @@ QPointer<QCoreApplication> g_application;
 constexpr int kVerifyPauseMs = 900;
 constexpr int kVerifyLastCount = 20;
 constexpr int kPageTextWaitMs = 5000;
+constexpr int kTrimAfterLetGoMs = 1000;
 
 void AppendChromiumFlags(const QByteArray &flags)
 {
@@ -93,6 +97,17 @@ PopupKind ToPopupKind(QWebEngineNewWindowRequest::DestinationType destination)
         break;
     }
     return PopupKind::NewWindow;
+}
+
+// The user switched the engine's sandbox off (its environment variable or
+// its flag among the engine's flags).
+bool SandboxSwitchedOff()
+{
+    if (qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        return true;
+    return QString::fromLocal8Bit(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"))
+        .split(u' ', Qt::SkipEmptyParts)
+        .contains(QStringLiteral("--no-sandbox"));
 }
 
 } // namespace
@@ -145,6 +160,11 @@ void CreateGlobalCEFApp()
     AppendChromiumFlags("--lang=" + GlobalCEFApp->locale.toLatin1() +
                         " --force-webrtc-ip-handling-policy=disable_non_proxied_udp --process-per-site"
                         " --no-unsandboxed-zygote");
+    // Without the sandbox (the user chose so) the sandboxed zygote has nothing
+    // to set up: the renderer is started directly, and the zygote's memory
+    // (about 50 MiB resident) is not held for it.
+    if (SandboxSwitchedOff())
+        AppendChromiumFlags("--no-zygote");
 }
 
 void DestroyGlobalCEFApp()
@@ -233,10 +253,48 @@ ChromiumBrowser::ChromiumBrowser(QObject *parent) : QWebEnginePage(EngineProfile
         if (handlersAttached)
             TMyChromium::myClose(this);
     });
+    connect(this, &QWebEnginePage::visibleChanged, this, [this](bool visible) {
+        if (!visible && goesWhenHidden_)
+            letGo();
+    });
+}
+
+void ChromiumBrowser::letGo()
+{
+    if (!created_ || letGone_)
+        return;
+    if (isVisible()) {
+        goesWhenHidden_ = true;
+        return;
+    }
+    goesWhenHidden_ = false;
+    letGone_ = true;
+    documentPresent_ = false;
+    Tag = -1;
+    setLifecycleState(LifecycleState::Discarded);
+    StageLog(QStringLiteral("page let go ") + url().fileName());
+    // The engine frees the page's memory in this process soon after; what
+    // the allocator keeps of it goes back to the system.
+    QTimer::singleShot(kTrimAfterLetGoMs, [] { malloc_trim(0); });
+}
+
+bool ChromiumBrowser::wake()
+{
+    goesWhenHidden_ = false;
+    if (!letGone_)
+        return false;
+    letGone_ = false;
+    waking_ = true;
+    programLoad_ = true;
+    // An active page that was discarded loads its address again.
+    setLifecycleState(LifecycleState::Active);
+    return true;
 }
 
 void ChromiumBrowser::createBrowser(BrowserWindowParent *parent)
 {
+    // A load of its own takes the place of a page that was let go.
+    goesWhenHidden_ = letGone_ = waking_ = false;
     created_ = true;
     documentPresent_ = false;
     parent_ = parent;
@@ -255,6 +313,7 @@ void ChromiumBrowser::CloseBrowser()
         TMyChromium::myBeforeClose(this);
     created_ = false;
     documentPresent_ = false;
+    goesWhenHidden_ = letGone_ = waking_ = false;
     Tag = -2;
     load(QUrl("about:blank"));
 }
@@ -263,6 +322,11 @@ bool ChromiumBrowser::acceptNavigationRequest(const QUrl &url, NavigationType ty
 {
     if (!handlersAttached)
         return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    // The reload of a woken page, of the address it had.
+    if (isMainFrame && std::exchange(waking_, false) && url == this->url()) {
+        programLoad_ = true;
+        return true;
+    }
     if (!isMainFrame)
         // Frames inside a page never reach local files.
         return !url.isLocalFile();
@@ -538,7 +602,8 @@ QString RequestPageText(ChromiumBrowser *browser)
 
 bool IsHtmlLoaded(ChromiumBrowser *browser, int count)
 {
-    if (!browser || browser->Tag == -2)
+    // A page let go takes no messages until it is woken.
+    if (!browser || browser->Tag == -2 || browser->letGone())
         return false;
     if (browser->Tag > 0)
         return true;

@@ -106,6 +106,26 @@ public:
     // program's own pages never lead their browser elsewhere.
     void setFollowsWebLinks(bool follows) { followsWebLinks_ = follows; }
 
+    // Lets the engine drop the page's document while it is not shown: its
+    // memory in the renderer goes, and its owner keeps what it shows. A page
+    // not shown goes at once, a shown one as soon as it is hidden. Until it
+    // is woken, the page is "loading" (Tag -1) and takes no messages.
+    void letGo();
+    // The page was let go (or is to go once hidden) and not woken since.
+    bool letGone() const { return letGone_; }
+    bool goesWhenHidden() const { return goesWhenHidden_; }
+    // Loads the page that was let go again, from its address; its owner
+    // hands it its document once it reports its map. False when the page
+    // was not let go (one that was only to go stays as it is).
+    bool wake();
+    // What the page showed when it was let go, for its rebuild: its view as
+    // the page gives it ("latlonzoom"; empty when unknown) and the index of
+    // its selected point (-1 for none).
+    QString leftView;
+    int leftSelection = -1;
+    // Woken and not yet handed its document by its owner.
+    bool rebuildDue = false;
+
 signals:
     // The tab page reported an event that the program answers at once
     // rather than at the next tick of its page event pump: "mapLoaded" (the
@@ -124,6 +144,9 @@ private:
     bool documentPresent_ = false;
     bool programLoad_ = false; // a load of the program runs (its redirections may follow)
     bool followsWebLinks_ = false;
+    bool letGone_ = false;
+    bool goesWhenHidden_ = false;
+    bool waking_ = false; // the reload of a woken page is the program's own
     int mapLoadedReports_ = 0;
     int changeReports_ = 0;
     BrowserWindowParent *parent_ = nullptr;

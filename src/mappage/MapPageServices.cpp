@@ -45,6 +45,24 @@ bool MapPageServices::RouteEnDataWeergevenOpDeKaart(TFormMaps &window)
     return ::RouteEnDataWeergevenOpDeKaart(state_, window);
 }
 
+void MapPageServices::LeavePage(TFormMaps *window)
+{
+    if (window)
+        LeaveTabPage(state_, *window);
+}
+
+void MapPageServices::WakePage(TFormMaps *window)
+{
+    if (window)
+        WakeTabPage(*window);
+}
+
+void MapPageServices::RebuildPage(TFormMaps *window)
+{
+    if (window)
+        RebuildTabPage(state_, services_, *window);
+}
+
 void MapPageServices::ApplyNewOptionsNow()
 {
     ::ApplyNewOptionsNow(state_, services_);

@@ -18,6 +18,9 @@ public:
     void OpenMap(TFormMaps *window, int calculationState) override;
     void RepaintMap(TFormMaps *window, int mode, int calculationState) override;
     bool RouteEnDataWeergevenOpDeKaart(TFormMaps &window) override;
+    void LeavePage(TFormMaps *window) override;
+    void WakePage(TFormMaps *window) override;
+    void RebuildPage(TFormMaps *window) override;
     void ApplyNewOptionsNow() override;
     void BerekenenMoetKlaarZijn() override;
     bool MapPageLoaded(TFormMaps *window) override;

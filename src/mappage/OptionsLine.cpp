@@ -268,8 +268,8 @@ void MaakOptiesKlaar(FormVexaState &FormVexa, Services &services, TFormMaps &for
     if (FormVexa.PageControl1.Visible && tab >= 0 && tab < FormVexa.PerTab.length() &&
         !FormVexa.PerTab[tab].myLats.isEmpty()) {
         const TTabEntries &entries = FormVexa.PerTab[tab];
-        view = QStringList{Num(form.lblNewOptions.Tag == 1 ? 1 : 0), entries.myLats, entries.myLons,
-                           entries.myZooms};
+        view = QStringList{Num(form.lblNewOptions.Tag == 1 || entries.myViewGiven ? 1 : 0), entries.myLats,
+                           entries.myLons, entries.myZooms};
     }
 
     const int popUpHide = Int(map, QStringLiteral("PopUpHide"), 0);

@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace {
 
@@ -265,4 +266,85 @@ bool RouteEnDataWeergevenOpDeKaart(FormVexaState &FormVexa, TFormMaps &form)
     const bool handed = mySetValues(page(), writes);
     StageLog(QStringLiteral("tab %1 handed over").arg(n));
     return handed;
+}
+
+namespace {
+// The pages of tabs not shown that keep their document, the one left last
+// first.
+QList<QPointer<ChromiumBrowser>> &KeptHiddenPages()
+{
+    static QList<QPointer<ChromiumBrowser>> pages;
+    return pages;
+}
+} // namespace
+
+void LeaveTabPage(FormVexaState &FormVexa, TFormMaps &form)
+{
+    ChromiumBrowser *page = form.MapPage();
+    QList<QPointer<ChromiumBrowser>> &kept = KeptHiddenPages();
+    kept.removeAll(nullptr);
+    if (!page || page->letGone() || page->Tag <= 0 || !page->hasDocument())
+        return;
+    // The selection the page shows is the list's: the row the user last
+    // picked when it is selected, else the first selected one.
+    const TListView &list = FormVexa.ListView1;
+    const int focused = list.ItemFocused();
+    page->leftSelection = focused >= 0 && focused < list.Count() && list.Items(focused).Selected
+                              ? focused
+                              : list.ItemIndex();
+    page->leftView = myGetFieldValue(page, QStringLiteral("latlonzoom"));
+    kept.removeAll(page);
+    kept.prepend(page);
+    while (kept.size() > kKeptHiddenPages) {
+        if (ChromiumBrowser *older = kept.takeLast())
+            older->letGo();
+    }
+}
+
+bool WakeTabPage(TFormMaps &form)
+{
+    ChromiumBrowser *page = form.MapPage();
+    if (!page)
+        return false;
+    KeptHiddenPages().removeAll(page);
+    if (!page->wake())
+        return false;
+    page->rebuildDue = true;
+    return true;
+}
+
+bool RebuildTabPage(FormVexaState &FormVexa, Services &services, TFormMaps &form)
+{
+    ChromiumBrowser *page = form.MapPage();
+    if (!page || !std::exchange(page->rebuildDue, false))
+        return false;
+    const int n = form.Tag;
+    FormVexa.growPerTabArrays(n);
+    TTabEntries &entries = FormVexa.PerTab[n];
+    TMapView view;
+    if (ParseLatLonZoom(page->leftView, &view)) {
+        entries.myLats = view.lat;
+        entries.myLons = view.lon;
+        entries.myZooms = view.zoom;
+        entries.myViewGiven = true;
+    }
+    // As when the document was opened: the calculation as the user set it.
+    MaakOptTaalBestand(FormVexa, services, form, -1);
+    entries.myViewGiven = false;
+    entries.myLats.clear();
+    entries.myLons.clear();
+    entries.myZooms.clear();
+    MaakDataBestand(FormVexa, form);
+    QPointer<ChromiumBrowser> alive(page);
+    if (!RouteEnDataWeergevenOpDeKaart(FormVexa, form) || !alive)
+        return false;
+    const int row = page->leftSelection;
+    if (row >= 0 && row < form.ListView1.Count() && FormVexa.CurrentFormMaps == &form) {
+        // The page echoes the selection, which the list knows as its own.
+        FormVexa.ListView1.Tag = 2;
+        if (!mySetFieldValue(page, QStringLiteral("thisaction"), QStringLiteral("selectWP_") + QString::number(row)))
+            FormVexa.ListView1.Tag = 0;
+    }
+    StageLog(QStringLiteral("tab %1 page rebuilt").arg(n));
+    return true;
 }

@@ -44,3 +44,21 @@ void RepaintMap(FormVexaState &FormVexa, Services &services, TFormMaps &form, in
 // and tells it to take them ("opt_str_wpt"). False, with nothing handed over,
 // when the window has no map page, closes meanwhile, or a wait runs out.
 bool RouteEnDataWeergevenOpDeKaart(FormVexaState &FormVexa, TFormMaps &form);
+
+// How many pages of tabs not shown keep their document in the browser
+// engine: the tab left last, for a quick way back. The others are let go.
+inline constexpr int kKeptHiddenPages = 1;
+
+// The window's tab stops showing (another is shown): its page's view and
+// selected point are noted, it becomes the kept hidden page, and the pages
+// beyond kKeptHiddenPages are let go once hidden. A page that has not been
+// verified yet (still loading) is left as it is.
+void LeaveTabPage(FormVexaState &FormVexa, TFormMaps &form);
+// The window's tab shows again: a page that was let go loads its address
+// again (true), so that what the tab writes to it waits for it.
+bool WakeTabPage(TFormMaps &form);
+// After WakeTabPage: a woken page gets the hand-over of its document (the
+// options line built for it, its points) at the view it showed, then its
+// selected point; the stage log says "tab N page rebuilt". False when the
+// page was not woken or did not take its document.
+bool RebuildTabPage(FormVexaState &FormVexa, Services &services, TFormMaps &form);

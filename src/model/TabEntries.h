@@ -25,6 +25,9 @@ struct TTabEntries
     // A map view to restore (centre and zoom as the page gave them); empty
     // when none is given. Consumed by the next repaint or options build.
     QString myLats, myLons, myZooms;
+    // The view above is shown as it is by the next options build (a page
+    // rebuilt after it was let go), not only after new options.
+    bool myViewGiven = false;
     QString NewFileContent; // the page data of the document (form "frmContent_1")
     QString theseTracks;    // the last "separatedtracks" text the page reported
 };

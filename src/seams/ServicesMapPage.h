@@ -49,6 +49,15 @@ public:
         record("RouteEnDataWeergevenOpDeKaart", &window);
         return false;
     }
+    // The window's tab stops showing: what its page shows is noted, and the
+    // page of the tab left before it is let go (the engine drops its memory)
+    // once hidden; the page left last is kept for a quick way back.
+    virtual void LeavePage(TFormMaps *window) { (void)window; }
+    // The window's tab shows again: a page that was let go starts loading
+    // again (before the tab writes its fields to it). Then RebuildPage hands
+    // it the document with the view and selection it had.
+    virtual void WakePage(TFormMaps *window) { (void)window; }
+    virtual void RebuildPage(TFormMaps *window) { (void)window; }
     // Brings the current document's page up to date with changed preferences
     // (names in the language, avoid flags, travel mode, other routes, map
     // size, elevation panel).

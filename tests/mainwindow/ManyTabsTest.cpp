@@ -122,10 +122,11 @@ TEST_F(ManyTabs, TheTabsShareOneRendererAndEachDrawsAndAnswersItsOwnRoute)
         TFormMaps &doc = *state.CurrentFormMaps;
         renderers << doc.Chromium1->renderProcessPid();
 
-        // Its page draws its own points and the route's two legs ...
-        ASSERT_TRUE(WaitUntil([&] { return DrawnNames() == Names(n); }, kWaitMs))
-            << DrawnNames().join(',').toStdString();
-        EXPECT_TRUE(WaitUntil([&] { return PageState().value("legs").toList().size() == 2; }, kWaitMs));
+        // Its page draws its own points and the route's two legs (a page
+        // rebuilt as its tab shows asks the program for its route through
+        // the page event pump) ...
+        ASSERT_TRUE(Pump([&] { return DrawnNames() == Names(n); })) << DrawnNames().join(',').toStdString();
+        EXPECT_TRUE(Pump([&] { return PageState().value("legs").toList().size() == 2; }));
         // ... what the user does on its map reaches its document ...
         const QString renamed = "Renamed" + QString::number(n);
         RunScript(doc.Chromium1, "window.vexaTest.rename(1, '" + renamed + "')");
@@ -144,6 +145,53 @@ TEST_F(ManyTabs, TheTabsShareOneRendererAndEachDrawsAndAnswersItsOwnRoute)
     EXPECT_EQ(renderers.size(), 1) << "one renderer process for all the tabs' pages";
     EXPECT_GT(*renderers.cbegin(), 0);
     EXPECT_EQ(EngineHelpersStartedHere(), 1) << "one zygote, no unsandboxed one beside it";
+}
+
+// Ten tabs would hold ten maps in the browser engine: the page of a tab
+// that is not shown is let go (the tab left last excepted), and when its tab
+// shows again the page is rebuilt from its document, with its points, its
+// selected point and its view as they were, and answers both ways again.
+TEST_F(ManyTabs, APageLetGoComesBackWithItsPointsSelectionAndView)
+{
+    state.ConfirmDelete = 0;
+    const int first = OpenRoute(1);
+    ASSERT_GT(first, 0);
+    ChromiumBrowser *page = state.CurrentFormMaps->Chromium1;
+    // The user picks the middle point in the list and moves the map.
+    ASSERT_TRUE(WaitUntil([&] { return window->ListView1->topLevelItemCount() == 3; }, kWaitMs));
+    QTreeWidget *list = window->ListView1;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualItemRect(list->topLevelItem(1)).center());
+    ASSERT_TRUE(Pump([&] { return PageState().value("selected").toInt() == 1; }));
+    RunScript(page, "window.vexaTest.setView(52.25, 4.75, 9)");
+    const QVariantMap before = PageState();
+
+    const int second = OpenRoute(2);
+    ASSERT_GT(second, 0);
+    ChromiumBrowser *kept = state.CurrentFormMaps->Chromium1;
+    ASSERT_GT(OpenRoute(3), 0);
+    EXPECT_TRUE(WaitUntil([&] { return page->lifecycleState() == QWebEnginePage::LifecycleState::Discarded; },
+                          kWaitMs))
+        << "the first tab's page is let go";
+    EXPECT_EQ(kept->lifecycleState(), QWebEnginePage::LifecycleState::Active) << "the tab left last keeps its page";
+
+    ClickTab(first);
+    ASSERT_TRUE(
+        WaitUntil([&] { return state.CurrentFormMaps && state.CurrentFormMaps->Tag == first; }, kWaitMs));
+    ASSERT_EQ(state.CurrentFormMaps->Chromium1, page);
+    EXPECT_TRUE(Pump([&] { return DrawnNames() == Names(1); })) << DrawnNames().join(',').toStdString();
+    EXPECT_TRUE(Pump([&] { return PageState().value("selected") == before.value("selected"); }))
+        << PageState().value("selected").toInt();
+    EXPECT_EQ(PageState().value("center"), before.value("center"));
+    EXPECT_EQ(PageState().value("zoom"), before.value("zoom"));
+    EXPECT_TRUE(Pump([&] { return PageState().value("legs").toList().size() == 2; }));
+    // The rebuilt page answers the program and the program the page.
+    RunScript(page, "window.vexaTest.rename(2, 'Renamed')");
+    EXPECT_TRUE(Pump([&] { return state.CurrentFormMaps->ListView2.Captions().value(2) == "Renamed"; }));
+    EXPECT_EQ(window->ListView1->topLevelItem(1)->isSelected(), true) << "the list keeps its selection";
+    EXPECT_TRUE(WaitUntil([&] { return kept->lifecycleState() == QWebEnginePage::LifecycleState::Discarded; },
+                          kWaitMs))
+        << "the second tab is now two tabs back";
 }
 
 // The program's navigator services with a listing of the attached navigators

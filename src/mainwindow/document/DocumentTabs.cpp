@@ -214,6 +214,12 @@ void DocumentTabs::ActivateTab(int tabNumber)
         return;
     TFormMaps &form = *state_.PageControl1.Pages[index].Form;
     ServicesMainWindow &window = *services_.MainWindow;
+    // A page of this tab that was let go loads again before the fields below
+    // are written to it; the tab shown so far notes what its page shows (an
+    // older page may be let go).
+    services_.MapPage->WakePage(&form);
+    if (state_.CurrentFormMaps && state_.CurrentFormMaps != &form)
+        services_.MapPage->LeavePage(state_.CurrentFormMaps);
     state_.CurrentFormMaps = &form;
     state_.growPerTabArrays(tabNumber);
 
@@ -316,6 +322,8 @@ void DocumentTabs::ActivateTab(int tabNumber)
     }
     window.FormResize();
 
+    // A page that was let go gets its document back, as it showed it.
+    services_.MapPage->RebuildPage(&form);
     if (form.lblNewOptions.Tag == 1)
         services_.MapPage->ApplyNewOptionsNow();
     if (form.lblPermanentRoutes.Tag == 1)
