@@ -3,13 +3,15 @@
 # (started by bench/stand_in.sh's start_local_map). Needs $work.
 
 # qmapshack_settings: the settings a QMapShack start begins with, in the
-# home $work/qhome: a map folder whose TMS map (the tile server's,
-# $tile_port) is active in the view, centred on the track $work/Track.gpx at
-# 70 m a pixel (zoom index 17, the level nearest Leaflet's zoom 11), and a
-# window of the screen's size at its top left.
+# home $work/qhome: a map folder whose TMS map (the tile
+# server's, $tile_port) is active in the view, centred on the track given
+# ($work/Track.gpx unless named) at 70 m a pixel (zoom index 17, the level
+# nearest Leaflet's zoom 11), and a window of the screen's size at its top
+# left.
 qmapshack_settings() {
+  local track="${1:-$work/Track.gpx}"
   mkdir -p "$work/qhome/.config/QLandkarte" "$work/qmaps"
-  python3 - "$work/qmaps" "$work/qhome/.config/QLandkarte/QMapShack.conf" "$tile_port" "$work/Track.gpx" <<'PY'
+  python3 - "$work/qmaps" "$work/qhome/.config/QLandkarte/QMapShack.conf" "$tile_port" "$track" <<'PY'
 import hashlib, math, os, re, struct, sys
 maps, out, port, track = sys.argv[1:]
 tms = ("<TMS>\n <Title>Bench</Title>\n <MinZoomLevel>1</MinZoomLevel>\n <MaxZoomLevel>18</MaxZoomLevel>\n"

@@ -65,6 +65,7 @@ files=10
 work=$(mktemp -d)
 . "$root/bench/stand_in.sh"
 . "$root/bench/xvfb.sh"
+. "$root/bench/qmapshack.sh"
 peer_pid=""
 stop_peer() {
   [ -n "$peer_pid" ] || return 0
@@ -277,46 +278,14 @@ vexa_run() {
   stop_vexa
 }
 
-qhome="$work/qhome"
-# qmapshack_settings: the settings a QMapShack start begins with: a map
-# folder whose TMS map (the tile server's) is active in the view, centred on
-# the first track at 70 m a pixel (zoom index 17), and a window of the
-# screen's size at its top left (as bench/startup_drawn.sh).
-qmapshack_settings() {
-  rm -rf "$qhome" "$work/qmaps"
-  mkdir -p "$qhome/.config/QLandkarte" "$work/qmaps"
-  python3 - "$work/qmaps" "$qhome/.config/QLandkarte/QMapShack.conf" "$tile_port" "$work/files/Track1.gpx" <<'PY'
-import hashlib, math, os, re, struct, sys
-maps, out, port, track = sys.argv[1:]
-tms = ("<TMS>\n <Title>Bench</Title>\n <MinZoomLevel>1</MinZoomLevel>\n <MaxZoomLevel>18</MaxZoomLevel>\n"
-       " <Layer idx=\"0\">\n  <ServerUrl>http://127.0.0.1:%s/%%1/%%2/%%3.png</ServerUrl>\n </Layer>\n"
-       " <Copyright>bench</Copyright>\n</TMS>\n" % port).encode()
-with open(os.path.join(maps, "bench.tms"), "wb") as f:
-    f.write(tms)
-key = hashlib.md5(tms).hexdigest()
-points = [(float(lat), float(lon)) for lat, lon in re.findall(r'lat="([-0-9.]+)" lon="([-0-9.]+)"', open(track).read())]
-lat = (min(p[0] for p in points) + max(p[0] for p in points)) / 2
-lon = (min(p[1] for p in points) + max(p[1] for p in points)) / 2
-def hexed(data):
-    return "".join("\\x%02x" % c for c in data)
-focus = hexed(struct.pack(">Idd", 0x1a, math.radians(lon), math.radians(lat)))
-geometry = hexed(struct.pack(">IHH4i4iiBBi4i", 0x1d9d0cb, 3, 0, 0, 0, 1279, 1023, 0, 0, 1279, 1023,
-                             0, 0, 0, 1280, 0, 0, 1279, 1023))
-with open(out, "w") as f:
-    f.write("[Canvas]\nmapPath=%s\nViews\\View%%201\\map\\active=%s\n"
-            "Views\\View%%201\\map\\zoomIndex=17\nViews\\View%%201\\posFocus=@Variant(%s)\n\n"
-            "[MainWindow]\ngeometry=@ByteArray(%s)\n" % (maps, key, focus, geometry))
-PY
-}
-
 # qmapshack_run: QMapShack with the ten files; prints its row and sets
 # peer_memory.
 qmapshack_run() {
   local start ready
-  qmapshack_settings
+  rm -rf "$work/qhome" "$work/qmaps"
+  qmapshack_settings "$work/files/Track1.gpx"
   start=$(date +%s.%N)
-  HOME="$qhome" XDG_CONFIG_HOME="$qhome/.config" XDG_DATA_HOME="$qhome/.local/share" \
-    XDG_CACHE_HOME="$qhome/.cache" qmapshack "$work"/files/Track*.gpx >/dev/null 2>"$work/qmapshack.log" &
+  "${qmapshack_home[@]}" qmapshack "$work"/files/Track*.gpx >/dev/null 2>"$work/qmapshack.log" &
   peer_pid=$!
   # Ready: the screen stayed the same for two seconds.
   ready=$(python3 - "$screen" "$wait_s" "$start" <<'PY'
