@@ -136,7 +136,30 @@ void MapBarSync(QToolButton *button, const StateControl &control)
         button->setChecked(control.Down);
 }
 
+// The print-map button among the result buttons, if there is one.
+QToolButton *PrintMapButton(const QList<QToolButton *> &resultButtons)
+{
+    return resultButtons.size() > 3 ? resultButtons[3] : nullptr;
+}
+
+// Adds an item to a map menu, before `before` or at the end.
+QAction *MapMenuItem(QMenu *menu, const char *name, const QString &caption, QAction *before = nullptr)
+{
+    auto *item = new QAction(caption, menu);
+    item->setObjectName(QLatin1String(name));
+    menu->insertAction(before, item);
+    return item;
+}
+
 } // namespace
+
+// The search panel's own widgets, made before they are connected.
+struct MapSearchPanelWidgets
+{
+    QLabel *Title, *Clear;
+    QToolButton *Close;
+    QPushButton *Ok, *Cancel;
+};
 
 // Owned by the window as its child object.
 struct MapToolBarWidgets : QObject
@@ -164,12 +187,28 @@ struct MapToolBarWidgets : QObject
 void TFormMapsWindow::CreateMapToolBar()
 {
     toolBar_ = new MapToolBarWidgets(this, state_, services_, document_);
-    MapToolBarWidgets &w = *toolBar_;
-    MapToolBar &bar = w.bar;
-    MapSearch &search = w.search;
-    bar.ShowRoadWorksWarning = [this] { ShowFormWarning(document_, this); };
+    toolBar_->bar.ShowRoadWorksWarning = [this] { ShowFormWarning(document_, this); };
+    CreateLeftToolBar();
+    CreateCalculationButtons();
+    const int x = LayOutResultButtons();
+    ConnectTopBarTabMenu();
+    CreateDateButtons(x);
+    CreateDatePanel();
+    CreateMapChoice();
+    CreateZoomBar();
+    ConnectSearchPanel(CreateSearchPanel());
+    CreateMapMenu();
+    CreateRouteMenu();
+    ConnectNewTipPanel();
+    ShowToolBarStartState();
+}
 
-    // --- The left tool bar.
+// The left tool bar: display all, pop-ups, other routes, GPS position, off
+// road, search, information for the file, preferences.
+void TFormMapsWindow::CreateLeftToolBar()
+{
+    MapToolBarWidgets &w = *toolBar_;
+    MapToolBar &bar = toolBar_->bar;
     w.SpeedButton3 = MapBarButton(PanelButtonsOnLeft, "SpeedButton3", QStringLiteral("Display all"),
                                   QStringLiteral("[ ]"));
     w.SpeedButton17 = MapBarButton(PanelButtonsOnLeft, "SpeedButton17",
@@ -225,8 +264,13 @@ void TFormMapsWindow::CreateMapToolBar()
     });
     MarkBuilt(SpeedButton19);
     MarkBuilt(w.SpeedButton25);
+}
 
-    // --- The top tool panel: calculation, travel mode, results, dates.
+// The top tool panel's calculation buttons and travel-mode image.
+void TFormMapsWindow::CreateCalculationButtons()
+{
+    MapToolBarWidgets &w = *toolBar_;
+    MapToolBar &bar = toolBar_->bar;
     w.SpeedButton4 =
         MapBarButton(PanelButtonsOnTop, "SpeedButton4", QStringLiteral("Calculate"), QStringLiteral(">"));
     w.SpeedButton6 = MapBarButton(PanelButtonsOnTop, "SpeedButton6", QStringLiteral("Stop calculation"),
@@ -246,7 +290,14 @@ void TFormMapsWindow::CreateMapToolBar()
         bar.ImgRideMouseEnter();
         ShowRideCursor(w.ImgRide);
     }));
+}
 
+// Connects the result buttons and lays the top row out, the result buttons
+// after the travel-mode image; returns where the row ends.
+int TFormMapsWindow::LayOutResultButtons()
+{
+    MapToolBarWidgets &w = *toolBar_;
+    MapToolBar &bar = toolBar_->bar;
     // ResultButtons: SpeedButton7 to SpeedButton14, laid out after the image
     // as ride-along, road book, print, print map.
     const std::function<void()> results[] = {
@@ -274,7 +325,7 @@ void TFormMapsWindow::CreateMapToolBar()
         ResultButtons[index]->move(x, (PanelButtonsOnTop->height() - ResultButtons[index]->height()) / 2);
         x += ResultButtons[index]->width() + 2;
     }
-    QToolButton *printMap = ResultButtons.size() > 3 ? ResultButtons[3] : nullptr;
+    QToolButton *printMap = PrintMapButton(ResultButtons);
     if (printMap) {
         printMap->installEventFilter(new MapBarEventHook(printMap, [&bar, printMap](QEvent *event) {
             if (event->type() == QEvent::Enter)
@@ -285,8 +336,13 @@ void TFormMapsWindow::CreateMapToolBar()
                 bar.SpeedButton10MouseUp(static_cast<QMouseEvent *>(event)->button() == Qt::RightButton);
         }));
     }
-    // The top bar pops up the main window's tab menu, except over the enabled
-    // print-map button, whose right click prints.
+    return x;
+}
+
+// The top bar pops up the main window's tab menu, except over the enabled
+// print-map button, whose right click prints.
+void TFormMapsWindow::ConnectTopBarTabMenu()
+{
     Panel1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Panel1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         if (!document_.Panel1TabMenu)
@@ -295,7 +351,14 @@ void TFormMapsWindow::CreateMapToolBar()
                 qobject_cast<QMenu *>(services_.MainWindow->Component(QStringLiteral("PopupMenuTabs"))))
             menu->popup(Panel1->mapToGlobal(at));
     });
+}
 
+// The date buttons at x on the top tool panel, which then ends after them.
+void TFormMapsWindow::CreateDateButtons(int x)
+{
+    MapToolBarWidgets &w = *toolBar_;
+    MapToolBar &bar = toolBar_->bar;
+    QToolButton *printMap = PrintMapButton(ResultButtons);
     w.PanelDate = Panel(PanelButtonsOnTop, "PanelDate");
     w.PanelDate->setGeometry(x + 4, (PanelButtonsOnTop->height() - 23) / 2, 3 * 23, 23);
     w.SpeedButton22 =
@@ -330,8 +393,13 @@ void TFormMapsWindow::CreateMapToolBar()
         bar.SpeedButton24Click();
         ShowMapToolBar();
     });
+}
 
-    // The date panel.
+// The date panel: the date picker with its accept and close buttons.
+void TFormMapsWindow::CreateDatePanel()
+{
+    MapToolBarWidgets &w = *toolBar_;
+    MapToolBar &bar = toolBar_->bar;
     w.DateTimePicker1 = new QDateEdit(PanelDate2);
     w.DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
     w.DateTimePicker1->setCalendarPopup(true);
@@ -375,8 +443,13 @@ void TFormMapsWindow::CreateMapToolBar()
             }
             return false;
         })));
+}
 
-    // --- Map choice.
+// The map choice.
+void TFormMapsWindow::CreateMapChoice()
+{
+    MapToolBarWidgets &w = *toolBar_;
+    MapToolBar &bar = toolBar_->bar;
     w.ComboBoxMap = PanelMap->findChild<QComboBox *>(QStringLiteral("ComboBoxMap"));
     if (w.ComboBoxMap) {
         QFont bold = w.ComboBoxMap->font();
@@ -394,8 +467,13 @@ void TFormMapsWindow::CreateMapToolBar()
             }
         });
     }
+}
 
-    // --- Zoom bar: minus, the track with its click label and slider, plus.
+// The zoom bar: minus, the track with its click label and slider, plus.
+void TFormMapsWindow::CreateZoomBar()
+{
+    MapToolBarWidgets &w = *toolBar_;
+    MapToolBar &bar = toolBar_->bar;
     auto *minus = new MapBarMouseLabel(PanelZoom, "ImageMinus");
     minus->setText(QStringLiteral("-"));
     minus->setAlignment(Qt::AlignCenter);
@@ -428,8 +506,12 @@ void TFormMapsWindow::CreateMapToolBar()
     w.ImageSlider->released = [&bar] { bar.ImageSliderMouseUp(); };
     plus->setObjectName(QStringLiteral("ImagePlus"));
     plus->resize(26, 23);
+}
 
-    // --- Search panel.
+// The widgets of the search panel.
+MapSearchPanelWidgets TFormMapsWindow::CreateSearchPanel()
+{
+    MapToolBarWidgets &w = *toolBar_;
     SearchPanel->resize(277, 93);
     SearchPanel->setStyleSheet(QStringLiteral("QFrame#SearchPanel { background: yellow }"));
     auto *lblSearch = Label(SearchPanel, "lblSearch", QStringLiteral("Search on map"));
@@ -461,7 +543,17 @@ void TFormMapsWindow::CreateMapToolBar()
     w.SearchTimer->setObjectName(QStringLiteral("SearchTimer"));
     w.SearchTimer->setSingleShot(true);
     w.SearchTimer->setInterval(500);
+    return {lblSearch, clear, closeSearch, ok, cancel};
+}
 
+// Opens the search panel from the search button and connects its controls.
+void TFormMapsWindow::ConnectSearchPanel(const MapSearchPanelWidgets &panel)
+{
+    MapToolBarWidgets &w = *toolBar_;
+    MapSearch &search = toolBar_->search;
+    QLabel *lblSearch = panel.Title, *clear = panel.Clear;
+    QToolButton *closeSearch = panel.Close;
+    QPushButton *ok = panel.Ok, *cancel = panel.Cancel;
     SpeedButtonSearch->setToolTip(lblSearch->text());
     const auto openPanel = [this, &w, &search, lblSearch, clear, closeSearch, ok, cancel] {
         w.SearchTimer->stop();
@@ -557,27 +649,26 @@ void TFormMapsWindow::CreateMapToolBar()
             ShowMapToolBar();
         }
     }));
+}
 
-    // --- The map's menus.
-    auto addItem = [this](QMenu *menu, const char *name, const QString &caption, QAction *before = nullptr) {
-        auto *item = new QAction(caption, menu);
-        item->setObjectName(QLatin1String(name));
-        menu->insertAction(before, item);
-        return item;
-    };
+// The map's right-click menu.
+void TFormMapsWindow::CreateMapMenu()
+{
+    MapToolBarWidgets &w = *toolBar_;
+    MapSearch &search = toolBar_->search;
     QAction *streetView =
-        addItem(PopupMenuRightMouseClick, "Map_M_Streetview", QStringLiteral("Street view"));
+        MapMenuItem(PopupMenuRightMouseClick, "Map_M_Streetview", QStringLiteral("Street view"));
     w.Map_M_NewVexaTip =
-        addItem(PopupMenuRightMouseClick, "Map_M_NewVexaTip", QStringLiteral("New Vexa Tip"));
-    QAction *findTips =
-        addItem(PopupMenuRightMouseClick, "Map_M_FindVexaTips", QStringLiteral("Find Vexa &Tips near here..."));
+        MapMenuItem(PopupMenuRightMouseClick, "Map_M_NewVexaTip", QStringLiteral("New Vexa Tip"));
+    QAction *findTips = MapMenuItem(PopupMenuRightMouseClick, "Map_M_FindVexaTips",
+                                    QStringLiteral("Find Vexa &Tips near here..."));
     QAction *favourite =
-        addItem(PopupMenuRightMouseClick, "Map_M_NewVexaFavorite", QStringLiteral("Add to favorites"));
-    QAction *fromPicture = addItem(PopupMenuRightMouseClick, "Map_M_AddFromPic",
-                                   QStringLiteral("Add fr&om picture location..."));
+        MapMenuItem(PopupMenuRightMouseClick, "Map_M_NewVexaFavorite", QStringLiteral("Add to favorites"));
+    QAction *fromPicture = MapMenuItem(PopupMenuRightMouseClick, "Map_M_AddFromPic",
+                                       QStringLiteral("Add fr&om picture location..."));
     PopupMenuRightMouseClick->addSeparator();
-    w.Map_M_TrafficInfo =
-        addItem(PopupMenuRightMouseClick, "Map_M_TrafficInfo", QStringLiteral("Display traffic information"));
+    w.Map_M_TrafficInfo = MapMenuItem(PopupMenuRightMouseClick, "Map_M_TrafficInfo",
+                                      QStringLiteral("Display traffic information"));
     w.Map_M_TrafficInfo->setCheckable(true);
     connect(PopupMenuRightMouseClick, &QMenu::aboutToShow, this, [&w, &search, this] {
         search.PopupMenuRightMouseClickPopup();
@@ -596,14 +687,19 @@ void TFormMapsWindow::CreateMapToolBar()
     });
     for (QAction *item : {streetView, w.Map_M_NewVexaTip, findTips, favourite, fromPicture, w.Map_M_TrafficInfo})
         MarkBuilt(item);
+}
 
+// The items of the menu of a route on the map.
+void TFormMapsWindow::CreateRouteMenu()
+{
+    MapSearch &search = toolBar_->search;
     QAction *separator = new QAction(PopupMenuPermanentRoute);
     separator->setSeparator(true);
     PopupMenuPermanentRoute->insertAction(M_PopRoute_Video, separator);
-    QAction *open = addItem(PopupMenuPermanentRoute, "M_PopRoute_Open", QStringLiteral("&Open this route"),
-                            M_PopRoute_Video);
-    QAction *display = addItem(PopupMenuPermanentRoute, "M_PopRoute_Display",
-                               QStringLiteral("&Zoom map to display this route"), M_PopRoute_Video);
+    QAction *open = MapMenuItem(PopupMenuPermanentRoute, "M_PopRoute_Open",
+                                QStringLiteral("&Open this route"), M_PopRoute_Video);
+    QAction *display = MapMenuItem(PopupMenuPermanentRoute, "M_PopRoute_Display",
+                                   QStringLiteral("&Zoom map to display this route"), M_PopRoute_Video);
     M_PopRoute_Video->setText(QStringLiteral("Go to this route's &video"));
     connect(open, &QAction::triggered, this, [&search] { search.M_PopRoute_OpenClick(); });
     connect(display, &QAction::triggered, this, [&search] { search.M_PopRoute_DisplayClick(); });
@@ -612,8 +708,12 @@ void TFormMapsWindow::CreateMapToolBar()
     MarkBuilt(open);
     MarkBuilt(display);
     MarkBuilt(M_PopRoute_Video);
+}
 
-    // --- The new-tip panel follows the pointer over the map.
+// The new-tip panel follows the pointer over the map.
+void TFormMapsWindow::ConnectNewTipPanel()
+{
+    MapToolBarWidgets &w = *toolBar_;
     connect(TimerNewTip, &QTimer::timeout, this, [this] {
         if (!CEFWindowParent1)
             return;
@@ -638,8 +738,12 @@ void TFormMapsWindow::CreateMapToolBar()
                 StopNewTipHere();
         }));
     }
+}
 
-    // --- Start state.
+// The tool bar's start state from the settings and the document.
+void TFormMapsWindow::ShowToolBarStartState()
+{
+    MapToolBarWidgets &w = *toolBar_;
     const MapChoice choice = MapToolBarInitialState(state_, document_);
     PanelButtonsOnTop->resize(document_.PanelButtonsOnTop.Width, PanelButtonsOnTop->height());
     if (w.ComboBoxMap) {

@@ -15,6 +15,7 @@
 class BrowserWindowParent;
 class ChromiumBrowser;
 class DocumentTabs;
+struct MapSearchPanelWidgets;
 struct MapToolBarWidgets;
 class QCheckBox;
 class QFrame;
@@ -96,6 +97,21 @@ private:
     // The map tool bars, zoom bar, date and search panels and the map menus
     // (FormMapsToolBar.cpp): made once, shown from the document.
     void CreateMapToolBar();
+    // Its steps, in the order the widgets are made (which is their tab order).
+    void CreateLeftToolBar();
+    void CreateCalculationButtons();
+    int LayOutResultButtons();
+    void ConnectTopBarTabMenu();
+    void CreateDateButtons(int x);
+    void CreateDatePanel();
+    void CreateMapChoice();
+    void CreateZoomBar();
+    MapSearchPanelWidgets CreateSearchPanel();
+    void ConnectSearchPanel(const MapSearchPanelWidgets &panel);
+    void CreateMapMenu();
+    void CreateRouteMenu();
+    void ConnectNewTipPanel();
+    void ShowToolBarStartState();
     void ShowMapToolBar();
     // The travel-mode image's cursor as the document holds it.
     void ShowRideCursor(QWidget *image);
