@@ -373,6 +373,32 @@ void SaveCommands::Save(QObject *sender)
         form->ListViewOriginal.Add().Caption = form->ListView1.Items(i).Caption;
 }
 
+namespace {
+
+// A first tour's name loses its blanks; the dialog asked about the typed
+// name, so a file of the new name is replaced only when the user says so.
+bool FirstTourName(QString &name)
+{
+    const QFileInfo typed(name);
+    name = typed.path() + u'/' + typed.fileName().remove(u' ');
+    return name == typed.filePath() || ReplaceAllowed(name);
+}
+
+} // namespace
+
+// What a cancelled or failed write must give back.
+struct SaveCommands::SaveAsUndo
+{
+    int n, gpxFormat;
+    StateMemo gpxContent;
+    QString gpxPart, gpxFile;
+    StateLabel ownOptions, readOnly, layout;
+    TListView sounds;
+    StateControl soundButton, soundItem;
+    int tabIndex;
+    QString oldTabCaption;
+};
+
 void SaveCommands::SaveAs(QObject *sender)
 {
     TFormMaps *form = state_.CurrentFormMaps;
@@ -385,8 +411,44 @@ void SaveCommands::SaveAs(QObject *sender)
         return;
     const bool p0 = SaveIsPoiEnding(e0);
     const bool o0 = e0.toLower() == u".vxr" || e0.toLower() == u".vxp";
-    const bool named = !state_.BestandsNaamCaption.isEmpty();
 
+    QString name, ending;
+    if (!AskSaveAsName(*form, SaveAsRequest(*form, e0, p0), name, ending))
+        return;
+    BusyScope hourglass(*services_.MainWindow);
+    OfferToReduceItinerary(*form, e0, name, sender);
+    // A document's first tour is named without blanks.
+    const bool firstTour = ending == u".tar.gz" && form->ImageBMW.Tag == 0;
+    if (firstTour && !FirstTourName(name))
+        return;
+    if (!AskBeforeNamesChange(state_, *form, WrittenFileOf(name, ending), ending, false))
+        return;
+
+    const SaveAsUndo undo = RememberBeforeSaveAs(*form, n);
+    const bool freshOwnOptions = PrepareForSaveAs(*form, undo, e0, name, ending, o0, p0);
+    // The tour mark goes before the write: the writer gives an own tour its
+    // origin marker and keeps every point, so the tour reads back whole and
+    // without a question. The document itself stays as it is: the tour's
+    // forms of names ("+" for "&") and point kinds are the file's alone.
+    if (firstTour)
+        form->ImageBMW.Tag = 1;
+    const Write result = WriteByEnding(*form, name, ending, true, sender, false);
+    if (result != Write::Written) {
+        if (firstTour)
+            form->ImageBMW.Tag = 0;
+        GiveBackAfterSaveAs(*form, undo);
+        Written(result, name);
+        return;
+    }
+    const QString low = DocumentSavedAs(*form, undo, name, ending, p0, freshOwnOptions).toLower();
+    ShowRideModeOfOptions(*form, low);
+    FinishSaveAs(*form, n, name, low, o0);
+}
+
+// The file dialog's folder, name and type for Save as of the document.
+FileDialogRequest SaveCommands::SaveAsRequest(TFormMaps &form, const QString &e0, bool p0)
+{
+    const bool named = !state_.BestandsNaamCaption.isEmpty();
     FileDialogRequest request;
     request.kind = FileDialogRequest::Save;
     request.filter = GetText(QStringLiteral("Strings"), QStringLiteral("S28"), BuiltInSaveFilter(), false);
@@ -395,9 +457,9 @@ void SaveCommands::SaveAs(QObject *sender)
     if (named) {
         request.folder = SaveFolderOf(state_.BestandsNaamCaption);
         request.fileName = QFileInfo(state_.BestandsNaamCaption).fileName();
-    } else if (form->ConvertFileName.Tag != 0) {
-        request.folder = SaveFolderOf(form->ConvertFileName.Caption);
-        request.fileName = QFileInfo(form->ConvertFileName.Caption).fileName();
+    } else if (form.ConvertFileName.Tag != 0) {
+        request.folder = SaveFolderOf(form.ConvertFileName.Caption);
+        request.fileName = QFileInfo(form.ConvertFileName.Caption).fileName();
     }
     // A new document, and one whose file the program keeps in its data folder
     // (the sample route, a file fetched from a page), starts where the user
@@ -412,11 +474,11 @@ void SaveCommands::SaveAs(QObject *sender)
     const bool vexaDefault =
         GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("VexaFileTypeDefault"), 1) == 1;
     const bool garmin = services_.Navigator->CurrentGarminMode() != 0;
-    const int preset = SaveAsPresetIndex(e0, named || form->ConvertFileName.Tag == 1, vexaDefault, garmin);
+    const int preset = SaveAsPresetIndex(e0, named || form.ConvertFileName.Tag == 1, vexaDefault, garmin);
     WriteMyProfileString(QStringLiteral("Dialog"), QStringLiteral("IndexSave"), QString::number(preset));
     request.filterIndex = GetMyProfileInt(QStringLiteral("Dialog"), QStringLiteral("IndexSave"),
                                           vexaDefault ? 1 : (garmin ? 5 : 3));
-    if (form->lblSaveDisabled.Tag == 1)
+    if (form.lblSaveDisabled.Tag == 1)
         request.folder.clear();
     // An intercom navigator takes its routes as KML.
     if (state_.lblInterphone.Tag >= 1 && !named && e0.toLower() != u".vxr")
@@ -424,8 +486,8 @@ void SaveCommands::SaveAs(QObject *sender)
     if (!p0) {
         // A point type whose last digit is above 5 is kept only by the own
         // route file.
-        for (int i = 0; i < form->ListView1.Count(); ++i) {
-            const QString line = form->ListView1.Items(i).Caption;
+        for (int i = 0; i < form.ListView1.Count(); ++i) {
+            const QString line = form.ListView1.Items(i).Caption;
             if (line.size() >= 2 && line.endsWith(u'|') && line.at(line.size() - 2).isDigit() &&
                 line.at(line.size() - 2).digitValue() > 5) {
                 request.filterIndex = 1;
@@ -439,15 +501,21 @@ void SaveCommands::SaveAs(QObject *sender)
     }
     if (services_.Navigator->IsFileOnWPD(state_.BestandsNaamCaption + e0))
         request.folder = state_.VexaDocLocatie;
+    return request;
+}
 
+// Asks the name to save as (again after the own-format question) and picks
+// its writer's ending; false when the user cancels or the place cannot be
+// written.
+bool SaveCommands::AskSaveAsName(TFormMaps &form, FileDialogRequest request, QString &name, QString &ending)
+{
     FileDialogAnswer answer;
-    QString name;
     for (;;) {
         answer = ShowFileDialog(request);
         if (!answer.chosen())
-            return;
+            return false;
         name = answer.path();
-        if (!AskOwnFormat(*form, name))
+        if (!AskOwnFormat(form, name))
             break;
         request.filterIndex = 1;
         request.fileName = QFileInfo(name).fileName();
@@ -455,14 +523,14 @@ void SaveCommands::SaveAs(QObject *sender)
     if (QFileInfo(name).isDir()) {
         NoteFileWriteFailure(name, QString::fromLocal8Bit(std::strerror(EISDIR)));
         ShowWriteFailure(name);
-        return;
+        return false;
     }
     const QString local = services_.Navigator->NewNameInCaseFromWPD(name);
     if (!local.isEmpty())
         name = local;
     if (services_.Navigator->IsFileOnWPD(name) && !state_.mySourceFile.isEmpty()) {
-        form->lblMyDevice.Caption = state_.mySourceFile.section(u' ', 0, 0);
-        form->lblMyDevPath.Caption = state_.mySourceFile.section(u' ', 1);
+        form.lblMyDevice.Caption = state_.mySourceFile.section(u' ', 0, 0);
+        form.lblMyDevPath.Caption = state_.mySourceFile.section(u' ', 1);
     }
     // The writer is the one of the typed name's ending whenever a writer
     // knows that ending, whatever type is chosen; only a name whose ending
@@ -470,32 +538,38 @@ void SaveCommands::SaveAs(QObject *sender)
     // it asks about replacing a file; a file of a name it did not ask about
     // is replaced only when the user says so.
     const QStringList saveEndings = SaveEndings();
-    QString ending = SaveEndingOfName(name, answer.filterIndex);
+    ending = SaveEndingOfName(name, answer.filterIndex);
     if (ending.isEmpty()) {
         ending = answer.filterIndex >= 1 && answer.filterIndex <= saveEndings.size()
                      ? saveEndings.at(answer.filterIndex - 1)
                      : QStringLiteral(".itn");
         name += FileEnding(ending);
         if (!ReplaceAllowed(name))
-            return;
+            return false;
     }
     // A type whose recorded ending is none of a real file's (the Navigon
     // route, ".rt3") records its own.
     if (const QString file = FileEnding(ending); file != ending)
         name = name.chopped(file.size()) + ending;
-    if (!OverThinnedFileAllowed(*form, name))
-        return;
+    if (!OverThinnedFileAllowed(form, name))
+        return false;
     // The file is not removed first: the writers replace it only with a
     // complete new one.
     if (!ProbeerSchijf(SaveFolderOf(name), name))
-        return;
-    BusyScope hourglass(*services_.MainWindow);
+        return false;
+    return true;
+}
 
+// An itinerary written from a document with more points than the navigator
+// takes offers to reduce them.
+void SaveCommands::OfferToReduceItinerary(TFormMaps &form, const QString &e0, const QString &name,
+                                          QObject *sender)
+{
     const QString e1 = name.right(4).toLower();
     int most = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("MaxWayPoints"), state_.CurrentMaxWayPoints);
     if (most < 1 || most > state_.CurrentMaxWayPoints)
         most = state_.CurrentMaxWayPoints;
-    if (e0.toLower() != e1 && form->ListView1.Count() > most && e0.toLower() != u".itn" &&
+    if (e0.toLower() != e1 && form.ListView1.Count() > most && e0.toLower() != u".itn" &&
         e0.toLower() != u".vxr" && e1 == u".itn") {
         QString question = GetText(QStringLiteral("Questions"), QStringLiteral("Q36"),
                                    QStringLiteral("This route contains too many waypoints!____Do you want to reduce "
@@ -507,43 +581,47 @@ void SaveCommands::SaveAs(QObject *sender)
         if (myMessageBox(question, MsgBox::YesNo | MsgBox::IconQuestion) == MsgBox::IdYes)
             services_.RouteFiles->M_File_ReduceClick(sender);
     }
+}
 
-    // A document's first tour is named without blanks; the dialog asked
-    // about the typed name, so a file of the new name is replaced only when
-    // the user says so.
-    const bool firstTour = ending == u".tar.gz" && form->ImageBMW.Tag == 0;
-    if (firstTour) {
-        const QFileInfo typed(name);
-        name = typed.path() + u'/' + typed.fileName().remove(u' ');
-        if (name != typed.filePath() && !ReplaceAllowed(name))
-            return;
-    }
-    if (!AskBeforeNamesChange(state_, *form, WrittenFileOf(name, ending), ending, false))
-        return;
-
-    // Remember what a cancelled or failed write must give back.
-    const int gpxFormat = form->lblGPXFormat.Tag;
-    const StateMemo gpxContent = form->MemoGpxContent;
-    const QString gpxPart = form->LabelGpxPartName.Caption, gpxFile = form->LabelGpxFileName.Caption;
-    const StateLabel ownOptions = form->lblMyOptions, readOnly = form->lblReadOnly,
-                     layout = form->lblFileLayout;
-    const TListView sounds = form->ListViewSounds;
-    const StateControl soundButton = state_.SpeedButtonSound, soundItem = state_.M_Waypoint_Sound;
+// Notes what a save as may change before the write.
+SaveCommands::SaveAsUndo SaveCommands::RememberBeforeSaveAs(TFormMaps &form, int n)
+{
     const int tabIndex = state_.PageControl1.IndexOfTab(n);
-    const QString oldTabCaption = tabIndex < 0 ? QString() : state_.PageControl1.Pages[tabIndex].Caption;
-    const auto setTabCaption = [&](const QString &caption) {
-        if (tabIndex < 0)
-            return;
-        state_.PageControl1.Pages[tabIndex].Caption = caption;
-        services_.MainWindow->SetTabCaption(n, caption);
-    };
+    return {n,
+            form.lblGPXFormat.Tag,
+            form.MemoGpxContent,
+            form.LabelGpxPartName.Caption,
+            form.LabelGpxFileName.Caption,
+            form.lblMyOptions,
+            form.lblReadOnly,
+            form.lblFileLayout,
+            form.ListViewSounds,
+            state_.SpeedButtonSound,
+            state_.M_Waypoint_Sound,
+            tabIndex,
+            tabIndex < 0 ? QString() : state_.PageControl1.Pages[tabIndex].Caption};
+}
 
+// The caption of the saved document's tab, as it stood when the save began.
+void SaveCommands::SetSavedTabCaption(const SaveAsUndo &undo, const QString &caption)
+{
+    if (undo.tabIndex < 0)
+        return;
+    state_.PageControl1.Pages[undo.tabIndex].Caption = caption;
+    services_.MainWindow->SetTabCaption(undo.n, caption);
+}
+
+// Clears what the new file must not carry over from the old one; true when
+// the document starts from fresh own options.
+bool SaveCommands::PrepareForSaveAs(TFormMaps &form, const SaveAsUndo &undo, const QString &e0,
+                                    const QString &name, const QString &ending, bool o0, bool p0)
+{
     // What the new file must not carry over: the layout its old file was
     // read in (Save as writes the chosen type's own).
-    form->lblFileLayout.Tag = 0;
+    form.lblFileLayout.Tag = 0;
     if (e0.toLower() != ending) {
         // Point sounds live only in the own route file.
-        form->ListViewSounds.Clear();
+        form.ListViewSounds.Clear();
         state_.SpeedButtonSound.Glyph = QStringLiteral("ImageSounds1");
         state_.SpeedButtonSound.Enabled = false;
         state_.M_Waypoint_Sound.Enabled = false;
@@ -552,64 +630,63 @@ void SaveCommands::SaveAs(QObject *sender)
     // no longer read-only; so does any document saved as an own POI file.
     const bool freshOwnOptions = ending == u".vxp" || (ending == u".vxr" && o0 && p0);
     if (freshOwnOptions)
-        form->lblMyOptions.Caption.clear();
+        form.lblMyOptions.Caption.clear();
     if ((ending == u".vxr" || ending == u".vxp") && o0 && p0)
-        form->lblReadOnly.Tag = 0;
+        form.lblReadOnly.Tag = 0;
     if (ending == u".gpx") {
         // A new GPX file of its own: a POI list becomes its waypoint part, a
         // route or track part the whole file.
-        form->MemoGpxContent.Text.clear();
-        form->LabelGpxPartName.Caption.clear();
+        form.MemoGpxContent.Text.clear();
+        form.LabelGpxPartName.Caption.clear();
         if (p0)
-            form->MemoGpxContent.Tag = 1;
-        if (form->MemoGpxContent.Tag == 2 || form->MemoGpxContent.Tag == 3) {
+            form.MemoGpxContent.Tag = 1;
+        if (form.MemoGpxContent.Tag == 2 || form.MemoGpxContent.Tag == 3) {
             // A route or track part becomes a file of its own, captioned so.
-            form->MemoGpxContent.Tag = 0;
-            form->LabelGpxFileName.Caption.clear();
-            setTabCaption(Tab_GPX_Titel(state_, name));
+            form.MemoGpxContent.Tag = 0;
+            form.LabelGpxFileName.Caption.clear();
+            SetSavedTabCaption(undo, Tab_GPX_Titel(state_, name));
         }
-        form->lblGPXFormat.Tag = 0;
+        form.lblGPXFormat.Tag = 0;
     }
-    // The tour mark goes before the write: the writer gives an own tour its
-    // origin marker and keeps every point, so the tour reads back whole and
-    // without a question. The document itself stays as it is: the tour's
-    // forms of names ("+" for "&") and point kinds are the file's alone.
-    if (firstTour)
-        form->ImageBMW.Tag = 1;
-    const Write result = WriteByEnding(*form, name, ending, true, sender, false);
-    if (result != Write::Written) {
-        if (firstTour)
-            form->ImageBMW.Tag = 0;
-        form->lblGPXFormat.Tag = gpxFormat;
-        form->MemoGpxContent = gpxContent;
-        form->LabelGpxPartName.Caption = gpxPart;
-        form->LabelGpxFileName.Caption = gpxFile;
-        form->lblMyOptions = ownOptions;
-        form->lblReadOnly = readOnly;
-        form->lblFileLayout = layout;
-        form->ListViewSounds = sounds;
-        state_.SpeedButtonSound = soundButton;
-        state_.M_Waypoint_Sound = soundItem;
-        if (tabIndex >= 0 && state_.PageControl1.Pages[tabIndex].Caption != oldTabCaption)
-            setTabCaption(oldTabCaption);
-        Written(result, name);
-        return;
-    }
+    return freshOwnOptions;
+}
 
-    // The document now is what was written.
-    FileNowHoldsDocument(*form, name);
+// After a write that did not happen the document is as it was before.
+void SaveCommands::GiveBackAfterSaveAs(TFormMaps &form, const SaveAsUndo &undo)
+{
+    form.lblGPXFormat.Tag = undo.gpxFormat;
+    form.MemoGpxContent = undo.gpxContent;
+    form.LabelGpxPartName.Caption = undo.gpxPart;
+    form.LabelGpxFileName.Caption = undo.gpxFile;
+    form.lblMyOptions = undo.ownOptions;
+    form.lblReadOnly = undo.readOnly;
+    form.lblFileLayout = undo.layout;
+    form.ListViewSounds = undo.sounds;
+    state_.SpeedButtonSound = undo.soundButton;
+    state_.M_Waypoint_Sound = undo.soundItem;
+    if (undo.tabIndex >= 0 && state_.PageControl1.Pages[undo.tabIndex].Caption != undo.oldTabCaption)
+        SetSavedTabCaption(undo, undo.oldTabCaption);
+}
+
+// The document now is what was written: its name, tab, recent files and
+// marks; returns the ending it now goes by.
+QString SaveCommands::DocumentSavedAs(TFormMaps &form, const SaveAsUndo &undo, const QString &name,
+                                      const QString &ending, bool p0, bool freshOwnOptions)
+{
+    const int n = undo.n;
+    FileNowHoldsDocument(form, name);
     if (freshOwnOptions) {
         services_.MapPage->EnableMapEnvironment(true, false);
-        form->lblClickOnMap.Visible = true;
-        form->SpeedButtonSearch.Enabled = true;
+        form.lblClickOnMap.Visible = true;
+        form.SpeedButtonSearch.Enabled = true;
         state_.M_Waypoint_SearchOnMap.Enabled = true;
     }
     if (ending != u".gpx") {
-        form->lblGPXFormat.Tag = 0;
-        form->MemoGpxContent.Text.clear();
-        form->MemoGpxContent.Tag = 0;
-        form->LabelGpxPartName.Caption.clear();
-        form->LabelGpxFileName.Caption.clear();
+        form.lblGPXFormat.Tag = 0;
+        form.MemoGpxContent.Text.clear();
+        form.MemoGpxContent.Tag = 0;
+        form.LabelGpxPartName.Caption.clear();
+        form.LabelGpxFileName.Caption.clear();
     }
 
     QString base, e2;
@@ -618,36 +695,40 @@ void SaveCommands::SaveAs(QObject *sender)
     if (FileEnding(ending) != ending)
         e2 = ending;
     if (SaveIsPoiEnding(e2) != p0) {
-        services_.MapPage->SetPageField(form, QStringLiteral("mapmayrepaint"), QStringLiteral("0"));
+        services_.MapPage->SetPageField(&form, QStringLiteral("mapmayrepaint"), QStringLiteral("0"));
         state_.WaitForUpdatingOptions = 1;
         QObject saveAs;
         saveAs.setObjectName(QStringLiteral("M_File_SaveAs"));
         services_.RouteFiles->M_File_Convert1Click(&saveAs);
     }
-    setTabCaption(base);
+    SetSavedTabCaption(undo, base);
     state_.BestandsNaamCaption = SaveFolderOf(name) + u'/' + base;
     ExtNameCaption = e2;
     myBestandsNaamCaption[n] = state_.BestandsNaamCaption;
     state_.PerTab[n].myExtNameCaption = e2;
     if (const int index = state_.PageControl1.IndexOfTab(n); index >= 0)
         services_.MainWindow->ActivateTab(&state_.PageControl1.Pages[index]);
-    form->ListViewOriginal.Clear();
-    for (int i = 0; i < form->ListView1.Count(); ++i)
-        form->ListViewOriginal.Add().Caption = form->ListView1.Items(i).Caption;
+    form.ListViewOriginal.Clear();
+    for (int i = 0; i < form.ListView1.Count(); ++i)
+        form.ListViewOriginal.Add().Caption = form.ListView1.Items(i).Caption;
     services_.MainWindow->WriteRecentFilesMenu();
     if (!state_.BestandsNaamCaption.toLower().startsWith((PadDocCaption + QStringLiteral("tomtom/")).toLower()))
         WriteMyProfileString(QStringLiteral("Dialog"), QStringLiteral("SavePath"), SaveFolderOf(name));
     state_.M_File_Save.Enabled = true;
-    form->lblSaveDisabled.Tag = 0;
+    form.lblSaveDisabled.Tag = 0;
     state_.SpeedButton3.Enabled = true;
     services_.Editing->DoAutoNumbering(true, false);
+    return e2;
+}
 
-    // The travel-mode icon of the options the document now goes by.
+// The travel-mode icon of the options the document now goes by (low: its
+// ending in lower case).
+void SaveCommands::ShowRideModeOfOptions(TFormMaps &form, const QString &low)
+{
     int walk, driveBy;
-    const QString low = e2.toLower();
-    if ((low == u".vxr" || low == u".vxp") && !form->lblMyOptions.Caption.isEmpty()) {
-        walk = form->lblMyOptions.Caption.section(u'|', 7, 7).toInt();
-        driveBy = form->lblMyOptions.Caption.section(u'|', 8, 8).toInt();
+    if ((low == u".vxr" || low == u".vxp") && !form.lblMyOptions.Caption.isEmpty()) {
+        walk = form.lblMyOptions.Caption.section(u'|', 7, 7).toInt();
+        driveBy = form.lblMyOptions.Caption.section(u'|', 8, 8).toInt();
     } else {
         walk = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("MWalk"), 0);
         driveBy = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("DriveBy"), 0);
@@ -656,18 +737,23 @@ void SaveCommands::SaveAs(QObject *sender)
         driveBy = 0;
     static const char *const kRideImages[] = {"Image1", "Image2", "Image3", "Image6"};
     const int ride = walk == 1 ? 2 : walk == 2 ? 3 : driveBy == 1 ? 1 : 0;
-    form->ImgRide.Tag = ride;
-    form->ImgRide.Glyph = QLatin1String(kRideImages[ride]);
-    form->ImgRide.Cursor = ride >= 2 ? crDefault : crHandPoint;
+    form.ImgRide.Tag = ride;
+    form.ImgRide.Glyph = QLatin1String(kRideImages[ride]);
+    form.ImgRide.Cursor = ride >= 2 ? crDefault : crHandPoint;
+}
 
-    form->ConvertFileName = StateLabel();
-    for (StateLabel *origin : {&form->OpenFromWPD, &form->OpenFromPDA, &form->OpenFromNAV, &form->OpenFromNA4})
+// The document forgets where it came from, goes back to the navigator it is
+// on, and takes the options of its new type.
+void SaveCommands::FinishSaveAs(TFormMaps &form, int n, const QString &name, const QString &low, bool o0)
+{
+    form.ConvertFileName = StateLabel();
+    for (StateLabel *origin : {&form.OpenFromWPD, &form.OpenFromPDA, &form.OpenFromNAV, &form.OpenFromNA4})
         *origin = StateLabel();
-    form->Nav4UploadPending.Tag = 0;
+    form.Nav4UploadPending.Tag = 0;
 
     if (services_.Navigator->IsFileOnWPD(name)) {
         EnvironmentPause pause(services_);
-        if (!services_.Navigator->WPD_CopyFile(form->lblMyDevice.Caption, name, form->lblMyDevPath.Caption)) {
+        if (!services_.Navigator->WPD_CopyFile(form.lblMyDevice.Caption, name, form.lblMyDevPath.Caption)) {
             ShowWriteFailure(QFileInfo(state_.BestandsNaamCaption + ExtNameCaption).fileName());
             return;
         }
@@ -676,15 +762,15 @@ void SaveCommands::SaveAs(QObject *sender)
     state_.PerTab[n].myDataGewijzigd = 0;
 
     if (low == u".vxr" || low == u".vxp") {
-        form->lblMyOptions.Tag = 1;
-        if (form->lblMyOptions.Caption.isEmpty())
-            form->lblMyOptions.Caption = services_.MapPage->MaakOptiesVoorVexaFile(form);
+        form.lblMyOptions.Tag = 1;
+        if (form.lblMyOptions.Caption.isEmpty())
+            form.lblMyOptions.Caption = services_.MapPage->MaakOptiesVoorVexaFile(&form);
     } else if (o0) {
         // The global options replace the file's own.
-        form->lblReadOnly.Tag = 0;
-        form->lblMyOptions.Tag = 0;
-        form->lblMyOptions.Caption.clear();
-        form->lblNewOptions.Tag = 1;
+        form.lblReadOnly.Tag = 0;
+        form.lblMyOptions.Tag = 0;
+        form.lblMyOptions.Caption.clear();
+        form.lblNewOptions.Tag = 1;
         services_.MainWindow->SetTimerEnabled(QStringLiteral("TimerUpdateOptions"), true);
     }
 }

@@ -16,6 +16,7 @@
 struct FormVexaState;
 class Services;
 class TFormMaps;
+struct FileDialogRequest;
 
 // The Save-as filter: one entry a writable format of the format table
 // (FileFormats.h), each index its format.
@@ -43,6 +44,20 @@ private:
     void OneSaveAtATime(void (SaveCommands::*save)(QObject *), QObject *sender);
     void Save(QObject *sender);
     void SaveAs(QObject *sender);
+    // The steps of Save as (SaveCommands.cpp says what each does).
+    struct SaveAsUndo;
+    FileDialogRequest SaveAsRequest(TFormMaps &form, const QString &e0, bool p0);
+    bool AskSaveAsName(TFormMaps &form, FileDialogRequest request, QString &name, QString &ending);
+    void OfferToReduceItinerary(TFormMaps &form, const QString &e0, const QString &name, QObject *sender);
+    SaveAsUndo RememberBeforeSaveAs(TFormMaps &form, int n);
+    void SetSavedTabCaption(const SaveAsUndo &undo, const QString &caption);
+    bool PrepareForSaveAs(TFormMaps &form, const SaveAsUndo &undo, const QString &e0, const QString &name,
+                          const QString &ending, bool o0, bool p0);
+    void GiveBackAfterSaveAs(TFormMaps &form, const SaveAsUndo &undo);
+    QString DocumentSavedAs(TFormMaps &form, const SaveAsUndo &undo, const QString &name,
+                            const QString &ending, bool p0, bool freshOwnOptions);
+    void ShowRideModeOfOptions(TFormMaps &form, const QString &low);
+    void FinishSaveAs(TFormMaps &form, int n, const QString &name, const QString &low, bool o0);
     using Write = FormatWrite;
     // Writes the document to name with the writer of extension (lower
     // case), the format table's (FormatCode.h).
