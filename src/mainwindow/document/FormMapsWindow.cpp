@@ -99,7 +99,37 @@ QToolButton *TFormMapsWindow::Button(QWidget *parent, const char *name, const QS
 
 void TFormMapsWindow::FormCreate()
 {
-    // --- Top bar, left bar and the browser between them.
+    CreateTopBar();
+    CreatePopupMenus();
+    CreateLeftBarAndBrowser();
+    CreateMapPanels();
+    CreateRoundTripPanel();
+    CreateCovers();
+    ConnectWindowCommands();
+    CreateTimers();
+
+    PrepareDocumentWindow(state_, document_);
+    ElevationStartState(document_, state_.UseOSM == 1);
+    CreateMapToolBar();
+    for (const QString &name : MapBarPictureComponents()) {
+        for (QToolButton *button : findChildren<QToolButton *>(name))
+            button->setIcon(MapBarPicture(name));
+    }
+    Translate();
+    Image5->setToolTip(services_.MainWindow->MenuShortCutText(QStringLiteral("M_Waypoint_SearchOnMap")));
+    services_.MainWindow->HintsChange();
+    setupChromiumBrowser(Chromium1, CEFWindowParent1, BrowserAlign::None, true, QString());
+    PanelWait->raise();
+    TimerPanelWait->start();
+    TimerHideBrowser->start();
+    FormResize();
+    TimerHideBrowserTimer();
+}
+
+// The top bar: close and full-screen buttons, the tool panel with the result
+// buttons, the date and progress panels.
+void TFormMapsWindow::CreateTopBar()
+{
     Panel1 = Panel(this, "Panel1");
     SpeedButton1 = Button(Panel1, "SpeedButton1", QStringLiteral("Close"));
     SpeedButton1->setText(QStringLiteral("X"));
@@ -136,9 +166,12 @@ void TFormMapsWindow::FormCreate()
     PanelProgressBar->hide();
     lblSpeed->hide();
     lblRemTime->hide();
+}
 
-    // The map's pop-up menus; their commands come with the subsystems that
-    // own them.
+// The map's pop-up menus; their commands come with the subsystems that
+// own them.
+void TFormMapsWindow::CreatePopupMenus()
+{
     PopupMenuRightMouseClick = new QMenu(this);
     PopupMenuRightMouseClick->setObjectName(QStringLiteral("PopupMenuRightMouseClick"));
     PopupMenuPermanentRoute = new QMenu(this);
@@ -149,7 +182,11 @@ void TFormMapsWindow::FormCreate()
     M_PopRoute_Video = PopupMenuPermanentRoute->addAction(QStringLiteral("Video"));
     M_PopRoute_Video->setObjectName(QStringLiteral("M_PopRoute_Video"));
     M_PopRoute_Video->setEnabled(false);
+}
 
+// The left bar with its search and centre buttons, and the browser.
+void TFormMapsWindow::CreateLeftBarAndBrowser()
+{
     PanelButtonsOnLeft = Panel(this, "PanelButtonsOnLeft");
     SpeedButtonSearch = Panel(PanelButtonsOnLeft, "SpeedButtonSearch");
     SpeedButtonSearch->setGeometry(6, 150, 25, 93);
@@ -164,8 +201,11 @@ void TFormMapsWindow::FormCreate()
     Chromium1->setObjectName(QStringLiteral("Chromium1"));
     document_.Chromium1 = Chromium1;
     document_.CEFWindowParent1 = CEFWindowParent1;
+}
 
-    // --- Map choice, zoom bar, ruler, search, tips, elevation, round trip.
+// Map choice, zoom bar, ruler, search panel, new-tip panel and elevation.
+void TFormMapsWindow::CreateMapPanels()
+{
     PanelMap = Panel(this, "PanelMap");
     PanelMap->resize(193, 24);
     auto *maps = new QComboBox(PanelMap);
@@ -189,7 +229,12 @@ void TFormMapsWindow::FormCreate()
     Label(PanelNewTip, "lblNewTip");
     PanelNewTip->hide();
     CreateElevationPanel();
+}
 
+// The round-trip panel: loop or route, then the start and end locations,
+// each step with its Cancel.
+void TFormMapsWindow::CreateRoundTripPanel()
+{
     panelTouristicRoute = Panel(this, "panelTouristicRoute");
     pnlTR0 = Panel(panelTouristicRoute, "pnlTR0");
     auto *roundTrip = new QRadioButton(QStringLiteral("Round &trip"), pnlTR0);
@@ -224,20 +269,6 @@ void TFormMapsWindow::FormCreate()
     panelTouristicRoute->resize(kTouristicPanelWidth, pnlTR0->y() + pnlTR0->height() + 10);
     panelTouristicRoute->move(0, kBarSize + 4);
     panelTouristicRoute->hide();
-
-    // --- Covers: the redraw cover over the browser, the wait panel over all.
-    PanelHideBrowser = Panel(this, "PanelHideBrowser");
-    PanelHideBrowser2 = Panel(this, "PanelHideBrowser2");
-    PanelHideBrowser2->hide();
-    PanelWait = Panel(this, "PanelWait");
-    ImageLogoWait = Label(PanelWait, "ImageLogoWait", QStringLiteral("Vexa"));
-    LabelWait = Label(PanelWait, "LabelWait");
-    LabelMapSize = Label(this, "LabelMapSize");
-    LabelMapSize->clear();
-    LabelMapSize->lower();
-
-    connect(SpeedButton1, &QToolButton::clicked, this, &TFormMapsWindow::SpeedButton1Click);
-    connect(SpeedButton2, &QToolButton::clicked, this, &TFormMapsWindow::SpeedButton2Click);
     connect(ok, &QPushButton::clicked, this, &TFormMapsWindow::Button1Click);
     for (QPushButton *button : {cancel, cancel1, cancel2})
         connect(button, &QPushButton::clicked, this, &TFormMapsWindow::Button2Click);
@@ -252,6 +283,27 @@ void TFormMapsWindow::FormCreate()
         enter->setContext(Qt::WindowShortcut);
         connect(enter, &QShortcut::activated, this, &TFormMapsWindow::Button1Click);
     }
+}
+
+// Covers: the redraw cover over the browser, the wait panel over all.
+void TFormMapsWindow::CreateCovers()
+{
+    PanelHideBrowser = Panel(this, "PanelHideBrowser");
+    PanelHideBrowser2 = Panel(this, "PanelHideBrowser2");
+    PanelHideBrowser2->hide();
+    PanelWait = Panel(this, "PanelWait");
+    ImageLogoWait = Label(PanelWait, "ImageLogoWait", QStringLiteral("Vexa"));
+    LabelWait = Label(PanelWait, "LabelWait");
+    LabelMapSize = Label(this, "LabelMapSize");
+    LabelMapSize->clear();
+    LabelMapSize->lower();
+}
+
+// The window's buttons, keys and page reports.
+void TFormMapsWindow::ConnectWindowCommands()
+{
+    connect(SpeedButton1, &QToolButton::clicked, this, &TFormMapsWindow::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TFormMapsWindow::SpeedButton2Click);
     // Alt+Enter in the map shows the file's properties.
     for (const QKeySequence &keys :
          {QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)}) {
@@ -269,7 +321,11 @@ void TFormMapsWindow::FormCreate()
     connect(
         Chromium1, &ChromiumBrowser::pageReported, this, [this](const QString &field) { AnswerPageReport(field, 0); },
         Qt::QueuedConnection);
+}
 
+// The window's size, wait, redraw-cover and new-tip timers.
+void TFormMapsWindow::CreateTimers()
+{
     SizeTimer = new QTimer(this);
     SizeTimer->setObjectName(QStringLiteral("SizeTimer"));
     SizeTimer->setInterval(1000);
@@ -286,23 +342,6 @@ void TFormMapsWindow::FormCreate()
     TimerNewTip = new QTimer(this);
     TimerNewTip->setObjectName(QStringLiteral("TimerNewTip"));
     TimerNewTip->setInterval(50);
-
-    PrepareDocumentWindow(state_, document_);
-    ElevationStartState(document_, state_.UseOSM == 1);
-    CreateMapToolBar();
-    for (const QString &name : MapBarPictureComponents()) {
-        for (QToolButton *button : findChildren<QToolButton *>(name))
-            button->setIcon(MapBarPicture(name));
-    }
-    Translate();
-    Image5->setToolTip(services_.MainWindow->MenuShortCutText(QStringLiteral("M_Waypoint_SearchOnMap")));
-    services_.MainWindow->HintsChange();
-    setupChromiumBrowser(Chromium1, CEFWindowParent1, BrowserAlign::None, true, QString());
-    PanelWait->raise();
-    TimerPanelWait->start();
-    TimerHideBrowser->start();
-    FormResize();
-    TimerHideBrowserTimer();
 }
 
 void TFormMapsWindow::Translate()

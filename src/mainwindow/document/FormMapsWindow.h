@@ -94,6 +94,15 @@ protected:
 
 private:
     void FormCreate();
+    // Its steps, in the order the widgets are made (which is their tab order).
+    void CreateTopBar();
+    void CreatePopupMenus();
+    void CreateLeftBarAndBrowser();
+    void CreateMapPanels();
+    void CreateRoundTripPanel();
+    void CreateCovers();
+    void ConnectWindowCommands();
+    void CreateTimers();
     // The map tool bars, zoom bar, date and search panels and the map menus
     // (FormMapsToolBar.cpp): made once, shown from the document.
     void CreateMapToolBar();
