@@ -610,6 +610,141 @@ bool GpxReader::Trackpoints(const Text &text, TListView &L1, TListView &L2, TFor
     return read;
 }
 
+namespace {
+
+// The finders of the text that belongs to a point: its start tag, and for a
+// waypoint or route point what follows up to its end tag or "/>".
+class GpxPointFinders
+{
+public:
+    GpxPointFinders(const GpxReader::Text &text, QLatin1String endTag)
+        : text_(text), endTag_(endTag), endTags_(text.lower, endTag, text.end),
+          closings_(text.lower, QLatin1String("/>"), text.end),
+          tagEnds_(text.lower, QLatin1String(">"), text.end)
+    {
+    }
+
+    struct Span
+    {
+        qsizetype tagEnd;      // after the start tag
+        qsizetype examinedEnd; // where the point's name and note are looked for up to
+        qsizetype rest;        // where the next point is looked for from
+    };
+
+    // The span of the point whose start tag stands at p.
+    Span spanAt(qsizetype p, bool trackPoints)
+    {
+        const qsizetype end = text_.end;
+        const qsizetype gt = tagEnds_.next(p);
+        const qsizetype tagEnd = gt < 0 ? end : gt + 1;
+        qsizetype examinedEnd = tagEnd;
+        qsizetype rest = tagEnd;
+        if (!trackPoints && !(gt > p && text_.text[gt - 1] == '/')) {
+            const qsizetype close = endTags_.next(p);
+            if (close >= 0) {
+                examinedEnd = close;
+                rest = close + endTag_.size();
+            } else if (const qsizetype slash = closings_.next(p); slash >= 0) {
+                examinedEnd = slash;
+                rest = slash + 2;
+            } else {
+                examinedEnd = rest = end;
+            }
+        }
+        return {tagEnd, examinedEnd, rest};
+    }
+
+private:
+    const GpxReader::Text &text_;
+    QLatin1String endTag_;
+    ForwardFinder endTags_, closings_, tagEnds_;
+};
+
+// A waypoint's or route point's name (unnamed without one) and note; with
+// closures shown, the note follows the name.
+void ReadGpxPointName(const GpxReader::Text &text, qsizetype p, qsizetype examinedEnd, const QString &unnamed,
+                      bool noteInName, QString &name, QString &note)
+{
+    const QByteArray &lower = text.lower;
+    name = unnamed;
+    const qsizetype nameAt = FindWithin(lower, QLatin1String("<name>"), p, examinedEnd);
+    const qsizetype nameEnd =
+        nameAt < 0 ? -1 : FindWithin(lower, QLatin1String("</name>"), nameAt + 6, examinedEnd);
+    if (nameEnd >= 0)
+        name = DecodeGpxEntities(text.string(nameAt + 6, nameEnd - nameAt - 6), true);
+    note = DecodeGpxEntities(Description(text, p, examinedEnd), true);
+    if (noteInName && !note.isEmpty())
+        name += QStringLiteral(" --- ") + note;
+}
+
+// "1 Start", "2 Lunch": numbers that count the points go, until one does not
+// (prefixesMatch then turns false).
+void DropCountingNumber(QString &name, int number, bool &prefixesMatch)
+{
+    const qsizetype blank = name.indexOf(u' ');
+    if (blank < 0 || !prefixesMatch)
+        return;
+    bool isNumber = false;
+    const int prefix = QStringView(name).first(blank).toInt(&isNumber);
+    if (isNumber && prefix == number)
+        name.remove(0, blank + 1);
+    else
+        prefixesMatch = false;
+}
+
+// Every point read, in file order.
+QList<int> AllGpxPoints(const std::vector<TPointRead> &read)
+{
+    QList<int> all(qsizetype(read.size()));
+    for (int i = 0; i < all.size(); ++i)
+        all[i] = i;
+    return all;
+}
+
+// The points of a complete read that are kept: at most the set maximum (for
+// a track, one a kilometre unless Ctrl is held), thinned evenly; the last one
+// read becomes the route's end. A fixed route's track keeps them all.
+QList<int> KeptGpxPoints(FormVexaState &s, GpxImportUi &ui, std::vector<TPointRead> &read, bool trackPoints,
+                         qint64 distance)
+{
+    QList<int> kept;
+    if (!read.empty()) {
+        int maximum = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("MaxWayPointsG"), 250);
+        if (maximum < 1)
+            maximum = 250;
+        if (trackPoints && !ui.CtrlHeld() && distance > 0)
+            maximum = int(qMin<qint64>(qMax<qint64>(distance / 1000, 5), maximum));
+        if (s.CreatingFixedRoutes == 1 && trackPoints) {
+            s.CreatingFixedTrack = 1;
+        } else {
+            if (qsizetype(read.size()) > maximum)
+                kept = GpxThinning(int(read.size()), maximum);
+            // The last point read is where the route ends.
+            read.back().type = 2;
+        }
+    }
+    return kept.isEmpty() ? AllGpxPoints(read) : kept;
+}
+
+// Adds a kept point to the point list and the name list.
+void AddGpxPoint(const GpxReader::Text &text, const TPointRead &point, const QString &name, TListView &L1,
+                 TListView &L2)
+{
+    auto coordinate = [&](QLatin1String attribute) {
+        const auto [at, length] = Attribute(text, attribute, point.at, point.at + point.tagLength);
+        return Google2TomTom(length < 0 ? QString() : text.string(at, length));
+    };
+    TListItem &line = L1.Add();
+    line.Caption = MakePointLine(coordinate(QLatin1String(" lon=")), coordinate(QLatin1String(" lat=")), name,
+                                 point.type);
+    line.ImageIndex = point.type;
+    TListItem &nameItem = L2.Add();
+    nameItem.Caption = name;
+    nameItem.ImageIndex = point.type;
+}
+
+} // namespace
+
 bool GpxReader::Points(const Text &text, const QString &RouteString, TListView &L1, TListView &L2,
                        TFormMaps *FormIndex)
 {
@@ -631,9 +766,7 @@ bool GpxReader::Points(const Text &text, const QString &RouteString, TListView &
     const qsizetype end = text.end;
     ForwardFinder points(lower, start, end);
     ForwardFinder routes(lower, QLatin1String("<rte>"), end);
-    ForwardFinder endTags(lower, endTag, end);
-    ForwardFinder closings(lower, QLatin1String("/>"), end);
-    ForwardFinder tagEnds(lower, QLatin1String(">"), end);
+    GpxPointFinders finders(text, endTag);
 
     std::vector<TPointRead> read;
     read.reserve(
@@ -675,23 +808,7 @@ bool GpxReader::Points(const Text &text, const QString &RouteString, TListView &
             }
         }
 
-        // The start tag, and the text that belongs to this point.
-        const qsizetype gt = tagEnds.next(p);
-        const qsizetype tagEnd = gt < 0 ? end : gt + 1;
-        qsizetype examinedEnd = tagEnd;
-        qsizetype rest = tagEnd;
-        if (!trackPoints && !(gt > p && t[gt - 1] == '/')) {
-            const qsizetype close = endTags.next(p);
-            if (close >= 0) {
-                examinedEnd = close;
-                rest = close + endTag.size();
-            } else if (const qsizetype slash = closings.next(p); slash >= 0) {
-                examinedEnd = slash;
-                rest = slash + 2;
-            } else {
-                examinedEnd = rest = end;
-            }
-        }
+        const auto [tagEnd, examinedEnd, rest] = finders.spanAt(p, trackPoints);
 
         bool latClosed = true;
         const auto [lonAt, lonLength] = Attribute(text, QLatin1String(" lon="), p, tagEnd);
@@ -712,17 +829,8 @@ bool GpxReader::Points(const Text &text, const QString &RouteString, TListView &
         }
 
         QString name, note;
-        if (!trackPoints) {
-            name = unnamed;
-            const qsizetype nameAt = FindWithin(lower, QLatin1String("<name>"), p, examinedEnd);
-            const qsizetype nameEnd =
-                nameAt < 0 ? -1 : FindWithin(lower, QLatin1String("</name>"), nameAt + 6, examinedEnd);
-            if (nameEnd >= 0)
-                name = DecodeGpxEntities(text.string(nameAt + 6, nameEnd - nameAt - 6), true);
-            note = DecodeGpxEntities(Description(text, p, examinedEnd), true);
-            if (s.DoSperrungen == 1 && !note.isEmpty())
-                name += QStringLiteral(" --- ") + note;
-        }
+        if (!trackPoints)
+            ReadGpxPointName(text, p, examinedEnd, unnamed, s.DoSperrungen == 1, name, note);
 
         // The distance counts the legs between points whose coordinates are
         // numbers.
@@ -737,16 +845,8 @@ bool GpxReader::Points(const Text &text, const QString &RouteString, TListView &
         std::swap(previous, here);
 
         name.replace(u'|', u'_');
-        // "1 Start", "2 Lunch": numbers that count the points go, until one
-        // does not.
-        if (const qsizetype blank = name.indexOf(u' '); !trackPoints && blank >= 0 && prefixesMatch) {
-            bool isNumber = false;
-            const int number = QStringView(name).first(blank).toInt(&isNumber);
-            if (isNumber && number == count + leftOut)
-                name.remove(0, blank + 1);
-            else
-                prefixesMatch = false;
-        }
+        if (!trackPoints)
+            DropCountingNumber(name, count + leftOut, prefixesMatch);
 
         TPointRead point{p, qint32(qMin<qsizetype>(tagEnd - p, INT32_MAX)), 0};
         if (routePoints && count >= 2 &&
@@ -763,43 +863,12 @@ bool GpxReader::Points(const Text &text, const QString &RouteString, TListView &
         pos = trackPoints ? p + 1 : rest;
     }
 
-    QList<int> kept;
-    if (!stopped && !read.empty()) {
-        int maximum = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("MaxWayPointsG"), 250);
-        if (maximum < 1)
-            maximum = 250;
-        if (trackPoints && !ui_.CtrlHeld() && distance > 0)
-            maximum = int(qMin<qint64>(qMax<qint64>(distance / 1000, 5), maximum));
-        if (s.CreatingFixedRoutes == 1 && trackPoints) {
-            s.CreatingFixedTrack = 1;
-        } else {
-            if (qsizetype(read.size()) > maximum)
-                kept = GpxThinning(int(read.size()), maximum);
-            // The last point read is where the route ends.
-            read.back().type = 2;
-        }
-    }
-    if (kept.isEmpty()) {
-        kept.resize(qsizetype(read.size()));
-        for (int i = 0; i < kept.size(); ++i)
-            kept[i] = i;
-    }
+    const QList<int> kept = stopped ? AllGpxPoints(read) : KeptGpxPoints(s, ui_, read, trackPoints, distance);
     pointsInFile += int(read.size());
     pointsKept += int(kept.size());
-    auto coordinate = [&](const TPointRead &point, QLatin1String attribute) {
-        const auto [at, length] = Attribute(text, attribute, point.at, point.at + point.tagLength);
-        return Google2TomTom(length < 0 ? QString() : text.string(at, length));
-    };
     for (const int i : std::as_const(kept)) {
-        const TPointRead &point = read[i];
         const QString &name = trackPoints ? unnamed : names[i];
-        TListItem &line = L1.Add();
-        line.Caption = MakePointLine(coordinate(point, QLatin1String(" lon=")),
-                                     coordinate(point, QLatin1String(" lat=")), name, point.type);
-        line.ImageIndex = point.type;
-        TListItem &nameItem = L2.Add();
-        nameItem.Caption = name;
-        nameItem.ImageIndex = point.type;
+        AddGpxPoint(text, read[i], name, L1, L2);
         if (FormIndex)
             FormIndex->ListViewNotes.Add().Caption = trackPoints ? QString() : notes[i];
     }
