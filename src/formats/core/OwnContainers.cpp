@@ -22,6 +22,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace {
 
 const QString kContainerCrLf = QStringLiteral("\r\n");
@@ -364,6 +366,153 @@ bool OwnContainers::SaveVXP(const QString &Naam)
     return CommitOwnArchive(built, Naam);
 }
 
+namespace {
+
+// The side entries of an own route file, read in memory (its track goes to
+// the state's myVexaTrack).
+struct OwnSideEntries
+{
+    bool haveSounds = false, haveDistances = false;
+    QStringList soundLines, distanceLines, noteLines;
+    QString fileInfo;
+};
+
+// Reads the side entries within their limits; false when the archive goes
+// beyond its budget.
+bool ReadOwnSideEntries(const ZipArchive &archive, ArchiveBudget &budget, FormVexaState &s,
+                        OwnSideEntries &side)
+{
+    for (int i = 0; i < archive.entryNames().size(); ++i) {
+        const QString name = archive.entryName(i).toLower();
+        const qint64 limit = SideEntryLimit(name);
+        QString text;
+        if (limit == 0)
+            continue;
+        if (!budget.take(i, limit))
+            return false;
+        if (!ReadOwnEntryText(archive, i, limit, &text))
+            continue;
+        if (name == u"sounds.txt") {
+            side.haveSounds = true;
+            side.soundLines = SplitLines(text);
+        } else if (name == u"distances.txt") {
+            side.haveDistances = true;
+            side.distanceLines = SplitLines(text);
+        } else if (name == u"fileinfo.txt") {
+            side.fileInfo = text;
+        } else if (name == u"track.txt") {
+            s.myVexaTrack = text;
+        } else {
+            side.noteLines = SplitLines(text);
+        }
+    }
+    return true;
+}
+
+// A file with a track read for a fixed route uses the track; for a window,
+// with Ctrl held, the user chooses between points and track (false: Cancel).
+bool ChooseOwnFileTrackOrPoints(FormVexaState &s, GpxImportUi &ui, const TFormMaps *Form)
+{
+    const bool hasTrack = (Form || s.CreatingFixedRoutes == 1) && !s.myVexaTrack.isEmpty();
+    if (hasTrack && s.CreatingFixedRoutes == 1) {
+        s.useVexaFileTrack = 1;
+    } else if (hasTrack) {
+        if (ui.CtrlHeld()) {
+            ui.AskOwnFilePointsOrTrack(s);
+            if (s.VexaPointsOrTrackSelected == 0)
+                return false;
+        } else {
+            s.useVexaFileTrack = 0;
+        }
+    }
+    return true;
+}
+
+// The sounds and their distances onto the sound list, one row a point; rowOf
+// gives a point's row (-1 for one left out).
+void PutOwnSounds(TFormMaps &Form, const OwnSideEntries &side, const std::function<int(int)> &rowOf)
+{
+    TListView &sounds = Form.ListViewSounds;
+    for (int i = 0; i < Form.ListView1.Count(); ++i)
+        sounds.Add();
+    // "<point number>_<text>": the point's row, when there is one.
+    auto row = [&sounds, &rowOf](const QString &line, QString *rest) -> TListItem * {
+        const qsizetype bar = line.indexOf(u'_');
+        if (bar < 1)
+            return nullptr;
+        bool ok = false;
+        const int k = line.left(bar).trimmed().toInt(&ok);
+        const int at = ok && k >= 1 ? rowOf(k - 1) : -1;
+        if (at < 0 || at >= sounds.Count())
+            return nullptr;
+        *rest = line.mid(bar + 1);
+        return &sounds.Items(at);
+    };
+    QString rest;
+    for (const QString &line : std::as_const(side.soundLines))
+        if (TListItem *item = row(line, &rest))
+            item->Caption = BareSoundName(rest);
+    for (int i = 0; i < sounds.Count(); ++i) {
+        TListItem &item = sounds.Items(i);
+        if (!side.haveDistances && !item.Caption.isEmpty())
+            item.Caption += QStringLiteral("*250");
+    }
+    for (const QString &line : std::as_const(side.distanceLines))
+        if (TListItem *item = row(line, &rest); item && !item->Caption.isEmpty())
+            item->Caption += u'*' + rest;
+}
+
+// The notes, sounds and file information onto the window's lists.
+void PutOwnSideEntries(TFormMaps &Form, OwnSideEntries &side, const QList<int> &leftOut)
+{
+    // Notes and sounds belong to the file's points: those left out off the
+    // earth take theirs with them.
+    const auto rowOf = [&leftOut](int place) {
+        int before = 0;
+        for (const int out : std::as_const(leftOut)) {
+            if (out == place)
+                return -1;
+            if (out < place)
+                ++before;
+        }
+        return place - before;
+    };
+    for (int i = 0; i < side.noteLines.size(); ++i) {
+        const int row = rowOf(i);
+        if (row >= 0 && row < Form.ListViewNotes.Count())
+            Form.ListViewNotes.Items(row).Caption = side.noteLines[i];
+    }
+    if (side.haveSounds)
+        PutOwnSounds(Form, side, rowOf);
+    if (side.fileInfo.endsWith(kContainerCrLf))
+        side.fileInfo.chop(2);
+    Form.MemoFileInfo.Text = side.fileInfo;
+}
+
+// The travel mode of the file's options.
+void ShowOwnRideMode(TFormMaps &Form)
+{
+    const QString &options = Form.lblMyOptions.Caption;
+    const int walking = OwnOptionsField(options, 7);
+    StateControl &ride = Form.ImgRide;
+    if (walking == 1) {
+        ride.Tag = 2;
+        ride.Glyph = QStringLiteral("Image3");
+    } else if (walking == 2) {
+        ride.Tag = 3;
+        ride.Glyph = QStringLiteral("Image6");
+    } else if (OwnOptionsField(options, 8) == 1) {
+        ride.Tag = 1;
+        ride.Glyph = QStringLiteral("Image2");
+    } else {
+        ride.Tag = 0;
+        ride.Glyph = QStringLiteral("Image1");
+    }
+    ride.Cursor = crDefault;
+}
+
+} // namespace
+
 bool OwnContainers::ImportVXR(const QString &Naam, TListView &L1, TListView &L2, TFormMaps *Form)
 {
     FormVexaState &s = FormVexa_;
@@ -407,133 +556,24 @@ bool OwnContainers::ImportVXR(const QString &Naam, TListView &L1, TListView &L2,
         }
     }
 
-    bool result = false;
     if (entry.isEmpty()) {
         if (!ImportITN(s, Naam, L1, L2, Form, true, &ui_))
             return false;
-        result = true;
     } else {
-        // Side entries, read in memory.
-        bool haveSounds = false, haveDistances = false;
-        QStringList soundLines, distanceLines, noteLines;
-        QString fileInfo;
-        for (int i = 0; i < archive.entryNames().size(); ++i) {
-            const QString name = archive.entryName(i).toLower();
-            const qint64 limit = SideEntryLimit(name);
-            QString text;
-            if (limit == 0)
-                continue;
-            if (!budget.take(i, limit))
-                return notValid();
-            if (!ReadOwnEntryText(archive, i, limit, &text))
-                continue;
-            if (name == u"sounds.txt") {
-                haveSounds = true;
-                soundLines = SplitLines(text);
-            } else if (name == u"distances.txt") {
-                haveDistances = true;
-                distanceLines = SplitLines(text);
-            } else if (name == u"fileinfo.txt") {
-                fileInfo = text;
-            } else if (name == u"track.txt") {
-                s.myVexaTrack = text;
-            } else {
-                noteLines = SplitLines(text);
-            }
-        }
-
-        const bool hasTrack = (Form || s.CreatingFixedRoutes == 1) && !s.myVexaTrack.isEmpty();
-        if (hasTrack && s.CreatingFixedRoutes == 1) {
-            s.useVexaFileTrack = 1;
-        } else if (hasTrack) {
-            if (ui_.CtrlHeld()) {
-                ui_.AskOwnFilePointsOrTrack(s);
-                if (s.VexaPointsOrTrackSelected == 0)
-                    return false;
-            } else {
-                s.useVexaFileTrack = 0;
-            }
-        }
+        OwnSideEntries side;
+        if (!ReadOwnSideEntries(archive, budget, s, side))
+            return notValid();
+        if (!ChooseOwnFileTrackOrPoints(s, ui_, Form))
+            return false;
         QList<int> leftOut;
         if (!ImportITN(s, entry, L1, L2, Form, true, &ui_, &leftOut))
             return false;
-        result = true;
-
-        if (Form) {
-            // Notes and sounds belong to the file's points: those left out
-            // off the earth take theirs with them.
-            const auto rowOf = [&leftOut](int place) {
-                int before = 0;
-                for (const int out : std::as_const(leftOut)) {
-                    if (out == place)
-                        return -1;
-                    if (out < place)
-                        ++before;
-                }
-                return place - before;
-            };
-            for (int i = 0; i < noteLines.size(); ++i) {
-                const int row = rowOf(i);
-                if (row >= 0 && row < Form->ListViewNotes.Count())
-                    Form->ListViewNotes.Items(row).Caption = noteLines[i];
-            }
-            if (haveSounds) {
-                TListView &sounds = Form->ListViewSounds;
-                for (int i = 0; i < Form->ListView1.Count(); ++i)
-                    sounds.Add();
-                // "<point number>_<text>": the point's row, when there is one.
-                auto row = [&sounds, &rowOf](const QString &line, QString *rest) -> TListItem * {
-                    const qsizetype bar = line.indexOf(u'_');
-                    if (bar < 1)
-                        return nullptr;
-                    bool ok = false;
-                    const int k = line.left(bar).trimmed().toInt(&ok);
-                    const int at = ok && k >= 1 ? rowOf(k - 1) : -1;
-                    if (at < 0 || at >= sounds.Count())
-                        return nullptr;
-                    *rest = line.mid(bar + 1);
-                    return &sounds.Items(at);
-                };
-                QString rest;
-                for (const QString &line : std::as_const(soundLines))
-                    if (TListItem *item = row(line, &rest))
-                        item->Caption = BareSoundName(rest);
-                for (int i = 0; i < sounds.Count(); ++i) {
-                    TListItem &item = sounds.Items(i);
-                    if (!haveDistances && !item.Caption.isEmpty())
-                        item.Caption += QStringLiteral("*250");
-                }
-                for (const QString &line : std::as_const(distanceLines))
-                    if (TListItem *item = row(line, &rest); item && !item->Caption.isEmpty())
-                        item->Caption += u'*' + rest;
-            }
-            if (fileInfo.endsWith(kContainerCrLf))
-                fileInfo.chop(2);
-            Form->MemoFileInfo.Text = fileInfo;
-        }
+        if (Form)
+            PutOwnSideEntries(*Form, side, leftOut);
     }
-
-    if (Form) {
-        // The travel mode of the file's options.
-        const QString &options = Form->lblMyOptions.Caption;
-        const int walking = OwnOptionsField(options, 7);
-        StateControl &ride = Form->ImgRide;
-        if (walking == 1) {
-            ride.Tag = 2;
-            ride.Glyph = QStringLiteral("Image3");
-        } else if (walking == 2) {
-            ride.Tag = 3;
-            ride.Glyph = QStringLiteral("Image6");
-        } else if (OwnOptionsField(options, 8) == 1) {
-            ride.Tag = 1;
-            ride.Glyph = QStringLiteral("Image2");
-        } else {
-            ride.Tag = 0;
-            ride.Glyph = QStringLiteral("Image1");
-        }
-        ride.Cursor = crDefault;
-    }
-    return result;
+    if (Form)
+        ShowOwnRideMode(*Form);
+    return true;
 }
 
 QStringList UnpackPoiContainerBitmaps(const QString &container, const QString &folder)
