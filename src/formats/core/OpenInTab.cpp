@@ -221,6 +221,24 @@ void MakeImportedDocument(FormVexaState &state, ServicesMainWindow &window, TFor
     state.PerTab[n].myExtNameCaption = ExtNameCaption;
 }
 
+// The copy staged in the data folder for a file that is refused goes again.
+void DropStagedCopy(const QString &Naam, const QString &asked)
+{
+    if (Naam != asked && Naam.startsWith(PadDocCaption + QStringLiteral("TomTom/")))
+        QFile::remove(Naam);
+}
+
+// A document opened from a navigator's memory notes the device and the path
+// there that Save writes back to.
+void NoteSourceOnDevice(const FormVexaState &state, TFormMaps &form)
+{
+    if (state.mySourceFile.isEmpty())
+        return;
+    const qsizetype blank = state.mySourceFile.indexOf(u' ');
+    form.lblMyDevice.Caption = blank < 0 ? state.mySourceFile : state.mySourceFile.left(blank);
+    form.lblMyDevPath.Caption = blank < 0 ? QString() : state.mySourceFile.mid(blank + 1);
+}
+
 } // namespace
 
 bool RouteFilesServices::BestandOpenenInTab(const QString &path)
@@ -256,43 +274,10 @@ bool RouteFilesServices::BestandOpenenInTab(const QString &path)
     Naam = LookupTempFolder(state_, services_, Naam, Origin);
     if (Naam.isEmpty())
         return false;
-    // The copy staged in the data folder for a file that is refused goes again.
-    const auto dropStagedCopy = [&] {
-        if (Naam != asked && Naam.startsWith(PadDocCaption + QStringLiteral("TomTom/")))
-            QFile::remove(Naam);
-    };
-
-    window.SetTimerEnabled(kTimer1, false);
-    const int n = window.AddTab(false);
-    window.SetTimerEnabled(kTimer1, false);
-    TFormMaps *form = state_.PageControl1.FormOfTab(n);
-    if (!form) {
-        dropStagedCopy();
-        window.SetTimerEnabled(kTimer1, true);
+    int n = -1;
+    TFormMaps *form = ReadIntoNewTab(Naam, asked, n);
+    if (!form)
         return false;
-    }
-    form->Auteur.Caption.clear();
-    StageLog(QStringLiteral("tab %1 created").arg(n));
-
-    navigonRouteRead = false;
-    bool read = false;
-    {
-        // Points left out are told for the file the user opened, not for
-        // its copy staged in the data folder.
-        FileReading reading(*this, asked);
-        read = BestandOpenen(Naam, &form->ListView1, &form->ListView2, form);
-    }
-    if (!read) {
-        window.RemoveTab(n);
-        if (state_.CreateOneRTE != 1)
-            dropStagedCopy();
-        // A GPX file whose routes were to be joined is joined by the
-        // housekeeping tick.
-        if (state_.CreateOneRTE == 1)
-            state_.BestandAlsnogOpenen = Naam;
-        window.SetTimerEnabled(kTimer1, true);
-        return false;
-    }
     const bool navigonRoute = navigonRouteRead;
     StageLog(QStringLiteral("tab %1 file read, %2 points").arg(n).arg(form->ListView1.Count()));
     StateMemo &gpx = form->MemoGpxContent;
@@ -308,39 +293,8 @@ bool RouteFilesServices::BestandOpenenInTab(const QString &path)
         return true;
     }
 
-    if (Naam != asked)
-        form->OpenedCopy = asked;
-    NoteOrigin(*form, Origin);
-
-    TTitle title = TitleOf(Naam);
-    if (navigonRoute)
-        title.Ext = QStringLiteral(".rt3"); // Save writes the Navigon form under the same name
-    window.SetTabCaption(n, TabCaption(state_, title.Titel, gpx, gpxPart));
-
-    myBestandsNaamCaption[n] = QFileInfo(Naam).path() + u'/' + title.Titel;
-    state_.PerTab[n].myExtNameCaption = title.Ext;
-    state_.BestandsNaamCaption = myBestandsNaamCaption[n];
-    ExtNameCaption = title.Ext;
-
-    if (Import)
-        MakeImportedDocument(state_, window, *form, n, Naam);
-
-    WaypointInDezeTaal(false);
-    if (!Import && state_.lblTIM.Tag != 2)
-        window.WriteRecentFilesMenu();
-
-    window.EnDisAble(false);
-    form->ListViewOriginal.Clear();
-    for (int i = 0; i < form->ListView1.Count(); ++i)
-        form->ListViewOriginal.Add() = form->ListView1.Items(i);
-    services_.Editing->DoAutoNumbering(true, true);
-
-    form->lblNoSizeCheck.Tag = 1;
-    const int index = state_.PageControl1.IndexOfTab(n);
-    if (index >= 0)
-        window.ActivateTab(&state_.PageControl1.Pages[index]);
-    form->lblNoSizeCheck.Tag = 0;
-    window.FocusPointList();
+    NameOpenedDocument(*form, n, Naam, asked, navigonRoute, gpxPart);
+    ShowOpenedDocument(*form, n);
 
     services_.MapPage->OpenMap(form, -1);
 
@@ -366,22 +320,102 @@ bool RouteFilesServices::BestandOpenenInTab(const QString &path)
         window.RemoveTab(r);
     window.SetTimerEnabled(kTimer1, true);
 
-    // A route kept as a POI file becomes a route again.
-    if (Naam.toLower().contains(u"-vexaroute-.ov2")) {
-        state_.ConvertVexaRouteTracks = 1;
-        services_.RouteFiles->M_File_Convert1Click(nullptr);
-        state_.DataGewijzigd = 0;
-        state_.PerTab[n].myDataGewijzigd = 0;
-        state_.ConvertVexaRouteTracks = 0;
-    }
+    if (Naam.toLower().contains(u"-vexaroute-.ov2"))
+        ConvertRouteKeptAsPoi(n);
 
     form = state_.PageControl1.FormOfTab(n);
     if (!form)
         return false;
-    if (services_.Navigator->IsFileOnWPD(Naam) && !state_.mySourceFile.isEmpty()) {
-        const qsizetype blank = state_.mySourceFile.indexOf(u' ');
-        form->lblMyDevice.Caption = blank < 0 ? state_.mySourceFile : state_.mySourceFile.left(blank);
-        form->lblMyDevPath.Caption = blank < 0 ? QString() : state_.mySourceFile.mid(blank + 1);
-    }
+    if (services_.Navigator->IsFileOnWPD(Naam))
+        NoteSourceOnDevice(state_, *form);
     return services_.MapPage->RouteEnDataWeergevenOpDeKaart(*form);
+}
+
+TFormMaps *RouteFilesServices::ReadIntoNewTab(const QString &Naam, const QString &asked, int &n)
+{
+    ServicesMainWindow &window = *services_.MainWindow;
+    window.SetTimerEnabled(kTimer1, false);
+    n = window.AddTab(false);
+    window.SetTimerEnabled(kTimer1, false);
+    TFormMaps *form = state_.PageControl1.FormOfTab(n);
+    if (!form) {
+        DropStagedCopy(Naam, asked);
+        window.SetTimerEnabled(kTimer1, true);
+        return nullptr;
+    }
+    form->Auteur.Caption.clear();
+    StageLog(QStringLiteral("tab %1 created").arg(n));
+
+    navigonRouteRead = false;
+    bool read = false;
+    {
+        // Points left out are told for the file the user opened, not for
+        // its copy staged in the data folder.
+        FileReading reading(*this, asked);
+        read = BestandOpenen(Naam, &form->ListView1, &form->ListView2, form);
+    }
+    if (!read) {
+        window.RemoveTab(n);
+        if (state_.CreateOneRTE != 1)
+            DropStagedCopy(Naam, asked);
+        // A GPX file whose routes were to be joined is joined by the
+        // housekeeping tick.
+        if (state_.CreateOneRTE == 1)
+            state_.BestandAlsnogOpenen = Naam;
+        window.SetTimerEnabled(kTimer1, true);
+        return nullptr;
+    }
+    return form;
+}
+
+void RouteFilesServices::NameOpenedDocument(TFormMaps &form, int n, const QString &Naam, const QString &asked,
+                                            bool navigonRoute, bool gpxPart)
+{
+    ServicesMainWindow &window = *services_.MainWindow;
+    if (Naam != asked)
+        form.OpenedCopy = asked;
+    NoteOrigin(form, Origin);
+
+    TTitle title = TitleOf(Naam);
+    if (navigonRoute)
+        title.Ext = QStringLiteral(".rt3"); // Save writes the Navigon form under the same name
+    window.SetTabCaption(n, TabCaption(state_, title.Titel, form.MemoGpxContent, gpxPart));
+
+    myBestandsNaamCaption[n] = QFileInfo(Naam).path() + u'/' + title.Titel;
+    state_.PerTab[n].myExtNameCaption = title.Ext;
+    state_.BestandsNaamCaption = myBestandsNaamCaption[n];
+    ExtNameCaption = title.Ext;
+
+    if (Import)
+        MakeImportedDocument(state_, window, form, n, Naam);
+}
+
+void RouteFilesServices::ShowOpenedDocument(TFormMaps &form, int n)
+{
+    ServicesMainWindow &window = *services_.MainWindow;
+    WaypointInDezeTaal(false);
+    if (!Import && state_.lblTIM.Tag != 2)
+        window.WriteRecentFilesMenu();
+
+    window.EnDisAble(false);
+    form.ListViewOriginal.Clear();
+    for (int i = 0; i < form.ListView1.Count(); ++i)
+        form.ListViewOriginal.Add() = form.ListView1.Items(i);
+    services_.Editing->DoAutoNumbering(true, true);
+
+    form.lblNoSizeCheck.Tag = 1;
+    const int index = state_.PageControl1.IndexOfTab(n);
+    if (index >= 0)
+        window.ActivateTab(&state_.PageControl1.Pages[index]);
+    form.lblNoSizeCheck.Tag = 0;
+    window.FocusPointList();
+}
+
+void RouteFilesServices::ConvertRouteKeptAsPoi(int n)
+{
+    state_.ConvertVexaRouteTracks = 1;
+    services_.RouteFiles->M_File_Convert1Click(nullptr);
+    state_.DataGewijzigd = 0;
+    state_.PerTab[n].myDataGewijzigd = 0;
+    state_.ConvertVexaRouteTracks = 0;
 }

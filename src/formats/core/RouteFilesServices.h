@@ -148,6 +148,18 @@ private:
     // Reads the file with the reader of its ending (FormatCode.h); the
     // ending is known to be one the program opens.
     bool ReadByEnding(const QString &Naam, TListView &L1, TListView &L2, TFormMaps *Form);
+    // The steps of BestandOpenenInTab (OpenInTab.cpp).
+    // A new tab (its number n) with the file read into it; null when the
+    // file was not read (the tab gone again).
+    TFormMaps *ReadIntoNewTab(const QString &Naam, const QString &asked, int &n);
+    // The document's origin, tab caption, name and ending; a foreign file
+    // becomes a new unnamed document.
+    void NameOpenedDocument(TFormMaps &form, int n, const QString &Naam, const QString &asked,
+                            bool navigonRoute, bool gpxPart);
+    // The recent files, the document's first state and its tab to the front.
+    void ShowOpenedDocument(TFormMaps &form, int n);
+    // A route kept as a POI file becomes a route again.
+    void ConvertRouteKeptAsPoi(int n);
 
     FormVexaState &state_;
     Services &services_;
