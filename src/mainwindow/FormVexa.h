@@ -35,6 +35,7 @@ class BrowserWindowParent;
 class ChromiumBrowser;
 class DocumentTabs;
 class DocumentTabsWindow;
+class ServicesEditing;
 class FoundationLink;
 class HousekeepingWindow;
 class QAction;
@@ -276,6 +277,11 @@ private:
     void CreateButtonPictures();
     void ConnectUndoRedo();
     void ConnectWaypointCommands();
+    // Its parts (FormVexaWaypointMenu.cpp).
+    void SelectAllPointsOrFavourites(ServicesEditing &editing, QObject *sender);
+    void RenamePointInPlace(ServicesEditing &editing, QObject *sender);
+    void SetWaypointMenuKeys();
+    void ConnectWaypointAndViewMenuOpening();
     void ConnectViewMenuAndOtherCommands();
     void ConnectHelpAndDeviceMenus();
     void ConnectToolsMenu();

@@ -47,31 +47,12 @@ void TFormVexa::ConnectWaypointCommands()
         {"M_Waypoint_Edit", nullptr, [&editing](QObject *s) { editing.M_Waypoint_EditClick(s); }},
         {"M_Waypoint_First", nullptr, [&editing](QObject *s) { editing.M_Waypoint_FirstClick(s); }},
         {"M_Waypoint_Turn", "BitBtn1_", [&editing](QObject *s) { editing.M_Waypoint_TurnClick(s); }},
-        {"M_Waypoint_Sound", "SpeedButtonSound", [&editing](QObject *s) { editing.M_Waypoint_SoundClick(s); }},
+        {"M_Waypoint_Sound", "SpeedButtonSound",
+         [&editing](QObject *s) { editing.M_Waypoint_SoundClick(s); }},
         {"M_Waypoint_ClosePopUp", nullptr, [&editing](QObject *s) { editing.M_Waypoint_ClosePopUpClick(s); }},
         {"M_Waypoint_Selectall", nullptr,
-         [this, &editing](QObject *s) {
-             // Over the favourites list Ctrl+A selects the favourites.
-             if (ListView2 && ListView2->hasFocus()) {
-                 QTreeWidgetItem *first = ListView2->topLevelItem(0);
-                 if (!first)
-                     return;
-                 ListView2->selectAll();
-                 ListView2->setCurrentItem(first, 0, QItemSelectionModel::NoUpdate);
-                 ListView2->scrollToItem(first);
-                 services_.Devices->ListView2SelectItem(0, true);
-                 return;
-             }
-             editing.M_Waypoint_SelectallClick(s);
-         }},
-        {"M_Waypoint_Rename", "Button5_",
-         [this, &editing](QObject *s) {
-             // The marker pop-up closes, then the row's caption is edited in place.
-             if (state_.ListView1.SelCount() != 1 || !state_.Button5_.Enabled || !pointList_)
-                 return;
-             editing.M_Waypoint_ClosePopUpClick(s);
-             pointList_->StartRename();
-         }},
+         [this, &editing](QObject *s) { SelectAllPointsOrFavourites(editing, s); }},
+        {"M_Waypoint_Rename", "Button5_", [this, &editing](QObject *s) { RenamePointInPlace(editing, s); }},
         {"M_Waypoint_SearchOnMap", nullptr, [this](QObject *) { SearchOnMap(state_, services_); }},
         {nullptr, "SpeedButtonMakeNotes",
          [this](QObject *) {
@@ -115,7 +96,39 @@ void TFormVexa::ConnectWaypointCommands()
             }
         }
     }
+    SetWaypointMenuKeys();
+    ConnectWaypointAndViewMenuOpening();
+}
 
+// Over the favourites list Ctrl+A selects the favourites, elsewhere the points.
+void TFormVexa::SelectAllPointsOrFavourites(ServicesEditing &editing, QObject *sender)
+{
+    if (ListView2 && ListView2->hasFocus()) {
+        QTreeWidgetItem *first = ListView2->topLevelItem(0);
+        if (!first)
+            return;
+        ListView2->selectAll();
+        ListView2->setCurrentItem(first, 0, QItemSelectionModel::NoUpdate);
+        ListView2->scrollToItem(first);
+        services_.Devices->ListView2SelectItem(0, true);
+        return;
+    }
+    editing.M_Waypoint_SelectallClick(sender);
+}
+
+// The marker pop-up closes, then the row's caption is edited in place.
+void TFormVexa::RenamePointInPlace(ServicesEditing &editing, QObject *sender)
+{
+    if (state_.ListView1.SelCount() != 1 || !state_.Button5_.Enabled || !pointList_)
+        return;
+    editing.M_Waypoint_ClosePopUpClick(sender);
+    pointList_->StartRename();
+}
+
+// The keys of the Waypoint menu's move and hidden items, and the items no
+// control state rules.
+void TFormVexa::SetWaypointMenuKeys()
+{
     // The move items' keys.
     const struct
     {
@@ -151,7 +164,11 @@ void TFormVexa::ConnectWaypointCommands()
         auto *shortcut = new QShortcut(key.keys, this);
         connect(shortcut, &QShortcut::activated, item, &QAction::trigger);
     }
+}
 
+// What the Waypoint and View menus change as they open.
+void TFormVexa::ConnectWaypointAndViewMenuOpening()
+{
     // Opening the Waypoint menu: the GPI sound item takes the sound item's
     // caption and shows, enabled, while a Garmin POI file is the current
     // document (the sound item itself is for routes only).
