@@ -141,6 +141,48 @@ TFormLibrary::TFormLibrary(FormVexaState &state, Services &services, QWidget *pa
     services_.MainWindow->EnableEnvironment(false, false);
     state_.LibActive = 1;
 
+    CreateTabs();
+    CreateSourceBox();
+    QWidget *listPanel = CreateListPanel();
+    QWidget *buttonColumn = CreateButtonColumn();
+    const PreviewHosts hosts = CreatePreviewPanel();
+    CreateLocalPage(listPanel, buttonColumn);
+    CreateWaitPanelAndTimers();
+    CreateDownloadPanels();
+
+    FormInTaal(this, false);
+
+    CreateBrowserPages(hosts);
+    SetStartingTexts(buttonColumn);
+
+    openingLib_ = true;
+    TickSources();
+    int page = OpeningPage();
+    DisableUnreachableSources();
+    Label1->clear();
+    openingLib_ = false;
+    services_.MainWindow->EnableEnvironment(true, false);
+    routeShown_ = false;
+    const QString base = state_.lblInternetPagina.Caption;
+    library.notConnected = base.isEmpty() || !IsUrlValid(base);
+
+    SetUpPages();
+    PageControl1->setTabVisible(0, false);
+    MyWebRoutes.clear();
+    PageControl1->setTabText(kLocalPage, QStringLiteral("Vexa"));
+    if (page == 0)
+        page = kLocalPage;
+
+    ConnectControls();
+
+    PageControl1->setCurrentIndex(page);
+    ShowPage(page);
+    Timer1->start();
+}
+
+// The four tabs of the window: website, local, chain route, routes with preview.
+void TFormLibrary::CreateTabs()
+{
     PageControl1 = Named(new QTabWidget(this), "PageControl1");
     TabSheet1 = Named(new QWidget, "TabSheet1");
     TabSheet2 = Named(new QWidget, "TabSheet2");
@@ -152,8 +194,11 @@ TFormLibrary::TFormLibrary(FormVexaState &state, Services &services, QWidget *pa
     PageControl1->addTab(TabSheet4, QStringLiteral("Routes with preview"));
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(PageControl1);
+}
 
-    // --- Sources.
+// The box of the three sources, each with its tick, update button and count.
+void TFormLibrary::CreateSourceBox()
+{
     GroupBox1 = Named(new QGroupBox(QStringLiteral(" Source "), TabSheet2), "GroupBox1");
     auto *sourceRow = new QHBoxLayout(GroupBox1);
     const char *boxNames[] = {"CheckBox1", "CheckBox2", "CheckBox3"};
@@ -176,8 +221,11 @@ TFormLibrary::TFormLibrary(FormVexaState &state, Services &services, QWidget *pa
         sourceRow->addSpacing(16);
     }
     sourceRow->addStretch();
+}
 
-    // --- The list with its search bar, the command buttons, the preview.
+// The list of routes with its search bar above it (hidden until typed into).
+QWidget *TFormLibrary::CreateListPanel()
+{
     auto *listPanel = new QWidget;
     listPanel->setMinimumWidth(kMinimumListWidth);
     auto *listLayout = new QVBoxLayout(listPanel);
@@ -206,7 +254,13 @@ TFormLibrary::TFormLibrary(FormVexaState &state, Services &services, QWidget *pa
     Edit1->installEventFilter(this);
     listLayout->addWidget(SearchPanel);
     listLayout->addWidget(ListView1);
+    return listPanel;
+}
 
+// The column of command buttons beside the list: display, open, copy,
+// delete, description.
+QWidget *TFormLibrary::CreateButtonColumn()
+{
     auto *buttonColumn = Named(new QWidget, "PanelListButtons");
     auto *buttonLayout = new QVBoxLayout(buttonColumn);
     auto speedButton = [buttonColumn](const char *name, const char *text) {
@@ -222,25 +276,37 @@ TFormLibrary::TFormLibrary(FormVexaState &state, Services &services, QWidget *pa
     for (QToolButton *b : {SpeedButton4, SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton5})
         buttonLayout->addWidget(b);
     buttonLayout->addStretch();
+    return buttonColumn;
+}
 
+// The preview panel: its warning line, the place of the preview map and,
+// hidden, the place of a website route's description.
+TFormLibrary::PreviewHosts TFormLibrary::CreatePreviewPanel()
+{
+    PreviewHosts hosts;
     Panel1 = Named(new QWidget, "Panel1");
     auto *previewLayout = new QVBoxLayout(Panel1);
     previewLayout->setContentsMargins(0, 0, 0, 0);
     Label1 = Named(PlainTextLabel(new QLabel(Panel1)), "Label1");
     Label1->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     previewLayout->addWidget(Label1);
-    auto *previewHost = Named(new QWidget(Panel1), "PanelPreviewMap");
-    previewLayout->addWidget(previewHost, 1);
+    hosts.preview = Named(new QWidget(Panel1), "PanelPreviewMap");
+    previewLayout->addWidget(hosts.preview, 1);
     Panel2 = Named(new QWidget(Panel1), "Panel2");
     auto *descriptionLayout = new QVBoxLayout(Panel2);
     descriptionLayout->setContentsMargins(0, 0, 0, 0);
     Label2 = Named(PlainTextLabel(new QLabel(Panel2)), "Label2");
     Label2->setStyleSheet(QStringLiteral("font-weight: bold"));
     descriptionLayout->addWidget(Label2);
-    auto *descriptionHost = new QWidget(Panel2);
-    descriptionLayout->addWidget(descriptionHost, 1);
+    hosts.description = new QWidget(Panel2);
+    descriptionLayout->addWidget(hosts.description, 1);
     Panel2->hide();
+    return hosts;
+}
 
+// The local page: the source box over the splitter of list, buttons and preview.
+void TFormLibrary::CreateLocalPage(QWidget *listPanel, QWidget *buttonColumn)
+{
     splitter_ = Named(new QSplitter(TabSheet2), "Splitter1");
     splitter_->addWidget(listPanel);
     splitter_->addWidget(buttonColumn);
@@ -251,7 +317,11 @@ TFormLibrary::TFormLibrary(FormVexaState &state, Services &services, QWidget *pa
     auto *localLayout = new QVBoxLayout(TabSheet2);
     localLayout->addWidget(GroupBox1);
     localLayout->addWidget(splitter_, 1);
+}
 
+// The hidden "Reading file" panel and the window's four timers.
+void TFormLibrary::CreateWaitPanelAndTimers()
+{
     PanelWaitOuter = Named(new QFrame(this), "PanelWaitOuter");
     PanelWaitOuter->setFrameShape(QFrame::Box);
     auto *waitLayout = new QVBoxLayout(PanelWaitOuter);
@@ -271,8 +341,12 @@ TFormLibrary::TFormLibrary(FormVexaState &state, Services &services, QWidget *pa
         t->setSingleShot(true);
         t->setInterval(10);
     }
+}
 
-    // --- The download panels of the website and routes pages.
+// The hidden download panels (open, copy, cancel) of the website and routes
+// pages, and the chain page's line for a missing chain route.
+void TFormLibrary::CreateDownloadPanels()
+{
     auto downloadPanel = [](QWidget *page, const char *name, std::array<QToolButton **, 3> buttons,
                             std::array<const char *, 3> names) {
         auto *panel = Named(new QFrame(page), name);
@@ -295,19 +369,25 @@ TFormLibrary::TFormLibrary(FormVexaState &state, Services &services, QWidget *pa
     LabelChainMissing = Named(new QLabel(TabSheet3), "LabelChainMissing");
     LabelChainMissing->setWordWrap(true);
     LabelChainMissing->hide();
+}
 
-    FormInTaal(this, false);
-
-    // --- The browser pages.
-    preview_ = AddPage(previewHost, "ChromiumPreview", QStringLiteral("Vexa_libs"));
+// The browser pages: the preview map, the description, the website, the
+// routes with preview and the chain route.
+void TFormLibrary::CreateBrowserPages(const PreviewHosts &hosts)
+{
+    preview_ = AddPage(hosts.preview, "ChromiumPreview", QStringLiteral("Vexa_libs"));
     preview.page = preview_.get();
-    description_ = AddPage(descriptionHost, "ChromiumDescription");
+    description_ = AddPage(hosts.description, "ChromiumDescription");
     // The website and the routes pages are browsed like any web site.
     website_ = AddPage(TabSheet1, "ChromiumKWQ", QString(), true);
     routesPreview_ = AddPage(TabSheet4, "ChromiumRoutes", QString(), true);
     chain_ = AddPage(TabSheet3, "ChromiumChain");
+}
 
-    // --- Texts and starting states.
+// The sources' names, the buttons' first states, the column headers and the
+// list's width of the last opening; then the window covers the work area.
+void TFormLibrary::SetStartingTexts(QWidget *buttonColumn)
+{
     for (int i = 0; i < 3; ++i) {
         QString caption = CheckBoxes[size_t(i)]->text();
         caption.remove(caption.indexOf(u'&'), caption.contains(u'&') ? 1 : 0);
@@ -328,8 +408,11 @@ TFormLibrary::TFormLibrary(FormVexaState &state, Services &services, QWidget *pa
     if (listWidthKept_)
         splitter_->setSizes({std::max(kMinimumListWidth, listWidth), buttonColumn->sizeHint().width(), 400});
     CoverWorkArea(this);
+}
 
-    openingLib_ = true;
+// The sources ticked at the last closing, each update button usable with its tick.
+void TFormLibrary::TickSources()
+{
     const char *tickKeys[] = {"Web", "Computer", "Device"};
     for (int i = 0; i < 3; ++i)
         CheckBoxes[size_t(i)]->setChecked(Setting("Library", tickKeys[i], "1") == u"1");
@@ -337,7 +420,13 @@ TFormLibrary::TFormLibrary(FormVexaState &state, Services &services, QWidget *pa
     Button2->setEnabled(CheckBoxes[1]->isChecked());
     Button2a->setEnabled(Button2->isEnabled());
     Button3->setEnabled(CheckBoxes[2]->isChecked());
+}
 
+// The page the window opens on: the last one, the chain page while no chain
+// country is set, the routes page once when asked for; the local page
+// otherwise.
+int TFormLibrary::OpeningPage()
+{
     int page = Setting("Library", "ActiveTab", "1").toInt() - 1;
     if (GetMyProfileString(QStringLiteral("Google"), QStringLiteral("ChainCountry"), QString()).isEmpty())
         page = kChainPage;
@@ -347,7 +436,13 @@ TFormLibrary::TFormLibrary(FormVexaState &state, Services &services, QWidget *pa
     }
     if (page < 0 || page > kPreviewPage)
         page = kLocalPage;
+    return page;
+}
 
+// The device source off without a navigator family, the computer source off
+// when the program runs from a removable drive.
+void TFormLibrary::DisableUnreachableSources()
+{
     if (!library.DetectDeviceFamily()) {
         CheckBoxes[2]->setEnabled(false);
         Button3->setEnabled(false);
@@ -358,22 +453,11 @@ TFormLibrary::TFormLibrary(FormVexaState &state, Services &services, QWidget *pa
         Button2->setEnabled(false);
         Button2a->setEnabled(false);
     }
+}
 
-    Label1->clear();
-    openingLib_ = false;
-    services_.MainWindow->EnableEnvironment(true, false);
-    routeShown_ = false;
-    const QString base = state_.lblInternetPagina.Caption;
-    library.notConnected = base.isEmpty() || !IsUrlValid(base);
-
-    SetUpPages();
-    PageControl1->setTabVisible(0, false);
-    MyWebRoutes.clear();
-    PageControl1->setTabText(kLocalPage, QStringLiteral("Vexa"));
-    if (page == 0)
-        page = kLocalPage;
-
-    // --- Connections.
+// Every control, timer and the tabs to what they do.
+void TFormLibrary::ConnectControls()
+{
     for (int i = 0; i < 3; ++i)
         connect(CheckBoxes[size_t(i)], &QCheckBox::clicked, this, [this, i] { CheckBoxClick(i + 1); });
     connect(Button1, &QPushButton::clicked, this, [this] { LoadFiles(5); });
@@ -406,10 +490,6 @@ TFormLibrary::TFormLibrary(FormVexaState &state, Services &services, QWidget *pa
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) { ShowPage(index); });
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
-
-    PageControl1->setCurrentIndex(page);
-    ShowPage(page);
-    Timer1->start();
 }
 
 TFormLibrary::~TFormLibrary()

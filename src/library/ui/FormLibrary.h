@@ -124,6 +124,28 @@ protected:
     void done(int result) override;
 
 private:
+    // The places of the preview map and of a website route's description.
+    struct PreviewHosts
+    {
+        QWidget *preview = nullptr;
+        QWidget *description = nullptr;
+    };
+    // The steps of building the window.
+    void CreateTabs();
+    void CreateSourceBox();
+    QWidget *CreateListPanel();
+    QWidget *CreateButtonColumn();
+    PreviewHosts CreatePreviewPanel();
+    void CreateLocalPage(QWidget *listPanel, QWidget *buttonColumn);
+    void CreateWaitPanelAndTimers();
+    void CreateDownloadPanels();
+    void CreateBrowserPages(const PreviewHosts &hosts);
+    void SetStartingTexts(QWidget *buttonColumn);
+    void TickSources();
+    int OpeningPage();
+    void DisableUnreachableSources();
+    void ConnectControls();
+
     void ShowRows();
     void ShowCounts();
     void SetHeaderCaptions();
