@@ -160,185 +160,176 @@ QList<int> ElevationValues(const QString &text, bool feet)
     return values;
 }
 
-ElevationProfile DrawElevationProfile(const ElevationProfileInput &input)
+namespace {
+
+// --- The steps of DrawElevationProfile
+
+// The axes with their ticks and the three level lines.
+void DrawAxes(QImage &base, const ElevationGeometry &geo, const QFont &font)
 {
-    const int W = kElevationWidth;
-    const int H = kElevationHeight;
-    const ElevationGeometry geo = ElevationGeometryFor(W, H);
-    const int mx = geo.mx, my = geo.my, L = geo.L, y0 = geo.y0, S = geo.S, g = geo.g;
-
-    ElevationProfile out;
-    out.axisLength = L;
-
-    // The axes, the same on all three: drawn once and copied.
-    QImage base(W, H, QImage::Format_RGB32);
-    base.fill(Qt::white);
-    QFont font;
-    font.setPointSize(14);
-    {
-        QPainter p(&base);
-        p.setFont(font);
-        QPen pen(Qt::black, 5);
-        p.setPen(pen);
-        p.drawLine(mx, my, mx, y0);
-        p.drawLine(mx - 10, y0, mx, y0);
-        for (int i = 1; i <= 3; ++i) {
-            const int y = y0 - i * g;
-            pen.setWidth(5);
-            p.setPen(pen);
-            p.drawLine(mx - 10, y, mx, y);
-            pen.setWidth(2);
-            p.setPen(pen);
-            p.drawLine(mx, y, mx + L, y);
-        }
+    const int mx = geo.mx, my = geo.my, L = geo.L, y0 = geo.y0, g = geo.g;
+    QPainter p(&base);
+    p.setFont(font);
+    QPen pen(Qt::black, 5);
+    p.setPen(pen);
+    p.drawLine(mx, my, mx, y0);
+    p.drawLine(mx - 10, y0, mx, y0);
+    for (int i = 1; i <= 3; ++i) {
+        const int y = y0 - i * g;
         pen.setWidth(5);
         p.setPen(pen);
-        p.drawLine(mx, y0, mx + L, y0);
-        for (int k = 1; k <= 25; ++k) {
-            const int x = mx + (k - 1) * geo.step;
-            p.drawLine(x, y0, x, y0 + 10);
-        }
+        p.drawLine(mx - 10, y, mx, y);
+        pen.setWidth(2);
+        p.setPen(pen);
+        p.drawLine(mx, y, mx + L, y);
     }
+    pen.setWidth(5);
+    p.setPen(pen);
+    p.drawLine(mx, y0, mx + L, y0);
+    for (int k = 1; k <= 25; ++k) {
+        const int x = mx + (k - 1) * geo.step;
+        p.drawLine(x, y0, x, y0 + 10);
+    }
+}
 
-    const auto finish = [&](const QImage &plain, const QImage &all, const QImage &destinations) {
-        out.ImgElevBase1 = plain;
-        out.imgElevBase2 = all;
-        out.ImgElevBase1a = destinations;
-        return out;
-    };
-
-    const QList<int> values = ElevationValues(input.elevations, input.miles);
-    int max = 0;
-    for (int v : values)
-        max = std::max(max, v);
-    out.maxElevation = max;
-    if (values.isEmpty() || max <= 0)
-        return finish(base, base, base);
-
-    // The profile points and their distances.
-    const int points = int(input.pointLines.size());
-    const int legs = std::max(0, points - 1);
+// The profile's points with the exact distance to the next, and the
+// document's legs in whole metres.
+struct ProfileDistances
+{
     QList<TPointWithElev> profile;
     QList<qint64> legDistances;
     double exactTotal = 0;
     qint64 totalMetres = 0;
-    if (!input.trackMode) {
-        profile.resize(points);
-        for (int i = 0; i < points; ++i) {
-            TPointLine line;
-            if (ReadPointLine(input.pointLines[i], &line)) {
-                profile[i].Lat = TomTom2Google(line.Lat);
-                profile[i].Lon = TomTom2Google(line.Lon);
-            }
-        }
-        for (int i = 0; i < legs; ++i) {
-            const double d = ExactDistance(profile[i].Lat, profile[i].Lon, profile[i + 1].Lat, profile[i + 1].Lon);
-            profile[i].DistanceToNext = d;
-            exactTotal += d;
-            legDistances.append(RoundEven(d));
-            totalMetres += legDistances.last();
-        }
-    } else {
-        QString t = input.separatedTracks.mid(1);
-        t.chop(2);
-        t.replace(u'_', u',');
-        t.replace(QStringLiteral("),("), QStringLiteral("_"));
-        const QStringList items = t.isEmpty() ? QStringList() : t.split(u'_');
-        profile.resize(items.size());
-        for (qsizetype i = 0; i < items.size(); ++i) {
-            const qsizetype comma = items[i].indexOf(u',');
-            profile[i].Lat = comma < 0 ? items[i] : items[i].left(comma);
-            profile[i].Lon = comma < 0 ? QString() : items[i].mid(comma + 1);
-        }
-        for (qsizetype i = 0; i + 1 < profile.size(); ++i) {
-            const double d = ExactDistance(profile[i].Lat, profile[i].Lon, profile[i + 1].Lat, profile[i + 1].Lon);
-            profile[i].DistanceToNext = d;
-            exactTotal += d;
-        }
-        // One distance a leg of the document; the page's further values are
-        // not the document's legs.
-        const QStringList parts = input.distancesElevation.split(u'|', Qt::SkipEmptyParts);
-        for (int i = 0; i < legs; ++i)
-            legDistances.append(i < parts.size() ? LegDistance(parts[i]) : 0);
-        for (qint64 d : legDistances)
-            totalMetres += d;
+};
+
+// Sets each point's exact distance to the next and adds them up.
+void MeasureProfile(ProfileDistances &d)
+{
+    for (qsizetype i = 0; i + 1 < d.profile.size(); ++i) {
+        const double leg =
+            ExactDistance(d.profile[i].Lat, d.profile[i].Lon, d.profile[i + 1].Lat, d.profile[i + 1].Lon);
+        d.profile[i].DistanceToNext = leg;
+        d.exactTotal += leg;
     }
-    // Values are used for as many profile points as both have.
-    const int used = int(std::min<qsizetype>(values.size(), profile.size()));
-    for (int j = 0; j < used; ++j)
-        profile[j].Elevation = values[j];
-    if (used == 0 || !(exactTotal > 0) || !std::isfinite(exactTotal))
-        return finish(base, base, base);
+}
 
-    int total = RoundEven(totalMetres / 1000.0);
-    if (input.miles) {
-        total = RoundEven(total / kKmPerMile);
-        for (qint64 &d : legDistances)
-            d = RoundEven(d / kKmPerMile);
-    }
-    out.total = total;
-
-    // Labels, the same on all three.
-    {
-        QPainter p(&base);
-        p.setFont(font);
-        p.setPen(Qt::black);
-        const QList<int> upper = VerticalLabelValues(max);
-        for (int i = 0; i < 3; ++i) {
-            if (upper[i] == 0)
-                continue;
-            const QString text = QString::number(upper[i]);
-            DrawText(p, VerticalLabelX(mx, text), my + i * g - 7, text);
+// A route's profile: its points, and its legs measured between them.
+ProfileDistances RouteDistances(const ElevationProfileInput &input, int legs)
+{
+    ProfileDistances d;
+    const int points = int(input.pointLines.size());
+    d.profile.resize(points);
+    for (int i = 0; i < points; ++i) {
+        TPointLine line;
+        if (ReadPointLine(input.pointLines[i], &line)) {
+            d.profile[i].Lat = TomTom2Google(line.Lat);
+            d.profile[i].Lon = TomTom2Google(line.Lon);
         }
-        DrawText(p, mx - 25, my + 3 * g - 7, QStringLiteral("0"));
-        const QStringList labels = HorizontalLabels(total);
-        const int ticks[4] = {1, 9, 17, 25};
-        for (int i = 0; i < 4; ++i)
-            DrawText(p, mx + (ticks[i] - 1) * geo.step, my + 3 * g + 15, labels[i]);
     }
+    MeasureProfile(d);
+    for (int i = 0; i < legs; ++i) {
+        d.legDistances.append(RoundEven(d.profile[i].DistanceToNext));
+        d.totalMetres += d.legDistances.last();
+    }
+    return d;
+}
 
-    QImage plain = base;
-    QImage all = base;
-    QImage destinations = base;
+// A track's profile: the page's track points, and the legs' distances the
+// page gives.
+ProfileDistances TrackDistances(const ElevationProfileInput &input, int legs)
+{
+    ProfileDistances d;
+    QString t = input.separatedTracks.mid(1);
+    t.chop(2);
+    t.replace(u'_', u',');
+    t.replace(QStringLiteral("),("), QStringLiteral("_"));
+    const QStringList items = t.isEmpty() ? QStringList() : t.split(u'_');
+    d.profile.resize(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const qsizetype comma = items[i].indexOf(u',');
+        d.profile[i].Lat = comma < 0 ? items[i] : items[i].left(comma);
+        d.profile[i].Lon = comma < 0 ? QString() : items[i].mid(comma + 1);
+    }
+    MeasureProfile(d);
+    // One distance a leg of the document; the page's further values are
+    // not the document's legs.
+    const QStringList parts = input.distancesElevation.split(u'|', Qt::SkipEmptyParts);
+    for (int i = 0; i < legs; ++i)
+        d.legDistances.append(i < parts.size() ? LegDistance(parts[i]) : 0);
+    for (qint64 leg : d.legDistances)
+        d.totalMetres += leg;
+    return d;
+}
 
-    // Point marks: a red line at the start and at every point, or at every
-    // destination.
+// The elevations beside the vertical axis and the distances under the
+// horizontal one.
+void DrawLabels(QImage &base, const ElevationGeometry &geo, const QFont &font, int max, int total)
+{
+    const int mx = geo.mx, my = geo.my, g = geo.g;
+    QPainter p(&base);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    const QList<int> upper = VerticalLabelValues(max);
+    for (int i = 0; i < 3; ++i) {
+        if (upper[i] == 0)
+            continue;
+        const QString text = QString::number(upper[i]);
+        DrawText(p, VerticalLabelX(mx, text), my + i * g - 7, text);
+    }
+    DrawText(p, mx - 25, my + 3 * g - 7, QStringLiteral("0"));
+    const QStringList labels = HorizontalLabels(total);
+    const int ticks[4] = {1, 9, 17, 25};
+    for (int i = 0; i < 4; ++i)
+        DrawText(p, mx + (ticks[i] - 1) * geo.step, my + 3 * g + 15, labels[i]);
+}
+
+// Point marks: a red line at the start and at every point, or at every
+// destination.
+void DrawPointMarks(QImage &all, QImage &destinations, const ElevationGeometry &geo,
+                    const QList<qint64> &legDistances, const QStringList &pointLines, int legs)
+{
+    const int mx = geo.mx, my = geo.my, y0 = geo.y0;
     qint64 D = 0;
     for (qint64 d : legDistances)
         D += d;
-    if (D > 0) {
-        const double k = double(L) / double(D);
-        QPainter pa(&all);
-        QPainter pd(&destinations);
-        const QPen red(QColor(255, 0, 0), 3);
-        pa.setPen(red);
-        pd.setPen(red);
-        const int start = mx + 2 + RoundEven(k);
-        pa.drawLine(start, y0, start, my);
-        pd.drawLine(start, y0, start, my);
-        qint64 s = 0;
-        for (int i = 0; i < legs; ++i) {
-            s += legDistances[i];
-            const int x = mx + RoundEven(double(s) * k);
-            pa.drawLine(x, y0, x, my);
-            if (IsDestinationMark(GetWPTypeFromWP(input.pointLines[i + 1])))
-                pd.drawLine(x, y0, x, my);
-        }
+    if (D <= 0)
+        return;
+    const double k = double(geo.L) / double(D);
+    QPainter pa(&all);
+    QPainter pd(&destinations);
+    const QPen red(QColor(255, 0, 0), 3);
+    pa.setPen(red);
+    pd.setPen(red);
+    const int start = mx + 2 + RoundEven(k);
+    pa.drawLine(start, y0, start, my);
+    pd.drawLine(start, y0, start, my);
+    qint64 s = 0;
+    for (int i = 0; i < legs; ++i) {
+        s += legDistances[i];
+        const int x = mx + RoundEven(double(s) * k);
+        pa.drawLine(x, y0, x, my);
+        if (IsDestinationMark(GetWPTypeFromWP(pointLines[i + 1])))
+            pd.drawLine(x, y0, x, my);
     }
+}
 
-    // The curve. A long track puts many points on one pixel column; within a
-    // column the line covers what lies between its first, lowest, highest
-    // and last point, so those four stand for all of them and the line is
-    // drawn in time whatever the track's length.
-    const double kx = L / exactTotal;
-    const double ky = double(S) / max;
-    const int x1 = mx + 2;
+// The curve's segments through the first `used` profile points, each
+// point's pixel column noted in the profile. A long track puts many points
+// on one pixel column; within a column the line covers what lies between
+// its first, lowest, highest and last point, so those four stand for all of
+// them and the line is drawn in time whatever the track's length.
+QList<QLine> CurveSegments(QList<TPointWithElev> &profile, const QList<int> &values, int used,
+                           const ElevationGeometry &geo, double exactTotal, int max)
+{
+    const double kx = geo.L / exactTotal;
+    const double ky = double(geo.S) / max;
+    const int x1 = geo.mx + 2;
     QPolygon curve;
     int columnFirst = 0; // index in curve where the current column starts
     int low = 0, high = 0;
     double pos = 0;
     for (int j = 0; j < used; ++j) {
-        const int y = y0 - RoundEven(values[j] * ky);
+        const int y = geo.y0 - RoundEven(values[j] * ky);
         if (j >= 1)
             pos += kx * profile[j - 1].DistanceToNext;
         profile[j].PixelOpX = RoundEven(pos);
@@ -365,13 +356,74 @@ ElevationProfile DrawElevationProfile(const ElevationProfileInput &input)
     segments.reserve(curve.size());
     for (qsizetype i = 1; i < curve.size(); ++i)
         segments.append(QLine(curve[i - 1], curve[i]));
+    return segments;
+}
+
+} // namespace
+
+ElevationProfile DrawElevationProfile(const ElevationProfileInput &input)
+{
+    const ElevationGeometry geo = ElevationGeometryFor(kElevationWidth, kElevationHeight);
+
+    ElevationProfile out;
+    out.axisLength = geo.L;
+
+    // The axes, the same on all three: drawn once and copied.
+    QImage base(kElevationWidth, kElevationHeight, QImage::Format_RGB32);
+    base.fill(Qt::white);
+    QFont font;
+    font.setPointSize(14);
+    DrawAxes(base, geo, font);
+
+    const auto finish = [&](const QImage &plain, const QImage &all, const QImage &destinations) {
+        out.ImgElevBase1 = plain;
+        out.imgElevBase2 = all;
+        out.ImgElevBase1a = destinations;
+        return out;
+    };
+
+    const QList<int> values = ElevationValues(input.elevations, input.miles);
+    int max = 0;
+    for (int v : values)
+        max = std::max(max, v);
+    out.maxElevation = max;
+    if (values.isEmpty() || max <= 0)
+        return finish(base, base, base);
+
+    // The profile points and their distances.
+    const int legs = std::max(0, int(input.pointLines.size()) - 1);
+    ProfileDistances d = input.trackMode ? TrackDistances(input, legs) : RouteDistances(input, legs);
+    // Values are used for as many profile points as both have.
+    const int used = int(std::min<qsizetype>(values.size(), d.profile.size()));
+    for (int j = 0; j < used; ++j)
+        d.profile[j].Elevation = values[j];
+    if (used == 0 || !(d.exactTotal > 0) || !std::isfinite(d.exactTotal))
+        return finish(base, base, base);
+
+    int total = RoundEven(d.totalMetres / 1000.0);
+    if (input.miles) {
+        total = RoundEven(total / kKmPerMile);
+        for (qint64 &leg : d.legDistances)
+            leg = RoundEven(leg / kKmPerMile);
+    }
+    out.total = total;
+
+    // Labels, the same on all three.
+    DrawLabels(base, geo, font, max, total);
+
+    QImage plain = base;
+    QImage all = base;
+    QImage destinations = base;
+    DrawPointMarks(all, destinations, geo, d.legDistances, input.pointLines, legs);
+
+    const QList<QLine> segments = CurveSegments(d.profile, values, used, geo, d.exactTotal, max);
     const QPen curvePen(ToQColor(ElevationCurveColour(input.routeColour, input.brightness)), 3);
     for (QImage *image : {&plain, &all, &destinations}) {
         QPainter p(image);
         p.setPen(curvePen);
         p.drawLines(segments);
     }
-    out.points = profile;
+    out.points = d.profile;
     return finish(plain, all, destinations);
 }
 
