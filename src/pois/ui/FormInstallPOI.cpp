@@ -150,6 +150,42 @@ TFormInstallPOI::TFormInstallPOI(FormVexaState &state, Services &services, QWidg
     setWindowTitle(QStringLiteral("Install POIs onto TomTom"));
     setFixedSize(760, 600);
 
+    CreateInformationAndSiteButtons();
+    CreateChooserLists();
+    CreateSetsPanels();
+    CreateBottomButtons();
+    CreateBusyPanelAndTimer();
+    TrackInstallationControls();
+    ConnectControls();
+
+    // Opening.
+    MaakBasisBestandDLPois();
+    TakeOverSitePasswords();
+    for (StateControl *button : controls_.PushButtons + controls_.BitmapButtons)
+        button->Tag = 0;
+    opening_ = true;
+    FitInformationText();
+    Panel1->move((width() - Panel1->width()) / 2, (height() - Panel1->height()) / 2);
+    FormInTaal(this, false);
+    setWindowTitle(Text2Garmin(windowTitle(), false));
+    Button7->setText(Text2Garmin(Button7->text(), false));
+    Label8->adjustSize();
+    Label9->move(Label8->x() + Label8->width() + 4, Label8->y());
+    Label7->setText(InformationText(true));
+    EnableCatalogueButtons(false);
+    services_.POIs->RegisterInstallationControls(&controls_);
+    Timer1->start();
+
+    FillCatalogues();
+    ChooseLastChoices();
+    TotaleLijstWeergeven(true);
+    opening_ = false;
+}
+
+// The information panel on top and the row of site and catalogue buttons
+// under it.
+void TFormInstallPOI::CreateInformationAndSiteButtons()
+{
     Panel6 = PlaceChild<QFrame>(this, "Panel6", 8, 8, 744, 60);
     Panel6->setFrameShape(QFrame::StyledPanel);
     Panel6->setAutoFillBackground(true);
@@ -174,14 +210,23 @@ TFormInstallPOI::TFormInstallPOI(FormVexaState &state, Services &services, QWidg
     for (const ButtonPlace &b : row)
         *b.button =
             PlaceCaptioned<QPushButton>(this, b.name, QLatin1String(b.caption), b.left, 74, b.width, 25);
+}
 
+// The catalogue, map and group lists side by side, each with its picture.
+void TFormInstallPOI::CreateChooserLists()
+{
     ListBox1 =
         PlaceList(this, "ListBox1", "Label1", QStringLiteral("&POI files available in:"), 8, 106, 300, 170);
     ListBox2 = PlaceList(this, "ListBox2", "Label2", QStringLiteral("&Maps:"), 316, 106, 212, 170);
     ListBox3 = PlaceList(this, "ListBox3", "Label3", QStringLiteral("&Groups:"), 536, 106, 216, 170);
     for (int i = 0; i < 3; ++i)
         UseIconRows(QList<QListWidget *>{ListBox1, ListBox2, ListBox3}[i], ChooserIcon(i));
+}
 
+// The group's sets with their maps in a splitter, and the complete
+// selection beside them.
+void TFormInstallPOI::CreateSetsPanels()
+{
     Panel5 = PlaceChild<QFrame>(this, "Panel5", 8, 300, 460, 250);
     auto *panelLayout = new QVBoxLayout(Panel5);
     panelLayout->setContentsMargins(0, 0, 0, 0);
@@ -199,7 +244,11 @@ TFormInstallPOI::TFormInstallPOI(FormVexaState &state, Services &services, QWidg
     Label8->setBuddy(CheckListBox2);
     ListBox4 = PlaceChild<QListWidget>(this, "ListBox4", 476, 318, 276, 232);
     ListBox4->hide();
+}
 
+// The install, clear all and close buttons at the bottom.
+void TFormInstallPOI::CreateBottomButtons()
+{
     Button7 = PlaceCaptioned<QPushButton>(
         this, "Button7",
         QStringLiteral("Click here to &install or update selected POI files onto your TomTom"), 8, 562, 460,
@@ -208,7 +257,12 @@ TFormInstallPOI::TFormInstallPOI(FormVexaState &state, Services &services, QWidg
         PlaceCaptioned<QPushButton>(this, "BitBtn1", QStringLiteral("Cl&ear all..."), 476, 562, 130, 28);
     BitBtn1->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogResetButton));
     Button1 = PlaceCaptioned<QPushButton>(this, "Button1", QStringLiteral("Close"), 677, 562, 75, 28);
+}
 
+// The hidden yellow busy panel with its progress bar, and the timer that
+// applies the control states.
+void TFormInstallPOI::CreateBusyPanelAndTimer()
+{
     Panel1 = PlaceChild<QFrame>(this, "Panel1", 0, 0, 320, 70);
     Panel1->setFrameShape(QFrame::Panel);
     Panel1->setAutoFillBackground(true);
@@ -226,8 +280,11 @@ TFormInstallPOI::TFormInstallPOI(FormVexaState &state, Services &services, QWidg
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
+}
 
-    // The controls the main window switches off around an installation.
+// The controls the main window switches off around an installation.
+void TFormInstallPOI::TrackInstallationControls()
+{
     const auto track = [this](QList<StateControl *> &group, QWidget *widget) {
         controlStates_.emplace_back();
         StateControl *control = &controlStates_.back();
@@ -242,7 +299,11 @@ TFormInstallPOI::TFormInstallPOI(FormVexaState &state, Services &services, QWidg
         track(controls_.PushButtons, button);
     for (QWidget *panel : {Panel5, Panel6})
         track(controls_.Panels, panel);
+}
 
+// The lists, buttons and timer to their steps.
+void TFormInstallPOI::ConnectControls()
+{
     // A row made current is the chosen one, whether a click, a key or the
     // focus put it there: a click makes the row current before it selects
     // it, and the focus alone never selects. It is selected at once, so the
@@ -284,49 +345,38 @@ TFormInstallPOI::TFormInstallPOI(FormVexaState &state, Services &services, QWidg
     connect(BitBtn1, &QPushButton::clicked, this, &TFormInstallPOI::BitBtn1Click);
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
     connect(Timer1, &QTimer::timeout, this, &TFormInstallPOI::ApplyControlStates);
+}
 
-    // Opening.
-    MaakBasisBestandDLPois();
-    TakeOverSitePasswords();
-    for (StateControl *button : controls_.PushButtons + controls_.BitmapButtons)
-        button->Tag = 0;
-    opening_ = true;
-    // The information text's four lines in the program's font: the panel grows
-    // to hold them and what lies below moves down as far.
-    if (const int grow = 4 * Label7->fontMetrics().lineSpacing() - Label7->height(); grow > 0) {
-        for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (child != Panel6 && child != Panel1)
-                child->move(child->x(), child->y() + grow);
-        Panel6->resize(Panel6->width(), Panel6->height() + grow);
-        Label7->resize(Label7->width(), Label7->height() + grow);
-        setFixedSize(width(), height() + grow);
-    }
-    Panel1->move((width() - Panel1->width()) / 2, (height() - Panel1->height()) / 2);
-    FormInTaal(this, false);
-    setWindowTitle(Text2Garmin(windowTitle(), false));
-    Button7->setText(Text2Garmin(Button7->text(), false));
-    Label8->adjustSize();
-    Label9->move(Label8->x() + Label8->width() + 4, Label8->y());
-    Label7->setText(InformationText(true));
-    EnableCatalogueButtons(false);
-    services_.POIs->RegisterInstallationControls(&controls_);
-    Timer1->start();
+// The information text's four lines in the program's font: the panel grows
+// to hold them and what lies below moves down as far.
+void TFormInstallPOI::FitInformationText()
+{
+    const int grow = 4 * Label7->fontMetrics().lineSpacing() - Label7->height();
+    if (grow <= 0)
+        return;
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (child != Panel6 && child != Panel1)
+            child->move(child->x(), child->y() + grow);
+    Panel6->resize(Panel6->width(), Panel6->height() + grow);
+    Label7->resize(Label7->width(), Label7->height() + grow);
+    setFixedSize(width(), height() + grow);
+}
 
-    FillCatalogues();
-    if (SelectExact(ListBox1, GetMyProfileString(kSettings, QStringLiteral("XMLFile"), QString()))) {
-        ListBox1Click();
-        if (SelectExact(ListBox2, GetMyProfileString(kSettings, QStringLiteral("Map"), QString()))) {
-            ListBox2Click();
-            if (SelectExact(ListBox3, GetMyProfileString(kSettings, QStringLiteral("Group"), QString()))) {
-                ListBox3Click();
-                if (SelectExact(CheckListBox1,
-                                GetMyProfileString(kSettings, QStringLiteral("POIsFile"), QString())))
-                    CheckListBox1Click(SetStep::Opening);
-            }
-        }
-    }
-    TotaleLijstWeergeven(true);
-    opening_ = false;
+// The catalogue, map, group and set chosen at the last closing, each as far
+// as the one before it is still there.
+void TFormInstallPOI::ChooseLastChoices()
+{
+    if (!SelectExact(ListBox1, GetMyProfileString(kSettings, QStringLiteral("XMLFile"), QString())))
+        return;
+    ListBox1Click();
+    if (!SelectExact(ListBox2, GetMyProfileString(kSettings, QStringLiteral("Map"), QString())))
+        return;
+    ListBox2Click();
+    if (!SelectExact(ListBox3, GetMyProfileString(kSettings, QStringLiteral("Group"), QString())))
+        return;
+    ListBox3Click();
+    if (SelectExact(CheckListBox1, GetMyProfileString(kSettings, QStringLiteral("POIsFile"), QString())))
+        CheckListBox1Click(SetStep::Opening);
 }
 
 TFormInstallPOI::~TFormInstallPOI()

@@ -89,6 +89,16 @@ public:
 
 private:
     struct BusyStep;
+    // The steps of building the window.
+    void CreateInformationAndSiteButtons();
+    void CreateChooserLists();
+    void CreateSetsPanels();
+    void CreateBottomButtons();
+    void CreateBusyPanelAndTimer();
+    void TrackInstallationControls();
+    void ConnectControls();
+    void FitInformationText();
+    void ChooseLastChoices();
     // The text of the list's chosen row (its current one); empty without one.
     QString SelectedText(const QListWidget *list) const;
     QString Catalogue() const;
