@@ -131,26 +131,74 @@ QString NavigatorDetection::ZoekTomTom(bool allowPDA, bool raiseMessage, bool fi
 {
     ServicesMainWindow &window = *services_.MainWindow;
     attached_.clear();
-    if (doNav4Only && state_.DefaultMode == 0 && GetMyProfileInt("Main", "Nav4Only", 0) == 1) {
-        if (layers.cloudConnected(false)) {
-            state_.MijnTomTom = DeviceToken(DeviceKind::CloudAccount);
-            return state_.MijnTomTom;
-        }
-        if (raiseMessage)
-            myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M66"),
-                                 QStringLiteral("Connection with MyDrive not possible!"), false),
-                         MsgBox::IconInformation);
-        return {};
-    }
+    if (doNav4Only && state_.DefaultMode == 0 && GetMyProfileInt("Main", "Nav4Only", 0) == 1)
+        return CloudAccountOnly(raiseMessage);
     if (showBusy) {
         state_.HideCancelButton = 1;
         window.ShowBusyMsgSaying(BusySearchingText());
     }
-    QStringList found;
     window.ShowHourglass(true);
     state_.StorageCardITN.clear();
     state_.StorageCardPOI.clear();
 
+    QStringList found = TomTomDrives(findSDCard);
+    state_.lblDevIdCaption.clear();
+    if (allowPDA)
+        AddPhoneAndHandheld(found);
+    AddNetworkAndRider(found);
+
+    auto closeBusy = [&] {
+        if (showBusy) {
+            window.ShowBusyMsg(false);
+            state_.HideCancelButton = 0;
+        }
+    };
+    if (found.isEmpty()) {
+        NormalCursor();
+        if (raiseMessage)
+            myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M24"),
+                                 QStringLiteral("Your TomTom cannot be found!__Make sure it is properly attached "
+                                                "to__your computer and try again!"),
+                                 true),
+                         MsgBox::IconInformation);
+        closeBusy();
+        return {};
+    }
+
+    attached_ = found;
+    state_.MijnTomTom = found.first();
+    QString choice = found.size() > 1 ? ChooseAmong(found, raiseMessage, doNav4Only) : found.first();
+    if (!choice.isEmpty() && DeviceKindOf(choice) != DeviceKind::Handheld && !IsReachedWithoutFolders(choice) &&
+        !PrepareDrive(choice))
+        choice.clear();
+    closeBusy();
+    state_.MijnTomTom = choice.toUpper();
+    if (IsCloudAccountDevice(choice) && !layers.checkJava(true))
+        choice.clear();
+    NormalCursor();
+    return choice;
+}
+
+// With only the cloud account to be used: its token while it is connected,
+// else nothing (with the message when asked).
+QString NavigatorDetection::CloudAccountOnly(bool raiseMessage)
+{
+    if (layers.cloudConnected(false)) {
+        state_.MijnTomTom = DeviceToken(DeviceKind::CloudAccount);
+        return state_.MijnTomTom;
+    }
+    if (raiseMessage)
+        myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M66"),
+                             QStringLiteral("Connection with MyDrive not possible!"), false),
+                     MsgBox::IconInformation);
+    return {};
+}
+
+// The drives with a medium that hold a TomTom marker (once for each marker),
+// and, when asked for or when none does, those with a map folder.
+QStringList NavigatorDetection::TomTomDrives(bool findSDCard)
+{
+    QStringList found;
     DriveTable &drives = DriveTable::Instance();
     QStringList withMedium;
     for (const Drive &drive : drives.Drives()) {
@@ -173,62 +221,71 @@ QString NavigatorDetection::ZoekTomTom(bool allowPDA, bool raiseMessage, bool fi
                 found.append(drive);
         }
     }
+    return found;
+}
 
-    state_.lblDevIdCaption.clear();
-    if (allowPDA) {
-        const QStringList phones = layers.wpdAttached(WPD_TOMTOM_DEVICE);
-        if (!phones.isEmpty()) {
-            found.append(DeviceToken(DeviceKind::PhoneApp));
-            state_.lblDevIdCaption = phones.first();
-        }
-        if (PDA_IsConnected()) {
-            state_.MyStorageCardFolder = PDA_StorageCardFolder();
-            const QString ipaq = QStringLiteral("\\iPAQ File Store\\iPAQ GPS\\");
-            if (PDA_DirectoryExists(ipaq)) {
-                state_.PDAProgramsDir = PDA_ProgramsFolder();
-                state_.StorageCardITN = ipaq + QStringLiteral("Navigator\\ITN\\");
-                if (!PDA_DirectoryExists(state_.StorageCardITN))
-                    PDA_CreateDirectory(state_.StorageCardITN.chopped(1));
-                state_.StorageCardPOI = ipaq;
-                found.append(DeviceToken(DeviceKind::Handheld));
-                NormalCursor();
-            } else {
-                state_.PDAProgramsDir = PDA_ProgramsFolder();
-                state_.StorageCardITN = u'\\' + state_.PDAProgramsDir + QStringLiteral("Navigator\\ITN\\");
-                if (!PDA_DirectoryExists(state_.StorageCardITN)) {
-                    const QString itn = PDA_FindITNFolder(QString());
-                    if (!itn.isEmpty())
-                        state_.StorageCardITN = itn.endsWith(u'\\') ? itn : itn + u'\\';
-                }
-                state_.StorageCardPOI = state_.MyStorageCardFolder;
-                bool map = false;
-                if (PDA_DirectoryExists(state_.StorageCardPOI)) {
-                    for (const QString &name : PDA_ListNames(state_.StorageCardPOI, QStringLiteral("[]"))) {
-                        const QString folder = state_.StorageCardPOI + name;
-                        if (PDA_FileExists(folder + QStringLiteral("\\cline.dat")) &&
-                            PDA_FileExists(folder + QStringLiteral("\\cnode.dat"))) {
-                            map = true;
-                            break;
-                        }
-                    }
-                }
-                if (!map) {
-                    QString mapFolder = PDA_FindMapFolder(QString());
-                    if (!mapFolder.isEmpty()) {
-                        if (mapFolder.endsWith(u'\\'))
-                            mapFolder.chop(1);
-                        state_.StorageCardPOI = mapFolder.left(mapFolder.lastIndexOf(u'\\') + 1);
-                        map = true;
-                    }
-                }
-                if (map) {
-                    found.append(DeviceToken(DeviceKind::Handheld));
-                    NormalCursor();
-                }
-            }
+// The phone app and a handheld with its navigator's folders.
+void NavigatorDetection::AddPhoneAndHandheld(QStringList &found)
+{
+    const QStringList phones = layers.wpdAttached(WPD_TOMTOM_DEVICE);
+    if (!phones.isEmpty()) {
+        found.append(DeviceToken(DeviceKind::PhoneApp));
+        state_.lblDevIdCaption = phones.first();
+    }
+    if (!PDA_IsConnected())
+        return;
+    state_.MyStorageCardFolder = PDA_StorageCardFolder();
+    const QString ipaq = QStringLiteral("\\iPAQ File Store\\iPAQ GPS\\");
+    if (PDA_DirectoryExists(ipaq) ? UseIpaqFolders(ipaq) : FindHandheldFolders()) {
+        found.append(DeviceToken(DeviceKind::Handheld));
+        NormalCursor();
+    }
+}
+
+// The routes and maps of a handheld with the iPAQ's own navigator folder.
+bool NavigatorDetection::UseIpaqFolders(const QString &ipaq)
+{
+    state_.PDAProgramsDir = PDA_ProgramsFolder();
+    state_.StorageCardITN = ipaq + QStringLiteral("Navigator\\ITN\\");
+    if (!PDA_DirectoryExists(state_.StorageCardITN))
+        PDA_CreateDirectory(state_.StorageCardITN.chopped(1));
+    state_.StorageCardPOI = ipaq;
+    return true;
+}
+
+// The routes folder of a handheld's navigator and the folder above its
+// maps; false when no map is found.
+bool NavigatorDetection::FindHandheldFolders()
+{
+    state_.PDAProgramsDir = PDA_ProgramsFolder();
+    state_.StorageCardITN = u'\\' + state_.PDAProgramsDir + QStringLiteral("Navigator\\ITN\\");
+    if (!PDA_DirectoryExists(state_.StorageCardITN)) {
+        const QString itn = PDA_FindITNFolder(QString());
+        if (!itn.isEmpty())
+            state_.StorageCardITN = itn.endsWith(u'\\') ? itn : itn + u'\\';
+    }
+    state_.StorageCardPOI = state_.MyStorageCardFolder;
+    if (PDA_DirectoryExists(state_.StorageCardPOI)) {
+        for (const QString &name : PDA_ListNames(state_.StorageCardPOI, QStringLiteral("[]"))) {
+            const QString folder = state_.StorageCardPOI + name;
+            if (PDA_FileExists(folder + QStringLiteral("\\cline.dat")) &&
+                PDA_FileExists(folder + QStringLiteral("\\cnode.dat")))
+                return true;
         }
     }
+    QString mapFolder = PDA_FindMapFolder(QString());
+    if (mapFolder.isEmpty())
+        return false;
+    if (mapFolder.endsWith(u'\\'))
+        mapFolder.chop(1);
+    state_.StorageCardPOI = mapFolder.left(mapFolder.lastIndexOf(u'\\') + 1);
+    return true;
+}
 
+// A network navigator (or the cloud account it stands for) and a single
+// motorcycle navigator.
+void NavigatorDetection::AddNetworkAndRider(QStringList &found)
+{
     if (NAV3_IsPresent(state_.TTNav3Personal, layers.urlValid)) {
         state_.lblDeviceNav34.Caption = layers.navSerial();
         state_.lblDeviceNav34.Tag = layers.navCore();
@@ -242,72 +299,48 @@ QString NavigatorDetection::ZoekTomTom(bool allowPDA, bool raiseMessage, bool fi
         state_.lblRider400Caption = riders.first();
         found.append(DeviceToken(DeviceKind::MotorcycleNavigator));
     }
+}
 
-    auto closeBusy = [&] {
-        if (showBusy) {
-            window.ShowBusyMsg(false);
-            state_.HideCancelButton = 0;
-        }
-    };
-    if (found.isEmpty()) {
-        NormalCursor();
-        if (raiseMessage)
-            myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M24"),
-                                 QStringLiteral("Your TomTom cannot be found!__Make sure it is properly attached "
-                                                "to__your computer and try again!"),
-                                 true),
-                         MsgBox::IconInformation);
-        closeBusy();
-        return {};
-    }
-
-    attached_ = found;
-    state_.MijnTomTom = found.first();
-    QString choice = found.first();
-    if (found.size() > 1) {
-        state_.SelDezeTomTomGarmin = found.first();
-        const QString remembered = layers.rememFriendlyName();
-        QStringList lines;
-        for (const QString &entry : found)
-            lines.append(ChoiceLine(entry, remembered));
-        // The same navigators as at the last choice: a search the user did not
-        // ask for (a file opened, a device check) takes that choice again; a
-        // command asks with it preselected. Other navigators: ask again.
-        const bool sameSet = !keptChoice_.isEmpty() && lines == keptLines_ && found.contains(keptChoice_);
-        const bool quiet = !raiseMessage && doNav4Only && !commandSearch;
-        if (sameSet && quiet) {
-            choice = keptChoice_;
-        } else if (answerWithoutQuestion_) {
-            choice = found.first();
-        } else {
-            auto dialog = std::make_unique<TFormTTSelect>(state_, remembered);
-            dialog->ListBox1->addItems(lines);
-            dialog->ListBox1->setCurrentRow(sameSet ? int(found.indexOf(keptChoice_)) : 0);
-            if (sameSet)
-                state_.SelDezeTomTomGarmin = keptChoice_;
-            dialog->ShowModal();
-            choice = state_.SelDezeTomTomGarmin;
-            keptLines_ = lines;
-            keptChoice_ = found.contains(choice) ? choice : QString();
-        }
-    }
-
-    if (!choice.isEmpty() && DeviceKindOf(choice) != DeviceKind::Handheld &&
-        !IsReachedWithoutFolders(choice)) {
-        if (!DriveDirectoryExists(choice + QStringLiteral("\\itn"))) {
-            const QString itn = DriveLocalPath(choice + QStringLiteral("\\itn"));
-            if (!itn.isEmpty())
-                platform::MakeFolder(itn, platform::NewFile::Document);
-        }
-        if (!ProbeerSchijf(choice, QString()))
-            choice.clear();
-    }
-    closeBusy();
-    state_.MijnTomTom = choice.toUpper();
-    if (IsCloudAccountDevice(choice) && !layers.checkJava(true))
-        choice.clear();
-    NormalCursor();
+// The navigator to use among several found: the last choice again, the
+// first without a question, or the user's answer.
+QString NavigatorDetection::ChooseAmong(const QStringList &found, bool raiseMessage, bool doNav4Only)
+{
+    state_.SelDezeTomTomGarmin = found.first();
+    const QString remembered = layers.rememFriendlyName();
+    QStringList lines;
+    for (const QString &entry : found)
+        lines.append(ChoiceLine(entry, remembered));
+    // The same navigators as at the last choice: a search the user did not
+    // ask for (a file opened, a device check) takes that choice again; a
+    // command asks with it preselected. Other navigators: ask again.
+    const bool sameSet = !keptChoice_.isEmpty() && lines == keptLines_ && found.contains(keptChoice_);
+    const bool quiet = !raiseMessage && doNav4Only && !commandSearch;
+    if (sameSet && quiet)
+        return keptChoice_;
+    if (answerWithoutQuestion_)
+        return found.first();
+    auto dialog = std::make_unique<TFormTTSelect>(state_, remembered);
+    dialog->ListBox1->addItems(lines);
+    dialog->ListBox1->setCurrentRow(sameSet ? int(found.indexOf(keptChoice_)) : 0);
+    if (sameSet)
+        state_.SelDezeTomTomGarmin = keptChoice_;
+    dialog->ShowModal();
+    const QString choice = state_.SelDezeTomTomGarmin;
+    keptLines_ = lines;
+    keptChoice_ = found.contains(choice) ? choice : QString();
     return choice;
+}
+
+// The chosen drive gets its "itn" folder where it has none; false when it
+// cannot be written.
+bool NavigatorDetection::PrepareDrive(const QString &choice)
+{
+    if (!DriveDirectoryExists(choice + QStringLiteral("\\itn"))) {
+        const QString itn = DriveLocalPath(choice + QStringLiteral("\\itn"));
+        if (!itn.isEmpty())
+            platform::MakeFolder(itn, platform::NewFile::Document);
+    }
+    return ProbeerSchijf(choice, QString());
 }
 
 bool NavigatorDetection::IsTomTomAttached(bool allowPDA)

@@ -80,6 +80,15 @@ private:
     bool HasTomTomMarker(const QString &drive);
     QStringList MapFoldersOnDrive(const QString &drive);
     void NormalCursor();
+    // The steps of the search.
+    QString CloudAccountOnly(bool raiseMessage);
+    QStringList TomTomDrives(bool findSDCard);
+    void AddPhoneAndHandheld(QStringList &found);
+    bool UseIpaqFolders(const QString &ipaq);
+    bool FindHandheldFolders();
+    void AddNetworkAndRider(QStringList &found);
+    QString ChooseAmong(const QStringList &found, bool raiseMessage, bool doNav4Only);
+    bool PrepareDrive(const QString &choice);
     // The navigator's line in the question which navigator to use.
     QString ChoiceLine(const QString &entry, const QString &remembered);
 
