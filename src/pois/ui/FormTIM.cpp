@@ -321,162 +321,31 @@ void TFormTIM::Button1Click()
         accept();
         return;
     }
-    const QString token = FindNavigator();
-    if (IsReachedWithoutFolders(token)) {
-        myMessageBox(
-            GetText("Strings", "S84", "This set of Tourist Information is not valid for the device!") +
-                QStringLiteral("\r\n\r\n(") + sets.first() + QStringLiteral(".tiz)"),
-            MsgBox::IconInformation);
+    const QString mapFolder = ChooseMapFolder(sets.first());
+    if (mapFolder.isEmpty())
         return;
-    }
-    if (token.isEmpty()) {
-        CheckListBox1->setFocus();
-        return;
-    }
-    lblTomTom = token;
-    const QStringList maps = MapsOnNavigator();
-    if (maps.isEmpty()) {
-        myMessageBox(GetText("Strings", "S83", "No map could be found on your TomTom device!"),
-                     MsgBox::IconInformation);
-        return;
-    }
-    {
-        TFormTIMMap choice(maps, this);
-        CurrentDialogSeam()->execModal(&choice, choice.objectName());
-        lblMap = choice.Map();
-    }
-    if (lblMap.isEmpty())
-        return;
-    const QString mapFolder = (Handheld() ? state_.StorageCardPOI : lblTomTom + u'\\') + lblMap + u'\\';
 
     main.ShowHourglass(true);
-    // The one backup of the map's settings before any set was installed.
     const QString cfg = mapFolder + kTimMapSettings;
     const QString snapshot = PadDocCaption + QStringLiteral("MapSettingsTIM.run");
-    const bool hasSettings = DeviceFileExists(cfg);
-    if (hasSettings && !DeviceFileExists(mapFolder + kTimBackup)) {
-        const QString local = PadDocCaption + QStringLiteral("MapSettings.vxa");
-        if (FetchFromDevice(cfg, local))
-            PutOnDevice(local, mapFolder + kTimBackup);
-        QFile::remove(local);
+    const bool snapshotTaken = BackUpMapSettings(mapFolder, snapshot);
+
+    TimRun run;
+    if (!InstallSets(sets, mapFolder, run)) {
+        QFile::remove(snapshot);
+        return;
     }
-    // What this run found: a failure puts it back, not the state before the
-    // first set ever installed, so later sets and sounds stay.
-    const bool snapshotTaken = hasSettings && FetchFromDevice(cfg, snapshot);
-
-    bool failed = false, stopped = false;
-    int downloaded = 0;
-    QString summary = QStringLiteral("\r\n\r\n(");
-    {
-        ProcessMessagesPause pause;
-        TouristInfoWarnings().Clear();
-        // Escape in this window or the panel's Cancel stops the run as a
-        // failed copy would.
-        ESC_Onderbreken(nullptr);
-        main.ResetProgressPanelCancel();
-        main.ShowProgressPanel(this, GetText("Strings", "S60", "Downloading and installing. Please wait."),
-                               int(sets.size()));
-        const auto cancelled = [this, &main] {
-            return ESC_Onderbreken(this) || main.ProgressPanelCancelled();
-        };
-        for (const QString &set : sets) {
-            QListWidgetItem *item = CheckListBox1->findItems(set, Qt::MatchExactly).value(0);
-            if (cancelled()) {
-                failed = stopped = true;
-                break;
-            }
-            main.SetProgressPanelItem(set);
-            main.StepProgressPanel();
-            if (!Download(set)) {
-                main.ShowHourglass(false);
-                myMessageBox(GetText("Strings", "S82", "Cannot download data from internet!") +
-                                 QStringLiteral("\r\n\r\n(") + set + QStringLiteral(".tiz)"),
-                             MsgBox::IconInformation);
-                main.ShowHourglass(true);
-                if (item)
-                    item->setCheckState(Qt::Unchecked);
-                failed = true;
-                continue;
-            }
-            ++downloaded;
-            summary += set + QStringLiteral("\r\n");
-
-            QStringList extracted;
-            for (;;) {
-                extracted = ExtractTouristInfoSet(TouristInfoArchive(set), TouristInfoStaging(set));
-                for (const QString &file : std::as_const(extracted) + QStringList{TouristInfoArchive(set)})
-                    if (!files_.contains(file))
-                        files_.append(file);
-                QString present;
-                for (const QString &file : extracted) {
-                    const QString name = QFileInfo(file).fileName();
-                    if (TimEndsWith(name, ".tim") && DeviceFileExists(mapFolder + name)) {
-                        present = name;
-                        break;
-                    }
-                }
-                if (present.isEmpty())
-                    break;
-                main.ShowHourglass(false);
-                if (myMessageBox(
-                        GetText("Questions", "Q10",
-                                "This file name already exists on your TomTom.__Do you want to replace the "
-                                "file?"),
-                        MsgBox::YesNo | MsgBox::IconQuestion) != MsgBox::IdYes) {
-                    main.HideProgressPanel();
-                    QFile::remove(snapshot);
-                    return;
-                }
-                main.ShowHourglass(true);
-                RemoveThisSet(mapFolder, present, ProgressBar1);
-            }
-
-            ProgressBar1->setRange(0, int(extracted.size()));
-            ProgressBar1->setValue(0);
-            ProgressBar1->show();
-            for (const QString &file : extracted) {
-                QCoreApplication::processEvents();
-                if (cancelled()) {
-                    failed = stopped = true;
-                    break;
-                }
-                const QString name = QFileInfo(file).fileName();
-                const QString target = (TimEndsWith(name, ".itn") ? ItineraryFolder() : mapFolder) + name;
-                if (!CopyToDevice(file, target)) {
-                    main.ShowHourglass(false);
-                    myMessageBox(
-                        GetText("Messages", "M26",
-                                "An error occurred copying the file to your TomTom!__The file could not be "
-                                "copied to your TomTom.") +
-                            QStringLiteral("\r\n") + set + QStringLiteral(".tiz"),
-                        MsgBox::IconInformation);
-                    if (item)
-                        item->setCheckState(Qt::Unchecked);
-                    failed = stopped = true;
-                    break;
-                }
-                if (TimEndsWith(name, ".ov2"))
-                    TouristInfoWarnings().AddNew(TouristInfoWarning(name));
-                QFile::remove(file);
-                ProgressBar1->setValue(ProgressBar1->value() + 1);
-            }
-            if (stopped)
-                break; // no further set
-        }
-        main.HideProgressPanel();
-        services_.Planning->RemoveTIMFiles();
-    }
-    if (!stopped) {
+    if (!run.stopped) {
         InstallWarnings(mapFolder);
         main.ShowHourglass(false);
-        if (downloaded > 0)
+        if (run.downloaded > 0)
             myMessageBox(GetText("Messages", "M25", "The file has been copied to your TomTom!") +
-                             summary.chopped(2) + u')',
+                             run.summary.chopped(2) + u')',
                          MsgBox::IconInformation);
     }
     main.ShowHourglass(false);
     ProgressBar1->hide();
-    if (failed) {
+    if (run.failed) {
         if (snapshotTaken)
             PutOnDevice(snapshot, cfg);
         QFile::remove(snapshot);
@@ -484,6 +353,179 @@ void TFormTIM::Button1Click()
     }
     QFile::remove(snapshot);
     accept();
+}
+
+// The navigator and the map the sets go to, as the map's folder on it;
+// empty when there is none or the user chose none.
+QString TFormTIM::ChooseMapFolder(const QString &firstSet)
+{
+    const QString token = FindNavigator();
+    if (IsReachedWithoutFolders(token)) {
+        myMessageBox(
+            GetText("Strings", "S84", "This set of Tourist Information is not valid for the device!") +
+                QStringLiteral("\r\n\r\n(") + firstSet + QStringLiteral(".tiz)"),
+            MsgBox::IconInformation);
+        return {};
+    }
+    if (token.isEmpty()) {
+        CheckListBox1->setFocus();
+        return {};
+    }
+    lblTomTom = token;
+    const QStringList maps = MapsOnNavigator();
+    if (maps.isEmpty()) {
+        myMessageBox(GetText("Strings", "S83", "No map could be found on your TomTom device!"),
+                     MsgBox::IconInformation);
+        return {};
+    }
+    {
+        TFormTIMMap choice(maps, this);
+        CurrentDialogSeam()->execModal(&choice, choice.objectName());
+        lblMap = choice.Map();
+    }
+    if (lblMap.isEmpty())
+        return {};
+    return (Handheld() ? state_.StorageCardPOI : lblTomTom + u'\\') + lblMap + u'\\';
+}
+
+// The one backup of the map's settings before any set was installed, and
+// the snapshot of what this run found: a failure puts that back, not the
+// state before the first set ever installed, so later sets and sounds stay.
+// True when the snapshot was taken.
+bool TFormTIM::BackUpMapSettings(const QString &mapFolder, const QString &snapshot)
+{
+    const QString cfg = mapFolder + kTimMapSettings;
+    const bool hasSettings = DeviceFileExists(cfg);
+    if (hasSettings && !DeviceFileExists(mapFolder + kTimBackup)) {
+        const QString local = PadDocCaption + QStringLiteral("MapSettings.vxa");
+        if (FetchFromDevice(cfg, local))
+            PutOnDevice(local, mapFolder + kTimBackup);
+        QFile::remove(local);
+    }
+    return hasSettings && FetchFromDevice(cfg, snapshot);
+}
+
+// Downloads and installs each set under the progress panel; false when the
+// user would not replace a set already on the navigator.
+bool TFormTIM::InstallSets(const QStringList &sets, const QString &mapFolder, TimRun &run)
+{
+    ServicesMainWindow &main = *services_.MainWindow;
+    run.summary = QStringLiteral("\r\n\r\n(");
+    ProcessMessagesPause pause;
+    TouristInfoWarnings().Clear();
+    // Escape in this window or the panel's Cancel stops the run as a
+    // failed copy would.
+    ESC_Onderbreken(nullptr);
+    main.ResetProgressPanelCancel();
+    main.ShowProgressPanel(this, GetText("Strings", "S60", "Downloading and installing. Please wait."),
+                           int(sets.size()));
+    for (const QString &set : sets) {
+        QListWidgetItem *item = CheckListBox1->findItems(set, Qt::MatchExactly).value(0);
+        if (RunCancelled()) {
+            run.failed = run.stopped = true;
+            break;
+        }
+        main.SetProgressPanelItem(set);
+        main.StepProgressPanel();
+        if (!Download(set)) {
+            main.ShowHourglass(false);
+            myMessageBox(GetText("Strings", "S82", "Cannot download data from internet!") +
+                             QStringLiteral("\r\n\r\n(") + set + QStringLiteral(".tiz)"),
+                         MsgBox::IconInformation);
+            main.ShowHourglass(true);
+            if (item)
+                item->setCheckState(Qt::Unchecked);
+            run.failed = true;
+            continue;
+        }
+        ++run.downloaded;
+        run.summary += set + QStringLiteral("\r\n");
+
+        QStringList extracted;
+        if (!ExtractWithoutClash(set, mapFolder, &extracted)) {
+            main.HideProgressPanel();
+            return false;
+        }
+        if (!CopySetFiles(set, item, extracted, mapFolder)) {
+            run.failed = run.stopped = true;
+            break; // no further set
+        }
+    }
+    main.HideProgressPanel();
+    services_.Planning->RemoveTIMFiles();
+    return true;
+}
+
+// Escape in this window or the progress panel's Cancel.
+bool TFormTIM::RunCancelled()
+{
+    return ESC_Onderbreken(this) || services_.MainWindow->ProgressPanelCancelled();
+}
+
+// Extracts the set's files, removing an installed set of the same name
+// first when the user agrees to replace it; false when the user does not.
+bool TFormTIM::ExtractWithoutClash(const QString &set, const QString &mapFolder, QStringList *extracted)
+{
+    ServicesMainWindow &main = *services_.MainWindow;
+    for (;;) {
+        *extracted = ExtractTouristInfoSet(TouristInfoArchive(set), TouristInfoStaging(set));
+        for (const QString &file : std::as_const(*extracted) + QStringList{TouristInfoArchive(set)})
+            if (!files_.contains(file))
+                files_.append(file);
+        QString present;
+        for (const QString &file : std::as_const(*extracted)) {
+            const QString name = QFileInfo(file).fileName();
+            if (TimEndsWith(name, ".tim") && DeviceFileExists(mapFolder + name)) {
+                present = name;
+                break;
+            }
+        }
+        if (present.isEmpty())
+            return true;
+        main.ShowHourglass(false);
+        if (myMessageBox(GetText("Questions", "Q10",
+                                 "This file name already exists on your TomTom.__Do you want to replace the "
+                                 "file?"),
+                         MsgBox::YesNo | MsgBox::IconQuestion) != MsgBox::IdYes)
+            return false;
+        main.ShowHourglass(true);
+        RemoveThisSet(mapFolder, present, ProgressBar1);
+    }
+}
+
+// Copies the set's extracted files to the navigator, routes to its routes
+// folder and the rest to the map; false when the user cancelled or a copy
+// failed.
+bool TFormTIM::CopySetFiles(const QString &set, QListWidgetItem *item, const QStringList &extracted,
+                            const QString &mapFolder)
+{
+    ServicesMainWindow &main = *services_.MainWindow;
+    ProgressBar1->setRange(0, int(extracted.size()));
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+    for (const QString &file : extracted) {
+        QCoreApplication::processEvents();
+        if (RunCancelled())
+            return false;
+        const QString name = QFileInfo(file).fileName();
+        const QString target = (TimEndsWith(name, ".itn") ? ItineraryFolder() : mapFolder) + name;
+        if (!CopyToDevice(file, target)) {
+            main.ShowHourglass(false);
+            myMessageBox(GetText("Messages", "M26",
+                                 "An error occurred copying the file to your TomTom!__The file could not be "
+                                 "copied to your TomTom.") +
+                             QStringLiteral("\r\n") + set + QStringLiteral(".tiz"),
+                         MsgBox::IconInformation);
+            if (item)
+                item->setCheckState(Qt::Unchecked);
+            return false;
+        }
+        if (TimEndsWith(name, ".ov2"))
+            TouristInfoWarnings().AddNew(TouristInfoWarning(name));
+        QFile::remove(file);
+        ProgressBar1->setValue(ProgressBar1->value() + 1);
+    }
+    return true;
 }
 
 void TFormTIM::TabSheet2Show()

@@ -15,6 +15,7 @@ struct FormVexaState;
 class Services;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
@@ -75,6 +76,21 @@ private:
     QStringList CheckedSets() const;
     void InstallWarnings(const QString &mapFolder);
     bool Download(const QString &set) const;
+    // The steps of Install.
+    struct TimRun
+    {
+        bool failed = false;  // a set is not (fully) on the navigator
+        bool stopped = false; // no further set was tried
+        int downloaded = 0;
+        QString summary; // the downloaded sets, for the closing message
+    };
+    QString ChooseMapFolder(const QString &firstSet);
+    bool BackUpMapSettings(const QString &mapFolder, const QString &snapshot);
+    bool InstallSets(const QStringList &sets, const QString &mapFolder, TimRun &run);
+    bool RunCancelled();
+    bool ExtractWithoutClash(const QString &set, const QString &mapFolder, QStringList *extracted);
+    bool CopySetFiles(const QString &set, QListWidgetItem *item, const QStringList &extracted,
+                      const QString &mapFolder);
 
     FormVexaState &state_;
     Services &services_;
