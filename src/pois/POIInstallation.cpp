@@ -524,44 +524,14 @@ void POIInstallation::InstallIcon(const SetInHand &set)
 
 void POIInstallation::InstallSet(const QString &section)
 {
-    ServicesNavigator &nav = *services_.Navigator;
-    const QString chosen = ChosenSetsFile();
-    auto value = [&](const char *key) {
-        return GetMyPrivateProfileStringANSI(section, QLatin1String(key), QString(), chosen);
-    };
-    SetInHand set;
-    set.section = section;
-    const QString download = value("Download");
-    set.location = value("Location");
-    if (!result_.garmin && download == u"1") {
-        if (mapFolder_.isEmpty())
-            mapFolder_ = MapFolder();
-        set.location = mapFolder_;
-    }
-    if (target_.startsWith(u'*'))
-        set.location = chosenFolder_;
-    set.site = value("Site");
-    set.fileName = value("FileName");
-    set.name = value("DisplayName");
-    set.image = value("Image");
-    set.query = value("Query");
-
-    QString address = section;
-    const QString website = state_.lblInternetPagina.Caption;
-    address = SecureSetAddress(address, website, &set.secure);
-    if (set.secure) {
-        bool imageMoved = false;
-        set.image = SecureSetAddress(set.image, website, &imageMoved);
-    }
-    if (set.image.trimmed().startsWith(QLatin1String("https"), Qt::CaseInsensitive))
-        set.secure = true;
-    if (result_.garmin && set.location.isEmpty())
-        set.location = QStringLiteral("\\/");
-    if (download == u"1" && set.location.isEmpty()) {
+    QString address;
+    bool download = false;
+    SetInHand set = ReadChosenSet(section, &address, &download);
+    if (download && set.location.isEmpty()) {
         Fail(set, 1);
         return;
     }
-    if (download != u"1")
+    if (!download)
         return;
     lastName_ = set.name;
     lastLocation_ = set.location;
@@ -588,99 +558,27 @@ void POIInstallation::InstallSet(const QString &section)
         return;
     }
 
-    // The destination and its check.
-    bool exists = true;
-    if (DeviceKindOf(target_) == DeviceKind::Handheld) {
-        set.destination = set.location;
-        exists = nav.PDA_DirectoryExists(set.destination);
-    } else if (DeviceKindOf(target_) == DeviceKind::PhoneApp ||
-               DeviceKindOf(target_) == DeviceKind::Network) {
-        set.destination = state_.TTNav3PersonalPoi;
-    } else if (IsPhoneLikeOrCloudDevice(target_)) {
-        set.destination.clear();
-    } else if (target_.startsWith(u'*')) {
-        set.destination = chosenFolder_;
-        exists = QFileInfo(chosenFolder_).isDir();
-    } else {
-        set.destination = result_.garmin && !lblGarminCaption.isEmpty() ? garminFolder_ : target_ + set.location;
-        if (mtp_)
-            exists = nav.WPD_DirectoryExists(device_, set.destination);
-        else {
-            const QString local = Local(set.destination);
-            exists = !local.isEmpty() && QFileInfo(local).isDir();
-        }
-    }
-    if (!exists) {
+    if (!FindDestination(set)) {
         services_.MainWindow->StepProgressPanel();
         Fail(set, 2);
         return;
     }
 
-    // The address as written; for a set that is not secure, when that one
-    // gives nothing, its file part in percent form, then the site and the
-    // file name. Each address is asked once.
-    QStringList addresses{FilledSetAddress(address, set.site, version)};
-    if (!set.secure) {
-        const QString written = addresses.first();
-        const qsizetype slash = written.lastIndexOf(u'/');
-        try {
-            addresses.append(written.left(slash + 1) + StringToHexString(written.mid(slash + 1)));
-        } catch (const std::range_error &) {
-        }
-        addresses.append(FilledSetAddress(set.site + set.fileName, set.site, version));
-        addresses.removeDuplicates();
-    }
+    const QStringList addresses = SetAddresses(address, set, version);
     if (Cancelled()) {
         Fail(set, 7);
         stopped_ = true;
         return;
     }
     services_.MainWindow->StepProgressPanel();
-    SetFetch fetched = SetFetch::Refused;
-    for (const QString &candidate : std::as_const(addresses)) {
-        fetched = FetchSet(candidate, set.local);
-        if (fetched != SetFetch::Refused)
-            break;
-    }
-    if (fetched != SetFetch::Fetched) {
-        Fail(set, fetched == SetFetch::Refused && !set.secure ? 3 : 4);
+    if (!FetchCheckedSet(set, addresses))
         return;
-    }
-    {
-        QFile file(set.local);
-        const QByteArray first = file.open(QIODevice::ReadOnly) ? file.read(kCompareBlock) : QByteArray();
-        file.close();
-        if (const int code = POIFileCheck(first)) {
-            Fail(set, code);
-            return;
-        }
-    }
 
-    bool upToDate = false;
-    if (!result_.home && !result_.garmin) {
-        const QString copy = PadDocCaption + QStringLiteral("tmp_poi.ov2");
-        if (FetchNavigatorCopy(set, copy))
-            upToDate = QFileInfo(copy).size() == QFileInfo(set.local).size() &&
-                       BestandenVergelijken(set.local, copy);
-        QFile::remove(copy);
-    }
     if (result_.home) {
-        const QString icon = Stem(set.local) + QStringLiteral(".bmp");
-        const QString image = set.image.trimmed();
-        if (!image.isEmpty())
-            Download(image, icon, set.secure, SmallFileLimit);
-        const bool packed = POIs2TTHOME(set.local, HomeIconPicture(state_));
-        QFile::remove(icon);
-        if (!packed) {
-            Fail(set, 6);
-            return;
-        }
-        QFile::remove(set.local);
-        ++result_.installed;
-        result_.installedSets.append(set.name);
+        PackForHome(set);
         return;
     }
-    if (upToDate) {
+    if (!result_.garmin && IsUpToDate(set)) {
         ++result_.upToDate;
         QFile::remove(set.local);
         result_.skippedSets.append(set.name);
@@ -693,6 +591,146 @@ void POIInstallation::InstallSet(const QString &section)
     QFile::remove(set.local);
     ++result_.installed;
     InstallIcon(set);
+    result_.installedSets.append(set.name);
+}
+
+// The set as the chosen sets file describes it under its section, with the
+// folder it goes to, its address (made secure where the website is) and
+// whether it is to be downloaded.
+POIInstallation::SetInHand POIInstallation::ReadChosenSet(const QString &section, QString *address,
+                                                          bool *download)
+{
+    const QString chosen = ChosenSetsFile();
+    auto value = [&](const char *key) {
+        return GetMyPrivateProfileStringANSI(section, QLatin1String(key), QString(), chosen);
+    };
+    SetInHand set;
+    set.section = section;
+    *download = value("Download") == u"1";
+    set.location = value("Location");
+    if (!result_.garmin && *download) {
+        if (mapFolder_.isEmpty())
+            mapFolder_ = MapFolder();
+        set.location = mapFolder_;
+    }
+    if (target_.startsWith(u'*'))
+        set.location = chosenFolder_;
+    set.site = value("Site");
+    set.fileName = value("FileName");
+    set.name = value("DisplayName");
+    set.image = value("Image");
+    set.query = value("Query");
+
+    const QString website = state_.lblInternetPagina.Caption;
+    *address = SecureSetAddress(section, website, &set.secure);
+    if (set.secure) {
+        bool imageMoved = false;
+        set.image = SecureSetAddress(set.image, website, &imageMoved);
+    }
+    if (set.image.trimmed().startsWith(QLatin1String("https"), Qt::CaseInsensitive))
+        set.secure = true;
+    if (result_.garmin && set.location.isEmpty())
+        set.location = QStringLiteral("\\/");
+    return set;
+}
+
+// The set's folder on the target; false when that folder is not there.
+bool POIInstallation::FindDestination(SetInHand &set)
+{
+    ServicesNavigator &nav = *services_.Navigator;
+    if (DeviceKindOf(target_) == DeviceKind::Handheld) {
+        set.destination = set.location;
+        return nav.PDA_DirectoryExists(set.destination);
+    }
+    if (DeviceKindOf(target_) == DeviceKind::PhoneApp || DeviceKindOf(target_) == DeviceKind::Network) {
+        set.destination = state_.TTNav3PersonalPoi;
+        return true;
+    }
+    if (IsPhoneLikeOrCloudDevice(target_)) {
+        set.destination.clear();
+        return true;
+    }
+    if (target_.startsWith(u'*')) {
+        set.destination = chosenFolder_;
+        return QFileInfo(chosenFolder_).isDir();
+    }
+    set.destination = result_.garmin && !lblGarminCaption.isEmpty() ? garminFolder_ : target_ + set.location;
+    if (mtp_)
+        return nav.WPD_DirectoryExists(device_, set.destination);
+    const QString local = Local(set.destination);
+    return !local.isEmpty() && QFileInfo(local).isDir();
+}
+
+// The address as written; for a set that is not secure, when that one
+// gives nothing, its file part in percent form, then the site and the
+// file name. Each address is asked once.
+QStringList POIInstallation::SetAddresses(const QString &address, const SetInHand &set, const QString &version)
+{
+    QStringList addresses{FilledSetAddress(address, set.site, version)};
+    if (set.secure)
+        return addresses;
+    const QString written = addresses.first();
+    const qsizetype slash = written.lastIndexOf(u'/');
+    try {
+        addresses.append(written.left(slash + 1) + StringToHexString(written.mid(slash + 1)));
+    } catch (const std::range_error &) {
+    }
+    addresses.append(FilledSetAddress(set.site + set.fileName, set.site, version));
+    addresses.removeDuplicates();
+    return addresses;
+}
+
+// Downloads the set from the first address that does not refuse it and
+// checks it is a set of points; false (the failure reported) otherwise.
+bool POIInstallation::FetchCheckedSet(const SetInHand &set, const QStringList &addresses)
+{
+    SetFetch fetched = SetFetch::Refused;
+    for (const QString &candidate : addresses) {
+        fetched = FetchSet(candidate, set.local);
+        if (fetched != SetFetch::Refused)
+            break;
+    }
+    if (fetched != SetFetch::Fetched) {
+        Fail(set, fetched == SetFetch::Refused && !set.secure ? 3 : 4);
+        return false;
+    }
+    QFile file(set.local);
+    const QByteArray first = file.open(QIODevice::ReadOnly) ? file.read(kCompareBlock) : QByteArray();
+    file.close();
+    if (const int code = POIFileCheck(first)) {
+        Fail(set, code);
+        return false;
+    }
+    return true;
+}
+
+// Whether the navigator holds this very set already.
+bool POIInstallation::IsUpToDate(const SetInHand &set)
+{
+    bool upToDate = false;
+    const QString copy = PadDocCaption + QStringLiteral("tmp_poi.ov2");
+    if (FetchNavigatorCopy(set, copy))
+        upToDate = QFileInfo(copy).size() == QFileInfo(set.local).size() && BestandenVergelijken(set.local, copy);
+    QFile::remove(copy);
+    return upToDate;
+}
+
+// For the home program: the set packed with its icon where that program
+// takes it.
+void POIInstallation::PackForHome(const SetInHand &set)
+{
+    const QString icon = Stem(set.local) + QStringLiteral(".bmp");
+    const QString image = set.image.trimmed();
+    if (!image.isEmpty())
+        Download(image, icon, set.secure, SmallFileLimit);
+    const bool packed = POIs2TTHOME(set.local, HomeIconPicture(state_));
+    QFile::remove(icon);
+    if (!packed) {
+        Fail(set, 6);
+        return;
+    }
+    QFile::remove(set.local);
+    ++result_.installed;
     result_.installedSets.append(set.name);
 }
 

@@ -99,6 +99,13 @@ private:
     bool FindTarget(bool chooserRun);
     QString MapFolder();
     void InstallSet(const QString &section);
+    // The steps of installing one set.
+    SetInHand ReadChosenSet(const QString &section, QString *address, bool *download);
+    bool FindDestination(SetInHand &set);
+    QStringList SetAddresses(const QString &address, const SetInHand &set, const QString &version);
+    bool FetchCheckedSet(const SetInHand &set, const QStringList &addresses);
+    bool IsUpToDate(const SetInHand &set);
+    void PackForHome(const SetInHand &set);
     bool Cancelled();
     void Fail(const SetInHand &set, int code);
     void Fail(const QString &name, const QString &location, int code);
