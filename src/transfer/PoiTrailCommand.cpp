@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -127,6 +128,148 @@ private:
     Services &services_;
 };
 
+// --- The steps of CopyTrail
+
+// The colour the trail's icons take.
+QColor TrailColour()
+{
+    QColor colour(
+        GetMyProfileString(QStringLiteral("Options"), QStringLiteral("TrackTTColor"), kTrailColourDefault));
+    if (!colour.isValid())
+        colour = QColor(kTrailColourDefault);
+    return colour;
+}
+
+// The document's file name; a document without one is given the name the
+// user is asked for (taken back at the end of the run). Empty when the user
+// gave none.
+QString TrailDocumentName(FormVexaState &state, Services &services, int tab, TrailRunEnd &end)
+{
+    if (QFileInfo(myBestandsNaamCaption[tab]).fileName().isEmpty()) {
+        const TTabSheet *sheet = state.PageControl1.ActivePage();
+        const QString given = AskDeviceFileName(state, services, sheet ? sheet->Caption : QString());
+        if (given.isEmpty())
+            return {};
+        myBestandsNaamCaption[tab] = given;
+        state.BestandsNaamCaption = given;
+        end.namedTab = tab;
+    }
+    return QFileInfo(myBestandsNaamCaption[tab]).fileName();
+}
+
+// Where the navigator stands to the trail: it has one of this name, it has
+// none, it takes routes through the route copy, or it cannot take a trail.
+enum class TrailOnNavigator { Absent, Present, ThroughRouteCopy, Unreachable };
+
+TrailOnNavigator FindTrailOnNavigator(FormVexaState &state, Services &services, const QString &token,
+                                      DeviceKind kind, const QString &onMap, const QString &name, int tab)
+{
+    const QString startAndEnd = name + QStringLiteral("-VexaRoute-.ov2");
+    const auto present = [](bool exists) {
+        return exists ? TrailOnNavigator::Present : TrailOnNavigator::Absent;
+    };
+    if (kind == DeviceKind::Network)
+        return present(services.Navigator->NAV3_FileExists(startAndEnd, false));
+    if (kind == DeviceKind::Handheld)
+        return present(services.Navigator->PDA_FileExists(state.StorageCardPOI + onMap + startAndEnd));
+    if (IsRouteSentToCloudAccount(kind))
+        return present(services.Navigator->Nav4_FileExists(name + state.PerTab[tab].myExtNameCaption));
+    if (kind == DeviceKind::MotorcycleNavigator)
+        return TrailOnNavigator::ThroughRouteCopy;
+    if (IsTrailDriveToken(token)) {
+        const QString local = services.Navigator->DriveLocalPath(token + u'\\' + onMap + startAndEnd);
+        return present(!local.isEmpty() && QFileInfo::exists(local));
+    }
+    return TrailOnNavigator::Unreachable;
+}
+
+// The trail's points: the route's own points when the document shows them
+// as lines, else its track; thinned and filled. None (the failure shown)
+// when there are too few.
+std::optional<QList<TrailPoint>> TrailPointsOf(FormVexaState &state, Services &services, TFormMaps &document)
+{
+    QList<TrailPoint> points;
+    if (document.SpeedButton18.Down) {
+        for (int row = 0; row < document.ListView1.Count(); ++row) {
+            const QStringList fields = document.ListView1.Items(row).Caption.split(u'|');
+            TrailPoint point;
+            if (ReadInt32Text(fields.value(1), &point.lat) && ReadInt32Text(fields.value(0), &point.lon))
+                points.append(point);
+        }
+    } else {
+        const QString track = services.MapPage->getMyTracks(document.ListView1, true);
+        state.CancelCreatingTracks = 0;
+        points = TrailTrackPoints(track);
+        if (points.size() < 2) {
+            TrailCopyFailed();
+            return std::nullopt;
+        }
+    }
+
+    ProcessMessagesPause timersOff;
+    if (points.size() < kTrailLeastPoints) {
+        TrailCopyFailed(TrailTooShort(int(points.size())));
+        return std::nullopt;
+    }
+    return FillTrail(ThinTrail(points));
+}
+
+// The trail's files in the staging folder: five files of points with their
+// icons, the route's start and end with theirs, and the route's own points.
+void WriteTrailFiles(Services &services, const TFormMaps &document, const QString &stem,
+                     const QList<TrailPoint> &points, const QColor &colour)
+{
+    const QString waypoint =
+        GetText(QStringLiteral("Strings"), QStringLiteral("S32"), QStringLiteral("WayPoint"), true);
+    for (int n = 1; n <= 5; ++n) {
+        WriteTrailStagingFile(stem + QString::number(n) + QStringLiteral(".bmp"),
+                              TrailBitmap(RecolouredTrailIcon(TrailIcon(n), colour)));
+        WriteTrailStagingFile(stem + QString::number(n) + QStringLiteral(".ov2"),
+                              TrailFileRecords(points, n, waypoint));
+    }
+    const TListView &route = document.ListView1;
+    QByteArray ends;
+    for (const int row : {0, route.Count() - 1}) {
+        const QStringList fields = route.Items(row).Caption.split(u'|');
+        TrailPoint point;
+        ReadInt32Text(fields.value(1), &point.lat);
+        ReadInt32Text(fields.value(0), &point.lon);
+        ends += TrailPoiRecord(point, fields.value(2));
+    }
+    WriteTrailStagingFile(stem + QStringLiteral(".ov2"), ends);
+    WriteTrailStagingFile(stem + QStringLiteral(".bmp"), TrailBitmap(TrailIcon(0)));
+    if (!services.RouteFiles->SavePOI(stem + QStringLiteral("0.bmp"), false))
+        throw std::runtime_error(QStringLiteral("The file %1 could not be written.")
+                                     .arg(QDir::toNativeSeparators(stem + QStringLiteral("0.bmp")))
+                                     .toStdString());
+}
+
+// Copies the staged files to the navigator's map folder; true when all arrived.
+bool SendTrailFiles(FormVexaState &state, Services &services, const QString &token, DeviceKind kind,
+                    const QString &staging, const QString &onMap, const QString &name)
+{
+    bool failed = false;
+    if (kind == DeviceKind::Network) {
+        QStringList files;
+        for (const QString &file : TrailStagingNames(name))
+            files << staging + file;
+        return services.Navigator->NAV3_CopyFilesTo(files, true);
+    }
+    for (const QString &file : TrailCopyOrder(name)) {
+        if (kind == DeviceKind::Handheld) {
+            failed |= !services.Navigator->PDA_CopyFile(staging + file, state.StorageCardPOI + onMap + file);
+            continue;
+        }
+        const QString target = services.Navigator->DriveLocalPath(token + u'\\' + onMap + file);
+        QByteArray bytes;
+        failed |= target.isEmpty() ||
+                  platform::ReadWholeFile(staging + file, &bytes) != platform::ReadResult::Read ||
+                  !platform::WriteFileAtomically(target, bytes, platform::NewFile::Document, nullptr,
+                                                 platform::LinkAtTarget::Replace);
+    }
+    return !failed;
+}
+
 } // namespace
 
 PoiTrailCommand::PoiTrailCommand(FormVexaState &state, Services &services)
@@ -166,19 +309,12 @@ void PoiTrailCommand::CopyTrail(QObject *sender, const QString &foundToken)
         TrailCopyFailed();
         return;
     }
-    const QString mapFolder = TrailMapFolder(token, map);
+    const QString onMap = TrailMapFolder(token, map) + u'\\';
 
     const int tab = document->Tag;
-    if (QFileInfo(myBestandsNaamCaption[tab]).fileName().isEmpty()) {
-        const TTabSheet *sheet = state_.PageControl1.ActivePage();
-        const QString given = AskDeviceFileName(state_, services_, sheet ? sheet->Caption : QString());
-        if (given.isEmpty())
-            return;
-        myBestandsNaamCaption[tab] = given;
-        state_.BestandsNaamCaption = given;
-        end.namedTab = tab;
-    }
-    const QString name = QFileInfo(myBestandsNaamCaption[tab]).fileName();
+    const QString name = TrailDocumentName(state_, services_, tab, end);
+    if (name.isEmpty())
+        return;
     end.stagingFolder = staging;
     end.name = name;
 
@@ -188,31 +324,24 @@ void PoiTrailCommand::CopyTrail(QObject *sender, const QString &foundToken)
         services_.MainWindow->EnableEnvironment(false, false);
     end.busyShown = true;
 
-    const QString startAndEnd = name + QStringLiteral("-VexaRoute-.ov2");
-    const QString onMap = mapFolder + u'\\';
-    bool exists = false;
-    if (kind == DeviceKind::Network) {
-        exists = services_.Navigator->NAV3_FileExists(startAndEnd, false);
-    } else if (kind == DeviceKind::Handheld) {
-        exists = services_.Navigator->PDA_FileExists(state_.StorageCardPOI + onMap + startAndEnd);
-    } else if (IsRouteSentToCloudAccount(kind)) {
-        exists = services_.Navigator->Nav4_FileExists(name + state_.PerTab[tab].myExtNameCaption);
-    } else if (kind == DeviceKind::MotorcycleNavigator) {
+    switch (FindTrailOnNavigator(state_, services_, token, kind, onMap, name, tab)) {
+    case TrailOnNavigator::ThroughRouteCopy:
         services_.Devices->M_TomTom_CopyClick(sender);
         return;
-    } else if (IsTrailDriveToken(token)) {
-        const QString local = services_.Navigator->DriveLocalPath(token + u'\\' + onMap + startAndEnd);
-        exists = !local.isEmpty() && QFileInfo::exists(local);
-    } else {
+    case TrailOnNavigator::Unreachable:
         TrailCopyFailed();
         return;
+    case TrailOnNavigator::Present:
+        if (myMessageBox(GetText(QStringLiteral("Questions"), QStringLiteral("Q10"),
+                                 QStringLiteral("This file name already exists on your TomTom.\r\n"
+                                                "Do you want to replace the file?"),
+                                 true),
+                         MsgBox::YesNo | MsgBox::IconQuestion) != MsgBox::IdYes)
+            return;
+        break;
+    case TrailOnNavigator::Absent:
+        break;
     }
-    if (exists && myMessageBox(GetText(QStringLiteral("Questions"), QStringLiteral("Q10"),
-                                       QStringLiteral("This file name already exists on your TomTom.\r\n"
-                                                      "Do you want to replace the file?"),
-                                       true),
-                               MsgBox::YesNo | MsgBox::IconQuestion) != MsgBox::IdYes)
-        return;
 
     // The cloud account and the phone app take the route itself, with its
     // track, from the route copy.
@@ -221,89 +350,17 @@ void PoiTrailCommand::CopyTrail(QObject *sender, const QString &foundToken)
         return;
     }
 
-    QColor colour(
-        GetMyProfileString(QStringLiteral("Options"), QStringLiteral("TrackTTColor"), kTrailColourDefault));
-    if (!colour.isValid())
-        colour = QColor(kTrailColourDefault);
+    const QColor colour = TrailColour();
+    const std::optional<QList<TrailPoint>> points = TrailPointsOf(state_, services_, *document);
+    if (!points)
+        return;
+    WriteTrailFiles(services_, *document, staging + name + QStringLiteral("-VexaRoute-"), *points, colour);
 
-    QList<TrailPoint> points;
-    if (document->SpeedButton18.Down) {
-        for (int row = 0; row < document->ListView1.Count(); ++row) {
-            const QStringList fields = document->ListView1.Items(row).Caption.split(u'|');
-            TrailPoint point;
-            if (ReadInt32Text(fields.value(1), &point.lat) && ReadInt32Text(fields.value(0), &point.lon))
-                points.append(point);
-        }
-    } else {
-        const QString track = services_.MapPage->getMyTracks(document->ListView1, true);
-        state_.CancelCreatingTracks = 0;
-        points = TrailTrackPoints(track);
-        if (points.size() < 2) {
-            TrailCopyFailed();
-            return;
-        }
-    }
-
-    {
-        ProcessMessagesPause timersOff;
-        if (points.size() < kTrailLeastPoints) {
-            TrailCopyFailed(TrailTooShort(int(points.size())));
-            return;
-        }
-        points = FillTrail(ThinTrail(points));
-    }
-
-    const QString waypoint =
-        GetText(QStringLiteral("Strings"), QStringLiteral("S32"), QStringLiteral("WayPoint"), true);
-    const QString stem = staging + name + QStringLiteral("-VexaRoute-");
-    for (int n = 1; n <= 5; ++n) {
-        WriteTrailStagingFile(stem + QString::number(n) + QStringLiteral(".bmp"),
-                              TrailBitmap(RecolouredTrailIcon(TrailIcon(n), colour)));
-        WriteTrailStagingFile(stem + QString::number(n) + QStringLiteral(".ov2"),
-                              TrailFileRecords(points, n, waypoint));
-    }
-    const TListView &route = document->ListView1;
-    QByteArray ends;
-    for (const int row : {0, route.Count() - 1}) {
-        const QStringList fields = route.Items(row).Caption.split(u'|');
-        TrailPoint point;
-        ReadInt32Text(fields.value(1), &point.lat);
-        ReadInt32Text(fields.value(0), &point.lon);
-        ends += TrailPoiRecord(point, fields.value(2));
-    }
-    WriteTrailStagingFile(stem + QStringLiteral(".ov2"), ends);
-    WriteTrailStagingFile(stem + QStringLiteral(".bmp"), TrailBitmap(TrailIcon(0)));
-    if (!services_.RouteFiles->SavePOI(stem + QStringLiteral("0.bmp"), false))
-        throw std::runtime_error(QStringLiteral("The file %1 could not be written.")
-                                     .arg(QDir::toNativeSeparators(stem + QStringLiteral("0.bmp")))
-                                     .toStdString());
-
-    bool failed = false;
-    if (kind == DeviceKind::Network) {
-        QStringList files;
-        for (const QString &file : TrailStagingNames(name))
-            files << staging + file;
-        failed = !services_.Navigator->NAV3_CopyFilesTo(files, true);
-    } else {
-        for (const QString &file : TrailCopyOrder(name)) {
-            if (kind == DeviceKind::Handheld) {
-                failed |=
-                    !services_.Navigator->PDA_CopyFile(staging + file, state_.StorageCardPOI + onMap + file);
-                continue;
-            }
-            const QString target = services_.Navigator->DriveLocalPath(token + u'\\' + onMap + file);
-            QByteArray bytes;
-            failed |= target.isEmpty() ||
-                      platform::ReadWholeFile(staging + file, &bytes) != platform::ReadResult::Read ||
-                      !platform::WriteFileAtomically(target, bytes, platform::NewFile::Document, nullptr,
-                                                     platform::LinkAtTarget::Replace);
-        }
-    }
-    if (failed)
-        TrailCopyFailed();
-    else
+    if (SendTrailFiles(state_, services_, token, kind, staging, onMap, name))
         myMessageBox(Text2Garmin(TrailMessageText("M25", "The file has been copied to your TomTom!"), false),
                      MsgBox::IconInformation);
+    else
+        TrailCopyFailed();
 }
 
 void PoiTrailCommand::M_TomTom_Tracks_ColorClick(QObject *)
@@ -320,11 +377,7 @@ void PoiTrailCommand::M_TomTom_Tracks_ColorClick(QObject *)
                      MsgBox::IconInformation);
         return;
     }
-    QColor preset(
-        GetMyProfileString(QStringLiteral("Options"), QStringLiteral("TrackTTColor"), kTrailColourDefault));
-    if (!preset.isValid())
-        preset = QColor(kTrailColourDefault);
-    const std::optional<QColor> chosen = AskColour(preset);
+    const std::optional<QColor> chosen = AskColour(TrailColour());
     if (!chosen)
         return;
     const QString text = TrailColourText(*chosen);
