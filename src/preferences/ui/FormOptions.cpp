@@ -232,16 +232,7 @@ void TFormOptions::BuildCustom(const OptionSetting &row, QBoxLayout *layout)
         auto *box = Add<QCheckBox>(line, "CheckBox13", captions.value(0));
         box->setTristate(true);
     } else if (name == u"UpDown4") {
-        auto *label = Add<QLabel>(line, "Label17", captions.value(0));
-        UpDown4 = Add<QSpinBox>(line, "UpDown4");
-        label->setBuddy(UpDown4);
-        Label18 = Add<QLabel>(line, "Label18", QStringLiteral("(max. 100)"));
-        auto *garmin = Add<StepSpinBox>(line, "UpDown7");
-        garmin->stepRule = [](int value, int steps) { return GarminLimitStep(value, value + steps); };
-        UpDown7 = garmin;
-        UpDown7->setRange(10, 1000);
-        Label29 = Add<QLabel>(line, "Label29", captions.value(1));
-        Add<QPushButton>(line, "Button12", QStringLiteral("&Set for Garmin..."));
+        BuildPointLimits(captions, line);
     } else if (name == u"RadioButton12a") {
         Add<QLabel>(line, "Label26", QStringLiteral("Waypoint images:"));
         radios(line);
@@ -265,64 +256,11 @@ void TFormOptions::BuildCustom(const OptionSetting &row, QBoxLayout *layout)
         Add<QCheckBox>(column, "CheckBox8", captions.value(0));
         Add<QPushButton>(column, "Button3", QStringLiteral("Repair the Google Earth &installation"));
     } else if (name == u"ComboBoxMapType") {
-        auto *label = Add<QLabel>(line, "Label32", captions.value(0));
-        ComboBoxMapType = Add<QComboBox>(line, "ComboBoxMapType");
-        label->setBuddy(ComboBoxMapType);
-        label = Add<QLabel>(line, "Label33", captions.value(1));
-        ComboBoxMap = Add<QComboBox>(line, "ComboBoxMap");
-        label->setBuddy(ComboBoxMap);
-        btnMap = Add<QPushButton>(line, "btnMap", QStringLiteral(">>"));
-        // The options of the "OSM Google Map" family, below the map list.
-        PanelOSMGoogleOptions = Add<QWidget>(layout, "PanelOSMGoogleOptions");
-        auto *panel = new QGridLayout(PanelOSMGoogleOptions);
-        auto *types = new QButtonGroup(PanelOSMGoogleOptions);
-        const char *const names[] = {"RadioButton12", "RadioButton13", "RadioButton14", "RadioButton15"};
-        const char *const captions[] = {"Road Map", "Hybrid Map", "Satellite Map", "Terrain Map"};
-        for (int i = 0; i < 4; ++i) {
-            auto *radio = Add<QRadioButton>(nullptr, names[i], QLatin1String(captions[i]));
-            types->addButton(radio);
-            panel->addWidget(radio, i, 0);
-        }
-        panel->addWidget(Add<QCheckBox>(nullptr, "CheckBox4", QStringLiteral("Display traffic information")), 0, 1);
-        panel->addWidget(Add<QCheckBox>(nullptr, "CheckBox5", QStringLiteral("Display cycle paths")), 1, 1);
-        panel->addWidget(Add<QPushButton>(nullptr, "Button11", QStringLiteral("X")), 0, 2);
-        PanelOSMGoogleOptions->hide();
+        BuildMapChoice(captions, line, layout);
     } else if (name == u"Edit6") {
-        Image1 = Add<QLabel>(line, "Image1", QStringLiteral("\u2302"));
-        lblHome = Add<QLabel>(line, "lblHome", captions.value(0));
-        Edit6 = Add<QLineEdit>(line, "Edit6");
-        Edit6->setToolTip(QStringLiteral("Center each new map here"));
-        auto *zoom = new QHBoxLayout;
-        layout->addLayout(zoom);
-        auto *label = Add<QLabel>(zoom, "Label22", QStringLiteral("Zoom factor (max. &21):"));
-        UpDown5 = Add<QSpinBox>(zoom, "UpDown5");
-        UpDown5->setRange(0, 18);
-        label->setBuddy(UpDown5);
-        Add<QPushButton>(zoom, "Button10", QStringLiteral("Map&..."));
-        zoom->addStretch();
-        for (QWidget *w : {static_cast<QWidget *>(Image1), static_cast<QWidget *>(lblHome),
-                           static_cast<QWidget *>(Edit6)})
-            w->installEventFilter(this);
+        BuildHomePlace(captions, line, layout);
     } else if (name == u"EditGeocoder") {
-        // The services' addresses, one row each; the environment's address
-        // (a local run) stands as the hint while it is set, as it wins.
-        QLineEdit **fields[] = {&EditGeocoder, &EditGeolocation};
-        const char *const environment[] = {"VEXA_GEOCODER", "VEXA_GEOLOCATION"};
-        QHBoxLayout *row = line;
-        for (int i = 0; i < 2; ++i) {
-            if (i > 0) {
-                row->addStretch();
-                row = new QHBoxLayout;
-                layout->addLayout(row);
-            }
-            auto *label = Add<QLabel>(row, i == 0 ? "LabelGeocoder" : "LabelGeolocation", captions.value(i));
-            label->setMinimumWidth(110);
-            *fields[i] = Add<QLineEdit>(row, names.value(i).toLatin1().constData());
-            (*fields[i])->setMinimumWidth(300);
-            (*fields[i])->setPlaceholderText(qEnvironmentVariable(environment[i]));
-            label->setBuddy(*fields[i]);
-        }
-        line = row;
+        line = BuildServiceAddresses(names, captions, line, layout);
     } else if (name == u"TrackBar1") {
         auto *label = Add<QLabel>(line, "Label23", captions.value(0));
         TrackBar1 = Add<QSlider>(line, "TrackBar1");
@@ -333,29 +271,129 @@ void TFormOptions::BuildCustom(const OptionSetting &row, QBoxLayout *layout)
         Add<QLabel>(line, "Label20", QStringLiteral("Drive by:"));
         radios(line);
     } else if (name == u"ComboBox2") {
-        auto *label = Add<QLabel>(line, "Label21", captions.value(0));
-        ComboBox2 = Add<QComboBox>(line, "ComboBox2");
-        label->setBuddy(ComboBox2);
-        ScrollBar1 = Add<QScrollBar>(line, "ScrollBar1");
-        ScrollBar1->setRange(1, 10);
-        ScrollBar1->hide();
-        Add<QLabel>(line, "lblSpeedApplies1", QStringLiteral("Applies to:"));
-        Panel4 = Add<QLabel>(line, "Panel4");
-        Panel4->setFixedSize(16, 16);
-        Panel4->installEventFilter(this);
+        BuildSpeedChoice(captions, line);
     } else if (name == u"Panel2") {
-        auto *label = Add<QLabel>(line, "Label19", captions.value(0));
-        auto *bar = new QVBoxLayout;
-        line->addLayout(bar);
-        Panel2 = Add<QLabel>(bar, "Panel2");
-        Panel2->setFixedHeight(10);
-        ScrollBar2 = Add<QScrollBar>(bar, "ScrollBar2");
-        ScrollBar2->setOrientation(Qt::Horizontal);
-        ScrollBar2->setRange(row.min, row.max);
-        label->setBuddy(ScrollBar2);
-        Ellipsis(line, "Button4");
+        BuildRouteColour(row, captions, line);
     }
     line->addStretch();
+}
+
+// The most points a route file takes, with the Garmin limit beside it.
+void TFormOptions::BuildPointLimits(const QStringList &captions, QHBoxLayout *line)
+{
+    auto *label = Add<QLabel>(line, "Label17", captions.value(0));
+    UpDown4 = Add<QSpinBox>(line, "UpDown4");
+    label->setBuddy(UpDown4);
+    Label18 = Add<QLabel>(line, "Label18", QStringLiteral("(max. 100)"));
+    auto *garmin = Add<StepSpinBox>(line, "UpDown7");
+    garmin->stepRule = [](int value, int steps) { return GarminLimitStep(value, value + steps); };
+    UpDown7 = garmin;
+    UpDown7->setRange(10, 1000);
+    Label29 = Add<QLabel>(line, "Label29", captions.value(1));
+    Add<QPushButton>(line, "Button12", QStringLiteral("&Set for Garmin..."));
+}
+
+// The map type and map lists, and below them the hidden options of the
+// "OSM Google Map" family.
+void TFormOptions::BuildMapChoice(const QStringList &captions, QHBoxLayout *line, QBoxLayout *layout)
+{
+    auto *label = Add<QLabel>(line, "Label32", captions.value(0));
+    ComboBoxMapType = Add<QComboBox>(line, "ComboBoxMapType");
+    label->setBuddy(ComboBoxMapType);
+    label = Add<QLabel>(line, "Label33", captions.value(1));
+    ComboBoxMap = Add<QComboBox>(line, "ComboBoxMap");
+    label->setBuddy(ComboBoxMap);
+    btnMap = Add<QPushButton>(line, "btnMap", QStringLiteral(">>"));
+    // The options of the "OSM Google Map" family, below the map list.
+    PanelOSMGoogleOptions = Add<QWidget>(layout, "PanelOSMGoogleOptions");
+    auto *panel = new QGridLayout(PanelOSMGoogleOptions);
+    auto *types = new QButtonGroup(PanelOSMGoogleOptions);
+    const char *const names[] = {"RadioButton12", "RadioButton13", "RadioButton14", "RadioButton15"};
+    const char *const typeCaptions[] = {"Road Map", "Hybrid Map", "Satellite Map", "Terrain Map"};
+    for (int i = 0; i < 4; ++i) {
+        auto *radio = Add<QRadioButton>(nullptr, names[i], QLatin1String(typeCaptions[i]));
+        types->addButton(radio);
+        panel->addWidget(radio, i, 0);
+    }
+    panel->addWidget(Add<QCheckBox>(nullptr, "CheckBox4", QStringLiteral("Display traffic information")), 0, 1);
+    panel->addWidget(Add<QCheckBox>(nullptr, "CheckBox5", QStringLiteral("Display cycle paths")), 1, 1);
+    panel->addWidget(Add<QPushButton>(nullptr, "Button11", QStringLiteral("X")), 0, 2);
+    PanelOSMGoogleOptions->hide();
+}
+
+// The place each new map is centred on, and the zoom factor on a row below.
+void TFormOptions::BuildHomePlace(const QStringList &captions, QHBoxLayout *line, QBoxLayout *layout)
+{
+    Image1 = Add<QLabel>(line, "Image1", QStringLiteral("\u2302"));
+    lblHome = Add<QLabel>(line, "lblHome", captions.value(0));
+    Edit6 = Add<QLineEdit>(line, "Edit6");
+    Edit6->setToolTip(QStringLiteral("Center each new map here"));
+    auto *zoom = new QHBoxLayout;
+    layout->addLayout(zoom);
+    auto *label = Add<QLabel>(zoom, "Label22", QStringLiteral("Zoom factor (max. &21):"));
+    UpDown5 = Add<QSpinBox>(zoom, "UpDown5");
+    UpDown5->setRange(0, 18);
+    label->setBuddy(UpDown5);
+    Add<QPushButton>(zoom, "Button10", QStringLiteral("Map&..."));
+    zoom->addStretch();
+    for (QWidget *w :
+         {static_cast<QWidget *>(Image1), static_cast<QWidget *>(lblHome), static_cast<QWidget *>(Edit6)})
+        w->installEventFilter(this);
+}
+
+// The services' addresses, one row each; the environment's address (a local
+// run) stands as the hint while it is set, as it wins. Returns the last row.
+QHBoxLayout *TFormOptions::BuildServiceAddresses(const QStringList &names, const QStringList &captions,
+                                                 QHBoxLayout *line, QBoxLayout *layout)
+{
+    QLineEdit **fields[] = {&EditGeocoder, &EditGeolocation};
+    const char *const environment[] = {"VEXA_GEOCODER", "VEXA_GEOLOCATION"};
+    QHBoxLayout *row = line;
+    for (int i = 0; i < 2; ++i) {
+        if (i > 0) {
+            row->addStretch();
+            row = new QHBoxLayout;
+            layout->addLayout(row);
+        }
+        auto *label = Add<QLabel>(row, i == 0 ? "LabelGeocoder" : "LabelGeolocation", captions.value(i));
+        label->setMinimumWidth(110);
+        *fields[i] = Add<QLineEdit>(row, names.value(i).toLatin1().constData());
+        (*fields[i])->setMinimumWidth(300);
+        (*fields[i])->setPlaceholderText(qEnvironmentVariable(environment[i]));
+        label->setBuddy(*fields[i]);
+    }
+    return row;
+}
+
+// The speed list with the colour square of the roads it applies to.
+void TFormOptions::BuildSpeedChoice(const QStringList &captions, QHBoxLayout *line)
+{
+    auto *label = Add<QLabel>(line, "Label21", captions.value(0));
+    ComboBox2 = Add<QComboBox>(line, "ComboBox2");
+    label->setBuddy(ComboBox2);
+    ScrollBar1 = Add<QScrollBar>(line, "ScrollBar1");
+    ScrollBar1->setRange(1, 10);
+    ScrollBar1->hide();
+    Add<QLabel>(line, "lblSpeedApplies1", QStringLiteral("Applies to:"));
+    Panel4 = Add<QLabel>(line, "Panel4");
+    Panel4->setFixedSize(16, 16);
+    Panel4->installEventFilter(this);
+}
+
+// The route colour as shown in its brightness, over the brightness slider,
+// with the colour button beside them.
+void TFormOptions::BuildRouteColour(const OptionSetting &row, const QStringList &captions, QHBoxLayout *line)
+{
+    auto *label = Add<QLabel>(line, "Label19", captions.value(0));
+    auto *bar = new QVBoxLayout;
+    line->addLayout(bar);
+    Panel2 = Add<QLabel>(bar, "Panel2");
+    Panel2->setFixedHeight(10);
+    ScrollBar2 = Add<QScrollBar>(bar, "ScrollBar2");
+    ScrollBar2->setOrientation(Qt::Horizontal);
+    ScrollBar2->setRange(row.min, row.max);
+    label->setBuddy(ScrollBar2);
+    Ellipsis(line, "Button4");
 }
 
 // --- Creation

@@ -27,6 +27,7 @@ class FieldPage;
 class QStackedLayout;
 class QAbstractButton;
 class QBoxLayout;
+class QHBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -118,6 +119,14 @@ private:
     QWidget *MakePage(OptionsPage page, const char *name, const QString &caption);
     void BuildRow(const OptionSetting &row, QBoxLayout *layout);
     void BuildCustom(const OptionSetting &row, QBoxLayout *layout);
+    // The larger lines BuildCustom builds.
+    void BuildPointLimits(const QStringList &captions, QHBoxLayout *line);
+    void BuildMapChoice(const QStringList &captions, QHBoxLayout *line, QBoxLayout *layout);
+    void BuildHomePlace(const QStringList &captions, QHBoxLayout *line, QBoxLayout *layout);
+    QHBoxLayout *BuildServiceAddresses(const QStringList &names, const QStringList &captions, QHBoxLayout *line,
+                                       QBoxLayout *layout);
+    void BuildSpeedChoice(const QStringList &captions, QHBoxLayout *line);
+    void BuildRouteColour(const OptionSetting &row, const QStringList &captions, QHBoxLayout *line);
     QAbstractButton *Button(const QString &name) const;
     template <typename W>
     W *Add(QBoxLayout *layout, const char *name, const QString &caption = QString());
