@@ -104,11 +104,16 @@ TFormMaps *DocumentTabsWindow::AddSheet(int tabNumber, const QString &caption, b
     PageControl1_->setTabsClosable(closeGlyph);
     if (closeGlyph) {
         // The colours of the owner-drawn tabs: active, under the mouse, others.
-        PageControl1_->setStyleSheet(
+        // The sheet is the tab bar's alone: on the tab control it would style
+        // every widget of every document too (a style-sheet polish and rule
+        // cache each, and the whole tree polished again on each new tab).
+        const QString sheet =
             QStringLiteral("QTabBar::tab { background: %1; } QTabBar::tab:hover { background: %2; } "
                            "QTabBar::tab:selected { background: %3; }")
                 .arg(ColorToWebColor(state_.clInactiveTab), ColorToWebColor(state_.clMouseTab),
-                     ColorToWebColor(state_.clActiveTab)));
+                     ColorToWebColor(state_.clActiveTab));
+        if (PageControl1_->tabBar()->styleSheet() != sheet)
+            PageControl1_->tabBar()->setStyleSheet(sheet);
     }
     PageControl1_->addTab(sheet, TabText(caption));
     return &window->Document();
