@@ -726,7 +726,7 @@
     function report(record) { post('savedata', record); }
     // Requests that the program's own map menu writes into the page for its
     // page event pump, which looks only at a page that said it changed.
-    ['streetview1', 'newvexafavorite', 'findvexatip'].forEach(function (field) {
+    ['streetview1', 'findvexatip'].forEach(function (field) {
       Vexa.afterWrite(field, function (v) { if (v !== '') Vexa.changed(); });
     });
 

@@ -1,9 +1,10 @@
 /* A favourite added from the map's right-click menu: the program's "Add to
- * favorites" writes the clicked place into "newvexafavorite" and waits for
- * its name in "rightclickname". The page marks the place and asks for the
- * name there; OK writes the name (the program then adds the favourite and
- * clears both fields), Cancel takes the request back by clearing the place.
- * While the question is open the mark stays, and a click on it asks again. */
+ * favorites" writes the clicked place into "newvexafavorite". The page marks
+ * the place and asks for the name there; OK takes the request back and sends
+ * the place with its name in one value, "lat,lng|name" in "namedfavorite",
+ * which the program adds; Cancel takes the request back by clearing the
+ * place. While the question is open the mark stays, and a click on it asks
+ * again. */
 (window.VexaTabParts = window.VexaTabParts || []).push(function (tab, Vexa) {
   'use strict';
 
@@ -33,10 +34,13 @@
     var input = Vexa.el('input');
     var ok = tab.button('OK', function () {
       var name = favouriteName(input.value);
-      // The program waits for a name: an empty one is not given.
+      // A favourite needs a name: an empty one is not given.
       if (name === '') return input.focus();
       // Only for the place still asked about.
-      if (Vexa.get('newvexafavorite') === pos.text) Vexa.set('rightclickname', name);
+      if (Vexa.get('newvexafavorite') === pos.text) {
+        Vexa.set('newvexafavorite', '');
+        Vexa.set('namedfavorite', pos.text + '|' + name);
+      }
       done();
     });
     input.addEventListener('keydown', function (e) {

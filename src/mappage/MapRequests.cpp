@@ -248,12 +248,11 @@ void MapRequestEvents::StoreFavourite(const QString &lat, const QString &lon, co
     const QString stored = (Numbering() ? dummyNumber : QString()) + FavouriteLineName(name);
     const QString line =
         Google2TomTom(lon) + u'|' + Google2TomTom(lat) + u'|' + stored + QStringLiteral("|0|");
+    // The store shows the new list in the favourites list and on every map.
     const QString added = svc_.Devices->Add2FavFile(line, QString());
     if (!added.isEmpty() && GetMyProfileInt(QStringLiteral("Main"), QStringLiteral("SyncFavs"), 0) == 1 &&
         GetMyProfileInt(QStringLiteral("Main"), QStringLiteral("Nav4Only"), 0) == 1)
         svc_.Navigator->Nav4_FAV_Upload(added, ReqFiveDecimals(lat), ReqFiveDecimals(lon), false);
-    svc_.Devices->FavorietenBestand();
-    svc_.Devices->FavorietenOpnieuwInlezen();
 }
 
 void MapRequestEvents::AddToFavs(MapEventPage &, const QString &value)
@@ -270,7 +269,6 @@ void MapRequestEvents::NewVexaFavorite(MapEventPage &, const QString &position, 
     if (!ReqLatLon(position, &lat, &lon))
         return;
     StoreFavourite(lat, lon, name, QStringLiteral("1 "));
-    svc_.Devices->SelNewFavs();
 }
 
 void MapRequestEvents::AddToGooglePOIs(MapEventPage &, const QString &value)

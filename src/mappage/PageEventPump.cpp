@@ -692,16 +692,14 @@ Next ShareRouteWithOtherTabs(Tick &t, const QString &)
     return Next::Field;
 }
 
-// A new favourite at a position; the name follows the position, and until
-// it is there both wait.
-Next NewFavourite(Tick &t, const QString &position)
+// A favourite named on the page: its position and the name the user gave,
+// "lat,lng|name", in one value; one without a name is dropped.
+Next NewFavourite(Tick &t, const QString &value)
 {
-    const QString name = t.page.Read(QStringLiteral("rightclickname"));
-    if (name.isEmpty())
+    const qsizetype bar = value.indexOf(u'|');
+    if (bar < 0 || bar + 1 == value.size())
         return Next::Field;
-    t.page.Clear(QStringLiteral("newvexafavorite"));
-    t.page.Clear(QStringLiteral("rightclickname"));
-    t.events().NewVexaFavorite(t.page, position, name);
+    t.events().NewVexaFavorite(t.page, value.left(bar), value.mid(bar + 1));
     return Next::Tick;
 }
 
@@ -973,7 +971,7 @@ const FieldHandler kFieldHandlers[] = {
     {"streetview1", Reading::Take, OpenStreetView},
     {"gotoVideoRoutes", Reading::Take, ShowVideoRoute},
     {"separatedtracks", Reading::Own, ShareRouteWithOtherTabs},
-    {"newvexafavorite", Reading::Look, NewFavourite},
+    {"namedfavorite", Reading::Take, NewFavourite},
     {"prepnewtip", Reading::Look, NewTip},
     {"mybeep", Reading::Take, Beep},
     {"searchresults", Reading::Take, ShowSearchResults},

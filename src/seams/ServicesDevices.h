@@ -17,9 +17,11 @@ public:
     // Gives every open map page the favourites again.
     virtual void FavorietenOpnieuwInlezen() { record("FavorietenOpnieuwInlezen"); }
     // Adds a favourite line (longitude "|" latitude "|" name "|0|", integer
-    // coordinates) with its note to "favorites.txt". A leading position
-    // number of the name is dropped. Answers the name stored, or an empty
-    // text when the favourite was already there.
+    // coordinates) with its note to "favorites.txt" and the active set, and
+    // shows the new list in the favourites list and on every open map page
+    // (the file written once, not read back). A leading position number of
+    // the name is dropped. Answers the name stored, or an empty text when the
+    // favourite was already there.
     virtual QString Add2FavFile(const QString &line, const QString &note)
     {
         record("Add2FavFile", line, note);

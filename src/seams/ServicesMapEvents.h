@@ -62,7 +62,7 @@ public:
     // The favourite's row in the favourites list (a whole number, not yet
     // checked against that list).
     virtual void SelFavorite(MapEventPage &, int row) { record("SelFavorite", row); }
-    // A new favourite at the position with the name the page looked up.
+    // A new favourite at the position with the name the user gave on the page.
     virtual void NewVexaFavorite(MapEventPage &, const QString &position, const QString &name)
     {
         record("NewVexaFavorite", position, name);

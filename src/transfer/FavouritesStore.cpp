@@ -68,7 +68,11 @@ bool FavouritesStore::WriteWorkingList(const QString &text)
 
 bool FavouritesStore::WriteFavourites(const QStringList &lines)
 {
-    const QByteArray bytes = EncodeFile(FileText(lines));
+    return WriteFavouriteBytes(EncodeFile(FileText(lines)));
+}
+
+bool FavouritesStore::WriteFavouriteBytes(const QByteArray &bytes)
+{
     if (!WriteFile(WorkingList(), bytes))
         return false;
     return state_.mySetOfFav.isEmpty() || WriteFile(state_.mySetOfFav, bytes);
@@ -88,7 +92,7 @@ bool FavouritesStore::NumberingApplies() const
     return mode > 0 && !(mode == 1 && IsFileOfPOI(ExtNameCaption));
 }
 
-QString FavouritesStore::Add2FavFile(const QString &pointLine, const QString &note)
+QString FavouritesStore::AddTo(QStringList &lines, const QString &pointLine, const QString &note) const
 {
     QString point = pointLine;
     QString remark = note;
@@ -112,7 +116,6 @@ QString FavouritesStore::Add2FavFile(const QString &pointLine, const QString &no
     name = CleanName(name);
     remark = CleanNote(remark);
 
-    QStringList lines = ReadFavourites();
     const QString newLine = lat + u'|' + lon + u'|' + name + u'|' + remark + u'|';
     if (lines.contains(newLine))
         return {};
@@ -123,8 +126,38 @@ QString FavouritesStore::Add2FavFile(const QString &pointLine, const QString &no
         taken.insert(Folded(NameOf(line)));
     const QString stored = UniqueName(name, taken);
     InsertSorted(lines, lat + u'|' + lon + u'|' + stored + u'|' + remark + u'|', SortKey::Name);
-    if (!WriteFavourites(lines))
+    return stored;
+}
+
+QString FavouritesStore::Add2FavFile(const QString &pointLine, const QString &note)
+{
+    QStringList lines = ReadFavourites();
+    const QString stored = AddTo(lines, pointLine, note);
+    if (stored.isEmpty() || !WriteFavourites(lines))
         return {};
+    return stored;
+}
+
+QString FavouritesStore::AddFavourite(const QString &pointLine, const QString &note)
+{
+    if (state_.mySetOfFav.isEmpty()) {
+        const QString stored = Add2FavFile(pointLine, note);
+        FavorietenBestand();
+        FavorietenOpnieuwInlezen();
+        return stored;
+    }
+    QStringList lines = ReadFavourites();
+    const QString stored = AddTo(lines, pointLine, note);
+    if (stored.isEmpty())
+        return {};
+    // What the load of the set would make of the file.
+    lines.removeIf(IsByteOrderMarkLine);
+    Clean(lines);
+    const QByteArray bytes = EncodeFile(FileText(lines));
+    if (!WriteFavouriteBytes(bytes))
+        return {};
+    ShowList(lines, state_.mySetOfFav);
+    HandToPages(BytesAsOpenedText(bytes, WorkingList()));
     return stored;
 }
 
@@ -133,14 +166,19 @@ void FavouritesStore::SortMyFavs()
     SortAndClean();
 }
 
-QStringList FavouritesStore::SortAndClean()
+void FavouritesStore::Clean(QStringList &lines) const
 {
-    QStringList lines = ReadFavourites();
     // The mirror of the cloud account is written as the account holds it: a
     // rename here would only differ from the account again.
     if (state_.mySetOfFav != MirrorSet())
         RenameDuplicates(lines);
     SortLines(lines, SortKey::NameAndNote);
+}
+
+QStringList FavouritesStore::SortAndClean()
+{
+    QStringList lines = ReadFavourites();
+    Clean(lines);
     WriteFavourites(lines);
     return lines;
 }
@@ -266,6 +304,11 @@ void FavouritesStore::FavorietenOpnieuwInlezen()
     } catch (const FileError &) {
         return;
     }
+    HandToPages(text);
+}
+
+void FavouritesStore::HandToPages(const QString &text)
+{
     for (const TTabSheet &sheet : state_.PageControl1.Pages) {
         if (!sheet.Form)
             continue;

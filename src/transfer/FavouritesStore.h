@@ -30,6 +30,13 @@ public:
     // coordinates) with its note; the name it was stored under, empty when
     // the same favourite was there already or the write failed.
     QString Add2FavFile(const QString &pointLine, const QString &note);
+    // Adds a point line as Add2FavFile does and shows the new list as a load
+    // of the active set would: cleaned, written once to the working list and
+    // the set, shown in the favourites lists and handed to every open map
+    // page, none of them reading the file back. Without an active set the
+    // set is loaded after the add. The name stored, empty when the same
+    // favourite was there already (nothing changes) or the write failed.
+    QString AddFavourite(const QString &pointLine, const QString &note);
     // Sorts and cleans the working list and copies it over the active set.
     void SortMyFavs();
     // Loads the active set into the working list, both lists and the label.
@@ -46,7 +53,17 @@ public:
 private:
     // The working list's favourite lines; empty when it cannot be read.
     QStringList ReadFavourites() const;
+    // Adds the point line to the lines; the name stored, empty when the same
+    // favourite is there already.
+    QString AddTo(QStringList &lines, const QString &pointLine, const QString &note) const;
+    // Renames later duplicate names (not in the cloud account's mirror set)
+    // and sorts, as the load does.
+    void Clean(QStringList &lines) const;
+    // Hands the favourites file's text to every open map page.
+    void HandToPages(const QString &text);
     bool WriteWorkingList(const QString &text);
+    // The favourites file's bytes to the working list and the active set.
+    bool WriteFavouriteBytes(const QByteArray &bytes);
     bool WriteFile(const QString &path, const QByteArray &bytes);
     // The sort-and-clean pass; the lines it wrote.
     QStringList SortAndClean();

@@ -26,7 +26,10 @@ public:
 
     void FavorietenBestand() override { store_.FavorietenBestand(); }
     void FavorietenOpnieuwInlezen() override { store_.FavorietenOpnieuwInlezen(); }
-    QString Add2FavFile(const QString &line, const QString &note) override { return store_.Add2FavFile(line, note); }
+    QString Add2FavFile(const QString &line, const QString &note) override
+    {
+        return store_.AddFavourite(line, note);
+    }
     void SelNewFavs() override { store_.SelNewFavs(); }
     int DeleteHomeOrWork(const QString &which) override { return device_.DeleteHomeOrWork(which); }
     void SyncFavsNow(bool onOpening) override { device_.SyncFavsNow(onOpening); }

@@ -15,15 +15,68 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <functional>
 
 namespace {
+
+// The files of the folders watched that the program opened for reading and
+// the files it wrote (a new file put in its place, or written in place),
+// counted by name from the system's notices.
+class FileTouches
+{
+public:
+    explicit FileTouches(const QStringList &folders) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        for (const QString &folder : folders)
+            inotify_add_watch(fd_, QFile::encodeName(folder).constData(),
+                              IN_CLOSE_NOWRITE | IN_CLOSE_WRITE | IN_MOVED_TO);
+    }
+    ~FileTouches() { close(fd_); }
+    FileTouches(const FileTouches &) = delete;
+    FileTouches &operator=(const FileTouches &) = delete;
+    bool watching() const { return fd_ >= 0; }
+
+    int reads(const QString &name) { return Take().reads.value(name); }
+    int writes(const QString &name) { return Take().writes.value(name); }
+
+private:
+    struct Counts
+    {
+        QHash<QString, int> reads, writes;
+    };
+    Counts &Take()
+    {
+        alignas(inotify_event) char buffer[4096];
+        ssize_t n;
+        while ((n = read(fd_, buffer, sizeof buffer)) > 0) {
+            for (char *at = buffer; at < buffer + n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(at);
+                if (event->len > 0) {
+                    const QString name = QFile::decodeName(event->name);
+                    if (event->mask & IN_CLOSE_NOWRITE)
+                        ++counts_.reads[name];
+                    if (event->mask & (IN_CLOSE_WRITE | IN_MOVED_TO))
+                        ++counts_.writes[name];
+                }
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return counts_;
+    }
+    int fd_;
+    Counts counts_;
+};
 
 class MapPageChoices : public ProgramOnStubPage
 {
@@ -86,8 +139,33 @@ TEST_F(MapPageChoices, AFavouriteFromTheMapsMenuIsAddedUnderTheNameTheUserGives)
     EXPECT_TRUE(WaitUntil([&] { return Run("state().favourites").toInt() == 1; }, kWaitMs))
         << "the map shows it too";
     EXPECT_EQ(Field("newvexafavorite"), "");
-    EXPECT_EQ(Field("rightclickname"), "");
+    EXPECT_EQ(Field("namedfavorite"), "");
     EXPECT_EQ(PopupText(), "");
+}
+
+// One favourite added from the map is one write of the favourites file and of
+// the active set, and the file is read once to add to it: the favourites
+// list and the map get the list that was written, not the file read back.
+TEST_F(MapPageChoices, AFavouriteFromTheMapIsWrittenOnceAndNotReadBack)
+{
+    ASSERT_TRUE(OpenRoute());
+    // The active set loaded, as at the program's start.
+    services.Devices->FavorietenBestand();
+    ASSERT_FALSE(state.mySetOfFav.isEmpty());
+    const QFileInfo set(state.mySetOfFav);
+    ASSERT_TRUE(AddToFavouritesAt(52.3, 4.6));
+    ASSERT_TRUE(Run("popupType('Harbour')").toBool());
+
+    FileTouches touches({PadDocCaption, set.absolutePath()});
+    ASSERT_TRUE(touches.watching());
+    ASSERT_TRUE(Run("popupButton('OK')").toBool());
+    ASSERT_TRUE(Pump([&] { return FavouriteNames().contains("Harbour"); }));
+    EXPECT_TRUE(WaitUntil([&] { return Run("state().favourites").toInt() == 1; }, kWaitMs))
+        << "the map shows it";
+
+    EXPECT_EQ(touches.writes("favorites.txt"), 1);
+    EXPECT_EQ(touches.writes(set.fileName()), 1);
+    EXPECT_EQ(touches.reads("favorites.txt") + touches.reads(set.fileName()), 1);
 }
 
 // Cancel takes the place back: a later favourite gets its own place, not the

@@ -166,8 +166,7 @@ TEST_F(MapRequests, AFavouriteFromTheMapGoesToTheStoreWithADummyNumberWhereNumbe
         SetExtension(c.extension);
         devices->calls.clear();
         Record("addToFavs", "52.5,4.25,Caf|e");
-        EXPECT_EQ(devices->calls, QStringList({QString("Add2FavFile(%1, )").arg(c.line),
-                                               "FavorietenBestand()", "FavorietenOpnieuwInlezen()"}));
+        EXPECT_EQ(devices->calls, QStringList({QString("Add2FavFile(%1, )").arg(c.line)}));
     }
 }
 
@@ -193,17 +192,12 @@ TEST_F(MapRequests, AFavouriteIsUploadedOnlyWhenStoredAndBothCloudSettingsAreOn)
     }
 }
 
-TEST_F(MapRequests, ANamedFavouriteWaitsForItsNameAndThenReloadsThePage)
+TEST_F(MapRequests, AFavouriteNamedOnThePageComesWithItsPlaceAndIsAddedInOneStep)
 {
     state.AutoNumbering.Tag = 2;
-    pages.answer(1, "newvexafavorite", {"52.5,4.25"});
-    TimerReceiveDataTimer(state, services);
-    EXPECT_TRUE(devices->calls.isEmpty()) << "no name yet";
-
-    pages.answer(1, "rightclickname", {"Harbour", ""});
-    TimerReceiveDataTimer(state, services);
-    EXPECT_EQ(devices->calls.value(0), "Add2FavFile(425000|5250000|1 Harbour|0|, )");
-    EXPECT_EQ(devices->calls.last(), "SelNewFavs()");
+    Record("namedfavorite", "52.5,4.25|Harbour");
+    EXPECT_EQ(devices->calls, QStringList({"Add2FavFile(425000|5250000|1 Harbour|0|, )"}));
+    EXPECT_TRUE(pages.log.contains("1:namedfavorite=")) << "taken";
 }
 
 TEST_F(MapRequests, MalformedFavouritesFromThePageAreDropped)

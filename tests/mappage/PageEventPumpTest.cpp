@@ -659,7 +659,7 @@ TEST_F(PageEventPump, EventsForOthersAreHandedOnWithTheirFields)
         {{{"selwaypoint", "1.5"}}, "SelWaypoint(-1)"},
         {{{"prepselwaypoint", "0"}}, "PrepSelWaypoint(0)"},
         {{{"selfavorite", "4"}}, "SelFavorite(4)"},
-        {{{"newvexafavorite", "52,4"}, {"rightclickname", "Inn"}}, "NewVexaFavorite(52,4, Inn)"},
+        {{{"namedfavorite", "52,4|Inn"}}, "NewVexaFavorite(52,4, Inn)"},
         {{{"prepnewtip", "2"}, {"rightclickpos2", "52,4"}}, "PrepNewTip(2, 52,4)"},
         {{{"searchresults", "Hits|A|52,4|"}, {"searchaction", "1"}}, "SearchResults(Hits|A|52,4|)"},
         {{{"recommendtip", "Tip"}, {"recommendtitle", "T"}, {"recommendlabel", "L"}},
@@ -678,7 +678,8 @@ TEST_F(PageEventPump, EventsForOthersAreHandedOnWithTheirFields)
             EXPECT_TRUE(pages.log.contains(QString("1:") + field + "=")) << field << " is taken";
     }
 
-    // A favourite's position waits in the page for its name.
+    // The program's request for a favourite's name is the page's: the pump
+    // leaves it there.
     services.MapEvents->calls.clear();
     pages.log.clear();
     Once("newvexafavorite", "52,4");
@@ -706,6 +707,7 @@ TEST_F(PageEventPump, MalformedAndOutOfRangeValuesAreDroppedAndTheNextTickRuns)
         {"pbarpos", "99999999999999999"},
         {"RulerOSM", ",,"},                    {"numberofwaypoints", "many"},
         {"mydistance", "\u202e"},              {"myspeed", "-"},
+        {"namedfavorite", "52,4"},             {"namedfavorite", "52,4|"},
     };
     Set("Options", "useElevationData", "1");
     state.UseOSM = 1;

@@ -101,7 +101,7 @@ const FieldRow kRows[] = {
     {"Vexa.html", "gotoVideoRoutes", P},
     {"Vexa.html", "separatedtracks", B},
     {"Vexa.html", "newvexafavorite", G},
-    {"Vexa.html", "rightclickname", P},
+    {"Vexa.html", "namedfavorite", P},
     {"Vexa.html", "prepnewtip", B},
     {"Vexa.html", "rightclickpos2", P},
     {"Vexa.html", "mybeep", P},

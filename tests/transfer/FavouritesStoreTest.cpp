@@ -11,6 +11,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
@@ -237,6 +239,74 @@ TEST_F(FavouritesStoreTest, FailedWriteIsReportedAndKeepsTheSet)
     dialogs.expectMessage("favorites.txt", MsgBox::IdOk);
     EXPECT_EQ(store.Add2FavFile("100|100|New|0|", ""), "");
     EXPECT_EQ(ReadBytes(Set("Default")), before);
+}
+
+// A favourite added in one step leaves the files, the favourites list and
+// every tab's page as the add followed by a load of the set and a hand-over
+// of the file to the pages left them, also for a set changed outside the
+// program (out of order, a name twice, a byte-order mark line).
+TEST_F(FavouritesStoreTest, AddingInOneStepShowsWhatALoadAfterTheAddShows)
+{
+    const struct
+    {
+        const char *title;
+        QByteArray file;
+        QString pointLine;
+    } cases[] = {
+        {"in order", FavFile({"1.00000|1.00000|Bridge||", "2.00000|2.00000|Mill|old|"}), "400000|5000000|Ferry|0|"},
+        {"changed outside",
+         FavFile({"2.00000|2.00000|mill||", "1.00000|1.00000|Mill|b|", "3.00000|3.00000|Abbey||"}),
+         "400000|5000000|Mill|0|"},
+        {"byte-order mark line", QByteArray("_____\r\n\xEF\xBB\xBF\r\n1.00000|1.00000|Caf\xE9||\r\n_____"),
+         "400000|5000000|Ferry|0|"},
+    };
+    TFormMaps first, second;
+    for (TFormMaps *form : {&first, &second}) {
+        state.PageControl1.Pages.append(TTabSheet{});
+        state.PageControl1.Pages.last().Form = form;
+    }
+    struct Outcome
+    {
+        QString stored;
+        QByteArray working, set;
+        QStringList rows, pageCalls;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        const auto run = [&](const std::function<QString()> &add) {
+            StartWith({"9.00000|9.00000|Loaded||"});
+            WriteBytes(Working(), c.file);
+            WriteBytes(Set("Default"), c.file);
+            services.MapPage->calls.clear();
+            const QString stored = add();
+            return Outcome{stored, ReadBytes(Working()), ReadBytes(Set("Default")), window->rows(),
+                           services.MapPage->calls};
+        };
+        const Outcome before = run([&] {
+            const QString stored = store.Add2FavFile(c.pointLine, "");
+            store.FavorietenBestand();
+            store.FavorietenOpnieuwInlezen();
+            return stored;
+        });
+        const Outcome now = run([&] { return store.AddFavourite(c.pointLine, ""); });
+        EXPECT_FALSE(now.stored.isEmpty());
+        EXPECT_EQ(now.stored, before.stored);
+        EXPECT_EQ(now.working, before.working);
+        EXPECT_EQ(now.set, before.set);
+        EXPECT_EQ(now.rows, before.rows);
+        EXPECT_EQ(now.pageCalls, before.pageCalls);
+    }
+}
+
+// The same favourite twice changes nothing the second time.
+TEST_F(FavouritesStoreTest, AddingAFavouriteThatIsThereChangesNothing)
+{
+    StartWith({"1.00000|1.00000|Mill||"});
+    const QByteArray before = ReadBytes(Set("Default"));
+    services.MapPage->calls.clear();
+    EXPECT_EQ(store.AddFavourite("100000|100000|Mill|0|", ""), "");
+    EXPECT_EQ(ReadBytes(Set("Default")), before);
+    EXPECT_TRUE(services.MapPage->calls.isEmpty());
 }
 
 TEST_F(FavouritesStoreTest, EveryTabGetsTheListAndReloads)
