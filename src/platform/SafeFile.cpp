@@ -249,6 +249,7 @@ ReadResult ReadSmallFile(const QString &path, qint64 maxBytes, QByteArray *bytes
     if (ok) {
         // One byte more than allowed tells a file that grew meanwhile.
         bytes->resize(qsizetype(st.st_size) + 1);
+        PrefaultForWriting(bytes->data(), size_t(bytes->size()));
         qint64 done = 0;
         while (done < bytes->size()) {
             const ssize_t got = ::read(fd, bytes->data() + done, size_t(bytes->size() - done));

@@ -9,6 +9,7 @@
 #include "FormVexaState.h"
 #include "Language.h"
 #include "PointLine.h"
+#include "Prefault.h"
 #include "SafeFile.h"
 #include "Services.h"
 #include "Settings.h"
@@ -489,9 +490,15 @@ void DatabaseReader::ReadTrack(const GarminBytes &b, const Record &record, qsize
     const QString tail = u'|' + name + QStringLiteral("|0|");
     // A point takes 12 bytes at least.
     const qint64 most = std::min<qint64>(*count, (record.end - countAt) / 12);
+    // Each row's text is a block of its own (a 16-byte header, the text with
+    // its end, the heap's 8 bytes, in steps of 16), with some 15 digits and
+    // signs before the tail: the heap makes room for them at once.
+    std::optional<platform::HeapRoomAhead> textRoom;
     if (most > 0) {
         L1_.ReserveToFill(int(rows_ + most));
         L2_.ReserveToFill(int(rows_ + most));
+        const std::size_t textBlock = (16 + 2 * std::size_t(15 + tail.size() + 1) + 8 + 15) & ~std::size_t(15);
+        textRoom.emplace(std::size_t(most) * textBlock);
     }
     const auto flag = [&](qsizetype at) { return at < record.end ? b.Byte(at) : std::nullopt; };
     for (const qsizetype base : {17, 9}) {
