@@ -23,8 +23,8 @@ void PrefaultForWriting(void *start, std::size_t bytes);
 // step as PrefaultForWriting does, so that the blocks do not find fresh
 // memory page by page. Below 256 KB, on a system or heap without the means,
 // it does nothing; at most 64 MB. When it ends, the heap grows and gives
-// memory back as before (what is left of the room goes back at the next
-// release).
+// memory back as before; what is left of the room stays free for later
+// blocks until the heap gives memory back.
 class HeapRoomAhead
 {
 public:
