@@ -6,6 +6,7 @@
 // entries on the same file (written to VEXA_CATALOGUE_BENCH_XML when set).
 #include "Catalogue.h"
 
+#include "Settings.h"
 #include "TextFiles.h"
 
 #include <QFile>
@@ -46,6 +47,10 @@ struct BenchCatalogue
     BenchCatalogue()
     {
         QStandardPaths::setTestModeEnabled(true);
+        // The chooser reads 10,000 entries unless the setting allows more: a
+        // user with a catalogue this large raises it.
+        WriteMyProfileString(QStringLiteral("Options"), QStringLiteral("MaxCatalogueEntries"),
+                             QString::number(kCatalogueEntries));
         const QString wanted = qEnvironmentVariable("VEXA_CATALOGUE_BENCH_XML");
         path = wanted.isEmpty() ? dir.filePath(QStringLiteral("catalogue.xml")) : wanted;
         QFile file(path);

@@ -18,6 +18,9 @@ command -v xmllint >/dev/null || { echo "xmllint is not installed" >&2; exit 1; 
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The benchmark's settings go to a home of its own.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+mkdir -p "$HOME"
 . "$root/bench/measure.sh"
 
 # The medians of five runs count.
@@ -27,6 +30,9 @@ median() { awk -F, -v name="\"$1_median\"" '$1 == name { printf "%.1f", $3 }' "$
 maps_ms=$(median BM_MapsQuery)
 file_ms=$(median BM_MapsQueryFromTheFile)
 sets_ms=$(median BM_SetsQueryOfOneMap)
+for figure in "$maps_ms" "$file_ms" "$sets_ms"; do
+  [ -n "$figure" ] || { echo "a query of the benchmark failed or gave no figure" >&2; exit 1; }
+done
 count=$(xmllint --xpath 'count(//poi[map="Region 17"])' "$work/catalogue.xml")
 [ "$count" = 400 ] || { echo "xmllint counted $count entries of the map, not 400" >&2; exit 1; }
 read -r lint_s lint_mb < <(measure xmllint --xpath 'count(//poi[map="Region 17"])' "$work/catalogue.xml")
