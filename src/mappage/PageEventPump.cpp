@@ -372,22 +372,18 @@ Next ShowPageMessage(Tick &t, const QString &)
 }
 
 // The place page of a map provider's place, in the user's web browser.
+// A field whose value the program's map events take as it stands.
+template <void (ServicesMapEvents::*Event)(MapEventPage &, const QString &)>
+Next Tell(Tick &t, const QString &value)
+{
+    (t.events().*Event)(t.page, value);
+    return Next::Field;
+}
+
 Next OpenPlacePage(Tick &, const QString &placeId)
 {
     ShellOpen(MapProviderWebMapPrefix() + QStringLiteral("/place/?q=place_id:") +
               QString::fromLatin1(QUrl::toPercentEncoding(placeId)));
-    return Next::Field;
-}
-
-Next AddFavourite(Tick &t, const QString &value)
-{
-    t.events().AddToFavs(t.page, value);
-    return Next::Field;
-}
-
-Next AddProviderPlace(Tick &t, const QString &value)
-{
-    t.events().AddToGooglePOIs(t.page, value);
     return Next::Field;
 }
 
@@ -781,40 +777,10 @@ Next FollowZoomFactor(Tick &t, const QString &value)
     return Next::Field;
 }
 
-Next PlaceHome(Tick &t, const QString &value)
-{
-    t.events().HomeIconPos(t.page, value);
-    return Next::Field;
-}
-
-Next PlaceWork(Tick &t, const QString &value)
-{
-    t.events().WorkIconPos(t.page, value);
-    return Next::Field;
-}
-
-Next HideHomeOrWork(Tick &t, const QString &value)
-{
-    t.events().HideHomeOrWork(t.page, value);
-    return Next::Field;
-}
-
 // A point about to be dragged.
 Next PreparePointDrag(Tick &t, const QString &value)
 {
     t.events().PrepSelWaypoint(t.page, RowIndex(value, t.page.Form().ListView1.Count()));
-    return Next::Field;
-}
-
-Next RemoveHomeOrWork(Tick &t, const QString &value)
-{
-    t.events().RemoveHomeOrWork(t.page, value);
-    return Next::Field;
-}
-
-Next OpenHotelBookingSite(Tick &t, const QString &value)
-{
-    t.events().HotelBookSite(t.page, value);
     return Next::Field;
 }
 
@@ -827,23 +793,11 @@ Next RecommendTip(Tick &t, const QString &value)
     return Next::Field;
 }
 
-Next ShowHotel(Tick &t, const QString &value)
-{
-    t.events().MyHotel(t.page, value);
-    return Next::Field;
-}
-
 // A place to stay booked, with its name.
 Next BookHotel(Tick &t, const QString &value)
 {
     const QString name = t.page.Take(QStringLiteral("bookmyhotel_name"));
     t.events().BookMyHotel(t.page, value, name);
-    return Next::Field;
-}
-
-Next FindTip(Tick &t, const QString &value)
-{
-    t.events().FindVexaTip(t.page, value);
     return Next::Field;
 }
 
@@ -949,8 +903,8 @@ const FieldHandler kFieldHandlers[] = {
     {kProgramStep, Reading::Own, StopWhileEditHalfDone},
     {"frmMessagebox", Reading::Own, ShowPageMessage},
     {"link2GooglePOI", Reading::Take, OpenPlacePage},
-    {"addToFavs", Reading::Take, AddFavourite},
-    {"addToGooglePOIs", Reading::Take, AddProviderPlace},
+    {"addToFavs", Reading::Take, Tell<&ServicesMapEvents::AddToFavs>},
+    {"addToGooglePOIs", Reading::Take, Tell<&ServicesMapEvents::AddToGooglePOIs>},
     {"myFixedRoute", Reading::Take, PermanentRoutePopup},
     {"myOtherRoute", Reading::Take, OtherRoutePopup},
     {"selfavorite", Reading::Take, SelectFavourite},
@@ -981,16 +935,16 @@ const FieldHandler kFieldHandlers[] = {
     {"enhancedZoomBar", Reading::Take, ShowZoomBar},
     {"zoomrepair", Reading::Take, RepairZoom},
     {"myZoomFactor", Reading::Look, FollowZoomFactor},
-    {"homeiconpos", Reading::Take, PlaceHome},
-    {"workiconpos", Reading::Take, PlaceWork},
-    {"hidehomeorwork", Reading::Take, HideHomeOrWork},
+    {"homeiconpos", Reading::Take, Tell<&ServicesMapEvents::HomeIconPos>},
+    {"workiconpos", Reading::Take, Tell<&ServicesMapEvents::WorkIconPos>},
+    {"hidehomeorwork", Reading::Take, Tell<&ServicesMapEvents::HideHomeOrWork>},
     {"prepselwaypoint", Reading::Take, PreparePointDrag},
-    {"removehomeorwork", Reading::Take, RemoveHomeOrWork},
-    {"hotelbooksite", Reading::Take, OpenHotelBookingSite},
+    {"removehomeorwork", Reading::Take, Tell<&ServicesMapEvents::RemoveHomeOrWork>},
+    {"hotelbooksite", Reading::Take, Tell<&ServicesMapEvents::HotelBookSite>},
     {"recommendtip", Reading::Take, RecommendTip},
-    {"myhotel", Reading::Take, ShowHotel},
+    {"myhotel", Reading::Take, Tell<&ServicesMapEvents::MyHotel>},
     {"bookmyhotel", Reading::Take, BookHotel},
-    {"findvexatip", Reading::Take, FindTip},
+    {"findvexatip", Reading::Take, Tell<&ServicesMapEvents::FindVexaTip>},
     {"gettingAddress", Reading::Look, ExplainNameLookUpRunning},
     {"runningInProgram", Reading::Look, SayRunningInProgram},
     {"savedata", Reading::Take, ApplySaveData},

@@ -505,7 +505,8 @@ void UsesAt(const Code &code, qsizetype from, qsizetype to, const QStringList &w
     }
     // An entry of a table of fields to write, "{name, value}" or "{name,
     // kind, value}", in the program; an entry whose last part names a
-    // function (a handler) belongs to a table of handlers and only reads.
+    // function (a handler, or a handler template's instance) belongs to a
+    // table of handlers and only reads.
     if (&writers == &kProgramWriters && open >= 0 && shape[open] == u'{' && valueFollows &&
         shape.mid(open + 1, from - open - 1).trimmed().isEmpty()) {
         // The parts after the name, split where no bracket holds them.
@@ -521,7 +522,7 @@ void UsesAt(const Code &code, qsizetype from, qsizetype to, const QStringList &w
                 commas.append(k);
         }
         const QString value = code.text.mid(commas.last() + 1, close - commas.last() - 1).trimmed();
-        static const QRegularExpression function(QStringLiteral("^[A-Z]\\w*$"));
+        static const QRegularExpression function(QStringLiteral("^[A-Z]\\w*(<[^>]*>)?$"));
         if (commas.size() <= 2 && !function.match(value).hasMatch()) {
             (EmptyValue(value) ? uses.clears : uses.writes) = true;
             return;
