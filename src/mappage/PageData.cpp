@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -198,6 +199,42 @@ void RepaintMap(FormVexaState &FormVexa, Services &services, TFormMaps &form, in
     }
 }
 
+namespace {
+// The pages of tabs not shown that keep their document, the one left last
+// first.
+QList<QPointer<ChromiumBrowser>> &KeptHiddenPages()
+{
+    static QList<QPointer<ChromiumBrowser>> pages;
+    return pages;
+}
+
+// Lets the hidden pages beyond the ones kept go, the one left longest ago
+// first.
+void LetGoBeyondKept(QList<QPointer<ChromiumBrowser>> &kept)
+{
+    while (kept.size() > kKeptHiddenPages) {
+        if (ChromiumBrowser *older = kept.takeLast())
+            older->letGo();
+    }
+}
+
+// A page that took its document while its tab was not shown joins the
+// hidden pages as the one left longest ago; when its tab shows, it comes
+// back at the view and selection a fresh hand-over gives, as it would have
+// shown then.
+void HideLatePage(ChromiumBrowser *page)
+{
+    QList<QPointer<ChromiumBrowser>> &kept = KeptHiddenPages();
+    kept.removeAll(nullptr);
+    if (!page || page->isVisible() || page->letGone() || kept.contains(page))
+        return;
+    page->leftSelection = -1;
+    page->leftView.clear();
+    kept.append(page);
+    LetGoBeyondKept(kept);
+}
+} // namespace
+
 bool RouteEnDataWeergevenOpDeKaart(FormVexaState &FormVexa, TFormMaps &form)
 {
     ProcessMessagesPause pause;
@@ -265,18 +302,14 @@ bool RouteEnDataWeergevenOpDeKaart(FormVexaState &FormVexa, TFormMaps &form)
     MarkPageHandedOver(page(), reports);
     const bool handed = mySetValues(page(), writes);
     StageLog(QStringLiteral("tab %1 handed over").arg(n));
+    // A tab the user left while its page still loaded (other files opened
+    // meanwhile) was not counted among the hidden pages then: it is now,
+    // once what opens it has finished with it, unless shown meanwhile.
+    if (handed && FormVexa.CurrentFormMaps != window)
+        QTimer::singleShot(0, [late = QPointer<ChromiumBrowser>(page())] { HideLatePage(late); });
     return handed;
 }
 
-namespace {
-// The pages of tabs not shown that keep their document, the one left last
-// first.
-QList<QPointer<ChromiumBrowser>> &KeptHiddenPages()
-{
-    static QList<QPointer<ChromiumBrowser>> pages;
-    return pages;
-}
-} // namespace
 
 void LeaveTabPage(FormVexaState &FormVexa, TFormMaps &form)
 {
@@ -295,10 +328,7 @@ void LeaveTabPage(FormVexaState &FormVexa, TFormMaps &form)
     page->leftView = myGetFieldValue(page, QStringLiteral("latlonzoom"));
     kept.removeAll(page);
     kept.prepend(page);
-    while (kept.size() > kKeptHiddenPages) {
-        if (ChromiumBrowser *older = kept.takeLast())
-            older->letGo();
-    }
+    LetGoBeyondKept(kept);
 }
 
 bool WakeTabPage(TFormMaps &form)

@@ -52,7 +52,9 @@ inline constexpr int kKeptHiddenPages = 1;
 // The window's tab stops showing (another is shown): its page's view and
 // selected point are noted, it becomes the kept hidden page, and the pages
 // beyond kKeptHiddenPages are let go once hidden. A page that has not been
-// verified yet (still loading) is left as it is.
+// verified yet (still loading) is left as it is; once it has taken its
+// document with its tab still hidden, it joins the hidden pages as the one
+// left longest ago.
 void LeaveTabPage(FormVexaState &FormVexa, TFormMaps &form);
 // The window's tab shows again: a page that was let go loads its address
 // again (true), so that what the tab writes to it waits for it.

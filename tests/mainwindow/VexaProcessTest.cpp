@@ -75,6 +75,37 @@ TEST_F(VexaProcessTest, AFileHandedOverOpensInANewTabWhileATabIsOpen)
     EXPECT_TRUE(running.waitForFinished(kWaitMs));
 }
 
+// Files opened from the file manager one after the other as soon as the
+// program runs, quicker than the first tab's page loads: the first tab is
+// left before its page has its document. Once it has, its page is let go
+// like the other tabs' left earlier.
+TEST_F(VexaProcessTest, ATabLeftWhileItsPageLoadedLetsItGoOnceItHasItsDocument)
+{
+    LaterStart();
+    environment.insert("VEXA_STAGE_LOG", "1");
+    QStringList routes;
+    for (int i = 1; i <= 6; ++i) {
+        routes << folder.filePath(QString("Route%1.itn").arg(i));
+        WriteBytes(routes.last(), QByteArray::number(500000 + 10000 * i) + "|5200000|Start|4|\r\n" +
+                                      QByteArray::number(510000 + 10000 * i) + "|5210000|Finish|2|\r\n");
+    }
+    QProcess running;
+    QByteArray errors;
+    Start(running, {routes[0]});
+    ASSERT_GE(WaitForReport(running, &errors, kReady), 0) << errors.data();
+    for (int i = 1; i < routes.size(); ++i) {
+        QProcess second;
+        Start(second, {routes[i]});
+        ASSERT_TRUE(second.waitForFinished(kWaitMs));
+    }
+    for (int i = 1; i <= routes.size(); ++i)
+        ASSERT_GE(WaitForReport(running, &errors, QString("tab %1 handed over").arg(i).toUtf8()), 0) << errors.data();
+    EXPECT_GE(WaitForReport(running, &errors, "page let go Vexa_1.html"), 0) << errors.data();
+
+    running.terminate();
+    EXPECT_TRUE(running.waitForFinished(kWaitMs));
+}
+
 // A termination signal while the program waits for a web-map link's page that
 // trickles in (one byte a second, no stall) ends it cleanly: at once rather
 // than after the page, with exit code 0 and the tabs' page files gone; no
