@@ -27,9 +27,27 @@ Q_GUI_EXPORT void qt_handleKeyEvent(QWindow *window, QEvent::Type type, int key,
 
 namespace {
 
+// Whether the window is the other's or one opened from it.
+bool WithinWindow(const QWindow *window, const QWindow *owner)
+{
+    for (; window; window = window->transientParent()) {
+        if (window == owner)
+            return true;
+    }
+    return false;
+}
+
 QWindow *KeyWindow()
 {
-    if (QWindow *focus = QGuiApplication::focusWindow())
+    QWindow *focus = QGuiApplication::focusWindow();
+    // A question just shown is the window the keys go to, as with a window
+    // manager, even while the window it blocks still has the focus (its
+    // activation comes a moment later): the blocked window drops them.
+    const QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal->windowHandle() && !QApplication::activePopupWidget() &&
+        !WithinWindow(focus, modal->windowHandle()))
+        return modal->windowHandle();
+    if (focus)
         return focus;
     for (QWidget *widget : {QApplication::activeModalWidget(), QApplication::activeWindow()}) {
         if (widget && widget->windowHandle())
@@ -146,7 +164,9 @@ void ReportWhatIsShown(const QByteArray &line)
     Report("vexa: %s: %s\n", line + state, texts.join(u'\t').toUtf8());
 }
 
-void PressLine(const QByteArray &line)
+} // namespace
+
+void PressTestKeys(const QByteArray &line)
 {
     if (line.startsWith("show ")) {
         ReportWhatIsShown(line);
@@ -195,8 +215,6 @@ void PressLine(const QByteArray &line)
     Report("vexa: keys pressed in %s: %s\n", name, line);
 }
 
-} // namespace
-
 void TakeTestKeys(QObject *owner)
 {
     if (qgetenv("VEXA_TEST_REPORT_READY") != "1")
@@ -219,7 +237,7 @@ void TakeTestKeys(QObject *owner)
             // a question waits in the question's loop, where the next line is
             // read and pressed.
             if (!line.isEmpty())
-                QTimer::singleShot(0, owner, [line] { PressLine(line); });
+                QTimer::singleShot(0, owner, [line] { PressTestKeys(line); });
         }
     });
 }

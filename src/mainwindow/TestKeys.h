@@ -30,6 +30,9 @@
 // the focus before, by their object names), or "vexa: no window for keys:
 // <line>". Nothing is read without the variable.
 
+class QByteArray;
 class QObject;
 
 void TakeTestKeys(QObject *owner);
+// Presses the keys of one line (or reports what a widget shows) at once.
+void PressTestKeys(const QByteArray &line);

@@ -548,7 +548,7 @@ TEST_F(CrashRestore, NoToTheQuestionRemovesTheBackupAndNothingElse)
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(WaitWhileRunning(second, [&] { return Backup().blocks.isEmpty() && CopyFiles().isEmpty(); }))
-        << CopyFiles().join(", ").toStdString();
+        << CopyFiles().join(", ").toStdString() << "\n" << errors.data();
     EXPECT_EQ(Shown(second, &errors, "PageControl1").size(), 1) << "the start's own document only";
     for (const QString &name : others)
         EXPECT_TRUE(DataFiles().contains(name)) << name.toStdString();
