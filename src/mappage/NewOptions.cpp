@@ -57,38 +57,74 @@ bool StillCurrent(const FormVexaState &FormVexa, const TFormMaps *form)
 
 } // namespace
 
+namespace {
+
+// The settings' part in the document itself, before its data goes to a
+// page: default point names in the current language, the avoid flags of a
+// format that cannot store them, no view noted for any tab.
+void TakeNewOptionsIntoDocument(FormVexaState &FormVexa, TFormMaps &form)
+{
+    const int n = form.Tag;
+    FormVexa.growPerTabArrays(n);
+    WaypointInDezeTaal(true);
+    if (FormVexa.PerTab[n].myExtNameCaption.toLower() != QLatin1String(".vxr"))
+        DropAvoidFlags(form);
+    for (int tab = 0; tab < FormVexa.PerTab.length(); ++tab) {
+        FormVexa.PerTab[tab].myLats.clear();
+        FormVexa.PerTab[tab].myLons.clear();
+        FormVexa.PerTab[tab].myZooms.clear();
+    }
+}
+
+// The other tabs' routes shown or hidden as set; false once the document is
+// no longer the current one.
+bool ShowOtherRoutesAsSet(FormVexaState &FormVexa, Services &services, TFormMaps &form)
+{
+    const bool otherRoutes = Option("OtherRoutesOnMap", 1) != 0;
+    if (otherRoutes == form.SpeedButtonOtherRoutes.Enabled)
+        return true;
+    services.MapPage->GetTracksIfAvailable(&form, QString(), true, false);
+    form.SpeedButtonOtherRoutes.Enabled = otherRoutes;
+    mySetFieldValue(form.MapPage(), QStringLiteral("thisaction"),
+                    otherRoutes ? QStringLiteral("displayOtherTracks") : QStringLiteral("hideOtherTracks"));
+    return StillCurrent(FormVexa, &form);
+}
+
+// The map size, the OpenStreetMap mark and the elevation panel; the
+// document has its new options.
+void FinishNewOptions(FormVexaState &FormVexa, TFormMaps &form)
+{
+    if (FormVexa.OldZoom != FormVexa.NewZoom) {
+        const int mapSize = Option("MapSize", 2);
+        form.BrowserZoomLevel = mapSize - 2;
+        form.SizeTimer.Tag = mapSize;
+        form.SizeTimer.Enabled = true;
+    }
+
+    if (FormVexa.UseOSM == 1) {
+        form.lblThisMapOSM.Tag = 1;
+        form.PanelElevation.Visible = false;
+    } else {
+        form.lblThisMapOSM.Tag = 0;
+        form.PanelElevation.Visible = Option("useElevationData", 0) == 1;
+    }
+    form.lblNewOptions.Tag = 0;
+    FormVexa.WaitForUpdatingOptions = 0;
+}
+
+} // namespace
+
 void ApplyNewOptionsNow(FormVexaState &FormVexa, Services &services)
 {
     TFormMaps *form = FormVexa.CurrentFormMaps;
     if (!form || form->lblBrowserTag.Tag == 1)
         return;
     const int n = form->Tag;
-    FormVexa.growPerTabArrays(n);
-
-    WaypointInDezeTaal(true);
-    if (FormVexa.PerTab[n].myExtNameCaption.toLower() != QLatin1String(".vxr"))
-        DropAvoidFlags(*form);
-
-    for (int tab = 0; tab < FormVexa.PerTab.length(); ++tab) {
-        FormVexa.PerTab[tab].myLats.clear();
-        FormVexa.PerTab[tab].myLons.clear();
-        FormVexa.PerTab[tab].myZooms.clear();
-    }
+    TakeNewOptionsIntoDocument(FormVexa, *form);
     ChromiumBrowser *page = form->MapPage();
     const QString latLonZoom = myGetFieldValue(page, QStringLiteral("latlonzoom"));
-    if (!StillCurrent(FormVexa, form))
+    if (!StillCurrent(FormVexa, form) || !ShowOtherRoutesAsSet(FormVexa, services, *form))
         return;
-
-    const bool otherRoutes = Option("OtherRoutesOnMap", 1) != 0;
-    if (otherRoutes != form->SpeedButtonOtherRoutes.Enabled) {
-        services.MapPage->GetTracksIfAvailable(form, QString(), true, false);
-        form->SpeedButtonOtherRoutes.Enabled = otherRoutes;
-        mySetFieldValue(page, QStringLiteral("thisaction"),
-                        otherRoutes ? QStringLiteral("displayOtherTracks")
-                                    : QStringLiteral("hideOtherTracks"));
-        if (!StillCurrent(FormVexa, form))
-            return;
-    }
 
     TMapView view;
     if (ParseLatLonZoom(latLonZoom, &view)) {
@@ -105,21 +141,23 @@ void ApplyNewOptionsNow(FormVexaState &FormVexa, Services &services)
         if (!StillCurrent(FormVexa, form))
             return;
     }
+    FinishNewOptions(FormVexa, *form);
+}
 
-    if (FormVexa.OldZoom != FormVexa.NewZoom) {
-        const int mapSize = Option("MapSize", 2);
-        form->BrowserZoomLevel = mapSize - 2;
-        form->SizeTimer.Tag = mapSize;
-        form->SizeTimer.Enabled = true;
-    }
+bool NewOptionsDue(const TFormMaps &form)
+{
+    return form.lblNewOptions.Tag == 1 && form.lblBrowserTag.Tag != 1;
+}
 
-    if (FormVexa.UseOSM == 1) {
-        form->lblThisMapOSM.Tag = 1;
-        form->PanelElevation.Visible = false;
-    } else {
-        form->lblThisMapOSM.Tag = 0;
-        form->PanelElevation.Visible = Option("useElevationData", 0) == 1;
-    }
-    form->lblNewOptions.Tag = 0;
-    FormVexa.WaitForUpdatingOptions = 0;
+void TakeNewOptionsBeforeHandOver(FormVexaState &FormVexa, TFormMaps &form)
+{
+    TakeNewOptionsIntoDocument(FormVexa, form);
+    if (form.lblMyOptions.Tag != 1)
+        SetTravelMode(form);
+}
+
+void TakeNewOptionsAfterHandOver(FormVexaState &FormVexa, Services &services, TFormMaps &form)
+{
+    if (StillCurrent(FormVexa, &form) && ShowOtherRoutesAsSet(FormVexa, services, form))
+        FinishNewOptions(FormVexa, form);
 }

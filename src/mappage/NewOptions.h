@@ -5,6 +5,7 @@
 
 struct FormVexaState;
 class Services;
+class TFormMaps;
 
 // Brings the current document and its page up to date with the settings:
 // default point names in the current language, avoid flags dropped from
@@ -14,3 +15,13 @@ class Services;
 // mark and the elevation panel. A document whose map could not be loaded is
 // left as it is; a page that gives no view is not redrawn.
 void ApplyNewOptionsNow(FormVexaState &FormVexa, Services &services);
+
+// A page rebuilt from its document gets the options in force with its
+// hand-over: a document due new options (lblNewOptions Tag 1, its map
+// loaded) takes the rest of them around that hand-over instead, its page
+// drawn once. Before: what changes its data and its travel-mode image;
+// after (the document current): the other routes, the map size, the
+// OpenStreetMap mark, the elevation panel.
+bool NewOptionsDue(const TFormMaps &form);
+void TakeNewOptionsBeforeHandOver(FormVexaState &FormVexa, TFormMaps &form);
+void TakeNewOptionsAfterHandOver(FormVexaState &FormVexa, Services &services, TFormMaps &form);

@@ -1,6 +1,7 @@
 #include "PageData.h"
 
 #include "Browser.h"
+#include "NewOptions.h"
 #include "OptionsLine.h"
 #include "PageChannel.h"
 
@@ -350,6 +351,11 @@ bool RebuildTabPage(FormVexaState &FormVexa, Services &services, TFormMaps &form
         return false;
     const int n = form.Tag;
     FormVexa.growPerTabArrays(n);
+    // Settings changed while the tab was hidden: the hand-over carries
+    // them, rather than a second drawing of the page after it.
+    const bool newOptions = NewOptionsDue(form);
+    if (newOptions)
+        TakeNewOptionsBeforeHandOver(FormVexa, form);
     TTabEntries &entries = FormVexa.PerTab[n];
     TMapView view;
     if (ParseLatLonZoom(page->leftView, &view)) {
@@ -368,6 +374,8 @@ bool RebuildTabPage(FormVexaState &FormVexa, Services &services, TFormMaps &form
     QPointer<ChromiumBrowser> alive(page);
     if (!RouteEnDataWeergevenOpDeKaart(FormVexa, form) || !alive)
         return false;
+    if (newOptions)
+        TakeNewOptionsAfterHandOver(FormVexa, services, form);
     const int row = page->leftSelection;
     if (row >= 0 && row < form.ListView1.Count() && FormVexa.CurrentFormMaps == &form) {
         // The page echoes the selection, which the list knows as its own.

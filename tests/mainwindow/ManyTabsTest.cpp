@@ -194,6 +194,46 @@ TEST_F(ManyTabs, APageLetGoComesBackWithItsPointsSelectionAndView)
         << "the second tab is now two tabs back";
 }
 
+// Settings changed while a tab's page was let go (Ctrl+I, the way points
+// are put in, on another tab) reach that page when its tab shows again, with
+// the hand-over that rebuilds it: the page loads once, keeps its view and
+// its route, and is not drawn a second time for the new settings.
+TEST_F(ManyTabs, APageLetGoTakesSettingsChangedMeanwhileWithItsOneHandOver)
+{
+    // The field of the page's options that holds the draggable route lines.
+    const auto draggable = [](const QVariantMap &page) {
+        return page.value("options").toString().split('|').value(33);
+    };
+    const int first = OpenRoute(1);
+    ASSERT_GT(first, 0);
+    ChromiumBrowser *page = state.CurrentFormMaps->Chromium1;
+    ASSERT_TRUE(Pump([&] { return PageState().value("legs").toList().size() == 2; }));
+    const QVariantMap before = PageState();
+    ASSERT_GT(OpenRoute(2), 0);
+    ASSERT_GT(OpenRoute(3), 0);
+    ASSERT_TRUE(WaitUntil([&] { return page->lifecycleState() == QWebEnginePage::LifecycleState::Discarded; },
+                          kWaitMs));
+
+    QTest::keyClick(window.get(), Qt::Key_I, Qt::ControlModifier);
+    ASSERT_TRUE(Pump([&] { return draggable(PageState()) != draggable(before); }))
+        << "the page shown takes the new setting at once";
+    const int reports = page->mapLoadedReports();
+
+    ClickTab(first);
+    ASSERT_TRUE(
+        WaitUntil([&] { return state.CurrentFormMaps && state.CurrentFormMaps->Tag == first; }, kWaitMs));
+    EXPECT_TRUE(Pump([&] {
+        return DrawnNames() == Names(1) && PageState().value("legs").toList().size() == 2 &&
+               !PageState().value("busy").toBool();
+    })) << DrawnNames().join(',').toStdString();
+    const QVariantMap after = PageState();
+    EXPECT_NE(draggable(after), draggable(before));
+    EXPECT_EQ(after.value("center"), before.value("center"));
+    EXPECT_EQ(after.value("zoom"), before.value("zoom"));
+    EXPECT_EQ(state.CurrentFormMaps->lblNewOptions.Tag, 0);
+    EXPECT_EQ(page->mapLoadedReports(), reports + 1) << "one hand-over: the page's load";
+}
+
 // The program's navigator services with a listing of the attached navigators
 // that lasts a housekeeping tick, as a scan of the USB devices may: opening a
 // file looks for it on every navigator attached, and the event loop runs
