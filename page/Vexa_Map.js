@@ -356,7 +356,11 @@
 
   function LeafletView(container, handlers, maxZoom) {
     var L = window.L;
-    var map = L.map(container, { doubleClickZoom: false, worldCopyJump: true, maxZoom: maxZoom });
+    // A page the program let go while its tab was hidden comes back when
+    // the tab shows again: its tiles show at once, as on a page that was
+    // kept, rather than fading in.
+    var map = L.map(container, { doubleClickZoom: false, worldCopyJump: true, maxZoom: maxZoom,
+                                 fadeAnimation: !document.wasDiscarded });
     map.attributionControl.setPrefix('');
     var groups = {};
     var lastPopup = null; // the pop-up opened last
