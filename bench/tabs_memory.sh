@@ -48,6 +48,8 @@
 # that did not run (no QMapShack, a start that ended early, a map that never
 # loaded, a tree with no memory) ends the script with status 1 and no ratio.
 #
+# VEXA_BENCH_LOG=FILE adds the route planner's stage log of each run to the
+# file.
 # VEXA_BENCH_DETAIL=1 also prints each process of the route planner's tree
 # (its kind, PSS, RSS and private dirty memory) once it has settled.
 #
@@ -276,6 +278,7 @@ vexa_run() {
   done
   row Vexa "$ready" "$vexa_memory" "${switches# }"
   stop_vexa
+  [ -z "${VEXA_BENCH_LOG:-}" ] || cat "$log" >>"$VEXA_BENCH_LOG"
 }
 
 # qmapshack_run: QMapShack with the ten files; prints its row and sets
