@@ -5,7 +5,7 @@
 # show again a tab whose page it let go, beside one whose page it kept.
 #
 # The files are ten GPX tracks of about 2,000 points (bench/make_gpx.py, each
-# a different log). Both programs draw the same map: web-mercator tiles of a
+# a different log; VEXA_BENCH_POINTS sets another number). Both programs draw the same map: web-mercator tiles of a
 # local tile server on the loopback (bench/tile_server.py), the route
 # planner's as its OpenStreetMap tile address (handed out by the stand-in
 # data server; its map provider and routing never answer), QMapShack's as
@@ -63,6 +63,7 @@ vexa="${2:-${VEXA_BUILD_DIR:-$root/build}/src/mainwindow/vexa}"
 command -v qmapshack >/dev/null || { echo "QMapShack is not installed: no comparison" >&2; exit 1; }
 wait_s="${VEXA_BENCH_WAIT:-180}"
 files=10
+points="${VEXA_BENCH_POINTS:-2000}"
 
 work=$(mktemp -d)
 . "$root/bench/stand_in.sh"
@@ -89,7 +90,7 @@ start_local_map
 answer_boxes_start
 mkdir -p "$work/files"
 for i in $(seq 1 "$files"); do
-  python3 "$root/bench/make_gpx.py" track $((2000 + i)) "$work/files/Track$i.gpx"
+  python3 "$root/bench/make_gpx.py" track $((points + i)) "$work/files/Track$i.gpx"
 done
 
 # descendants PID: the process and all its descendants, one a line.
@@ -333,7 +334,7 @@ for _ in $(seq 1 600); do [ -f "$data/Vexa_1.html" ] && break; sleep 0.1; done
 sleep 2
 stop_vexa
 
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg); cores: $(taskset -pc $$ | sed 's/.*: //'); $files files; $runs runs"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg); cores: $(taskset -pc $$ | sed 's/.*: //'); $files files of about $points points; $runs runs"
 echo "Vexa: $vexa"
 printf '%-10s | %7s | %5s | %7s %8s %7s | %5s | %s\n' program "ready s" procs "RSS MiB" "distinct" "PSS" load \
   "tab switches (s)"
