@@ -23,7 +23,12 @@ QString CommandLineText(const QStringList &arguments)
     // The arguments arrive as the shell split them. Quotes left in them are
     // part of a name only when that name exists; otherwise they quoted the
     // text, as a launcher that passes one quoted string does.
-    QString text = arguments.mid(1).join(' ').trimmed();
+    QStringList rest = arguments.mid(1);
+    // The program's own restart names the file of the start it replaces
+    // after "/GoOn".
+    if (rest.size() > 1 && rest.first() == QLatin1String("/GoOn"))
+        rest.removeFirst();
+    QString text = rest.join(' ').trimmed();
     if (!text.isEmpty() && !QFileInfo::exists(text))
         text = text.remove(u'"').trimmed();
     if (text.isEmpty() || IsCommandLineSwitch(text))

@@ -26,5 +26,6 @@ bool IsCommandLineSwitch(const QString &text);
 // blanks and trimmed; double quotes are removed unless the text as given
 // names an existing file. A text that is no switch and names an existing file
 // becomes that file's absolute path, so the running instance can open it from
-// its own working folder.
+// its own working folder. After "/GoOn" (the program's own restart), the
+// text is what follows it.
 QString CommandLineText(const QStringList &arguments);

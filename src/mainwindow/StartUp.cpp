@@ -99,13 +99,17 @@ StartUpOutcome Ending(int exitCode)
     return {StartUpOutcome::End, exitCode};
 }
 
-// Starts the executable again with "/GoOn"; tells the user when it could not.
-void RestartWithGoOn(const StartUpEnvironment &environment)
+// Starts the executable again with "/GoOn" and the file this start was to
+// open, so the new start opens it; tells the user when it could not.
+void RestartWithGoOn(const StartUpEnvironment &environment, const QString &startFile)
 {
     // The program is ending on a termination signal: nothing starts.
     if (ProgramEndRequested())
         return;
-    if (!environment.startNewInstance || !environment.startNewInstance({QStringLiteral("/GoOn")}))
+    QStringList arguments{QStringLiteral("/GoOn")};
+    if (!startFile.isEmpty() && !IsCommandLineSwitch(startFile))
+        arguments << startFile;
+    if (!environment.startNewInstance || !environment.startNewInstance(arguments))
         myMessageBox(GetText("Strings", "S112", "Restart Vexa for the changes to take effect."),
                      MsgBox::IconInformation);
 }
@@ -629,7 +633,7 @@ StartUpOutcome ChooseMapProvider(FormVexaState &state, Services &services, Serve
     case 2:
         services.Preferences->ShowFormSelectMap();
         if (GetMyProfileInt("Google", "UseGMaps", 2) != 2)
-            RestartWithGoOn(environment);
+            RestartWithGoOn(environment, state.BestandOpstartenCaption);
         return Ending(0);
     default: // 1, and any value nobody wrote, is Google Maps
         state.UseOSM = 0;
@@ -641,7 +645,7 @@ StartUpOutcome ChooseMapProvider(FormVexaState &state, Services &services, Serve
         WriteMyProfileString("Google", "Selecting", QStringLiteral("1"));
         services.Preferences->ShowFormGoogleAPI();
         if (!GetMyProfileString("Google", "APIKey", QString()).isEmpty())
-            RestartWithGoOn(environment);
+            RestartWithGoOn(environment, state.BestandOpstartenCaption);
         return Ending(0);
     }
     return {};

@@ -61,6 +61,10 @@ TEST(ProgramStartTest, CommandLineTextIsASwitchOrAFullPath)
         {{"vexa", "\"Route Ω.itn\""}, folder.filePath("Route Ω.itn")}, // quoted as one text
         {{"vexa", "\"missing.itn\""}, "missing.itn"},
         {{"vexa", "\"/library\""}, "/library"},
+        {{"vexa", "/GoOn"}, "/GoOn"},
+        // The program's restart with the file of the start it replaces.
+        {{"vexa", "/GoOn", folder.filePath("Route Ω.itn")}, folder.filePath("Route Ω.itn")},
+        {{"vexa", "/GoOn", "Route", "Ω.itn"}, folder.filePath("Route Ω.itn")},
     };
     for (const auto &c : cases)
         EXPECT_EQ(CommandLineText(c.arguments), c.text) << c.arguments.join(' ').toStdString();

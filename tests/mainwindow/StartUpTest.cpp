@@ -542,6 +542,17 @@ TEST_F(StartUpSettingsTest, TheProviderRoadRestartsWithGoOnOnceAChoiceIsStored)
         if (QString(c.asked) == "ShowFormGoogleAPI()") {
             EXPECT_EQ(GetMyProfileString("Google", "Selecting", ""), "1");
         }
+        // A start with a file restarts with it, so the new start opens it.
+        if (c.restart) {
+            restarts.clear();
+            QFile::remove(platform::Registry::DefaultFilePath());
+            if (c.useGMaps)
+                WriteMyProfileString("Google", "UseGMaps", c.useGMaps);
+            WriteMyProfileString("Google", "APIKey", c.storedKey);
+            state.BestandOpstartenCaption = "/home/me/Route.itn";
+            ChooseMapProvider(state, services, server, environment);
+            EXPECT_EQ(restarts, QStringList{"/GoOn /home/me/Route.itn"}) << name.toStdString();
+        }
     }
 }
 

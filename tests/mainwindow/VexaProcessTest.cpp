@@ -48,6 +48,46 @@ TEST_F(VexaProcessTest, ATerminationSignalDuringTheFirstStartEndsItAndTheNextSta
     }
 }
 
+// The first start with a file (the user opened it from the file manager):
+// the choice of the map provider restarts the program, and the new start is
+// handed that file to open rather than dropping it.
+TEST_F(VexaProcessTest, TheFirstStartsRestartAfterTheMapChoiceCarriesItsFileOn)
+{
+    // The restarted instance, whose starter ended, comes to this process.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const QString route = folder.filePath("Alpha.itn");
+    WriteBytes(route, "500000|5200000|Start|4|\r\n510000|5210000|Finish|2|\r\n");
+
+    QProcess first;
+    QByteArray errors;
+    Start(first, {route});
+    ASSERT_GE(WaitForReport(first, &errors, "vexa: modal window FormSelectMap"), 0) << errors.data();
+    ASSERT_GE(PressKeys(first, &errors, "Return"), 0) << errors.data();
+    ASSERT_TRUE(first.waitForFinished(kWaitMs)) << errors.data();
+
+    QList<QByteArray> arguments;
+    qint64 restarted = 0;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            for (const auto &[pid, state] : Children()) {
+                arguments = ReadBytes("/proc/" + QString::number(pid) + "/cmdline").split('\0');
+                if (arguments.contains("/GoOn")) {
+                    restarted = pid;
+                    return true;
+                }
+            }
+            return false;
+        },
+        kWaitMs))
+        << "no new start; " << errors.data();
+    EXPECT_TRUE(arguments.contains(route.toUtf8())) << arguments.join(' ').data();
+
+    if (restarted > 0)
+        ::kill(pid_t(restarted), SIGTERM);
+    const QList<qint64> left = ChildrenLeftAfter(kWaitMs, standIn->processId());
+    EXPECT_TRUE(left.isEmpty()) << left.size() << " processes left";
+}
+
 TEST_F(VexaProcessTest, AFileHandedOverOpensInANewTabWhileATabIsOpen)
 {
     LaterStart();
