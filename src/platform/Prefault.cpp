@@ -16,18 +16,17 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kLeast = 256 * 1024;
-constexpr std::size_t kMost = 64 * 1024 * 1024;
 
 } // namespace
 
-void PrefaultForWriting(void *start, std::size_t bytes)
+void PrefaultForWriting(void *start, std::size_t bytes, std::size_t most)
 {
 #ifdef MADV_POPULATE_WRITE
     if (!start || bytes < kLeast)
         return;
     const std::uintptr_t page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
     const std::uintptr_t first = (std::uintptr_t(start) + page - 1) & ~(page - 1);
-    const std::uintptr_t end = (std::uintptr_t(start) + std::min(bytes, kMost)) & ~(page - 1);
+    const std::uintptr_t end = (std::uintptr_t(start) + std::min(bytes, most)) & ~(page - 1);
     if (end <= first)
         return;
 #ifdef MADV_HUGEPAGE
@@ -44,6 +43,7 @@ void PrefaultForWriting(void *start, std::size_t bytes)
 #else
     (void)start;
     (void)bytes;
+    (void)most;
 #endif
 }
 
@@ -64,7 +64,7 @@ HeapRoomAhead::HeapRoomAhead(std::size_t bytes)
 {
     if (bytes < kLeast)
         return;
-    bytes = std::min(bytes, kMost);
+    bytes = std::min(bytes, kPrefaultMost);
     // From now on the heap grows by `bytes` more than it needs and keeps that
     // much free at its end when it gives memory back.
     if (::mallopt(M_TOP_PAD, int(bytes)) != 1)
@@ -74,7 +74,7 @@ HeapRoomAhead::HeapRoomAhead(std::size_t bytes)
     // given back: the free end then holds the padding at least. Only the
     // main heap (below the program break) grows so; a block from elsewhere
     // (a thread's heap) ends the try.
-    void *taken[kMost / kHeapBlock + 2] = {};
+    void *taken[kPrefaultMost / kHeapBlock + 2] = {};
     std::size_t n = 0;
     const void *const breakBefore = ::sbrk(0);
     bool grown = false;

@@ -12,10 +12,12 @@ namespace platform {
 // the system gives large pages on request (2 MB), the block's whole large
 // pages are asked for as such: a few traps instead of hundreds, and fewer
 // address lookups as the rows are written. Blocks under 256 KB are left as
-// they are, and at most the first 64 MB is made resident (a damaged file may
+// they are, and at most the first `most` bytes are made resident (64 MB
+// unless the caller knows the block to be filled whole: a damaged file may
 // claim far more rows than it holds). The block's contents do not change; a
 // system without the calls changes nothing.
-void PrefaultForWriting(void *start, std::size_t bytes);
+inline constexpr std::size_t kPrefaultMost = std::size_t(64) << 20;
+void PrefaultForWriting(void *start, std::size_t bytes, std::size_t most = kPrefaultMost);
 
 // Room on the heap for about `bytes` of small blocks a reader is about to
 // allocate one by one (the texts of many thousand rows): while the object

@@ -194,8 +194,9 @@ ReadResult ReadWholeFile(const QString &path, QByteArray *bytes, qint64 maxBytes
         return Refuse(ReadRefusal::NoMemory, why);
     }
     // A large file's memory made resident in one step (a page fault a page
-    // would cost more than the reading).
-    PrefaultForWriting(bytes->data(), size_t(size));
+    // would cost more than the reading): all of it, the file being known to
+    // hold that much.
+    PrefaultForWriting(bytes->data(), size_t(size), size_t(size));
     qint64 done = 0;
     for (;;) {
         const qint64 got = file.read(bytes->data() + done, size - done);

@@ -85,6 +85,33 @@ TEST(PrefaultTest, ALargeBlockBecomesResidentAndKeepsItsBytes)
     ::munmap(map, size);
 }
 
+// Of a block larger than 64 MB only the first 64 MB are made resident (a
+// damaged file may claim more rows than it holds), unless the caller knows
+// the block is filled whole (a file read whole, of the size it has).
+TEST(PrefaultTest, ABlockFilledWholeBecomesResidentBeyondTheUsualBound)
+{
+    if (!CanPopulate())
+        GTEST_SKIP() << "this system cannot populate pages in advance";
+    const std::size_t size = kPrefaultMost + (std::size_t(16) << 20);
+    const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+    const auto map = [&] {
+        void *block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        EXPECT_NE(block, MAP_FAILED);
+        return static_cast<unsigned char *>(block);
+    };
+
+    unsigned char *claimed = map();
+    PrefaultForWriting(claimed, size);
+    EXPECT_LE(ResidentPages(claimed, size), std::ptrdiff_t(kPrefaultMost / page));
+    EXPECT_EQ(ResidentPages(claimed + kPrefaultMost, size - kPrefaultMost), 0);
+    ::munmap(claimed, size);
+
+    unsigned char *whole = map();
+    PrefaultForWriting(whole, size, size);
+    EXPECT_EQ(ResidentPages(whole, size), std::ptrdiff_t(size / page));
+    ::munmap(whole, size);
+}
+
 // A block holding whole large pages asks for them as such; the page below
 // and above it keep their own kind.
 TEST(PrefaultTest, TheWholeLargePagesOfABlockAreAskedForAsSuch)
