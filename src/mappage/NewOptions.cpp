@@ -55,10 +55,6 @@ bool StillCurrent(const FormVexaState &FormVexa, const TFormMaps *form)
     return FormVexa.CurrentFormMaps == form;
 }
 
-} // namespace
-
-namespace {
-
 // The settings' part in the document itself, before its data goes to a
 // page: default point names in the current language, the avoid flags of a
 // format that cannot store them, no view noted for any tab.
