@@ -5,21 +5,25 @@
 // Polo route (".bcr"), a Medion tour (".xml"), a CoPilot trip (".trp"), a
 // Garmin CSV POI file (".csv"), a planner database (".gdb", ".mps": its
 // tracks when it has any, else its routes, else its waypoints; the first name
-// the list window offers) or a KML file (".kml": its track points when it has
-// a track, else its placemarks; ".kmz" the KML file it holds).
+// the list window offers), a KML file (".kml": its track points when it has
+// a track, else its placemarks; ".kmz" the KML file it holds) or a Garmin POI
+// file (".gpi").
 //
-//   vexa_bench_more_read FILE [--lines]
+//   vexa_bench_more_read FILE [--lines|--all]
 //
 // Prints the number of points read and the milliseconds the reading took,
-// with --lines every point line and name
-// after it (to check that a faster reader reads the same points). Used by
-// bench/formats_read.sh.
+// with --lines every point line and name after it (to check that a faster
+// reader reads the same points). A KML track is thinned to a limit as it is
+// read; --all keeps every point, as the reading for an overlay route does,
+// so that the benchmarks can check the number read against GPSBabel's. Used
+// by bench/formats_read.sh, bench/formats_peer.sh and bench/growth.sh.
 //
 // The readers are called straight, not through the formats' service, so the
 // driver links (and loads at start) only the code that reading needs.
 #include "FormatFrame.h"
 #include "GarminCsv.h"
 #include "GarminDatabase.h"
+#include "GpiReader.h"
 #include "KmlReader.h"
 #include "NavigonFiles.h"
 #include "OziExplorerFiles.h"
@@ -69,11 +73,13 @@ int main(int argc, char **argv)
 {
     DriverStart<QCoreApplication> start(argc, argv);
     const bool lines = argc == 3 && QByteArrayView(argv[2]) == "--lines";
-    if (argc != 2 && !lines) {
-        std::fprintf(stderr, "usage: %s FILE [--lines]\n", argv[0]);
+    const bool all = argc == 3 && QByteArrayView(argv[2]) == "--all";
+    if (argc != 2 && !lines && !all) {
+        std::fprintf(stderr, "usage: %s FILE [--lines|--all]\n", argv[0]);
         return 2;
     }
     FormVexaState state;
+    state.CreatingFixedRoutes = all ? 1 : 0;
     Services services;
     services.RouteFiles.replace(std::make_unique<FirstChoice>(state));
     FormatFrame frame{state, services, {}};
@@ -106,6 +112,8 @@ int main(int argc, char **argv)
         read = ImportKML(frame, file, L1, L2, &doc) == 1;
     else if (ending == u".kmz")
         read = ImportKMZ(frame, file, L1, L2, &doc) == 1;
+    else if (ending == u".gpi")
+        read = ImportGPI(frame, file, L1, L2, &doc);
     else if (ending == u".gdb" || ending == u".mps")
         read = ImportGarmin(frame, file, false, QString(), QString(), L1, L2, &doc);
     else
