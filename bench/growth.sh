@@ -2,12 +2,17 @@
 # How reading grows with the file: every reader that has a peer in
 # bench/formats_read.sh and bench/formats_peer.sh, on a file of 100,000 and
 # one of 1,000,000 points of its kind, read by the program's reader (the
-# lean read drivers) and by GPSBabel's bare read of the same file (gpsbabel
-# -i FORMAT -f FILE; for the KMZ archive, of the KML inside it): TomTom POI
+# lean read drivers) and by GPSBabel's pure read of the same file (gpsbabel
+# [-w|-t|-r] -i FORMAT -f FILE -x nuketypes,waypoints,tracks,routes; for the
+# KMZ archive, of the KML inside it: the filter leaves nothing to list, so
+# GPSBabel only reads, where without an output format it would list every
+# waypoint; bench/measure.sh says what the filter costs): TomTom POI
 # (ov2), KML placemarks (kml) and a KML track (kmltrack), KMZ placemarks
 # (kmz), GPX waypoints (gpx) and a GPX track (gpxtrack), an itinerary (itn),
 # a Garmin CSV POI file (csv), OziExplorer waypoints, track and route (wpt,
-# plt, rte) and a planner database track (gdb). Each figure is the processor
+# plt, rte), a planner database track (gdb) and a Garmin POI file (gpi); not
+# the Marco Polo route, whose read by GPSBabel grows with the square of its
+# points. Each figure is the processor
 # time (user and system) of a run, less the same program's with a file of
 # 10 points, per point (microseconds): on a loaded machine the wall time
 # mostly measures the other processes. The two programs run in turn
@@ -15,7 +20,10 @@
 # reads the three files); "growth" is the time a point takes at 1,000,000
 # over the time it takes at 100,000 (1.00 is linear), "ratio" Vexa's time a
 # point over GPSBabel's at 1,000,000, each the median of the runs with its
-# spread. A read that fails ends the script with an error. The files' points
+# spread. Before the clock runs, each file is read once by each side to
+# count its points (ours as the drivers print the points read, GPSBabel's
+# through its unicsv writer); a read that fails or a count that differs ends
+# the script with an error. The files' points
 # grow a little longer with their numbers (GPX and KML: 1.02 and 1.01 times
 # the bytes a point at 1,000,000). VEXA_GROWTH_POINTS sets the smaller
 # file's points (100000; the larger has ten times as many). The KMZ archive
@@ -77,6 +85,7 @@ make_file() {
     plt) gpsbabel -t -i gpx -f "$(gpx track "$count")" -o ozi -F "$f.plt"; echo "$f.plt" ;;
     rte) gpsbabel -r -i gpx -f "$(gpx route "$count")" -o ozi -F "$f.rte"; echo "$f.rte" ;;
     gdb) gpsbabel -t -i gpx -f "$(gpx track "$count")" -o gdb,ver=3 -F "$f.gdb"; echo "$f.gdb" ;;
+    gpi) gpsbabel -w -i gpx -f "$(gpx waypoints "$count")" -o garmin_gpi -F "$f.gpi"; echo "$f.gpi" ;;
   esac
 }
 
@@ -90,7 +99,7 @@ ours_side() {
 }
 theirs_side() {
   local f times=()
-  for f in "${peer_files[@]}"; do times+=("$(cpu gpsbabel "${babel[@]}" "$f")") || return 1; done
+  for f in "${peer_files[@]}"; do times+=("$(cpu gpsbabel "${babel[@]}" "$f" "${babel_pure[@]}")") || return 1; done
   echo "${times[*]}"
 }
 
@@ -126,28 +135,35 @@ EOF
 bench_load before
 printf '%-22s | %9s %9s %-18s | %9s %9s %-18s | %-18s\n' "cpu us a point" "Vexa $small" "at $large" growth \
   "GPSB $small" "at $large" growth "ratio at $large"
-for kind in ${VEXA_GROWTH_KINDS:-ov2 kml kmltrack kmz gpx gpxtrack itn csv wpt plt rte gdb}; do
+for kind in ${VEXA_GROWTH_KINDS:-ov2 kml kmltrack kmz gpx gpxtrack itn csv wpt plt rte gdb gpi}; do
   case "$kind" in
-    ov2) reader=$driver babel=(-i tomtom -f) label="OV2 POIs" ;;
-    kml) reader=$more babel=(-i kml -f) label="KML placemarks" ;;
-    kmltrack) reader=$more babel=(-i kml -f) label="KML track" ;;
-    kmz) reader=$more babel=(-i kml -f) label="KMZ placemarks" ;;
-    gpx) reader=$driver babel=(-i gpx -f) label="GPX waypoints" ;;
-    gpxtrack) reader=$driver babel=(-i gpx -f) label="GPX track" ;;
-    itn) reader=$driver babel=(-i tomtom_itn -f) label="ITN itinerary" ;;
-    csv) reader=$more babel=(-i garmin_poi -f) label="CSV POIs" ;;
+    ov2) reader=$driver babel=(-w -i tomtom -f) label="OV2 POIs" ;;
+    kml) reader=$more babel=(-w -i kml -f) label="KML placemarks" ;;
+    kmltrack) reader=$more babel=(-t -i kml -f) label="KML track" ;;
+    kmz) reader=$more babel=(-w -i kml -f) label="KMZ placemarks" ;;
+    gpx) reader=$driver babel=(-w -i gpx -f) label="GPX waypoints" ;;
+    gpxtrack) reader=$driver babel=(-t -i gpx -f) label="GPX track" ;;
+    itn) reader=$driver babel=(-r -i tomtom_itn -f) label="ITN itinerary" ;;
+    csv) reader=$more babel=(-w -i garmin_poi -f) label="CSV POIs" ;;
     wpt) reader=$more babel=(-w -i ozi -f) label="Ozi waypoints" ;;
     plt) reader=$more babel=(-t -i ozi -f) label="Ozi track" ;;
     rte) reader=$more babel=(-r -i ozi -f) label="Ozi route" ;;
     gdb) reader=$more babel=(-t -i gdb -f) label="GDB track" ;;
+    gpi) reader=$more babel=(-w -i garmin_gpi -f) label="Garmin POIs" ;;
     *) echo "no kind $kind" >&2; exit 1 ;;
   esac
   base=$small
   [ "$kind" != kmz ] || { base=$((small / 10)); label="$label at $base"; }
   files=() peer_files=()
+  # A KML track is thinned as it is read: the count keeps every point.
+  option=""
+  [ "$kind" != kmltrack ] || option=--all
   for count in 10 "$base" "$((base * 10))"; do
     files+=("$(make_file "$kind" "$count")")
     if [ "$kind" = kmz ]; then peer_files+=("$work/kmz-$count/doc.kml"); else peer_files+=("${files[-1]}"); fi
+    theirs=$(babel_points "${babel[@]}" "${peer_files[-1]}")
+    ours=$(our_points "$reader" "${files[-1]}" $option)
+    same_points "$label, $count points" "$ours" "$theirs"
   done
   ours_reader=$reader
   for folder in "$(dirname "$driver")" ${VEXA_GROWTH_BEFORE:+"$VEXA_GROWTH_BEFORE"}; do
