@@ -108,3 +108,19 @@ measure_ms() {
   s=$(measure "$@") || return 1
   awk -v s="${s%% *}" 'BEGIN { printf "%.0f\n", s * 1000 }'
 }
+
+# pair_bar WHAT COLUMN BAR: the median run-by-run ratio of the first side's
+# figure COLUMN (0 the first of a side's figures) to the peer's (the last
+# side) in $work/pairs.txt, held against the bar: prints "WHAT 0.57 x (bar
+# 0.80 x): met" or "... missed", and returns 1 when it is missed.
+pair_bar() {
+  python3 - "$work/pairs.txt" "$@" <<'PY'
+import statistics, sys
+path, what, column, bar = sys.argv[1], sys.argv[2], int(sys.argv[3]), float(sys.argv[4])
+runs = [[list(map(float, side.split())) for side in line.split("|")] for line in open(path) if line.strip()]
+ratio = statistics.median(r[0][column] / r[-1][column] if r[-1][column] > 0 else float("inf") for r in runs)
+met = ratio <= bar
+print("%s %.2f x (bar %.2f x): %s" % (what, ratio, bar, "met" if met else "missed"))
+sys.exit(0 if met else 1)
+PY
+}
