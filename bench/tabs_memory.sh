@@ -34,19 +34,29 @@
 # median of the pair-by-pair ratios with their spread (lowest-highest).
 #
 # After its memory, each run of the route planner switches tabs with the
-# keyboard: Ctrl+Shift+Tab to the tab shown before the last one, Ctrl+Tab
-# back, then Ctrl+Tab to the first tab; each is timed from the key to the
-# last change of the map area before it stayed the same for a second. The
-# stage log says which of them had its page let go and rebuilt ("tab N page
-# rebuilt"), and the script prints the median time of switches to a kept
-# page and of those to a rebuilt one, and their ratio.
+# keyboard, ten times, each timed from the key to the last change of the
+# map area before it stayed the same for a second; the stage log says which
+# of them had its page let go and rebuilt ("tab N page rebuilt"). The first
+# switch, Ctrl+Shift+Tab to the tab shown before the last one, is left out
+# of the figures: it carries the one-time redraw of that page for the
+# settings the start's downloads changed after it was shown. Then Ctrl+Tab
+# back, and three times over: Ctrl+Tab on to the next tab (its page was let
+# go: rebuilt), Ctrl+Shift+Tab back to the tab just left (kept), Ctrl+Tab
+# again (kept). Each switch to a rebuilt tab and the switch to a kept one
+# that follows it make a pair; the script prints the median time of the
+# switches to a kept tab and of those to a rebuilt one, and the median of
+# the pair-by-pair ratios (rebuilt over kept) with their spread.
 #
 #   taskset -c 6,7 bench/tabs_memory.sh [runs] [path/to/vexa]
 #
 # Bars: ten tabs <= 1.0 x QMapShack's memory by summed RSS and by distinct
-# pages; a switch to a rebuilt tab <= 2 x a switch to a kept one. A side
-# that did not run (no QMapShack, a start that ended early, a map that never
-# loaded, a tree with no memory) ends the script with status 1 and no ratio.
+# pages (the medians of the run-by-run ratios); a switch to a rebuilt tab
+# <= 2 x a switch to a kept one (the median of the pairs' ratios). The script
+# holds its figures against the bars and ends with status 1 when one is
+# missed. A side that did not run (no QMapShack, a start that ended early, a
+# map that never loaded, a tree with no memory, a switch that changed
+# nothing, no switch to a rebuilt tab) ends the script with status 1 and no
+# ratio.
 #
 # VEXA_BENCH_LOG=FILE adds the route planner's stage log of each run to the
 # file.
@@ -266,18 +276,33 @@ vexa_run() {
   vexa_memory=$(settled_memory "$vexa_pid")
   [ "$(echo "$vexa_memory" | cut -d' ' -f1)" -gt 0 ] || fail "the route planner's tree has no memory"
   [ -z "${VEXA_BENCH_DETAIL:-}" ] || tree_detail "$vexa_pid"
-  # The switches: each one's time, "kept" or "rebuilt" by the stage log.
-  local keys time rebuilt before switches=""
-  for keys in ctrl+shift+Tab ctrl+Tab ctrl+Tab; do
+  # The switches: each one's time, "kept" or "rebuilt" by the stage log;
+  # the first is left out of the figures.
+  local keys time kind before switches="" n=0 pending=""
+  for keys in ctrl+shift+Tab ctrl+Tab ctrl+Tab ctrl+shift+Tab ctrl+Tab ctrl+Tab ctrl+shift+Tab ctrl+Tab \
+    ctrl+Tab ctrl+shift+Tab; do
     before=$(grep -c " page rebuilt" "$log" || true)
     time=$(switch_time "$keys")
     [ "$time" != "-" ] || fail "a tab switch of the route planner changed nothing on its map"
-    rebuilt=kept
-    [ "$(grep -c " page rebuilt" "$log" || true)" -eq "$before" ] || rebuilt=rebuilt
-    switches="$switches $keys $time $rebuilt;"
-    if [ "$rebuilt" = kept ]; then kept_times+=("$time"); else rebuilt_times+=("$time"); fi
+    kind=kept
+    [ "$(grep -c " page rebuilt" "$log" || true)" -eq "$before" ] || kind=rebuilt
+    n=$((n + 1))
+    if [ "$n" -eq 1 ]; then
+      switches="first $time $kind;"
+      continue
+    fi
+    switches="$switches $time $kind;"
+    if [ "$kind" = kept ]; then
+      kept_times+=("$time")
+      # A rebuilt switch and the kept one after it: a pair.
+      [ -z "$pending" ] || pair_ratios+=("$(python3 -c 'import sys; print("%.3f" % (float(sys.argv[1]) / float(sys.argv[2])))' "$pending" "$time")")
+      pending=""
+    else
+      rebuilt_times+=("$time")
+      pending=$time
+    fi
   done
-  row Vexa "$ready" "$vexa_memory" "${switches# }"
+  row Vexa "$ready" "$vexa_memory" "$switches"
   stop_vexa
   [ -z "${VEXA_BENCH_LOG:-}" ] || cat "$log" >>"$VEXA_BENCH_LOG"
 }
@@ -338,7 +363,7 @@ echo "load average: $(cut -d' ' -f1-3 /proc/loadavg); cores: $(taskset -pc $$ | 
 echo "Vexa: $vexa"
 printf '%-10s | %7s | %5s | %7s %8s %7s | %5s | %s\n' program "ready s" procs "RSS MiB" "distinct" "PSS" load \
   "tab switches (s)"
-rss_ratios=() distinct_ratios=() pss_ratios=() kept_times=() rebuilt_times=()
+rss_ratios=() distinct_ratios=() pss_ratios=() kept_times=() rebuilt_times=() pair_ratios=()
 for run in $(seq 1 "$runs"); do
   if [ $((run % 2)) -eq 1 ]; then
     qmapshack_run
@@ -357,20 +382,30 @@ done
 summary() {
   local name="$1"
   shift
-  python3 -c 'import sys
+  python3 -c 'import statistics, sys
 name, v = sys.argv[1], sorted(map(float, sys.argv[2:]))
-print("%-34s median %.2f  (%.2f-%.2f, %d values)" % (name, v[len(v) // 2], v[0], v[-1], len(v)) if v
+print("%-34s median %.2f  (%.2f-%.2f, %d values)" % (name, statistics.median(v), v[0], v[-1], len(v)) if v
       else "%-34s none" % name)' "$name" "$@"
 }
+# bar NAME LIMIT VALUES...: the median of the values held against the bar;
+# returns 1 when it is missed.
+bar() {
+  python3 -c 'import statistics, sys
+name, limit, v = sys.argv[1], float(sys.argv[2]), list(map(float, sys.argv[3:]))
+m = statistics.median(v)
+print("bar: %-29s %.2f x, at most %.2f x: %s" % (name, m, limit, "met" if m <= limit else "missed"))
+sys.exit(0 if m <= limit else 1)' "$@"
+}
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
+[ ${#pair_ratios[@]} -gt 0 ] || fail "no switch to a rebuilt tab was followed by one to a kept tab"
 summary "Vexa / QMapShack, summed RSS" "${rss_ratios[@]}"
 summary "Vexa / QMapShack, distinct pages" "${distinct_ratios[@]}"
 summary "Vexa / QMapShack, PSS (beside)" "${pss_ratios[@]}"
 summary "switch to a kept tab (s)" "${kept_times[@]}"
 summary "switch to a rebuilt tab (s)" "${rebuilt_times[@]}"
-if [ ${#kept_times[@]} -gt 0 ] && [ ${#rebuilt_times[@]} -gt 0 ]; then
-  python3 -c 'import sys
-k = sorted(map(float, sys.argv[1].split())); r = sorted(map(float, sys.argv[2].split()))
-print("%-34s %.2f" % ("rebuilt / kept (medians)", r[len(r) // 2] / k[len(k) // 2]))' \
-    "${kept_times[*]}" "${rebuilt_times[*]}"
-fi
+summary "rebuilt / kept, pair by pair" "${pair_ratios[@]}"
+status=0
+bar "summed RSS" 1.0 "${rss_ratios[@]}" || status=1
+bar "distinct pages" 1.0 "${distinct_ratios[@]}" || status=1
+bar "rebuilt / kept switch" 2.0 "${pair_ratios[@]}" || status=1
+exit "$status"
