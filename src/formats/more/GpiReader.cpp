@@ -194,24 +194,29 @@ bool ReadGpiPoints(const QByteArray &bytes, GpiPoints *points)
     // The code page follows "POI", three zero bytes and "01".
     const GpiTexts Text(quint16(b.Int16(poi + 8).value_or(1252)));
     const QByteArray language = ProgramLanguage();
+    // The end of the last waypoint record: the bitmap and the sound follow.
     qsizetype pos = poi + 6;
-    for (;;) {
-        const qsizetype at = b.Find(kWaypoint, pos);
+    for (qsizetype from = pos;;) {
+        const qsizetype at = b.Find(kWaypoint, from);
         if (at < 0)
             break;
+        // The four bytes also stand inside other records (a coordinate of a
+        // category ending in 02 00 before a name's length 8): a place whose
+        // lengths make no waypoint record is passed over, not the end.
+        from = at + 1;
         const auto length = b.Int32(at + 4);
         const auto mainLength = b.Int32(at + 8);
         // A nameless point has main length 19; the record must hold its
         // main data and lie within the file.
         if (!length || !mainLength || *mainLength < 19 || *length < *mainLength ||
             !b.Has(at, 12 + qint64(*length)))
-            break;
-        const QString lat = GarminCharToLatLon(*b.Int32(at + 12));
-        const QString lon = GarminCharToLatLon(*b.Int32(at + 16));
+            continue;
         const auto nameLength = b.Int32(at + 23);
         if (!nameLength || *nameLength < 4 ||
             27 + qint64(*nameLength) > 12 + *mainLength)
-            break;
+            continue;
+        const QString lat = GarminCharToLatLon(*b.Int32(at + 12));
+        const QString lon = GarminCharToLatLon(*b.Int32(at + 16));
         const qsizetype end = at + 12 + *length;
         // A name in several languages gives the program's, else the first.
         const QString name = Text(LocalisedText(b, at + 23, at + 12 + *mainLength, language));
@@ -235,6 +240,7 @@ bool ReadGpiPoints(const QByteArray &bytes, GpiPoints *points)
         if (alert >= 0 && alert + 19 < end && b.Byte(alert + 19) == 0x20)
             points->alertDistance = b.Int16(alert + 8).value_or(0);
         pos = end;
+        from = end;
     }
     points->rest = pos;
     points->complete = GpiFileComplete(b);

@@ -435,6 +435,21 @@ TEST_F(GpiFileTest, NamelessAndOverlongNamesDoNotLoseTheLaterPoints)
     EXPECT_EQ(lines.Captions(), QStringList({"450000|5210000|A_B|0|"}));
 }
 
+TEST_F(GpiFileTest, FourBytesLikeAWaypointInsideTheCategoryAreNotTheEnd)
+{
+    // A category of 128 to 192 KB under a four-letter name: its main length
+    // ends in 02 00 and the name's length 8 follows, the bytes a waypoint
+    // record starts with, before the first real one.
+    QStringList rows;
+    for (int i = 0; i < 3000; ++i)
+        rows += QString("%1|%2|POI %3 Caf\u00e9|0|").arg(400000 + i).arg(5000000 + i).arg(i);
+    const QByteArray file = Written(rows, "ours.gpi");
+    ASSERT_LT(file.indexOf(QByteArray("\x02\x00\x08\x00", 4)), file.indexOf("POI 0"));
+    ASSERT_TRUE(Read("ours.gpi"));
+    ASSERT_EQ(lines.Count(), 3000);
+    EXPECT_EQ(names.Items(2999).Caption, QString("POI 2999 Caf\u00e9"));
+}
+
 TEST_F(GpiFileTest, EightByteNameReadsLikeARecordHeader)
 {
     // Its localised length field reads 0C 00 00 00: the phone search starts in
