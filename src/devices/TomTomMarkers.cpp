@@ -89,8 +89,9 @@ QStringList MapSettingsFavourites(const QByteArray &bytes)
                 q += 1 + length;
             }
         }
+        // A damaged record is no favourite; the search goes on after its marker.
         if (!whole)
-            break;
+            continue;
         const QString name = AnsiToString(field);
         if (name.isEmpty())
             continue;

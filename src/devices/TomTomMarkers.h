@@ -36,7 +36,7 @@ QString TomProfileValue(const QString &text, const QString &section, const QStri
 // 00 08 00 preceded by a byte above 0x28, two 32-bit coordinates and three
 // length-prefixed fields (length byte − 27 bytes each; the third is the
 // name). A record whose length byte is below 27 or that runs past the end is
-// skipped and the reading stops there.
+// skipped, and the search goes on three bytes after its marker.
 QStringList MapSettingsFavourites(const QByteArray &bytes);
 
 // The text of a Garmin's device description file: UTF-8, or Windows-1252

@@ -433,10 +433,18 @@ TEST_F(NavigatorDetectionTest, FavouritesOfAMap)
     QByteArray record("A\x00\x08\x00", 4);
     record += QByteArray("\xa0\x86\x01\x00\x40\x0d\x03\x00", 8); // 100000, 200000
     record += char(27) + QByteArray() + char(27) + QByteArray() + char(31) + QByteArray("Home");
-    drives.file(u'E', "Europe/MapSettings.CFG", record + record);
+    // A damaged record (its first length byte too small) between two
+    // favourites: the one after it is read too.
+    QByteArray damaged("B\x00\x08\x00", 4);
+    damaged += QByteArray("\x01\x00\x00\x00\x02\x00\x00\x00", 8) + char(20) + QByteArray("lost");
+    QByteArray work("C\x00\x08\x00", 4);
+    work += QByteArray("\x40\x0d\x03\x00\xa0\x86\x01\x00", 8); // 200000, 100000
+    work += char(27) + QByteArray() + char(27) + QByteArray() + char(31) + QByteArray("Work");
+    drives.file(u'E', "Europe/MapSettings.CFG", record + damaged + record + work);
     EXPECT_TRUE(detection->GetMapSettingsCFG("E:", "europe"));
-    EXPECT_EQ(detection->ReadMapSettingsCFG(), (QStringList{"_____", "2.00000|1.00000|Home|", "_____"}));
-    EXPECT_EQ(state.myCFGLines.size(), 3);
+    EXPECT_EQ(detection->ReadMapSettingsCFG(),
+              (QStringList{"_____", "2.00000|1.00000|Home|", "1.00000|2.00000|Work|", "_____"}));
+    EXPECT_EQ(state.myCFGLines.size(), 4);
     EXPECT_FALSE(QFile::exists(PadDocCaption + "TTMapsettings.dat"));
     EXPECT_TRUE(detection->ReadMapSettingsCFG().isEmpty());
 

@@ -79,18 +79,29 @@ TEST(MapSettingsFavourites, ReadsRecordsOnceEachAndSkipsFalseMarkers)
     EXPECT_EQ(lines, expected);
 }
 
-TEST(MapSettingsFavourites, ARecordCutShortOrWithAShortLengthEndsTheReading)
+// A record whose length byte is too small is no favourite; the search goes
+// on three bytes after its marker, so every favourite after it is read. A
+// record cut off by the end of the file gives nothing, and nothing past the
+// end is read.
+TEST(MapSettingsFavourites, ADamagedRecordIsPassedOverAndTheReadingGoesOn)
 {
     const QByteArray good = Record(100000, 200000, "Good");
     const QByteArray last = Record(300000, 400000, "Last one");
-    // Cut at every length: what comes before stays, nothing past the end is read.
     for (qsizetype cut = 0; cut < last.size(); ++cut) {
         const QStringList lines = MapSettingsFavourites(good + last.left(cut));
         EXPECT_EQ(lines, QStringList{"2.00000|1.00000|Good|"}) << cut;
     }
-    QByteArray shortLength = Record(5, 6, "X");
-    shortLength[12] = 26; // the first field's length byte
-    EXPECT_TRUE(MapSettingsFavourites(shortLength + good).isEmpty());
+    for (const qsizetype field : {12, 18, 19}) { // the length byte of each field
+        QByteArray damaged = Record(5, 6, "X");
+        damaged[field] = 26;
+        EXPECT_EQ(MapSettingsFavourites(good + damaged + last),
+                  (QStringList{"2.00000|1.00000|Good|", "4.00000|3.00000|Last one|"}))
+            << field;
+    }
+    // A length byte that runs far past the next records hides none of them.
+    QByteArray tooLong = Record(5, 6, "X");
+    tooLong[12] = char(0xFF);
+    EXPECT_EQ(MapSettingsFavourites(tooLong + good), QStringList{"2.00000|1.00000|Good|"});
     EXPECT_TRUE(MapSettingsFavourites(QByteArray("\x00\x08\x00", 3) + good.mid(1)).isEmpty()); // marker at 0
 }
 
