@@ -304,11 +304,21 @@ QString ReadText(const QString &fileName, bool forceUtf8, QStringList &list)
     return text + kCrLf;
 }
 
+// How the line readers take bytes: UTF-16 by its byte-order mark, strictly
+// as UTF-8 when IsUtf8EncodedBytes says so, else by a mark or in the ANSI
+// code page.
+Reading LinesReading(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return Reading::Plain;
+    return IsUtf8EncodedBytes(bytes) ? Reading::Utf8 : Reading::Plain;
+}
+
 QStringList &ReadLines(const QString &fileName, QStringList &list)
 {
     list.clear();
     const QByteArray bytes = ReadOrThrow(fileName);
-    ReadInto(list, bytes, IsUtf8EncodedBytes(bytes) ? Reading::Utf8 : Reading::Plain);
+    ReadInto(list, bytes, LinesReading(bytes));
     if (list.isEmpty())
         ReadInto(list, bytes, Reading::Ansi);
     DropLonePreamble(list);
@@ -370,7 +380,7 @@ QList<QStringView> ReadFileLineViews(const QString &fileName, QString *text, boo
     {
         const QByteArray bytes = ReadOrThrow(fileName);
         *utf8Encoded = IsUtf8EncodedBytes(bytes);
-        *text = Decode(bytes, *utf8Encoded ? Reading::Utf8 : Reading::Plain);
+        *text = Decode(bytes, LinesReading(bytes));
         if (text->isEmpty())
             *text = Decode(bytes, Reading::Ansi);
     }

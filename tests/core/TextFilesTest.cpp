@@ -73,10 +73,9 @@ TEST_F(TextFilesTest, EncodingDecisions)
         {"d.txt", "caf\xE9\r\n", false, false, U("café\r\n"), U("café\r\n")},
         {"e.txt", "caf\xE9", true, false, U("café\r\n"), U("café\r\n")}, // forced, but no UTF-8
         {"f.txt", kTextBom + "caf\xC3\xA9", false, true, U("café\r\n"), U("café\r\n")},
-        {"g.txt", Utf16(U("é\r\nΩ"), true), false, true, U("é\r\nΩ\r\n"),
-         QString::fromLatin1("\xFF\xFE\xE9\0\r\n\0\r\n\0\xA9\x03\r\n", 14)},
-        {"h.txt", Utf16(U("é"), false), false, true, U("é\r\n"),
-         QString::fromLatin1("\xFE\xFF\0\xE9\r\n", 6)},
+        // UTF-16 is read by its byte-order mark, by every reader
+        {"g.txt", Utf16(U("é\r\nΩ"), true), false, true, U("é\r\nΩ\r\n"), U("é\r\nΩ\r\n")},
+        {"h.txt", Utf16(U("é"), false), false, true, U("é\r\n"), U("é\r\n")},
         // ".xml" and declarations change nothing that the bytes do not already decide
         {"i.XML", "<a>caf\xE9</a>", false, false, U("<a>café</a>\r\n"), U("<a>café</a>\r\n")},
         {"j.XML", "<a>caf\xC3\xA9</a>", false, true, U("<a>café</a>\r\n"), U("<a>café</a>\r\n")},

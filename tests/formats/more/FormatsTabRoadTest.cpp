@@ -3,7 +3,7 @@
 // with Save in the form they were read in, under the name they were read
 // from; a web-map link that gives nothing leaves no tab; a KMZ that cannot
 // be written says why; a KMZ whose KML is beyond the bound says how large it
-// may be.
+// may be; a text file in UTF-16 reads by its byte-order mark.
 #include "FormatsServices.h"
 
 #include "OpenInTabFixture.h"
@@ -12,6 +12,8 @@
 #include "ScriptedDialogs.h"
 #include "Settings.h"
 #include "ZipArchive.h"
+
+#include <QStringEncoder>
 
 namespace {
 
@@ -103,6 +105,49 @@ TEST_F(OpenInTab, AWebMapLinkThatGivesNothingLeavesNoTab)
     EXPECT_TRUE(dialogs.messagesShown().value(0).contains(link));
     EXPECT_EQ(Numbers(), QList<int>{});
     EXPECT_EQ(state.DataGewijzigd, 0);
+}
+
+// A text file saved as UTF-16 with its byte-order mark (little- or
+// big-endian) opens through the opening road with every name, as the same
+// text in UTF-8 does.
+TEST_F(OpenInTab, ATextFileInUtf16IsReadByItsByteOrderMark)
+{
+    services.Formats.replace(std::make_unique<FormatsServices>(state, services));
+    const QString zurich = QString::fromUtf8("Zürich"), moscow = QString::fromUtf8("Москва");
+    // Each text names its two points "%1" and "%2".
+    const struct
+    {
+        const char *file;
+        const char *text;
+    } cases[] = {
+        {"Tour.itn", "850000|4730000|%1|4|\r\n3760000|5575000|%2|2|\r\n"},
+        {"Ozi points.wpt", "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\nReserved 3\r\n"
+                           "1,%1,47.30000,8.50000,,0,1,3,0,65535,,0,0\r\n"
+                           "2,%2,55.75000,37.60000,,0,1,3,0,65535,,0,0\r\n"},
+        {"Ozi route.rte", "OziExplorer Route File Version 1.0\r\nWGS 84\r\nReserved 1\r\nReserved 2\r\n"
+                          "R,0,TOUR,,\r\nW,0,1,1,%1,47.30000,8.50000,,0,1,3,0,65535,,0,0\r\n"
+                          "W,0,2,2,%2,55.75000,37.60000,,0,1,3,0,65535,,0,0\r\n"},
+        {"Pcx points.wpt", "H  SOFTWARE NAME & VERSION\r\nI  PCX5 2.09\r\n\r\nH  R DATUM\r\nM  G WGS 84\r\n"
+                           "H  IDNT   LATITUDE    LONGITUDE    DATE      TIME     ALT   DESCRIPTION\r\n"
+                           "W  001    N47.3000000 E008.5000000 01-JAN-99 00:00:00 -9999 %1\r\n"
+                           "W  002    N55.7500000 E037.6000000 01-JAN-99 00:00:00 -9999 %2\r\n"},
+        {"Marker list.wpt", "#tms-marker\r\n8.5,47.3,%1\r\n37.6,55.75,%2\r\n"},
+    };
+    for (const auto &c : cases) {
+        for (const auto encoding : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+            SCOPED_TRACE(
+                (QString(c.file) + (encoding == QStringConverter::Utf16LE ? " LE" : " BE")).toStdString());
+            QStringEncoder encode(encoding, QStringConverter::Flag::WriteBom);
+            const QString path = File(c.file, encode(QString::fromUtf8(c.text).arg(zurich, moscow)));
+            ScriptedDialogs dialogs;
+            files->BestandOpenenInTab(path);
+            EXPECT_TRUE(dialogs.messagesShown().isEmpty())
+                << dialogs.messagesShown().join('\n').toStdString();
+            ASSERT_TRUE(state.CurrentFormMaps);
+            EXPECT_EQ(state.CurrentFormMaps->ListView2.Captions(), (QStringList{zurich, moscow}));
+            tabs.RemoveTab(state.CurrentFormMaps->Tag);
+        }
+    }
 }
 
 // The message of a write that failed names the reason the writer got; a
