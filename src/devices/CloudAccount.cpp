@@ -72,10 +72,11 @@ bool Listed(const QString &list, const QString &name)
     return !list.isEmpty() && list.contains(QStringLiteral(":::") + name + QStringLiteral("***"));
 }
 
-// Text for an XML element or attribute.
+// Text for an XML element or attribute: a character XML 1.0 forbids (a
+// control character in a name from the account) is left out.
 QString Xml(const QString &text)
 {
-    return BijzondereTekensTerugZetten(text);
+    return BijzondereTekensTerugZetten(WithoutForbiddenXmlCharacters(text));
 }
 
 } // namespace

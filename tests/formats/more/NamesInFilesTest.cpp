@@ -5,6 +5,8 @@
 #include "FormatsServices.h"
 #include "GarminDatabase.h"
 
+#include "CloudAccount.h"
+
 #include "OpenInTabFixture.h"
 
 #include "LanguageFileText.h"
@@ -12,6 +14,7 @@
 #include "document/OpenDocumentsBackup.h"
 
 #include "Dialogs.h"
+#include "FakeCompanion.h"
 #include "GpsBabel.h"
 #include "OverlayFiles.h"
 #include "ScriptedDialogs.h"
@@ -129,9 +132,10 @@ TEST_F(OpenInTab, NamesAFormatCannotHoldAreToldBeforeSaveAsAndReadBackAsTold)
 }
 
 // A name with characters XML 1.0 forbids (a rename on the map keeps a
-// vertical tab, a form feed, U+0001) is written by every XML format without
-// them: each file, or the XML inside its archive, is read by xmllint, a
-// strict parser, and the names read back are the rest of each name.
+// vertical tab, a form feed, U+0001; a route of the navigator account may be
+// named so) is written by every XML writer without them: each file, or the
+// XML inside its archive, is read by xmllint, a strict parser, and the names
+// read back are the rest of each name.
 TEST_F(OpenInTab, EveryXmlFileLeavesOutTheCharactersXmlForbids)
 {
     services.Formats.replace(std::make_unique<FormatsServices>(state, services));
@@ -161,42 +165,68 @@ TEST_F(OpenInTab, EveryXmlFileLeavesOutTheCharactersXmlForbids)
         }
         return file;
     };
+    // Save as of a document whose points carry the names.
+    const auto savedAs = [&](int filter) {
+        return [&, filter](const QString &target) {
+            files->BestandOpenenInTab(File(QString("forbidden%1.itn").arg(filter), NamesItinerary()));
+            TFormMaps *doc = state.CurrentFormMaps;
+            ASSERT_TRUE(doc);
+            ASSERT_EQ(doc->ListView1.Count(), named.size());
+            for (int i = 0; i < named.size(); ++i) {
+                QStringList fields = doc->ListView1.Items(i).Caption.split('|');
+                fields[2] = named[i];
+                doc->ListView1.Items(i).Caption = fields.join('|');
+                doc->ListView2.Items(i).Caption = named[i];
+            }
+            ScriptedDialogs dialogs;
+            dialogs.expectFileDialog(target, filter);
+            dialogs.answerAnyMessage(MsgBox::IdOk); // the names a format holds otherwise
+            files->M_File_SaveAsClick(nullptr);
+            tabs.RemoveTab(doc->Tag);
+        };
+    };
+    // A route of the navigator account whose name in the account's list
+    // carries them, downloaded as GPX; its points are named by the program.
+    const auto downloaded = [&](const QString &target) {
+        const QString dataFolder = PadDocCaption;
+        {
+            FakeCompanion companion; // in a data folder of its own
+            companion.reply("retrieve-tracks",
+                            "\"tracks\":[{id=t7}{name=" + named.join(", ").toUtf8() + "}]");
+            companion.reply(
+                "download-track",
+                "{\"success\":true,\"route\":[{lat=4730000}{lon=850000},{lat=4740000}{lon=860000}]}");
+            CloudAccount account{state, services, nullptr};
+            EXPECT_TRUE(account.Nav4_Download(named.join(", ") + ".gpx", target));
+        }
+        PadDocCaption = dataFolder;
+        EXPECT_TRUE(
+            ReadBytes(target).contains("<name>" + back.join(", ").replace("&", "&amp;").toUtf8() + "</name>"))
+            << ReadBytes(target).data();
+    };
     const struct
     {
         const char *ending;
-        int filter;
+        std::function<void(const QString &target)> write;
         QStringList back;
     } cases[] = {
-        {".gpx", 5, back},
-        {".kml", 7, back},
-        {".kmz", 8, back},
-        {".freshroute", 12, back},
-        {".tar.gz", 13, {"Reststop", "Formfeed", "Mill", "Lake + Co"}},
-        {".xml", 14, back},
+        {".gpx", savedAs(5), back},
+        {".kml", savedAs(7), back},
+        {".kmz", savedAs(8), back},
+        {".freshroute", savedAs(12), back},
+        {".tar.gz", savedAs(13), {"Reststop", "Formfeed", "Mill", "Lake + Co"}},
+        {".xml", savedAs(14), back},
+        {".account.gpx", downloaded, {"WayPoint", "WayPoint"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.ending);
-        files->BestandOpenenInTab(File(QString("forbidden%1.itn").arg(c.filter), NamesItinerary()));
-        TFormMaps *doc = state.CurrentFormMaps;
-        ASSERT_TRUE(doc);
-        ASSERT_EQ(doc->ListView1.Count(), named.size());
-        for (int i = 0; i < named.size(); ++i) {
-            QStringList fields = doc->ListView1.Items(i).Caption.split('|');
-            fields[2] = named[i];
-            doc->ListView1.Items(i).Caption = fields.join('|');
-            doc->ListView2.Items(i).Caption = named[i];
-        }
         const QString target = folder + "forbidden" + c.ending;
-        {
-            ScriptedDialogs dialogs;
-            dialogs.expectFileDialog(target, c.filter);
-            dialogs.answerAnyMessage(MsgBox::IdOk); // the names a format holds otherwise
-            files->M_File_SaveAsClick(nullptr);
-        }
+        c.write(target);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(QFileInfo::exists(target));
         EXPECT_EQ(XmlLint(xmlOf(target)), QString());
 
-        tabs.RemoveTab(state.CurrentFormMaps->Tag);
         ASSERT_TRUE(files->BestandOpenenInTab(target) || state.CurrentFormMaps);
         EXPECT_EQ(TabDocumentNames(state), c.back);
         tabs.RemoveTab(state.CurrentFormMaps->Tag);
