@@ -84,8 +84,8 @@ void Report(const char *format, const QByteArray &first, const QByteArray &secon
 }
 
 // The texts a widget shows: a tab strip's captions, a list's rows (their
-// first column), a label's, a text box's or a button's text, else its window
-// title; a menu item's text.
+// first column), a label's, a text box's (none for a password field) or a
+// button's text, else its window title; a menu item's text.
 QStringList ShownTexts(const QObject *object)
 {
     if (const auto *item = qobject_cast<const QAction *>(object))
@@ -106,8 +106,9 @@ QStringList ShownTexts(const QObject *object)
     }
     if (const auto *label = qobject_cast<const QLabel *>(widget))
         return {label->text()};
+    // A password field's text is never reported, whatever its echo mode.
     if (const auto *box = qobject_cast<const QLineEdit *>(widget))
-        return {box->text()};
+        return {box->echoMode() == QLineEdit::Normal ? box->text() : QString()};
     if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
         return {button->text()};
     return {widget->windowTitle()};

@@ -18,7 +18,8 @@
 //   show <name>   reports what the widget or menu item of that object name
 //                 shows: a tab strip its captions, a list its rows (their
 //                 first column), a label, text box, button or menu item its
-//                 text, a window its title, as "vexa: show <name> <current>
+//                 text (a password field none, whatever it holds), a window
+//                 its title, as "vexa: show <name> <current>
 //                 <enabled> <focused>: <texts>" (the texts separated by tab
 //                 characters; current the index of the current tab or the
 //                 first selected row, else -1; enabled 1 when it takes

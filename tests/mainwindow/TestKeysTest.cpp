@@ -4,10 +4,15 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -56,6 +61,50 @@ TEST(TestKeys, WithoutAQuestionTheKeysGoToTheFocusWindow)
     PressTestKeys("type Vexa");
     QApplication::processEvents();
     EXPECT_EQ(window.text(), "Vexa");
+}
+
+// What the program writes on its error output while run runs.
+QByteArray ErrorOutputOf(const std::function<void()> &run)
+{
+    QTemporaryFile file;
+    if (!file.open())
+        return "no file for the error output";
+    std::fflush(stderr);
+    const int kept = ::dup(STDERR_FILENO);
+    ::dup2(file.handle(), STDERR_FILENO);
+    run();
+    std::fflush(stderr);
+    ::dup2(kept, STDERR_FILENO);
+    ::close(kept);
+    file.seek(0);
+    return file.readAll();
+}
+
+// "show" reports the text of a text box, but never that of a password field,
+// whatever its echo mode.
+TEST(TestKeys, ShowNeverReportsTheTextOfAPasswordField)
+{
+    QWidget window;
+    window.setObjectName("FormLogin");
+    auto *name = new QLineEdit("rider@example.org", &window);
+    name->setObjectName("EditName");
+    window.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(ErrorOutputOf([] { PressTestKeys("show EditName"); }).contains(": rider@example.org\n"));
+    for (const auto echo : {QLineEdit::Password, QLineEdit::PasswordEchoOnEdit, QLineEdit::NoEcho}) {
+        SCOPED_TRACE(echo);
+        auto *password = new QLineEdit(&window);
+        password->setObjectName("EditPassword");
+        password->setEchoMode(echo);
+        password->show();
+        password->setFocus();
+        password->setText("s3cret pass");
+        QApplication::processEvents();
+        const QByteArray shown = ErrorOutputOf([] { PressTestKeys("show EditPassword"); });
+        EXPECT_TRUE(shown.startsWith("vexa: show EditPassword ")) << shown.data();
+        EXPECT_FALSE(shown.contains("s3cret")) << shown.data();
+        delete password;
+    }
 }
 
 } // namespace
