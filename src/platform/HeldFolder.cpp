@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -12,38 +13,78 @@ namespace platform {
 
 namespace {
 
-// Opens the folder at path and takes its lock without waiting; -1 when it is
-// no folder of this user (a link included), or another process holds it.
-// The lock is on the folder that still has that path when it is taken, so a
-// folder removed or replaced in between is never taken for it.
-int HoldFolder(const QString &path)
+// The lock file is made under this name and takes its own once it is
+// locked, so no clean-up ever finds it without its lock.
+constexpr char kLockFileBeingMade[] = "vexa.lock.new";
+
+// Opens the folder at path without following a link; -1 when it is no folder
+// of this user.
+int OpenOwnFolder(const QByteArray &path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    const int descriptor = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (descriptor < 0)
-        return -1;
-    struct stat held = {}, named = {};
-    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0 || ::fstat(descriptor, &held) != 0 ||
-        ::lstat(name.constData(), &named) != 0 || held.st_dev != named.st_dev || held.st_ino != named.st_ino ||
-        held.st_uid != ::geteuid()) {
-        ::close(descriptor);
+    const int folder = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st = {};
+    if (folder >= 0 && (::fstat(folder, &st) != 0 || st.st_uid != ::geteuid())) {
+        ::close(folder);
         return -1;
     }
-    return descriptor;
+    return folder;
+}
+
+// Takes the lock of the lock file in the open folder without waiting; -1
+// when there is no such ordinary file of this user, or another process holds
+// it.
+int HoldLockFile(int folder)
+{
+    const int lock = ::openat(folder, kHeldFolderLockFile, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (lock < 0)
+        return -1;
+    struct stat st = {};
+    if (::fstat(lock, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+        ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+        ::close(lock);
+        return -1;
+    }
+    return lock;
+}
+
+// Whether the folder open as descriptor still has that path.
+bool StillAt(int folder, const QByteArray &path)
+{
+    struct stat held = {}, named = {};
+    return ::fstat(folder, &held) == 0 && ::lstat(path.constData(), &named) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+// Puts the lock file into the new folder at path and holds it; -1 when it
+// cannot.
+int MakeLockFile(const QByteArray &path)
+{
+    const int folder = OpenOwnFolder(path);
+    if (folder < 0)
+        return -1;
+    int lock = ::openat(folder, kLockFileBeingMade, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (lock >= 0 && (::flock(lock, LOCK_EX | LOCK_NB) != 0 ||
+                      ::renameat(folder, kLockFileBeingMade, folder, kHeldFolderLockFile) != 0 ||
+                      !StillAt(folder, path))) {
+        ::close(lock);
+        lock = -1;
+    }
+    ::close(folder);
+    return lock;
 }
 
 } // namespace
 
 HeldFolder::HeldFolder(const QString &parent, const QString &prefix)
 {
-    // Another start may clean up between the making and the hold; a folder
-    // lost so is made again under a new name.
+    // A folder lost before its lock file is in place is made again under a
+    // new name.
     for (int attempt = 0; attempt < 10 && descriptor_ < 0; ++attempt) {
         QByteArray pattern = QFile::encodeName(QDir(parent).filePath(prefix + QStringLiteral("XXXXXX")));
         if (!::mkdtemp(pattern.data()))
             return;
         path_ = QFile::decodeName(pattern);
-        descriptor_ = HoldFolder(path_);
+        descriptor_ = MakeLockFile(pattern);
     }
     if (descriptor_ < 0)
         path_.clear();
@@ -59,18 +100,29 @@ HeldFolder::~HeldFolder()
 
 int RemoveFoldersNobodyHolds(const QString &parent, const QString &prefix)
 {
+    // The names mkdtemp makes, in their own case.
+    const QRegularExpression made(QRegularExpression::anchoredPattern(QRegularExpression::escape(prefix) +
+                                                                      QStringLiteral("[A-Za-z0-9]{6}")));
     const QDir folder(parent);
     int removed = 0;
     for (const QString &name :
-         folder.entryList({prefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
-        const QString path = folder.filePath(name);
-        const int descriptor = HoldFolder(path);
-        if (descriptor < 0)
+         folder.entryList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
+        if (!made.match(name).hasMatch())
             continue;
-        // Held while it goes, so no start takes it meanwhile.
+        const QString path = folder.filePath(name);
+        const QByteArray encoded = QFile::encodeName(path);
+        const int open = OpenOwnFolder(encoded);
+        if (open < 0)
+            continue;
+        // Held while it goes, so no start takes it meanwhile; the content
+        // goes without following a link (QDir removes a link as a link).
+        const int lock = StillAt(open, encoded) ? HoldLockFile(open) : -1;
+        ::close(open);
+        if (lock < 0)
+            continue;
         if (QDir(path).removeRecursively())
             ++removed;
-        ::close(descriptor);
+        ::close(lock);
     }
     return removed;
 }

@@ -602,9 +602,10 @@ TEST_F(CrashRestore, AfterARestoreTheTabsReadAsBeforeAndOnlyTheNewBackupsCopiesS
 namespace {
 
 // The run folder of a run killed after a save (a KMZ save stages its KML
-// there) is removed at the next start, as is one an older version left;
-// the run folder of a living process stays, and so does whatever else of
-// that name is no folder of the user's: a file, a link (its target too).
+// there) is removed at the next start; the run folder of a living process
+// stays, and so does everything else the temporary folder holds under a like
+// name, which no run made: a folder of the user's ("VEXA-RUN-Notes"), a
+// folder without the run's lock file, a file, a link (its target too).
 TEST_F(CrashRestore, AStartRemovesTheRunFoldersThatNoLivingRunHolds)
 {
     const QString temp = folder.filePath("tmp");
@@ -613,7 +614,9 @@ TEST_F(CrashRestore, AStartRemovesTheRunFoldersThatNoLivingRunHolds)
     const QString living = PrivateRunFolder();
     qputenv("TMPDIR", oldTemp);
     ASSERT_FALSE(living.isEmpty());
-    WriteBytes(temp + "/vexa-run-older/route.kml", "staged by an older version");
+    WriteBytes(temp + "/vexa-run-older/route.kml", "no lock file");
+    WriteBytes(temp + "/vexa-run-Ab12cD/route.kml", "no lock file");
+    WriteBytes(temp + "/VEXA-RUN-Notes/notes.txt", "the user's");
     WriteBytes(temp + "/vexa-run-file", "not a folder");
     WriteBytes(folder.filePath("outside/keep.txt"), "kept");
     ASSERT_TRUE(QFile::link(folder.filePath("outside"), temp + "/vexa-run-link"));
@@ -626,8 +629,10 @@ TEST_F(CrashRestore, AStartRemovesTheRunFoldersThatNoLivingRunHolds)
     const QByteArray saved = ReadBytes(files[0]);
     ASSERT_GE(PressKeys(first, &errors, "Ctrl+S"), 0);
     ASSERT_TRUE(WaitWhileRunning(first, [&] { return ReadBytes(files[0]) != saved; })) << errors.data();
-    QStringList left = QDir(temp).entryList({"vexa-run-*"}, QDir::Dirs | QDir::NoSymLinks);
+    QStringList left =
+        QDir(temp).entryList({"vexa-run-*"}, QDir::Dirs | QDir::NoSymLinks | QDir::CaseSensitive);
     left.removeAll("vexa-run-older");
+    left.removeAll("vexa-run-Ab12cD");
     left.removeAll(QFileInfo(living.chopped(1)).fileName());
     ASSERT_EQ(left.size(), 1) << "the run's own folder";
     Kill(first);
@@ -639,7 +644,9 @@ TEST_F(CrashRestore, AStartRemovesTheRunFoldersThatNoLivingRunHolds)
     if (HasFatalFailure())
         return;
     EXPECT_FALSE(QFileInfo::exists(temp + '/' + left.first())) << "the killed run's folder";
-    EXPECT_FALSE(QFileInfo::exists(temp + "/vexa-run-older")) << "an older version's folder";
+    EXPECT_EQ(ReadBytes(temp + "/vexa-run-older/route.kml"), "no lock file");
+    EXPECT_EQ(ReadBytes(temp + "/vexa-run-Ab12cD/route.kml"), "no lock file");
+    EXPECT_EQ(ReadBytes(temp + "/VEXA-RUN-Notes/notes.txt"), "the user's");
     EXPECT_TRUE(QFileInfo(living).isDir()) << "the folder of a living run";
     EXPECT_EQ(ReadBytes(temp + "/vexa-run-file"), "not a folder");
     EXPECT_TRUE(QFileInfo(temp + "/vexa-run-link").isSymLink());
