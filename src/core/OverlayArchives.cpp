@@ -157,13 +157,19 @@ public:
             Remove(file);
     }
 
+    // Whether the file is one of the data folder's, reached without a link.
+    bool Inside(const QString &file) const
+    {
+        return !path_.isEmpty() && platform::LiesInside(QFileInfo(path_).path(), file);
+    }
+
     // Deletes the file when it still stands as recorded, and forgets it.
     void Remove(const QString &target)
     {
         const auto made = files_.constFind(target);
         if (made == files_.cend())
             return;
-        if (platform::StampOfOrdinaryFile(target) == made->stamp)
+        if (Inside(target) && platform::StampOfOrdinaryFile(target) == made->stamp)
             QFile::remove(target);
         files_.remove(target);
         dirty_ = true;
@@ -217,7 +223,12 @@ private:
             const QList<QByteArray> fields = line.split('\t');
             if (fields.size() < 6 || fields.size() > 7 || files_.size() >= kMaxUnpackRecordFiles)
                 continue;
+            // A name of a file outside the data folder, or reached through a
+            // link, is no file the program unpacked.
+            const QString file = QString::fromUtf8(fields[5]);
             Made made{fields[0], {}, fields.size() == 7 ? QString::fromUtf8(fields[6]) : QString()};
+            if (!Inside(file) || (!made.owner.isEmpty() && !Inside(made.owner)))
+                continue;
             bool ok[4] = {};
             made.stamp.exists = true;
             made.stamp.size = fields[1].toLongLong(&ok[0]);
@@ -225,7 +236,7 @@ private:
             made.stamp.device = fields[3].toULongLong(&ok[2]);
             made.stamp.inode = fields[4].toULongLong(&ok[3]);
             if (ok[0] && ok[1] && ok[2] && ok[3] && !made.origin.isEmpty())
-                files_.insert(QString::fromUtf8(fields[5]), made);
+                files_.insert(file, made);
         }
     }
 
@@ -392,7 +403,7 @@ void RemoveServerArchive(const QString &path)
     record.RemoveAll([&archive](const QString &, const UnpackRecord::Made &made) { return made.owner == archive; });
     if (record.Files().contains(archive))
         record.Remove(archive);
-    else
+    else if (record.Inside(archive))
         QFile::remove(archive);
     record.Save();
 }

@@ -248,6 +248,10 @@ qint64 MaxKmzKmlBytes();
 // recorded is passed over, so a start whose archives did not change writes
 // nothing. The same record tells whether a file made from another (a POI
 // overlay from its POI file) is still the one made from it as it stands.
+// Every name the record is read with (a file, the archive it came from) lies
+// inside the data folder and is reached without a link
+// (platform::LiesInside); a line with any other name is dropped, so nothing
+// outside the data folder is ever deleted on its word.
 
 // While one lives (the start's tip and overlay steps), what is unpacked
 // together stays within Options/MaxUnpackPerStartMB (UnpackBudgetBytes): an

@@ -9,7 +9,7 @@
 
 namespace {
 
-// The folder of the data folder, unless it or a folder above it leads out.
+// The folder of the data folder, unless it or a folder above it is a link.
 void RemoveFolder(const QString &dataFolder, const char *relative)
 {
     QString folder = dataFolder + QLatin1String(relative);
@@ -19,7 +19,7 @@ void RemoveFolder(const QString &dataFolder, const char *relative)
         QFile::remove(folder);
         return;
     }
-    if (!entry.isDir() || !platform::StaysBelow(dataFolder, folder))
+    if (!entry.isDir() || !platform::LiesInside(dataFolder, folder))
         return;
     DeleteDirectory(folder, true);
 }
@@ -35,8 +35,7 @@ void RemoveTouristInfoFiles(const QStringList &listed, const QString &dataFolder
         if (file.isEmpty() || !QDir::isAbsolutePath(file))
             continue;
         const QString path = QDir::cleanPath(file);
-        const QString folder = QFileInfo(path).absolutePath();
-        if (path == root || !platform::StaysBelow(root, folder))
+        if (!platform::LiesInside(root, path))
             continue;
         platform::RemoveLeftover(path);
     }

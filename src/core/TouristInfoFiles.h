@@ -15,8 +15,9 @@ inline constexpr char kTouristInfoStagingFolder[] = "TIMtmp/";
 inline constexpr char kTouristInfoOverlayFolder[] = "DPPois/TIM/";
 
 // Removes the listed files that lie inside dataFolder (a file, or a link as a
-// link, never what it names; a path whose folder leads out of dataFolder is
-// left alone), then the folders "DPPois/TIM/" and "TIMtmp/" of dataFolder with
+// link, never what it names; a path that leads out of dataFolder, or through
+// a folder that is a link, is left alone: platform::LiesInside), then the
+// folders "DPPois/TIM/" and "TIMtmp/" of dataFolder with
 // everything in them: links inside are removed as links, and a folder that
 // is itself a link loses only the link. A file that cannot be removed stays;
 // nothing is reported. An empty dataFolder removes nothing.

@@ -470,6 +470,29 @@ bool StaysBelow(const QString &root, const QString &path)
     return real == realRoot || real.startsWith(realRoot == u"/" ? realRoot : realRoot + u'/');
 }
 
+bool LiesInside(const QString &root, const QString &path)
+{
+    if (root.isEmpty() || !QDir::isAbsolutePath(path))
+        return false;
+    const QString base = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
+    const QString entry = QDir::cleanPath(path);
+    const QString prefix = base == u"/" ? base : base + u'/';
+    if (!entry.startsWith(prefix) || entry.size() == prefix.size())
+        return false;
+    // Every folder on the way from root to the entry, one after the other.
+    for (qsizetype slash = entry.indexOf(u'/', prefix.size()); slash >= 0;
+         slash = entry.indexOf(u'/', slash + 1)) {
+        struct stat st
+        {
+        };
+        if (::lstat(QFile::encodeName(entry.left(slash)).constData(), &st) != 0)
+            return errno == ENOENT; // nothing further on can be a link
+        if (!S_ISDIR(st.st_mode))
+            return false;
+    }
+    return true;
+}
+
 QString ReplacingFileLeftoverPattern(const QString &name)
 {
     return QStringLiteral("\\.") + (name.isEmpty() ? QStringLiteral(".+") : QRegularExpression::escape(name)) +

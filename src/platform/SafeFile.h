@@ -219,6 +219,14 @@ int RemoveOwnLeftovers(const QString &folder, const QString &namePattern,
 // else leads out of it.
 bool StaysBelow(const QString &root, const QString &path);
 
+// Whether path names an entry inside the folder root without following a
+// link: an absolute path that, "." and ".." resolved on its text, lies below
+// root, and none of whose folders between root and the entry is a link (or
+// anything but a folder, as far as they exist). The entry itself may be a
+// link; it is then that link, never what it names. Root itself is no entry
+// inside it.
+bool LiesInside(const QString &root, const QString &path);
+
 // The name pattern of the temporary files that ReplacingFile leaves beside
 // the file it replaces when it is killed: "." + name + "." + six letters +
 // ".vexa-new"; the ending tells them from any file of the user.

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QtEndian>
 
@@ -45,7 +46,6 @@ QByteArray Ov2(const QList<Poi> &pois)
     }
     return bytes;
 }
-
 
 // An archive as a web server serves a file: dated, and answered with "304
 // Not Modified" to a client whose copy is not older.
@@ -481,6 +481,48 @@ TEST_F(ServerOverlaysTest, FilesUnpackedLooseByAnEarlierVersionGoAndTheArchivesG
     EXPECT_EQ(ReadBytes(PadDocCaption + "Mine.ov2"), "mine");
     EXPECT_EQ(ReadBytes(PadDocCaption + "Foo.ov2"), fooPois);
     EXPECT_EQ(OverlayItems(), QStringList{"M_Overlay_Foo"});
+}
+
+// The record of what was unpacked ("Unpacked.txt") names only files of the
+// data folder: a line naming a file outside it, or one inside it reached
+// through a folder that is a link, is refused, so a start whose list no
+// longer names their archive deletes none of them; an archive of the data
+// folder the list no longer names goes with what it gave, as before.
+TEST_F(ServerOverlaysTest, TheRecordOfWhatWasUnpackedReachesNothingOutsideTheDataFolder)
+{
+    server.route("/vexadata/M_VexaOVL.vxa", Response::ok("-----\r\n1 Foo\r\n"));
+    server.route("/vexadata/Foo.vxa", Dated(Zip({{"Foo.ov2", fooPois}})));
+    const QString outside = dir.path() + "/outside/";
+    const QStringList users{"precious.txt", "given.txt", "linked.ov2", "climbed.ov2"};
+    for (const QString &name : users)
+        WriteBytes(outside + name, "the user's " + name.toUtf8());
+    ASSERT_TRUE(QFile::link(outside, PadDocCaption + "Linked"));
+    WriteBytes(PadDocCaption + "Old.vxa", Zip({{"Old.ov2", fooPois}}));
+    WriteBytes(PadDocCaption + "Old.ov2", fooPois);
+    // A line as the record holds it, with the stamp of the file as it stands.
+    const auto line = [](const QByteArray &origin, const QString &path, const QString &owner = QString()) {
+        const platform::FileStamp stamp = platform::StampOfOrdinaryFile(path);
+        QByteArray text = origin + '\t' + QByteArray::number(stamp.size) + '\t' +
+                          QByteArray::number(stamp.modifiedNs) + '\t' + QByteArray::number(stamp.device) +
+                          '\t' + QByteArray::number(stamp.inode) + '\t' + QFile::encodeName(path);
+        return text + (owner.isEmpty() ? QByteArray() : '\t' + QFile::encodeName(owner)) + '\n';
+    };
+    const QString old = PadDocCaption + "Old.vxa";
+    WriteBytes(PadDocCaption + "Unpacked.txt",
+               line("s 0 M_VexaOVL.vxa", outside + "precious.txt") +
+                   line("z 10 1", outside + "given.txt", outside + "precious.txt") +
+                   line("z 10 1", PadDocCaption + "Linked/linked.ov2", old) +
+                   line("z 10 1", PadDocCaption + "../outside/climbed.ov2", old) +
+                   line("s 0 M_VexaOVL.vxa", old) + line("z 10 1", PadDocCaption + "Old.ov2", old));
+
+    Start();
+
+    for (const QString &name : users)
+        EXPECT_EQ(ReadBytes(outside + name), "the user's " + name.toUtf8()) << name.toStdString();
+    EXPECT_TRUE(QFileInfo(PadDocCaption + "Linked").isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(old));
+    EXPECT_FALSE(QFileInfo::exists(PadDocCaption + "Old.ov2"));
+    EXPECT_EQ(ReadBytes(PadDocCaption + "Foo.ov2"), fooPois);
 }
 
 // A start whose server has nothing new asks for each archive only if it
