@@ -64,6 +64,12 @@ public:
     // The opening kept fewer points than the file holds: Tag the file's count
     // (0: not thinned), Caption the file. Writing over that file asks first.
     StateLabel lblThinned;
+    // Tag 1: reopened from the backup of the open documents, whose file Save
+    // has not written since. The backup named that file, and a backup may be
+    // planted: Save writes only an ordinary file or a new one there, and asks
+    // before it replaces a file that does not hold the document's points as
+    // last loaded or saved.
+    StateLabel lblRestored;
     // Tag 1: the navigator's active route; Save writes it back there whatever
     // the tab shows.
     StateLabel lblActiveRoute;

@@ -27,6 +27,14 @@ QString NotOrdinaryFileText()
                    QStringLiteral("It is not an ordinary file (a device, a pipe or a folder)."));
 }
 
+QString RestoredThroughLinkText()
+{
+    return GetText(
+        QStringLiteral("Messages"), QStringLiteral("RestoredThroughLink"),
+        QStringLiteral("It is a link to another file: a document reopened after a crash is not saved "
+                       "through a link."));
+}
+
 QString FileSizeDiffersText()
 {
     return GetText(QStringLiteral("Messages"), QStringLiteral("FileSizeDiffers"),

@@ -12,6 +12,10 @@ void ShowOpenError(const QString &path, const QString &reason = QString());
 // The reason line of the open error for a file that is no ordinary file
 // ("It is not an ordinary file (a device, a pipe or a folder).").
 QString NotOrdinaryFileText();
+// The reason line of the save error for a document reopened after a crash
+// whose path is a link ("It is a link to another file: a document reopened
+// after a crash is not saved through a link.").
+QString RestoredThroughLinkText();
 // The reason line for a file whose bytes are not what its size says ("It
 // does not hold what its size says: a system file, or a file still being
 // written.").

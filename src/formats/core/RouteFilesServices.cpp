@@ -10,6 +10,7 @@
 #include "PointsOnEarth.h"
 
 #include "FormVexaState.h"
+#include "PointLine.h"
 #include "Services.h"
 
 #include "AppGlobals.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <utility>
@@ -49,7 +51,7 @@ RouteFilesServices::RouteFilesServices(FormVexaState &state, Services &services)
     : state_(state), services_(services), gpxUi_(std::make_unique<QtGpxImportUi>(state, services)),
       gpxWriter_(state, services), fileMenu_(std::make_unique<FileMenu>(state, services)),
       containers_(std::make_unique<OwnContainers>(state, services, *gpxUi_)),
-      save_(std::make_unique<SaveCommands>(state, services)),
+      save_(std::make_unique<SaveCommands>(state, services, *this)),
       size_(std::make_unique<SizeCommands>(state, services)),
       readings_(std::make_unique<PointsOffTheEarthReadings>(state))
 {
@@ -158,6 +160,41 @@ bool RouteFilesServices::ReadByEnding(const QString &Naam, TListView &L1, TListV
     if (format->sizeLimited)
         CheckSize = read;
     return read;
+}
+
+namespace {
+
+// Whether two point lines stand at the same place, up to a format's rounding.
+bool SamePlace(const QString &line, const QString &other)
+{
+    constexpr qint64 kRounding = 5; // in hundred-thousandths of a degree
+    TPointLine a, b;
+    if (!ReadPointLine(line, &a) || !ReadPointLine(other, &b))
+        return false;
+    bool ok[4] = {};
+    const qint64 lon = a.Lon.toLongLong(&ok[0]) - b.Lon.toLongLong(&ok[1]);
+    const qint64 lat = a.Lat.toLongLong(&ok[2]) - b.Lat.toLongLong(&ok[3]);
+    return ok[0] && ok[1] && ok[2] && ok[3] && qAbs(lon) <= kRounding && qAbs(lat) <= kRounding;
+}
+
+} // namespace
+
+bool RouteFilesServices::ReadsAsPoints(const QString &Naam, const QStringList &lines)
+{
+    if (!::GeldigBestandsType(Naam))
+        return false;
+    const QScopedValueRollback<bool> checkSize(CheckSize), navigon(navigonRouteRead);
+    QuietDialogs quiet;
+    BusyOpening busy(state_);
+    FileReading reading(*this, Naam);
+    TListView L1, L2;
+    if (!ReadByEnding(Naam, L1, L2, nullptr) || L1.Count() != lines.size())
+        return false;
+    for (int i = 0; i < L1.Count(); ++i) {
+        if (!SamePlace(L1.Items(i).Caption, lines.at(i)))
+            return false;
+    }
+    return true;
 }
 
 void RouteFilesServices::TellWhatTheReadingLeftOut(const QString &Naam, const GpxReader &reader,

@@ -135,6 +135,15 @@ public:
     // Reads a GPX file with the import windows (ImportDialogs.h).
     bool ImportGPX(const QString &Naam, TListView &L1, TListView &L2, TFormMaps *FormIndex,
                    bool DoSelect) override;
+    // Whether the file reads, with the reader of its ending and without a
+    // word to the user, into the points of these point lines: as many, each
+    // at the same place up to what a format's rounding moves it (a few
+    // hundred-thousandths of a degree). Names and kinds are not compared: a
+    // format may hold a name only in a replacement, or no leg flags. What an
+    // opening leaves for the tab it fills (the size check, the Navigon mark)
+    // stays as it was.
+    bool ReadsAsPoints(const QString &Naam, const QStringList &lines);
+
     // Once a GPX file is read into a document: a damaged file and a thinned
     // reading are told, and a thinned document is marked (lblThinned) so
     // that Save asks before it writes over the file.

@@ -5,6 +5,7 @@
 #include "FileMessages.h"
 #include "FormatCode.h"
 #include "ItineraryFile.h"
+#include "RouteFilesServices.h"
 
 #include "FileFormats.h"
 #include "FormVexaState.h"
@@ -24,11 +25,13 @@
 #include "WaypointListServices.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -103,7 +106,8 @@ void SplitSavedName(const QString &fileName, QString *base, QString *extension)
     *extension = std::move(parts.ending);
 }
 
-SaveCommands::SaveCommands(FormVexaState &state, Services &services) : state_(state), services_(services)
+SaveCommands::SaveCommands(FormVexaState &state, Services &services, RouteFilesServices &files)
+    : state_(state), services_(services), files_(files)
 {
     activeRouteSender_.setObjectName(QStringLiteral("M_TomTom_RouteActive_Save"));
 }
@@ -260,6 +264,9 @@ bool SaveCommands::WriteBack(TFormMaps &form, const QString &name)
                                       false);
         } else {
             const QString b2 = form.OpenITNasVXR.Caption;
+            // The backup named that itinerary too.
+            if (form.lblRestored.Tag == 1 && !RestoredFileAllowed(form, LocalPathOf(b2)))
+                return false;
             if (!SaveCopyOver(b1, b2)) {
                 ShowWriteFailure(b2);
                 return false;
@@ -286,8 +293,22 @@ bool SaveCommands::OverThinnedFileAllowed(TFormMaps &form, const QString &name)
     return AskSaveOverThinnedFile(name, form.lblThinned.Tag, form.ListView1.Count());
 }
 
+bool SaveCommands::RestoredFileAllowed(TFormMaps &form, const QString &file)
+{
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(file).constData(), &st) != 0)
+        return true; // a new file, or one the writer reports it cannot write
+    if (!S_ISREG(st.st_mode)) {
+        NoteFileWriteFailure(file, S_ISLNK(st.st_mode) ? RestoredThroughLinkText() : NotOrdinaryFileText());
+        ShowWriteFailure(file);
+        return false;
+    }
+    return files_.ReadsAsPoints(file, form.ListViewOriginal.Captions()) || ReplaceAllowed(file);
+}
+
 void SaveCommands::FileNowHoldsDocument(TFormMaps &form, const QString &name)
 {
+    form.lblRestored.Tag = 0;
     if (name.compare(form.lblThinned.Caption, Qt::CaseInsensitive) == 0) {
         form.lblThinned.Tag = 0;
         form.lblThinned.Caption.clear();
@@ -339,7 +360,9 @@ void SaveCommands::Save(QObject *sender)
         }
         if (EmptyList(*form))
             return;
-        if (!OverThinnedFileAllowed(*form, name)) {
+        if (!OverThinnedFileAllowed(*form, name) ||
+            (form->lblRestored.Tag == 1 &&
+             !RestoredFileAllowed(*form, WrittenFileOf(name, ExtNameCaption.toLower())))) {
             SaveAs(sender);
             return;
         }

@@ -31,10 +31,12 @@ int SaveAsPresetIndex(const QString &ext, bool named, bool vexaDefault, bool gar
 // (SplitFileName).
 void SplitSavedName(const QString &fileName, QString *base, QString *extension);
 
+class RouteFilesServices;
+
 class SaveCommands
 {
 public:
-    SaveCommands(FormVexaState &state, Services &services);
+    SaveCommands(FormVexaState &state, Services &services, RouteFilesServices &files);
 
     // One save at a time: either is ignored while a save runs.
     void M_File_SaveClick(QObject *sender);
@@ -77,10 +79,19 @@ private:
     // Writing name over the file the document was thinned from asks first;
     // true when the write may go on.
     bool OverThinnedFileAllowed(TFormMaps &form, const QString &name);
+    // Whether Save may write the file of a document reopened from the
+    // backup (lblRestored): a name that does not exist yet, the document's
+    // own file (it reads as the points the document was last loaded or
+    // saved with: RouteFilesServices::ReadsAsPoints), or another ordinary file
+    // the user agrees to replace. A link, a pipe, a device or a folder is
+    // never written: the user is told why. False when Save writes nothing
+    // there.
+    bool RestoredFileAllowed(TFormMaps &form, const QString &file);
     // The file name holds the document now: a thinning mark for it is done.
     void FileNowHoldsDocument(TFormMaps &form, const QString &name);
 
     FormVexaState &state_;
     Services &services_;
+    RouteFilesServices &files_;
     QObject activeRouteSender_;
 };

@@ -621,6 +621,7 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
             w->OpenFromAND.Tag = b.openFromAND;
             w->OpenFromWPD.Tag = b.openFromWPD;
             w->lblSaveDisabled.Tag = StagedWithoutOrigin(b) ? 1 : 0;
+            w->lblRestored.Tag = 1;
             // A route longer than the limit was told so before the crash.
             w->lblSizeWarningDone.Tag = 1;
             w->ConvertFileName.Tag = b.convertedTag;

@@ -93,7 +93,9 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services);
 // asked, nothing staged, and a format that holds a name only in a
 // replacement ("Moskva 3" for "Москва 3") gives the names of the block back.
 // A document staged from the temporary folder keeps Save asking where to
-// write it; a tab shows the distance after its name as before. With
+// write it; every other one is marked restored (TFormMaps::lblRestored), so
+// its first Save looks at what stands at the path the backup names before
+// it writes there. A tab shows the distance after its name as before. With
 // deleteBackup the backup file and every "XRESX_" file go; otherwise a fresh
 // backup is written at once, and the copies that were reopened go once it is
 // in place, with any other copy it does not name.
