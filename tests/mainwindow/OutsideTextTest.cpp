@@ -1,9 +1,10 @@
 // Outside text in the windows, on the real main window with the program's own
 // services and the map page in its stub mode: a point's name from a route
 // file, a tip's kind and name from the data server, a file name as a tab's
-// caption, a server's title in a menu item. Each window that shows such a
-// text shows it as it stands; markup in it is never drawn (an image it names
-// is never loaded).
+// caption and tool tip, a server's title in a menu item, a favourite's name
+// and note from the navigator. Each window, label and tool tip that shows
+// such a text shows it as it stands; markup in it is never drawn (an image it
+// names is never loaded).
 #include "PageScript.h"
 #include "ProgramOnStubPage.h"
 
@@ -11,20 +12,26 @@
 
 #include "FormVexaState.h"
 
+#include "FavouritesStore.h"
+
 #include "AppGlobals.h"
 #include "Browser.h"
 #include "ScriptedDialogs.h"
 #include "Settings.h"
 #include "TestFiles.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -95,6 +102,23 @@ public: // the table's roads reach the fixture
         chosen->trigger();
     }
     QVariant Page(const QString &script) { return RunScript(state.CurrentFormMaps->Chromium1, script); }
+    // The navigator's favourites as the favourites panel lists them: one
+    // named kName, its note kName too.
+    void ListFavourites()
+    {
+        state.FavoritesPath = PadDocCaption;
+        WriteBytes(PadDocCaption + "Default.vxl",
+                   "_____\r\n52.00000|4.00000|" + kName.toUtf8() + "|" + kName.toUtf8() + "|\r\n_____");
+        FavouritesStore(state, services).FavorietenBestand();
+    }
+    // The user clicks the first favourite in the panel.
+    void SelectFirstFavourite()
+    {
+        QTreeWidget *list = window->ListView2;
+        ASSERT_TRUE(Pump([&] { return list->topLevelItemCount() > 0; }));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->topLevelItem(0)).center());
+    }
 };
 
 // A window that shows outside text: how the user opens it with that text,
@@ -107,6 +131,9 @@ struct ShowingWindow
     std::function<void(OutsideText &)> open;
     // What the user does in the window before the labels are read.
     std::function<void(QObject *)> use = [](QObject *) {};
+    // The markup the labels show: a name as the point list shows it ends
+    // before the first ">" (what follows is its phone number).
+    QString markup = kMarkup;
 };
 
 // The user's step in a window whose text comes from a server this test does
@@ -180,6 +207,40 @@ const ShowingWindow kWindows[] = {
          ASSERT_TRUE(t.OpenRoute(kMarkup + "Tour.itn", "430000|5210000|A|0|\r\n450000|5230000|B|2|\r\n"));
          t.Choose("M_Extra", "M_Extra_Options");
      }},
+    {"the first point's name of a round trip in the touristic routes window",
+     "FormTouristicRoutes",
+     {"lblName"},
+     [](OutsideText &t) {
+         ASSERT_TRUE(t.OpenRouteNamed(".gpx"));
+         t.services.Planning->ShowFormTouristicRoutes(true);
+     }},
+    {"a point's name in the window of a rename begun on the map",
+     "FormRename",
+     {"Label2"},
+     [](OutsideText &t) {
+         ASSERT_TRUE(t.OpenRouteNamed(".gpx"));
+         t.Page("window.vexaTest.emit('startrenaming', '0|Castle')");
+     },
+     [](QObject *) {},
+     kMarkup.chopped(1)},
+    {"a favourite's name from the navigator in its notes window",
+     "FormFavoriteNotes",
+     {"Label1"},
+     [](OutsideText &t) {
+         t.ListFavourites();
+         t.SelectFirstFavourite();
+         auto *notes = t.window->findChild<QAbstractButton *>("FavButton0");
+         ASSERT_NE(notes, nullptr);
+         ASSERT_TRUE(t.Pump([&] { return notes->isEnabled(); }));
+         notes->click();
+     }},
+    {"the data server's web address in the About window",
+     "FormAbout",
+     {"Label1"},
+     [](OutsideText &t) {
+         t.state.WebsitePagina.Caption = kName; // as the server's configuration names it
+         t.services.Online->ShowFormAbout();
+     }},
     // The library shows the name of the route on its map and of the website's
     // route it describes, the point-of-interest chooser the note of a set in
     // a catalogue: the labels take the text as the window gives it them.
@@ -227,7 +288,106 @@ TEST_F(OutsideText, EveryWindowShowsOutsideTextAsItStands)
         ASSERT_TRUE(Pump([&] { return dialogs.allConsumed(); })) << "the window opens";
         ASSERT_EQ(shown.size(), w.labels.size());
         for (const QString &text : shown)
-            EXPECT_TRUE(text.contains(kMarkup)) << text.toStdString();
+            EXPECT_TRUE(text.contains(w.markup)) << text.toStdString();
+    }
+}
+
+// The text of the tool tip the widget shows when the mouse rests at the
+// point (in the widget's own coordinates).
+QString ToolTipShown(QWidget *widget, QPoint at)
+{
+    QHelpEvent help(QEvent::ToolTip, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &help);
+    const QLabel *tip = nullptr;
+    WaitUntil(
+        [&] {
+            for (QWidget *shown : QApplication::topLevelWidgets()) {
+                if (shown->inherits("QTipLabel") && shown->isVisible())
+                    tip = static_cast<const QLabel *>(shown);
+            }
+            return tip != nullptr;
+        },
+        ProgramOnStubPage::kWaitMs);
+    return tip ? Shown(tip) : QStringLiteral("no tool tip");
+}
+
+// The widget of the current document window of that name.
+template <typename Widget> Widget *InDocument(OutsideText &t, const char *name)
+{
+    QWidget *document = t.window->PageControl1->currentWidget();
+    return document ? document->findChild<Widget *>(name) : nullptr;
+}
+
+// A tool tip or a label of the main window whose text comes from a file, a
+// device or a server: how the user gets it shown, and what it shows.
+struct ShowingText
+{
+    const char *name;
+    std::function<QString(OutsideText &)> shown;
+};
+
+const ShowingText kTexts[] = {
+    {"a file's path in its tab's tool tip",
+     [](OutsideText &t) -> QString {
+         if (!t.OpenRoute(kMarkup + "Tour.itn", "430000|5210000|A|0|\r\n450000|5230000|B|2|\r\n"))
+             return "not opened";
+         QTabBar *strip = t.window->PageControl1->tabBar();
+         return ToolTipShown(strip, strip->tabRect(strip->currentIndex()).center());
+     }},
+    {"the selected point's name in the tool tip of the map's button that centres it",
+     [](OutsideText &t) -> QString {
+         if (!t.OpenRouteNamed(".gpx"))
+             return "not opened";
+         t.SelectFirst();
+         auto *centre = InDocument<QToolButton>(t, "SpeedButton19");
+         if (!centre || !t.Pump([&] { return centre->toolTip().contains("Castle"); }))
+             return "no tool tip of the point";
+         return ToolTipShown(centre, centre->rect().center());
+     }},
+    {"a favourite's note from the navigator in the favourites list's tool tip",
+     [](OutsideText &t) -> QString {
+         t.ListFavourites();
+         QTreeWidget *list = t.window->ListView2;
+         if (list->topLevelItemCount() == 0)
+             return "no favourite";
+         return ToolTipShown(list->viewport(), list->visualItemRect(list->topLevelItem(0)).center());
+     }},
+    {"the phone number in the selected point's name below the list",
+     [](OutsideText &t) -> QString {
+         if (!t.OpenRoute("Phone.gpx", "<?xml version=\"1.0\"?>\r\n<gpx version=\"1.1\" creator=\"t\">"
+                                       "<wpt lat=\"52.1\" lon=\"4.3\"><name>Castle&gt;" +
+                                           kMarkup.toHtmlEscaped().toUtf8() +
+                                           "</name></wpt><wpt lat=\"52.3\" lon=\"4.5\"><name>End</name></wpt>"
+                                           "</gpx>\r\n"))
+             return "not opened";
+         t.SelectFirst();
+         auto *phone = t.window->findChild<QLabel *>("Label10");
+         if (!phone || !t.Pump([&] { return !phone->text().isEmpty(); }))
+             return "no phone number";
+         return Shown(phone);
+     }},
+    {"the names of a server's sets in the progress panel",
+     [](OutsideText &t) -> QString {
+         t.services.MainWindow->ShowProgressPanel(nullptr, kName, 1);
+         t.services.MainWindow->SetProgressPanelItem(kName);
+         QString shown;
+         for (const char *name : {"Label6", "Label9"}) {
+             const auto *label = t.window->findChild<QLabel *>(name);
+             shown += label ? Shown(label) + "; " : QString("no label ") + name;
+         }
+         t.services.MainWindow->HideProgressPanel();
+         return shown.count(kMarkup) == 2 ? kMarkup : shown;
+     }},
+};
+
+TEST_F(OutsideText, EveryToolTipAndLabelOfTheMainWindowShowsOutsideTextAsItStands)
+{
+    for (const ShowingText &text : kTexts) {
+        SCOPED_TRACE(text.name);
+        const QString shown = text.shown(*this);
+        if (HasFatalFailure())
+            return;
+        EXPECT_TRUE(shown.contains(kMarkup)) << shown.toStdString();
     }
 }
 
@@ -242,21 +402,7 @@ TEST_F(OutsideText, APointsNoteShowsAsItStandsInTheListsTip)
                                            "</rtept></rte></gpx>\r\n"));
     QTreeWidget *list = window->ListView1;
     ASSERT_GT(list->topLevelItemCount(), 0);
-    const QPoint over = list->visualItemRect(list->topLevelItem(0)).center();
-    QHelpEvent help(QEvent::ToolTip, over, list->viewport()->mapToGlobal(over));
-    QApplication::sendEvent(list->viewport(), &help);
-
-    const QLabel *tip = nullptr;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            for (QWidget *shown : QApplication::topLevelWidgets()) {
-                if (shown->inherits("QTipLabel") && shown->isVisible())
-                    tip = static_cast<const QLabel *>(shown);
-            }
-            return tip != nullptr;
-        },
-        kWaitMs));
-    EXPECT_EQ(Shown(tip), kName);
+    EXPECT_EQ(ToolTipShown(list->viewport(), list->visualItemRect(list->topLevelItem(0)).center()), kName);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "Colours.h"
 #include "ControlTag.h"
+#include "PlainText.h"
 
 #include <QCoreApplication>
 #include <QResizeEvent>
@@ -151,7 +152,7 @@ void DocumentTabsWindow::SetToolTip(int tabNumber, const QString &toolTip)
 {
     const int index = IndexOf(tabNumber);
     if (index >= 0)
-        PageControl1_->setTabToolTip(index, toolTip);
+        PageControl1_->setTabToolTip(index, PlainToolTip(toolTip)); // a file's path, as it stands
 }
 
 void DocumentTabsWindow::SetTabVisible(int tabNumber, bool visible)

@@ -16,6 +16,7 @@
 #include "Language.h"
 #include "MenuIcons.h"
 #include "PageChannel.h"
+#include "PlainText.h"
 #include "StageLog.h"
 
 #include <QComboBox>
@@ -494,8 +495,12 @@ void TFormMapsWindow::ShowDocument()
     }
     // Centring on the selected point: a command, enabled only once built.
     SpeedButton19->setEnabled(document_.SpeedButton19.Enabled && IsBuiltCommand(SpeedButton19));
-    if (!document_.SpeedButton19.Hint.isNull() && SpeedButton19->toolTip() != document_.SpeedButton19.Hint)
-        SpeedButton19->setToolTip(document_.SpeedButton19.Hint);
+    // The hint names the selected point: shown as it stands.
+    if (!document_.SpeedButton19.Hint.isNull()) {
+        const QString hint = PlainToolTip(document_.SpeedButton19.Hint);
+        if (SpeedButton19->toolTip() != hint)
+            SpeedButton19->setToolTip(hint);
+    }
     lblClickOnMap->setText(document_.lblClickOnMap.Caption);
     lblClickOnMap->adjustSize();
     lblClickOnMap->move(document_.lblClickOnMap.Left > 0

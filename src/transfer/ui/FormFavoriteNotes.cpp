@@ -1,6 +1,7 @@
 #include "FormFavoriteNotes.h"
 
 #include "FormInTaal.h"
+#include "PlainText.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -19,14 +20,13 @@ TFormFavoriteNotes::TFormFavoriteNotes(const QString &name, const QString &note,
     setWindowTitle(QStringLiteral("Favorite Notes"));
     setFixedSize(338, 233);
 
-    Label1 = new QLabel(this);
+    Label1 = PlainTextLabel(new QLabel(this)); // the favourite's name from the navigator
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(8, 8, 322, 17);
     QFont bold = Label1->font();
     bold.setBold(true);
     Label1->setFont(bold);
     Label1->setStyleSheet(QStringLiteral("color: red"));
-    Label1->setTextFormat(Qt::PlainText);
     Label1->setText(name);
 
     auto *noteLabel = new QLabel(QStringLiteral("&Note:"), this);
