@@ -366,6 +366,23 @@ const ShowingText kTexts[] = {
              return "no phone number";
          return Shown(phone);
      }},
+    {"the name of the language, its file's, in the language editor",
+     [](OutsideText &t) -> QString {
+         const QString language = Taal;
+         Taal = kName; // as the language file chosen names it
+         t.services.Preferences->ShowFormLangEdit();
+         Taal = language;
+         QWidget *editor = nullptr;
+         for (QWidget *shown : QApplication::topLevelWidgets()) {
+             if (shown->objectName() == "FormLangEdit" && shown->isVisible())
+                 editor = shown;
+         }
+         const auto *label = editor ? editor->findChild<QLabel *>("Label5") : nullptr;
+         const QString text = label ? Shown(label) : "no language editor";
+         if (editor)
+             editor->close();
+         return text;
+     }},
     {"the names of a server's sets in the progress panel",
      [](OutsideText &t) -> QString {
          t.services.MainWindow->ShowProgressPanel(nullptr, kName, 1);

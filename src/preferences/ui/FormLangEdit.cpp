@@ -130,7 +130,7 @@ TFormLangEdit::TFormLangEdit(FormVexaState &state, Services &services, QWidget *
 
     auto *right = new QVBoxLayout;
     layout->addLayout(right, 2);
-    Label5 = EditorRedLabel(this, "Label5", false);
+    Label5 = PlainTextLabel(EditorRedLabel(this, "Label5", false)); // names the language file
     right->addWidget(Label5);
     auto *pageLabel = EditorPart<QLabel>(this, "Label2", QStringLiteral("&Page through strings:"));
     ScrollBar1 = EditorPart<PagerScrollBar>(this, "ScrollBar1");
