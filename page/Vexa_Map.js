@@ -1268,10 +1268,11 @@
       drawLegs();
       if (poiDocument()) return reportRoute('0|19|');
       if (!model.calculate || model.points.length < 2) return reportRoute('0|18|');
-      // The program enables its window on the first state record; the final
-      // one follows when the legs are in.
+      // The program enables its window on the first state record, which
+      // says that the route is being calculated (a redraw meanwhile goes on
+      // calculating it); the final one follows when the legs are in.
       Vexa.set('calcmessage', '1');
-      if (Vexa.get('myButtonsField2') !== 'none') post('myButtonsField2', '0|18|');
+      if (Vexa.get('myButtonsField2') !== 'none') post('myButtonsField2', '0|28|');
       var job = VexaRoute.calculate(model.points, {
         service: Vexa.variable('strMyRoute', ''), groupMax: Vexa.get('myGroupMax') || Vexa.variable('WPGroupMAX', 25),
         walking: walking(), offRoad: model.offRoad,

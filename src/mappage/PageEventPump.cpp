@@ -1021,6 +1021,12 @@ void ApplyCalculationState(const FormVexaState &FormVexa, TFormMaps &form, const
         form.ImgRide.Enabled = true;
         resultButtons(true);
         form.lblCalc.Tag = 1;
+    } else if (begins("0|28|")) {
+        // The page calculates the route: its results wait for the legs, and
+        // a redraw meanwhile calculates it again.
+        form.ImgRide.Enabled = true;
+        resultButtons(false);
+        form.lblCalc.Tag = 1;
     } else if (begins("0|40|") || (fromButtonsField && begins("0|50|"))) {
         form.SpeedButton10.Enabled = true;
     } else if (begins("0|18|")) {

@@ -54,7 +54,10 @@ public:
     StateLabel lblReadOnly;      // Tag 1: read-only
     StateLabel lblPreview;       // Tag 1: preview
     StateLabel lblNewOptions;    // Tag 1: changed preferences not yet applied
-    StateLabel lblCalc;          // Tag 1 while the page calculates the route
+    // Tag 1 while the page calculates the route or holds it calculated, 0
+    // while it does not calculate it; -1 until the page has said (a redraw
+    // then calculates as the settings say).
+    StateLabel lblCalc{-1, QString()};
     StateLabel lblThisMapOSM;    // Tag 1 when the page shows an OpenStreetMap map
     StateLabel lblBrowserTag;    // Tag 0 page to load, 1 map unreachable, 2 selection came from the page
     StateLabel lblSaveDisabled;  // Tag 1: Save acts as Save as

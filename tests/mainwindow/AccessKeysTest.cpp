@@ -169,7 +169,7 @@ TEST_F(AccessKeys, AfterAWindowOfACommandTheMapPageReachesTheMenusWithAlt)
     WriteBytes(file, "430000|5210000|A|0|\r\n480000|5240000|B|0|\r\n530000|5210000|C|0|\r\n");
     int tab = 0;
     ASSERT_TRUE(Open(file, &tab));
-    ASSERT_TRUE(Pump([&] { return state.CurrentFormMaps->lblCalc.Tag == 1; }));
+    ASSERT_TRUE(Pump([&] { return state.CurrentFormMaps->SpeedButton7.Enabled; }));
     QWidget *map = state.CurrentFormMaps->CEFWindowParent1;
     const auto pageHasFocus = [map] {
         QWidget *focus = QApplication::focusWidget();

@@ -239,7 +239,7 @@ TEST_F(AddressService, ExpandNamesThePointsItAddsAlongTheRoad)
     state.CurrentMaxWayPoints = 255; // as the server configuration gives it
     ASSERT_GT(OpenRoute("489320|5237310|Start|0|\r\n495000|5240000|End|2|\r\n"), 0);
     TFormMaps &doc = *state.CurrentFormMaps;
-    ASSERT_TRUE(Pump([&] { return doc.lblCalc.Tag == 1; }));
+    ASSERT_TRUE(Pump([&] { return doc.SpeedButton7.Enabled; }));
 
     ScriptedDialogs dialogs;
     dialogs.expectModal("FormMaxWaypoints", [](QObject *object) {

@@ -55,7 +55,7 @@ protected:
         int tab = 0;
         ASSERT_TRUE(Open(file, &tab));
         TFormMaps &doc = *state.CurrentFormMaps;
-        ASSERT_TRUE(Pump([&] { return doc.lblCalc.Tag == 1; }));
+        ASSERT_TRUE(Pump([&] { return doc.SpeedButton7.Enabled; }));
 
         ScriptedDialogs dialogs;
         dialogs.expectModal("FormMaxWaypoints", [count](QObject *object) {

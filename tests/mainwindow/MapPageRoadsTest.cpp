@@ -7,10 +7,14 @@
 #include "ProgramOnStubPage.h"
 #include "WebBrowserStandIn.h"
 
+#include "Housekeeping.h"
+#include "document/OpenDocumentsBackup.h"
+
 #include "Browser.h"
 #include "BusyWindowWatch.h"
 #include "PageChannel.h"
 #include "Dialogs.h"
+#include "OsWrappers.h"
 #include "ScriptedDialogs.h"
 #include "Settings.h"
 #include "TestFiles.h"
@@ -237,6 +241,47 @@ TEST_F(MapPageRoads, ThePrintedMapCarriesNoMapControls)
             EXPECT_EQ(other, 0) << "pixels of it on the printed map";
         EXPECT_EQ(Page("getComputedStyle(" + s.element + ").visibility").toString(), "visible")
             << "back on the map after the print";
+    }
+}
+
+// A route restored after a crash (its backup written, its tab closed and
+// opened again by the restore), whose page still calculates its legs when
+// the start's downloads end and redraw the maps: a double click on its map
+// adds a point, and the map draws the leg to it, as on any other tab. The
+// route lies in the user's folder, or in the web cache where the Library's
+// routes page downloads a route.
+TEST_F(MapPageRoads, ADoubleClickOnARestoredRouteDrawsTheLegToItsNewPoint)
+{
+    for (const QString &folder : {documents.path(), SpecialDirectory(Csidl::InternetCache)}) {
+        SCOPED_TRACE(folder.toStdString());
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString file = folder + "/Dolomites ride.itn";
+        WriteBytes(file, "430000|5210000|Start|0|\r\n440000|5220000|Middle|0|\r\n450000|5230000|End|2|\r\n");
+        int tab = 0;
+        ASSERT_TRUE(Open(file, &tab));
+        CollectDataFromCurrentSituation(state, services);
+        services.MainWindow->RemoveTab(tab);
+        ASSERT_TRUE(state.PageControl1.Pages.isEmpty());
+        services.MainWindow->ReOpenOldFiles(true);
+        ASSERT_NE(state.CurrentFormMaps, nullptr);
+        TFormMaps &doc = *state.CurrentFormMaps;
+        // The page's first word on its calculation gives the window back; the
+        // downloads end before the next one, and the maps are drawn again.
+        ASSERT_TRUE(Pump([&] { return state.EnvironmentEnabled == 1; }));
+        state.StartDownloadsDue = 1;
+        StartDownloads(state, services);
+        const auto legsDrawn = [&](int legs) {
+            const QVariantMap page = Page("window.vexaTest.state()").toMap();
+            return myGetFieldValue(doc.MapPage(), "mapLoaded").isEmpty() &&
+                   page["legs"].toList().size() == legs && !page["busy"].toBool() &&
+                   page["layers"].toMap()["route"].toList().size() == legs;
+        };
+        ASSERT_TRUE(Pump([&] { return legsDrawn(2); })) << "the restored route is drawn";
+
+        Page("window.vexaTest.dblclick(52.4, 4.6)");
+        ASSERT_TRUE(Pump([&] { return doc.ListView1.Count() == 4; }));
+        EXPECT_TRUE(Pump([&] { return legsDrawn(3); })) << "the leg to the new point";
+        services.MainWindow->RemoveTab(doc.Tag);
     }
 }
 

@@ -77,7 +77,7 @@ protected:
         return Pump([&] {
             const QVariantMap s = PageState();
             return s.value("legs").toList().size() == Doc().ListView1.Count() - 1 && !s.value("busy").toBool() &&
-                   Doc().lblCalc.Tag == 1;
+                   Doc().lblCalc.Tag == 1 && Doc().SpeedButton7.Enabled;
         });
     }
     // Field k of the options line the page works with.

@@ -120,7 +120,7 @@ protected:
         services.MapEvents.replace(std::make_unique<MapEditEvents>(state, services));
         for (int r = 0; r < doc.ListView2.Count(); ++r)
             state.ListView1.Add().Caption = doc.ListView2.Items(r).Caption;
-        ASSERT_TRUE(TicksUntil([&] { return doc.lblCalc.Tag == 1; }));
+        ASSERT_TRUE(TicksUntil([&] { return doc.lblCalc.Tag == 1 && doc.SpeedButton7.Enabled; }));
         ASSERT_TRUE(PageIdle());
     }
 };
@@ -128,8 +128,8 @@ protected:
 TEST_F(PumpOnStubPage, TheLoadedPageIsCalculatedAndItsDistanceShown)
 {
     // The first tick hands the page its data; the page then calculates and
-    // reports its calculation state.
-    ASSERT_TRUE(TicksUntil([&] { return doc.lblCalc.Tag == 1; }));
+    // reports its calculation state, calculating and then calculated.
+    ASSERT_TRUE(TicksUntil([&] { return doc.lblCalc.Tag == 1 && doc.SpeedButton7.Enabled; }));
     for (const StateControl *button : {&doc.SpeedButton7, &doc.SpeedButton8, &doc.SpeedButton9, &doc.SpeedButton10,
                                        &doc.SpeedButton11, &doc.SpeedButton12, &doc.SpeedButton13,
                                        &doc.SpeedButton14})
@@ -233,7 +233,7 @@ TEST_F(PumpOnStubPage, ThePagesReportsHandItItsDocumentAndTakeTheCoverAwayWithou
 // there, until the page reports something.
 TEST_F(PumpOnStubPage, ATickLeavesAPageWithNothingNewAlone)
 {
-    ASSERT_TRUE(TicksUntil([&] { return doc.lblCalc.Tag == 1; }));
+    ASSERT_TRUE(TicksUntil([&] { return doc.lblCalc.Tag == 1 && doc.SpeedButton7.Enabled; }));
     ASSERT_TRUE(PageIdle());
     auto untouched = [&] {
         if (!mySetFieldValue(&browser, "myCtrlDown", "untouched"))
@@ -311,7 +311,7 @@ TEST_F(PumpOnStubPage, ARemovalOnTheMapShowsTheShorterRoutesDistance)
     services.MapEvents.replace(std::make_unique<MapEditEvents>(state, services));
     for (int r = 0; r < doc.ListView2.Count(); ++r)
         state.ListView1.Add().Caption = doc.ListView2.Items(r).Caption;
-    ASSERT_TRUE(TicksUntil([&] { return doc.lblCalc.Tag == 1 && !state.lblDistance.Caption.isEmpty(); }));
+    ASSERT_TRUE(TicksUntil([&] { return doc.lblCalc.Tag == 1 && doc.SpeedButton7.Enabled && !state.lblDistance.Caption.isEmpty(); }));
     ASSERT_TRUE(PageIdle());
     const QString whole = state.lblDistance.Caption;
 
@@ -433,7 +433,7 @@ TEST_F(PumpOnStubPage, TheMapsFavouritesPositionCopyAndPrintReachTheProgram)
 {
     services.Editing.replace(std::make_unique<EditingServices>(state, services));
     services.MapEvents.replace(std::make_unique<MapRequestEvents>(state, services));
-    ASSERT_TRUE(TicksUntil([&] { return doc.lblCalc.Tag == 1; }));
+    ASSERT_TRUE(TicksUntil([&] { return doc.lblCalc.Tag == 1 && doc.SpeedButton7.Enabled; }));
     ASSERT_TRUE(PageIdle());
     auto run = [&](const QString &script) { return RunScript(&browser, "window.vexaTest." + script).toBool(); };
 
@@ -494,7 +494,7 @@ protected:
 TEST_F(TipsAndHotelsOnStubPage, TipAndHotelClicksOpenTheirWindows)
 {
     services.MapEvents.replace(std::make_unique<MapRequestEvents>(state, services));
-    ASSERT_TRUE(TicksUntil([&] { return doc.lblCalc.Tag == 1; }));
+    ASSERT_TRUE(TicksUntil([&] { return doc.lblCalc.Tag == 1 && doc.SpeedButton7.Enabled; }));
     ASSERT_TRUE(PageIdle());
     auto run = [&](const QString &script) { return RunScript(&browser, "window.vexaTest." + script).toBool(); };
     auto layer = [&](const char *key) {

@@ -161,6 +161,7 @@ TEST_F(PageEventPump, CalculationStateRecordsSetTheResultButtons)
         {"0|18|", false, ".csv", "11101111|7|0"}, {"0|17|", false, ".itn", "00000000|0|1"},
         {"0|21|", true, ".itn", "00000000|0|1"},  {"0|31|", true, ".itn", "00000000|0|1"},
         {"0|31|", false, ".itn", "11101111|7|0"}, {"0|19|", false, ".itn", "11101111|7|0"},
+        {"0|28|", false, ".itn", "00000000|1|1"},  {"0|28|", true, ".itn", "00000000|1|1"},
         {"junk", false, ".itn", "11101111|7|0"},
     };
     StateControl *buttons[] = {&doc.SpeedButton7,  &doc.SpeedButton8,  &doc.SpeedButton9,  &doc.SpeedButton10,
