@@ -332,13 +332,17 @@
         for (var i = 0; i < items.length; i++) items[i] = dots.item(i);
         self.drawLayer(key, items);
       },
-      // The pop-up stands in the page as the map's does, so that its fields
-      // can take the focus and the keys.
+      // The pop-up stands in the page as the map's does, over the map, so
+      // that its fields can take the focus and the keys and it shows where
+      // the map's would.
       openPopup: function (key, index, element) {
         self.closePopup();
         state.popup = { layer: key, index: index, text: element ? element.textContent : '' };
         self.popupElement = element || null;
-        if (element && document.body) document.body.appendChild(element);
+        if (element && document.body) {
+          element.style.cssText += ';position: absolute; left: 120px; top: 60px; z-index: 700; background: #fff;';
+          document.body.appendChild(element);
+        }
       },
       closePopup: function () {
         var shown = self.popupElement;

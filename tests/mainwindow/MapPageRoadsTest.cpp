@@ -26,8 +26,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -164,9 +167,10 @@ TEST_F(MapPageRoads, AMapOfARouteThatIsNotCalculatedCanBePrinted)
 }
 
 // The map's print button with a point selected in the list, so that the map
-// offers its insert choice: the picture the print window prints shows the
-// map and its attribution without the controls on it (the insert choice, the
-// zoom buttons, the note on missing tiles; the stub map has no map library,
+// offers its insert choice and shows the point's pop-up: the picture the
+// print window prints shows the map and its attribution without the controls
+// on it (the insert choice, the pop-up, the zoom buttons, the note on missing
+// tiles; the stub map has no map library,
 // so the test puts those of the library on the page as the library's map
 // shows them), and the controls are back on the map afterwards.
 TEST_F(MapPageRoads, ThePrintedMapCarriesNoMapControls)
@@ -197,7 +201,10 @@ TEST_F(MapPageRoads, ThePrintedMapCarriesNoMapControls)
         QString element;
         bool printed;
     };
-    QList<Shown> shown{{"insert choice", choice, false}};
+    // The selected point's pop-up with its buttons stands over the route.
+    ASSERT_TRUE(Pump([&] { return Page("window.vexaTest.state().popup !== null").toBool(); }));
+    QList<Shown> shown{{"insert choice", choice, false},
+                       {"selected point's pop-up", "document.querySelector('.vexa-popup')", false}};
     int top = 100;
     for (const auto &[what, kind, printed] : {std::tuple{"zoom buttons", "leaflet-control-zoom", false},
                                               std::tuple{"note on missing tiles", "vexa-tile-notice", false},
@@ -242,6 +249,43 @@ TEST_F(MapPageRoads, ThePrintedMapCarriesNoMapControls)
         EXPECT_EQ(Page("getComputedStyle(" + s.element + ").visibility").toString(), "visible")
             << "back on the map after the print";
     }
+}
+
+// The map printed from the map's print button: the print window prints the
+// picture (the print dialog answered with a PDF file) and closes once the
+// print is done, rather than stay over the main window and take its keys.
+TEST_F(MapPageRoads, ThePrintWindowClosesOnceTheMapIsPrinted)
+{
+    ASSERT_GT(OpenRoute("Tour.itn"), 0);
+    TFormMaps &doc = *state.CurrentFormMaps;
+    auto *print = doc.CEFWindowParent1->parentWidget()->findChild<QAbstractButton *>("SpeedButton10");
+    ASSERT_NE(print, nullptr);
+    ASSERT_TRUE(Pump([&] { return print->isEnabled(); }));
+    const QString pdf = documents.filePath("map.pdf");
+    bool closed = false;
+    ScriptedDialogs dialogs;
+    dialogs.expectModal("FormPrintRoute", [&](QObject *object) {
+        // The window runs as the program runs it; one still open at the
+        // bound is closed, so that the test goes on.
+        auto *printWindow = static_cast<QDialog *>(object);
+        QTimer bound;
+        bound.setSingleShot(true);
+        QObject::connect(&bound, &QTimer::timeout, printWindow, [&] { printWindow->reject(); });
+        bound.start(kWaitMs);
+        const int result = printWindow->exec();
+        closed = bound.isActive();
+        return result;
+    });
+    dialogs.expectModal("PrintDialog", [pdf](QObject *dialog) {
+        QPrinter *printer = qobject_cast<QPrintDialog *>(dialog)->printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(print, Qt::LeftButton);
+    ASSERT_TRUE(Pump([&] { return dialogs.allConsumed(); }));
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+    EXPECT_TRUE(closed) << "the print window closes once the map is printed";
 }
 
 // A route restored after a crash (its backup written, its tab closed and

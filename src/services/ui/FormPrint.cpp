@@ -48,6 +48,11 @@ void PrintPageAsked(QWidget *window, FieldPage *page, std::unique_ptr<QPrinter> 
         printer.reset();
         if (!ok && !pdf.isEmpty())
             ReportSaveError(pdf);
+        else if (!ok)
+            myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("PrintFailed"),
+                                 QStringLiteral("The printer did not take the page. Check the printer and print "
+                                                "again, or save the page instead.")),
+                         MsgBox::IconWarning);
         done(ok ? PrintOutcome::Printed : PrintOutcome::Failed);
     };
     if (!page->print(printer.get(), finished))

@@ -21,7 +21,8 @@ enum class PrintOutcome { Printed, Cancelled, Failed };
 
 // Asks where to print (the print dialog, through the dialog seam under the
 // name "PrintDialog") and prints the page there; done gets the outcome. A
-// PDF file that cannot be written is named in a message before.
+// PDF file that cannot be written is named in a message before, and a
+// printer that did not take the page is said so.
 void PrintPageAsked(QWidget *window, FieldPage *page, std::unique_ptr<QPrinter> &printer,
                     std::function<void(PrintOutcome)> done);
 

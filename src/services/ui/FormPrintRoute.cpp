@@ -190,7 +190,15 @@ TFormPrintRoute::TFormPrintRoute(FormVexaState &state, Services &services, bool 
     page_ = CreateFieldPage(this, FieldPageRequest{QStringLiteral("CEFWindowParent1"), true, QString()});
     if (page_) {
         layout->addWidget(page_->view(), 1);
-        page_->setPrintRequestedHandler([this] { PrintPageAsked(this, page_.get(), printer_, [](PrintOutcome) {}); });
+        // The page asks to be printed once it has loaded: the window has done
+        // its work when the print is done or not wanted, and closes; after a
+        // print that failed (and said why) it stays, to save or open the page.
+        page_->setPrintRequestedHandler([this] {
+            PrintPageAsked(this, page_.get(), printer_, [this](PrintOutcome outcome) {
+                if (outcome != PrintOutcome::Failed)
+                    accept();
+            });
+        });
         page_->load(QUrl::fromLocalFile(PageFile()).toString());
     } else {
         layout->addStretch(1);
