@@ -152,6 +152,46 @@ TEST_F(AccessKeys, AltLAndAKeyReachOneItemOfTheToolsMenu)
     }
 }
 
+// The Preferences turn their pages with the keys right after they open
+// (Tools > Preferences with Alt+L, P), before any key has put the keyboard
+// into a page: Ctrl+Tab and Ctrl+PageDown to the next page, Ctrl+Shift+Tab
+// and Ctrl+PageUp back.
+TEST_F(AccessKeys, ThePreferencesTurnTheirPagesWithTheKeysAsSoonAsTheyOpen)
+{
+    // A later run, the map page shown once: the window opens on its first
+    // page, and every page can be shown.
+    WriteMyProfileString("Main", "OptionsDone", "1");
+    WriteMyProfileString("Main", "ShowMapTab", "0");
+    ASSERT_TRUE(
+        QFile::copy(QString(VEXA_SHARE_DIR) + "/Vexa_ShowMap.vxa", PadDocCaption + "Vexa_ShowMap.vxa"));
+    window->findChild<QAction *>("M_File_New")->trigger();
+    ASSERT_TRUE(PageReady());
+    QList<int> pages;
+    ScriptedDialogs dialogs;
+    dialogs.expectModal("FormOptions", [&](QObject *object) {
+        auto *form = static_cast<TFormOptions *>(object);
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form, kWaitMs));
+        pages << form->PageControl1->currentIndex();
+        const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+            {Qt::Key_Tab, Qt::ControlModifier},
+            {Qt::Key_PageDown, Qt::ControlModifier},
+            {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
+            {Qt::Key_PageUp, Qt::ControlModifier}};
+        for (const auto &[key, modifiers] : keys) {
+            TypeKey(key, modifiers);
+            pages << form->PageControl1->currentIndex();
+        }
+        form->Button2->click(); // Cancel
+        return form->result();
+    });
+    TypeKey(Qt::Key_L, Qt::AltModifier);
+    ASSERT_EQ(QApplication::activePopupWidget(), window->M_Extra);
+    TypeKey(Qt::Key_P);
+    EXPECT_TRUE(dialogs.allConsumed());
+    EXPECT_EQ(pages, QList<int>({0, 1, 2, 1, 0}));
+}
+
 // The map page has the keyboard and a command chosen there with the keys
 // shows a window; once the window is closed the main window has the keyboard
 // back, and from the map page Alt and a menu's key open that menu, as from

@@ -35,6 +35,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -1211,6 +1212,41 @@ bool TFormOptions::eventFilter(QObject *watched, QEvent *event)
             Edit6->setText(Placeholder());
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TFormOptions::keyPressEvent(QKeyEvent *event)
+{
+    int step = 0;
+    if (event->modifiers() & Qt::ControlModifier) {
+        const bool back = event->modifiers() & Qt::ShiftModifier;
+        switch (event->key()) {
+        case Qt::Key_Tab:
+            step = back ? -1 : 1;
+            break;
+        case Qt::Key_Backtab:
+        case Qt::Key_PageUp:
+            step = -1;
+            break;
+        case Qt::Key_PageDown:
+            step = 1;
+            break;
+        default:
+            break;
+        }
+    }
+    if (step == 0) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    // The next page that can be shown, the way round.
+    const int count = PageControl1->count();
+    for (int page = PageControl1->currentIndex(), turned = 0; turned < count; ++turned) {
+        page = (page + step + count) % count;
+        if (PageControl1->isTabEnabled(page) && PageControl1->isTabVisible(page)) {
+            PageControl1->setCurrentIndex(page);
+            break;
+        }
+    }
 }
 
 // --- OK

@@ -114,6 +114,10 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Ctrl+Tab and Ctrl+PageDown turn to the next page, Ctrl+Shift+Tab and
+    // Ctrl+PageUp back, wherever the keyboard stands in the window (also
+    // right after it opened, before it stands in a page).
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QWidget *MakePage(OptionsPage page, const char *name, const QString &caption);
