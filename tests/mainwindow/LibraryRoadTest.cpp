@@ -226,9 +226,9 @@ TEST_F(LibraryRoad, ARoutesPageTheServerDoesNotHaveGetsTheProgramsOwnMessage)
 }
 
 // The "Routes with preview" tab on the stand-in data server: its two video
-// routes with their previews; a route's download link offers Open, Copy and
-// Cancel, and Open opens the route in a tab of its own and closes the
-// library.
+// routes with their previews; a route's download link asks whether to open
+// the route or copy it, with Open, Copy and Cancel, and Open opens the route
+// in a tab of its own and closes the library.
 TEST_F(LibraryRoad, ARouteOfTheRoutesPageOpensInATab)
 {
     ScriptedDialogs dialogs;
@@ -247,6 +247,10 @@ TEST_F(LibraryRoad, ARouteOfTheRoutesPageOpensInATab)
             << "the Open / Copy / Cancel panel";
         EXPECT_TRUE(library.lblDownloadFile.endsWith("/krux/routes/files/Dolomites%20ride.itn"))
             << library.lblDownloadFile.toStdString();
+        // The panel says what it asks about which route.
+        EXPECT_TRUE(library.LabelDownload2->isVisible());
+        EXPECT_EQ(library.LabelDownload2->text(),
+                  "Download the route \"Dolomites ride.itn\": open it, or copy it to your GPS device?");
         library.SpeedButton9->click();
         closed = library.result() == QDialog::Accepted;
     });

@@ -347,12 +347,15 @@ void TFormLibrary::CreateWaitPanelAndTimers()
 // pages, and the chain page's line for a missing chain route.
 void TFormLibrary::CreateDownloadPanels()
 {
-    auto downloadPanel = [](QWidget *page, const char *name, std::array<QToolButton **, 3> buttons,
-                            std::array<const char *, 3> names) {
+    auto downloadPanel = [](QWidget *page, const char *name, QLabel **question, const char *questionName,
+                            std::array<QToolButton **, 3> buttons, std::array<const char *, 3> names) {
         auto *panel = Named(new QFrame(page), name);
         panel->setFrameShape(QFrame::Box);
         panel->setAutoFillBackground(true);
         auto *row = new QHBoxLayout(panel);
+        // The route's name comes from the web page: shown as it stands.
+        *question = Named(PlainTextLabel(new QLabel(panel)), questionName);
+        row->addWidget(*question);
         const char *texts[] = {"Open", "Copy", "Cancel"};
         for (size_t i = 0; i < 3; ++i) {
             *buttons[i] = Named(new QToolButton(panel), names[i]);
@@ -362,9 +365,11 @@ void TFormLibrary::CreateDownloadPanels()
         panel->hide();
         return panel;
     };
-    PanelDownload = downloadPanel(TabSheet1, "PanelDownload", {&SpeedButton6, &SpeedButton7, &SpeedButton8},
+    PanelDownload = downloadPanel(TabSheet1, "PanelDownload", &LabelDownload, "LabelDownload",
+                                  {&SpeedButton6, &SpeedButton7, &SpeedButton8},
                                   {"SpeedButton6", "SpeedButton7", "SpeedButton8"});
-    PanelDownload2 = downloadPanel(TabSheet4, "PanelDownload2", {&SpeedButton9, &SpeedButton10, &SpeedButton11},
+    PanelDownload2 = downloadPanel(TabSheet4, "PanelDownload2", &LabelDownload2, "LabelDownload2",
+                                   {&SpeedButton9, &SpeedButton10, &SpeedButton11},
                                    {"SpeedButton9", "SpeedButton10", "SpeedButton11"});
     LabelChainMissing = Named(new QLabel(TabSheet3), "LabelChainMissing");
     LabelChainMissing->setWordWrap(true);

@@ -63,8 +63,11 @@ public:
     QLabel *Label2;
     // The Open / Copy / Cancel panels of the website page (PanelDownload:
     // SpeedButton6..8) and of the routes page (PanelDownload2:
-    // SpeedButton9..11), and the address of the download taken over.
+    // SpeedButton9..11), each with the question it asks about the route
+    // (LabelDownload, LabelDownload2), and the address of the download
+    // taken over.
     QFrame *PanelDownload, *PanelDownload2;
+    QLabel *LabelDownload, *LabelDownload2;
     QToolButton *SpeedButton6, *SpeedButton7, *SpeedButton8, *SpeedButton9, *SpeedButton10, *SpeedButton11;
     QString lblDownloadFile;
     QTimer *Timer3, *Timer4;

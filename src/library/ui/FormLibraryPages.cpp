@@ -192,6 +192,10 @@ void TFormLibrary::ShowDownloadPanel(QFrame *panel, QWidget *area)
     const QString cancel = GetText(QStringLiteral("FormLijstVraag"), QStringLiteral("Button2"), QStringLiteral("Cancel"));
     const auto hint = [](QToolButton *b) { return b->toolTip().isEmpty() ? b->text() : b->toolTip(); };
     const bool routes = panel == PanelDownload2;
+    (routes ? LabelDownload2 : LabelDownload)
+        ->setText(GetText(objectName(), QStringLiteral("DownloadAsk"),
+                          QStringLiteral("Download the route \"%s\": open it, or copy it to your GPS device?"))
+                      .replace(QStringLiteral("%s"), DownloadFileName(lblDownloadFile)));
     (routes ? SpeedButton9 : SpeedButton6)->setText(hint(SpeedButton1));
     (routes ? SpeedButton10 : SpeedButton7)->setText(hint(SpeedButton2));
     (routes ? SpeedButton11 : SpeedButton8)->setText(cancel);
