@@ -9,9 +9,12 @@
 #include "OptionsLine.h"
 #include "PageChannel.h"
 #include "PageData.h"
+#include "PageResources.h"
 #include "RouteTracks.h"
 
 #include "FormVexaState.h"
+
+#include "AppGlobals.h"
 
 bool MapPageServices::AllowedToReadMapContent()
 {
@@ -66,6 +69,16 @@ void MapPageServices::RebuildPage(TFormMaps *window)
 void MapPageServices::ApplyNewOptionsNow()
 {
     ::ApplyNewOptionsNow(state_, services_);
+}
+
+// The marker pictures of the set the Preferences chose, into the data folder
+// for the maps drawn from now on, as a start unpacks them.
+void MapPageServices::UnzipWaypointsImages(int iconSet)
+{
+    PageResourceContext context;
+    context.PadDocCaption = PadDocCaption;
+    context.RemovableDevice = RemovableDevice == 1;
+    ::UnzipWaypointsImages(context, iconSet);
 }
 
 void MapPageServices::BerekenenMoetKlaarZijn()

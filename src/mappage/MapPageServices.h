@@ -22,6 +22,7 @@ public:
     void WakePage(TFormMaps *window) override;
     void RebuildPage(TFormMaps *window) override;
     void ApplyNewOptionsNow() override;
+    void UnzipWaypointsImages(int iconSet) override;
     void BerekenenMoetKlaarZijn() override;
     bool MapPageLoaded(TFormMaps *window) override;
     QString GetLatLonZoom(TFormMaps *window) override;

@@ -9,9 +9,11 @@
 
 #include "Browser.h"
 #include "OverlayFiles.h"
+#include "PageResources.h"
 #include "ScriptedDialogs.h"
 #include "Settings.h"
 #include "TestFiles.h"
+#include "ZipArchive.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -237,6 +239,30 @@ TEST_F(MapLook, ThePreferencesGroupTheLargeDocumentsPoints)
     EXPECT_TRUE(PageShows("s.layers.points.length === 1500 && s.layers.points.every(function (i) "
                           "{ return i.kind === 'dot'; })",
                           true));
+}
+
+// The marker pictures the Preferences choose (here the first run's choice,
+// "Numbered") are in the data folder for the maps at once, as the next start
+// unpacks them, so the markers look the same in the first run and the next.
+TEST_F(MapLook, TheMarkerPicturesThePreferencesChooseAreTheMapsAtOnce)
+{
+    for (int set = 1; set <= 4; ++set) {
+        const QString archive = QString("Vexa_wp_%1.vxa").arg(set);
+        ASSERT_TRUE(QFile::copy(QString(VEXA_SHARE_DIR) + "/" + archive, PadDocCaption + archive));
+    }
+    ScriptedDialogs dialogs;
+    Preferences([](QObject *) {}, dialogs);
+    ASSERT_TRUE(dialogs.allConsumed());
+    const int chosen = GetMyProfileInt("Options", "MWaypoints", 0);
+    ASSERT_EQ(chosen, 2);
+    ZipArchive archive;
+    ASSERT_TRUE(archive.open(PadDocCaption + QString("Vexa_wp_%1.vxa").arg(chosen + 1)));
+    for (const QString &name : WaypointImageNames()) {
+        SCOPED_TRACE(name.toStdString());
+        QByteArray picture;
+        ASSERT_TRUE(archive.read(archive.find(name), &picture));
+        EXPECT_TRUE(ReadBytes(PadDocCaption + name) == picture) << "the picture of the set chosen";
+    }
 }
 
 } // namespace
