@@ -334,8 +334,16 @@
       },
       // The pop-up stands in the page as the map's does, over the map, so
       // that its fields can take the focus and the keys and it shows where
-      // the map's would.
-      openPopup: function (key, index, element) {
+      // the map's would. As the map does, the view moves to an item out of
+      // view for its pop-up, unless the view is to stay.
+      openPopup: function (key, index, element, keepView) {
+        var it = (self.items[key] || [])[index];
+        var at = it && (it.kind === 'line' ? it.points[0] : it);
+        if (at && !keepView) {
+          var lngHalf = 400 * 360 / (256 * Math.pow(2, state.zoom)), latHalf = 300 * 170 / (256 * Math.pow(2, state.zoom));
+          if (Math.abs(at.lat - state.center.lat) > latHalf || Math.abs(at.lng - state.center.lng) > lngHalf)
+            self.setView(at.lat, at.lng, state.zoom);
+        }
         self.closePopup();
         state.popup = { layer: key, index: index, text: element ? element.textContent : '' };
         self.popupElement = element || null;
@@ -650,14 +658,14 @@
         if (groups[key]) map.removeLayer(groups[key].group || groups[key].dots);
         delete groups[key];
       },
-      openPopup: function (key, index, element) {
+      openPopup: function (key, index, element, keepView) {
         var g = groups[key];
         var it = null;
         if (g && g.dots) it = index >= 0 && index < g.dots.dots.points.length ? g.dots.dots.item(index) : null;
         else if (g) it = g.items[index];
         if (!it) return;
         var at = it.kind === 'line' ? it.points[0] : { lat: it.lat, lng: it.lng };
-        lastPopup = L.popup({ offset: [0, it.kind === 'marker' ? -30 : 0], maxWidth: 320 })
+        lastPopup = L.popup({ offset: [0, it.kind === 'marker' ? -30 : 0], maxWidth: 320, autoPan: !keepView })
           .setLatLng([at.lat, at.lng]).setContent(element).openOn(map);
       },
       closePopup: function () { map.closePopup(); },
@@ -1016,13 +1024,15 @@
 
     // A pop-up on point i of a layer, where that point is drawn alone (the
     // document's selected point is taken out of its group first).
-    function openPopupAt(key, i, element) {
+    // keepView: the map stays where it is, the pop-up shows only when its
+    // item is in view.
+    function openPopupAt(key, i, element, keepView) {
       var k = tab.drawnIndex(key, i);
       if (k < 0 && key === 'points' && model.selected === i) {
         drawPoints();
         k = tab.drawnIndex(key, i);
       }
-      if (k >= 0) view.openPopup(key, k, element);
+      if (k >= 0) view.openPopup(key, k, element, keepView);
     }
 
     // The tips of the data server while the tips option (field 38) is on. A
@@ -1236,9 +1246,9 @@
       return box;
     }
 
-    function openPointPopup(i) {
+    function openPointPopup(i, keepView) {
       var hidden = Vexa.get('popuphide') === '1' || (Vexa.get('popuphide') === '' && opt(39, '0') === '1');
-      if (!hidden && model.points[i]) openPopupAt('points', i, pointPopup(i));
+      if (!hidden && model.points[i]) openPopupAt('points', i, pointPopup(i), keepView);
     }
 
     // -- route calculation
@@ -2016,6 +2026,13 @@
       ['selectWP_', function (a) {
         var i = index(a);
         if (model.points[i]) { model.selected = i; drawPoints(); openPointPopup(i); }
+        post('selwaypoint', String(i));
+      }],
+      // The selection of a page rebuilt at the view the user left: the map
+      // stays there.
+      ['reselectWP_', function (a) {
+        var i = index(a);
+        if (model.points[i]) { model.selected = i; drawPoints(); openPointPopup(i, true); }
         post('selwaypoint', String(i));
       }],
       ['waypointcenter_', function (a) {

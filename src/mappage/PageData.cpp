@@ -378,9 +378,10 @@ bool RebuildTabPage(FormVexaState &FormVexa, Services &services, TFormMaps &form
         TakeNewOptionsAfterHandOver(FormVexa, services, form);
     const int row = page->leftSelection;
     if (row >= 0 && row < form.ListView1.Count() && FormVexa.CurrentFormMaps == &form) {
-        // The page echoes the selection, which the list knows as its own.
+        // The page echoes the selection, which the list knows as its own;
+        // the map stays at the view the user left.
         FormVexa.ListView1.Tag = 2;
-        if (!mySetFieldValue(page, QStringLiteral("thisaction"), QStringLiteral("selectWP_") + QString::number(row)))
+        if (!mySetFieldValue(page, QStringLiteral("thisaction"), QStringLiteral("reselectWP_") + QString::number(row)))
             FormVexa.ListView1.Tag = 0;
     }
     StageLog(QStringLiteral("tab %1 page rebuilt").arg(n));

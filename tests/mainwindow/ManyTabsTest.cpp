@@ -163,7 +163,8 @@ TEST_F(ManyTabs, APageLetGoComesBackWithItsPointsSelectionAndView)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                       list->visualItemRect(list->topLevelItem(1)).center());
     ASSERT_TRUE(Pump([&] { return PageState().value("selected").toInt() == 1; }));
-    RunScript(page, "window.vexaTest.setView(52.25, 4.75, 9)");
+    // Away from the selected point, which is out of view there.
+    RunScript(page, "window.vexaTest.setView(52.25, 6.75, 9)");
     const QVariantMap before = PageState();
 
     const int second = OpenRoute(2);
