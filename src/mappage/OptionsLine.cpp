@@ -15,8 +15,10 @@
 #include "Language.h"
 #include "NumberText.h"
 #include "OverlayFiles.h"
+#include "SafeFile.h"
 #include "Settings.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 
 namespace {
@@ -243,8 +245,12 @@ void MaakOptiesKlaar(FormVexaState &FormVexa, Services &services, TFormMaps &for
         const QImage &icon = PoiIcon(form).isNull() ? form.ImagePOIoriginal.Picture : PoiIcon(form);
         iconWidth = Num(icon.width());
         iconHeight = Num(icon.height());
-        if (!icon.isNull())
-            icon.save(PadDocCaption + iconFile, "BMP");
+        // One of the program's own files of this run, as the data folder's
+        // others are.
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        if (!icon.isNull() && buffer.open(QIODevice::WriteOnly) && icon.save(&buffer, "BMP"))
+            platform::WriteRunFileAtomically(PadDocCaption + iconFile, bytes);
     }
 
     int calc = Flag("MCalculate", 1);

@@ -88,7 +88,7 @@ bool CopyLanguageFile(const QString &from, const QString &to, QString *error)
 {
     QByteArray bytes;
     return ReadLanguageBytes(from, &bytes, error) &&
-           platform::WriteFileAtomically(to, bytes, platform::NewFile::Document, error);
+           platform::WriteFileAtomically(to, bytes, platform::NewFile::Private, error);
 }
 
 QString GetPrivateProfileStringUTF8(const QString &section, const QString &key, const QString &defaultValue,

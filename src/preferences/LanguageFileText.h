@@ -31,7 +31,8 @@ QString GetPrivateProfileStringUTF8(const QString &section, const QString &key, 
 // Reads a language file into a text buffer (LanguageTextOf); false with the
 // reason in error when it cannot be read.
 bool ReadLanguageFile(const QString &path, QString *text, QString *error);
-// Copies a language file over another, as a temporary file renamed over it;
+// Copies a language file over another, as a temporary file renamed over it
+// (one of the program's own files of its data folder, as the others there);
 // false with the reason in error.
 bool CopyLanguageFile(const QString &from, const QString &to, QString *error);
 

@@ -18,6 +18,7 @@
 #include "SafeFile.h"
 #include "Settings.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -151,7 +152,11 @@ void InstallOverlayIcon(const QString &source, const QString &target)
     if (icon.isNull())
         icon = DefaultPoiPicture();
     icon = PoiIcon24Bit(icon.scaled(kIconSize, kIconSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    icon.save(target, "BMP");
+    // One of the program's own files, as the POI file beside it.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (buffer.open(QIODevice::WriteOnly) && icon.save(&buffer, "BMP"))
+        platform::WriteFileAtomically(target, bytes);
 }
 
 } // namespace

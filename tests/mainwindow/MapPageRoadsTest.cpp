@@ -33,6 +33,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
+#include <QtEndian>
 
 #include <functional>
 #include <tuple>
@@ -327,6 +328,26 @@ TEST_F(MapPageRoads, ADoubleClickOnARestoredRouteDrawsTheLegToItsNewPoint)
         EXPECT_TRUE(Pump([&] { return legsDrawn(3); })) << "the leg to the new point";
         services.MainWindow->RemoveTab(doc.Tag);
     }
+}
+
+// A POI list opened in a tab: the picture its map draws the POIs with is
+// one of the program's own files of its data folder, whatever the umask.
+TEST_F(MapPageRoads, ThePictureOfAPoiListsMapIsTheProgramsOwnFile)
+{
+    const UmaskScope umask(022);
+    const QByteArray name = "Cafe";
+    QByteArray record(13, '\0');
+    record[0] = 2;
+    qToLittleEndian<qint32>(qint32(record.size() + name.size() + 1), record.data() + 1);
+    qToLittleEndian<qint32>(430000, record.data() + 5);
+    qToLittleEndian<qint32>(5210000, record.data() + 9);
+    const QString file = documents.filePath("Cafes.ov2");
+    WriteBytes(file, record + name + '\0');
+    int tab = 0;
+    ASSERT_TRUE(Open(file, &tab));
+    const QString picture = PadDocCaption + QString("PoiImage_%1.bmp").arg(tab);
+    ASSERT_TRUE(QFile::exists(picture));
+    EXPECT_EQ(FileMode(picture), 0600);
 }
 
 // Save as from the program's own route file to a POI list (F12, the real

@@ -189,6 +189,7 @@ TEST_F(FormLangEditTest, ANameInTheListUnlikeItsFileOpensThatFile)
 
 TEST_F(FormLangEditTest, ANewLanguageIsACopyOfTheCurrentOneAfterItsQuestions)
 {
+    const UmaskScope umask(022);
     TFormLangEdit &editor = Editor();
     dialogs.expectInput("english")
         .expectMessage("It is the current language", MsgBox::IdOk)
@@ -201,6 +202,7 @@ TEST_F(FormLangEditTest, ANewLanguageIsACopyOfTheCurrentOneAfterItsQuestions)
     EXPECT_TRUE(dialogs.allConsumed());
     EXPECT_EQ(ReadBytes(Path("Nederlands.kxl")), kDutch) << "No keeps the file";
     EXPECT_EQ(ReadBytes(Path("Francais.kxl")), kEnglish);
+    EXPECT_EQ(FileMode(Path("Francais.kxl")), 0600) << "the program's own file, as the others of its folder";
     EXPECT_TRUE(QString::fromLatin1(ReadBytes(Path("Languages.vxa"))).contains("Francais=Fran\u00e7ais"));
     ASSERT_NE(editor.ListBox1->currentItem(), nullptr);
     EXPECT_EQ(editor.ListBox1->currentItem()->text(), "Fran\u00e7ais");

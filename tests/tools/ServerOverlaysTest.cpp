@@ -15,6 +15,7 @@
 #include "DataServerTest.h"
 #include "Pictures.h"
 #include "ScriptedDialogs.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -273,6 +274,22 @@ TEST_F(ServerOverlaysTest, RemovalLineTakesTheOverlayOffTheMaps)
         QFile::remove(PadDocCaption + "Foo.png");
         QDir(OverlayPoisFolder()).removeRecursively();
         QFile::remove(ServerPoiOverlayList());
+    }
+}
+
+// A POI file put on the maps (a View menu's overlay item): its copy and the
+// icon made from the picture beside it are the program's own files of its
+// data folder, whatever the umask.
+TEST_F(ServerOverlaysTest, AnOverlaysCopiesAreTheProgramsOwnFiles)
+{
+    const UmaskScope umask(022);
+    WriteBytes(PadDocCaption + "Foo.ov2", fooPois);
+    WriteBytes(PadDocCaption + "Foo.bmp", Bmp(4, 4));
+    planning->AddThesePOI2Overlay(PadDocCaption + "Foo.ov2");
+    for (const char *copy : {"Foo.ov2", "Foo.bmp"}) {
+        SCOPED_TRACE(copy);
+        ASSERT_TRUE(QFile::exists(PoiOverlayFolder("Foo") + copy));
+        EXPECT_EQ(FileMode(PoiOverlayFolder("Foo") + copy), 0600);
     }
 }
 
