@@ -163,7 +163,8 @@ TEST_F(FormLibraryTest, PageChoice)
         int page;
     };
     const Case cases[] = {
-        {"3", "NL", "0", 2}, {"1", "NL", "0", 1}, {"2", "", "0", 2}, {"2", "NL", "1", 3}, {"4", "NL", "0", 3},
+        {"3", "NL", "0", 2}, {"1", "NL", "0", 1}, {"2", "", "0", 1}, {"", "", "0", 2},
+        {"2", "NL", "1", 3}, {"4", "NL", "0", 3}, {"4", "", "0", 3},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.activeTab << c.chainCountry << c.force);

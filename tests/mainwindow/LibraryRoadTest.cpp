@@ -260,4 +260,21 @@ TEST_F(LibraryRoad, ARouteOfTheRoutesPageOpensInATab)
               "Dolomites ride");
 }
 
+// The Library opens on the page last used: the routes page chosen with a
+// click on its tab, also while no chain country was chosen on the chain
+// page it opened on the first time.
+TEST_F(LibraryRoad, TheLibraryOpensOnThePageLastUsed)
+{
+    ScriptedDialogs dialogs;
+    WithLibrary(dialogs, 3, [](TFormLibrary &) {});
+    int opened = -1;
+    dialogs.expectModal("FormLibrary", [&](QObject *o) {
+        opened = static_cast<TFormLibrary *>(o)->PageControl1->currentIndex();
+        return 0;
+    });
+    window->findChild<QAbstractButton *>("SpeedButton13")->click();
+    EXPECT_TRUE(dialogs.allConsumed());
+    EXPECT_EQ(opened, 3) << "the routes page";
+}
+
 } // namespace

@@ -427,13 +427,15 @@ void TFormLibrary::TickSources()
     Button3->setEnabled(CheckBoxes[2]->isChecked());
 }
 
-// The page the window opens on: the last one, the chain page while no chain
-// country is set, the routes page once when asked for; the local page
-// otherwise.
+// The page the window opens on: the page last used, the chain page at the
+// first opening while no chain country is set, the routes page once when
+// asked for; the local page otherwise.
 int TFormLibrary::OpeningPage()
 {
-    int page = Setting("Library", "ActiveTab", "1").toInt() - 1;
-    if (GetMyProfileString(QStringLiteral("Google"), QStringLiteral("ChainCountry"), QString()).isEmpty())
+    const QString last = Setting("Library", "ActiveTab", "");
+    int page = (last.isEmpty() ? QStringLiteral("1") : last).toInt() - 1;
+    if (last.isEmpty() &&
+        GetMyProfileString(QStringLiteral("Google"), QStringLiteral("ChainCountry"), QString()).isEmpty())
         page = kChainPage;
     if (Setting("Library", "RoutesPreviewForce", "0") == u"1") {
         page = kPreviewPage;
