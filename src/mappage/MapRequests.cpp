@@ -44,6 +44,11 @@ const char *const kReqMarkerFiles[] = {"waypoint.png", "waypoint_blue.png", "way
                                        "waypoint_last.png", "waypoint_new.png"};
 // How often the map print looks at its temporary tab's page while it waits.
 constexpr int kReqPrintPollMs = 200;
+// The window shows the page's frame without its controls a moment after the
+// page has painted it: the map print looks at the window this often, up to
+// this long (a map with nothing to hide never changes).
+constexpr int kReqPrintFramePollMs = 50;
+constexpr int kReqPrintFrameWaitMs = 2000;
 
 // A position of the page ("lat,lng" or "lat, lng") as two plain decimal
 // numbers within range.
@@ -525,17 +530,32 @@ bool MapRequestEvents::PreparePrintBuffer(int tab)
     // missing tiles) are no part of the print: the page hides them and says
     // when the map without them is painted. A page that does not say so in
     // time is taken as it stands.
-    if (TFormMaps *form = PrintTab(tab))
+    QImage shown;
+    if (TFormMaps *form = PrintTab(tab)) {
+        if (QWidget *host = form->CEFWindowParent1)
+            shown = host->grab().toImage();
         mySetFieldValue(form->MapPage(), QStringLiteral("thisaction"), QStringLiteral("printmap_1"));
+    }
     WaitForPrintTab(tab, [](TFormMaps &form) {
         return myGetFieldValue(form.MapPage(), QStringLiteral("printready")) == QLatin1String("1");
     });
+    // The picture is taken once the window shows the map without its
+    // controls: a grab at once may still hold the frame before.
     QImage picture;
-    if (TFormMaps *form = PrintTab(tab)) {
-        if (QWidget *host = form->CEFWindowParent1)
-            picture = host->grab().toImage();
+    QElapsedTimer sinceLook;
+    WaitUntil(
+        [&] {
+            if (sinceLook.isValid() && sinceLook.elapsed() < kReqPrintFramePollMs)
+                return false;
+            sinceLook.start();
+            TFormMaps *form = PrintTab(tab);
+            QWidget *host = form ? form->CEFWindowParent1 : nullptr;
+            picture = host ? host->grab().toImage() : QImage();
+            return picture.isNull() || picture != shown;
+        },
+        kReqPrintFrameWaitMs);
+    if (TFormMaps *form = PrintTab(tab))
         mySetFieldValue(form->MapPage(), QStringLiteral("thisaction"), QStringLiteral("printmap_0"));
-    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
