@@ -19,7 +19,6 @@ namespace {
 using namespace vexaprocess;
 using Response = TestHttpServer::Response;
 
-const QByteArray kRestoreQuestion = "vexa: modal window message: It looks like Vexa did not close properly";
 const QByteArray kDownloadsEnded = "start downloads ended";
 
 // An itinerary of three points near Zurich, named after the file.

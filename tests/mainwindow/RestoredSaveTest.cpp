@@ -18,7 +18,6 @@ namespace {
 
 using namespace vexaprocess;
 
-const QByteArray kRestoreQuestion = "vexa: modal window message: It looks like Vexa did not close properly";
 const QByteArray kModalWindow = "vexa: modal window ";
 
 // The route as it was opened, and as it was changed before the crash.
