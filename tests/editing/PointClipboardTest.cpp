@@ -168,7 +168,7 @@ TEST_F(PointClipboard, NumberedPointsCopiedUnderModeOneArriveWithoutNumbersAndAr
     EXPECT_EQ(editing->snapshots, QList<int>{UNDO_ADD});
     EXPECT_EQ(state.DataGewijzigd, 1);
     EXPECT_EQ(page->calls.filter("RepaintMap(").size(), 1);
-    EXPECT_TRUE(page->calls.filter("RepaintMap(").first().endsWith(", 3, 0)"));
+    EXPECT_TRUE(page->calls.filter("RepaintMap(").first().endsWith(", 3, -1)"));
     EXPECT_EQ(services.MainWindow->TimerTag("TimerFocusAfterPaste"), 0);
     EXPECT_TRUE(services.MainWindow->TimerEnabled("TimerFocusAfterPaste"));
 }

@@ -152,7 +152,7 @@ TEST_F(PointList, RowsMoveWithTheirNotesAndSoundsAndStaySelected)
         }
         if (c.selected.size() > 1) {
             EXPECT_TRUE(page->Actions().isEmpty());
-            EXPECT_TRUE(page->calls.contains("RepaintMap(object, 2, 0)"))
+            EXPECT_TRUE(page->calls.contains("RepaintMap(object, 2, -1)"))
                 << page->calls.join(';').toStdString();
         }
     }

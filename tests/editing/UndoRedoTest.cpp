@@ -302,7 +302,7 @@ TEST_F(Undo, UndoingAConversionRestoresTheKindButNotTheLines)
         EXPECT_EQ(state.PerTab[1].myExtNameCaption, c.from);
         EXPECT_EQ(doc.ListView1.Items(0).Caption, QString("0|0|A|%1|").arg(c.to)) << "the lines stay";
         EXPECT_TRUE(state.ListView1.Items(0).Selected) << "the selection stays";
-        EXPECT_EQ(Calls("OpenMap(object, 0)"), 1) << "the page is rebuilt for the kind";
+        EXPECT_EQ(Calls("OpenMap(object, -1)"), 1) << "the page is rebuilt for the kind";
         EXPECT_EQ(Calls("RepaintMap("), 0);
 
         const bool poi = QString(c.from) == ".ov2";
