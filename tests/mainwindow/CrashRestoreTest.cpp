@@ -15,6 +15,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace {
 
@@ -473,6 +474,31 @@ protected:
         return named;
     }
 
+    // One termination signal, as a logout sends it: the program ends within
+    // the bound, as a program ends that nothing holds.
+    void TerminateOnce(QProcess &vexa)
+    {
+        ::kill(pid_t(vexa.processId()), SIGTERM);
+        ASSERT_TRUE(vexa.waitForFinished(kWaitMs)) << "still running after one signal; " << errors.data();
+        errors += vexa.readAllStandardError();
+        EXPECT_EQ(vexa.exitStatus(), QProcess::NormalExit);
+    }
+    // The names of the tabs, without the distance the map adds to them.
+    static QStringList TabNames(QStringList captions)
+    {
+        for (QString &caption : captions)
+            caption = caption.section(" (", 0, 0);
+        return captions;
+    }
+    // Waits until the tabs bear the names of those captions (the tabs'
+    // before the crash).
+    void ExpectTabsNamedAsIn(QProcess &vexa, const QStringList &captions)
+    {
+        EXPECT_TRUE(WaitWhileRunning(
+            vexa, [&] { return TabNames(Shown(vexa, &errors, "PageControl1")) == TabNames(captions); }))
+            << "before: " << captions.join(", ").toStdString()
+            << "\nafter:  " << Shown(vexa, &errors, "PageControl1").join(", ").toStdString();
+    }
     QList<int> kinds;
     QStringList files;
     QByteArray errors;
@@ -555,6 +581,30 @@ TEST_F(CrashRestore, NoToTheQuestionRemovesTheBackupAndNothingElse)
     for (int i = 0; i < files.size(); ++i)
         EXPECT_EQ(ReadBytes(files[i]), bytes[i]) << files[i].toStdString();
     Kill(second);
+}
+
+// A special file where a copy's picture or GPX text lies (a FIFO, whose read
+// would wait for a writer for ever) does not hold the restore up: Yes brings
+// every document back, and one termination signal ends the program.
+TEST_F(CrashRestore, ASpecialFileBesideTheBackupDoesNotHoldTheRestoreUp)
+{
+    const QStringList captions = ChangeAndCrash({2, 3});
+    if (HasFatalFailure())
+        return;
+    for (const QString &stem : NamedCopies()) {
+        for (const char *ending : {"POI.bmp", "POIReal.bmp", "GPI1.bmp", "GPI2.bmp", "GPXContent.txt"}) {
+            const QString path = Data(stem + ending);
+            QFile::remove(path);
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << path.toStdString();
+        }
+    }
+
+    QProcess second;
+    AnswerAfterCrash(second, "Y", false);
+    if (HasFatalFailure())
+        return;
+    ExpectTabsNamedAsIn(second, captions);
+    TerminateOnce(second);
 }
 
 // After a restore the tabs read as before the crash, the distance after the

@@ -170,6 +170,17 @@ void DeleteCopiesBut(const QStringList &kept)
     }
 }
 
+// A picture of a copy; null when there is none or it cannot be read. Read
+// whole first: a special file in its place (a FIFO) is refused, not waited on.
+QImage ReadPicture(const QString &file)
+{
+    QByteArray bytes;
+    QImage picture;
+    if (platform::ReadWholeFile(file, &bytes, MaxOpenFileBytes()) == platform::ReadResult::Read)
+        picture.loadFromData(bytes);
+    return picture;
+}
+
 void WritePicture(const QString &file, const QImage &picture)
 {
     if (picture.isNull()) {
@@ -629,9 +640,8 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
             entries.myDataGewijzigd = b.modified ? 1 : 0;
             w->ImagePOIreal.Tag = b.realPoiIcon;
             for (const Picture &picture : kBackupPictures) {
-                const QString file = base + QLatin1String(picture.ending);
-                QImage loaded;
-                if (QFileInfo::exists(file) && loaded.load(file))
+                const QImage loaded = ReadPicture(base + QLatin1String(picture.ending));
+                if (!loaded.isNull())
                     (w->*picture.image).Picture = loaded;
             }
             w->MemoGpxContent.Tag = b.gpxPart;

@@ -95,7 +95,8 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services);
 // A document staged from the temporary folder keeps Save asking where to
 // write it; every other one is marked restored (TFormMaps::lblRestored), so
 // its first Save looks at what stands at the path the backup names before
-// it writes there. A tab shows the distance after its name as before. With
+// it writes there. A tab shows the distance after its name as before. Its
+// pictures and GPX text are read whole, never a special file. With
 // deleteBackup the backup file and every "XRESX_" file go; otherwise a fresh
 // backup is written at once, and the copies that were reopened go once it is
 // in place, with any other copy it does not name.
