@@ -239,8 +239,14 @@ ChromiumBrowser::ChromiumBrowser(QObject *parent) : QWebEnginePage(EngineProfile
     // The program's pages come through the page scheme; nothing shown here
     // may read local files.
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    connect(this, &QWebEnginePage::loadStarted, this,
-            [this] { StageLog(QStringLiteral("page loading ") + url().fileName()); });
+    connect(this, &QWebEnginePage::loadStarted, this, [this] {
+        StageLog(QStringLiteral("page loading ") + url().fileName());
+        processGone_ = false;
+    });
+    connect(this, &QWebEnginePage::renderProcessTerminated, this, [this] {
+        StageLog(QStringLiteral("page process gone ") + url().fileName());
+        processGone_ = true;
+    });
     connect(this, &QWebEnginePage::loadFinished, this, [this] {
         StageLog(QStringLiteral("page loaded ") + url().fileName());
         programLoad_ = false;
@@ -599,14 +605,15 @@ QString RequestPageText(ChromiumBrowser *browser)
     });
     // Each request waits for its own answer, so that nested verifications of
     // two browsers cannot take each other's text.
-    WaitUntil([&] { return result->has_value() || !alive; }, kPageTextWaitMs);
+    WaitUntil([&] { return result->has_value() || !alive || alive->processGone(); }, kPageTextWaitMs);
     return result->value_or(QString());
 }
 
 bool IsHtmlLoaded(ChromiumBrowser *browser, int count)
 {
-    // A page let go takes no messages until it is woken.
-    if (!browser || browser->Tag == -2 || browser->letGone())
+    // A page let go takes no messages until it is woken, nor one whose
+    // render process is gone until it loads again.
+    if (!browser || browser->Tag == -2 || browser->letGone() || browser->processGone())
         return false;
     if (browser->Tag > 0)
         return true;
@@ -638,11 +645,11 @@ bool IsHtmlLoaded(ChromiumBrowser *browser, int count)
         const bool awaitDocument = !browser->hasDocument() && !documentAwaited;
         WaitUntil(
             [&] {
-                return !alive || browser->Tag > 0 || browser->Tag == -2 ||
+                return !alive || browser->Tag > 0 || browser->Tag == -2 || browser->processGone() ||
                        (awaitDocument && browser->hasDocument());
             },
             kVerifyPauseMs);
-        if (!alive || browser->Tag == -2)
+        if (!alive || browser->Tag == -2 || browser->processGone())
             return false;
         if (browser->Tag > 0)
             return true;

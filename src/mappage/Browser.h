@@ -125,6 +125,9 @@ public:
     int leftSelection = -1;
     // Woken and not yet handed its document by its owner.
     bool rebuildDue = false;
+    // The page's render process ended (it was killed, as in a logout, or it
+    // crashed): the page answers nothing until it loads again.
+    bool processGone() const { return processGone_; }
 
 signals:
     // The tab page reported an event that the program answers at once
@@ -147,6 +150,7 @@ private:
     bool letGone_ = false;
     bool goesWhenHidden_ = false;
     bool waking_ = false; // the reload of a woken page is the program's own
+    bool processGone_ = false;
     int mapLoadedReports_ = 0;
     int changeReports_ = 0;
     BrowserWindowParent *parent_ = nullptr;

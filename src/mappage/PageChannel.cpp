@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "Language.h"
 #include "ProcessMessages.h"
+#include "Settings.h"
 
 #include <QPointer>
 #include <QWebEngineScript>
@@ -19,8 +20,23 @@ QStringList myGetDataResult;
 namespace {
 
 const QLatin1String kWaiting("[dataresult]");
-// "More than 5000 ms" after the message was posted.
-constexpr int kReplyWaitMs = 5001;
+
+// How long a page may take to answer a message: "more than 5000 ms" after
+// it was posted, unless Options/PageReplyWaitMs says otherwise (read once).
+int ReplyWaitMs()
+{
+    static const int ms = [] {
+        const int set = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("PageReplyWaitMs"), 5001);
+        return set > 0 ? set : 5001;
+    }();
+    return ms;
+}
+
+// The page can answer no more: it is gone, or its render process is.
+bool PageGone(const QPointer<ChromiumBrowser> &page)
+{
+    return !page || page->processGone();
+}
 
 // Posts the message and waits for its answer; returns the slot's text, or
 // nothing when the page cannot take messages or has not answered in time.
@@ -47,7 +63,7 @@ std::optional<QString> Exchange(ChromiumBrowser *browser, const QString &element
     ProcessMessagesPause pause;
     // A nested operation on the same element shares the slot: the first
     // answer ends both waits.
-    if (!WaitUntil([&] { return myGetDataResult[k] != kWaiting || !alive; }, kReplyWaitMs) ||
+    if (!WaitUntil([&] { return myGetDataResult[k] != kWaiting || PageGone(alive); }, ReplyWaitMs()) ||
         myGetDataResult[k] == kWaiting) {
         myGetDataResult[k].clear();
         return std::nullopt;
@@ -305,7 +321,7 @@ bool mySetValues(ChromiumBrowser *browser, const QList<ChannelWrite> &writes)
         return std::none_of(waiting.cbegin(), waiting.cend(),
                             [](int k) { return myGetDataResult[k] == kWaiting; });
     };
-    WaitUntil([&] { return !alive || answered(); }, kReplyWaitMs);
+    WaitUntil([&] { return PageGone(alive) || answered(); }, ReplyWaitMs());
     for (const int k : std::as_const(waiting)) {
         if (myGetDataResult[k] == kWaiting) {
             myGetDataResult[k].clear();

@@ -19,6 +19,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QMultiMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -69,6 +70,26 @@ inline QList<QPair<qint64, char>> Children()
             children.append({pid, fields[0].isEmpty() ? '?' : fields[0][0]});
     }
     return children;
+}
+
+// The processes the given one started, and the ones they started in turn
+// (the browser engine's helpers of a program).
+inline QList<qint64> Descendants(qint64 parent)
+{
+    QMultiMap<qint64, qint64> children; // by parent
+    for (const QString &entry : QDir("/proc").entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        const QByteArray stat = number ? ReadBytes("/proc/" + entry + "/stat") : QByteArray();
+        const qsizetype close = stat.lastIndexOf(')');
+        const QList<QByteArray> fields = close < 0 ? QList<QByteArray>() : stat.mid(close + 2).split(' ');
+        if (fields.size() > 1)
+            children.insert(fields[1].toLongLong(), pid);
+    }
+    QList<qint64> found = children.values(parent);
+    for (qsizetype i = 0; i < found.size(); ++i)
+        found += children.values(found[i]);
+    return found;
 }
 
 // Waits until this process has no child left but the one kept, reaping the

@@ -205,6 +205,33 @@ TEST_F(VexaProcessTest, ATerminationSignalDuringADownloadEndsTheProgramAndKeepsT
         << "the changed document is kept in the backup";
 }
 
+// A logout sends a termination signal to every process of the program at
+// once, the browser engine's helpers included: the close asks nothing of a
+// page whose process is gone, so the program ends within its bound however
+// long a living page may take to answer.
+TEST_F(VexaProcessTest, ALogoutEndsTheProgramWithoutAskingThePagesThatWentWithIt)
+{
+    LaterStart();
+    WriteMyProfileString("Options", "PageReplyWaitMs", QString::number(10 * kWaitMs));
+    environment.insert("VEXA_STAGE_LOG", "1");
+    const QString route = folder.filePath("Trip.itn");
+    WriteBytes(route, "500000|5200000|Start|4|\r\n510000|5210000|Finish|2|\r\n");
+    QProcess vexa;
+    QByteArray errors;
+    StartWithDocument(vexa, {route}, &errors);
+    if (HasFatalFailure())
+        return;
+    ASSERT_GE(WaitForReport(vexa, &errors, " handed over\n"), 0) << errors.data();
+    const QList<qint64> helpers = Descendants(vexa.processId());
+    ASSERT_FALSE(helpers.isEmpty()) << "the browser engine's helpers";
+
+    for (const qint64 pid : helpers)
+        ::kill(pid_t(pid), SIGTERM);
+    ::kill(pid_t(vexa.processId()), SIGTERM);
+    ASSERT_TRUE(vexa.waitForFinished(kWaitMs)) << "still running; " << (errors + vexa.readAllStandardError()).data();
+    EXPECT_EQ(vexa.exitStatus(), QProcess::NormalExit);
+}
+
 // When the connection check finds no connection (its address does not
 // answer, the data server does) the start says so once: its own new
 // document, which cannot open without its map, does not say it a second
