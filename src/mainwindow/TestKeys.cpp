@@ -2,6 +2,8 @@
 
 #include "TestKeys.h"
 
+#include "HeldKeys.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -199,6 +201,9 @@ void PressTestKeys(const QByteArray &line)
         Report("vexa: keys go in: %s\n", line);
         keyText = rest.mid(blank + 1);
     }
+    // Pressed where this line is handled: while the program is busy there,
+    // they wait as a user's keys do (HeldKeys.h).
+    const KeysPressedHere here;
     if (!keyText.isEmpty()) {
         const QKeySequence keys = QKeySequence::fromString(QString::fromUtf8(keyText), QKeySequence::PortableText);
         for (int i = 0; i < keys.count(); ++i)

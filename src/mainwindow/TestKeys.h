@@ -29,7 +29,10 @@
 // After the keys of a line it reports "vexa: keys pressed in <window>
 // (<focus>): <line>" on the error output (the window and the widget that had
 // the focus before, by their object names), or "vexa: no window for keys:
-// <line>". Nothing is read without the variable.
+// <line>". A line handled while the program is busy inside a handler (a wait
+// for a map page) presses keys that wait until that work is done, as a
+// user's keys do (HeldKeys.h): they go in after the report. Nothing is read
+// without the variable.
 
 class QByteArray;
 class QObject;

@@ -1,6 +1,7 @@
 #include "VexaApplication.h"
 
 #include "Dialogs.h"
+#include "HeldKeys.h"
 
 #include <QPointer>
 
@@ -15,12 +16,34 @@ namespace {
 // again.
 bool Reporting = false;
 
+// The deliveries of events in progress in this thread (HeldKeys.h): other
+// threads deliver their own objects' events.
+thread_local int Deliveries = 0;
+
+class Delivery
+{
+public:
+    Delivery() { ++Deliveries; }
+    ~Delivery() { --Deliveries; }
+    Delivery(const Delivery &) = delete;
+    Delivery &operator=(const Delivery &) = delete;
+};
+
 } // namespace
+
+int EventHandlersRunning()
+{
+    return Deliveries;
+}
 
 VexaApplication::VexaApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
 bool VexaApplication::notify(QObject *receiver, QEvent *event)
 {
+    const int outside = Deliveries;
+    const Delivery delivery;
+    if (HoldKeyWhileBusy(receiver, event, outside))
+        return true;
     QPointer<QObject> sender(receiver);
     try {
         return QApplication::notify(receiver, event);

@@ -3,6 +3,7 @@
 
 #include "FormVexa.h"
 #include "FormVexaState.h"
+#include "HeldKeys.h"
 #include "ProgramStart.h"
 #include "Services.h"
 #include "StageLog.h"
@@ -216,6 +217,7 @@ int RunMainWindow(FormVexaState &state)
     CloseOnTerminationSignal(&window);
     ReportModalWindows(&window);
     TakeTestKeys(&window);
+    HoldKeysOf(&window);
     const StartUpOutcome outcome = window.FormCreate(server, StartUpEnvironment::ForThisProcess());
     switch (outcome.kind) {
     case StartUpOutcome::End:

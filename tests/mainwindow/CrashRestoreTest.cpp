@@ -607,6 +607,33 @@ TEST_F(CrashRestore, ASpecialFileBesideTheBackupDoesNotHoldTheRestoreUp)
     TerminateOnce(second);
 }
 
+// Ctrl+S pressed right after Delete, while the program still waits for the
+// map's answer to the Delete, saves the document as changed.
+TEST_F(CrashRestore, ASavePressedWhileTheMapAnswersIsNotDropped)
+{
+    MakeFiles({7});
+    QProcess vexa;
+    StartWithDocument(vexa, {files[0]}, &errors);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(Showing(vexa, 0, Names(kinds[0])));
+    ASSERT_TRUE(PressKeysIn(vexa, &errors, "ListView1", "Alt+P", "End"));
+    ASSERT_TRUE(WaitWhileRunning(vexa, [&] {
+        int selected = -1;
+        return Shown(vexa, &errors, "ListView1", &selected), selected == 2;
+    }));
+    // Both lines at once: the second is read while the first is handled.
+    SendKeys(vexa, "keyin ListView1 Delete\nkey Ctrl+S");
+    ASSERT_GE(WaitForReport(vexa, &errors, ": key Ctrl+S\n"), 0) << errors.data();
+    const Kind &kind = Kinds()[kinds[0]];
+    QString text;
+    EXPECT_TRUE(WaitWhileRunning(vexa, [&] {
+        text = QString::fromUtf8(kind.text(files[0]));
+        return InOrder(text, Names(kinds[0], true)) && !text.contains(Names(kinds[0]).last());
+    })) << text.toStdString() << errors.data();
+    Kill(vexa);
+}
+
 // After a restore the tabs read as before the crash, the distance after the
 // name included, and the data folder holds only what the current backup
 // names: not the copies the restore reopened, not an icon beside a copy of
