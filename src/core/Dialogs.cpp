@@ -126,7 +126,7 @@ int ClosedBoxAnswer(int flags)
 {
     const int buttons = flags & 0xF;
     if (buttons == MsgBox::YesNo)
-        return MsgBox::IdNo;
+        return (flags & MsgBox::EscapePutsOff) ? MsgBox::IdCancel : MsgBox::IdNo;
     if (buttons == MsgBox::Ok)
         return MsgBox::IdOk;
     return MsgBox::IdCancel;

@@ -70,6 +70,9 @@ enum Flags : int {
     IconQuestion = 32,
     IconWarning = 48,
     IconInformation = 64,
+    // A yes/no question that Escape and the close button put off: they
+    // answer Cancel, so that only the user's No counts as No.
+    EscapePutsOff = 256,
 };
 enum Answer : int { IdOk = 1, IdCancel = 2, IdYes = 6, IdNo = 7 };
 } // namespace MsgBox
@@ -119,7 +122,7 @@ DialogSeam *InstallDialogSeam(DialogSeam *seam);
 void SetQuestionHandler(std::function<void(bool asking)> handler);
 
 // The answer of a user who closes the box: Ok for a plain box, No for a
-// yes/no question, Cancel otherwise.
+// yes/no question (Cancel for one that closing puts off), Cancel otherwise.
 int ClosedBoxAnswer(int flags);
 
 // While it lives, nothing is shown: every box gets ClosedBoxAnswer, every

@@ -3,6 +3,7 @@
 #include "OverlayMenus.h"
 #include "PointList.h"
 
+#include "BackupCheck.h"
 #include "DataFolder.h"
 #include "FormVexaState.h"
 #include "PointLine.h"
@@ -240,14 +241,15 @@ void WhatIsNew(FormVexaState &F, Services &S)
 // Nothing else is under way: the window shows, no question is open, nothing
 // waits in a nested loop (the restore of the backup, a command), the
 // post-start check ran, and the start-up check for a backup of the open
-// documents is over (TimerBackup's Tag 1: the question answered and the
-// documents reopened, or no question), or no document is open.
+// documents is over (the question answered and the documents reopened, or no
+// question) or was put off, or no document is open.
 bool StartDownloadsMayRun(const FormVexaState &F, Services &S)
 {
     return F.StartDownloadsDue == 1 && F.ModalWindowActive == 0 && F.GoogleGecontroleerd == 1 &&
            !S.MainWindow->TimerEnabled(QStringLiteral("Timer2")) &&
            QThread::currentThread()->loopLevel() <= 1 &&
-           (S.MainWindow->TimerTag(QStringLiteral("TimerBackup")) == 1 || F.PageControl1.Pages.isEmpty());
+           (BackupCheckState(*S.MainWindow) == BackupCheck::Over ||
+            BackupCheckState(*S.MainWindow) == BackupCheck::PutOff || F.PageControl1.Pages.isEmpty());
 }
 
 // --- The routes of a GPX file joined into one new document.

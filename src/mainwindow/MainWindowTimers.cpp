@@ -123,12 +123,14 @@ void TimerWindowStateTimer(FormVexaState &F, HousekeepingView &V)
 void TimerBackupTimer(FormVexaState &F, Services &S)
 {
     const QString name = QStringLiteral("TimerBackup");
-    // Not before the start-up check for a backup is over (Tag 1): a backup
-    // now would replace the one it offers. A save that waits lets the timer
-    // through: the backup comes at the next tick, not inside the save.
-    if (S.MainWindow->TimerTag(name) == 2)
+    // Not before the start-up check for a backup is over: a backup now would
+    // replace the one it offers (BackupCheck.h). A save that waits lets the
+    // timer through: the backup comes at the next tick, not inside the save.
+    if (BackupCheckState(*S.MainWindow) == BackupCheck::Running)
         StageLog(QStringLiteral("backup held while the start-up check asks"));
-    if (S.MainWindow->TimerTag(name) != 1 || F.BusySaving == 1 ||
+    else if (BackupCheckState(*S.MainWindow) == BackupCheck::PutOff)
+        StageLog(QStringLiteral("backup held: the start-up question was put off"));
+    if (BackupCheckState(*S.MainWindow) != BackupCheck::Over || F.BusySaving == 1 ||
         GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("BackupIntervalActive"), 1) == 0)
         return;
     // The interval counts from the end of the write.

@@ -5,6 +5,7 @@
 #include "document/DocumentTabs.h"
 #include "document/OpenDocumentsBackup.h"
 
+#include "BackupCheck.h"
 #include "FormVexaState.h"
 #include "PageResources.h"
 #include "Services.h"
@@ -158,8 +159,9 @@ void FormClose(FormVexaState &state, Services &services, int listSplitH, int lis
     DeleteDataFile(QStringLiteral("description.html"));
     DeleteDataFile(QStringLiteral("noserverfound.html"));
     // A normal close leaves no backup of the open documents behind, so the
-    // next start does not offer to reopen them.
-    if (!KeepBackupAtProgramEnd(state))
+    // next start does not offer to reopen them; one the start-up check still
+    // offers stays for the next start.
+    if (!KeepBackupAtProgramEnd(state) && !BackupHeldForStartUpCheck(*services.MainWindow))
         DeleteBackupFiles();
     DeleteDataFile(QStringLiteral("VideoIndex.vxa"));
 

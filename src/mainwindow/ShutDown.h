@@ -14,7 +14,9 @@ class Services;
 // accepted update waits (its download timer TimerDoUpdateNow is started).
 // After a termination signal it asks nothing and is always true: modified
 // documents are written to the backup of the open documents, which the close
-// handler then keeps.
+// handler then keeps. A backup the start-up check still offers (its question
+// stands or was put off, or Yes is reopening its documents) is neither
+// written nor deleted by the close.
 bool FormCloseQuery(FormVexaState &state, Services &services);
 
 // The close handler's steps before the end of the process: the outside

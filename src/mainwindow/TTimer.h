@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 
 #include <utility>
@@ -60,7 +61,24 @@ public:
         start();
     }
 
+protected:
+    // A tick that comes while the timer's own handler still runs (it waits
+    // in a nested event loop) is left out: no handler re-enters itself. The
+    // next tick comes in its rhythm; a single shot started again meanwhile
+    // still runs, once the handler has returned.
+    void timerEvent(QTimerEvent *event) override
+    {
+        if (ticking_)
+            return;
+        ticking_ = true;
+        const QPointer<TTimer> alive(this);
+        QTimer::timerEvent(event);
+        if (alive)
+            ticking_ = false;
+    }
+
 private:
+    bool ticking_ = false;
     int regular_ = -1; // the interval to return to after a shortened one
     qint64 left_ = -1;
     QElapsedTimer paused_;

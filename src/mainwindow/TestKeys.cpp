@@ -208,6 +208,9 @@ void PressTestKeys(const QByteArray &line)
         const QKeySequence keys = QKeySequence::fromString(QString::fromUtf8(keyText), QKeySequence::PortableText);
         for (int i = 0; i < keys.count(); ++i)
             PressKey(KeyWindow() ? KeyWindow() : window, keys[i]);
+    } else if (line == "close") {
+        // The request the window manager sends for the title bar's button.
+        (KeyWindow() ? KeyWindow() : window)->close();
     } else if (line.startsWith("type ")) {
         for (const QChar c : QString::fromUtf8(line.mid(5))) {
             const Qt::KeyboardModifiers shift = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;

@@ -15,6 +15,9 @@
 //                 takes the focus meanwhile cannot get them; "vexa: keys go
 //                 in: <line>" before they are pressed
 //   type <text>   the characters of the text, one key each
+//   close         closes the window the keys would go to as the close
+//                 button of its title bar does (the window system's close
+//                 request)
 //   show <name>   reports what the widget or menu item of that object name
 //                 shows: a tab strip its captions, a list its rows (their
 //                 first column), a label, text box, button or menu item its

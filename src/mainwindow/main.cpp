@@ -95,9 +95,10 @@ void SavePicture(QWidget *window, const QString &file)
 
 // A question that is open when the signal comes (the first run's
 // welcome, for one) is closed as its Escape would close it. The window
-// closes once no modal window is left and the work that waited in a nested
-// event loop has returned to the main loop, so the program neither hangs
-// behind a question nor ends a wait from inside it.
+// closes once no modal window is left and the work that was under way (a
+// handler that waits in a nested event loop: a restore, a wait for a page)
+// has returned to the main loop, so the program neither hangs behind a
+// question nor ends a wait from inside it, nor closes in the middle of work.
 void CloseWhenNoModalWindow(QWidget *window)
 {
     QWidget *modal = QApplication::activeModalWidget();
@@ -106,7 +107,8 @@ void CloseWhenNoModalWindow(QWidget *window)
     // While the start-up still runs (the first start's provider question,
     // say) the window is not shown yet: it closes once it is, or goes with
     // the start-up when that ends the program.
-    if (modal || QThread::currentThread()->loopLevel() > 1 || !window->isVisible()) {
+    if (modal || QThread::currentThread()->loopLevel() > 1 || EventHandlersRunning() > 1 ||
+        !window->isVisible()) {
         QTimer::singleShot(50, window, [window] { CloseWhenNoModalWindow(window); });
         return;
     }

@@ -7,6 +7,7 @@
 #include "PageChannel.h"
 #include "PageData.h"
 
+#include "BackupCheck.h"
 #include "FormVexaState.h"
 #include "InetFile.h"
 #include "Services.h"
@@ -174,37 +175,43 @@ struct Tick
 // and the rest of the page's events wait for the next tick.
 enum class Next { Field, Tick };
 
-// The start-up check for a backup of the open documents, once per run. The
-// backup timer's Tag is 0 until the check, 2 while it asks and reopens, and
-// 1 once it is over: only then may the timer write a backup, which would
-// otherwise replace the one the question offers with the start's empty tab.
+// The start-up check for a backup of the open documents, once per run
+// (BackupCheck.h): until it is over no backup replaces the one it offers with
+// the start's empty tab. Only the user's No deletes the backup; Escape, the
+// close button and a termination put the question off, and a reopen cut off
+// by a termination leaves it whole: the next start asks again.
 Next CheckForBackupAtStart(Tick &t, const QString &)
 {
     ServicesMainWindow &window = t.window();
-    if (window.TimerTag(kBackup) != 0)
+    if (BackupCheckState(window) != BackupCheck::Due)
         return Next::Field;
     t.page.stepTaken = true;
-    const QString backup = PadDocCaption + QStringLiteral("VEXA_RESTORE_.VXA");
-    if (!QFile::exists(backup)) {
-        window.SetTimerTag(kBackup, 1);
+    if (!QFile::exists(PadDocCaption + QLatin1String(kBackupFileName))) {
+        window.SetTimerTag(kBackup, BackupCheck::Over);
         return Next::Tick;
     }
-    window.SetTimerTag(kBackup, 2);
+    window.SetTimerTag(kBackup, BackupCheck::Running);
     const int answer = myMessageBox(
         GetText(QStringLiteral("Questions"), QStringLiteral("Q53"),
                 QStringLiteral("It looks like Vexa did not close properly last time.__Do you want Vexa to try "
                                "to reopen the files that were open at the time?")),
-        MsgBox::YesNo | MsgBox::IconQuestion);
+        MsgBox::YesNo | MsgBox::IconQuestion | MsgBox::EscapePutsOff);
+    if (ProgramEndRequested() || (answer != MsgBox::IdYes && answer != MsgBox::IdNo)) {
+        window.SetTimerTag(kBackup, BackupCheck::PutOff);
+        return Next::Tick;
+    }
     if (answer == MsgBox::IdYes) {
         t.FormVexa.BestandOpstartenCaption.clear();
         // With the automatic backup on, the backup is rewritten anyway.
         window.ReOpenOldFiles(GetMyProfileInt(kPumpOptions, QStringLiteral("BackupIntervalActive"), 1) != 1);
+        if (ProgramEndRequested())
+            return Next::Tick;
     } else {
         // The backup file and its copies; nothing else of the data folder.
         window.DeleteBackupFiles();
     }
     // The first backup follows one interval after the check.
-    window.SetTimerTag(kBackup, 1);
+    window.SetTimerTag(kBackup, BackupCheck::Over);
     window.SetTimerEnabled(kBackup, false);
     window.SetTimerEnabled(kBackup, true);
     return Next::Tick;
@@ -216,8 +223,10 @@ Next ReopenDocumentsAfterRestart(Tick &t, const QString &)
     if (t.FormVexa.RestartOldFiles != 1)
         return Next::Field;
     t.FormVexa.RestartOldFiles = 0;
+    t.window().SetTimerTag(kBackup, BackupCheck::Running);
     t.window().ReOpenOldFiles(true);
-    t.window().SetTimerTag(kBackup, 1);
+    if (!ProgramEndRequested())
+        t.window().SetTimerTag(kBackup, BackupCheck::Over);
     t.page.stepTaken = true;
     return Next::Tick;
 }

@@ -357,6 +357,10 @@ struct FormVexaState
     // this run wrote or reopened: the next backup writes beside them and
     // removes them only once its own file is in place.
     QStringList BackupCopyBases;
+    // The blocks (as the backup file holds them) of the documents that the
+    // restore could not reopen: every later backup names them and keeps
+    // their copies.
+    QByteArray BackupBlocksNotReopened;
     QString Hints;                          // start-up: Options/ShowHints as text
     StateLabel CurrentUser, CurrentCreator; // start-up: Captions
     StateLabel PlekGoogle;                  // Caption: the Google Earth location

@@ -10,6 +10,8 @@
 #include "ZipArchive.h"
 #include "document/OpenDocumentsBackup.h"
 
+#include <QMap>
+#include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QtEndian>
@@ -474,6 +476,28 @@ protected:
         return named;
     }
 
+    // The backup file and every file beside it, by name, with their bytes.
+    QMap<QString, QByteArray> BackupFiles() const
+    {
+        QMap<QString, QByteArray> all;
+        for (const QString &name : QStringList(kBackupFileName) + CopyFiles())
+            all.insert(name, QFileInfo::exists(Data(name)) ? ReadBytes(Data(name)) : "(none)");
+        return all;
+    }
+    // The names of the files whose bytes differ from those given, or which
+    // are there on one side only; empty when none.
+    std::string ChangedBackupFiles(const QMap<QString, QByteArray> &before) const
+    {
+        const QMap<QString, QByteArray> now = BackupFiles();
+        QStringList changed;
+        for (const QString &name : QSet<QString>(before.keyBegin(), before.keyEnd()) +
+                                       QSet<QString>(now.keyBegin(), now.keyEnd())) {
+            if (before.value(name, "(none)") != now.value(name, "(none)"))
+                changed << name;
+        }
+        changed.sort();
+        return changed.join(", ").toStdString();
+    }
     // One termination signal, as a logout sends it: the program ends within
     // the bound, as a program ends that nothing holds.
     void TerminateOnce(QProcess &vexa)
@@ -499,6 +523,21 @@ protected:
             << "before: " << captions.join(", ").toStdString()
             << "\nafter:  " << Shown(vexa, &errors, "PageControl1").join(", ").toStdString();
     }
+    // A start answered Yes brings every document back with its changes:
+    // the tabs bear their names as before the crash, and the backup the
+    // restore writes holds every change.
+    void EveryDocumentComesBack(const QStringList &captions)
+    {
+        QProcess vexa;
+        AnswerAfterCrash(vexa, "Y", false);
+        if (HasFatalFailure())
+            return;
+        ExpectTabsNamedAsIn(vexa, captions);
+        EXPECT_TRUE(WaitWhileRunning(vexa, [&] { return BackupHoldsEveryChange(); }))
+            << ReadBytes(Data(kBackupFileName)).data();
+        Kill(vexa);
+    }
+
     QList<int> kinds;
     QStringList files;
     QByteArray errors;
@@ -581,6 +620,92 @@ TEST_F(CrashRestore, NoToTheQuestionRemovesTheBackupAndNothingElse)
     for (int i = 0; i < files.size(); ++i)
         EXPECT_EQ(ReadBytes(files[i]), bytes[i]) << files[i].toStdString();
     Kill(second);
+}
+
+// The question put off, with Escape, with the close button of its title bar
+// or by a termination signal (a logout while it stands), keeps the backup
+// and every copy as they were: not the answer, not the backup's turns while
+// the program goes on with its start tab, not the close that follows. Each
+// next start asks again, and Yes at last brings every document back.
+TEST_F(CrashRestore, TheQuestionPutOffKeepsTheBackupForTheNextStart)
+{
+    const QStringList captions = ChangeAndCrash({2, 3});
+    if (HasFatalFailure())
+        return;
+    const QMap<QString, QByteArray> before = BackupFiles();
+    ASSERT_GT(before.size(), 2);
+
+    for (const QByteArray way : {"Escape", "close", "SIGTERM"}) {
+        SCOPED_TRACE(way.data());
+        QProcess second;
+        errors.clear();
+        Start(second, {});
+        ASSERT_GE(WaitForReport(second, &errors, kQuestion), 0) << errors.data();
+        if (way == "SIGTERM") {
+            TerminateOnce(second);
+        } else {
+            if (way == "Escape") {
+                ASSERT_GE(PressKeys(second, &errors, "Escape"), 0) << errors.data();
+            } else {
+                SendKeys(second, way);
+                ASSERT_GE(WaitForReport(second, &errors, ": " + way + '\n'), 0) << errors.data();
+            }
+            // The program goes on with its start tab; the backup's turn
+            // comes twice and writes nothing.
+            EXPECT_EQ(Shown(second, &errors, "PageControl1").size(), 1);
+            ASSERT_EQ(ChangedBackupFiles(before), "");
+            for (qsizetype from = errors.size(), turn = 0; turn < 2; ++turn) {
+                from = WaitForReport(second, &errors, " backup held", from);
+                ASSERT_GE(from, 0) << errors.data();
+            }
+            // File > Exit: the start tab has nothing to save. (The wait for
+            // the keys may have seen the program end already.)
+            ASSERT_TRUE(PressKeysIn(second, &errors, "M_File", "Alt+F", "X"));
+            ASSERT_TRUE(second.state() == QProcess::NotRunning || second.waitForFinished(kWaitMs)) << errors.data();
+        }
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(ChangedBackupFiles(before), "") << errors.data();
+    }
+    EveryDocumentComesBack(captions);
+}
+
+// A termination signal while Yes reopens the documents (the first tab just
+// made, the first page just handed its document, half of them reopened)
+// ends the program within its bound and leaves the backup and every copy
+// whole, so the next start brings every document back.
+TEST_F(CrashRestore, ATerminationWhileYesReopensKeepsTheBackupWhole)
+{
+    const QStringList captions = ChangeAndCrash({2, 3, 4, 6});
+    if (HasFatalFailure())
+        return;
+    const QMap<QString, QByteArray> before = BackupFiles();
+    const struct
+    {
+        const char *moment;
+        QList<QByteArray> stages; // the stages the signal follows, in turn
+    } moments[] = {
+        {"the first tab made", {" created\n"}},
+        {"the first page handed over", {" created\n", " handed over\n"}},
+        {"half-way", {" created\n", " created\n", " handed over\n"}},
+    };
+    for (const auto &m : moments) {
+        SCOPED_TRACE(m.moment);
+        QProcess second;
+        AnswerAfterCrash(second, "Y", false);
+        if (HasFatalFailure())
+            return;
+        qsizetype from = errors.lastIndexOf(": key Y\n");
+        for (const QByteArray &stage : m.stages) {
+            from = WaitForReport(second, &errors, stage, from);
+            ASSERT_GE(from, 0) << errors.data();
+        }
+        TerminateOnce(second);
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(ChangedBackupFiles(before), "") << errors.data();
+    }
+    EveryDocumentComesBack(captions);
 }
 
 // A special file where a copy's picture or GPX text lies (a FIFO, whose read

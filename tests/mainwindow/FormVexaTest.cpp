@@ -53,6 +53,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -1036,6 +1037,40 @@ TEST(TTimerTest, PausesMoreFrequentThanItsIntervalDoNotStarveItsTicks)
     timer.resume();
     EXPECT_TRUE(timer.isActive());
     EXPECT_EQ(timer.interval(), 300);
+}
+
+// A handler that waits (for a page's answer) pauses the polling timers and
+// runs the event loop, where the timer, running again, ticks: those ticks
+// are left out instead of running the handler inside itself, and the ticks
+// go on once it returns.
+TEST(TTimerTest, AHandlerThatWaitsIsNotRunAgainInsideItsWait)
+{
+    struct TimerEvents : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            count += event->type() == QEvent::Timer;
+            return false;
+        }
+    } events;
+    TTimer timer;
+    timer.installEventFilter(&events);
+    timer.setInterval(10);
+    int running = 0, deepest = 0, ticks = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        deepest = std::max(deepest, ++running);
+        if (ticks++ == 0) {
+            timer.pause();
+            timer.resume();
+            WaitUntil([&] { return events.count >= 3; }, 30000);
+        }
+        --running;
+    });
+    timer.start();
+    EXPECT_TRUE(WaitUntil([&] { return ticks >= 2; }, 30000));
+    EXPECT_GE(events.count, 3);
+    EXPECT_EQ(deepest, 1);
 }
 
 TEST(MenuIconTest, DesaturatedKeepsBrightnessAndTransparency)

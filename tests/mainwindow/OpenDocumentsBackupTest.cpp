@@ -33,6 +33,17 @@ protected:
         ASSERT_EQ(Captions(), QStringList{"New File"});
     }
     TFormMaps &AtPosition(int t) { return *state.PageControl1.Pages[t].Form; }
+    // A stand-in for the program's executable: it writes its arguments, a
+    // line each, into the file recorded.
+    QString RecordingProgram(const QString &recorded)
+    {
+        const QString program = root.filePath("vexa-stand-in");
+        Write(program, ("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + recorded + ".tmp'\nmv '" + recorded +
+                        ".tmp' '" + recorded + "'\n")
+                           .toUtf8());
+        QFile(program).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return program;
+    }
 };
 
 TEST_F(Backup, TheFileOfTwoDocumentsIsWrittenByteForByte)
@@ -102,6 +113,12 @@ TEST_F(Backup, AnEmptyTabInTheMiddleIsCountedAndTheOthersKeepTheirPositions)
 TEST_F(Backup, WithNoTabTheBackupIsDeleted)
 {
     Write(Data(kBackup), "0\r\n");
+    // Before the start-up check the backup on disk is the one it offers.
+    CollectDataFromCurrentSituation(state, services);
+    EXPECT_TRUE(QFileInfo::exists(Data(kBackup)));
+    EXPECT_EQ(services.MainWindow->TimerTag("TimerBackup"), BackupCheck::Due);
+    // Once the check is over, it is this run's own.
+    services.MainWindow->SetTimerTag("TimerBackup", BackupCheck::Over);
     CollectDataFromCurrentSituation(state, services);
     EXPECT_FALSE(QFileInfo::exists(Data(kBackup)));
     EXPECT_EQ(services.MainWindow->TimerTag("TimerBackup"), 1);
@@ -301,6 +318,51 @@ TEST_F(Backup, AMissingCopyRestoresNothingForItsBlock)
     EXPECT_EQ(Captions(), QStringList{"Beta"});
 }
 
+// A document whose copy could not be reopened keeps its block and what lies
+// beside its copy in the backup the restore writes and in every later one,
+// so a later restore offers it again.
+TEST_F(Backup, ADocumentThatCouldNotBeReopenedStaysInEveryLaterBackup)
+{
+    Tab("/r/Alpha.itn", {"A"});
+    Tab("/r/Beta.itn", {"B"});
+    CollectDataFromCurrentSituation(state, services);
+    QFile::remove(Data("XRESX_0.itn"));
+    const QByteArray beside = Read(Data("XRESX_0GPXContent.txt"));
+    Restart();
+    ReOpenOldFiles(state, services, false);
+    ASSERT_EQ(Captions(), QStringList{"Beta"});
+    for (int backup = 0; backup < 2; ++backup) {
+        SCOPED_TRACE(backup);
+        const BackupContents contents = ParseBackupText(BackupText());
+        QStringList documents;
+        for (const BackupBlock &block : contents.blocks)
+            documents << block.ownPath;
+        EXPECT_EQ(documents, (QStringList{"/r/Beta.itn", "/r/Alpha.itn"}));
+        EXPECT_EQ(Read(Data("XRESX_0GPXContent.txt")), beside);
+        CollectDataFromCurrentSituation(state, services);
+    }
+}
+
+// While the start-up check still offers the backup on disk (its question
+// stands), the restart after a page error leaves the backup as it is and
+// starts the program so that it asks again.
+TEST_F(Backup, WhileTheQuestionStandsTheRestartLeavesTheBackupForTheNewStart)
+{
+    const QString recorded = root.filePath("arguments.txt");
+    const QString program = RecordingProgram(recorded);
+    Tab("/r/Alpha.itn", {"A"});
+    CollectDataFromCurrentSituation(state, services);
+    const QByteArray backup = Read(Data(kBackup));
+    Restart();
+    services.MainWindow->SetTimerTag("TimerBackup", BackupCheck::Running);
+
+    EXPECT_TRUE(RestartWithBackup(state, services, program));
+    ASSERT_TRUE(WaitForFile(recorded)) << "the program was started";
+    EXPECT_EQ(Read(recorded), "/GoOn\n");
+    EXPECT_EQ(Read(Data(kBackup)), backup);
+    EXPECT_TRUE(QFileInfo::exists(Data("XRESX_0.itn")));
+}
+
 TEST_F(Backup, AnUnreadableBackupIsReportedOnceAndTheTimersRunAgain)
 {
     // There, but no file that can be read.
@@ -320,11 +382,7 @@ TEST_F(Backup, AnUnreadableBackupIsReportedOnceAndTheTimersRunAgain)
 TEST_F(Backup, TheRestartWritesTheBackupAndStartsTheProgramWithItsSwitch)
 {
     const QString recorded = root.filePath("arguments.txt");
-    const QString program = root.filePath("vexa-stand-in");
-    Write(program, ("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + recorded + ".tmp'\nmv '" + recorded + ".tmp' '" +
-                    recorded + "'\n")
-                       .toUtf8());
-    QFile(program).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString program = RecordingProgram(recorded);
     Tab("/r/Alpha.itn", {"A"});
 
     EXPECT_TRUE(RestartWithBackup(state, services, program));

@@ -4,6 +4,7 @@
 
 #include "ShutDown.h"
 
+#include "BackupCheck.h"
 #include "Dialogs.h"
 #include "PageResources.h"
 #include "RouteFilesServices.h"
@@ -16,6 +17,12 @@ namespace {
 class Close : public DocumentsFixture
 {
 protected:
+    void SetUp() override
+    {
+        DocumentsFixture::SetUp();
+        // The program runs: the start-up check for a backup is over.
+        services.MainWindow->SetTimerTag("TimerBackup", BackupCheck::Over);
+    }
     void TearDown() override
     {
         CurrentUpdateDownload().SetDoUpdate(UpdateState::Idle);
@@ -126,6 +133,23 @@ TEST_F(Close, AMaximisedMapIsRestoredBeforeItsPlaceIsStored)
     EXPECT_TRUE(FormCloseQuery(state, services));
     EXPECT_TRUE(files->calls.contains("M_File_MaximizeClick(nil)")) << files->calls.join("; ").toStdString();
     EXPECT_TRUE(services.MapPage->calls.contains("SaveMapLocation()"));
+}
+
+// A backup the start-up check still offers (the check has not looked yet,
+// its question stands or was put off, Yes is reopening its documents)
+// survives the close, with every copy: the next start offers it again.
+TEST_F(Close, ABackupTheStartUpCheckStillOffersSurvivesTheClose)
+{
+    Tab("", {});
+    for (const int check : {BackupCheck::Due, BackupCheck::Running, BackupCheck::PutOff}) {
+        SCOPED_TRACE(check);
+        Write(Data("VEXA_RESTORE_.VXA"), "0\r\n");
+        Write(Data("XRESX_0.itn"), "1|2|A|4|\r\n");
+        services.MainWindow->SetTimerTag("TimerBackup", check);
+        FormClose(state, services, 250, 300);
+        EXPECT_TRUE(QFileInfo::exists(Data("VEXA_RESTORE_.VXA")));
+        EXPECT_TRUE(QFileInfo::exists(Data("XRESX_0.itn")));
+    }
 }
 
 TEST_F(Close, TheCloseHandlerDeletesTheListedFilesAndKeepsTheUsers)

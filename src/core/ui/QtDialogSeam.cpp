@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -180,6 +181,10 @@ int QtDialogSeam::messageBox(const QString &text, int flags)
     case MsgBox::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     default: box.setStandardButtons(QMessageBox::Ok); break;
     }
+    // Escape and the close button answer what the box's escape button
+    // answers: a hidden Cancel for a question they put off, No otherwise.
+    if (flags & MsgBox::EscapePutsOff)
+        box.addButton(QMessageBox::Cancel)->hide();
     switch (box.exec()) {
     case QMessageBox::Yes: return MsgBox::IdYes;
     case QMessageBox::No: return MsgBox::IdNo;

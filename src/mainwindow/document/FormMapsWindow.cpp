@@ -1,5 +1,6 @@
 #include "FormMapsWindow.h"
 #include "RefreshTimer.h"
+#include "TTimer.h"
 
 #include "DocumentTabs.h"
 #include "DocumentWindow.h"
@@ -331,7 +332,9 @@ void TFormMapsWindow::CreateTimers()
     SizeTimer->setObjectName(QStringLiteral("SizeTimer"));
     SizeTimer->setInterval(1000);
     connect(SizeTimer, &QTimer::timeout, this, &TFormMapsWindow::SizeTimerTimer);
-    TimerPanelWait = new QTimer(this);
+    // Its tick waits for the page: a TTimer leaves out a tick that comes
+    // during that wait.
+    TimerPanelWait = new TTimer(this);
     TimerPanelWait->setObjectName(QStringLiteral("TimerPanelWait"));
     TimerPanelWait->setInterval(kPanelWaitMs);
     connect(TimerPanelWait, &QTimer::timeout, this, &TFormMapsWindow::TimerPanelWaitTimer);

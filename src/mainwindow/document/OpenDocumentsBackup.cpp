@@ -429,11 +429,28 @@ void DeleteBackupFiles()
         DeleteFileIfExists(folder.filePath(name));
 }
 
+namespace {
+
+// The blocks of the documents that the restore could not reopen.
+QList<BackupBlock> NotReopenedBlocks(const FormVexaState &state)
+{
+    if (state.BackupBlocksNotReopened.isEmpty())
+        return {};
+    return ParseBackupText(QString::fromUtf8(state.BackupBlocksNotReopened)).blocks;
+}
+
+} // namespace
+
 void CollectDataFromCurrentSituation(FormVexaState &state, Services &services)
 {
     ServicesMainWindow &window = *services.MainWindow;
-    window.SetTimerTag(kBackupTimer, 1);
-    if (state.PageControl1.Pages.isEmpty()) {
+    // The backup the start-up check offers stays as it is until the user
+    // has answered.
+    if (BackupHeldForStartUpCheck(window))
+        return;
+    window.SetTimerTag(kBackupTimer, BackupCheck::Over);
+    const QList<BackupBlock> notReopened = NotReopenedBlocks(state);
+    if (state.PageControl1.Pages.isEmpty() && notReopened.isEmpty()) {
         DeleteFileIfExists(BackupFile());
         state.BackupCopyBases.clear();
         DeleteCopiesBut({});
@@ -547,6 +564,12 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services)
         myBestandsNaamCaption[n] = ownName;
         entries.myExtNameCaption = ownExt;
     }
+    // The documents of the restored backup that could not be reopened stay
+    // in every backup, their copies untouched, until the backup goes.
+    for (const BackupBlock &b : notReopened) {
+        contents.blocks.append(b);
+        bases.append(SplitFileName(b.copyPath).base);
+    }
     state.BestandsNaamCaption = currentName;
     ExtNameCaption = currentExt;
     state.CurrentFormMaps = current;
@@ -612,9 +635,11 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
             services.RouteFiles->BestandOpenenInTab(CopyFile(block.copyPath));
     }
 
+    QList<BackupBlock> notReopened;
     for (const BackupBlock &b : blocks) {
         const QString base = SplitFileName(b.copyPath).base;
         const QString copy = CopyFile(b.copyPath);
+        bool reopened = false;
         for (TTabSheet &sheet : state.PageControl1.Pages) {
             const int k = sheet.Tag;
             state.growPerTabArrays(k);
@@ -623,6 +648,7 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
             if (!w || (myBestandsNaamCaption[k] + FileEnding(entries.myExtNameCaption))
                           .compare(copy, Qt::CaseInsensitive))
                 continue;
+            reopened = true;
             w->lblMyOptions.Caption = b.options;
             w->lblMyDevice.Caption = b.device;
             w->lblMyDevPath.Caption = b.devicePath;
@@ -684,19 +710,29 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
                 state.DataGewijzigd = entries.myDataGewijzigd;
             }
         }
+        if (!reopened)
+            notReopened.append(b);
     }
 
     window.ActivateTab(state.PageControl1.ActivePage());
     pause.reset();
+    // A termination cut the reopen short: the backup and every copy stay as
+    // they are, for the next start to offer again.
+    if (ProgramEndRequested())
+        return;
     if (deleteBackup) {
         DeleteBackupFiles();
-    } else {
-        // The copies go once a new backup names the documents: a crash
-        // before that finds them again, and the new copies take other names.
-        for (const BackupBlock &b : blocks)
-            state.BackupCopyBases.append(SplitFileName(b.copyPath).base);
-        CollectDataFromCurrentSituation(state, services);
+        return;
     }
+    // Every document is reopened: the start-up check is over. The copies go
+    // once a new backup names the documents (a crash before that finds them
+    // again, and the new copies take other names); those of documents that
+    // could not be reopened stay with their blocks.
+    window.SetTimerTag(kBackupTimer, BackupCheck::Over);
+    state.BackupBlocksNotReopened = notReopened.isEmpty() ? QByteArray() : BackupText({0, notReopened});
+    for (const BackupBlock &b : blocks)
+        state.BackupCopyBases.append(SplitFileName(b.copyPath).base);
+    CollectDataFromCurrentSituation(state, services);
 }
 
 void RestartAfterReset()
@@ -717,6 +753,10 @@ void RestartAfterReset()
 
 bool RestartWithBackup(FormVexaState &state, Services &services, const QString &executable)
 {
+    // A backup the start-up check still offers stays as it is: the new start
+    // asks about it again.
+    if (BackupHeldForStartUpCheck(*services.MainWindow))
+        return StartNamedProgram(executable, {QStringLiteral("/GoOn")});
     CollectDataFromCurrentSituation(state, services);
     return StartNamedProgram(executable, {QStringLiteral("/GoOnRestartAfterBrowserError")});
 }

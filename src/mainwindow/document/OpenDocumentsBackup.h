@@ -14,6 +14,8 @@
 // writer makes of a user's file), and they are the documents they stand for
 // wherever the data folder lies, also inside the temporary folder.
 
+#include "BackupCheck.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -22,8 +24,6 @@
 struct FormVexaState;
 class Services;
 
-// The backup file's name in the data folder.
-inline constexpr char kBackupFileName[] = "VEXA_RESTORE_.VXA";
 // The start of the companion files' names.
 inline constexpr char kBackupCopyPrefix[] = "XRESX_";
 
@@ -78,7 +78,9 @@ BackupContents ParseBackupText(const QString &text);
 bool IsBackupCopyPath(const QString &path);
 
 // Writes the backup of the open tabs; with no tab open, deletes the backup
-// file and every copy instead. The copies go under names the backup file on
+// file and every copy instead. Nothing while the start-up check still offers
+// the backup on disk (BackupCheck.h). The documents of a restored backup that
+// could not be reopened keep their blocks and copies in every backup. The copies go under names the backup file on
 // disk does not name ("XRESX_<position>", else with "_<k>" added), the backup
 // file last and atomically, and only then does every other "XRESX_" file go
 // (the copies it named before, those of a backup cut off half-way, pictures
@@ -96,15 +98,19 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services);
 // write it; every other one is marked restored (TFormMaps::lblRestored), so
 // its first Save looks at what stands at the path the backup names before
 // it writes there. A tab shows the distance after its name as before. Its
-// pictures and GPX text are read whole, never a special file. With
-// deleteBackup the backup file and every "XRESX_" file go; otherwise a fresh
-// backup is written at once, and the copies that were reopened go once it is
-// in place, with any other copy it does not name.
+// pictures and GPX text are read whole, never a special file. A termination
+// during the reopen leaves the backup and every copy as they are. Otherwise,
+// with deleteBackup the backup file and every "XRESX_" file go; without, the
+// start-up check is over, a fresh backup is written at once, and the copies
+// that were reopened go once it is in place, with any other copy it does not
+// name.
 void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup);
 
 // The Yes of the restart offered after a map page error: writes the backup
 // and starts the executable with "/GoOnRestartAfterBrowserError", which
-// reopens the documents without asking. False when it could not start. The
+// reopens the documents without asking. While the start-up check still offers
+// the backup on disk, it is left as it is and the executable starts with
+// "/GoOn", which asks about it again. False when it could not start. The
 // caller then ends this process without its close handler, which would
 // delete the backup.
 bool RestartWithBackup(FormVexaState &state, Services &services, const QString &executable);
