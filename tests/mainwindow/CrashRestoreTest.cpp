@@ -747,9 +747,19 @@ TEST_F(CrashRestore, ASavePressedWhileTheMapAnswersIsNotDropped)
         int selected = -1;
         return Shown(vexa, &errors, "ListView1", &selected), selected == 2;
     }));
-    // Both lines at once: the second is read while the first is handled.
-    SendKeys(vexa, "keyin ListView1 Delete\nkey Ctrl+S");
-    ASSERT_GE(WaitForReport(vexa, &errors, ": key Ctrl+S\n"), 0) << errors.data();
+    // Both lines at once: the second is read while the first is handled. A
+    // Delete that found the map holding the keyboard (its answer to the
+    // choice of the row took it) is pressed again once the list has it.
+    for (int attempt = 0;; ++attempt) {
+        ASSERT_LT(attempt, 10) << errors.data();
+        errors += vexa.readAllStandardError();
+        const qsizetype from = errors.size();
+        SendKeys(vexa, "keyin ListView1 Delete\nkey Ctrl+S");
+        ASSERT_GE(WaitForReport(vexa, &errors, ": key Ctrl+S\n", from), 0) << errors.data();
+        if (errors.indexOf("vexa: keys go in: keyin ListView1 Delete", from) >= 0)
+            break;
+        ASSERT_GE(PressKeys(vexa, &errors, "Alt+P", errors.size()), 0) << errors.data();
+    }
     const Kind &kind = Kinds()[kinds[0]];
     QString text;
     EXPECT_TRUE(WaitWhileRunning(vexa, [&] {
