@@ -155,6 +155,18 @@ QString TijdelijkPadVoorFileListBox(const QString &path)
     return vexa < 0 ? path : path.left(vexa + 1);
 }
 
+bool SameFile(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const platform::FileStamp first = platform::StampOf(a);
+    const platform::FileStamp second = platform::StampOf(b);
+    if (first.exists && second.exists)
+        return first.device == second.device && first.inode == second.inode;
+    const auto full = [](const QString &path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); };
+    return full(a).compare(full(b), Qt::CaseInsensitive) == 0;
+}
+
 void FindFiles(QStringList *list, const QString &folder, const QString &mask)
 {
     const QString dir = WithSlash(folder);

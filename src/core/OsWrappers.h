@@ -65,6 +65,12 @@ QString TijdelijkPadVoorFileListBox(const QString &path);
 
 // --- Files and folders
 
+// Whether two paths name one file. Where both exist: the same file on disk,
+// whatever road each path takes to it (links, "..", a second slash, the
+// letter case a drive ignores). Otherwise the same full path in any letter
+// case. An empty path names no file.
+bool SameFile(const QString &a, const QString &b);
+
 // Appends to list the full paths of the files in folder matching mask
 // (without regard to case; hidden files too), then does the same in each
 // sub-folder whose name does not begin with "."; a folder's own files come

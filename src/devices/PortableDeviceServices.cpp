@@ -13,6 +13,8 @@
 #include "DriveWriteTest.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QScopedValueRollback>
 #include <QWidget>
 
@@ -66,6 +68,24 @@ bool PortableDeviceServices::ProbeerSchijf(const QString &path, const QString &a
 QString PortableDeviceServices::DriveLocalPath(const QString &drivePath)
 {
     return IsDrivePath(drivePath) ? ::DriveLocalPath(drivePath) : QString();
+}
+
+QString PortableDeviceServices::DriveOfLocalPath(const QString &path)
+{
+    // Links resolved on both sides, where the paths exist.
+    const auto real = [](const QString &p) {
+        const QString canonical = QFileInfo(p).canonicalFilePath();
+        return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(p).absoluteFilePath()) : canonical;
+    };
+    if (path.isEmpty())
+        return {};
+    const QString file = real(path);
+    for (const Drive &drive : DriveTable::Instance().Drives()) {
+        const QString root = drive.root.isEmpty() ? QString() : real(drive.root);
+        if (!root.isEmpty() && root != u"/" && file.startsWith(root + u'/'))
+            return drive.token();
+    }
+    return {};
 }
 
 void PortableDeviceServices::Vexa2Garmin(bool garminWording, bool /*tomTomAttached*/)

@@ -62,6 +62,7 @@ public:
     QString NavigatorShownName(const QString &token) override { return detection_.NavigatorShownName(token); }
     bool ProbeerSchijf(const QString &path, const QString &alsoFile) override;
     QString DriveLocalPath(const QString &drivePath) override;
+    QString DriveOfLocalPath(const QString &path) override;
     QString GetTomProfileString(const QString &section, const QString &key, const QString &defaultValue,
                                 const QString &file) override
     {

@@ -148,6 +148,10 @@ struct FormVexaState
 
     // Grows the records and myBestandsNaamCaption to hold the tab.
     void growPerTabArrays(int tabNumber);
+    // The file the document of the tab is read from and saved to: its
+    // folder, name and the file's ending. Empty for a new, unnamed document
+    // (and for a number no tab had).
+    QString DocumentFile(int tabNumber) const;
 
     // --- Documents and the point list
     TFormMaps *CurrentFormMaps = nullptr; // the active tab's document; nullptr while no tab is open

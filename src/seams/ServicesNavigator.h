@@ -181,6 +181,13 @@ public:
         record("DriveLocalPath", drivePath);
         return {};
     }
+    // The drive ("E:") whose folder holds the local path; empty for a path
+    // on no drive (a folder of the computer).
+    virtual QString DriveOfLocalPath(const QString &path)
+    {
+        record("DriveOfLocalPath", path);
+        return {};
+    }
     // A value of a TomTom marker file ("ttgo.bif", "ttnavigator.bif") at a
     // local path; defaultValue when the file, section or key is missing.
     virtual QString GetTomProfileString(const QString &section, const QString &key, const QString &defaultValue,

@@ -20,6 +20,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -275,6 +276,42 @@ TEST_F(LibraryRoad, TheLibraryOpensOnThePageLastUsed)
     window->findChild<QAbstractButton *>("SpeedButton13")->click();
     EXPECT_TRUE(dialogs.allConsumed());
     EXPECT_EQ(opened, 3) << "the routes page";
+}
+
+// A route of the computer that is open in a tab comes to the front when the
+// library opens it, also when the library's folder names it by another path
+// (a linked folder): two tabs on one file would overwrite each other's edits.
+TEST_F(LibraryRoad, AComputerRouteOpenInATabComesToTheFrontFromTheLibrary)
+{
+    const QString linked = routes.path() + "-linked";
+    ASSERT_TRUE(QFile::link(routes.path(), linked));
+    const auto unlink = qScopeGuard([&linked] { QFile::remove(linked); });
+    WriteBytes(PadDocCaption + "LibFolders.vxa", (linked + "/").toUtf8());
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(routes.filePath("Weekend_Rhine.itn"));
+        QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+        ASSERT_TRUE(dialogs.allConsumed());
+        ASSERT_TRUE(PageReady());
+    }
+    ASSERT_NE(state.CurrentFormMaps, nullptr);
+    const int open = state.CurrentFormMaps->Tag;
+    WriteBytes(documents.filePath("Other.itn"), kLibraryRoute);
+    int other = 0;
+    ASSERT_TRUE(Open(documents.filePath("Other.itn"), &other));
+
+    ScriptedDialogs dialogs;
+    WithLibrary(dialogs, 1, [&](TFormLibrary &library) {
+        const int row = Row(library, "Weekend_Rhine", library.CheckBoxes[1]->text().remove('&'));
+        ASSERT_GE(row, 0);
+        QTreeWidget *list = library.ListView1;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->topLevelItem(row)).center());
+        library.SpeedButton1->click();
+    });
+    EXPECT_EQ(state.PageControl1.Pages.size(), 2);
+    ASSERT_NE(state.CurrentFormMaps, nullptr);
+    EXPECT_EQ(state.CurrentFormMaps->Tag, open);
 }
 
 } // namespace

@@ -115,6 +115,45 @@ TEST_F(VexaProcessTest, AFileHandedOverOpensInANewTabWhileATabIsOpen)
     EXPECT_TRUE(running.waitForFinished(kWaitMs));
 }
 
+// A second start with a file that is open already, named by another path
+// (a linked folder), brings its tab to the front instead of opening the file
+// in a second tab, where the two would overwrite each other's edits; the
+// next file handed over opens in the second tab.
+TEST_F(VexaProcessTest, AFileHandedOverThatIsOpenAlreadyOpensNoSecondTab)
+{
+    LaterStart();
+    // The user's folders lie outside the temporary folder, whose files open
+    // as copies.
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("tmp")) && QDir().mkpath(folder.filePath("trips")));
+    environment.insert("TMPDIR", folder.filePath("tmp"));
+    environment.insert("VEXA_STAGE_LOG", "1");
+    ASSERT_TRUE(QFile::link(folder.filePath("trips"), folder.filePath("linked")));
+    const QString alpha = folder.filePath("trips/Alpha.itn");
+    const QString beta = folder.filePath("trips/Beta.itn");
+    WriteBytes(alpha, "500000|5200000|Start|4|\r\n510000|5210000|Finish|2|\r\n");
+    WriteBytes(beta, "600000|5000000|Here|4|\r\n605000|5005000|Between|0|\r\n610000|5010000|There|2|\r\n");
+
+    QProcess running;
+    QByteArray errors;
+    StartWithDocument(running, {alpha}, &errors);
+    if (HasFatalFailure())
+        return;
+    for (const QString &file : {folder.filePath("linked/Alpha.itn"), beta}) {
+        QProcess second;
+        Start(second, {file});
+        ASSERT_TRUE(second.waitForFinished(kWaitMs));
+        EXPECT_EQ(second.exitCode(), 0);
+    }
+    // The hand-overs are taken in turn: once the second file is read, the
+    // first one has been taken.
+    ASSERT_GE(WaitForReport(running, &errors, "file read, 3 points"), 0) << errors.data();
+    EXPECT_TRUE(errors.contains("tab 2 file read, 3 points")) << errors.data();
+    EXPECT_EQ(errors.count("file read, 2 points"), 1) << errors.data();
+
+    running.terminate();
+    EXPECT_TRUE(running.waitForFinished(kWaitMs));
+}
+
 // Files opened from the file manager one after the other as soon as the
 // program runs, quicker than the first tab's page loads: the first tab is
 // left before its page has its document. Once it has, its page is let go

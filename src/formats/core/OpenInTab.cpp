@@ -9,8 +9,8 @@
 
 #include "AppGlobals.h"
 #include "DeviceWording.h"
-#include "FileEnding.h"
 #include "Language.h"
+#include "OsWrappers.h"
 #include "ProcessMessages.h"
 #include "Settings.h"
 #include "StageLog.h"
@@ -116,21 +116,22 @@ bool TakeHandOverName(FormVexaState &state, Services &services, const QString &N
     return true;
 }
 
-// The tab that shows the file already, or 0. A tab that holds one part of a
-// GPX file is matched after reading instead. A temporary copy (a download,
-// an attachment) is open in the tab opened from it, which shows its staged
-// copy under another name.
+// The tab that shows the file already, or 0, whatever road led to the file
+// (the same file under another path is the same file). A tab that holds one
+// part of a GPX file is matched after reading instead; the waypoints of a
+// file that holds nothing else are the whole file. A temporary copy (a
+// download, an attachment) is open in the tab opened from it, which shows its
+// staged copy under another name.
 int TabShowingFile(FormVexaState &state, const QString &Naam)
 {
-    for (int i = 1; i < state.PerTab.length(); ++i) {
-        const TFormMaps *shown = state.PageControl1.FormOfTab(i);
-        const bool copy = shown && !shown->OpenedCopy.isEmpty() &&
-                          shown->OpenedCopy.compare(Naam, Qt::CaseInsensitive) == 0;
-        if (!copy && (myBestandsNaamCaption[i] + FileEnding(state.PerTab[i].myExtNameCaption)).toLower() !=
-                         Naam.toLower())
+    for (const TTabSheet &sheet : std::as_const(state.PageControl1.Pages)) {
+        const TFormMaps *shown = sheet.Form;
+        if (!shown)
             continue;
-        if (shown && shown->MemoGpxContent.Tag == 0)
-            return i;
+        const StateMemo &gpx = shown->MemoGpxContent;
+        const bool part = gpx.Tag != 0 && !(gpx.Tag == 1 && gpx.Text.isEmpty());
+        if (!part && (SameFile(state.DocumentFile(sheet.Tag), Naam) || SameFile(shown->OpenedCopy, Naam)))
+            return sheet.Tag;
     }
     return 0;
 }
@@ -419,3 +420,4 @@ void RouteFilesServices::ConvertRouteKeptAsPoi(int n)
     state_.PerTab[n].myDataGewijzigd = 0;
     state_.ConvertVexaRouteTracks = 0;
 }
+

@@ -1,4 +1,5 @@
 #include "DocumentTabs.h"
+#include "DocumentOrigin.h"
 
 #include "DocumentWindow.h"
 #include "TFormMaps.h"
@@ -397,22 +398,29 @@ void DocumentTabs::SetCaption(int tabNumber, const QString &caption)
 void DocumentTabs::RefreshTabTexts()
 {
     const QList<TTabSheet> &pages = state_.PageControl1.Pages;
-    const auto path = [this](int n) {
-        return n < myBestandsNaamCaption.length() && !myBestandsNaamCaption[n].isEmpty() &&
-                       n < state_.PerTab.length()
-                   ? myBestandsNaamCaption[n] + state_.PerTab[n].myExtNameCaption
-                   : QString();
+    const auto ending = [this](int n) {
+        return n < state_.PerTab.length() ? state_.PerTab[n].myExtNameCaption : QString();
     };
     for (const TTabSheet &sheet : pages) {
         QString text = sheet.Caption;
-        const QString file = path(sheet.Tag);
+        const QString file = state_.DocumentFile(sheet.Tag);
         if (!file.isEmpty()) {
+            // Tabs of one name show their endings; of one name and ending,
+            // the one that is no file of the computer says where it is from.
+            bool sameName = false, sameEnding = false;
             for (const TTabSheet &other : pages) {
-                if (other.Tag != sheet.Tag && !path(other.Tag).isEmpty() &&
-                    other.Caption.compare(sheet.Caption, Qt::CaseInsensitive) == 0) {
-                    text += state_.PerTab[sheet.Tag].myExtNameCaption;
-                    break;
-                }
+                if (other.Tag == sheet.Tag || state_.DocumentFile(other.Tag).isEmpty() ||
+                    other.Caption.compare(sheet.Caption, Qt::CaseInsensitive) != 0)
+                    continue;
+                sameName = true;
+                sameEnding =
+                    sameEnding || ending(other.Tag).compare(ending(sheet.Tag), Qt::CaseInsensitive) == 0;
+            }
+            if (sameName)
+                text += ending(sheet.Tag);
+            if (sameEnding && sheet.Form) {
+                if (const QString origin = DocumentOrigin(state_, services_, *sheet.Form); !origin.isEmpty())
+                    text += QStringLiteral(" [") + origin + u']';
             }
         }
         // A full-screen tab carries its distance in its caption already.
