@@ -464,6 +464,13 @@ bool PointListWindow::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         const bool altOrCtrl = key->modifiers() & (Qt::AltModifier | Qt::ControlModifier);
+        // Home and End show their point on the map as a click on its row
+        // does, also when that row is the selected one already.
+        if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End) && key->modifiers() == Qt::NoModifier) {
+            QMetaObject::invokeMethod(
+                this, [this] { ListView1Click(state_, services_); }, Qt::QueuedConnection);
+            return false;
+        }
         if (TypeToSearchAllowed(state_, window_.PanelList->isEnabled() && window_.PanelList->isVisible(),
                                 altOrCtrl, Editing(), key->text())) {
             TypeToSearch(key->text());

@@ -49,14 +49,6 @@ protected:
         return RunScript(state.CurrentFormMaps->Chromium1, "window.vexaTest.state()").toMap();
     }
     QTreeWidget *List() const { return window->ListView1; }
-    QList<int> SelectedRows() const
-    {
-        QList<int> rows;
-        for (int r = 0; r < state.ListView1.Count(); ++r)
-            if (state.ListView1.Items(r).Selected)
-                rows << r;
-        return rows;
-    }
     void ClickRow(int row)
     {
         const QPoint at = List()->visualItemRect(List()->topLevelItem(row)).center();

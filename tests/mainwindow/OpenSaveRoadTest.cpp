@@ -1,7 +1,9 @@
 // Opening and saving on the real main window with the program's own services
 // and the map page in its stub mode, driven by the keys a user presses: a
 // file that is open in a tab comes to the front whichever road and path ask
-// for it, and tabs of one name say where each comes from.
+// for it, tabs of one name say where each comes from, and an opened document
+// has its first row selected.
+#include "PageScript.h"
 #include "ProgramOnStubPage.h"
 #include "TypedKeys.h"
 
@@ -54,6 +56,20 @@ QByteArray ThreePoisOv2()
     return bytes;
 }
 
+// A GPX file of the version with three waypoints, or a route of three points.
+QByteArray ThreePointsGpx(const char *version, bool route)
+{
+    const QByteArray points = "<X lat=\"52.1\" lon=\"4.3\"><name>A</name></X>\r\n"
+                              "<X lat=\"52.2\" lon=\"4.4\"><name>B</name></X>\r\n"
+                              "<X lat=\"52.3\" lon=\"4.5\"><name>C</name></X>\r\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<gpx version=\"" + QByteArray(version) +
+           "\" creator=\"me\" xmlns=\"http://www.topografix.com/GPX/" +
+           QByteArray(version).replace('.', '/') + "\">\r\n" +
+           (route ? "<rte><name>R</name>\r\n" + QByteArray(points).replace("X", "rtept") + "</rte>\r\n"
+                  : QByteArray(points).replace("X", "wpt")) +
+           "</gpx>\r\n";
+}
+
 class OpenSaveRoad : public ProgramOnStubPage
 {
 protected:
@@ -84,6 +100,13 @@ protected:
     {
         return wholetexts::Shown(window->PageControl1->tabText(state.PageControl1.IndexOfTab(tab)))
             .section(" (", 0, 0);
+    }
+    QList<int> RowsShownSelected() const
+    {
+        QList<int> rows;
+        for (QTreeWidgetItem *item : window->ListView1->selectedItems())
+            rows << window->ListView1->indexOfTopLevelItem(item);
+        return rows;
     }
     bool WindowActive()
     {
@@ -221,6 +244,58 @@ TEST_F(OpenSaveRoad, TabsOfOneFileNameSayWhereTheyComeFrom)
     EXPECT_EQ(TabShows(computer), "ten01.itn");
     EXPECT_TRUE(TabShows(navigator).startsWith("ten01.itn [TOMTOM")) << TabShows(navigator).toStdString();
     EXPECT_EQ(TabShows(download), "ten01.itn [download]");
+}
+
+// A document opened with Ctrl+O has its first row selected, as the sample
+// route has, also where it takes the place of the empty start tab: Home
+// keeps it and shows its point on the map, F2 renames it with the name the
+// user types.
+TEST_F(OpenSaveRoad, AnOpenedDocumentHasItsFirstRowSelected)
+{
+    const QString ov2 = documents.filePath("Pois.ov2");
+    WriteBytes(ov2, ThreePoisOv2());
+    const QString gpx = documents.filePath("Route.gpx");
+    WriteBytes(gpx, ThreePointsGpx("1.1", true));
+    const struct
+    {
+        const char *what;
+        QString file;
+        bool afterNewFile;
+    } cases[] = {{"a POI list", ov2, false}, {"a GPX route in place of the start tab", gpx, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.afterNewFile) {
+            ASSERT_TRUE(WindowActive());
+            TypeKey(Qt::Key_N, Qt::ControlModifier);
+            ASSERT_TRUE(PageReady());
+        }
+        ASSERT_GT(OpenWithTheKeys(c.file), 0);
+        EXPECT_EQ(SelectedRows(), QList<int>{0});
+        EXPECT_TRUE(WaitUntil([&] { return RowsShownSelected() == QList<int>{0}; }, kWaitMs));
+        EXPECT_EQ(QApplication::focusWidget(), window->ListView1);
+
+        // Home keeps the row and shows its point on the map.
+        TypeKey(Qt::Key_Home);
+        EXPECT_EQ(SelectedRows(), QList<int>{0});
+        EXPECT_TRUE(Pump([&] {
+            return RunScript(state.CurrentFormMaps->Chromium1, "window.vexaTest.state().selected").toInt() ==
+                   0;
+        }));
+        TypeKey(Qt::Key_F2);
+        QLineEdit *editor = nullptr;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+                return editor != nullptr;
+            },
+            kWaitMs));
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, "First");
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_TRUE(
+            WaitUntil([&] { return state.CurrentFormMaps->ListView2.Items(0).Caption == "First"; }, kWaitMs))
+            << state.CurrentFormMaps->ListView2.Captions().join(", ").toStdString();
+    }
 }
 
 } // namespace

@@ -91,6 +91,16 @@ public: // tables of cases reach the fixture
         return ready;
     }
 
+    // The rows selected in the window's point list, as the program holds them.
+    QList<int> SelectedRows() const
+    {
+        QList<int> rows;
+        for (int r = 0; r < state.ListView1.Count(); ++r)
+            if (state.ListView1.Items(r).Selected)
+                rows << r;
+        return rows;
+    }
+
     // Runs the page event pump, as its timer does, until the condition holds.
     bool Pump(const std::function<bool()> &condition)
     {

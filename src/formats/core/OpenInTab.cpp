@@ -329,7 +329,11 @@ bool RouteFilesServices::BestandOpenenInTab(const QString &path)
         return false;
     if (services_.Navigator->IsFileOnWPD(Naam))
         NoteSourceOnDevice(state_, *form);
-    return services_.MapPage->RouteEnDataWeergevenOpDeKaart(*form);
+    const bool shown = services_.MapPage->RouteEnDataWeergevenOpDeKaart(*form);
+    // Handing the page its data runs the event loop: the tab may have gone.
+    if (TFormMaps *opened = state_.PageControl1.FormOfTab(n))
+        SelectFirstRow(*opened);
+    return shown;
 }
 
 TFormMaps *RouteFilesServices::ReadIntoNewTab(const QString &Naam, const QString &asked, int &n)
@@ -421,3 +425,22 @@ void RouteFilesServices::ConvertRouteKeptAsPoi(int n)
     state_.ConvertVexaRouteTracks = 0;
 }
 
+void RouteFilesServices::SelectFirstRow(TFormMaps &form)
+{
+    TListView &list = state_.ListView1;
+    if (state_.CurrentFormMaps != &form || list.Count() == 0)
+        return;
+    // Whatever the lists carried, one row is selected: Home, F2 and the
+    // arrow keys start from it, in the list and on the map alike.
+    for (TListView *rows : {&list, &form.ListView1, &form.ListView2, &form.ListViewNotes}) {
+        for (int i = 0; i < rows->Count(); ++i)
+            rows->Items(i).Selected = i == 0;
+    }
+    list.setItemFocused(0);
+    state_.List1Sel = 0;
+    services_.Editing->ListView1SelectItem(0, true);
+    // The map is not asked to select the point too: its answer would come
+    // back after a click the user makes at once, and undo that click.
+    services_.MainWindow->SetTimerEnabled(QStringLiteral("TimerSelect"), false);
+    services_.MainWindow->FocusPointList();
+}

@@ -169,6 +169,9 @@ private:
     void ShowOpenedDocument(TFormMaps &form, int n);
     // A route kept as a POI file becomes a route again.
     void ConvertRouteKeptAsPoi(int n);
+    // The opened document, shown, has its first row selected and the
+    // keyboard in the point list.
+    void SelectFirstRow(TFormMaps &form);
 
     FormVexaState &state_;
     Services &services_;
