@@ -49,6 +49,8 @@ public:
     StateMemo MemoGpxContent;    // the whole GPX text; Tag 0 whole file, 1 waypoints, 2 route, 3 track part
     StateLabel LabelGpxFileName; // Caption: the GPX file of a part
     StateLabel LabelGpxPartName; // Caption: the name of the part shown
+    // Caption of lblGPXFormat: "1.1" when the question's answer was the
+    // newer version, which the document's later saves keep.
     StateLabel lblGPXFormat;     // Tag 1 once the GPX version question is settled
     StateLabel lblMyOptions;     // Caption: the per-file options line; Tag 1 when the document carries it
     StateLabel lblReadOnly;      // Tag 1: read-only
@@ -86,9 +88,11 @@ public:
     StateLabel Nav4UploadPending;
     StateLabel ImageBMW; // Tag 1: already written as a motorcycle tour
     // Tag: the layout the file was read in, where its format has more than
-    // one (1: the older Navigon route text of fifteen fields); Save writes
-    // that layout again, Save as the format's own.
+    // one (1: the older Navigon route text of fifteen fields; kGpx10Layout,
+    // kGpx11Layout: the GPX version); Save writes that layout again (the GPX
+    // version question proposes it), Save as the format's own.
     StateLabel lblFileLayout;
+    static constexpr int kGpx10Layout = 10, kGpx11Layout = 11;
     StateLabel ConvertFileName;
     StateImage ImagePOI, ImagePOIoriginal, ImagePOIreal; // the POI icon; ImagePOIreal counts with Tag 1
     StateImage ImgGPI1, ImgGPI2; // the pictures of a Garmin POI document

@@ -1,8 +1,8 @@
 // Opening and saving on the real main window with the program's own services
 // and the map page in its stub mode, driven by the keys a user presses: a
 // file that is open in a tab comes to the front whichever road and path ask
-// for it, tabs of one name say where each comes from, and an opened document
-// has its first row selected.
+// for it, tabs of one name say where each comes from, an opened document has
+// its first row selected, and Save keeps the version of a GPX file.
 #include "PageScript.h"
 #include "ProgramOnStubPage.h"
 #include "TypedKeys.h"
@@ -295,6 +295,41 @@ TEST_F(OpenSaveRoad, AnOpenedDocumentHasItsFirstRowSelected)
         EXPECT_TRUE(
             WaitUntil([&] { return state.CurrentFormMaps->ListView2.Items(0).Caption == "First"; }, kWaitMs))
             << state.CurrentFormMaps->ListView2.Captions().join(", ").toStdString();
+    }
+}
+
+// Save of a GPX file asks for the version with the file's own version
+// proposed, so Return keeps it; the answer holds for the next save.
+TEST_F(OpenSaveRoad, SaveProposesTheVersionTheGpxFileHas)
+{
+    WriteMyProfileString("Options", "GpxFormatAsk", "1");
+    WriteMyProfileString("Options", "GpxFormatSelectedNew", "0"); // the older one, as set out of the box
+    for (const char *version : {"1.1", "1.0"}) {
+        SCOPED_TRACE(version);
+        const QString file = documents.filePath(QString("Points %1.gpx").arg(version));
+        WriteBytes(file, ThreePointsGpx(version, false));
+        ASSERT_GT(OpenWithTheKeys(file), 0);
+        for (int save = 0; save < 2; ++save) {
+            // A change, then Ctrl+S; Return in the question.
+            state.ConfirmDelete = 0;
+            window->ListView1->setFocus();
+            TypeKey(Qt::Key_End);
+            TypeKey(Qt::Key_Delete);
+            ScriptedDialogs dialogs;
+            if (save == 0) {
+                dialogs.expectModal("FormGPXFormat", [](QObject *o) {
+                    auto *question = static_cast<QDialog *>(o);
+                    question->show();
+                    EXPECT_TRUE(QTest::qWaitForWindowActive(question, kWaitMs));
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                    return question->result();
+                });
+            }
+            TypeKey(Qt::Key_S, Qt::ControlModifier);
+            ASSERT_TRUE(dialogs.allConsumed());
+            EXPECT_TRUE(ReadBytes(file).contains("<gpx version=\"" + QByteArray(version) + "\""))
+                << "save " << save << ": " << ReadBytes(file).left(200).toStdString();
+        }
     }
 }
 

@@ -240,6 +240,16 @@ bool OwnsLists(const TFormMaps *FormIndex, const TListView &L1)
     return FormIndex && &FormIndex->ListView1 == &L1;
 }
 
+// The version the root of the text names ("1.0", "1.1"); empty when it
+// names none. The root stands near the start, after the declaration and
+// perhaps a comment.
+template <typename Text> QString GpxVersionOf(const Text &text)
+{
+    const QString head = QString::fromUtf8(text.lower.left(64 * 1024));
+    const qsizetype root = GpxRootStart(head);
+    return root < 0 ? QString() : GpxTagAttribute(head, root, QLatin1String("version")).value_or(QString());
+}
+
 // The progress window for as long as it lives.
 class ProgressWindow
 {
@@ -477,6 +487,13 @@ bool GpxReader::ImportGPX(const QString &Naam, TListView &L1, TListView &L2, TFo
         return false;
     if (FormIndex)
         FormIndex->Auteur.Caption = creator;
+    // The document remembers its file's version: Save proposes it again.
+    if (OwnsLists(FormIndex, L1)) {
+        const QString version = GpxVersionOf(text);
+        FormIndex->lblFileLayout.Tag = version == u"1.0"   ? TFormMaps::kGpx10Layout
+                                       : version == u"1.1" ? TFormMaps::kGpx11Layout
+                                                           : 0;
+    }
     return result;
 }
 

@@ -379,22 +379,30 @@ bool GpxWriter::SaveGPX(TFormMaps &document, const GpxWriteOptions &options, con
         return SaveGPX_New(document, options, Naam, NieuwBestand, IgnoreTracks);
 
     // Once per document the user may choose; a part of a larger GPX file
-    // keeps the version of its file.
-    if (!converterInput && doc->lblGPXFormat.Tag == 0 && !options.versionSettled) {
-        if (Option("GpxFormatAsk", 1) == 1 && doc->MemoGpxContent.Text.isEmpty()) {
-            WriteMyProfileString(kOptions, QStringLiteral("GpxFormatSelected"), QStringLiteral("0"));
-            AskGpxFormat(Option("GpxFormatSelectedNew", 0) != 0);
-            if (Option("GpxFormatSelected", 0) == 0) {
-                s.GPX_Opgeslagen = 0;
-                window.keepOff();
-                return false;
+    // keeps the version of its file. The question proposes the version the
+    // document's file has (the setting's choice for a new file), and its
+    // answer holds for the document's later saves.
+    if (!converterInput && !options.versionSettled) {
+        StateLabel &settled = doc->lblGPXFormat;
+        if (settled.Tag == 0) {
+            settled.Caption.clear();
+            if (Option("GpxFormatAsk", 1) == 1 && doc->MemoGpxContent.Text.isEmpty()) {
+                WriteMyProfileString(kOptions, QStringLiteral("GpxFormatSelected"), QStringLiteral("0"));
+                const int layout = doc->lblFileLayout.Tag;
+                AskGpxFormat(layout == TFormMaps::kGpx11Layout ||
+                             (layout != TFormMaps::kGpx10Layout && Option("GpxFormatSelectedNew", 0) != 0));
+                if (Option("GpxFormatSelected", 0) == 0) {
+                    s.GPX_Opgeslagen = 0;
+                    window.keepOff();
+                    return false;
+                }
+                if (Option("GpxFormatSelectedNew", 0) == 1)
+                    settled.Caption = QStringLiteral("1.1");
             }
-            if (Option("GpxFormatSelectedNew", 0) == 1) {
-                doc->lblGPXFormat.Tag = 1;
-                return SaveGPX_New(document, options, Naam, NieuwBestand, IgnoreTracks);
-            }
+            settled.Tag = 1;
         }
-        doc->lblGPXFormat.Tag = 1;
+        if (settled.Caption == u"1.1")
+            return SaveGPX_New(document, options, Naam, NieuwBestand, IgnoreTracks);
     }
 
     if (!IgnoreTracks && !FetchTracksWhenMissing(*doc, options.justTrack))

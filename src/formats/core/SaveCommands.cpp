@@ -412,7 +412,8 @@ bool FirstTourName(QString &name)
 // What a cancelled or failed write must give back.
 struct SaveCommands::SaveAsUndo
 {
-    int n, gpxFormat;
+    int n;
+    StateLabel gpxFormat;
     StateMemo gpxContent;
     QString gpxPart, gpxFile;
     StateLabel ownOptions, readOnly, layout;
@@ -611,7 +612,7 @@ SaveCommands::SaveAsUndo SaveCommands::RememberBeforeSaveAs(TFormMaps &form, int
 {
     const int tabIndex = state_.PageControl1.IndexOfTab(n);
     return {n,
-            form.lblGPXFormat.Tag,
+            form.lblGPXFormat,
             form.MemoGpxContent,
             form.LabelGpxPartName.Caption,
             form.LabelGpxFileName.Caption,
@@ -677,7 +678,7 @@ bool SaveCommands::PrepareForSaveAs(TFormMaps &form, const SaveAsUndo &undo, con
 // After a write that did not happen the document is as it was before.
 void SaveCommands::GiveBackAfterSaveAs(TFormMaps &form, const SaveAsUndo &undo)
 {
-    form.lblGPXFormat.Tag = undo.gpxFormat;
+    form.lblGPXFormat = undo.gpxFormat;
     form.MemoGpxContent = undo.gpxContent;
     form.LabelGpxPartName.Caption = undo.gpxPart;
     form.LabelGpxFileName.Caption = undo.gpxFile;
