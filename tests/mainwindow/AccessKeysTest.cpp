@@ -2,6 +2,7 @@
 // map page in its stub mode), pressed as the user presses them: Alt and a
 // key reach one place only.
 #include "ProgramOnStubPage.h"
+#include "RoutingStandIn.h"
 
 #include "OptionsTable.h"
 #include "ui/FormOptions.h"
@@ -204,7 +205,15 @@ TEST_F(AccessKeys, AfterAWindowOfACommandTheMapPageReachesTheMenusWithAlt)
         QFile::copy(QString(VEXA_SHARE_DIR) + "/Vexa_ShowMap.vxa", PadDocCaption + "Vexa_ShowMap.vxa"));
     WriteMyProfileString("Options", "MAutoRetrieve2", "0");
     state.CurrentMaxWayPoints = 255;
-    state.strMyRoute.clear();
+    // Roads that bend between the points, so Expand has points to add and
+    // asks for their count.
+    TestHttpServer router;
+    router.fallback(RoutingStandIn([](const QPointF &from, const QPointF &to) {
+        const QPointF bend = (from + to) / 2 + QPointF(0, 0.05);
+        return QJsonArray{QJsonArray{from.x(), from.y()}, QJsonArray{bend.x(), bend.y()},
+                          QJsonArray{to.x(), to.y()}};
+    }));
+    state.strMyRoute = router.url("/");
     const QString file = documents.filePath("Tour.itn");
     WriteBytes(file, "430000|5210000|A|0|\r\n480000|5240000|B|0|\r\n530000|5210000|C|0|\r\n");
     int tab = 0;

@@ -5,6 +5,7 @@
 // points the route holds afterwards.
 #include "ProgramOnStubPage.h"
 #include "RoutingStandIn.h"
+#include "TypedKeys.h"
 
 #include "Dialogs.h"
 #include "ScriptedDialogs.h"
@@ -40,9 +41,8 @@ protected:
         WriteMyProfileString("Options", "MAutoRetrieve2", "");
     }
 
-    // Opens the route, waits for its legs, and expands it to `count` points
-    // as the user does: the Size submenu, Expand, the count, OK.
-    void Expand(int count)
+    // Opens the route and waits for its legs.
+    void OpenTour()
     {
         // The shaping points keep the name the reduce gives them: no look-up.
         WriteMyProfileString("Options", "MAutoRetrieve2", "0");
@@ -56,7 +56,25 @@ protected:
         ASSERT_TRUE(Open(file, &tab));
         TFormMaps &doc = *state.CurrentFormMaps;
         ASSERT_TRUE(Pump([&] { return doc.SpeedButton7.Enabled; }));
-
+    }
+    // File > Size > Expand with the keys: Alt+F, Z, X.
+    void ChooseExpand()
+    {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kWaitMs));
+        TypeKey(Qt::Key_F, Qt::AltModifier);
+        TypeKey(Qt::Key_Z);
+        auto *expand = window->findChild<QAction *>("M_File_Expand");
+        ASSERT_TRUE(expand && expand->isEnabled());
+        TypeKey(Qt::Key_X);
+    }
+    // Opens the route, waits for its legs, and expands it to `count` points
+    // as the user does: the Size submenu, Expand, the count, OK.
+    void Expand(int count)
+    {
+        OpenTour();
+        if (HasFatalFailure())
+            return;
         ScriptedDialogs dialogs;
         dialogs.expectModal("FormMaxWaypoints", [count](QObject *object) {
             auto *dialog = static_cast<QDialog *>(object);
@@ -66,12 +84,7 @@ protected:
             dialog->findChild<QPushButton *>("Button1")->click();
             return dialog->result();
         });
-        auto *size = window->findChild<QMenu *>("M_File_Size");
-        ASSERT_NE(size, nullptr);
-        emit size->aboutToShow();
-        auto *expand = window->findChild<QAction *>("M_File_Expand");
-        ASSERT_TRUE(expand && expand->isEnabled());
-        expand->trigger();
+        ChooseExpand();
         ASSERT_TRUE(dialogs.allConsumed());
     }
     // The route's points after the expansion: longitude "|" latitude.
@@ -85,11 +98,18 @@ protected:
 };
 
 // Without a routing service every leg is straight: its track is its two
-// ends, and the end is the next point itself, so nothing is added.
-TEST_F(ExpandRoad, StraightLegsAddNoPointOnTheNextPoint)
+// ends, and the end is the next point itself, so there is nothing to add.
+// Expand says so, and what to do, before it asks for a count.
+TEST_F(ExpandRoad, StraightLegsAddNoPointAndExpandSaysWhy)
 {
     state.strMyRoute.clear();
-    Expand(20);
+    OpenTour();
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage("The route has no calculated road to take points from.", MsgBox::IdOk);
+    ChooseExpand();
+    ASSERT_TRUE(dialogs.allConsumed());
+    EXPECT_TRUE(dialogs.messagesShown().value(0).contains("choose Expand again"))
+        << dialogs.messagesShown().value(0).toStdString();
     QStringList expected;
     for (const QPoint &p : kFivePoints)
         expected << Position(p);

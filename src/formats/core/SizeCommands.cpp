@@ -54,6 +54,36 @@ bool SizeHasSounds(const TFormMaps &form)
     return form.ListViewSounds.Tag == 1 || form.ListViewSounds.Count() > 0;
 }
 
+// Whether a leg of the page's tracks runs through a point between its ends,
+// along the road the page calculated. A straight leg (off road, or no route
+// service answered) is its two ends alone, and gives Expand nothing to add.
+bool SizeTracksFollowRoads(const QString &tracks)
+{
+    for (const QStringView leg : QStringView(tracks).tokenize(u'_'))
+        if (leg.count(QStringLiteral("),(")) >= 2)
+            return true;
+    return false;
+}
+
+// Why Expand adds nothing, and what the user can do about it.
+void SizeTellNoRoad(const TFormMaps &form, bool pageLoaded)
+{
+    const QString what =
+        !pageLoaded
+            ? QStringLiteral("The map is still loading. Wait until it shows the route, and choose Expand "
+                             "again.")
+        : form.SpeedButton18.Down
+            ? QStringLiteral(
+                  "The map draws straight lines between the points while \"Off Road\" is on. Switch "
+                  "\"Off Road\" off on the map, let it calculate the route along the roads, and "
+                  "choose Expand again.")
+            : QStringLiteral("The map draws straight lines between the points when no route service answers. "
+                             "Check the internet connection, press \"Calculate\" on the map to calculate the "
+                             "route along the roads, and choose Expand again.");
+    myMessageBox(QStringLiteral("The route has no calculated road to take points from.\r\n\r\n") + what,
+                 MsgBox::IconInformation);
+}
+
 // A list shorter than the point list gets empty rows, so every list can be
 // thinned with the same marks.
 void SizePad(TListView &list, int rows)
@@ -376,11 +406,15 @@ void SizeCommands::M_File_SizeClick(QObject *)
 void SizeCommands::M_File_ExpandClick(QObject *)
 {
     TFormMaps *form = state_.CurrentFormMaps;
-    if (!form || !services_.MapPage->MapPageLoaded(form))
+    if (!form)
         return;
-    QString tracks = services_.MapPage->CurrentPageField(QStringLiteral("separatedtracks"));
-    if (tracks.isEmpty())
+    const bool loaded = services_.MapPage->MapPageLoaded(form);
+    QString tracks =
+        loaded ? services_.MapPage->CurrentPageField(QStringLiteral("separatedtracks")) : QString();
+    if (!SizeTracksFollowRoads(tracks)) {
+        SizeTellNoRoad(*form, loaded);
         return;
+    }
     // The page joins its legs with "_" and ends the last one with ","; the
     // expansion reads every leg closed by "_", the last one too.
     if (!tracks.endsWith(u'_')) {

@@ -491,11 +491,26 @@ TEST_F(SizeCommandsTest, TheSizeSubmenuEnablesSplitAndExpand)
 
 TEST_F(SizeCommandsTest, ExpandNeedsTheTrackAndTheDialogsCount)
 {
+    // A page still loading, and straight legs (off road, no route service):
+    // no road to take points from, which Expand says, and no count asked.
     page->verified = false;
-    page->tracks = "(1, 2),(1.5, 2.5)_";
-    services.RouteFiles->M_File_ExpandClick(nullptr);
+    page->tracks = "(1, 2),(1.2, 2.2),(1.5, 2.5)_";
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("The map is still loading", MsgBox::IdOk);
+        services.RouteFiles->M_File_ExpandClick(nullptr);
+    }
     EXPECT_FALSE(Asked(*editing, "ShowFormMaxWaypoints"));
     page->verified = true;
+    page->tracks = "(1, 2),(1.5, 2.5)_(1.5, 2.5),(2, 3),";
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage("The route has no calculated road to take points from.", MsgBox::IdOk);
+        services.RouteFiles->M_File_ExpandClick(nullptr);
+    }
+    EXPECT_FALSE(Asked(*editing, "ShowFormMaxWaypoints"));
+
+    page->tracks = "(1, 2),(1.2, 2.2),(1.5, 2.5)_";
     editing->expandAnswer = 0;
     services.RouteFiles->M_File_ExpandClick(nullptr);
     EXPECT_TRUE(Asked(*editing, "ShowFormMaxWaypoints"));
@@ -503,15 +518,16 @@ TEST_F(SizeCommandsTest, ExpandNeedsTheTrackAndTheDialogsCount)
     editing->expandAnswer = 80;
     WriteMyProfileString("Options", "MAutoRetrieve2", "0");
     services.RouteFiles->M_File_ExpandClick(nullptr);
-    EXPECT_TRUE(Asked(*services.MainWindow, "ExpandWaypoints((1, 2),(1.5, 2.5)_, 80)"));
+    EXPECT_TRUE(Asked(*services.MainWindow, "ExpandWaypoints((1, 2),(1.2, 2.2),(1.5, 2.5)_, 80)"));
     EXPECT_EQ(state.findNames, 0);
     EXPECT_TRUE(Asked(*services.MainWindow, "EnableEnvironment(true, false)")) << "the window comes back";
 
     // As the map page writes it: legs joined by "_", the last one ended by
     // ","; the expansion gets every leg closed by "_".
-    page->tracks = "(1, 2),(1.5, 2.5)_(1.5, 2.5),(2, 3),";
+    page->tracks = "(1, 2),(1.5, 2.5)_(1.5, 2.5),(1.7, 2.7),(2, 3),";
     services.RouteFiles->M_File_ExpandClick(nullptr);
-    EXPECT_TRUE(Asked(*services.MainWindow, "ExpandWaypoints((1, 2),(1.5, 2.5)_(1.5, 2.5),(2, 3)_, 80)"));
+    EXPECT_TRUE(
+        Asked(*services.MainWindow, "ExpandWaypoints((1, 2),(1.5, 2.5)_(1.5, 2.5),(1.7, 2.7),(2, 3)_, 80)"));
 }
 
 TEST_F(SizeCommandsTest, SortTakesASnapshotFirst)
