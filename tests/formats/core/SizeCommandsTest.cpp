@@ -503,11 +503,15 @@ TEST_F(SizeCommandsTest, ExpandNeedsTheTrackAndTheDialogsCount)
     EXPECT_FALSE(Asked(*editing, "ShowFormMaxWaypoints"));
     page->verified = true;
     page->tracks = "(1, 2),(1.5, 2.5)_(1.5, 2.5),(2, 3),";
-    {
+    for (const bool offRoad : {false, true}) {
+        doc.SpeedButton18.Down = offRoad;
         ScriptedDialogs dialogs;
         dialogs.expectMessage("The route has no calculated road to take points from.", MsgBox::IdOk);
         services.RouteFiles->M_File_ExpandClick(nullptr);
+        ASSERT_EQ(dialogs.messagesShown().size(), 1);
+        EXPECT_EQ(dialogs.messagesShown()[0].contains("Switch \"Off Road\" off"), offRoad);
     }
+    doc.SpeedButton18.Down = false;
     EXPECT_FALSE(Asked(*editing, "ShowFormMaxWaypoints"));
 
     page->tracks = "(1, 2),(1.2, 2.2),(1.5, 2.5)_";
