@@ -30,6 +30,11 @@ struct HeldKey
 
 QPointer<QWidget> g_window;
 QList<HeldKey> g_held;
+// Every key held gets the next number; a call waits for the number of the
+// last key held before it.
+quint64 g_heldCount = 0;
+quint64 g_goneIn = 0;
+QList<std::pair<quint64, std::function<void()>>> g_afterHeld;
 QTimer *g_release = nullptr;
 // Keys pressed by a handler: their deliveries begin where that handler runs
 // (pressedAt deliveries in progress), and count as pressed with pressedOutside
@@ -64,6 +69,20 @@ bool WindowTakesKeys()
 
 void ReleaseHeldKeys();
 
+// The calls waiting for keys up to the number given.
+void KeysGoneIn(quint64 upTo)
+{
+    g_goneIn = upTo;
+    while (!g_afterHeld.isEmpty() && g_afterHeld.first().first <= upTo)
+        g_afterHeld.takeFirst().second();
+}
+
+void DropHeldKeys()
+{
+    g_held.clear();
+    KeysGoneIn(g_heldCount);
+}
+
 void ReleaseSoon(int ms)
 {
     if (!g_release) {
@@ -85,7 +104,7 @@ void ReleaseHeldKeys()
         if (g_window)
             ReleaseSoon(20);
         else
-            g_held.clear();
+            DropHeldKeys();
         return;
     }
     while (!g_held.isEmpty() && g_window && g_window->windowHandle()) {
@@ -96,7 +115,10 @@ void ReleaseHeldKeys()
         const KeysPressedHere here(true);
         qt_handleKeyEvent(g_window->windowHandle(), key.type, key.key, key.modifiers, key.text, key.autoRepeat,
                           key.count);
+        KeysGoneIn(g_goneIn + 1);
     }
+    if (!g_window || !g_window->windowHandle())
+        DropHeldKeys();
 }
 
 } // namespace
@@ -104,7 +126,15 @@ void ReleaseHeldKeys()
 void HoldKeysOf(QWidget *window)
 {
     g_window = window;
-    g_held.clear();
+    DropHeldKeys();
+}
+
+void AfterHeldKeys(std::function<void()> done)
+{
+    if (g_held.isEmpty())
+        done();
+    else
+        g_afterHeld.append({g_heldCount, std::move(done)});
 }
 
 bool HoldKeyWhileBusy(QObject *receiver, QEvent *event, int handlersOutside)
@@ -130,6 +160,7 @@ bool HoldKeyWhileBusy(QObject *receiver, QEvent *event, int handlersOutside)
     if (type == QEvent::ShortcutOverride)
         return true;
     QWidget *focus = QApplication::focusWidget();
+    ++g_heldCount;
     g_held.append({type, key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), ushort(key->count()),
                    focus && focus->window() == g_window ? focus : nullptr});
     ReleaseSoon(0);

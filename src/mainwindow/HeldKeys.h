@@ -9,6 +9,8 @@
 // stops work that waits, and the modifier keys go in at once, as do keys for
 // a question or an open menu.
 
+#include <functional>
+
 class QEvent;
 class QObject;
 class QWidget;
@@ -25,6 +27,10 @@ int EventHandlersRunning();
 // handlersOutside is the count of deliveries around this one. True when the
 // event was a key (or the shortcut check of one) that waits.
 bool HoldKeyWhileBusy(QObject *receiver, QEvent *event, int handlersOutside);
+
+// Calls done once every key that waits now has gone in (or was dropped with
+// its window); at once when none waits.
+void AfterHeldKeys(std::function<void()> done);
 
 // Keys a handler presses itself (the test keys) count as pressed where that
 // handler runs: at the top of the event loop when its delivery is the

@@ -221,7 +221,9 @@ void PressTestKeys(const QByteArray &line)
         Report("vexa: no keys in: %s\n", line);
         return;
     }
-    Report("vexa: keys pressed in %s: %s\n", name, line);
+    // Said once the keys went in: those that wait while the program is busy
+    // are pressed for the test only when they have gone in.
+    AfterHeldKeys([name, line] { Report("vexa: keys pressed in %s: %s\n", name, line); });
 }
 
 void TakeTestKeys(QObject *owner)

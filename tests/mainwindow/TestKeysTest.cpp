@@ -1,3 +1,4 @@
+#include "ErrorOutput.h"
 #include "TestKeys.h"
 
 #include <QApplication>
@@ -61,23 +62,6 @@ TEST(TestKeys, WithoutAQuestionTheKeysGoToTheFocusWindow)
     PressTestKeys("type Vexa");
     QApplication::processEvents();
     EXPECT_EQ(window.text(), "Vexa");
-}
-
-// What the program writes on its error output while run runs.
-QByteArray ErrorOutputOf(const std::function<void()> &run)
-{
-    QTemporaryFile file;
-    if (!file.open())
-        return "no file for the error output";
-    std::fflush(stderr);
-    const int kept = ::dup(STDERR_FILENO);
-    ::dup2(file.handle(), STDERR_FILENO);
-    run();
-    std::fflush(stderr);
-    ::dup2(kept, STDERR_FILENO);
-    ::close(kept);
-    file.seek(0);
-    return file.readAll();
 }
 
 // "show" reports the text of a text box, but never that of a password field,
