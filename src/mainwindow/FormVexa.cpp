@@ -502,6 +502,13 @@ void TFormVexa::MM_File_SaveClick(QObject *sender)
 
 void TFormVexa::ShowControlState()
 {
+    // A panel disabled around a long operation (a save, the backup's copy of
+    // a document) takes the keyboard from the widget in it; when the panel is
+    // enabled again the widget gets it back, so a key pressed afterwards goes
+    // where the user left the keyboard.
+    QWidget *keyboard = QApplication::focusWidget();
+    if (keyboard && keyboard->window() != this)
+        keyboard = nullptr;
     const QList<MainWindowControl> &controls = MainWindowControls();
     for (int i = 0; i < controls.size(); ++i) {
         const MainWindowControl &entry = controls[i];
@@ -554,6 +561,13 @@ void TFormVexa::ShowControlState()
         label10 && label10->text() != state_.Label10.Caption)
         label10->setText(state_.Label10.Caption);
     PageControl1->setEnabled(state_.PageControl1.Enabled);
+    if (keyboard && !QApplication::focusWidget())
+        keyboardBeforePause_ = keyboard;
+    else if (keyboardBeforePause_ && !QApplication::focusWidget() && keyboardBeforePause_->isVisible() &&
+             keyboardBeforePause_->isEnabled() && isActiveWindow())
+        keyboardBeforePause_->setFocus(Qt::OtherFocusReason);
+    if (QApplication::focusWidget())
+        keyboardBeforePause_ = nullptr;
     // The print commands follow the document as soon as it is there, not at
     // the menu timer's next tick.
     FileMenuTick();

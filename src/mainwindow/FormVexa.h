@@ -337,6 +337,9 @@ private:
     QAction *mmSaveKey_ = nullptr; // Ctrl+S of the second main menu
     // The components of MainWindowControls(), in its order.
     QList<QPointer<QObject>> controlObjects_;
+    // The widget that had the keyboard when a pause of the window disabled
+    // its panel; it has it again when the panel is enabled.
+    QPointer<QWidget> keyboardBeforePause_;
     QHash<QString, QPointer<QObject>> components_; // component(): found by name
 };
 

@@ -145,6 +145,16 @@ QByteArray CopilotText(int kind)
     return QByteArray("\xFF\xFE", 2) + QByteArray(utf16(QString::fromLatin1(text)));
 }
 
+// The program's reports without the answers to the test's show lines.
+QByteArray WithoutShowLines(const QByteArray &errors)
+{
+    QByteArray kept;
+    for (const QByteArray &line : errors.split('\n'))
+        if (!line.startsWith("vexa: show "))
+            kept += line + '\n';
+    return kept;
+}
+
 QByteArray Zip(const QString &path, const QList<QPair<QString, QByteArray>> &entries)
 {
     EXPECT_TRUE(WriteZipArchive(path, entries));
@@ -438,7 +448,8 @@ protected:
             return Shown(vexa, &errors, "ListView1") == left &&
                    Shown(vexa, &errors, "PageControl1").value(tab).contains("13.4 km.");
         })) << tab << ": " << Shown(vexa, &errors, "PageControl1").value(tab).toStdString() << "; "
-            << Shown(vexa, &errors, "ListView1").join(", ").toStdString();
+            << Shown(vexa, &errors, "ListView1").join(", ").toStdString() << "\n"
+            << WithoutShowLines(errors).right(6000).data();
     }
     // The backup on disk holds every document as changed, under its own
     // file's name.
@@ -747,19 +758,13 @@ TEST_F(CrashRestore, ASavePressedWhileTheMapAnswersIsNotDropped)
         int selected = -1;
         return Shown(vexa, &errors, "ListView1", &selected), selected == 2;
     }));
-    // Both lines at once: the second is read while the first is handled. A
-    // Delete that found the map holding the keyboard (its answer to the
-    // choice of the row took it) is pressed again once the list has it.
-    for (int attempt = 0;; ++attempt) {
-        ASSERT_LT(attempt, 10) << errors.data();
-        errors += vexa.readAllStandardError();
-        const qsizetype from = errors.size();
-        SendKeys(vexa, "keyin ListView1 Delete\nkey Ctrl+S");
-        ASSERT_GE(WaitForReport(vexa, &errors, ": key Ctrl+S\n", from), 0) << errors.data();
-        if (errors.indexOf("vexa: keys go in: keyin ListView1 Delete", from) >= 0)
-            break;
-        ASSERT_GE(PressKeys(vexa, &errors, "Alt+P", errors.size()), 0) << errors.data();
-    }
+    // Both lines at once: the second is read while the first is handled.
+    errors += vexa.readAllStandardError();
+    const qsizetype from = errors.size();
+    SendKeys(vexa, "keyin ListView1 Delete\nkey Ctrl+S");
+    ASSERT_GE(WaitForReport(vexa, &errors, ": key Ctrl+S\n", from), 0) << errors.data();
+    ASSERT_GE(errors.indexOf("vexa: keys go in: keyin ListView1 Delete", from), 0)
+        << "the list kept the keyboard: " << errors.mid(from).data();
     const Kind &kind = Kinds()[kinds[0]];
     QString text;
     EXPECT_TRUE(WaitWhileRunning(vexa, [&] {

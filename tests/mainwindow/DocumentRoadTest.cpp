@@ -3,6 +3,7 @@
 // pull on a leg of the route, the Delete key in the point list, the
 // Preferences' OK and a click on another tab.
 #include "PageScript.h"
+#include "document/OpenDocumentsBackup.h"
 #include "ProgramOnStubPage.h"
 #include "TypedKeys.h"
 #include "ui/FormOptions.h"
@@ -14,6 +15,7 @@
 #include "TestFiles.h"
 #include "TestHttpServer.h"
 #include "WholeTexts.h"
+#include "ZipArchive.h"
 
 #include <QAction>
 #include <QApplication>
@@ -152,6 +154,40 @@ TEST_F(DocumentRoad, ClosingWithChangedDocumentsNamesEachInItsQuestion)
     EXPECT_TRUE(asked[0].startsWith("Tour")) << asked[0].toStdString();
     EXPECT_TRUE(asked[1].startsWith("Alps")) << asked[1].toStdString();
     EXPECT_TRUE(window->isVisible());
+}
+
+// The window pauses around a copy that takes a while (the backup's copy of a
+// changed zipped Earth file here; the save of a navigator's file alike): the
+// point list has the keyboard again afterwards, so the next Delete removes
+// the next point.
+TEST_F(DocumentRoad, TheListKeepsTheKeyboardAcrossTheBackupsCopy)
+{
+    const QString file = documents.filePath("Ride.kmz");
+    const QByteArray kml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document>"
+        "<Placemark><name>Start</name><Point><coordinates>4.3,52.1,0</coordinates></Point></Placemark>"
+        "<Placemark><name>Middle</name><Point><coordinates>4.4,52.2,0</coordinates></Point></Placemark>"
+        "<Placemark><name>End</name><Point><coordinates>4.5,52.3,0</coordinates></Point></Placemark>"
+        "</Document></kml>\n";
+    ASSERT_TRUE(WriteZipArchive(file, {{"doc.kml", kml}}));
+    int tab = 0;
+    ASSERT_TRUE(Open(file, &tab));
+    ASSERT_TRUE(WaitUntil([&] { return List()->topLevelItemCount() == 3; }, kWaitMs));
+    ClickRow(0);
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::focusWidget() == List(); }, kWaitMs));
+    QTest::keyClick(List(), Qt::Key_Delete);
+    ASSERT_TRUE(Pump([&] { return List()->topLevelItemCount() == 2; }));
+    ASSERT_TRUE(Pump([&] { return state.EnvironmentEnabled == 1; }));
+    ASSERT_EQ(QApplication::focusWidget(), List());
+    CollectDataFromCurrentSituation(state, services); // the backup timer's turn
+    ASSERT_TRUE(QFileInfo::exists(PadDocCaption + kBackupFileName));
+    ASSERT_EQ(state.EnvironmentEnabled, 1);
+    EXPECT_EQ(QApplication::focusWidget(), List())
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "no focus");
+    // The next keys go where the keyboard is, as a user's keys do.
+    for (const Qt::Key key : {Qt::Key_Home, Qt::Key_Delete})
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), key);
+    EXPECT_TRUE(Pump([&] { return List()->topLevelItemCount() == 1; }));
 }
 
 // The pop-up of a point inserted on a leg asks for its name: the keys the
