@@ -13,6 +13,7 @@
 #include "SimulatedDrives.h"
 #include "StandInServer.h"
 #include "TestFiles.h"
+#include "TypedKeys.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -259,6 +260,72 @@ TEST_F(LibraryRoad, ARouteOfTheRoutesPageOpensInATab)
     ASSERT_NE(state.CurrentFormMaps, nullptr);
     EXPECT_EQ(state.PageControl1.Pages[state.PageControl1.IndexOfTab(state.CurrentFormMaps->Tag)].Caption,
               "Dolomites ride");
+}
+
+// Escape closes the library, as it closes the program's other dialogs,
+// wherever the keyboard is: on the list, on the tabs or in the routes page,
+// which keeps the keys it is given. While a route's download question shows,
+// Escape takes the question away and leaves the library open.
+TEST_F(LibraryRoad, EscapeClosesTheLibraryWhereverTheKeyboardIs)
+{
+    // The keyboard goes to the place the way the user puts it there.
+    const auto clickInto = [](QWidget *place) {
+        QWidget *target = place->focusProxy() ? place->focusProxy() : place;
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(target->width() / 2, target->height() - 10));
+    };
+    const struct
+    {
+        const char *where;
+        int tab;
+        std::function<void(TFormLibrary &)> putKeyboard;
+        QWidget *(*place)(TFormLibrary &);
+    } cases[] = {
+        {"the list", 1, [](TFormLibrary &l) { l.ListView1->setFocus(Qt::MouseFocusReason); },
+         [](TFormLibrary &l) -> QWidget * { return l.ListView1; }},
+        {"the tabs", 1, [](TFormLibrary &l) { l.PageControl1->tabBar()->setFocus(Qt::TabFocusReason); },
+         [](TFormLibrary &l) -> QWidget * { return l.PageControl1->tabBar(); }},
+        {"the routes page", 3, [&clickInto](TFormLibrary &l) { clickInto(l.routesPage()->view()); },
+         [](TFormLibrary &l) { return l.routesPage()->view(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.where);
+        ScriptedDialogs dialogs;
+        int result = -1;
+        WithLibrary(dialogs, c.tab, [&](TFormLibrary &library) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&library, kWaitMs));
+            QWidget *place = c.place(library);
+            const auto keyboardThere = [place] {
+                QWidget *focus = QApplication::focusWidget();
+                return focus && (focus == place || place->isAncestorOf(focus));
+            };
+            ASSERT_TRUE(WaitUntil(
+                [&] {
+                    if (!keyboardThere())
+                        c.putKeyboard(library);
+                    return keyboardThere();
+                },
+                kWaitMs));
+            if (c.tab == 3) {
+                auto *view = qobject_cast<QWebEngineView *>(place);
+                ASSERT_NE(view, nullptr);
+                const auto run = [view](const QString &script) { return RunScript(view->page(), script); };
+                ASSERT_TRUE(WaitUntil(
+                    [&] { return run("document.querySelectorAll('.route a[download]').length").toInt() > 0; },
+                    kWaitMs));
+                run("document.querySelector('.route a[download]').click()");
+                ASSERT_TRUE(WaitUntil([&] { return library.PanelDownload2->isVisible(); }, kWaitMs));
+                ASSERT_TRUE(keyboardThere());
+                ASSERT_TRUE(TypeKey(Qt::Key_Escape));
+                EXPECT_TRUE(WaitUntil([&] { return library.PanelDownload2->isHidden(); }, kWaitMs))
+                    << "the download question goes";
+                EXPECT_TRUE(library.isVisible()) << "the library stays";
+            }
+            ASSERT_TRUE(TypeKey(Qt::Key_Escape));
+            if (WaitUntil([&] { return !library.isVisible(); }, kWaitMs))
+                result = library.result();
+        });
+        EXPECT_EQ(result, QDialog::Rejected) << "the library closes as with Cancel";
+    }
 }
 
 // The Library opens on the page last used: the routes page chosen with a

@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
@@ -252,6 +253,11 @@ QWidget *TFormLibrary::CreateListPanel()
     ListView1->header()->setSectionsClickable(true);
     ListView1->installEventFilter(this);
     Edit1->installEventFilter(this);
+    // Escape wherever the keyboard is in the window, the pages included,
+    // which keep the keys they are given.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &TFormLibrary::EscapePressed);
     listLayout->addWidget(SearchPanel);
     listLayout->addWidget(ListView1);
     return listPanel;

@@ -124,6 +124,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void EscapePressed();
     void done(int result) override;
 
 private:

@@ -255,11 +255,25 @@ void TFormLibrary::SpeedButton8Click()
 
 void TFormLibrary::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && (PanelDownload->isVisible() || PanelDownload2->isVisible())) {
-        HideDownloadPanels();
+    if (event->key() == Qt::Key_Escape) {
+        EscapePressed();
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+// Escape takes away what stands in front: the search field, a download
+// question; else it closes the library as Cancel does.
+void TFormLibrary::EscapePressed()
+{
+    if (Edit1->hasFocus() && !SearchPanel->isHidden()) {
+        ListView1->setFocus();
+        HideSearch();
+    } else if (PanelDownload->isVisible() || PanelDownload2->isVisible()) {
+        HideDownloadPanels();
+    } else {
+        reject();
+    }
 }
 
 // --- The chain page's fields ------------------------------------------------
