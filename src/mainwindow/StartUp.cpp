@@ -64,21 +64,6 @@ QString ExeFolder(const StartUpEnvironment &environment)
     return QFileInfo(environment.exePath).absolutePath() + u'/';
 }
 
-// The page resources follow the settings store.
-class StoredPageResourceSettings : public PageResourceSettings
-{
-public:
-    QString GetMyProfileString(const QString &section, const QString &key,
-                               const QString &defaultValue) const override
-    {
-        return ::GetMyProfileString(section, key, defaultValue);
-    }
-    int GetMyProfileInt(const QString &section, const QString &key, int defaultValue) const override
-    {
-        return ::GetMyProfileInt(section, key, defaultValue);
-    }
-};
-
 // Copies source over target so that a reader never meets half a file.
 bool CopyReplacing(const QString &source, const QString &target)
 {

@@ -73,12 +73,43 @@ void MapPageServices::ApplyNewOptionsNow()
 
 // The marker pictures of the set the Preferences chose, into the data folder
 // for the maps drawn from now on, as a start unpacks them.
-void MapPageServices::UnzipWaypointsImages(int iconSet)
+namespace {
+
+// The page resources of the data folder, in the colours the settings hold now.
+template <typename Make>
+void WithPageResources(Make make)
 {
+    const StoredPageResourceSettings settings;
     PageResourceContext context;
     context.PadDocCaption = PadDocCaption;
     context.RemovableDevice = RemovableDevice == 1;
-    ::UnzipWaypointsImages(context, iconSet);
+    context.settings = &settings;
+    make(context);
+}
+
+} // namespace
+
+void MapPageServices::UnzipWaypointsImages(int iconSet)
+{
+    WithPageResources([iconSet](const PageResourceContext &context) { ::UnzipWaypointsImages(context, iconSet); });
+}
+
+// The direction arrows again in the route colour and brightness the settings
+// hold now, for the maps drawn from now on.
+void MapPageServices::CreateArrows()
+{
+    WithPageResources([](const PageResourceContext &context) { ::CreateArrows(context); });
+}
+
+// The other routes' icon in the colour the settings hold now.
+void MapPageServices::ConvertIconColor()
+{
+    WithPageResources([](const PageResourceContext &context) { ::ConvertIconColor(context); });
+}
+
+void MapPageServices::UnZipAll()
+{
+    WithPageResources([](const PageResourceContext &context) { ::UnZipAll(context); });
 }
 
 void MapPageServices::BerekenenMoetKlaarZijn()

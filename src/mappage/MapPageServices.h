@@ -1,6 +1,5 @@
 #pragma once
-// The map pages as the main window reaches them (Services::MapPage): the
-// operations built so far; the rest keep the recording defaults.
+// The map pages as the main window reaches them (Services::MapPage).
 
 #include "ServicesMapPage.h"
 
@@ -23,6 +22,9 @@ public:
     void RebuildPage(TFormMaps *window) override;
     void ApplyNewOptionsNow() override;
     void UnzipWaypointsImages(int iconSet) override;
+    void CreateArrows() override;
+    void ConvertIconColor() override;
+    void UnZipAll() override;
     void BerekenenMoetKlaarZijn() override;
     bool MapPageLoaded(TFormMaps *window) override;
     QString GetLatLonZoom(TFormMaps *window) override;

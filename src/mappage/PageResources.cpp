@@ -3,6 +3,7 @@
 #include "Colours.h"
 #include "GifWriter.h"
 #include "SafeFile.h"
+#include "Settings.h"
 #include "ZipArchive.h"
 
 #include <QDir>
@@ -348,4 +349,15 @@ QColor ButtonFaceColor()
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return QGuiApplication::palette().color(QPalette::Button);
     return QColor(0xF0, 0xF0, 0xF0);
+}
+
+QString StoredPageResourceSettings::GetMyProfileString(const QString &section, const QString &key,
+                                                       const QString &defaultValue) const
+{
+    return ::GetMyProfileString(section, key, defaultValue);
+}
+
+int StoredPageResourceSettings::GetMyProfileInt(const QString &section, const QString &key, int defaultValue) const
+{
+    return ::GetMyProfileInt(section, key, defaultValue);
 }

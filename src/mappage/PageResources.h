@@ -22,6 +22,15 @@ public:
     virtual int GetMyProfileInt(const QString &section, const QString &key, int defaultValue) const = 0;
 };
 
+// The settings store, as the program's own page resources follow it.
+class StoredPageResourceSettings : public PageResourceSettings
+{
+public:
+    QString GetMyProfileString(const QString &section, const QString &key,
+                               const QString &defaultValue) const override;
+    int GetMyProfileInt(const QString &section, const QString &key, int defaultValue) const override;
+};
+
 // What the page resource functions work on.
 struct PageResourceContext
 {

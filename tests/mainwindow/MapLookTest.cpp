@@ -17,7 +17,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QFile>
+#include <QImage>
+#include <QMap>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTreeWidget>
@@ -91,6 +94,41 @@ public: // tables of cases reach the fixture
         if (within)
             within();
         Trigger("M_Extra_Options");
+    }
+    // The colour dialog answered with the colour, as the user's OK does.
+    static void ChooseColour(ScriptedDialogs &dialogs, const QColor &colour)
+    {
+        dialogs.expectModal("ColorDialog1", [colour](QObject *dialog) {
+            auto *colours = static_cast<QColorDialog *>(dialog);
+            colours->setCurrentColor(colour);
+            colours->accept();
+            return int(QDialog::Accepted);
+        });
+    }
+    // The colours of a picture in the data folder, each with its count; the
+    // transparent pixels left out.
+    static QMap<QRgb, int> Colours(const QString &name)
+    {
+        QMap<QRgb, int> colours;
+        const QImage picture = QImage(PadDocCaption + name).convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qAlpha(picture.pixel(x, y)) == 255)
+                    ++colours[picture.pixel(x, y) | 0xFF000000];
+        return colours;
+    }
+    // The colour of most of a picture's pixels.
+    static QColor MainColour(const QString &name)
+    {
+        const QMap<QRgb, int> colours = Colours(name);
+        QRgb most = 0;
+        int count = 0;
+        for (auto it = colours.cbegin(); it != colours.cend(); ++it)
+            if (it.value() > count) {
+                most = it.key();
+                count = it.value();
+            }
+        return count > 0 ? QColor::fromRgb(most) : QColor();
     }
 };
 
@@ -239,6 +277,60 @@ TEST_F(MapLook, ThePreferencesGroupTheLargeDocumentsPoints)
     EXPECT_TRUE(PageShows("s.layers.points.length === 1500 && s.layers.points.every(function (i) "
                           "{ return i.kind === 'dot'; })",
                           true));
+}
+
+// The direction arrows of the maps take the route colour the user chooses
+// in the Preferences at OK (the start makes them only when they are
+// missing): the arrows the start made in the default blue turn green.
+TEST_F(MapLook, TheArrowsTakeTheRouteColourThePreferencesChoose)
+{
+    ASSERT_TRUE(QFile::copy(QString(VEXA_SHARE_DIR) + "/Vexa_dir.vxa", PadDocCaption + "Vexa_dir.vxa"));
+    // The arrows as the start made them, in the default colour.
+    PageResourceContext start;
+    start.PadDocCaption = PadDocCaption;
+    CreateArrows(start);
+    const QStringList arrows{"arrows/dir_0.gif", "arrows/dir_60.gif"};
+    for (const QString &arrow : arrows) {
+        const QColor blue = MainColour(arrow);
+        ASSERT_TRUE(blue.blue() > blue.red() && blue.blue() > blue.green())
+            << arrow.toStdString() << " " << blue.name().toStdString();
+    }
+    ScriptedDialogs dialogs;
+    Preferences([](QObject *form) { form->findChild<QAbstractButton *>("Button4")->click(); }, dialogs,
+                [&dialogs] { ChooseColour(dialogs, QColor(0, 128, 0)); });
+    ASSERT_TRUE(dialogs.allConsumed());
+    ASSERT_EQ(GetMyProfileString("Options", "RouteColor", ""), "#008000");
+    for (const QString &arrow : arrows) {
+        SCOPED_TRACE(arrow.toStdString());
+        const QMap<QRgb, int> colours = Colours(arrow);
+        ASSERT_FALSE(colours.isEmpty());
+        for (auto it = colours.cbegin(); it != colours.cend(); ++it) {
+            const QColor c = QColor::fromRgb(it.key());
+            EXPECT_TRUE(c.green() > c.red() && c.green() > c.blue())
+                << c.name().toStdString() << " is not green";
+        }
+    }
+}
+
+// The other routes' icon takes the colour the user chooses in the other
+// routes' colour dialog of the Preferences, at its OK.
+TEST_F(MapLook, TheOtherRoutesIconTakesTheColourTheDialogChooses)
+{
+    ASSERT_TRUE(QFile::exists(PadDocCaption + "iconothertracks.png"));
+    ScriptedDialogs dialogs;
+    Preferences([](QObject *form) { form->findChild<QPushButton *>("Button13")->click(); }, dialogs,
+                [&dialogs] {
+                    dialogs.expectModal("FormOtherRoutesColor", [&dialogs](QObject *dialog) {
+                        ChooseColour(dialogs, QColor(200, 0, 0));
+                        dialog->findChild<QPushButton *>("Button3")->click();
+                        dialog->findChild<QPushButton *>("Button1")->click();
+                        return 1;
+                    });
+                });
+    ASSERT_TRUE(dialogs.allConsumed());
+    const QColor icon = MainColour("iconothertracks.gif");
+    ASSERT_TRUE(icon.isValid()) << "the icon is made";
+    EXPECT_TRUE(icon.red() > icon.green() && icon.red() > icon.blue()) << icon.name().toStdString();
 }
 
 // The marker pictures the Preferences choose (here the first run's choice,
