@@ -115,7 +115,7 @@ void Finish(FormVexaState &FormVexa, Services &services, TFormMaps &form, const 
     if (kind.toLower() != extensionBefore.toLower() && form.Tag < myBestandsNaamCaption.length()) {
         // A change of kind (Convert) made the document unnamed; going back
         // over it gives the document the name and tab it had.
-        myBestandsNaamCaption[form.Tag] = snapshot.fileName;
+        FormVexa.SetDocumentBaseName(form, snapshot.fileName, false);
         if (!snapshot.fileName.isEmpty())
             form.ConvertFileName = StateLabel();
         if (!snapshot.tabCaption.isEmpty())
@@ -275,8 +275,7 @@ void RestoreUndoData(FormVexaState &FormVexa, TFormMaps &form, const TUndoData &
     }
 
     TTabEntries &entries = FormVexa.PerTab[n];
-    ExtNameCaption = snapshot.kind;
-    entries.myExtNameCaption = snapshot.kind;
+    FormVexa.SetDocumentEnding(form, snapshot.kind, true);
     ShowKindControls(FormVexa, form, snapshot.kind);
 
     FormVexa.GPXTracks = entries.myGPXTracks = snapshot.tracks;

@@ -491,13 +491,13 @@ OpenFromNavigator::Outcome OpenFromNavigator::OpenFetched(const PickerEntry &ent
         return Outcome::NotOpened;
 
     TFormMaps &document = *state_.CurrentFormMaps;
-    StateLabel TFormMaps::*origin = layer == PickerLayer::Handheld    ? &TFormMaps::OpenFromPDA
-                                    : layer == PickerLayer::PhoneApp  ? &TFormMaps::OpenFromAND
-                                    : layer == PickerLayer::GarminMtp ? &TFormMaps::OpenFromWPD
-                                    : layer == PickerLayer::Network   ? &TFormMaps::OpenFromNAV
-                                                                      : &TFormMaps::OpenFromNA4;
-    (document.*origin).Caption = layer == PickerLayer::Handheld ? fetchFrom : entry.device;
-    (document.*origin).Tag = 1;
+    const DeviceKind kind = layer == PickerLayer::Handheld    ? DeviceKind::Handheld
+                            : layer == PickerLayer::PhoneApp  ? DeviceKind::PhoneApp
+                            : layer == PickerLayer::GarminMtp ? DeviceKind::Portable
+                            : layer == PickerLayer::Network   ? DeviceKind::Network
+                                                              : DeviceKind::CloudAccount;
+    FormVexaState::SetDocumentOrigin(document,
+                                     {kind, layer == PickerLayer::Handheld ? fetchFrom : entry.device, true});
     if (companion)
         document.OpenITNasVXR.Tag = 1;
     state_.SpeedButton15.Enabled = false;

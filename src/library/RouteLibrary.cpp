@@ -487,7 +487,7 @@ int RouteLibrary::Open(const QList<int> &selected)
             continue;
         const LibraryRow row = rows.at(index);
         QString file, devicePath;
-        StateLabel TFormMaps::*origin = nullptr;
+        DeviceKind origin = DeviceKind::Other;
         switch (row.layer) {
         case LibraryLayer::Website:
             if (!DownloadWebFile(row, PrivateRunFolder(), &file)) {
@@ -505,20 +505,18 @@ int RouteLibrary::Open(const QList<int> &selected)
                 failed.append(row.name + u'.' + row.type.toLower());
                 continue;
             }
-            origin = row.layer == LibraryLayer::Handheld    ? &TFormMaps::OpenFromPDA
-                     : row.layer == LibraryLayer::Network   ? &TFormMaps::OpenFromNAV
-                     : row.layer == LibraryLayer::PhoneApp  ? &TFormMaps::OpenFromAND
-                     : row.layer == LibraryLayer::GarminMtp ? &TFormMaps::OpenFromWPD
-                                                            : &TFormMaps::OpenFromNA4;
+            origin = row.layer == LibraryLayer::Handheld    ? DeviceKind::Handheld
+                     : row.layer == LibraryLayer::Network   ? DeviceKind::Network
+                     : row.layer == LibraryLayer::PhoneApp  ? DeviceKind::PhoneApp
+                     : row.layer == LibraryLayer::GarminMtp ? DeviceKind::Portable
+                                                            : DeviceKind::CloudAccount;
             break;
         }
         if (!services_.RouteFiles->BestandOpenenInTab(file))
             continue;
         ++opened;
-        if (origin && state_.CurrentFormMaps) {
-            StateLabel &label = state_.CurrentFormMaps->*origin;
-            label.Caption = devicePath;
-            label.Tag = 1;
+        if (origin != DeviceKind::Other && state_.CurrentFormMaps) {
+            FormVexaState::SetDocumentOrigin(*state_.CurrentFormMaps, {origin, devicePath, true});
             SetCopyCommands(false);
         } else {
             SetCopyCommands(true);

@@ -489,7 +489,7 @@ void ApplicationEvents::OpenFromDevice(const QString &devicePath)
     const QString icon = devicePath.left(devicePath.size() - 4) + QStringLiteral(".bmp");
     const QString iconCopy = copy.left(copy.size() - 4) + QStringLiteral(".bmp");
     auto open = [&](const std::function<bool(const QString &, const QString &)> &fetch,
-                    const std::function<bool(const QString &)> &exists, StateLabel TFormMaps::*origin) {
+                    const std::function<bool(const QString &)> &exists, DeviceKind origin) {
         platform::MakeFolder(folder, platform::NewFile::Private);
         platform::RemoveLeftover(copy);
         platform::RemoveLeftover(iconCopy);
@@ -501,23 +501,21 @@ void ApplicationEvents::OpenFromDevice(const QString &devicePath)
             fetch(icon, iconCopy);
         if (!services_.RouteFiles->BestandOpenenInTab(copy) || !state_.CurrentFormMaps)
             return;
-        StateLabel &label = state_.CurrentFormMaps->*origin;
-        label.Caption = devicePath;
-        label.Tag = 1;
+        FormVexaState::SetDocumentOrigin(*state_.CurrentFormMaps, {origin, devicePath, true});
     };
     ServicesNavigator &navigator = *services_.Navigator;
     if (navigator.PDA_FileExists(devicePath))
         open([&](const QString &from, const QString &to) { return navigator.PDA_RetrieveFile(from, to); },
-             [&](const QString &path) { return navigator.PDA_FileExists(path); }, &TFormMaps::OpenFromPDA);
-    auto portable = [&](const QString &device, StateLabel TFormMaps::*origin) {
+             [&](const QString &path) { return navigator.PDA_FileExists(path); }, DeviceKind::Handheld);
+    auto portable = [&](const QString &device, DeviceKind origin) {
         open([&](const QString &from, const QString &to) { return navigator.WPD_CopyFile(device, from, to); },
              [&](const QString &path) { return navigator.WPD_FileExists(device, path); }, origin);
     };
     if (!lblGarminCaption.isEmpty() && navigator.WPD_FileExists(lblGarminCaption, devicePath))
-        portable(lblGarminCaption, &TFormMaps::OpenFromWPD);
+        portable(lblGarminCaption, DeviceKind::Portable);
     const QString phone = state_.lblDevIdCaption;
     if (!phone.isEmpty() && navigator.WPD_IsConnected(phone) && navigator.WPD_FileExists(phone, devicePath))
-        portable(phone, &TFormMaps::OpenFromAND);
+        portable(phone, DeviceKind::PhoneApp);
 }
 
 // --- The user ---------------------------------------------------------------

@@ -270,9 +270,9 @@ bool OneRouteFromAll(FormVexaState &F, Services &S, HousekeepingView &V)
     // Saving asks for a name; the document counts as modified.
     F.BestandsNaamCaption.clear();
     F.DataGewijzigd = 1;
-    if (const TFormMaps *form = F.CurrentFormMaps) {
+    if (TFormMaps *form = F.CurrentFormMaps) {
         if (form->Tag > 0 && form->Tag < myBestandsNaamCaption.length())
-            myBestandsNaamCaption[form->Tag].clear();
+            F.SetDocumentBaseName(*form, QString(), true);
         if (form->Tag > 0 && form->Tag < F.PerTab.length())
             F.PerTab[form->Tag].myDataGewijzigd = 1;
     }

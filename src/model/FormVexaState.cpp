@@ -2,6 +2,8 @@
 
 #include "FileEnding.h"
 
+#include <utility>
+
 int FormBusyActive = 0;
 
 void FormVexaState::growPerTabArrays(int tabNumber)
@@ -16,4 +18,95 @@ QString FormVexaState::DocumentFile(int tabNumber) const
         ::myBestandsNaamCaption[tabNumber].isEmpty())
         return {};
     return ::myBestandsNaamCaption[tabNumber] + FileEnding(PerTab[tabNumber].myExtNameCaption);
+}
+
+void FormVexaState::SetDocumentName(TFormMaps &form, const QString &baseName, const QString &ending, bool active)
+{
+    SetDocumentBaseName(form, baseName, active);
+    SetDocumentEnding(form, ending, active);
+}
+
+void FormVexaState::SetDocumentBaseName(TFormMaps &form, const QString &baseName, bool active)
+{
+    form.Identity.baseName = baseName;
+    if (form.Tag >= 0) {
+        growPerTabArrays(form.Tag);
+        ::myBestandsNaamCaption[form.Tag] = baseName;
+    }
+    if (active)
+        BestandsNaamCaption = baseName;
+}
+
+void FormVexaState::SetDocumentEnding(TFormMaps &form, const QString &ending, bool active)
+{
+    form.Identity.ending = ending;
+    if (form.Tag >= 0) {
+        growPerTabArrays(form.Tag);
+        PerTab[form.Tag].myExtNameCaption = ending;
+    }
+    if (active)
+        ::ExtNameCaption = ending;
+}
+
+void FormVexaState::ForgetDocumentName(int tabNumber)
+{
+    if (tabNumber < 0 || tabNumber >= PerTab.length())
+        return;
+    growPerTabArrays(tabNumber);
+    ::myBestandsNaamCaption[tabNumber].clear();
+    PerTab[tabNumber].myExtNameCaption.clear();
+}
+
+void FormVexaState::MirrorActiveDocument(const QString &baseName, const QString &ending)
+{
+    BestandsNaamCaption = baseName;
+    ::ExtNameCaption = ending;
+}
+
+namespace {
+
+// The origin label of a kind of device; nullptr for a kind no document
+// comes from.
+StateLabel *OriginLabel(TFormMaps &form, DeviceKind kind)
+{
+    switch (kind) {
+    case DeviceKind::Handheld:
+        return &form.OpenFromPDA;
+    case DeviceKind::Portable:
+        return &form.OpenFromWPD;
+    case DeviceKind::PhoneApp:
+        return &form.OpenFromAND;
+    case DeviceKind::Network:
+        return &form.OpenFromNAV;
+    case DeviceKind::CloudAccount:
+        return &form.OpenFromNA4;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void FormVexaState::SetDocumentOrigin(TFormMaps &form, const DocumentOriginPlace &origin)
+{
+    StateLabel *label = OriginLabel(form, origin.kind);
+    if (!label)
+        return;
+    QList<DocumentOriginPlace> &places = form.Identity.origins;
+    places.removeIf([&](const DocumentOriginPlace &place) { return place.kind == origin.kind; });
+    places.append(origin);
+    label->Caption = origin.path;
+    label->Tag = origin.writesBack ? 1 : 0;
+}
+
+void FormVexaState::SetOriginWritesBack(TFormMaps &form, DeviceKind kind, bool writesBack)
+{
+    StateLabel *label = OriginLabel(form, kind);
+    if (!label)
+        return;
+    const DocumentOriginPlace *place = form.Identity.originOf(kind);
+    if (place || writesBack)
+        SetDocumentOrigin(form, {kind, place ? place->path : label->Caption, writesBack});
+    else
+        label->Tag = 0;
 }

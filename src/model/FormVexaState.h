@@ -152,6 +152,29 @@ struct FormVexaState
     // folder, name and the file's ending. Empty for a new, unnamed document
     // (and for a number no tab had).
     QString DocumentFile(int tabNumber) const;
+    // The one place a document's name and ending are set (opened, saved as,
+    // restored, made new): the document's identity takes them, and the
+    // per-tab copies (myBestandsNaamCaption, myExtNameCaption) and, for the
+    // active document, BestandsNaamCaption and ExtNameCaption follow it.
+    void SetDocumentName(TFormMaps &form, const QString &baseName, const QString &ending, bool active);
+    // The same for the name alone and the ending alone (a Convert changes the
+    // kind and keeps the name; a copy to a navigator names an unnamed one).
+    void SetDocumentBaseName(TFormMaps &form, const QString &baseName, bool active);
+    void SetDocumentEnding(TFormMaps &form, const QString &ending, bool active);
+    // The per-tab copies of a tab whose document is gone are emptied.
+    void ForgetDocumentName(int tabNumber);
+    // The active document's copies take a name and an ending (the document
+    // shown again after the backup wrote the others; no document at all).
+    void MirrorActiveDocument(const QString &baseName, const QString &ending);
+    // The one place a document's origin is set (fetched from a navigator or
+    // the account): the identity takes the place of its kind of device and
+    // the origin label of that kind (OpenFromPDA ...) follows it.
+    static void SetDocumentOrigin(TFormMaps &form, const DocumentOriginPlace &origin);
+    // Whether Save writes back to the place of a kind (restored from the
+    // backup, made a copy that writes nowhere); the place keeps its path. A
+    // kind the document has no place of gets one without a path when it
+    // writes back.
+    static void SetOriginWritesBack(TFormMaps &form, DeviceKind kind, bool writesBack);
 
     // --- Documents and the point list
     TFormMaps *CurrentFormMaps = nullptr; // the active tab's document; nullptr while no tab is open

@@ -6,6 +6,7 @@
 // the window (its zoom bar, ruler and buttons). The logic works on this model
 // alone; the window, when there is one, shows it and owns it.
 
+#include "DocumentIdentity.h"
 #include "StateControls.h"
 #include "TListView.h"
 
@@ -80,9 +81,15 @@ public:
     StateLabel lblActiveRoute;
     StateLabel lblSwapSaveWarning, lblHomeWork, lblPermanentRoutes, lblNoSizeCheck, lblSizeWarningDone;
     StateLabel lblMyDevice, lblMyDevPath;
+    // The file the document is read from and saved to: its name, ending and
+    // origin. FormVexaState::SetDocumentName and SetDocumentOrigin set it.
+    DocumentIdentity Identity;
     // Where the document came from on a device (Caption), Tag 1 when Save
-    // writes back there.
-    StateLabel OpenFromPDA, OpenFromWPD, OpenFromAND, OpenFromNAV, OpenFromNA4, OpenITNasVXR;
+    // writes back there: the origin of Identity, one label a kind of device.
+    StateLabel OpenFromPDA, OpenFromWPD, OpenFromAND, OpenFromNAV, OpenFromNA4;
+    // Tag 1: an itinerary read from the navigator as the companion of its
+    // own route file (Caption that file's name).
+    StateLabel OpenITNasVXR;
     // Tag 1: the last upload to the cloud account failed, so the next Save
     // uploads without asking whether the item exists.
     StateLabel Nav4UploadPending;

@@ -48,7 +48,7 @@ public:
             run_.S.MainWindow->EnableEnvironment(true, false);
         F.HideCancelButton = 0;
         if (prompted_ && run_.tab < myBestandsNaamCaption.length())
-            myBestandsNaamCaption[run_.tab].clear();
+            F.SetDocumentBaseName(*run_.form, QString(), false);
     }
     CopyEndSteps(const CopyEndSteps &) = delete;
     CopyEndSteps &operator=(const CopyEndSteps &) = delete;
@@ -169,7 +169,7 @@ void CopyToNavigator::M_TomTom_CopyClick(QObject *sender)
         const QString name = AskDeviceFileName(F, S, run.caption);
         if (name.isEmpty())
             return;
-        myBestandsNaamCaption[run.tab] = name;
+        F.SetDocumentBaseName(*run.form, name, false);
         run.path = name;
         prompted = true;
     }

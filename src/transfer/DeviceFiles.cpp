@@ -324,8 +324,7 @@ void DeviceFiles::OpenNetworkNavigatorFavourites()
     // Saving the document uploads it back as the navigator's favourites;
     // copying it to the navigator as well would make no sense.
     TFormMaps &form = *opened;
-    form.OpenFromNAV.Caption = kDfFavourites;
-    form.OpenFromNAV.Tag = 1;
+    FormVexaState::SetDocumentOrigin(form, {DeviceKind::Network, kDfFavourites, true});
     state_.SpeedButton15.Enabled = false;
     state_.M_TomTom_Copy.Enabled = false;
     state_.M_TomTom_Tracks_Copy.Enabled = false;
@@ -379,9 +378,9 @@ void DeviceFiles::M_TomTom_RouteActive_OpenClick(QObject *)
         return;
     // The document is a copy: saving it must not write to any device file
     // nor upload it to the account.
-    for (StateLabel *origin :
-         {&form->OpenFromPDA, &form->OpenFromWPD, &form->OpenFromAND, &form->OpenFromNAV, &form->OpenFromNA4})
-        origin->Tag = 0;
+    for (const DeviceKind kind : {DeviceKind::Handheld, DeviceKind::Portable, DeviceKind::PhoneApp,
+                                  DeviceKind::Network, DeviceKind::CloudAccount})
+        FormVexaState::SetOriginWritesBack(*form, kind, false);
     state_.BestandsNaamCaption.clear();
     form->lblActiveRoute.Tag = 1;
     services_.MainWindow->SetTabCaption(

@@ -111,17 +111,15 @@ public:
                 services_.MainWindow->EnableEnvironment(true, false);
             state_.HideCancelButton = 0;
         }
-        if (namedTab > 0) {
-            myBestandsNaamCaption[namedTab].clear();
-            state_.BestandsNaamCaption.clear();
-        }
+        if (namedDocument)
+            state_.SetDocumentBaseName(*namedDocument, QString(), true);
     }
     TrailRunEnd(const TrailRunEnd &) = delete;
     TrailRunEnd &operator=(const TrailRunEnd &) = delete;
 
     QString stagingFolder, name;
     bool busyShown = false;
-    int namedTab = 0;
+    TFormMaps *namedDocument = nullptr; // the document given a name for this run
 
 private:
     FormVexaState &state_;
@@ -143,16 +141,16 @@ QColor TrailColour()
 // The document's file name; a document without one is given the name the
 // user is asked for (taken back at the end of the run). Empty when the user
 // gave none.
-QString TrailDocumentName(FormVexaState &state, Services &services, int tab, TrailRunEnd &end)
+QString TrailDocumentName(FormVexaState &state, Services &services, TFormMaps &document, TrailRunEnd &end)
 {
+    const int tab = document.Tag;
     if (QFileInfo(myBestandsNaamCaption[tab]).fileName().isEmpty()) {
         const TTabSheet *sheet = state.PageControl1.ActivePage();
         const QString given = AskDeviceFileName(state, services, sheet ? sheet->Caption : QString());
         if (given.isEmpty())
             return {};
-        myBestandsNaamCaption[tab] = given;
-        state.BestandsNaamCaption = given;
-        end.namedTab = tab;
+        state.SetDocumentBaseName(document, given, true);
+        end.namedDocument = &document;
     }
     return QFileInfo(myBestandsNaamCaption[tab]).fileName();
 }
@@ -312,7 +310,7 @@ void PoiTrailCommand::CopyTrail(QObject *sender, const QString &foundToken)
     const QString onMap = TrailMapFolder(token, map) + u'\\';
 
     const int tab = document->Tag;
-    const QString name = TrailDocumentName(state_, services_, tab, end);
+    const QString name = TrailDocumentName(state_, services_, *document, end);
     if (name.isEmpty())
         return;
     end.stagingFolder = staging;

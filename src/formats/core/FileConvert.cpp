@@ -63,9 +63,8 @@ void FileMenu::M_File_Convert1Click(QObject *sender)
         // A route kept as a POI file for its track: it was a route, so no
         // question and nothing to undo.
         const qsizetype at = state_.BestandsNaamCaption.toLower().indexOf(kRouteMark);
-        if (at >= 0)
-            state_.BestandsNaamCaption = state_.BestandsNaamCaption.left(at);
-        myBestandsNaamCaption[n] = state_.BestandsNaamCaption;
+        state_.SetDocumentBaseName(
+            *form, at >= 0 ? state_.BestandsNaamCaption.left(at) : state_.BestandsNaamCaption, true);
         const QString caption = QFileInfo(state_.BestandsNaamCaption).fileName();
         if (const int index = state_.PageControl1.IndexOfTab(n); index >= 0)
             state_.PageControl1.Pages[index].Caption = caption;
@@ -113,15 +112,13 @@ void FileMenu::M_File_Convert1Click(QObject *sender)
         if (!window.BestandsGrootteOK(false))
             window.ActieBijTeGrootBestand(false);
     }
-    state_.BestandsNaamCaption.clear();
-    myBestandsNaamCaption[n].clear();
+    state_.SetDocumentBaseName(*form, QString(), true);
     activate();
     services_.MapPage->OpenMap(form, -1);
 }
 
 void FileMenu::RouteToPOIList(TFormMaps &form)
 {
-    const int n = form.Tag;
     // A POI's display name shows no telephone number; its point line keeps it.
     for (int i = 0; i < state_.ListView1.Count(); ++i) {
         const QString caption = state_.ListView1.Items(i).Caption;
@@ -132,8 +129,7 @@ void FileMenu::RouteToPOIList(TFormMaps &form)
         SetCaption(form.ListView2, i, caption.left(mark));
     }
     form.ListViewSounds.Clear();
-    ExtNameCaption = state_.DefaultExt2;
-    state_.PerTab[n].myExtNameCaption = ExtNameCaption;
+    state_.SetDocumentEnding(form, state_.DefaultExt2, true);
     state_.M_File_Convert1.Tag = 1;
     state_.M_File_Convert1.Visible = false;
     state_.M_File_Convert2.Visible = true;
@@ -145,7 +141,6 @@ void FileMenu::RouteToPOIList(TFormMaps &form)
 
 void FileMenu::POIListToRoute(TFormMaps &form)
 {
-    const int n = form.Tag;
     // A route shows a point's telephone number behind its name.
     for (int i = 0; i < form.ListView1.Count(); ++i) {
         TPointLine point;
@@ -172,8 +167,7 @@ void FileMenu::POIListToRoute(TFormMaps &form)
         }
     }
 
-    ExtNameCaption = state_.DefaultExt1;
-    state_.PerTab[n].myExtNameCaption = ExtNameCaption;
+    state_.SetDocumentEnding(form, state_.DefaultExt1, true);
     state_.M_File_Convert1.Tag = 0;
     state_.M_File_Convert1.Visible = true;
     state_.M_File_Convert2.Visible = false;

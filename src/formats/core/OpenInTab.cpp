@@ -179,16 +179,14 @@ void NoteOrigin(TFormMaps &form, const TFileOrigin &origin)
 {
     if (origin.FileInTempFolder)
         form.lblSaveDisabled.Tag = 1;
-    const std::pair<const QString *, StateLabel *> origins[] = {{&origin.SetPDA, &form.OpenFromPDA},
-                                                                {&origin.SetWPD, &form.OpenFromWPD},
-                                                                {&origin.SetAND, &form.OpenFromAND},
-                                                                {&origin.SetNAV, &form.OpenFromNAV},
-                                                                {&origin.SetNA4, &form.OpenFromNA4}};
-    for (const auto &[where, label] : origins) {
-        if (!where->isEmpty()) {
-            label->Caption = *where;
-            label->Tag = 1;
-        }
+    const std::pair<const QString *, DeviceKind> origins[] = {{&origin.SetPDA, DeviceKind::Handheld},
+                                                              {&origin.SetWPD, DeviceKind::Portable},
+                                                              {&origin.SetAND, DeviceKind::PhoneApp},
+                                                              {&origin.SetNAV, DeviceKind::Network},
+                                                              {&origin.SetNA4, DeviceKind::CloudAccount}};
+    for (const auto &[where, kind] : origins) {
+        if (!where->isEmpty())
+            FormVexaState::SetDocumentOrigin(form, {kind, *where, true});
     }
 }
 
@@ -213,13 +211,9 @@ void MakeImportedDocument(FormVexaState &state, ServicesMainWindow &window, TFor
     window.SetTabCaption(n, QFileInfo(Naam).fileName());
     form.ConvertFileName.Tag = 2;
     form.ConvertFileName.Caption = myBestandsNaamCaption[n];
-    state.BestandsNaamCaption.clear();
-    myBestandsNaamCaption[n].clear();
     const bool poi = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("StartWithPOI"), 0) == 1;
-    ExtNameCaption = poi ? state.DefaultExt2 : state.DefaultExt1;
-    if (state.ImportFavorites == 1)
-        ExtNameCaption = state.DefaultExt2;
-    state.PerTab[n].myExtNameCaption = ExtNameCaption;
+    state.SetDocumentName(form, QString(), poi || state.ImportFavorites == 1 ? state.DefaultExt2 : state.DefaultExt1,
+                          true);
 }
 
 // The copy staged in the data folder for a file that is refused goes again.
@@ -386,10 +380,7 @@ void RouteFilesServices::NameOpenedDocument(TFormMaps &form, int n, const QStrin
         title.Ext = QStringLiteral(".rt3"); // Save writes the Navigon form under the same name
     window.SetTabCaption(n, TabCaption(state_, title.Titel, form.MemoGpxContent, gpxPart));
 
-    myBestandsNaamCaption[n] = QFileInfo(Naam).path() + u'/' + title.Titel;
-    state_.PerTab[n].myExtNameCaption = title.Ext;
-    state_.BestandsNaamCaption = myBestandsNaamCaption[n];
-    ExtNameCaption = title.Ext;
+    state_.SetDocumentName(form, QFileInfo(Naam).path() + u'/' + title.Titel, title.Ext, true);
 
     if (Import)
         MakeImportedDocument(state_, window, form, n, Naam);

@@ -64,10 +64,9 @@ bool StartsWithPOI()
 
 // The entries a new tab starts with and a removed tab leaves behind. The
 // undo state is the close handler's, the map view and page data the map
-// page's.
-void ResetEntries(TTabEntries &entries, const QString &extension)
+// page's, the name and ending the document's identity.
+void ResetEntries(TTabEntries &entries)
 {
-    entries.myExtNameCaption = extension;
     entries.myDataGewijzigd = 0;
     entries.myGPXTracks.clear();
     entries.myElevationTracks.clear();
@@ -137,8 +136,8 @@ void DocumentTabs::ClearEntries(int tabNumber)
 {
     if (tabNumber < 0 || tabNumber >= state_.PerTab.length())
         return;
-    myBestandsNaamCaption[tabNumber].clear();
-    ResetEntries(state_.PerTab[tabNumber], QString());
+    state_.ForgetDocumentName(tabNumber);
+    ResetEntries(state_.PerTab[tabNumber]);
 }
 
 int DocumentTabs::AddTab(bool wait)
@@ -172,12 +171,11 @@ int DocumentTabs::AddTab(bool wait)
     state_.growPerTabArrays(n);
     const bool poi = StartsWithPOI();
     const QString extension = poi ? state_.DefaultExt2 : state_.DefaultExt1;
-    myBestandsNaamCaption[n].clear();
-    ResetEntries(state_.PerTab[n], extension);
-    ExtNameCaption = extension;
+    ResetEntries(state_.PerTab[n]);
     state_.lblDistance.Visible = !poi;
 
     TFormMaps *form = view_.AddSheet(n, caption, glyph);
+    state_.SetDocumentName(*form, QString(), extension, true);
     shown_[n] = {caption, QString()};
     TTabSheet sheet(n, form);
     sheet.Caption = caption;

@@ -249,9 +249,10 @@ void MapSearch::M_PopRoute_OpenClick()
                              QStringLiteral(".gpx");
         const QString track = myGetFieldValue(doc_.MapPage(), QStringLiteral("myFixedRoute2"));
         if (S.RouteFiles->SaveGPX_TrackOnly(path, track) && S.RouteFiles->BestandOpenenInTab(path)) {
-            ExtNameCaption = F.DefaultExt1;
-            if (F.CurrentFormMaps && F.CurrentFormMaps->Tag < F.PerTab.length())
-                F.PerTab[F.CurrentFormMaps->Tag].myExtNameCaption = F.DefaultExt1;
+            if (F.CurrentFormMaps)
+                F.SetDocumentEnding(*F.CurrentFormMaps, F.DefaultExt1, true);
+            else
+                ExtNameCaption = F.DefaultExt1;
         }
         QFile::remove(path);
         return;

@@ -265,6 +265,19 @@ bool StagedWithoutOrigin(const BackupBlock &b)
            b.openFromNA4 == 0 && b.openFromNAV == 0 && b.openFromAND == 0 && b.openFromWPD == 0;
 }
 
+// A reopened document writes back to the kinds of device whose marks the
+// backup kept (it keeps no path), and to no other.
+void GiveBackOrigins(TFormMaps &w, const BackupBlock &b)
+{
+    const std::pair<int, DeviceKind> marks[] = {{b.openFromPDA, DeviceKind::Handheld},
+                                                {b.openFromNA4, DeviceKind::CloudAccount},
+                                                {b.openFromNAV, DeviceKind::Network},
+                                                {b.openFromAND, DeviceKind::PhoneApp},
+                                                {b.openFromWPD, DeviceKind::Portable}};
+    for (const auto &[mark, kind] : marks)
+        FormVexaState::SetOriginWritesBack(w, kind, mark == 1);
+}
+
 } // namespace
 
 // The lines of a block before its list sections.
@@ -497,9 +510,7 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services)
 
         // The copy, written by the File menu's silent Save; a GPX document is
         // written as a plain GPX file of its points.
-        myBestandsNaamCaption[n] = base;
-        state.BestandsNaamCaption = base;
-        ExtNameCaption = ownExt;
+        state.SetDocumentName(*w, base, ownExt, true);
         const QString gpxText = w->MemoGpxContent.Text;
         const int gpxPart = w->MemoGpxContent.Tag;
         w->MemoGpxContent.Text.clear();
@@ -561,8 +572,7 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services)
         b.tabDistance = sheets[t].Distance;
         contents.blocks.append(b);
 
-        myBestandsNaamCaption[n] = ownName;
-        entries.myExtNameCaption = ownExt;
+        state.SetDocumentName(*w, ownName, ownExt, false);
     }
     // The documents of the restored backup that could not be reopened stay
     // in every backup, their copies untouched, until the backup goes.
@@ -570,8 +580,7 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services)
         contents.blocks.append(b);
         bases.append(SplitFileName(b.copyPath).base);
     }
-    state.BestandsNaamCaption = currentName;
-    ExtNameCaption = currentExt;
+    state.MirrorActiveDocument(currentName, currentExt);
     state.CurrentFormMaps = current;
     state.GPXTracks = currentTracks;
     state.ElevationTracks = currentElevationTracks;
@@ -652,11 +661,7 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
             w->lblMyOptions.Caption = b.options;
             w->lblMyDevice.Caption = b.device;
             w->lblMyDevPath.Caption = b.devicePath;
-            w->OpenFromPDA.Tag = b.openFromPDA;
-            w->OpenFromNA4.Tag = b.openFromNA4;
-            w->OpenFromNAV.Tag = b.openFromNAV;
-            w->OpenFromAND.Tag = b.openFromAND;
-            w->OpenFromWPD.Tag = b.openFromWPD;
+            GiveBackOrigins(*w, b);
             w->lblSaveDisabled.Tag = StagedWithoutOrigin(b) ? 1 : 0;
             w->lblRestored.Tag = 1;
             // A route longer than the limit was told so before the crash.
@@ -693,9 +698,8 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
             GiveBackPoints(*w, b);
 
             const FileNameParts own = SplitFileName(b.ownPath);
-            myBestandsNaamCaption[k] = own.base;
-            if (!own.ending.isEmpty())
-                entries.myExtNameCaption = own.ending;
+            state.SetDocumentName(*w, own.base, own.ending.isEmpty() ? entries.myExtNameCaption : own.ending,
+                                  false);
             QString name = QFileInfo(myBestandsNaamCaption[k]).fileName();
             if (name.isEmpty())
                 name = b.convertedTag != 0 && !b.convertedCaption.isEmpty()
@@ -705,8 +709,7 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
             sheet.Distance = b.tabDistance;
             window.SetTabCaption(k, name);
             if (state.CurrentFormMaps == w) {
-                state.BestandsNaamCaption = myBestandsNaamCaption[k];
-                ExtNameCaption = entries.myExtNameCaption;
+                state.MirrorActiveDocument(w->Identity.baseName, w->Identity.ending);
                 state.DataGewijzigd = entries.myDataGewijzigd;
             }
         }

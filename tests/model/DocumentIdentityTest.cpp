@@ -1,0 +1,91 @@
+#include "DocumentIdentity.h"
+#include "FormVexaState.h"
+
+#include "FileFormats.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DocumentIdentityTest, FileFormatRowAndNameFollowTheEnding)
+{
+    struct Case
+    {
+        const char *base, *ending, *file, *row;
+        bool poi;
+    };
+    const Case cases[] = {
+        {"/r/Alps", ".VXR", "/r/Alps.VXR", ".vxr", false}, // the case it was opened with stays
+        {"/r/Cams", ".ov2", "/r/Cams.ov2", ".ov2", true},
+        {"/r/Trip", ".rt3", "/r/Trip.rte", ".rt3", false}, // the Navigon route's file
+        {"", ".itn", "", ".itn", false},                    // new, unnamed
+        {"/r/notes", ".txt", "/r/notes.txt", nullptr, false},
+    };
+    for (const Case &c : cases) {
+        DocumentIdentity identity;
+        identity.baseName = c.base;
+        identity.ending = c.ending;
+        EXPECT_EQ(identity.file(), c.file) << c.ending;
+        EXPECT_EQ(identity.unnamed(), QString(c.base).isEmpty()) << c.ending;
+        EXPECT_EQ(identity.poiByEnding(), c.poi) << c.ending;
+        if (c.row)
+            EXPECT_EQ(identity.format(), &FileFormatRow(c.row)) << c.ending;
+        else
+            EXPECT_EQ(identity.format(), nullptr) << c.ending;
+    }
+}
+
+TEST(DocumentIdentityTest, NameAndEndingSetOnTheDocumentReachTheOldCopies)
+{
+    FormVexaState state;
+    TFormMaps shown(2), other(3);
+    state.SetDocumentName(shown, "/r/Alps", ".vxr", true);
+    state.SetDocumentName(other, "/r/Cams", ".ov2", false);
+
+    EXPECT_EQ(shown.Identity.file(), "/r/Alps.vxr");
+    EXPECT_EQ(myBestandsNaamCaption[2], "/r/Alps");
+    EXPECT_EQ(state.PerTab[2].myExtNameCaption, ".vxr");
+    EXPECT_EQ(myBestandsNaamCaption[3], "/r/Cams");
+    EXPECT_EQ(state.PerTab[3].myExtNameCaption, ".ov2");
+    EXPECT_EQ(state.BestandsNaamCaption, "/r/Alps") << "only the active document's name is the current one";
+    EXPECT_EQ(ExtNameCaption, ".vxr");
+    EXPECT_EQ(state.DocumentFile(3), "/r/Cams.ov2");
+
+    state.SetDocumentEnding(shown, ".vxp", true); // a Convert keeps the name
+    EXPECT_EQ(shown.Identity.file(), "/r/Alps.vxp");
+    EXPECT_EQ(ExtNameCaption, ".vxp");
+    state.ForgetDocumentName(3);
+    EXPECT_EQ(state.DocumentFile(3), "");
+    ExtNameCaption.clear();
+}
+
+TEST(DocumentIdentityTest, EachOriginShowsInTheLabelOfItsKind)
+{
+    TFormMaps form(1);
+    FormVexaState::SetDocumentOrigin(form, {DeviceKind::Portable, "\\GPX\\trip.itn", true});
+    FormVexaState::SetDocumentOrigin(form, {DeviceKind::Network, "trip.itn", true});
+    EXPECT_EQ(form.OpenFromWPD.Caption, "\\GPX\\trip.itn");
+    EXPECT_EQ(form.OpenFromNAV.Caption, "trip.itn");
+    EXPECT_EQ(form.OpenFromWPD.Tag, 1) << "a file found on two navigators goes back to both";
+    EXPECT_EQ(form.OpenFromNAV.Tag, 1);
+    ASSERT_TRUE(form.Identity.originOf(DeviceKind::Network));
+    EXPECT_EQ(form.Identity.originOf(DeviceKind::Network)->path, "trip.itn");
+    EXPECT_EQ(form.Identity.originOf(DeviceKind::Handheld), nullptr);
+
+    // A copy keeps where it came from but writes nowhere; the backup's marks
+    // give a kind back without its path.
+    FormVexaState::SetOriginWritesBack(form, DeviceKind::Network, false);
+    FormVexaState::SetOriginWritesBack(form, DeviceKind::Handheld, true);
+    EXPECT_EQ(form.OpenFromNAV.Caption, "trip.itn");
+    EXPECT_EQ(form.OpenFromNAV.Tag, 0);
+    EXPECT_FALSE(form.Identity.originOf(DeviceKind::Network)->writesBack);
+    EXPECT_EQ(form.OpenFromPDA.Tag, 1);
+    EXPECT_TRUE(form.OpenFromPDA.Caption.isEmpty());
+    EXPECT_EQ(form.Identity.origins.size(), 3);
+    for (const StateLabel *label : {&form.OpenFromAND, &form.OpenFromNA4}) {
+        EXPECT_TRUE(label->Caption.isEmpty());
+        EXPECT_EQ(label->Tag, 0);
+    }
+}
+
+} // namespace
