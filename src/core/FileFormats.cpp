@@ -22,7 +22,8 @@ constexpr FileFormat kFormats[] = {
      .readable = true,
      .writable = true,
      .sizeLimited = true,
-     .keptByReset = true},
+     .keptByReset = true,
+     .takenOver = true},
     {.ending = ".vxp",
      .label = "Vexa POI Files",
      .listed = kPoiDialogs,
@@ -32,6 +33,7 @@ constexpr FileFormat kFormats[] = {
      .sizeLimited = true,
      .keptByReset = true,
      .poi = true,
+     .takenOver = true,
      .cutAtPhoneMark = true},
     {.ending = ".itn",
      .label = "TomTom Itinerary Files",
@@ -40,7 +42,8 @@ constexpr FileFormat kFormats[] = {
      .readable = true,
      .writable = true,
      .sizeLimited = true,
-     .keptByReset = true},
+     .keptByReset = true,
+     .takenOver = true},
     {.ending = ".ov2",
      .label = "TomTom POI Files",
      .listed = kPoiDialogs,
@@ -49,6 +52,7 @@ constexpr FileFormat kFormats[] = {
      .writable = true,
      .keptByReset = true,
      .poi = true,
+     .takenOver = true,
      .names = NameCharacters::TomTomPairs,
      .cutAtPhoneMark = true},
     {.ending = ".gpx",
@@ -58,7 +62,8 @@ constexpr FileFormat kFormats[] = {
      .readable = true,
      .writable = true,
      .sizeLimited = true,
-     .keptByReset = true},
+     .keptByReset = true,
+     .takenOver = true},
     {.ending = ".gpi",
      .label = "Garmin POI Files",
      .listed = InOpen | InSave,
@@ -69,6 +74,7 @@ constexpr FileFormat kFormats[] = {
      .keptByReset = true,
      .further = true,
      .poi = true,
+     .takenOver = true,
      .cutAtPhoneMark = true},
     {.ending = ".kml",
      .label = "Google Earth KML Files",
@@ -98,7 +104,8 @@ constexpr FileFormat kFormats[] = {
      .imported = true,
      .sizeLimited = true,
      .keptByReset = true,
-     .further = true},
+     .further = true,
+     .takenOver = true},
     {.ending = ".bcr",
      .importAs = {"Marco Polo, Falk, MTP & OnRoute Files"},
      .readable = true,
@@ -199,6 +206,7 @@ constexpr FileFormat kFormats[] = {
      .keptByReset = true,
      .further = true,
      .poi = true,
+     .takenOver = true,
      .cutAtPhoneMark = true},
 };
 
@@ -404,4 +412,31 @@ QStringList EndingsKeptByReset()
             endings << QLatin1StringView(format.ending);
     }
     return endings;
+}
+
+bool IsPoiEnding(const QString &ending)
+{
+    const FileFormat *format = FileFormatOf(ending);
+    return format && format->poi;
+}
+
+bool IsRouteOrPoiFileEnding(const QString &ending)
+{
+    const FileFormat *format = FileFormatOf(ending);
+    return format && format->takenOver;
+}
+
+bool IsPoiListEnding(const QString &ending)
+{
+    return IsPoiEnding(ending) && ending != u".csv";
+}
+
+bool KeepsNamesUnnumbered(const QString &ending)
+{
+    return ending == u".ov2" || ending == u".gpi";
+}
+
+bool HasNavigatorSizedIcon(const QString &ending)
+{
+    return ending == u".ov2" || ending == u".vxp";
 }

@@ -72,6 +72,10 @@ struct FileFormat
     // Its files are lists of points of interest, not routes (a GPX file is
     // one when its document holds waypoints, see IsFileOfPOI).
     bool poi = false;
+    // A file of this ending that reaches the program from outside (a page's
+    // link, a download, a copy in the temporary folder or the web cache) is
+    // one of its route or POI files: it is taken over and opened as such.
+    bool takenOver = false;
     // The names its files hold (an itinerary's follow a setting, see
     // NameCharactersOf).
     NameCharacters names = NameCharacters::Any;
@@ -151,3 +155,31 @@ QString SaveEndingOfName(const QString &name, int chosen);
 
 // The endings of the files a reset of the data folder keeps.
 QStringList EndingsKeptByReset();
+
+// --- Questions asked of an ending (lower case, with its dot) by the rules
+// that tell kinds of files apart; each is a column of the table, so a new
+// row answers them all.
+
+// The files of the ending are lists of points of interest (the column poi;
+// a GPX document is one by its content, see IsFileOfPOI).
+bool IsPoiEnding(const QString &ending);
+
+// A file of the ending that reaches the program from outside is a route or
+// POI file it takes over (the column takenOver).
+bool IsRouteOrPoiFileEnding(const QString &ending);
+
+// Rules meant to differ from the table's columns, named beside it:
+
+// The POI lists of the navigators and of the program (".vxp", ".ov2",
+// ".gpi"): the POI files the POI display shows as overlays and the favourites
+// read. Every POI format but the CSV list.
+bool IsPoiListEnding(const QString &ending);
+
+// The navigators' own POI files (".ov2", ".gpi"), whose names the automatic
+// numbering leaves alone in its mode 1: the search box and the paste match
+// and take their names whole.
+bool KeepsNamesUnnumbered(const QString &ending);
+
+// The POI lists whose icon is the TomTom bitmap beside the file (".ov2",
+// ".vxp"): an icon read from there is held to the navigator's size.
+bool HasNavigatorSizedIcon(const QString &ending);

@@ -11,6 +11,7 @@
 
 #include "AppGlobals.h"
 #include "Coordinates.h"
+#include "FileFormats.h"
 #include "Settings.h"
 
 #include <QCollator>
@@ -147,7 +148,7 @@ bool SearchSkipsNumber(int numberingMode, const QString &extension)
 {
     if (numberingMode == 2)
         return true;
-    return numberingMode == 1 && extension != u".ov2" && extension != u".gpi";
+    return numberingMode == 1 && !KeepsNamesUnnumbered(extension);
 }
 
 int SearchInList(FormVexaState &F, Services &services)

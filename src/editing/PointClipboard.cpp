@@ -77,7 +77,7 @@ QString ClipboardFilePath()
 QString LineForPointBlock(const QString &line, int numberingMode, const QString &extension)
 {
     const QString ext = extension.toLower();
-    if (numberingMode == 0 || (numberingMode == 1 && (ext == u".ov2" || ext == u".gpi")))
+    if (numberingMode == 0 || (numberingMode == 1 && KeepsNamesUnnumbered(ext)))
         return line;
     const qsizetype first = line.indexOf(u'|');
     const qsizetype second = first < 0 ? -1 : line.indexOf(u'|', first + 1);

@@ -7,6 +7,7 @@
 #include "Coordinates.h"
 #include "Distances.h"
 #include "Extra.h"
+#include "FileFormats.h"
 
 #include <QUrl>
 
@@ -34,8 +35,7 @@ QString TakenOverDownload(const QString &address, const QString &suggestedName)
     const qsizetype getFile = address.toLower().indexOf(QLatin1String("/get_file.php?"));
     if (getFile >= 0)
         taken = address.left(getFile + 1) + QString::fromLatin1(QUrl::toPercentEncoding(suggestedName));
-    static const QStringList endings{".itn", ".ov2", ".vxr", ".vxp", ".gpx", ".gdb", ".gpi", ".csv"};
-    if (!endings.contains(taken.right(4).toLower()))
+    if (!IsRouteOrPoiFileEnding(taken.right(4).toLower()))
         return {};
     return taken;
 }

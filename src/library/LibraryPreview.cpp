@@ -13,6 +13,7 @@
 #include "AppGlobals.h"
 #include "Coordinates.h"
 #include "Dialogs.h"
+#include "FileFormats.h"
 #include "InetFile.h"
 #include "LibraryFiles.h"
 #include "OsWrappers.h"
@@ -151,7 +152,7 @@ LibraryPreview::Read LibraryPreview::ReadFile(const QString &file, bool clearTra
     bool read = false;
     if (ending == u".vxr") {
         read = services_.RouteFiles->ImportVXR(file, ListView2, ListView3);
-    } else if (ending == u".vxp" || ending == u".ov2" || ending == u".gpi" || ending == u".csv") {
+    } else if (IsPoiEnding(ending)) {
         QStringList names, lines;
         read = services_.RouteFiles->ImportPOI2(file, &names, &lines, nullptr);
         CopyLines(lines, ListView2);

@@ -12,6 +12,7 @@
 #include "DeviceWording.h"
 #include "Dialogs.h"
 #include "DriveWriteTest.h"
+#include "FileFormats.h"
 #include "InetFile.h"
 #include "Language.h"
 #include "NavigatorServices.h"
@@ -61,8 +62,7 @@ QString Companion(const QString &path, const char *ending)
 // Files removed together with a POI file.
 bool HasCompanions(const QString &path)
 {
-    const QString ending = path.right(4).toLower();
-    return ending == u".ov2" || ending == u".gpi" || ending == u".csv" || ending == u".vxp";
+    return IsPoiEnding(path.right(4).toLower());
 }
 
 constexpr const char *kCompanionEndings[] = {".bmp", "_x2.bmp", ".inf"};

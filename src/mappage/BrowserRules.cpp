@@ -1,6 +1,7 @@
 #include "BrowserRules.h"
 
 #include "BrowserHost.h"
+#include "FileFormats.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -47,8 +48,7 @@ QString LocalPathFromFileAddress(const QString &address)
 
 bool IsRouteFileAddress(const QString &address)
 {
-    static const QStringList endings{".itn", ".ov2", ".vxr", ".vxp", ".gpx", ".gdb", ".gpi", ".csv"};
-    return endings.contains(address.right(4).toLower());
+    return IsRouteOrPoiFileEnding(address.right(4).toLower());
 }
 
 bool IsWebRouteFileAddress(const QString &address)

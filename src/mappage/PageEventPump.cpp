@@ -13,6 +13,7 @@
 #include "Services.h"
 
 #include "Dialogs.h"
+#include "FileFormats.h"
 #include "Language.h"
 #include "NumberText.h"
 #include "OsWrappers.h"
@@ -1040,8 +1041,7 @@ void ApplyCalculationState(const FormVexaState &FormVexa, TFormMaps &form, const
         form.SpeedButton10.Enabled = true;
     } else if (begins("0|18|")) {
         // A POI list has no route to calculate: its buttons stay as they are.
-        static const QStringList poiEndings = {".ov2", ".gpi", ".vxp", ".csv"};
-        if (!poiEndings.contains(DocumentExtension(FormVexa, form).toLower())) {
+        if (!IsPoiEnding(DocumentExtension(FormVexa, form).toLower())) {
             form.ImgRide.Enabled = true;
             resultButtons(false);
             form.lblCalc.Tag = 0;

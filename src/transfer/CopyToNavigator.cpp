@@ -14,6 +14,7 @@
 #include "DeviceKinds.h"
 #include "DeviceWording.h"
 #include "Dialogs.h"
+#include "FileFormats.h"
 #include "Language.h"
 #include "NavigatorServices.h"
 #include "ProcessMessages.h"
@@ -204,7 +205,7 @@ void CopyToNavigator::dispatch(CopyRun &run, bool mail, bool bmw)
     // The network navigator and the cloud take a GPX file's waypoint part as
     // a route too; only the POI formats are no routes for them.
     const QString lower = run.ext.toLower();
-    const bool routeFormat = lower != u".ov2" && lower != u".gpi" && lower != u".vxp" && lower != u".csv";
+    const bool routeFormat = !IsPoiEnding(lower);
     const bool route = !run.PoiList();
     if (routeFormat && DeviceKindOf(run.token) == DeviceKind::Network) {
         if (run.ActiveRouteSender()) {

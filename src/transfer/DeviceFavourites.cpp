@@ -12,6 +12,7 @@
 #include "Coordinates.h"
 #include "DeviceWording.h"
 #include "Dialogs.h"
+#include "FileFormats.h"
 #include "InetFile.h"
 #include "Language.h"
 #include "NavigatorServices.h"
@@ -203,7 +204,7 @@ void DeviceFavourites::Add2TTFavNAV3(const QString &pointLine)
 
     const int mode = state_.AutoNumbering.Tag;
     const QString ext = ExtNameCaption.toLower();
-    const bool numbering = mode == 2 || (mode == 1 && ext != u".vxp" && ext != u".ov2" && ext != u".gpi");
+    const bool numbering = mode == 2 || (mode == 1 && !IsPoiListEnding(ext));
     QByteArray file;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QStringList fields = lines[i].split(u'|');

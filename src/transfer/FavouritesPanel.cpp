@@ -11,6 +11,7 @@
 #include "DeviceKinds.h"
 #include "DeviceWording.h"
 #include "Dialogs.h"
+#include "FileFormats.h"
 #include "InetFile.h"
 #include "Language.h"
 #include "ProcessMessages.h"
@@ -125,7 +126,7 @@ bool FavouritesPanel::NumberingApplies() const
 {
     const int mode = state_.AutoNumbering.Tag;
     const QString ext = ExtNameCaption.toLower();
-    return mode == 2 || (mode == 1 && ext != u".vxp" && ext != u".ov2" && ext != u".gpi" && ext != u".csv");
+    return mode == 2 || (mode == 1 && !IsPoiEnding(ext));
 }
 
 void FavouritesPanel::ListView2SelectItem()

@@ -10,6 +10,7 @@
 #include "Ansi.h"
 #include "Dialogs.h"
 #include "Extra.h"
+#include "FileFormats.h"
 #include "Language.h"
 #include "NameCharacters.h"
 #include "NumberText.h"
@@ -121,7 +122,7 @@ PoiIconFiles IconFilesOf(const QString &Naam)
     const QString stem = PoiFileStem(Naam);
     const QString ending = Naam.right(4).toLower();
     return {stem + QStringLiteral(".bmp"), stem + QStringLiteral("_x2.bmp"),
-            ending == u".ov2" || ending == u".vxp"};
+            HasNavigatorSizedIcon(ending)};
 }
 
 // Shows the icon of the first icon file that exists; the picture read, null

@@ -10,6 +10,7 @@
 #include "AppGlobals.h"
 #include "DeviceKinds.h"
 #include "Extra.h"
+#include "FileFormats.h"
 #include "NavigatorServices.h"
 #include "OsWrappers.h"
 #include "SafeFile.h"
@@ -47,8 +48,7 @@ QString StagingFolder()
 // line looks like a point line (a coordinate first), else the POI ending.
 QString EndingToAdd(const FormVexaState &FormVexa, const QString &Naam)
 {
-    static const QStringList known{".vxr", ".vxp", ".itn", ".ov2", ".gpx", ".gdb", ".gpi", ".csv"};
-    if (known.contains(Naam.right(4).toLower()))
+    if (IsRouteOrPoiFileEnding(Naam.right(4).toLower()))
         return QString();
     QString first;
     try {

@@ -8,6 +8,7 @@
 
 #include "AppGlobals.h"
 #include "Dialogs.h"
+#include "FileFormats.h"
 #include "FormInTaal.h"
 #include "IconRowDelegate.h"
 #include "Language.h"
@@ -168,7 +169,7 @@ void TFormPOIsDisplay::Button2Click()
     const QString file = answer.path();
     const QString ending = file.right(4).toLower();
     // Whether the file can be read at all the reading says, with the reason.
-    if (ending != u".vxp" && ending != u".ov2" && ending != u".gpi")
+    if (!IsPoiListEnding(ending))
         return;
     const QString name = PoiOverlayName(file);
     for (int row = 0; row < ListBox1->count(); ++row) {

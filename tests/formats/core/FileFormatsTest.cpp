@@ -194,3 +194,28 @@ TEST(FileFormats, EveryRowHasItsReaderAndWriter)
         EXPECT_TRUE(FileFormatOf(QLatin1StringView(code.ending))) << code.ending;
     EXPECT_EQ(FormatCodes().size(), FileFormats().size());
 }
+
+// The kinds of file the rules tell apart are the ones the program had, now
+// asked of the table (a new POI row answers them without a list to extend).
+TEST(FileFormats, ThePoiAndTakenOverEndingsAreTheOnesTheProgramHad)
+{
+    const auto endingsWhere = [](bool (*asked)(const QString &)) {
+        QStringList endings;
+        for (const FileFormat &format : FileFormats()) {
+            if (asked(QLatin1StringView(format.ending)))
+                endings << QLatin1StringView(format.ending);
+        }
+        endings.sort();
+        return endings;
+    };
+    EXPECT_EQ(endingsWhere(IsPoiEnding), QStringList({".csv", ".gpi", ".ov2", ".vxp"}));
+    EXPECT_EQ(endingsWhere(IsRouteOrPoiFileEnding),
+              QStringList({".csv", ".gdb", ".gpi", ".gpx", ".itn", ".ov2", ".vxp", ".vxr"}));
+    EXPECT_EQ(endingsWhere(IsPoiListEnding), QStringList({".gpi", ".ov2", ".vxp"}));
+    EXPECT_EQ(endingsWhere(KeepsNamesUnnumbered), QStringList({".gpi", ".ov2"}));
+    EXPECT_EQ(endingsWhere(HasNavigatorSizedIcon), QStringList({".ov2", ".vxp"}));
+    for (const QString ending : {"", ".OV2", ".txt", "ov2"}) {
+        EXPECT_FALSE(IsPoiEnding(ending)) << qPrintable(ending);
+        EXPECT_FALSE(IsRouteOrPoiFileEnding(ending)) << qPrintable(ending);
+    }
+}
