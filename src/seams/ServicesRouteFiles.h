@@ -149,6 +149,15 @@ public:
         record("SaveGPX_WPT", file);
         return false;
     }
+    // The three writers above for the document handed rather than the
+    // current one: what Save and the write-back to a Garmin call.
+    enum class GpxSave { Whole, Newer, WaypointPart };
+    virtual bool SaveDocumentGPX(TFormMaps &document, GpxSave kind, const QString &file, bool newFile,
+                                 bool ignoreTracks)
+    {
+        record("SaveDocumentGPX", &document, int(kind), file, newFile, ignoreTracks);
+        return false;
+    }
     // A plain GPX 1.0 route (useTracks false) or track for a TomTom.
     virtual bool SaveGPX_TomTom(const QString &file, bool newFile, bool useTracks)
     {

@@ -84,7 +84,9 @@ FormatWrite WriteGpx(FormatWriting &w)
     w.state.CancelCreatingTracks = 0;
     bool ok;
     if (!w.newFile && !form.MemoGpxContent.Text.isEmpty()) {
-        ok = form.MemoGpxContent.Tag == 1 ? files.SaveGPX_WPT(w.name) : files.SaveGPX(w.name, false, false);
+        using GpxSave = ServicesRouteFiles::GpxSave;
+        ok = files.SaveDocumentGPX(form, form.MemoGpxContent.Tag == 1 ? GpxSave::WaypointPart : GpxSave::Whole,
+                                   w.name, false, false);
         // Tabs showing other parts of the same GPX file go on writing the
         // same text.
         for (TTabSheet &page : w.state.PageControl1.Pages) {
@@ -93,7 +95,7 @@ FormatWrite WriteGpx(FormatWriting &w)
                 page.Form->MemoGpxContent.Text = form.MemoGpxContent.Text;
         }
     } else {
-        ok = files.SaveGPX(w.name, w.newFile, false);
+        ok = files.SaveDocumentGPX(form, ServicesRouteFiles::GpxSave::Whole, w.name, w.newFile, false);
     }
     if (!ok && (w.state.GPX_Opgeslagen == 0 || w.state.CancelCreatingTracks == 1))
         return FormatWrite::Cancelled;
@@ -155,10 +157,10 @@ const FormatCode kOwnCodes[] = {
      [](FormatWriting &w) { return Done(w.services.RouteFiles->SaveVXP(w.name)); }},
     {".itn", [](FormatReading &r) { return ::ImportITN(r.state, r.name, r.L1, r.L2, r.form, false); },
      [](FormatWriting &w) {
-         return Done(WriteItineraryFile(w.state, w.services, w.name, w.newFile, w.sender, !w.backup));
+         return Done(WriteItineraryFile(w.state, w.services, w.form, w.name, w.newFile, w.sender, !w.backup));
      }},
     {".ov2", [](FormatReading &r) { return ImportPOI(r.state, r.name, r.L1, r.L2, r.form); },
-     [](FormatWriting &w) { return Done(w.services.RouteFiles->SavePOI(w.name, w.newFile)); }},
+     [](FormatWriting &w) { return Done(::SavePOI(w.state, &w.form, w.name, w.newFile)); }},
     {".gpx", ReadGpx, WriteGpx},
     // A KML file may be a web-map link.
     {".kml", ReadWebMapLink, WriteFurther},
@@ -201,11 +203,11 @@ const FormatCode *FormatCodeOf(const QString &ending)
     return RowOfEnding(FormatCodes(), ending);
 }
 
-bool WriteItineraryFile(FormVexaState &state, Services &services, const QString &name, bool newFile,
-                        QObject *sender, bool sizeCheck)
+bool WriteItineraryFile(FormVexaState &state, Services &services, TFormMaps &document, const QString &name,
+                        bool newFile, QObject *sender, bool sizeCheck)
 {
     try {
-        ::SaveITN(state, name, newFile, false);
+        ::SaveITN(state, &document, name, newFile, false);
     } catch (const FileError &error) {
         NoteWriteFailure(QString::fromStdString(error.what()));
         return false;

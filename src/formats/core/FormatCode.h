@@ -68,8 +68,8 @@ std::span<const FormatCode> FormatCodes();
 // The code of an ending as a tab records it (lower case); nullptr for none.
 const FormatCode *FormatCodeOf(const QString &ending);
 
-// Writes the document as an itinerary (ItineraryFile.h); a failure is noted
-// for the failure message. With sizeCheck, and unless sender is the split
-// command, a route beyond the navigator's size offers its remedy.
-bool WriteItineraryFile(FormVexaState &state, Services &services, const QString &name, bool newFile,
-                        QObject *sender, bool sizeCheck);
+// Writes the document handed as an itinerary (ItineraryFile.h); a failure is
+// noted for the failure message. With sizeCheck, and unless sender is the
+// split command, a route beyond the navigator's size offers its remedy.
+bool WriteItineraryFile(FormVexaState &state, Services &services, TFormMaps &document, const QString &name,
+                        bool newFile, QObject *sender, bool sizeCheck);

@@ -234,8 +234,13 @@ bool ImportITN(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TLis
 
 void SaveITN(FormVexaState &FormVexa, const QString &Naam, bool NieuwBestand, bool prepareForVXR)
 {
+    SaveITN(FormVexa, FormVexa.CurrentFormMaps, Naam, NieuwBestand, prepareForVXR);
+}
+
+void SaveITN(FormVexaState &FormVexa, TFormMaps *doc, const QString &Naam, bool NieuwBestand, bool prepareForVXR)
+{
     QStringList lines;
-    if (const TFormMaps *doc = FormVexa.CurrentFormMaps) {
+    if (doc) {
         // The map is printed without point markers through this file; the
         // page knows it by the first name's mark.
         const bool printRoute = Naam == PadDocCaption + QStringLiteral("VexaPrintRoute.itn");
@@ -254,7 +259,7 @@ void SaveITN(FormVexaState &FormVexa, const QString &Naam, bool NieuwBestand, bo
         }
     }
     QString text = lines.join(kCrLf);
-    const QString author = NaamVanAuteur(FormVexa, NieuwBestand);
+    const QString author = NaamVanAuteur(FormVexa, doc, NieuwBestand);
     if (!author.isEmpty())
         text += kCrLf + u'"' + author + u'"';
     if (!UTF8PreAmbule.isEmpty())
@@ -274,7 +279,11 @@ void SaveITN(FormVexaState &FormVexa, const QString &Naam, bool NieuwBestand, bo
 
 QString NaamVanAuteur(FormVexaState &FormVexa, bool NieuwBestand)
 {
-    TFormMaps *doc = FormVexa.CurrentFormMaps;
+    return NaamVanAuteur(FormVexa, FormVexa.CurrentFormMaps, NieuwBestand);
+}
+
+QString NaamVanAuteur(FormVexaState &FormVexa, TFormMaps *doc, bool NieuwBestand)
+{
     if (!doc)
         return QString();
     const bool unnamed = FormVexa.BestandsNaamCaption.isEmpty();

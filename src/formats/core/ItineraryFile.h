@@ -41,13 +41,18 @@ bool IsValidItnFile(const QString &Regel);
 bool ImportITN(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TListView &L2, TFormMaps *Form,
                bool VexaFile, GpxImportUi *ui = nullptr, QList<int> *leftOut = nullptr);
 
-// Writes the current document's points to Naam: as a plain itinerary (base
-// point types only), or in the own-file form (prepareForVXR) without its
-// trailer. NieuwBestand chooses the author rule (NaamVanAuteur). The file is
-// replaced only by a complete new one; throws FileError when that failed.
+// Writes the points of the document doc to Naam (nothing of a null one but
+// its author): as a plain itinerary (base point types only), or in the
+// own-file form (prepareForVXR) without its trailer. NieuwBestand chooses
+// the author rule (NaamVanAuteur). The file is replaced only by a complete
+// new one; throws FileError when that failed. The form without doc writes
+// the current document.
+void SaveITN(FormVexaState &FormVexa, TFormMaps *doc, const QString &Naam, bool NieuwBestand, bool prepareForVXR);
 void SaveITN(FormVexaState &FormVexa, const QString &Naam, bool NieuwBestand, bool prepareForVXR);
 
-// The author to write into a file of the current document; empty for none.
-// Saving to a new file (NieuwBestand) with Options/AddName on gives an
-// unnamed document this user's name as its author.
+// The author to write into a file of the document doc; empty for none (and
+// for no document). Saving to a new file (NieuwBestand) with Options/AddName
+// on gives an unnamed document this user's name as its author. The form
+// without doc asks of the current document.
+QString NaamVanAuteur(FormVexaState &FormVexa, TFormMaps *doc, bool NieuwBestand);
 QString NaamVanAuteur(FormVexaState &FormVexa, bool NieuwBestand);

@@ -328,7 +328,11 @@ bool ImportPOILines(FormVexaState &FormVexa, const QString &Naam, QStringList *l
 
 bool SavePOI(FormVexaState &FormVexa, const QString &Naam, bool ForceImage)
 {
-    const TFormMaps *doc = FormVexa.CurrentFormMaps;
+    return SavePOI(FormVexa, FormVexa.CurrentFormMaps, Naam, ForceImage);
+}
+
+bool SavePOI(FormVexaState &FormVexa, TFormMaps *doc, const QString &Naam, bool ForceImage)
+{
     if (!doc)
         return false;
     QByteArray out;
@@ -356,7 +360,7 @@ bool SavePOI(FormVexaState &FormVexa, const QString &Naam, bool ForceImage)
         return false;
     }
     if (!QFileInfo::exists(PoiFileStem(Naam) + QStringLiteral(".bmp")) || ForceImage)
-        return PlaatjeOpslaanBijPOI(FormVexa, Naam, ForceImage);
+        return PlaatjeOpslaanBijPOI(FormVexa, doc, Naam, ForceImage);
     return true;
 }
 
@@ -376,7 +380,11 @@ void PlaatjeOpenenBijPOI(FormVexaState &FormVexa, const QString &Naam, TFormMaps
 
 bool PlaatjeOpslaanBijPOI(FormVexaState &FormVexa, const QString &Naam, bool force)
 {
-    TFormMaps *doc = FormVexa.CurrentFormMaps;
+    return PlaatjeOpslaanBijPOI(FormVexa, FormVexa.CurrentFormMaps, Naam, force);
+}
+
+bool PlaatjeOpslaanBijPOI(FormVexaState &FormVexa, TFormMaps *doc, const QString &Naam, bool force)
+{
     if (!doc)
         return true;
     doc->ImagePOI.Picture = doc->ImagePOIoriginal.Picture;

@@ -36,20 +36,23 @@ bool ImportPOI(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TLis
 bool ImportPOILines(FormVexaState &FormVexa, const QString &Naam, QStringList *lines, QStringList *names,
                     TFormMaps *Form);
 
-// Writes the current document's points as type-2 records to Naam (replacing
-// it only by a complete file), and the icon files when they are missing or
-// ForceImage asks for them (or lblSavePOIimage.Tag is 1). False when a file
-// could not be written; the old files then stay as they were.
+// Writes the points of the document doc as type-2 records to Naam
+// (replacing it only by a complete file), and the icon files when they are
+// missing or ForceImage asks for them (or lblSavePOIimage.Tag is 1). False
+// when a file could not be written (or there is no document); the old files
+// then stay as they were. The form without doc writes the current document.
+bool SavePOI(FormVexaState &FormVexa, TFormMaps *doc, const QString &Naam, bool ForceImage);
 bool SavePOI(FormVexaState &FormVexa, const QString &Naam, bool ForceImage);
 
 // Shows the icon beside Naam in the window: its ".bmp", else its "_x2.bmp",
 // else the default icon. Also fills the list icons and the Garmin copies.
 void PlaatjeOpenenBijPOI(FormVexaState &FormVexa, const QString &Naam, TFormMaps *Form);
 
-// Writes the current document's icon beside Naam (".bmp" and "_x2.bmp", in
+// Writes the icon of the document doc beside Naam (".bmp" and "_x2.bmp", in
 // 24 bits a pixel) when neither file exists yet, when force is given or
 // while lblSavePOIimage.Tag is 1, and shows the icon. False when a write
-// failed.
+// failed. The form without doc writes the current document's.
+bool PlaatjeOpslaanBijPOI(FormVexaState &FormVexa, TFormMaps *doc, const QString &Naam, bool force);
 bool PlaatjeOpslaanBijPOI(FormVexaState &FormVexa, const QString &Naam, bool force = false);
 
 // The stem of a file name: the name without its last four characters.

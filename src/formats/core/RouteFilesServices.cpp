@@ -284,24 +284,40 @@ void RouteFilesServices::SaveITN(const QString &file, bool newFile, bool prepare
     }
 }
 
-// The GPX writers write the document the command works on, the current one,
-// with the options its controls hold.
+// The GPX writers write the document handed, with the options the main
+// window's controls hold; the commands without a document write the current
+// one.
+bool RouteFilesServices::SaveDocumentGPX(TFormMaps &document, GpxSave kind, const QString &file, bool newFile,
+                                         bool ignoreTracks)
+{
+    const GpxWriteOptions options = GpxWriteOptionsOf(state_);
+    switch (kind) {
+    case GpxSave::Whole:
+        return gpxWriter_.SaveGPX(document, options, file, newFile, ignoreTracks);
+    case GpxSave::Newer:
+        return gpxWriter_.SaveGPX_New(document, options, file, newFile, ignoreTracks);
+    case GpxSave::WaypointPart:
+        return gpxWriter_.SaveGPX_WPT(document, options, file);
+    }
+    return false;
+}
+
 bool RouteFilesServices::SaveGPX(const QString &file, bool newFile, bool ignoreTracks)
 {
     TFormMaps *doc = state_.CurrentFormMaps;
-    return doc && gpxWriter_.SaveGPX(*doc, GpxWriteOptionsOf(state_), file, newFile, ignoreTracks);
+    return doc && SaveDocumentGPX(*doc, GpxSave::Whole, file, newFile, ignoreTracks);
 }
 
 bool RouteFilesServices::SaveGPX_New(const QString &file, bool newFile, bool ignoreTracks)
 {
     TFormMaps *doc = state_.CurrentFormMaps;
-    return doc && gpxWriter_.SaveGPX_New(*doc, GpxWriteOptionsOf(state_), file, newFile, ignoreTracks);
+    return doc && SaveDocumentGPX(*doc, GpxSave::Newer, file, newFile, ignoreTracks);
 }
 
 bool RouteFilesServices::SaveGPX_WPT(const QString &file)
 {
     TFormMaps *doc = state_.CurrentFormMaps;
-    return doc && gpxWriter_.SaveGPX_WPT(*doc, GpxWriteOptionsOf(state_), file);
+    return doc && SaveDocumentGPX(*doc, GpxSave::WaypointPart, file, false, false);
 }
 
 bool RouteFilesServices::SaveGPX_TomTom(const QString &file, bool newFile, bool useTracks)

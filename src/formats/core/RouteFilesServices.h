@@ -81,6 +81,8 @@ public:
     bool SaveGPX(const QString &file, bool newFile, bool ignoreTracks) override;
     bool SaveGPX_New(const QString &file, bool newFile, bool ignoreTracks) override;
     bool SaveGPX_WPT(const QString &file) override;
+    bool SaveDocumentGPX(TFormMaps &document, GpxSave kind, const QString &file, bool newFile,
+                         bool ignoreTracks) override;
     bool SaveGPX_TomTom(const QString &file, bool newFile, bool useTracks) override;
     void ReduceTracksForTomTom() override;
     bool SaveGPX_TrackOnly(const QString &fileName, const QString &trackText) override;

@@ -142,9 +142,10 @@ bool SaveCommands::AskOwnFormat(TFormMaps &form, const QString &name)
     return myMessageBox(question, MsgBox::YesNo | MsgBox::IconQuestion) == MsgBox::IdYes;
 }
 
-bool SaveCommands::WriteItinerary(const QString &name, bool newFile, QObject *sender, bool sizeCheck)
+bool SaveCommands::WriteItinerary(TFormMaps &form, const QString &name, bool newFile, QObject *sender,
+                                  bool sizeCheck)
 {
-    return WriteItineraryFile(state_, services_, name, newFile, sender, sizeCheck);
+    return WriteItineraryFile(state_, services_, form, name, newFile, sender, sizeCheck);
 }
 
 SaveCommands::Write SaveCommands::WriteByEnding(TFormMaps &form, const QString &name, const QString &extension,
@@ -235,7 +236,8 @@ bool SaveCommands::WriteBack(TFormMaps &form, const QString &name)
         EnvironmentPause pause(services_);
         const QString target = form.OpenFromWPD.Caption;
         // A Garmin takes GPX 1.1 with its extensions.
-        if (ExtNameCaption.toLower() == u".gpx" && !services_.RouteFiles->SaveGPX_New(name, false, false)) {
+        if (ExtNameCaption.toLower() == u".gpx" &&
+            !services_.RouteFiles->SaveDocumentGPX(form, ServicesRouteFiles::GpxSave::Newer, name, false, false)) {
             ShowWriteFailure(name);
             return false;
         }
@@ -251,7 +253,7 @@ bool SaveCommands::WriteBack(TFormMaps &form, const QString &name)
         const QString b1 = PadDocCaption + QStringLiteral("TomTom/") +
                            QFileInfo(state_.BestandsNaamCaption).fileName() + QStringLiteral(".itn");
         platform::MakeFolder(SaveFolderOf(b1), platform::NewFile::Private);
-        WriteItinerary(b1, false, nullptr, false);
+        WriteItinerary(form, b1, false, nullptr, false);
         if (form.OpenFromPDA.Tag == 1) {
             const QString caption = form.OpenFromPDA.Caption;
             const QString b2 = caption.left(caption.size() - 4) + QStringLiteral(".itn");

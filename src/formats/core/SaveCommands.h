@@ -68,7 +68,7 @@ private:
     // After a write that did not happen: the window on again after a
     // cancel, the failure message for a failure. False unless written.
     bool Written(Write result, const QString &place);
-    bool WriteItinerary(const QString &name, bool newFile, QObject *sender, bool sizeCheck);
+    bool WriteItinerary(TFormMaps &form, const QString &name, bool newFile, QObject *sender, bool sizeCheck);
     // The write-backs to the document's origins; false after the first
     // failure (reported).
     bool WriteBack(TFormMaps &form, const QString &name);
