@@ -269,14 +269,14 @@ bool OpenThisFile(FormVexaState &state, Services &services, HandOverWindow &wind
             services.MainWindow->FocusPointList();
         return true;
     }
-    const QString command = line.toLower();
-    if (command == QLatin1String("/tim"))
+    const CommandLineSwitch command = SwitchOf(line);
+    if (command == CommandLineSwitch::Tim)
         window.M_Extra_TIMClick(window.component(QStringLiteral("M_Extra_TIM")));
-    else if (command == QLatin1String("/pois"))
+    else if (command == CommandLineSwitch::Pois)
         services.Devices->M_TomTom_POI_InstallClick(window.component(QStringLiteral("M_TomTom_POI_Install")));
-    else if (command == QLatin1String("/library"))
+    else if (command == CommandLineSwitch::Library)
         services.RouteFiles->M_File_LibraryClick(window.component(QStringLiteral("M_File_Library")));
-    else if (command == QLatin1String("/langedit")) {
+    else if (command == CommandLineSwitch::LangEdit) {
         if (window.PageControl1Visible()) {
             // The editor takes the place of the planner's window: say why
             // nothing opens rather than leave the user waiting.

@@ -196,18 +196,21 @@ void Switches(FormVexaState &F, Services &S, HousekeepingView &V)
 {
     if (!OptionsDone())
         return;
-    const QString text = F.BestandOpstartenCaption.toLower();
-    if (text == u"/library") {
+    switch (SwitchOf(F.BestandOpstartenCaption)) {
+    case CommandLineSwitch::Library:
         F.BestandOpstartenCaption.clear();
         S.RouteFiles->M_File_LibraryClick(V.component(QStringLiteral("M_File_Library")));
-    }
-    if (text == u"/tim") {
+        break;
+    case CommandLineSwitch::Tim:
         F.BestandOpstartenCaption.clear();
         V.M_Extra_TIMClick(V.component(QStringLiteral("M_Extra_TIM")));
-    }
-    if (text == u"/pois") {
+        break;
+    case CommandLineSwitch::Pois:
         F.BestandOpstartenCaption.clear();
         S.Devices->M_TomTom_POI_InstallClick(V.component(QStringLiteral("M_TomTom_POI_Install")));
+        break;
+    default:
+        break;
     }
 }
 

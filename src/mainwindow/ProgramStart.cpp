@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 QString RawCommandLine(const QStringList &arguments)
 {
     return arguments.join(' ');
@@ -16,6 +18,27 @@ bool PrevInstFor(bool markTaken, const QString &rawCommandLine)
 bool IsCommandLineSwitch(const QString &text)
 {
     return text.startsWith('/') && text.indexOf('/', 1) < 0;
+}
+
+CommandLineSwitch SwitchOf(const QString &text)
+{
+    if (text.trimmed() == QLatin1String("/GoOnRestartAfterBrowserError"))
+        return CommandLineSwitch::RestartAfterBrowserError;
+    const std::pair<const char *, CommandLineSwitch> switches[] = {{"/library", CommandLineSwitch::Library},
+                                                                   {"/tim", CommandLineSwitch::Tim},
+                                                                   {"/pois", CommandLineSwitch::Pois},
+                                                                   {"/langedit", CommandLineSwitch::LangEdit}};
+    const QString lower = text.toLower();
+    for (const auto &[written, which] : switches) {
+        if (lower == QLatin1StringView(written))
+            return which;
+    }
+    return CommandLineSwitch::None;
+}
+
+bool AsksLanguageEditor(const QStringList &arguments)
+{
+    return arguments.join(u' ').toLower().contains(QLatin1String("/langedit"));
 }
 
 QString CommandLineText(const QStringList &arguments)

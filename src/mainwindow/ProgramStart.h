@@ -22,6 +22,28 @@ bool PrevInstFor(bool markTaken, const QString &rawCommandLine);
 // first.
 bool IsCommandLineSwitch(const QString &text);
 
+// The switches the program acts on, from its command line or handed over by
+// a further start. The one place their texts are read.
+enum class CommandLineSwitch {
+    None,     // a file, an empty text or a switch the program does not know
+    Library,  // "/library": the route library
+    Tim,      // "/tim": the TIM window
+    Pois,     // "/pois": the POI installation
+    LangEdit, // "/langedit": the language-file editor
+    // "/GoOnRestartAfterBrowserError", exactly as written: the restart after
+    // a browser error, which reopens the backup of the open documents.
+    RestartAfterBrowserError,
+};
+
+// The switch a command-line text is: the short switches in any case and
+// exactly ("/TIM"; not "/tim now"), the restart's as written and around
+// blanks.
+CommandLineSwitch SwitchOf(const QString &text);
+
+// The command line asks for the language-file editor: "/langedit" anywhere
+// in the arguments, in any case.
+bool AsksLanguageEditor(const QStringList &arguments);
+
 // The command-line text: the arguments after the program path, joined by
 // blanks and trimmed; double quotes are removed unless the text as given
 // names an existing file. A text that is no switch and names an existing file

@@ -129,7 +129,7 @@ public:
         StageLog(QStringLiteral("start-up settings"));
         if (ProgramEndRequested())
             return Ending(0);
-        if (environment.arguments.join(u' ').toLower().contains(QLatin1String("/langedit"))) {
+        if (AsksLanguageEditor(environment.arguments)) {
             services.Online->FreeFormSplashForm();
             MarkLanguageEditor();
             services.Preferences->ShowFormLangEdit();
@@ -391,7 +391,7 @@ private:
         services.Devices->FavorietenBestand();
 
         state.RestartOldFiles = 0;
-        if (state.BestandOpstartenCaption.trimmed() == u"/GoOnRestartAfterBrowserError") {
+        if (SwitchOf(state.BestandOpstartenCaption) == CommandLineSwitch::RestartAfterBrowserError) {
             state.BestandOpstartenCaption.clear();
             state.RestartOldFiles = 1;
         }

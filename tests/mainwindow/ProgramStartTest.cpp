@@ -207,4 +207,26 @@ TEST_F(LaunchTest, ACopyOnAStickStartedBesideTheInstalledProgramSaysWhyItDidNotS
     EXPECT_FALSE(QFile::exists(folder + "/_RESTORE_.TXT")) << "nothing was handed into a folder no one reads";
 }
 
+// Each switch is known by one reading, wherever it arrives (the start, the
+// deferred start, a hand-over).
+TEST(ProgramStartTest, SwitchesAreKnownInAnyCaseAndOnlyWhole)
+{
+    const std::pair<const char *, CommandLineSwitch> cases[] = {
+        {"/library", CommandLineSwitch::Library},
+        {"/TIM", CommandLineSwitch::Tim},
+        {"/Pois", CommandLineSwitch::Pois},
+        {"/LangEdit", CommandLineSwitch::LangEdit},
+        {" /GoOnRestartAfterBrowserError ", CommandLineSwitch::RestartAfterBrowserError},
+        {"/goonrestartafterbrowsererror", CommandLineSwitch::None},
+        {"/tim now", CommandLineSwitch::None},
+        {" /tim", CommandLineSwitch::None},
+        {"/home/me/library", CommandLineSwitch::None},
+        {"", CommandLineSwitch::None},
+    };
+    for (const auto &[text, which] : cases)
+        EXPECT_EQ(SwitchOf(text), which) << text;
+    EXPECT_TRUE(AsksLanguageEditor({"vexa", "/GoOn", "/LANGEDIT"}));
+    EXPECT_FALSE(AsksLanguageEditor({"vexa", "/home/me/a.itn"}));
+}
+
 } // namespace
