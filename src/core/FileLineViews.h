@@ -1,12 +1,67 @@
 #pragma once
-// A file's lines as views into its one text, for readers of many lines.
+// A file's lines as views, for readers of many lines: the file's bytes are
+// decoded a piece at a time, so that besides them only one piece's text is
+// held, never the whole file's text or a list of its lines.
 
-#include <QList>
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
-// The lines OpenFileForLines gives (TextFiles.h), as views into *text, which
-// the call fills and which holds them, without a shared list, from one
-// reading of the file; *utf8Encoded gets what IsUtf8Encoded says of the file
-// (for readers that remember it). Throws FileError as OpenFileForLines does.
-QList<QStringView> ReadFileLineViews(const QString &fileName, QString *text, bool *utf8Encoded);
+// Calls line(view) for every line of the text, as SplitLines cuts it (at
+// "\r\n", "\r" or "\n"; a break at the end opens no further line), until it
+// returns false. Returns false when a call did.
+template <typename Line> bool ForEachLineView(QStringView text, Line line)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n')
+            continue;
+        if (!line(text.sliced(start, i - start)))
+            return false;
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    return start >= text.size() || line(text.sliced(start));
+}
+
+// The lines OpenFileForLines gives (TextFiles.h), from one reading of the
+// file: the same decoding (strictly as UTF-8, by a byte-order mark or in the
+// ANSI code page, the ANSI code page when strict UTF-8 fails), the same
+// lines, none for a file that holds only a byte-order mark.
+class FileLineWalk
+{
+public:
+    // Throws FileError as OpenFileForLines does.
+    explicit FileLineWalk(const QString &fileName);
+
+    // What IsUtf8Encoded says of the file (for readers that remember it).
+    bool utf8Encoded() const { return utf8_; }
+    // The number of lines forEach gives, counted without decoding them.
+    qsizetype lineCount() const;
+
+    // Calls line(view) for every line, first to last, until it returns
+    // false; a view lives until its call returns.
+    template <typename Line> void forEach(Line line) const
+    {
+        if (reading_ == Whole) {
+            ForEachLineView(text_, line);
+            return;
+        }
+        for (qsizetype from = 0; from < bytes_.size();) {
+            if (!ForEachLineView(piece(&from), line))
+                return;
+        }
+    }
+
+private:
+    enum Pieces { Whole, Utf8Pieces, AnsiPieces };
+    // The text of the piece that begins at *from (cut after a line feed);
+    // *from moves to the next piece.
+    QString piece(qsizetype *from) const;
+
+    QByteArray bytes_;
+    QString text_; // the whole text, for a reading in one piece
+    Pieces reading_ = Whole;
+    bool utf8_ = false;
+};

@@ -353,17 +353,10 @@ namespace {
 // Calls line(start, size) for every line of the text, as SplitLines cuts it.
 template <typename Line> void ForEachLine(QStringView text, Line line)
 {
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n')
-            continue;
-        line(start, i - start);
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        line(start, text.size() - start);
+    ForEachLineView(text, [&](QStringView view) {
+        line(view.data() - text.data(), view.size());
+        return true;
+    });
 }
 
 } // namespace
@@ -375,21 +368,99 @@ QStringList SplitLines(const QString &text)
     return lines;
 }
 
-QList<QStringView> ReadFileLineViews(const QString &fileName, QString *text, bool *utf8Encoded)
+namespace {
+
+// The bytes of a piece of a file read a piece at a time: files larger than
+// this take more than one.
+constexpr qsizetype kLinePieceBytes = qsizetype(1) << 20;
+
+// The end of the piece that begins at from: after the last line feed within
+// the piece's size, else after the first one beyond it, else the file's end.
+// A line feed is never part of a character in UTF-8 or the ANSI code page,
+// and a "\r\n" is never cut.
+qsizetype PieceEnd(const QByteArray &bytes, qsizetype from)
 {
-    {
-        const QByteArray bytes = ReadOrThrow(fileName);
-        *utf8Encoded = IsUtf8EncodedBytes(bytes);
-        *text = Decode(bytes, LinesReading(bytes));
-        if (text->isEmpty())
-            *text = Decode(bytes, Reading::Ansi);
+    if (bytes.size() - from <= kLinePieceBytes)
+        return bytes.size();
+    const QByteArrayView view(bytes);
+    qsizetype feed = view.sliced(from, kLinePieceBytes).lastIndexOf('\n');
+    if (feed >= 0)
+        return from + feed + 1;
+    feed = view.indexOf('\n', from + kLinePieceBytes);
+    return feed < 0 ? bytes.size() : feed + 1;
+}
+
+} // namespace
+
+FileLineWalk::FileLineWalk(const QString &fileName) : bytes_(ReadOrThrow(fileName))
+{
+    utf8_ = IsUtf8EncodedBytes(bytes_);
+    const auto how = LinesReading(bytes_);
+    if (bytes_.size() > kLinePieceBytes && how != ::Reading::Plain) {
+        // Strict UTF-8 holds for the whole file or for none of it.
+        reading_ = how == ::Reading::Utf8 ? Utf8Pieces : AnsiPieces;
+        QString text;
+        for (qsizetype from = 0; reading_ == Utf8Pieces && from < bytes_.size();) {
+            const qsizetype end = PieceEnd(bytes_, from);
+            if (!DecodeUtf8PieceStrictly(QByteArrayView(bytes_).sliced(from, end - from), from == 0, &text))
+                reading_ = AnsiPieces;
+            from = end;
+        }
+        return;
     }
-    QList<QStringView> lines;
-    lines.reserve(text->count(u'\n') + 1);
-    const QStringView whole(*text);
-    ForEachLine(whole, [&](qsizetype start, qsizetype size) { lines += whole.sliced(start, size); });
-    DropLonePreamble(lines);
-    return lines;
+    // UTF-16, or a file of one piece: its whole text.
+    text_ = Decode(bytes_, how);
+    if (text_.isEmpty())
+        text_ = Decode(bytes_, ::Reading::Ansi);
+    bytes_ = QByteArray();
+    // Only a text as short as the mark and a line break can be the mark
+    // alone (each line counts at least its break).
+    if (!UTF8PreAmbule.isEmpty() && text_.size() <= UTF8PreAmbule.size() + 2) {
+        QList<QStringView> lines;
+        ForEachLineView(text_, [&](QStringView line) {
+            lines += line;
+            return true;
+        });
+        DropLonePreamble(lines);
+        if (lines.isEmpty())
+            text_.clear();
+    }
+}
+
+namespace {
+
+// The lines of a text or of its bytes, counted as ForEachLineView cuts them.
+template <typename Text> qsizetype CountLines(const Text &text)
+{
+    qsizetype count = 0, start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n')
+            continue;
+        ++count;
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    return start < text.size() ? count + 1 : count;
+}
+
+} // namespace
+
+qsizetype FileLineWalk::lineCount() const
+{
+    return reading_ == Whole ? CountLines(text_) : CountLines(bytes_);
+}
+
+QString FileLineWalk::piece(qsizetype *from) const
+{
+    const qsizetype start = *from;
+    *from = PieceEnd(bytes_, start);
+    const QByteArrayView bytes = QByteArrayView(bytes_).sliced(start, *from - start);
+    if (reading_ == AnsiPieces)
+        return AnsiToString(QByteArray::fromRawData(bytes.data(), bytes.size()));
+    QString text;
+    DecodeUtf8PieceStrictly(bytes, start == 0, &text);
+    return text;
 }
 
 qint64 MaxOpenFileBytes()

@@ -26,8 +26,13 @@ QByteArrayView WithoutMark(QByteArrayView bytes)
 
 bool DecodeUtf8Strictly(const QByteArray &bytes, QString *text)
 {
+    return DecodeUtf8PieceStrictly(bytes, true, text);
+}
+
+bool DecodeUtf8PieceStrictly(QByteArrayView bytes, bool atFileStart, QString *text)
+{
     QStringDecoder decoder = TextDecoder();
-    QString decoded = decoder.decode(WithoutMark(bytes));
+    QString decoded = decoder.decode(atFileStart ? WithoutMark(bytes) : bytes);
     if (decoder.hasError()) {
         text->clear();
         return false;

@@ -19,6 +19,10 @@ bool HasUtf8Bom(const QByteArray &bytes);
 // bytes are not valid UTF-8, a sequence cut off at the end included.
 bool DecodeUtf8Strictly(const QByteArray &bytes, QString *text);
 
+// The same for a piece of a file's bytes cut at a character's end: only the
+// piece at the file's start has the file's mark to drop.
+bool DecodeUtf8PieceStrictly(QByteArrayView bytes, bool atFileStart, QString *text);
+
 // Decodes bytes as UTF-8, each sequence that is not valid UTF-8 read as the
 // replacement character U+FFFD.
 QString DecodeUtf8(QByteArrayView bytes);

@@ -21,6 +21,8 @@
 
 #include <charconv>
 #include <climits>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -75,6 +77,57 @@ int IconOf(int type)
     return base == 4 ? 0 : base;
 }
 
+// The number of lines of a file, its first line (without a byte-order mark
+// left at its start) and its last two.
+struct LineFrame
+{
+    qsizetype count = 0;
+    QString first, beforeLast, last;
+};
+
+LineFrame FrameOf(const FileLineWalk &lines)
+{
+    LineFrame frame;
+    lines.forEach([&](QStringView line) {
+        if (frame.count++ == 0) {
+            line = line.sliced(PreambleAt(line));
+            frame.first = line.toString();
+        }
+        // Two texts taken in turn keep their room from line to line.
+        frame.beforeLast.swap(frame.last);
+        frame.last.resize(0);
+        frame.last.append(line);
+        return true;
+    });
+    return frame;
+}
+
+// The rows of a point read: its line and its display name.
+void AddPointRows(TListView &L1, TListView &L2, const TPointLineView &point, int type, const QString &unnamed)
+{
+    const QString name = ConvertFromTTNaming(point.Name.toString());
+    const int icon = IconOf(type);
+    TListItem &row = L1.Add();
+    row.Caption = PointCaption(point.Lon, point.Lat, name, type);
+    row.ImageIndex = icon;
+    TListItem &shown = L2.Add();
+    shown.Caption = DisplayNameOf(TrimBlanks(name).isEmpty() ? unnamed : name);
+    shown.ImageIndex = icon;
+}
+
+// A point without a name takes its display name into its line.
+void NameUnnamedPoints(TListView &L1, const TListView &L2, int firstRow)
+{
+    for (int i = firstRow; i < L1.Count() && i < L2.Count(); ++i) {
+        TListItem &row = L1.Items(i);
+        const qsizetype at = row.Caption.indexOf(u"||");
+        if (at < 0)
+            continue;
+        row.Caption.insert(at + 1, L2.Items(i).Caption);
+        row.ImageIndex = 0;
+    }
+}
+
 } // namespace
 
 bool IsValidItnFile(const QString &Regel)
@@ -93,37 +146,33 @@ bool ImportITN(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TLis
     // The track choice holds for this one reading.
     const bool takeTrack = VexaFile && FormVexa.useVexaFileTrack == 1;
     FormVexa.useVexaFileTrack = 0;
-    // The lines are views into the file's one text (or the track's lines).
-    QString text;
-    QList<QStringView> lines;
+    // The file's lines, walked as views (or the track's lines).
+    std::optional<FileLineWalk> fileLines;
     try {
-        bool utf8 = false;
-        lines = ReadFileLineViews(Naam, &text, &utf8);
-        FormVexa.myUTF8Formaat = utf8 ? 1 : 0;
+        fileLines.emplace(Naam);
+        FormVexa.myUTF8Formaat = fileLines->utf8Encoded() ? 1 : 0;
     } catch (const FileError &) {
         FormVexa.myUTF8Formaat = 0;
         ShowOpenError(Naam);
         return false;
     }
-    if (lines.isEmpty()) {
-        myMessageBox(error, MsgBox::IconInformation);
-        return false;
-    }
-    lines[0] = lines[0].sliced(PreambleAt(lines[0]));
-    if (!IsValidItnFile(lines[0].toString())) {
+    const LineFrame frame = FrameOf(*fileLines);
+    if (frame.count == 0 || !IsValidItnFile(frame.first)) {
         myMessageBox(error, MsgBox::IconInformation);
         return false;
     }
 
+    // The lines read as points: all of them, or all but the trailer.
+    qsizetype pointLines = frame.count;
     if (VexaFile) {
         // The trailer of the own route file: the options line, then the
         // read-only mark.
         if (Form) {
-            Form->lblReadOnly.Tag = lines.size() >= 2 && lines.last().toString().toUpper() == u"X" ? 1 : 0;
-            Form->lblMyOptions.Caption = lines.size() >= 2 ? lines[lines.size() - 2].toString() : QString();
+            Form->lblReadOnly.Tag = frame.count >= 2 && frame.last.toUpper() == u"X" ? 1 : 0;
+            Form->lblMyOptions.Caption = frame.count >= 2 ? frame.beforeLast : QString();
             Form->lblMyOptions.Tag = 1;
         }
-        lines.remove(qMax(qsizetype(0), lines.size() - 2), qMin(qsizetype(2), lines.size()));
+        pointLines = qMax(qsizetype(0), frame.count - 2);
     }
     QStringList trackLines;
     if (takeTrack) {
@@ -135,24 +184,28 @@ bool ImportITN(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TLis
             return false;
         if (Form)
             Form->Auteur.Caption = ConvertFromTTNaming(author);
-        lines.clear();
-        text.clear();
-        for (const QString &line : std::as_const(trackLines))
-            lines += QStringView(line);
+        fileLines.reset();
+        pointLines = trackLines.size();
     }
 
     const QString unnamed =
         GetText(QStringLiteral("Strings"), QStringLiteral("S32"), QStringLiteral("WayPoint"));
     const int firstRow = L1.Count();
     for (TListView *list : {&L1, &L2})
-        list->Reserve(int(qMin<qsizetype>(firstRow + lines.size(), INT_MAX)));
+        list->Reserve(int(qMin<qsizetype>(firstRow + pointLines, INT_MAX)));
     int place = -1; // among the file's point lines
     bool anyLeftOut = false;
-    // A line not closed by "|" is read closed; the last one read stays here.
+    // The line read last, closed by "|".
     QString closedLine;
     TPointLineView point;
     bool anyRead = false, lastIsPoint = false;
-    for (QStringView line : std::as_const(lines)) {
+    qsizetype lineIndex = 0;
+    // One line read; false when the reading ends with it.
+    const auto readLine = [&](QStringView line) {
+        if (lineIndex++ >= pointLines)
+            return false;
+        if (lineIndex == 1 && !takeTrack)
+            line = line.sliced(PreambleAt(line));
         if (FormVexa.myUTF8Formaat == 1) {
             DropPreambles(line);
             if (line.startsWith(u'?'))
@@ -160,22 +213,24 @@ bool ImportITN(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TLis
         }
         const QStringView trimmed = TrimBlanks(line);
         if (trimmed.isEmpty())
-            continue;
+            return true;
         if (trimmed.startsWith(u'"') && trimmed.endsWith(u'"')) {
             const QString author = ConvertFromTTNaming(
                 trimmed.size() >= 2 ? trimmed.mid(1, trimmed.size() - 2).toString() : QString());
             if (Form)
                 Form->Auteur.Caption = author;
-            break;
+            return false;
         }
         if (!line.contains(u'|'))
-            break;
-        if (!line.endsWith(u'|')) {
-            closedLine = line.toString() + u'|';
-            line = closedLine;
-        }
+            return false;
+        // Read from a copy that outlives the file's piece (the last line's
+        // fields are kept), closed by "|" where the file left it open.
+        closedLine.resize(0);
+        closedLine.append(line);
+        if (!line.endsWith(u'|'))
+            closedLine.append(u'|');
         anyRead = true;
-        lastIsPoint = ReadPointLine(line, &point);
+        lastIsPoint = ReadPointLine(closedLine, &point);
         if (!lastIsPoint)
             point = TPointLineView{{}, {}, {}, NO_POINT_LINE};
         int type = point.Type;
@@ -184,18 +239,18 @@ bool ImportITN(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TLis
             anyLeftOut = true;
             if (leftOut)
                 leftOut->append(place);
-            continue;
+            return true;
         }
-        if (!VexaFile)
-            type = WithoutAvoidFlags(type);
-        const QString name = ConvertFromTTNaming(point.Name.toString());
-        const int icon = IconOf(type);
-        TListItem &row = L1.Add();
-        row.Caption = PointCaption(point.Lon, point.Lat, name, type);
-        row.ImageIndex = icon;
-        TListItem &shown = L2.Add();
-        shown.Caption = DisplayNameOf(TrimBlanks(name).isEmpty() ? unnamed : name);
-        shown.ImageIndex = icon;
+        AddPointRows(L1, L2, point, VexaFile ? type : WithoutAvoidFlags(type), unnamed);
+        return true;
+    };
+    if (takeTrack) {
+        for (const QString &line : std::as_const(trackLines)) {
+            if (!readLine(line))
+                break;
+        }
+    } else {
+        fileLines->forEach(readLine);
     }
     // The fields of the last line read stay where every reading of a point
     // line leaves them.
@@ -204,22 +259,18 @@ bool ImportITN(FormVexaState &FormVexa, const QString &Naam, TListView &L1, TLis
         myLatFromWP = lastIsPoint ? point.Lat.toString() : QString();
         myNameFromWP = lastIsPoint ? point.Name.toString() : QString();
     }
+    // The file's bytes go before the rows grow further.
+    point = {};
+    fileLines.reset();
+    trackLines = QStringList();
+    closedLine = QString();
 
     if (anyLeftOut && L1.Count() == firstRow) {
         myMessageBox(error, MsgBox::IconInformation);
         return false;
     }
 
-    // A point without a name takes its display name into its line.
-    for (int i = firstRow; i < L1.Count() && i < L2.Count(); ++i) {
-        TListItem &row = L1.Items(i);
-        const qsizetype at = row.Caption.indexOf(u"||");
-        if (at < 0)
-            continue;
-        row.Caption.insert(at + 1, L2.Items(i).Caption);
-        row.ImageIndex = 0;
-    }
-
+    NameUnnamedPoints(L1, L2, firstRow);
     if (Form) {
         Form->ListViewNotes.Reserve(Form->ListViewNotes.Count() + L1.Count());
         for (int i = 0; i < L1.Count(); ++i)

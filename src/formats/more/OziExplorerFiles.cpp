@@ -15,6 +15,7 @@
 #include <QFileInfo>
 
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -226,22 +227,25 @@ bool IsOziWaypointText(const QString &text)
 bool ImportOZI_WPT(FormatFrame &frame, const QString &Naam, TListView &L1, TListView &L2,
                    TFormMaps *FormIndex)
 {
-    // The lines are views into the file's one text.
-    QString text;
-    QList<QStringView> lines;
+    // The file's lines, walked as views.
+    std::optional<FileLineWalk> lines;
     try {
-        bool utf8 = false;
-        lines = ReadFileLineViews(Naam, &text, &utf8);
+        lines.emplace(Naam);
     } catch (const FileError &) {
         return RefuseFile(FormatMessage::M21);
     }
     const QString unnamed = DefaultPointName();
-    ReserveRows(L1, L2, std::numeric_limits<qsizetype>::max(), lines.size());
+    ReserveRows(L1, L2, std::numeric_limits<qsizetype>::max(), lines->lineCount());
     ImportProgress progress(frame);
-    for (qsizetype i = 4; i < lines.size(); ++i) {
-        if (!progress.Next())
+    qsizetype index = 0;
+    bool stopped = false;
+    lines->forEach([&](QStringView line) {
+        if (index++ < 4)
+            return true;
+        if (!progress.Next()) {
+            stopped = true;
             return false;
-        const QStringView line = lines[i];
+        }
         // Fields 2, 3, 4 and 11 are read; a line without coordinates is no point.
         QStringView fields[11];
         qsizetype count = 0, from = 0;
@@ -253,15 +257,16 @@ bool ImportOZI_WPT(FormatFrame &frame, const QString &Naam, TListView &L1, TList
             from = comma + 1;
         }
         if (count < 4)
-            continue;
+            return true;
         QString name = fields[1].trimmed().toString();
         if (const QStringView description = fields[10].trimmed(); !description.isEmpty()) {
             name += QLatin1String("; ");
             name += description;
         }
         AddRecord(frame, L1, L2, FormIndex, unnamed, name, fields[2].trimmed(), fields[3].trimmed(), u"0");
-    }
-    return true;
+        return true;
+    });
+    return !stopped;
 }
 
 
