@@ -80,9 +80,9 @@ bool InsertPointRows(FormVexaState &F, TFormMaps &form, int at, const QList<TNew
     lines.reserve(rows.size());
     notes.reserve(rows.size());
     for (const TNewPointRow &row : rows) {
-        names.append(TListItem{row.name, {}, row.icon, select, false});
-        lines.append(TListItem{row.line, {}, row.icon, select, false});
-        notes.append(TListItem{row.note, {}, 0, select, false});
+        names.append(TListItem{row.name, row.icon, select, false});
+        lines.append(TListItem{row.line, row.icon, select, false});
+        notes.append(TListItem{row.note, 0, select, false});
     }
     F.GetOut = 1;
     InsertItemsInto(F.ListView1, at, names);

@@ -10,10 +10,11 @@
 #include <QString>
 #include <QStringList>
 
+// A row: its caption and marks. A document holds three rows a point, so a
+// row stays small: a large file's rows are most of its memory.
 struct TListItem
 {
     QString Caption;
-    QStringList SubItems;
     int ImageIndex = -1; // -1: no image
     bool Selected = false;
     bool Checked = false;
@@ -21,6 +22,7 @@ struct TListItem
 // Its members move by memory copy, so a long list grows without moving each
 // row one by one.
 Q_DECLARE_TYPEINFO(TListItem, Q_RELOCATABLE_TYPE);
+static_assert(sizeof(void *) != 8 || sizeof(TListItem) <= 32, "a row of a list holds no more than its caption and marks");
 
 class TListView
 {
