@@ -34,6 +34,11 @@
 # in rows of their own ("before"), on the same files. VEXA_GROWTH_KINDS
 # chooses the kinds (all unless it names some).
 #
+# Each row also gives the peak resident memory of our read over GPSBabel's
+# at 10 points (the two programs' starts), at the smaller and at the larger
+# file. Bar: at most 1.25 x at both of the larger sizes; a row over it is
+# marked "over" and the script ends with status 1 after all rows.
+#
 #   bench/growth.sh [path/to/vexa_bench_gpx_read [path/to/vexa_bench_more_read]]
 #
 # Needs: built drivers (scripts/build), gpsbabel, python3, zip, GNU time.
@@ -50,12 +55,15 @@ small="${VEXA_GROWTH_POINTS:-100000}"
 [[ "$small" =~ ^[0-9]+$ ]] && [ "$small" -ge 1000 ] ||
   { echo "VEXA_GROWTH_POINTS must be a number of at least 1000" >&2; exit 1; }
 large=$((small * 10))
+# The bar of the peak memory, at both sizes: at most this times GPSBabel's.
+peak_bar=1.25
+peaks_over=0
 
 # cpu COMMAND...: the processor time (user and system) of one run, in
-# seconds.
+# seconds, and its peak resident memory in KiB.
 cpu() {
-  /usr/bin/time -f '%U %S' -o "$work/cpu.log" "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; return 1; }
-  awk '{ print $1 + $2 }' "$work/cpu.log"
+  /usr/bin/time -f '%U %S %M' -o "$work/cpu.log" "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; return 1; }
+  awk '{ print $1 + $2, $3 }' "$work/cpu.log"
 }
 
 # gpx KIND COUNT: the generated GPX file of COUNT points (make_gpx.py's
@@ -91,24 +99,30 @@ make_file() {
 
 # The sides of a kind: each reads the three files ($files: 10, $base and
 # ten times as many points; GPSBabel's $peer_files, the KML inside a KMZ archive)
-# and prints the three processor times.
+# and prints the three processor times, then the three peaks.
+side_figures() {
+  local run times=() peaks=()
+  while read -r run; do times+=("${run% *}") peaks+=("${run#* }"); done
+  echo "${times[*]} ${peaks[*]}"
+}
 ours_side() {
-  local f times=()
-  for f in "${files[@]}"; do times+=("$(cpu "$reader" "$f")") || return 1; done
-  echo "${times[*]}"
+  local f
+  for f in "${files[@]}"; do cpu "$reader" "$f" || return 1; done | side_figures
 }
 theirs_side() {
-  local f times=()
-  for f in "${peer_files[@]}"; do times+=("$(cpu gpsbabel "${babel[@]}" "$f" "${babel_pure[@]}")") || return 1; done
-  echo "${times[*]}"
+  local f
+  for f in "${peer_files[@]}"; do cpu gpsbabel "${babel[@]}" "$f" "${babel_pure[@]}" || return 1; done | side_figures
 }
 
 # growth_row LABEL: the row of $work/pairs.txt (ours | GPSBabel's, three
-# times a run): microseconds a point at $base and ten times as many, the
-# growth and the ratio, medians of the runs, with the spread of the growths
-# and ratios.
+# times and three peaks a run): microseconds a point at $base and ten times
+# as many, the growth and the ratio, medians of the runs, with the spread of
+# the growths and ratios; then the ratios of the peak memory at the three
+# sizes (medians; they hardly move from run to run), followed by "over" when
+# the one at $base or at ten times as many is over the bar ($peak_bar), and
+# then it returns 1.
 growth_row() {
-  python3 - "$work/pairs.txt" "$1" "$base" <<'EOF'
+  python3 - "$work/pairs.txt" "$1" "$base" "$peak_bar" <<'EOF'
 import statistics, sys
 runs = [[list(map(float, side.split())) for side in line.split("|")] for line in open(sys.argv[1]) if line.strip()]
 small = int(sys.argv[3])
@@ -127,14 +141,18 @@ def med(k):
 def spread(k):
     v = sorted(r[k] for r in rows)
     return "%.2f (%.2f-%.2f)" % (statistics.median(v), v[0], v[-1])
-print("%-22s | %9.3f %9.3f %-18s | %9.3f %9.3f %-18s | %-18s" % (
-    sys.argv[2], med(0), med(1), spread(2), med(3), med(4), spread(5), spread(6)))
+peaks = [statistics.median(ratio(ours[3 + k], theirs[3 + k]) for ours, theirs in runs) for k in range(3)]
+over = max(peaks[1:]) > float(sys.argv[4])
+print("%-22s | %9.3f %9.3f %-18s | %9.3f %9.3f %-18s | %-18s | %.2f %.2f %.2f%s" % (
+    sys.argv[2], med(0), med(1), spread(2), med(3), med(4), spread(5), spread(6),
+    peaks[0], peaks[1], peaks[2], " over" if over else ""))
+sys.exit(1 if over else 0)
 EOF
 }
 
 bench_load before
-printf '%-22s | %9s %9s %-18s | %9s %9s %-18s | %-18s\n' "cpu us a point" "Vexa $small" "at $large" growth \
-  "GPSB $small" "at $large" growth "ratio at $large"
+printf '%-22s | %9s %9s %-18s | %9s %9s %-18s | %-18s | %s\n' "cpu us a point" "Vexa $small" "at $large" growth \
+  "GPSB $small" "at $large" growth "ratio at $large" "peak x at 10 / $small / $large"
 for kind in ${VEXA_GROWTH_KINDS:-ov2 kml kmltrack kmz gpx gpxtrack itn csv wpt plt rte gdb gpi}; do
   case "$kind" in
     ov2) reader=$driver babel=(-w -i tomtom -f) label="OV2 POIs" ;;
@@ -170,8 +188,9 @@ for kind in ${VEXA_GROWTH_KINDS:-ov2 kml kmltrack kmz gpx gpxtrack itn csv wpt p
     [ "$folder" = "$(dirname "$driver")" ] && name=$label || name="$label (before)"
     reader="$folder/$(basename "$ours_reader")"
     pairs "$name" ours_side theirs_side
-    growth_row "$name"
+    growth_row "$name" || [ "$name" != "$label" ] || peaks_over=1
   done
   rm -rf "$work"/*-"$base"* "$work"/*-"$((base * 10))"*
 done
 bench_load after
+[ "$peaks_over" = 0 ] || { echo "a reader's peak memory is over $peak_bar x GPSBabel's (rows marked over)" >&2; exit 1; }
