@@ -1,5 +1,7 @@
 #include "TextFiles.h"
 
+#include "FileLineViews.h"
+
 #include "AppGlobals.h"
 #include "Registry.h"
 #include "ScriptedDialogs.h"
@@ -38,6 +40,19 @@ protected:
         return path;
     }
 };
+
+// The lines a FileLineWalk gives, checked against its count.
+QStringList WalkedLines(const QString &path)
+{
+    const FileLineWalk walk(path);
+    QStringList lines;
+    walk.forEach([&](QStringView line) {
+        lines += line.toString();
+        return true;
+    });
+    EXPECT_EQ(walk.lineCount(), lines.size()) << qPrintable(path);
+    return lines;
+}
 
 QByteArray Utf16(const QString &text, bool littleEndian)
 {
@@ -93,6 +108,7 @@ TEST_F(TextFilesTest, EncodingDecisions)
         EXPECT_EQ(IsUtf8Encoded(path), c.utf8Encoded) << c.name;
         EXPECT_EQ(OpenFileForText(path, c.force), c.text + "\r\n") << c.name;
         EXPECT_EQ(LinesText(OpenFileForLines(path)), c.lines) << c.name;
+        EXPECT_EQ(WalkedLines(path), OpenFileForLines(path)) << c.name;
     }
 }
 
@@ -122,6 +138,42 @@ TEST_F(TextFilesTest, AFileOfOnlyAByteOrderMarkHoldsNoLines)
     // Before the marker is known, its reading in the ANSI code page is a line.
     UTF8PreAmbule.clear();
     EXPECT_EQ(OpenFileForLines(path), QStringList{kPreamble});
+}
+
+// A file of several megabytes is decoded a piece at a time: its lines are
+// those of the whole text whatever falls on a piece's edge (every line here
+// begins with the character a byte-order mark decodes to, each kind of line
+// break comes, one line is longer than a piece), and a byte that is no UTF-8
+// near the end still makes the whole file read in the ANSI code page.
+TEST_F(TextFilesTest, ALargeFileGivesTheLinesOfItsWholeText)
+{
+    const auto lines = [](const QByteArray &begin, const QByteArray &end) {
+        QByteArray bytes = kTextBom;
+        const char *const breaks[] = {"\r\n", "\n", "\r", "\r\n\r\n"};
+        for (int i = 0; bytes.size() < 3 * (1 << 20); ++i)
+            bytes += begin + QByteArray::number(i) + QByteArray(i % 97, 'x') + breaks[i % 4];
+        return bytes + QByteArray((1 << 20) + 5, 'y') + "\n" + end + "\r\nlast";
+    };
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        bool utf8Encoded;
+    } cases[] = {
+        {"ascii.txt", lines("a", "z"), true},
+        {"utf8.txt", lines(kTextBom + "caf\xC3\xA9", "\xC3\xA9"), true},
+        {"broken.txt", lines(kTextBom + "caf\xC3\xA9", "\xC3"), true},
+        {"ansi.txt", lines("caf\xE9", "\xE9").mid(3), false},
+    };
+    for (const auto &c : cases) {
+        const QString path = Fixture(c.name, c.bytes);
+        const QStringList whole = OpenFileForLines(path);
+        ASSERT_GT(whole.size(), 20000) << c.name;
+        EXPECT_EQ(WalkedLines(path), whole) << c.name;
+        EXPECT_EQ(FileLineWalk(path).utf8Encoded(), c.utf8Encoded) << c.name;
+    }
+    // The reading of the broken file is the ANSI code page's.
+    EXPECT_TRUE(OpenFileForLines(Fixture("broken.txt", cases[2].bytes)).first().startsWith(kPreamble));
 }
 
 TEST(Utf8Detection, MemoryRule)
