@@ -174,6 +174,30 @@ TEST_F(Itinerary, DocumentWindowTakesAuthorTrailerAndNotes)
     EXPECT_FALSE(state.M_File_Convert2.Visible);
 }
 
+// A file of several megabytes is read a piece at a time: every point comes,
+// the trailer of the own route file is its last two lines, and the fields of
+// the last point line (left open by "|") are those the reading leaves.
+TEST_F(Itinerary, ALargeOwnFileIsReadWhole)
+{
+    QByteArray file = kBom;
+    const int count = 60000;
+    for (int i = 0; i < count; ++i)
+        file += QByteArray::number(100000 + i) + "|5200000|Punkt \xC3\xBC" + QByteArray::number(i) + "|0|\r\n";
+    file += "7|8|Last|2\r\n0|0|0|1|0|\r\nx";
+    ASSERT_GT(file.size(), 3 << 19); // pieces of 1 MiB
+    ASSERT_TRUE(Read(file, true, &doc));
+    ASSERT_EQ(lines.Count(), count + 1);
+    EXPECT_EQ(lines.Items(0).Caption, "100000|5200000|Punkt \u00fc0|0|");
+    EXPECT_EQ(names.Items(count - 1).Caption, QString::fromUtf8("Punkt \xC3\xBC") + QString::number(count - 1));
+    EXPECT_EQ(lines.Items(count).Caption, "7|8|Last|2|");
+    EXPECT_EQ(doc.lblMyOptions.Caption, "0|0|0|1|0|");
+    EXPECT_EQ(doc.lblReadOnly.Tag, 1);
+    EXPECT_EQ(doc.ListViewNotes.Count(), count + 1);
+    EXPECT_EQ(state.myUTF8Formaat, 1);
+    EXPECT_EQ(myLonFromWP, "7");
+    EXPECT_EQ(myNameFromWP, "Last");
+}
+
 TEST_F(Itinerary, EncodingsAreRecognised)
 {
     struct Case
