@@ -396,7 +396,10 @@ FileLineWalk::FileLineWalk(const QString &fileName) : bytes_(ReadOrThrow(fileNam
 {
     utf8_ = IsUtf8EncodedBytes(bytes_);
     const auto how = LinesReading(bytes_);
-    if (bytes_.size() > kLinePieceBytes && how != ::Reading::Plain) {
+    // Every reading but UTF-16's goes a piece at a time (a plain one without
+    // a mark is the ANSI code page's).
+    const bool utf16 = bytes_.startsWith("\xFF\xFE") || bytes_.startsWith("\xFE\xFF");
+    if (bytes_.size() > kLinePieceBytes && !utf16) {
         // Strict UTF-8 holds for the whole file or for none of it.
         reading_ = how == ::Reading::Utf8 ? Utf8Pieces : AnsiPieces;
         QString text;
