@@ -372,7 +372,7 @@ namespace {
 
 // The bytes of a piece of a file read a piece at a time: files larger than
 // this take more than one.
-constexpr qsizetype kLinePieceBytes = qsizetype(1) << 20;
+constexpr qsizetype kLinePieceBytes = qsizetype(1) << 18;
 
 // The end of the piece that begins at from: after the last line feed within
 // the piece's size, else after the first one beyond it, else the file's end.

@@ -184,7 +184,7 @@ TEST_F(Itinerary, ALargeOwnFileIsReadWhole)
     for (int i = 0; i < count; ++i)
         file += QByteArray::number(100000 + i) + "|5200000|Punkt \xC3\xBC" + QByteArray::number(i) + "|0|\r\n";
     file += "7|8|Last|2\r\n0|0|0|1|0|\r\nx";
-    ASSERT_GT(file.size(), 3 << 19); // pieces of 1 MiB
+    ASSERT_GT(file.size(), 3 << 19); // several pieces
     ASSERT_TRUE(Read(file, true, &doc));
     ASSERT_EQ(lines.Count(), count + 1);
     EXPECT_EQ(lines.Items(0).Caption, "100000|5200000|Punkt \u00fc0|0|");
