@@ -1530,6 +1530,9 @@
       if (!keepView) applyView();
       keepView = false;
       pendingView = null;
+      // A page rebuilt for its tab shown again takes its tiles from the
+      // browser's cache while its points are drawn, rather than after them.
+      if (document.wasDiscarded && tilesLater) tilesLater();
       drawPoints();
       Vexa.stage('drawn ' + model.points.length + ' points');
       // The rest of the hand-over (favourites, POI sets, overlay routes, home
