@@ -146,7 +146,7 @@ QList<RenamedPoint> RenameDefaultPoints(const QStringList &pointLines, const Def
     return renamed;
 }
 
-void WaypointInDezeTaal(bool changeLanguage)
+void WaypointInDezeTaal(const QString &documentEnding, bool changeLanguage)
 {
     WaypointListServices &document = WaypointLists();
     if (!document.HasCurrentDocument())
@@ -156,7 +156,7 @@ void WaypointInDezeTaal(bool changeLanguage)
         return;
 
     DefaultNames names;
-    if (IsFileOfPOI(ExtNameCaption)) {
+    if (IsFileOfPOI(documentEnding)) {
         names.newNames = All_POI_Names;
         names.newReplacement = GetText("Maps", "G21", "New Point of Interest");
     } else {

@@ -40,10 +40,11 @@ QString Text2MyDrive(const QString &text);
 void WayPointInAllLanguages();
 
 // Renames the points of the current document that carry a default name of
-// any language into the current language's default name. With
-// changeLanguage set also the main window's point list and the points as
-// last loaded or saved are renamed.
-void WaypointInDezeTaal(bool changeLanguage);
+// any language into the current language's default name; documentEnding is
+// the current document's ending (a list of points of interest renames only
+// its new POIs). With changeLanguage set also the main window's point list
+// and the points as last loaded or saved are renamed.
+void WaypointInDezeTaal(const QString &documentEnding, bool changeLanguage);
 
 // --- The renaming rules of WaypointInDezeTaal, apart from the document.
 struct DefaultNames

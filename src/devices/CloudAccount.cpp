@@ -280,7 +280,7 @@ bool CloudAccount::copyToMotorcycleNavigator(const QString &fileName)
         QStringLiteral("T-") + file.fileName().left(file.fileName().size() - 4) + QStringLiteral(".gpx");
     const QString track = file.absolutePath() + u'/' + trackName;
     state_.JustTRK = 1;
-    services_.RouteFiles->SaveGPX(track, myBestandsNaamCaption[document->Tag].isEmpty(),
+    services_.RouteFiles->SaveGPX(track, document->Identity.unnamed(),
                                   document->SpeedButton18.Down);
     state_.JustTRK = 0;
     if (!QFileInfo(track).isFile() || !wpd_->WPD_CopyFile(device, track, target + trackName))

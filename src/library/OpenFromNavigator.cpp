@@ -362,9 +362,9 @@ bool OpenFromNavigator::OpenFile(const QString &file)
     const TFormMaps *form = state_.CurrentFormMaps;
     if (!form || opened)
         return form != nullptr;
-    const int n = form->Tag;
-    const QString shown = QDir::cleanPath(myBestandsNaamCaption[n] + state_.PerTab[n].myExtNameCaption);
-    return !myBestandsNaamCaption[n].isEmpty() &&
+    const DocumentIdentity &identity = form->Identity;
+    const QString shown = QDir::cleanPath(identity.baseName + identity.ending);
+    return !identity.unnamed() &&
            shown.compare(QDir::cleanPath(file), Qt::CaseInsensitive) == 0;
 }
 

@@ -593,9 +593,19 @@ void TFormVexa::AddYearToNotice()
         notice->setText(notice->text() + ending);
 }
 
+MainWindowDocuments TFormVexa::TranslatedDocuments() const
+{
+    MainWindowDocuments documents;
+    documents.activeEnding = state_.ActiveEnding();
+    for (const TTabSheet &sheet : state_.PageControl1.Pages)
+        if (sheet.Form && !sheet.Form->Identity.unnamed())
+            documents.namedTabs.insert(sheet.Form->Tag);
+    return documents;
+}
+
 void TFormVexa::Translate()
 {
-    FormInTaal(this, true);
+    FormInTaal(this, true, TranslatedDocuments());
     AddYearToNotice();
 }
 

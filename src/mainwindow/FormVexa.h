@@ -26,6 +26,7 @@
 #include <memory>
 
 class ApplicationEvents;
+struct MainWindowDocuments;
 class RefreshTimer;
 class FavouritesPanelWindow;
 class MainWindowCommands;
@@ -217,6 +218,8 @@ public:
     void Translate() override;
     // The main window and every document window into the active language.
     void TranslateWindows();
+    // What the window's texts take from the documents' identities.
+    MainWindowDocuments TranslatedDocuments() const;
     QObject *Component(const QString &name) override;
 
     // --- Application events (ApplicationEvents.h); nullptr until the start-up

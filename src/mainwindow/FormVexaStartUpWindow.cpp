@@ -130,7 +130,7 @@ void TFormVexa::setSimpleTabs(bool simple)
 
 void TFormVexa::translate()
 {
-    FormInTaal(this, true);
+    FormInTaal(this, true, TranslatedDocuments());
 }
 
 void TFormVexa::installApplicationEvents()

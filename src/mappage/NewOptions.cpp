@@ -62,7 +62,7 @@ void TakeNewOptionsIntoDocument(FormVexaState &FormVexa, TFormMaps &form)
 {
     const int n = form.Tag;
     FormVexa.growPerTabArrays(n);
-    WaypointInDezeTaal(true);
+    WaypointInDezeTaal(FormVexa.ActiveEnding(), true);
     if (FormVexa.PerTab[n].myExtNameCaption.toLower() != QLatin1String(".vxr"))
         DropAvoidFlags(form);
     for (int tab = 0; tab < FormVexa.PerTab.length(); ++tab) {

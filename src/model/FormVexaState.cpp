@@ -48,6 +48,11 @@ void FormVexaState::SetDocumentEnding(TFormMaps &form, const QString &ending, bo
         ::ExtNameCaption = ending;
 }
 
+QString FormVexaState::ActiveEnding() const
+{
+    return CurrentFormMaps ? CurrentFormMaps->Identity.ending : ::ExtNameCaption;
+}
+
 void FormVexaState::ForgetDocumentName(int tabNumber)
 {
     if (tabNumber < 0 || tabNumber >= PerTab.length())

@@ -161,6 +161,9 @@ struct FormVexaState
     // kind and keeps the name; a copy to a navigator names an unnamed one).
     void SetDocumentBaseName(TFormMaps &form, const QString &baseName, bool active);
     void SetDocumentEnding(TFormMaps &form, const QString &ending, bool active);
+    // The ending of the active document, read through its identity; while
+    // no tab is open, the ending a new document takes.
+    QString ActiveEnding() const;
     // The per-tab copies of a tab whose document is gone are emptied.
     void ForgetDocumentName(int tabNumber);
     // The active document's copies take a name and an ending (the document

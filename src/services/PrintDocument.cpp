@@ -133,7 +133,7 @@ PrintSource PrintSourceOf(const FormVexaState &state, Services &services)
     const TFormMaps *form = state.CurrentFormMaps;
     if (!form)
         return source;
-    source.poi = IsFileOfPOI(ExtNameCaption);
+    source.poi = IsFileOfPOI(form->Identity.ending);
     source.garmin = services.Navigator->CurrentGarminMode() != 0;
     if (!state.BestandsNaamCaption.isEmpty())
         source.filePath = state.BestandsNaamCaption + ExtNameCaption;

@@ -125,26 +125,26 @@ TEST_F(DeviceWordingTest, PointsWithDefaultNamesTakeTheCurrentLanguage)
     All_POI_Names = U("|New Point of Interest|Nouveau point d'intérêt|");
     Document document;
     RegisterWaypointListServices(&document);
-    ExtNameCaption = ".itn";
+    QString ending = ".itn";
 
     // Numbered route, English (no language file).
     document.lines = {"5.1|52.1|1 Start|0|", "5.2|52.2|2 Nieuw wegpunt|0|", "5.3|52.3|3 Wegpunt|1|",
                       "5.4|52.4|4 Home|0|"};
     document.original = document.lines;
     document.mainList = {"1 Start", "2 Nieuw wegpunt", "3 Wegpunt", "4 Home"};
-    WaypointInDezeTaal(false);
+    WaypointInDezeTaal(ending, false);
     EXPECT_EQ(document.lines, (QStringList{"5.1|52.1|1 Start|0|", "5.2|52.2|2 New WayPoint|0|",
                                            "5.3|52.3|3 WayPoint|1|", "5.4|52.4|4 Home|0|"}));
     EXPECT_EQ(document.original[2], "5.3|52.3|3 Wegpunt|1|") << "only after a language change";
     EXPECT_EQ(document.mainList[2], "3 Wegpunt");
-    WaypointInDezeTaal(true);
+    WaypointInDezeTaal(ending, true);
     EXPECT_EQ(document.original, document.lines);
 
     // Not numbered: the name is compared without regard to case.
     document.lines = {"5.1|52.1|waypoint|0|", "5.2|52.2|Wegpunt 2|0|"};
     document.mainList = {"waypoint", "Wegpunt 2"};
     document.original.clear();
-    WaypointInDezeTaal(true);
+    WaypointInDezeTaal(ending, true);
     EXPECT_EQ(document.lines, (QStringList{"5.1|52.1|WayPoint|0|", "5.2|52.2|Wegpunt 2|0|"}));
     EXPECT_EQ(document.mainList, (QStringList{"WayPoint", "Wegpunt 2"}));
 
@@ -152,9 +152,9 @@ TEST_F(DeviceWordingTest, PointsWithDefaultNamesTakeTheCurrentLanguage)
     InstallLanguageFile("Francais.kxl");
     TaalBestand = "Francais";
     ActivateLanguage("Francais");
-    ExtNameCaption = ".OV2 ";
+    ending = ".OV2 ";
     document.lines = {"5.1|52.1|New Point of Interest|3|", "5.2|52.2|WayPoint|3|"};
-    WaypointInDezeTaal(false);
+    WaypointInDezeTaal(ending, false);
     EXPECT_EQ(document.lines,
               (QStringList{U("5.1|52.1|Nouveau point d'intérêt|3|"), "5.2|52.2|WayPoint|3|"}));
     RegisterWaypointListServices(nullptr);

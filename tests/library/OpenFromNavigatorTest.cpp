@@ -602,8 +602,8 @@ TEST_F(PickerTest, AFileThatDoesNotOpenLendsNoOriginToADocumentOfTheSameName)
         TFormMaps computer{1};
         state.growPerTabArrays(1);
         const QString shown = data.path() + "/docs/" + U(c.shown);
-        myBestandsNaamCaption[1] = shown.left(shown.lastIndexOf('.'));
-        state.PerTab[1].myExtNameCaption = shown.mid(shown.lastIndexOf('.'));
+        state.SetDocumentName(computer, shown.left(shown.lastIndexOf('.')), shown.mid(shown.lastIndexOf('.')),
+                              false);
         state.CurrentFormMaps = &computer;
         files->refused = QStringList{U(c.shown)};
 

@@ -175,8 +175,7 @@ protected:
     }
     void Document(const QString &ext, const QString &name, int points)
     {
-        state.PerTab[1].myExtNameCaption = ext;
-        myBestandsNaamCaption[1] = name;
+        state.SetDocumentName(doc, name, ext, false);
         doc.ListView1 = TListView();
         state.ListView1 = TListView();
         for (int i = 0; i < points; ++i) {

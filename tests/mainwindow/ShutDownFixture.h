@@ -109,8 +109,7 @@ public:
             form->ListViewSounds.Add();
         }
         const int dot = path.lastIndexOf(u'.');
-        myBestandsNaamCaption[n] = path.left(dot);
-        state->PerTab[n].myExtNameCaption = path.mid(dot);
+        state->SetDocumentName(*form, path.left(dot), path.mid(dot), false);
         services->MainWindow->SetTabCaption(n, QFileInfo(path).completeBaseName());
         return true;
     }
@@ -186,11 +185,10 @@ protected:
             Doc(n).ListViewSounds.Add();
         }
         if (path.isEmpty()) {
-            state.PerTab[n].myExtNameCaption = ext;
+            state.SetDocumentEnding(Doc(n), ext, false);
         } else {
             const int dot = path.lastIndexOf(u'.');
-            myBestandsNaamCaption[n] = path.left(dot);
-            state.PerTab[n].myExtNameCaption = path.mid(dot);
+            state.SetDocumentName(Doc(n), path.left(dot), path.mid(dot), false);
             tabs.SetCaption(n, QFileInfo(path).completeBaseName());
         }
         return n;

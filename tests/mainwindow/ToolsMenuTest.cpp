@@ -71,8 +71,7 @@ protected:
     {
         state.PageControl1.Visible = true;
         state.CurrentFormMaps = &doc;
-        state.PerTab[1].myExtNameCaption = ext;
-        ExtNameCaption = ext;
+        state.SetDocumentEnding(doc, ext, true);
     }
     void Load(const QStringList &lines)
     {

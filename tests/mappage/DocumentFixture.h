@@ -31,8 +31,7 @@ protected:
         RemovableDevice = 0;
         PadDocCaption = dataFolder.path() + "/";
         state.growPerTabArrays(1);
-        state.PerTab[1].myExtNameCaption = ".itn";
-        ExtNameCaption = ".itn";
+        state.SetDocumentEnding(doc, ".itn", true);
         state.PageControl1.Visible = true;
         state.PageControl1.Pages.append(TTabSheet{1, &doc});
         state.PageControl1.ActivePageIndex = 0;
@@ -56,8 +55,7 @@ protected:
     }
     void SetExtension(const QString &ext)
     {
-        state.PerTab[1].myExtNameCaption = ext;
-        ExtNameCaption = ext;
+        state.SetDocumentEnding(doc, ext, true);
     }
     void AddPoints(int count)
     {

@@ -656,7 +656,7 @@ TEST_F(FormOptionsTest, TheRoutePageLinkShowsForAnEditableOwnRoute)
     state.PageControl1.Pages.append(TTabSheet(1, &form));
     state.PageControl1.ActivePageIndex = 0;
     state.CurrentFormMaps = &form;
-    ExtNameCaption = ".vxr";
+    state.SetDocumentEnding(form, ".vxr", true);
     const struct
     {
         int readOnly;

@@ -363,8 +363,7 @@ protected:
     }
     void Document(const QString &extension)
     {
-        ExtNameCaption = extension;
-        state.PerTab[1].myExtNameCaption = extension;
+        state.SetDocumentEnding(doc, extension, true);
     }
 
     TFormMaps doc{1};

@@ -72,7 +72,7 @@ protected:
         state.VexaDocLocatie = folder.path() + "/";
         state.CurrentFormMaps = &doc;
         state.BestandsNaamCaption = folder.path() + "/Alps";
-        ExtNameCaption = ".vxr";
+        state.SetDocumentEnding(doc, ".vxr", true);
         doc.Auteur.Caption = "Anna";
         for (const char *line : {"500000|5200000|Zermatt start|0|", "510000|5210000|Furka summit|2|"})
             doc.ListView1.Add().Caption = line;

@@ -47,10 +47,8 @@ protected:
         services.Editing.replace(std::make_unique<EditingServices>(state, services));
         state.strMyRoute.clear(); // legs are drawn straight: no routing service is asked
         state.growPerTabArrays(1);
-        state.PerTab[1].myExtNameCaption = ".itn";
-        ExtNameCaption = ".itn";
-        myBestandsNaamCaption.growTo(1);
-        myBestandsNaamCaption[1] = PadDocCaption + "Tour";
+        state.SetDocumentBaseName(doc, PadDocCaption + "Tour", false);
+        state.SetDocumentEnding(doc, ".itn", true);
         state.PageControl1.Visible = true;
         state.PageControl1.Pages.append(TTabSheet{1, &doc});
         state.PageControl1.ActivePageIndex = 0;

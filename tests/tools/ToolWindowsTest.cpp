@@ -145,7 +145,7 @@ protected:
         state.PageControl1.Pages.append(TTabSheet(1, &doc));
         state.CurrentFormMaps = &doc;
         state.BestandsNaamCaption = dataFolder.filePath("Tour");
-        ExtNameCaption = ".vxr";
+        state.SetDocumentEnding(doc, ".vxr", true);
     }
     void TearDown() override
     {
@@ -249,7 +249,7 @@ TEST_F(ToolWindows, InfoTitleFollowsTheExtension)
         {".gpx", "Route Information"}, {".VXR", "Route Information"}, {".vxp", "POI Information"},
         {".itn", "POI Information"}};
     for (const auto &[extension, title] : cases) {
-        ExtNameCaption = extension;
+        state.SetDocumentEnding(doc, extension, true);
         RouteInfo([title = QString(title)](TFormRouteInfo &w) {
             EXPECT_EQ(w.windowTitle(), title);
             w.Button2->click();
@@ -301,12 +301,12 @@ TEST_F(ToolWindows, PropertiesCountPointsByKindWithTheGarminWording)
 
 TEST_F(ToolWindows, PropertiesOfOtherFilesAndUnsavedDocuments)
 {
-    ExtNameCaption = ".itn";
+    state.SetDocumentEnding(doc, ".itn", true);
     Properties([](TFormProperties &w) {
         EXPECT_TRUE(w.GroupBox1->isHidden());
         EXPECT_EQ(w.height(), w.Button1->y() + w.Button1->height() + 8);
     });
-    ExtNameCaption = ".vxp";
+    state.SetDocumentEnding(doc, ".vxp", true);
     Properties([](TFormProperties &w) {
         EXPECT_FALSE(w.GroupBox1->isHidden());
         EXPECT_TRUE(w.Button2->isHidden());
@@ -314,7 +314,7 @@ TEST_F(ToolWindows, PropertiesOfOtherFilesAndUnsavedDocuments)
         EXPECT_EQ(w.Label3->text(), "Points Of Interest:");
     });
 
-    ExtNameCaption = ".vxr";
+    state.SetDocumentEnding(doc, ".vxr", true);
     state.BestandsNaamCaption.clear();
     state.CurrentCreator.Caption = "Me";
     Properties([](TFormProperties &w) {

@@ -314,7 +314,7 @@ void ClearDeviceMark(QObject *label)
 // The main window's texts that depend on the device, the document and the
 // settings rather than on one key of the language file.
 void TranslateMainWindow(QWidget *w, bool lookForGarmin, const QString &keptGarmin,
-                         const QString &keptGarminCaption)
+                         const QString &keptGarminCaption, const MainWindowDocuments &documents)
 {
     auto named = [w](const char *name) { return w->findChild<QObject *>(QString::fromLatin1(name)); };
     auto append = [&](const char *name, const QString &tail) {
@@ -336,7 +336,7 @@ void TranslateMainWindow(QWidget *w, bool lookForGarmin, const QString &keptGarm
     SetApplicationTitle(w->windowTitle());
 
     SetShown(named("M_File_XML"), false);
-    if (IsFileOfPOI(ExtNameCaption)) {
+    if (IsFileOfPOI(documents.activeEnding)) {
         SetCaption(named("Label1"), S("S35", "&POIs:"));
         SetHint(named("SpeedButton14"), S("S40", "Send POIs"));
         append("M_TomTom_Copy", "...");
@@ -380,7 +380,7 @@ void TranslateMainWindow(QWidget *w, bool lookForGarmin, const QString &keptGarm
             for (QWidget *document : sheet->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
                 if (document->objectName().toLower() != documentName)
                     continue;
-                if ((tab >= myBestandsNaamCaption.length() || myBestandsNaamCaption[tab].isEmpty()) &&
+                if (!documents.namedTabs.contains(tab) &&
                     TagOf(document->findChild<QObject *>("ConvertFileName")) == 0)
                     tabs->setTabText(i, S("S8", "New File"));
                 break;
@@ -449,7 +449,7 @@ void KeepTitleWhole(QWidget *window)
 
 } // namespace
 
-void FormInTaal(QWidget *window, bool lookForGarmin)
+void FormInTaal(QWidget *window, bool lookForGarmin, const MainWindowDocuments &documents)
 {
     if (!window)
         return;
@@ -465,7 +465,7 @@ void FormInTaal(QWidget *window, bool lookForGarmin)
         KeepTitleWhole(window);
 
     if (name == kMainWindow)
-        TranslateMainWindow(window, lookForGarmin, keptGarmin, keptGarminCaption);
+        TranslateMainWindow(window, lookForGarmin, keptGarmin, keptGarminCaption, documents);
     else if (name == kPreferences)
         TranslatePreferences(window);
     NoteTextsLeft(window);

@@ -5,6 +5,7 @@
 // ("FormVexa", "FormOptions", "FormMaps_3" ...).
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 class QWidget;
@@ -22,7 +23,17 @@ inline constexpr char kKeyedTextProperty[] = "vexaKeyedText";
 // ("FormVexa", section "Form1") and the Preferences dialog ("FormOptions")
 // get their further texts; with lookForGarmin the main window also picks
 // its device wording anew.
-void FormInTaal(QWidget *window, bool lookForGarmin);
+//
+// What the main window's texts take from its documents: the ending of the
+// active document (a list of points of interest words its menus for POIs)
+// and the tab numbers whose document has a name (a tab of an unnamed one
+// reads "New File" unless it is being converted).
+struct MainWindowDocuments
+{
+    QString activeEnding;
+    QSet<int> namedTabs;
+};
+void FormInTaal(QWidget *window, bool lookForGarmin, const MainWindowDocuments &documents = {});
 
 // One text of a window that a language file can name: its section, its key
 // and the English text the window was made with.

@@ -389,7 +389,7 @@ void RouteFilesServices::NameOpenedDocument(TFormMaps &form, int n, const QStrin
 void RouteFilesServices::ShowOpenedDocument(TFormMaps &form, int n)
 {
     ServicesMainWindow &window = *services_.MainWindow;
-    WaypointInDezeTaal(false);
+    WaypointInDezeTaal(state_.ActiveEnding(), false);
     if (!Import && state_.lblTIM.Tag != 2)
         window.WriteRecentFilesMenu();
 

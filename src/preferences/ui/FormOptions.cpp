@@ -1177,7 +1177,7 @@ void TFormOptions::TabSheetShow(int index)
     if (index != PageMap)
         ClosePreview();
     bool show = false;
-    if (index == PageRoute && state_.PageControl1.Visible && ExtNameCaption.compare(u".vxr", Qt::CaseInsensitive) == 0) {
+    if (index == PageRoute && state_.PageControl1.Visible && state_.ActiveEnding().compare(u".vxr", Qt::CaseInsensitive) == 0) {
         const TFormMaps *form = state_.CurrentFormMaps;
         show = !form || (form->lblPreview.Tag != 1 && form->lblReadOnly.Tag != 1);
     }
@@ -1282,7 +1282,7 @@ void TFormOptions::OkGeneral()
     WriteMyProfileString(QStringLiteral("Main"), QStringLiteral("Language"), Taal);
     TaalBestand = LanguageFileOf(Taal);
     ActivateLanguage(TaalBestand);
-    WaypointInDezeTaal(true);
+    WaypointInDezeTaal(state_.ActiveEnding(), true);
     services_.Planning->ExtraOverlays();
     // File types.
     if (pages_.FileTypesAvailable() && RemovableDevice != 1) {
@@ -1463,6 +1463,6 @@ void TFormOptions::CloseGeneral()
             (poi ? GetText("Maps", "G21", "New Point Of Interest") : GetText("Maps", "G20", "New Waypoint")) +
             QStringLiteral(": ") + click;
     }
-    WaypointInDezeTaal(true);
+    WaypointInDezeTaal(state_.ActiveEnding(), true);
     TranslateOpenWindows();
 }

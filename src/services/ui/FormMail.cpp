@@ -110,7 +110,7 @@ TFormMail::TFormMail(FormVexaState &state, Services &services, QWidget *parent)
     // preferred or the document is in it.
     RadioButton2->setChecked(true);
     RadioButton3->setChecked(true);
-    const QString extension = ExtNameCaption.toLower();
+    const QString extension = state_.ActiveEnding().toLower();
     if (GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("VexaFileTypeDefault"), 0) == 1 ||
         extension == u".vxr" || extension == u".vxp")
         RadioButton5->setChecked(true);

@@ -117,7 +117,7 @@ void TFormProperties::Layout()
         file.remove(colon, 1);
     GroupBox1->setTitle(u' ' + file + u' ');
 
-    const QString extension = ExtNameCaption.toLower();
+    const QString extension = state_.ActiveEnding().toLower();
     if (extension == u".vxr") {
         setFixedSize(413, BottomOf(GroupBox1) + 8);
     } else if (extension == u".vxp") {
@@ -145,7 +145,7 @@ void TFormProperties::Layout()
         favourites.remove(amp, 1);
     LabelFavs->setText(favourites);
 
-    if (services_.Editing->IsFileOfPOI(ExtNameCaption)) {
+    if (services_.Editing->IsFileOfPOI(state_.ActiveEnding())) {
         Label4->hide();
         Edit4->hide();
         Label3->setText(GetText(QStringLiteral("Strings"), QStringLiteral("S36"), QStringLiteral("Points Of Interest"))

@@ -213,9 +213,8 @@ TEST_F(FormInTaalTest, MainWindowExtras)
     lblGarminCaption = "/media/GARMIN";
     auto *tabs = new QTabWidget(&main);
     tabs->setObjectName("PageControl1");
-    myBestandsNaamCaption = {};
-    myBestandsNaamCaption.growTo(2);
-    myBestandsNaamCaption[2] = "/home/u/route";
+    MainWindowDocuments documents;
+    documents.namedTabs = {2};
     for (int tab : {1, 2}) {
         auto *sheet = new QWidget;
         SetTag(sheet, tab);
@@ -224,9 +223,9 @@ TEST_F(FormInTaalTest, MainWindowExtras)
         Add<QLabel>(document, "Label3", "inside a document window");
         tabs->addTab(sheet, "route");
     }
-    ExtNameCaption = ".ov2";
+    documents.activeEnding = ".ov2";
 
-    FormInTaal(&main, true);
+    FormInTaal(&main, true, documents);
     auto caption = [&](const char *name) { return main.findChild<QAction *>(name)->text(); };
     EXPECT_EQ(caption("M_Interphone"), "&Device (Interphone)");
     EXPECT_EQ(caption("M_TomTom_GarminSelect"), "Gar&min...");
@@ -256,7 +255,7 @@ TEST_F(FormInTaalTest, MainWindowExtras)
     // Without looking for a Garmin the device marks are cleared; in TomTom-only
     // mode the device word names the selection.
     TTOnly = 1;
-    FormInTaal(&main, false);
+    FormInTaal(&main, false, documents);
     EXPECT_EQ(garmin->text(), "");
     EXPECT_EQ(TagOf(garmin), 0);
     EXPECT_EQ(lblGarminCaption, "");
@@ -264,7 +263,6 @@ TEST_F(FormInTaalTest, MainWindowExtras)
 
     RegisterNavigatorServices(nullptr);
     RegisterOnlineServices(nullptr);
-    myBestandsNaamCaption = {};
     SetApplicationTitle({});
 }
 
