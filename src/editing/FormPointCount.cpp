@@ -91,7 +91,7 @@ TFormMaxWaypoints::TFormMaxWaypoints(FormVexaState &state, QWidget *parent) : QD
     const TFormMaps *form = state.CurrentFormMaps;
     const int count = form ? form->ListView1.Count() : 0;
     const MaxWaypointChoices choices = MaxWaypointsChoices(
-        ExtNameCaption.toLower(), count,
+        state.ActiveEnding().toLower(), count,
         GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("MaxWayPoints"), state.CurrentMaxWayPoints),
         GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("MaxWayPointsG"), kPointCountGpxDefault),
         GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("MaxWayPoints_Entered"), 0),

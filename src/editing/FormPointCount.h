@@ -39,7 +39,7 @@ class TFormMaxWaypoints : public QDialog
 {
 public:
     // Reads the choices for the current document (its lines list and
-    // ExtNameCaption) and the settings.
+    // ending) and the settings.
     explicit TFormMaxWaypoints(FormVexaState &state, QWidget *parent = nullptr);
 
     QLabel *Label1 = nullptr;

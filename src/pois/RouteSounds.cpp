@@ -195,7 +195,7 @@ bool RouteSounds::AddSounds(const QString &deviceTypeGiven, const QString &fileT
 {
     Q_UNUSED(routeOriginal)
     TFormMaps *form = state_.CurrentFormMaps;
-    if (!form || ExtNameCaption.toLower() != u".vxr")
+    if (!form || form->Identity.lowerEnding() != u".vxr")
         return true;
     const QString deviceType = deviceTypeGiven.toUpper();
     if (fileTypeGiven.toUpper() != u"ITN" ||

@@ -163,7 +163,7 @@ bool DeleteFromNavigator::FindDevice(Origin origin)
         return true;
     }
     // An itinerary in front goes to the navigator itself, never to its memory card.
-    const bool findSDCard = !(origin == Origin::Navigator && ExtNameCaption.toLower() == u".itn");
+    const bool findSDCard = !(origin == Origin::Navigator && state_.ActiveEnding().toLower() == u".itn");
     device = nav.ZoekTomTom(true, true, findSDCard, true, true);
     if (device.isEmpty())
         return false;

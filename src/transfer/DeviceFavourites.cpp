@@ -203,7 +203,7 @@ void DeviceFavourites::Add2TTFavNAV3(const QString &pointLine)
     lines.append(pointLine);
 
     const int mode = state_.AutoNumbering.Tag;
-    const QString ext = ExtNameCaption.toLower();
+    const QString ext = state_.ActiveEnding().toLower();
     const bool numbering = mode == 2 || (mode == 1 && !IsPoiListEnding(ext));
     QByteArray file;
     for (qsizetype i = 0; i < lines.size(); ++i) {

@@ -125,7 +125,7 @@ void FavouritesPanel::Inform(const QString &key, const QString &englishDefault, 
 bool FavouritesPanel::NumberingApplies() const
 {
     const int mode = state_.AutoNumbering.Tag;
-    const QString ext = ExtNameCaption.toLower();
+    const QString ext = state_.ActiveEnding().toLower();
     return mode == 2 || (mode == 1 && !IsPoiEnding(ext));
 }
 

@@ -89,7 +89,7 @@ QStringList FavouritesStore::ReadFavourites() const
 bool FavouritesStore::NumberingApplies() const
 {
     const int mode = state_.AutoNumbering.Tag;
-    return mode > 0 && !(mode == 1 && IsFileOfPOI(ExtNameCaption));
+    return mode > 0 && !(mode == 1 && IsFileOfPOI(state_.ActiveEnding()));
 }
 
 QString FavouritesStore::AddTo(QStringList &lines, const QString &pointLine, const QString &note) const

@@ -92,8 +92,7 @@ protected:
 
     void Points(const QString &ext, int n)
     {
-        ExtNameCaption = ext;
-        state.PerTab[1].myExtNameCaption = ext;
+        state.SetDocumentEnding(doc, ext, true);
         for (int i = 0; i < n; ++i) {
             doc.ListView1.Add().Caption = MakePointLine("1", "2", QStringLiteral("P%1").arg(i), 0);
             state.ListView1.Add().Caption = QStringLiteral("P%1").arg(i);

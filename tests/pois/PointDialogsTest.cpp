@@ -66,7 +66,7 @@ public:
         state.growPerTabArrays(1);
         state.CurrentFormMaps = &form;
         state.BestandsNaamCaption = dir.path() + "/Tour";
-        ExtNameCaption = ".vxr";
+        state.SetDocumentEnding(form, ".vxr", true);
         for (const char *name : {"1 Start", "2 Castle", "3 End"}) {
             state.ListView1.Add().Caption = name;
             form.ListViewSounds.Add();
@@ -344,7 +344,7 @@ TEST_F(PointDialogsTest, TheCustomChoiceWithoutASoundAsksForAFile)
 
 TEST_F(PointDialogsTest, AnImageChoiceShowsTheHintAsSetAndGoesToTheIconCommandOnOK)
 {
-    ExtNameCaption = ".gpi";
+    state.SetDocumentEnding(form, ".gpi", true);
     const QString bitmap = dir.filePath("icon.bmp");
     QImage icon(24, 24, QImage::Format_RGB888);
     icon.fill(Qt::red);
@@ -443,7 +443,7 @@ TEST_F(PointDialogsTest, TheTitleDropsThePositionNumberWhereNamesAreNumbered)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + c.extension);
         state.AutoNumbering.Tag = c.mode;
-        ExtNameCaption = c.extension;
+        state.SetDocumentEnding(form, c.extension, true);
         Notes([&](TFormWaypointNotes &d) {
             EXPECT_EQ(d.Label1->text(), c.title);
             d.Button2->click();

@@ -105,7 +105,7 @@ public:
         state.CurrentFormMaps = &form;
         state.AutoNumbering.Tag = 1;
         state.BestandsNaamCaption = dir.path() + "/routes/Tour";
-        ExtNameCaption = ".vxr";
+        state.SetDocumentEnding(form, ".vxr", true);
         state.StorageCardPOI = "\\Storage Card\\";
         state.MyStorageCardFolder = "\\Storage Card\\";
         state.StorageCardITN = "\\Storage Card\\ITN\\";
@@ -319,14 +319,14 @@ TEST_F(RouteSoundsTest, TheRouteCopyStaysWhenSparedOrOpen)
         state.SpareVXR = c.spare;
         if (c.openHere) {
             state.BestandsNaamCaption = drives.root('E') + "/itn/Tour";
-            ExtNameCaption = ".vxf";
+            state.SetDocumentEnding(form, ".vxf", true);
         }
         services.POIs->DeleteAdditionalFiles("COM", "E:\\itn\\Tour.vxs");
         EXPECT_EQ(drives.exists('E', "itn/Tour.vxf"), c.stays);
         EXPECT_FALSE(drives.exists('E', "itn/Tour.vxs"));
         EXPECT_TRUE(MapFiles().isEmpty());
         state.SpareVXR = 0;
-        ExtNameCaption = ".vxr";
+        state.SetDocumentEnding(form, ".vxr", true);
     }
 }
 
@@ -363,7 +363,7 @@ TEST_F(RouteSoundsTest, NothingIsWrittenForOtherDocumentsDevicesOrSettings)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         drives.file('E', "Europe/MapSettings.cfg", c.settings);
-        ExtNameCaption = c.ext;
+        state.SetDocumentEnding(form, c.ext, true);
         EXPECT_TRUE(services.POIs->AddSounds(c.device, c.kind, "local.itn", "E:\\itn\\Tour.itn", false));
         EXPECT_TRUE(MapFiles().isEmpty());
         EXPECT_EQ(Settings(), c.settings);

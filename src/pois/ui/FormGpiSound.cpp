@@ -212,7 +212,7 @@ void TFormGpiSound::SpeedButton3Click()
 void TFormGpiSound::Image1Click()
 {
     if (GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("GarminImgMsg"), 1) == 1 &&
-        ExtNameCaption.toLower() == u".gpi")
+        state_.ActiveEnding().toLower() == u".gpi")
         services_.POIs->ShowFormGpiImage();
     FileDialogRequest request;
     request.caption = GetText(QStringLiteral("Strings"), QStringLiteral("S45"), QStringLiteral("Open bitmap"));

@@ -63,7 +63,7 @@ TFormWaypointNotes::TFormWaypointNotes(FormVexaState &state, QWidget *parent)
     if (!form || row < 0)
         return;
     Label1->setText(NoteTitle(state_.ListView1.Items(row).Caption, state_.AutoNumbering.Tag,
-                              IsFileOfPOI(ExtNameCaption)));
+                              IsFileOfPOI(form->Identity.ending)));
     Memo1->setPlainText(NoteText(form->ListViewNotes.Items(row).Caption));
     Memo1->moveCursor(QTextCursor::End);
     Memo1->setReadOnly(form->lblPreview.Tag == 1 || form->lblReadOnly.Tag == 1);
