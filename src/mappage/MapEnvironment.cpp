@@ -115,7 +115,7 @@ bool UseMilesAndFeet(FormVexaState &FormVexa)
     const bool milesSetting =
         GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("MDisplayMiles"), 0) == 1;
     TFormMaps *form = FormVexa.CurrentFormMaps;
-    if (ExtNameCaption.toLower() != QLatin1String(".vxr") || !form)
+    if (!form || form->Identity.lowerEnding() != QLatin1String(".vxr"))
         return milesSetting;
     QString own = form->lblMyOptions.Caption;
     if (own.isEmpty())

@@ -381,7 +381,7 @@ void OpenMap(FormVexaState &FormVexa, Services &services, TFormMaps &form, int c
     int kind = KIND_ROUTE;
     if (FormVexa.lblTIM.Tag == 2)
         kind = KIND_TOURIST_INFO;
-    else if (n >= 0 && n < FormVexa.PerTab.length() && IsFileOfPOI(FormVexa.PerTab[n].myExtNameCaption))
+    else if (n >= 0 && n < FormVexa.PerTab.length() && IsFileOfPOI(form.Identity.ending))
         kind = KIND_POI;
 
     if (kind == KIND_ROUTE) {

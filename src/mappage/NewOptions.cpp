@@ -63,7 +63,7 @@ void TakeNewOptionsIntoDocument(FormVexaState &FormVexa, TFormMaps &form)
     const int n = form.Tag;
     FormVexa.growPerTabArrays(n);
     WaypointInDezeTaal(FormVexa.ActiveEnding(), true);
-    if (FormVexa.PerTab[n].myExtNameCaption.toLower() != QLatin1String(".vxr"))
+    if (form.Identity.lowerEnding() != QLatin1String(".vxr"))
         DropAvoidFlags(form);
     for (int tab = 0; tab < FormVexa.PerTab.length(); ++tab) {
         FormVexa.PerTab[tab].myLats.clear();

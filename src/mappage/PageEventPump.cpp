@@ -135,8 +135,8 @@ QString After(const QString &text, QChar separator)
 QString DocumentExtension(const FormVexaState &FormVexa, const TFormMaps &form)
 {
     if (form.Tag > 0 && form.Tag < FormVexa.PerTab.length())
-        return FormVexa.PerTab[form.Tag].myExtNameCaption;
-    return ExtNameCaption;
+        return form.Identity.ending;
+    return FormVexa.ActiveEnding();
 }
 
 // The row actions of edit records that name an existing row, and the one
@@ -336,10 +336,8 @@ Next ShowErrorOrReloadProvider(Tick &t, const QString &text)
         myMessageBox(QStringLiteral("ERROR:\r\n\r\n") + text, MsgBox::IconInformation);
         return Next::Tick;
     }
-    const int n = form.Tag;
-    QString name = n >= 0 && n < myBestandsNaamCaption.length() ? myBestandsNaamCaption[n] : QString();
-    if (!name.isEmpty() && n < t.FormVexa.PerTab.length())
-        name += t.FormVexa.PerTab[n].myExtNameCaption;
+    const DocumentIdentity &identity = form.Identity;
+    const QString name = identity.unnamed() ? QString() : identity.baseName + identity.ending;
     window.EnableEnvironment(true, false);
     // The close waits for a running pump tick to end: this one lets it go.
     // The document window is gone afterwards.

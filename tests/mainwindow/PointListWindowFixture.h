@@ -61,8 +61,7 @@ protected:
         services.Editing.replace(std::make_unique<EditingServices>(state, services));
         window = std::make_unique<TFormVexa>(state, services);
         state.growPerTabArrays(1);
-        state.PerTab[1].myExtNameCaption = ".itn";
-        ExtNameCaption = ".itn";
+        state.SetDocumentEnding(doc, ".itn", true);
         state.CurrentFormMaps = &doc;
         for (int i = 0; i < 3; ++i) {
             const QString name = QStringLiteral("P%1").arg(i);

@@ -55,9 +55,7 @@ protected:
         state.strMyRoute.clear(); // legs are drawn straight: no routing service is asked
         services.Online.replace(std::make_unique<PrintWindowStandIn>());
         state.growPerTabArrays(1);
-        state.PerTab[1].myExtNameCaption = ".itn";
-        myBestandsNaamCaption.growTo(1);
-        myBestandsNaamCaption[1] = PadDocCaption + "Tour";
+        state.SetDocumentName(doc, PadDocCaption + "Tour", ".itn", false);
         state.PageControl1.Visible = true;
         state.PageControl1.Pages.append(TTabSheet{1, &doc});
         state.PageControl1.Pages[0].Caption = "1 Tour";
@@ -401,7 +399,7 @@ TEST_F(ListAndMapOnStubPage, ARenameInTheListAndOneOnTheMapAreTwoUndoSteps)
 
 TEST_F(ListAndMapOnStubPage, ARenameInTheListKeepsAPoisTelephoneNumberThroughThePagesEcho)
 {
-    state.PerTab[1].myExtNameCaption = ".ov2";
+    state.SetDocumentEnding(doc, ".ov2", false);
     doc.ListView1.Items(1).Caption = "440000|5210000|Middle>0201234|0|";
     services.MapPage->RepaintMap(&doc, 2, doc.lblCalc.Tag);
     ASSERT_TRUE(TicksUntil([&] { return Run("state().points[1].name").toString() == "Middle>0201234"; }));

@@ -331,8 +331,7 @@ TEST_F(PageEventPump, RoutePopupsGiveThePageTheRoutesPointsAndNameTheRoute)
 
 TEST_F(PageEventPump, AFailedMapProviderReloadsTheDocumentOnceAPeriod)
 {
-    myBestandsNaamCaption.growTo(1);
-    myBestandsNaamCaption[1] = dataFolder.path() + "/Alps";
+    state.SetDocumentBaseName(doc, dataFolder.path() + "/Alps", false);
     const QString file = dataFolder.path() + "/Alps.itn";
 
     Once("myError", "Google Maps API error");
@@ -361,7 +360,7 @@ TEST_F(PageEventPump, AFailedMapProviderReloadsTheDocumentOnceAPeriod)
 
     // Without a file name an empty document takes its place.
     window->closeAllowed = true;
-    myBestandsNaamCaption[1].clear();
+    state.SetDocumentBaseName(doc, QString(), false);
     Once("myError", "google");
     Tick();
     EXPECT_TRUE(services.RouteFiles->calls.contains("M_File_NewClick(nil)"));
