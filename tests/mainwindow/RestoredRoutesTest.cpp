@@ -19,7 +19,6 @@ namespace {
 using namespace vexaprocess;
 using Response = TestHttpServer::Response;
 
-const QByteArray kDownloadsEnded = "start downloads ended";
 
 // An itinerary of three points near Zurich, named after the file.
 QByteArray RouteOfThree(const QByteArray &name)
@@ -141,7 +140,8 @@ protected:
         EXPECT_GE(WaitForReport(vexa, &errors, kRestoreQuestion), 0) << errors.data();
         if (whileAsked)
             whileAsked();
-        if (HasFailure() || PressKeys(vexa, &errors, "Y") < 0 || WaitForReport(vexa, &errors, kDownloadsEnded) < 0)
+        if (HasFailure() || PressKeys(vexa, &errors, "Y") < 0 ||
+            WaitForReport(vexa, &errors, kStartDownloadsEnded) < 0)
             return false;
         routing.held = false;
         return true;

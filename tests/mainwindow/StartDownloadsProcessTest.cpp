@@ -15,8 +15,6 @@ namespace {
 using namespace vexaprocess;
 using Response = TestHttpServer::Response;
 
-const QByteArray kStartDownloadsEnded = "start downloads ended";
-
 class StartDownloadsProcessTest : public VexaProcessFixture
 {
 protected:

@@ -37,6 +37,8 @@ inline constexpr int kWaitMs = 90000; // generous; only a hang fails
 inline const QByteArray kReady = "vexa: message loop running";
 // The question of a start that finds the backup of a run that did not close.
 inline const QByteArray kRestoreQuestion = "vexa: modal window message: It looks like Vexa did not close properly";
+// The stage line once the start's downloads are over.
+inline const QByteArray kStartDownloadsEnded = "start downloads ended";
 
 // The repository's server files, with the map tiles and the routing service
 // moved to a port of this machine where nothing listens.
