@@ -163,7 +163,7 @@ int SearchInList(FormVexaState &F, Services &services)
     list.setItemFocused(-1);
 
     const bool fromLeft = F.SpeedButton22.Down;
-    const bool afterNumber = fromLeft && SearchSkipsNumber(F.AutoNumbering.Tag, ExtNameCaption.toLower());
+    const bool afterNumber = fromLeft && SearchSkipsNumber(F.AutoNumbering.Tag, F.ActiveEnding().toLower());
     for (int i = 0; i < list.Count(); ++i) {
         if (SearchCaptionMatches(list.Items(i).Caption.toLower(), text, fromLeft, afterNumber)) {
             FieldsSelectFound(F, services, i);
@@ -181,7 +181,7 @@ int SearchNextInList(FormVexaState &F, Services &services, bool down)
     const bool fromLeft = F.SpeedButton22.Down;
     // The next and previous search skip the number whether or not the box
     // searches from the left, and compare the extension as it is written.
-    const bool afterNumber = SearchSkipsNumber(F.AutoNumbering.Tag, ExtNameCaption);
+    const bool afterNumber = SearchSkipsNumber(F.AutoNumbering.Tag, F.ActiveEnding());
     const int step = down ? 1 : -1;
     for (int i = start + step; i >= 0 && i < list.Count(); i += step) {
         if (!SearchCaptionMatches(list.Items(i).Caption.toLower(), text, fromLeft, afterNumber))

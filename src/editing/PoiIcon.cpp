@@ -42,12 +42,13 @@ struct IconFile
 
 void M_Waypoint_ImageClick(FormVexaState &F, Services &services, bool fromMenu)
 {
-    if (!F.CurrentFormMaps)
+    const TFormMaps *form = F.CurrentFormMaps;
+    if (!form)
         return;
     QString file;
     if (fromMenu) {
         if (GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("GarminImgMsg"), 1) == 1 &&
-            ExtNameCaption.toLower() == u".gpi")
+            form->Identity.lowerEnding() == u".gpi")
             services.POIs->ShowFormGpiImage();
         FileDialogRequest request;
         request.kind = FileDialogRequest::Open;
@@ -71,7 +72,8 @@ bool SetPoiIcon(FormVexaState &F, Services &services, const QString &bitmapFile)
     TFormMaps *form = F.CurrentFormMaps;
     if (!form)
         return false;
-    const QString extension = ExtNameCaption.toLower();
+    const QString extension = form->Identity.lowerEnding();
+    const QString &baseName = form->Identity.baseName;
     QImage icon = ReadPoiBitmap(bitmapFile);
     if (icon.isNull()) {
         IconMessage(QStringLiteral("S47_"), QStringLiteral("This is not a valid bitmap file!"));
@@ -88,11 +90,10 @@ bool SetPoiIcon(FormVexaState &F, Services &services, const QString &bitmapFile)
     // leaves the icon, its files and the document as they were.
     const QByteArray bytes = BitmapBytes(icon);
     QList<IconFile> files;
-    if (extension != u".gpi" && extension != u".vxp" && !F.BestandsNaamCaption.isEmpty()) {
-        files.append({F.BestandsNaamCaption + QStringLiteral(".bmp"), bytes, platform::NewFile::Document});
+    if (extension != u".gpi" && extension != u".vxp" && !baseName.isEmpty()) {
+        files.append({baseName + QStringLiteral(".bmp"), bytes, platform::NewFile::Document});
         if (extension == u".ov2")
-            files.append(
-                {F.BestandsNaamCaption + QStringLiteral("_x2.bmp"), bytes, platform::NewFile::Document});
+            files.append({baseName + QStringLiteral("_x2.bmp"), bytes, platform::NewFile::Document});
     }
     files.append({PadDocCaption + QStringLiteral("PoiImage_%1.bmp").arg(form->Tag), bytes,
                   platform::NewFile::Private});

@@ -53,7 +53,7 @@ QString SelectedRowsBlock(const FormVexaState &F, const TFormMaps &form)
     const int count = F.ListView1.Count();
     if (form.ListView1.Count() != count || form.ListViewNotes.Count() != count)
         return {};
-    const QString extension = TabExtName(F, form);
+    const QString extension = form.Identity.ending;
     QStringList lines;
     for (int i = 0; i < count; ++i) {
         if (!F.ListView1.Items(i).Selected)
@@ -212,7 +212,7 @@ bool PastePointBlock(FormVexaState &F, Services &services, const QString &block)
 
     NumberingScope numbering(F, *services.Editing, true);
     F.ListView1.setItemIndex(-1);
-    const bool poi = IsFileOfPOI(TabExtName(F, *form).right(4));
+    const bool poi = IsFileOfPOI(form->Identity.ending.right(4));
     QList<TNewPointRow> rows;
     rows.reserve(F.ListBox4.size());
     const QString noteSeparator = QString::fromUtf16(kNoteSeparator);

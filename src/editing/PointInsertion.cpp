@@ -125,7 +125,7 @@ int InsertPlace(const FormVexaState &F, int whereToAdd, int afterSelected)
 bool AskListQuestion(FormVexaState &F, int tag)
 {
     F.LijstImporteren.Tag = tag;
-    const QString extension = F.CurrentFormMaps ? TabExtName(F, *F.CurrentFormMaps) : ExtNameCaption;
+    const QString extension = F.ActiveEnding();
     const bool poi =
         !F.DefaultExt2.isEmpty() && extension.trimmed().toLower() == F.DefaultExt2.trimmed().toLower();
     TFormLijstVraag dialog(F.LijstImporteren, poi);

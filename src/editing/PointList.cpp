@@ -49,10 +49,10 @@ bool PointSoundsInUse(const TFormMaps &form)
 
 // The route's avoid defaults: fields 5 and 6 of the options line of an own
 // route file, else the settings.
-void AvoidDefaults(const FormVexaState &F, const TFormMaps &form, bool *highways, bool *tolls)
+void AvoidDefaults(const TFormMaps &form, bool *highways, bool *tolls)
 {
     const QString options = form.lblMyOptions.Caption;
-    if (TabExtName(F, form).toLower() == u".vxr" && !options.isEmpty()) {
+    if (form.Identity.ending.toLower() == u".vxr" && !options.isEmpty()) {
         const QStringList fields = options.split(u'|');
         *highways = fields.value(5).trimmed() == u"1";
         *tolls = fields.value(6).trimmed() == u"1";
@@ -238,7 +238,7 @@ void Knoppen_Weergeven(FormVexaState &F, Services &, int index)
     if (index == -1)
         index = list.ItemIndex();
     bool avoidHighways = false, avoidTolls = false;
-    AvoidDefaults(F, *form, &avoidHighways, &avoidTolls);
+    AvoidDefaults(*form, &avoidHighways, &avoidTolls);
     const int type = index == -1 ? 0 : LineType(*form, index);
     const bool single = list.SelCount() == 1;
     const bool locked = form->lblReadOnly.Tag == 1 || form->lblPreview.Tag == 1;
@@ -603,7 +603,7 @@ void FixTypesAfterDrop(FormVexaState &F)
 QString ListView1InfoTip(const FormVexaState &F, int row)
 {
     const TFormMaps *form = F.CurrentFormMaps;
-    if (!form || !TakesNotes(TabExtName(F, *form)) || row < 0 || row >= form->ListViewNotes.Count())
+    if (!form || !TakesNotes(form->Identity.ending) || row < 0 || row >= form->ListViewNotes.Count())
         return QString();
     QString note = form->ListViewNotes.Items(row).Caption;
     return note.replace(QStringLiteral("<br>"), QStringLiteral("\r\n"));

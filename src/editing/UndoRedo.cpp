@@ -112,7 +112,7 @@ void Finish(FormVexaState &FormVexa, Services &services, TFormMaps &form, const 
     DoAutoNumbering(FormVexa, services, false, false);
     FormVexa.PerTab[form.Tag].myUndoActions = record;
     FormVexa.UndoAction = record;
-    if (kind.toLower() != extensionBefore.toLower() && form.Tag < myBestandsNaamCaption.length()) {
+    if (kind.toLower() != extensionBefore.toLower()) {
         // A change of kind (Convert) made the document unnamed; going back
         // over it gives the document the name and tab it had.
         FormVexa.SetDocumentBaseName(form, snapshot.fileName, false);
@@ -190,7 +190,7 @@ TUndoData TakeUndoData(const FormVexaState &FormVexa, const TFormMaps &form, int
     const int focused = visible.ItemFocused();
     snapshot.itemindex = rows == 0 || focused < 0 ? visible.ItemIndex() : focused;
     const TTabEntries &entries = FormVexa.PerTab[form.Tag];
-    snapshot.kind = entries.myExtNameCaption;
+    snapshot.kind = form.Identity.ending;
     snapshot.tracks = entries.myGPXTracks;
     snapshot.elevationtracks = entries.myElevationTracks;
     snapshot.elevationpoints = entries.myElevationWaypoints;
@@ -199,8 +199,7 @@ TUndoData TakeUndoData(const FormVexaState &FormVexa, const TFormMaps &form, int
     snapshot.lon = view.lon;
     snapshot.zoom = view.zoom;
     snapshot.routenotes = form.MemoFileInfo.Text;
-    if (form.Tag < myBestandsNaamCaption.length())
-        snapshot.fileName = myBestandsNaamCaption[form.Tag];
+    snapshot.fileName = form.Identity.baseName;
     if (const int index = FormVexa.PageControl1.IndexOfTab(form.Tag); index >= 0)
         snapshot.tabCaption = FormVexa.PageControl1.Pages[index].Caption;
     return snapshot;
@@ -329,7 +328,7 @@ void DoUndo(FormVexaState &FormVexa, Services &services)
     TFormMaps *form = AfterCalculation(FormVexa, services);
     if (!form)
         return;
-    const QString extensionBefore = ExtNameCaption;
+    const QString extensionBefore = form->Identity.ending;
     {
         const TUndoActions &record = FormVexa.PerTab[form->Tag].myUndoActions;
         if (record.UndoCount == 0 || record.UndoPos == 0)
@@ -354,7 +353,7 @@ void DoRedo(FormVexaState &FormVexa, Services &services)
     TFormMaps *form = AfterCalculation(FormVexa, services);
     if (!form)
         return;
-    const QString extensionBefore = ExtNameCaption;
+    const QString extensionBefore = form->Identity.ending;
     TUndoActions record = FormVexa.PerTab[form->Tag].myUndoActions;
     if (record.UndoPos >= record.CanRedoTotHier || record.UndoPos + 1 >= record.Data.size())
         return;

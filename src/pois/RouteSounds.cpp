@@ -294,7 +294,7 @@ bool RouteSounds::AddSounds(const QString &deviceTypeGiven, const QString &fileT
             if (!defaultSound_.isEmpty())
                 ok = files.putFile(defaultSound_, target + QStringLiteral(".ogg")) && ok;
         } else if (!sound.isEmpty() && !sound.contains(u'\\') && !sound.contains(u'/')) {
-            const QString extracted = PrepareSoundFromZIP(sound, name + QStringLiteral(".ogg"));
+            const QString extracted = PrepareSoundFromZIP(form, sound, name + QStringLiteral(".ogg"));
             if (!extracted.isEmpty()) {
                 ok = files.putFile(extracted, target + QStringLiteral(".ogg")) && ok;
                 QFile::remove(extracted);
@@ -329,7 +329,8 @@ void RouteSounds::DeleteAdditionalFiles(const QString &deviceTypeGiven, const QS
 
     const QString routeCopyVxf = SwappedEnding(infoFile, QStringLiteral(".vxf"));
     if (state_.SpareVXR != 1 && files.exists(routeCopyVxf)) {
-        const QString open = state_.BestandsNaamCaption + ExtNameCaption;
+        const TFormMaps *form = state_.CurrentFormMaps;
+        const QString open = form ? form->Identity.baseName + form->Identity.ending : QString();
         if (handheld || nav.DriveLocalPath(routeCopyVxf).compare(open, Qt::CaseInsensitive) != 0)
             files.remove(routeCopyVxf);
     }
@@ -383,9 +384,12 @@ void RouteSounds::DeleteAdditionalFiles(const QString &deviceTypeGiven, const QS
     files.remove(infoFile);
 }
 
-QString RouteSounds::PrepareSoundFromZIP(const QString &sndName, const QString &fileName)
+QString RouteSounds::PrepareSoundFromZIP(const TFormMaps *form, const QString &sndName,
+                                         const QString &fileName)
 {
-    const QString document = state_.BestandsNaamCaption + ExtNameCaption;
+    if (!form)
+        return {};
+    const QString document = form->Identity.baseName + form->Identity.ending;
     if (!QFileInfo(document).isFile() || !PlainName(fileName))
         return {};
     const QString folder = PadDocCaption + QStringLiteral("TomTom/Sounds/");

@@ -13,6 +13,7 @@
 #include <QString>
 
 struct FormVexaState;
+class TFormMaps;
 class Services;
 
 // The category name of a waypoint: its display name without the position
@@ -49,10 +50,10 @@ public:
     // that navigator is refused.
     void DeleteAdditionalFiles(const QString &deviceType, const QString &infoFile);
 
-    // The entry sndName of the current document's own route file, extracted
-    // into "TomTom/Sounds/" of the data folder as fileName; empty when the
-    // document or the entry is missing.
-    QString PrepareSoundFromZIP(const QString &sndName, const QString &fileName);
+    // The entry sndName of the document's own route file, extracted into
+    // "TomTom/Sounds/" of the data folder as fileName; empty when the
+    // document (nullptr) or the entry is missing.
+    QString PrepareSoundFromZIP(const TFormMaps *document, const QString &sndName, const QString &fileName);
     // OneRecordOV2 of the line written to "TomTom/Sounds/" of the data folder
     // as fileName; its path, empty when it could not be written.
     QString PrepareOV2(const QString &pointLine, const QString &fileName);

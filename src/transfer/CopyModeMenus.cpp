@@ -52,7 +52,7 @@ void ToggleGarminCopyItem(bool &tracks, bool &waypoints, bool tracksClicked)
 void CopyButtonClick(FormVexaState &state, Services &services, QObject *copyItem, QObject *activeItem,
                      bool copyChecked, bool activeChecked)
 {
-    const bool plain = CopyPreviewShown(state) || IsFileOfPOI(ExtNameCaption) ||
+    const bool plain = CopyPreviewShown(state) || IsFileOfPOI(state.ActiveEnding()) ||
                        services.Navigator->CurrentGarminMode() == 1;
     state.GeenTweedeOpdracht = 0;
     if (plain) {
@@ -70,7 +70,7 @@ void CopyButtonClick(FormVexaState &state, Services &services, QObject *copyItem
 
 QString CopyButtonPopup(FormVexaState &state, Services &services)
 {
-    if (CopyPreviewShown(state) || IsFileOfPOI(ExtNameCaption) || state.lblInterphone.Tag > 0)
+    if (CopyPreviewShown(state) || IsFileOfPOI(state.ActiveEnding()) || state.lblInterphone.Tag > 0)
         return {};
     if (services.Navigator->CurrentGarminMode() == 1) {
         if (GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("UseTracks"), 1) == 0)

@@ -48,7 +48,7 @@ public:
         if (F.ModalWindowActive == 0)
             run_.S.MainWindow->EnableEnvironment(true, false);
         F.HideCancelButton = 0;
-        if (prompted_ && run_.tab < myBestandsNaamCaption.length())
+        if (prompted_)
             F.SetDocumentBaseName(*run_.form, QString(), false);
     }
     CopyEndSteps(const CopyEndSteps &) = delete;
@@ -75,9 +75,9 @@ void CopyToNavigator::M_TomTom_CopyClick(QObject *sender)
     F.growPerTabArrays(run.tab);
     const int page = F.PageControl1.IndexOfTab(run.tab);
     run.caption = page < 0 ? QString() : F.PageControl1.Pages[page].Caption;
-    run.path = myBestandsNaamCaption[run.tab];
+    run.path = run.form->Identity.baseName;
     run.hasOwnPath = !run.path.isEmpty();
-    run.ext = F.PerTab[run.tab].myExtNameCaption;
+    run.ext = run.form->Identity.ending;
     run.garmin = CopyGoesToGarmin();
 
     // Preparation.
@@ -422,8 +422,8 @@ bool CopyToNavigator::successSteps(CopyRun &run, const QString &layer, const QSt
         for (int i = 0; i < run.form->ListView1.Count(); ++i)
             run.form->ListViewOriginal.Add() = run.form->ListView1.Items(i);
     }
-    return services_.POIs->AddSounds(layer, run.garmin ? QStringLiteral("GPX") : QStringLiteral("ITN"), source,
-                                     target, F.BestandsNaamCaption.isEmpty());
+    return services_.POIs->AddSounds(layer, run.garmin ? QStringLiteral("GPX") : QStringLiteral("ITN"),
+                                     source, target, !run.hasOwnPath);
 }
 
 void CopyToNavigator::toCloud(CopyRun &run)

@@ -109,8 +109,7 @@ TFormMaps *DfOpenedDocument(FormVexaState &state, bool opened, const QString &fi
     TFormMaps *form = state.CurrentFormMaps;
     if (!form || opened)
         return form;
-    const int n = form->Tag;
-    const QString shown = QFileInfo(myBestandsNaamCaption[n] + state.PerTab[n].myExtNameCaption).fileName();
+    const QString shown = QFileInfo(form->Identity.baseName + form->Identity.ending).fileName();
     return shown.compare(QFileInfo(file).fileName(), Qt::CaseInsensitive) == 0 ? form : nullptr;
 }
 

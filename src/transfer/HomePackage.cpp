@@ -55,10 +55,10 @@ void M_TomTom_CopyHOMEClick(FormVexaState &state, Services &services)
         return;
     }
     const bool poi = IsDocumentOfPOI(state, *form);
-    const bool unnamed = state.BestandsNaamCaption.isEmpty();
-    const TTabSheet *sheet = state.PageControl1.ActivePage();
-    const QString stagedName =
-        HomeStagedName(poi, state.BestandsNaamCaption, ExtNameCaption, sheet ? sheet->Caption : QString());
+    const bool unnamed = form->Identity.unnamed();
+    const int page = state.PageControl1.IndexOfTab(form->Tag);
+    const QString stagedName = HomeStagedName(poi, form->Identity.baseName, form->Identity.ending,
+                                              page < 0 ? QString() : state.PageControl1.Pages[page].Caption);
     const QString staged = staging + stagedName;
     const QString copyFailed =
         HomeMessage("M52", "An error occurred copying the file to your TomTom HOME!__"
@@ -115,7 +115,7 @@ void M_TomTom_CopyHOMEClick(FormVexaState &state, Services &services)
             // Icons beside the staged file (the POI writer may have made
             // them) leave the staging folder with the package.
             cleanUp.files << staging + base + suffix;
-            const QString beside = unnamed ? QString() : state.BestandsNaamCaption + suffix;
+            const QString beside = unnamed ? QString() : form->Identity.baseName + suffix;
             const QByteArray icon = PoiIconFileBytes(beside, form->ImagePOI.Picture);
             if (!icon.isEmpty())
                 entries.append({base + suffix, icon});

@@ -143,16 +143,16 @@ QColor TrailColour()
 // gave none.
 QString TrailDocumentName(FormVexaState &state, Services &services, TFormMaps &document, TrailRunEnd &end)
 {
-    const int tab = document.Tag;
-    if (QFileInfo(myBestandsNaamCaption[tab]).fileName().isEmpty()) {
-        const TTabSheet *sheet = state.PageControl1.ActivePage();
-        const QString given = AskDeviceFileName(state, services, sheet ? sheet->Caption : QString());
+    if (QFileInfo(document.Identity.baseName).fileName().isEmpty()) {
+        const int page = state.PageControl1.IndexOfTab(document.Tag);
+        const QString given =
+            AskDeviceFileName(state, services, page < 0 ? QString() : state.PageControl1.Pages[page].Caption);
         if (given.isEmpty())
             return {};
         state.SetDocumentBaseName(document, given, true);
         end.namedDocument = &document;
     }
-    return QFileInfo(myBestandsNaamCaption[tab]).fileName();
+    return QFileInfo(document.Identity.baseName).fileName();
 }
 
 // Where the navigator stands to the trail: it has one of this name, it has
@@ -160,7 +160,8 @@ QString TrailDocumentName(FormVexaState &state, Services &services, TFormMaps &d
 enum class TrailOnNavigator { Absent, Present, ThroughRouteCopy, Unreachable };
 
 TrailOnNavigator FindTrailOnNavigator(FormVexaState &state, Services &services, const QString &token,
-                                      DeviceKind kind, const QString &onMap, const QString &name, int tab)
+                                      DeviceKind kind, const QString &onMap, const QString &name,
+                                      const QString &ending)
 {
     const QString startAndEnd = name + QStringLiteral("-VexaRoute-.ov2");
     const auto present = [](bool exists) {
@@ -171,7 +172,7 @@ TrailOnNavigator FindTrailOnNavigator(FormVexaState &state, Services &services, 
     if (kind == DeviceKind::Handheld)
         return present(services.Navigator->PDA_FileExists(state.StorageCardPOI + onMap + startAndEnd));
     if (IsRouteSentToCloudAccount(kind))
-        return present(services.Navigator->Nav4_FileExists(name + state.PerTab[tab].myExtNameCaption));
+        return present(services.Navigator->Nav4_FileExists(name + ending));
     if (kind == DeviceKind::MotorcycleNavigator)
         return TrailOnNavigator::ThroughRouteCopy;
     if (IsTrailDriveToken(token)) {
@@ -309,7 +310,6 @@ void PoiTrailCommand::CopyTrail(QObject *sender, const QString &foundToken)
     }
     const QString onMap = TrailMapFolder(token, map) + u'\\';
 
-    const int tab = document->Tag;
     const QString name = TrailDocumentName(state_, services_, *document, end);
     if (name.isEmpty())
         return;
@@ -322,7 +322,7 @@ void PoiTrailCommand::CopyTrail(QObject *sender, const QString &foundToken)
         services_.MainWindow->EnableEnvironment(false, false);
     end.busyShown = true;
 
-    switch (FindTrailOnNavigator(state_, services_, token, kind, onMap, name, tab)) {
+    switch (FindTrailOnNavigator(state_, services_, token, kind, onMap, name, document->Identity.ending)) {
     case TrailOnNavigator::ThroughRouteCopy:
         services_.Devices->M_TomTom_CopyClick(sender);
         return;

@@ -30,7 +30,7 @@ int main(int argc, char **argv)
     Services services;
     TFormMaps doc{1};
     state.growPerTabArrays(1);
-    state.PerTab[1].myExtNameCaption = ExtNameCaption = QStringLiteral(".itn");
+    state.SetDocumentEnding(doc, QStringLiteral(".itn"), true);
     state.PageControl1.Pages.append(TTabSheet{1, &doc});
     state.PageControl1.ActivePageIndex = 0;
     state.CurrentFormMaps = &doc;

@@ -38,18 +38,14 @@ protected:
         QDir().mkpath(PadDocCaption);
         state.growPerTabArrays(3);
         state.CurrentFormMaps = &doc;
-        state.BestandsNaamCaption = dir.path() + "/Cafes";
+        state.SetDocumentBaseName(doc, dir.path() + "/Cafes", true);
     }
     void TearDown() override
     {
         PadDocCaption = savedPad;
         ExtNameCaption.clear();
     }
-    void SetKind(const QString &ext)
-    {
-        state.PerTab[3].myExtNameCaption = ext;
-        ExtNameCaption = ext;
-    }
+    void SetKind(const QString &ext) { state.SetDocumentEnding(doc, ext, true); }
     // A bitmap of the size with a few colours, the top row red.
     QString Bitmap(int w, int h, const QString &name = "icon.bmp")
     {

@@ -57,11 +57,7 @@ protected:
     }
     void TearDown() override { ExtNameCaption.clear(); }
 
-    void SetKind(const QString &ext)
-    {
-        state.PerTab[1].myExtNameCaption = ext;
-        ExtNameCaption = ext;
-    }
+    void SetKind(const QString &ext) { state.SetDocumentEnding(doc, ext, true); }
     static void Options(std::initializer_list<std::pair<const char *, const char *>> values)
     {
         for (const auto &[key, value] : values)

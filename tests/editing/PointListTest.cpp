@@ -45,11 +45,7 @@ protected:
     }
     void TearDown() override { ExtNameCaption.clear(); }
 
-    void SetKind(const QString &ext)
-    {
-        state.PerTab[1].myExtNameCaption = ext;
-        ExtNameCaption = ext;
-    }
+    void SetKind(const QString &ext) { state.SetDocumentEnding(doc, ext, true); }
     // Points named A, B, … with the given types, at 1/100000 degree n.
     void Fill(const QList<int> &types)
     {

@@ -66,11 +66,7 @@ protected:
     }
     void TearDown() override { ExtNameCaption.clear(); }
 
-    void SetKind(const QString &ext)
-    {
-        state.PerTab[1].myExtNameCaption = ext;
-        ExtNameCaption = ext;
-    }
+    void SetKind(const QString &ext) { state.SetDocumentEnding(doc, ext, true); }
     // An edit as every edit is made: a snapshot first, then the change.
     void Add(const QString &name, int action = UNDO_ADD)
     {

@@ -61,7 +61,7 @@ protected:
         state.MijnTomTom = "E:";
         form.ImagePOI.Picture = Picture(22, 22, Qt::red);
         state.CurrentFormMaps = &form;
-        state.BestandsNaamCaption = dir.path() + "/docs/Cams";
+        state.SetDocumentBaseName(form, dir.path() + "/docs/Cams", true);
         staging = PadDocCaption + "Cams.ov2";
         WriteBytes(staging, "\x02new POIs");
     }

@@ -65,7 +65,7 @@ public:
             state, services, kShared, [this] { return std::make_unique<RecordingPlayer>(played, &lastPlayed); }));
         state.growPerTabArrays(1);
         state.CurrentFormMaps = &form;
-        state.BestandsNaamCaption = dir.path() + "/Tour";
+        state.SetDocumentBaseName(form, dir.path() + "/Tour", true);
         state.SetDocumentEnding(form, ".vxr", true);
         for (const char *name : {"1 Start", "2 Castle", "3 End"}) {
             state.ListView1.Add().Caption = name;

@@ -104,7 +104,7 @@ public:
         services.POIs.replace(std::make_unique<POIsServices>(state, services, QStringLiteral(VEXA_SHARED_DATA)));
         state.CurrentFormMaps = &form;
         state.AutoNumbering.Tag = 1;
-        state.BestandsNaamCaption = dir.path() + "/routes/Tour";
+        state.SetDocumentBaseName(form, dir.path() + "/routes/Tour", true);
         state.SetDocumentEnding(form, ".vxr", true);
         state.StorageCardPOI = "\\Storage Card\\";
         state.MyStorageCardFolder = "\\Storage Card\\";
@@ -318,7 +318,7 @@ TEST_F(RouteSoundsTest, TheRouteCopyStaysWhenSparedOrOpen)
         ASSERT_TRUE(Copy());
         state.SpareVXR = c.spare;
         if (c.openHere) {
-            state.BestandsNaamCaption = drives.root('E') + "/itn/Tour";
+            state.SetDocumentBaseName(form, drives.root('E') + "/itn/Tour", true);
             state.SetDocumentEnding(form, ".vxf", true);
         }
         services.POIs->DeleteAdditionalFiles("COM", "E:\\itn\\Tour.vxs");

@@ -110,7 +110,7 @@ public:
             origin->Tag = 1;
         state_.growPerTabArrays(3);
         state_.CurrentFormMaps = form.get();
-        state_.BestandsNaamCaption = path.left(path.size() - 4);
+        state_.SetDocumentName(*form, path.left(path.size() - 4), path.right(4), true);
         return true;
     }
 
@@ -337,11 +337,9 @@ TEST_F(DeviceFilesTest, AnActiveRouteThatCannotBeOpenedLeavesTheCurrentDocumentA
 {
     TFormMaps other(2);
     state.growPerTabArrays(2);
-    myBestandsNaamCaption[2] = dir.path() + "/Trip";
-    state.PerTab[2].myExtNameCaption = ".itn";
+    state.SetDocumentName(other, dir.path() + "/Trip", ".itn", true);
     other.OpenFromPDA.Tag = 1;
     state.CurrentFormMaps = &other;
-    state.BestandsNaamCaption = myBestandsNaamCaption[2];
     routes->fails = true;
     nav->token = "N4A";
     nav->activeRoute = "52.1,4.2;";

@@ -106,10 +106,7 @@ protected:
     // The document: its path without extension ("" unnamed) and extension.
     void Document(const QString &path, const QString &extension)
     {
-        state.BestandsNaamCaption = path;
-        state.growPerTabArrays(1);
-        state.PerTab[1].myExtNameCaption = extension;
-        ExtNameCaption = extension;
+        state.SetDocumentName(doc, path, extension, true);
     }
     QString Docs(const QString &name) const { return dir.path() + "/docs/" + name; }
     QStringList DataLeft() const { return QDir(PadDocCaption).entryList(QDir::Files); }

@@ -137,8 +137,8 @@ protected:
         state.PageControl1.Pages[0].Caption = QStringLiteral("Tour");
         state.PageControl1.ActivePageIndex = 0;
         state.CurrentFormMaps = &document;
-        myBestandsNaamCaption[1] = data.path() + QStringLiteral("/routes/Tour");
-        state.PerTab[1].myExtNameCaption = QStringLiteral(".itn");
+        state.SetDocumentName(document, data.path() + QStringLiteral("/routes/Tour"), QStringLiteral(".itn"),
+                              false);
         state.MyStorageCardFolder = state.StorageCardPOI = QStringLiteral("\\Storage Card\\");
         services.RouteFiles.replace(std::make_unique<RouteFilesServices>(state, services));
         auto n = std::make_unique<TrailNavigator>(
@@ -397,7 +397,7 @@ TEST_F(PoiTrailCommandTest, AnUnnamedDocumentIsNamedForTheRunOnly)
         navigator->token = QStringLiteral("F:");
         if (document.ListView1.Count() == 0)
             OffRoad(5);
-        myBestandsNaamCaption[1].clear();
+        state.SetDocumentBaseName(document, QString(), false);
         auto rename = std::make_unique<AnsweringRename>(state, U("Trip"));
         AnsweringRename *asked = rename.get();
         services.Editing.replace(std::move(rename));
@@ -414,7 +414,7 @@ TEST_F(PoiTrailCommandTest, AStagingFileThatCannotBeWrittenEndsTheRunCleanly)
 {
     Attach(Device::Drive);
     OffRoad(5);
-    myBestandsNaamCaption[1].clear();
+    state.SetDocumentBaseName(document, QString(), false);
     services.Editing.replace(std::make_unique<AnsweringRename>(state, U("Trip")));
     // A file where the staging folder belongs.
     WriteBytes(PadDocCaption + "TomTom", "not a folder");

@@ -127,7 +127,7 @@ TFormCopyPOI::TFormCopyPOI(FormVexaState &state, Services &services, const QStri
         const StateImage &real = form->ImagePOIreal;
         picture_ = real.Tag == 1 && !real.Picture.isNull() ? real.Picture : form->ImagePOI.Picture;
         if (state_.LibActive == 1)
-            setWindowTitle(QFileInfo(state_.BestandsNaamCaption).fileName() + ExtNameCaption);
+            setWindowTitle(QFileInfo(form->Identity.baseName).fileName() + form->Identity.ending);
     }
     if (picture_.isNull())
         picture_ = DefaultPoiPicture();
@@ -310,8 +310,8 @@ void TFormCopyPOI::Button1Click()
         services_.MainWindow->ShowHourglass(true);
     }
     if (TFormMaps *form = state_.CurrentFormMaps) {
-        if (!state_.BestandsNaamCaption.isEmpty()) {
-            platform::WriteFileAtomically(state_.BestandsNaamCaption + QStringLiteral(".bmp"),
+        if (!form->Identity.unnamed()) {
+            platform::WriteFileAtomically(form->Identity.baseName + QStringLiteral(".bmp"),
                                           BitmapBytes(picture_), platform::NewFile::Document);
             SetPoiIconCopies(state_, *form, picture_);
             form->ImagePOIreal.Tag = 1;

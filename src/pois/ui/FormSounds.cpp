@@ -138,7 +138,7 @@ void TFormSounds::SpeedButton2Click()
         return;
     }
     // A sound stored in the own route file.
-    const QString extracted = sounds_.PrepareSoundFromZIP(sound, sound);
+    const QString extracted = sounds_.PrepareSoundFromZIP(state_.CurrentFormMaps, sound, sound);
     if (!extracted.isEmpty())
         services_.POIs->Afspelen(extracted, 0);
 }

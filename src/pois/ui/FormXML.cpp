@@ -100,7 +100,9 @@ TFormXML::TFormXML(FormVexaState &state, Services &services, QWidget *parent)
     Edit1->setText(TabCaption());
     for (QLineEdit *field : {Edit4, Edit5, Edit6})
         ShowPlaceholder(field);
-    Edit7->setText(state_.BestandsNaamCaption + QLatin1String(".xml"));
+    const TTabSheet *sheet = state_.PageControl1.ActivePage();
+    const QString document = sheet && sheet->Form ? sheet->Form->Identity.baseName : QString();
+    Edit7->setText(document + QLatin1String(".xml"));
 }
 
 QString TFormXML::Placeholder(const QLineEdit *field) const
