@@ -2,13 +2,14 @@
 
 #include "ProcessMessages.h"
 
+#include "MtpLibrary.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QtDebug>
 
-#include <libmtp.h>
 
 #include <atomic>
 #include <chrono>
@@ -81,12 +82,17 @@ public:
 
     // --- Worker-thread only
 
+    // The library; set once a device is open (device() gives none before).
+    const platform::MtpLibrary &mtp() const { return *mtp_; }
+
     // Detects the attached devices, opens new ones and releases vanished ones.
     bool refresh()
     {
+        if (!mtp_)
+            return false; // no libmtp: said once, no device counts as connected
         LIBMTP_raw_device_t *raw = nullptr;
         int count = 0;
-        const LIBMTP_error_number_t error = LIBMTP_Detect_Raw_Devices(&raw, &count);
+        const LIBMTP_error_number_t error = mtp_->Detect_Raw_Devices(&raw, &count);
         if (error == LIBMTP_ERROR_NO_DEVICE_ATTACHED) {
             releaseAll();
             order_.clear();
@@ -103,7 +109,7 @@ public:
                 order.append(key);
                 continue;
             }
-            LIBMTP_mtpdevice_t *device = LIBMTP_Open_Raw_Device_Uncached(&raw[i]);
+            LIBMTP_mtpdevice_t *device = mtp_->Open_Raw_Device_Uncached(&raw[i]);
             if (!device) {
                 if (!reported_.contains(key)) {
                     reported_.insert(key);
@@ -123,9 +129,9 @@ public:
             reported_.remove(key);
             Opened entry;
             entry.device = device;
-            const QString serial = TakeText(LIBMTP_Get_Serialnumber(device));
-            const QString model = TakeText(LIBMTP_Get_Modelname(device));
-            QString friendly = TakeText(LIBMTP_Get_Friendlyname(device));
+            const QString serial = TakeText(mtp_->Get_Serialnumber(device));
+            const QString model = TakeText(mtp_->Get_Modelname(device));
+            QString friendly = TakeText(mtp_->Get_Friendlyname(device));
             entry.info.id =
                 MtpDeviceIdentifier(raw[i].device_entry.vendor_id, raw[i].device_entry.product_id, serial);
             entry.info.description =
@@ -179,7 +185,7 @@ public:
     void releaseAll()
     {
         for (Opened &entry : opened_)
-            LIBMTP_Release_Device(entry.device);
+            mtp_->Release_Device(entry.device);
         opened_.clear();
     }
 
@@ -195,7 +201,10 @@ public:
 private:
     void loop()
     {
-        LIBMTP_Init();
+        QString why;
+        mtp_ = platform::Mtp(&why);
+        if (!mtp_)
+            qWarning().noquote() << QStringLiteral("MTP devices cannot be used: %1").arg(why);
         for (;;) {
             std::function<void()> task;
             bool idle = false;
@@ -229,6 +238,7 @@ private:
     std::deque<std::function<void()>> tasks_;
     bool stop_ = false;
 
+    const platform::MtpLibrary *mtp_ = nullptr; // set by the thread's loop; null without libmtp
     QHash<quint32, Opened> opened_;
     QList<quint32> order_;
     QSet<quint32> reported_;
@@ -359,7 +369,7 @@ bool MtpPortableBackend::children(const QString &parentId, QList<PortableObject>
         if (!device)
             return WpdError::DeviceGone;
         if (parentId == u"DEVICE") {
-            if (LIBMTP_Get_Storage(device, LIBMTP_STORAGE_SORTBY_NOTSORTED) != 0)
+            if (worker.mtp().Get_Storage(device, LIBMTP_STORAGE_SORTBY_NOTSORTED) != 0)
                 return worker.failure(id);
             for (LIBMTP_devicestorage_t *s = device->storage; s; s = s->next) {
                 PortableObject object;
@@ -376,10 +386,10 @@ bool MtpPortableBackend::children(const QString &parentId, QList<PortableObject>
         bool root = false;
         if (!ParseMtpObjectId(parentId, &storage, &parent, &root))
             return WpdError::Refused;
-        LIBMTP_Clear_Errorstack(device);
-        LIBMTP_file_t *files = LIBMTP_Get_Files_And_Folders(device, storage, parent);
-        if (!files && LIBMTP_Get_Errorstack(device)) {
-            LIBMTP_Clear_Errorstack(device);
+        worker.mtp().Clear_Errorstack(device);
+        LIBMTP_file_t *files = worker.mtp().Get_Files_And_Folders(device, storage, parent);
+        if (!files && worker.mtp().Get_Errorstack(device)) {
+            worker.mtp().Clear_Errorstack(device);
             return worker.failure(id);
         }
         while (files) {
@@ -390,7 +400,7 @@ bool MtpPortableBackend::children(const QString &parentId, QList<PortableObject>
             object.isFolder = files->filetype == LIBMTP_FILETYPE_FOLDER;
             object.size = static_cast<qint64>(files->filesize);
             result->append(object);
-            LIBMTP_destroy_file_t(files);
+            worker.mtp().destroy_file_t(files);
             files = next;
         }
         return WpdError::None;
@@ -412,7 +422,7 @@ qint64 MtpPortableBackend::freeSpace(const QString &objectId)
         LIBMTP_mtpdevice_t *device = worker.device(id);
         if (!device)
             return WpdError::DeviceGone;
-        if (LIBMTP_Get_Storage(device, LIBMTP_STORAGE_SORTBY_NOTSORTED) != 0)
+        if (worker.mtp().Get_Storage(device, LIBMTP_STORAGE_SORTBY_NOTSORTED) != 0)
             return worker.failure(id);
         for (LIBMTP_devicestorage_t *s = device->storage; s; s = s->next) {
             if (s->id == storage)
@@ -436,8 +446,8 @@ bool MtpPortableBackend::getFile(const QString &objectId, const QString &localPa
             LIBMTP_mtpdevice_t *device = worker.device(id);
             if (!device)
                 return WpdError::DeviceGone;
-            if (LIBMTP_Get_File_To_File(device, object, path.constData(), &MtpWorker::progress, &call) != 0) {
-                LIBMTP_Clear_Errorstack(device);
+            if (worker.mtp().Get_File_To_File(device, object, path.constData(), &MtpWorker::progress, &call) != 0) {
+                worker.mtp().Clear_Errorstack(device);
                 return worker.failure(id);
             }
             return WpdError::None;
@@ -462,19 +472,19 @@ bool MtpPortableBackend::sendFile(const QString &localPath, const QString &paren
             LIBMTP_mtpdevice_t *device = worker.device(id);
             if (!device)
                 return WpdError::DeviceGone;
-            LIBMTP_file_t *file = LIBMTP_new_file_t();
+            LIBMTP_file_t *file = worker.mtp().new_file_t();
             file->filename = strdup(fileName.constData());
             file->filesize = static_cast<uint64_t>(size);
             file->filetype = LIBMTP_FILETYPE_UNKNOWN;
             file->parent_id = root ? 0 : parent;
             file->storage_id = storage;
             const int rc =
-                LIBMTP_Send_File_From_File(device, path.constData(), file, &MtpWorker::progress, &call);
+                worker.mtp().Send_File_From_File(device, path.constData(), file, &MtpWorker::progress, &call);
             if (rc == 0)
                 *created = MtpObjectId(storage, file->item_id);
-            LIBMTP_destroy_file_t(file);
+            worker.mtp().destroy_file_t(file);
             if (rc != 0) {
-                LIBMTP_Clear_Errorstack(device);
+                worker.mtp().Clear_Errorstack(device);
                 return worker.failure(id);
             }
             return WpdError::None;
@@ -499,13 +509,13 @@ bool MtpPortableBackend::rename(const QString &objectId, const QString &newName,
         LIBMTP_mtpdevice_t *device = worker.device(id);
         if (!device)
             return WpdError::DeviceGone;
-        LIBMTP_file_t *file = LIBMTP_Get_Filemetadata(device, object);
+        LIBMTP_file_t *file = worker.mtp().Get_Filemetadata(device, object);
         if (!file)
             return worker.failure(id);
-        const int rc = LIBMTP_Set_File_Name(device, file, name.constData());
-        LIBMTP_destroy_file_t(file);
+        const int rc = worker.mtp().Set_File_Name(device, file, name.constData());
+        worker.mtp().destroy_file_t(file);
         if (rc != 0) {
-            LIBMTP_Clear_Errorstack(device);
+            worker.mtp().Clear_Errorstack(device);
             return worker.failure(id);
         }
         return WpdError::None;
@@ -523,8 +533,8 @@ bool MtpPortableBackend::remove(const QString &objectId)
         LIBMTP_mtpdevice_t *device = worker.device(id);
         if (!device)
             return WpdError::DeviceGone;
-        if (LIBMTP_Delete_Object(device, object) != 0) {
-            LIBMTP_Clear_Errorstack(device);
+        if (worker.mtp().Delete_Object(device, object) != 0) {
+            worker.mtp().Clear_Errorstack(device);
             return worker.failure(id);
         }
         return WpdError::None;
@@ -545,10 +555,10 @@ bool MtpPortableBackend::createFolder(const QString &parentId, const QString &na
         if (!device)
             return WpdError::DeviceGone;
         char *text = strdup(folderName.constData());
-        const uint32_t folder = LIBMTP_Create_Folder(device, text, root ? 0 : parent, storage);
+        const uint32_t folder = worker.mtp().Create_Folder(device, text, root ? 0 : parent, storage);
         std::free(text);
         if (folder == 0) {
-            LIBMTP_Clear_Errorstack(device);
+            worker.mtp().Clear_Errorstack(device);
             return worker.failure(id);
         }
         *created = MtpObjectId(storage, folder);

@@ -1,5 +1,7 @@
 #include "SecretStore.h"
 
+#include "LoadedLibrary.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QtGlobal>
@@ -38,12 +40,47 @@ SecretSchema *SchemaFor(const QString &name, const QString &attribute)
     return &h->schema;
 }
 
-bool Failed(GError *error)
+// libsecret, opened the first time the keyring is asked: it brings GIO and
+// its own dependencies, which the program's start does without.
+struct SecretLibrary
+{
+    decltype(&::secret_service_get_sync) service_get_sync;
+    decltype(&::secret_password_store_sync) password_store_sync;
+    decltype(&::secret_password_lookup_sync) password_lookup_sync;
+    decltype(&::secret_password_clear_sync) password_clear_sync;
+    decltype(&::secret_password_free) password_free;
+    decltype(&::g_object_unref) object_unref;
+    decltype(&::g_error_free) error_free;
+};
+
+// nullptr, with a warning once, when libsecret cannot be opened; the keyring
+// then counts as not there.
+const SecretLibrary *Secret()
+{
+    static SecretLibrary secret{};
+    static const LoadedLibrary library("libsecret-1.so.0", {
+        {FunctionSlot(secret.service_get_sync), "secret_service_get_sync"},
+        {FunctionSlot(secret.password_store_sync), "secret_password_store_sync"},
+        {FunctionSlot(secret.password_lookup_sync), "secret_password_lookup_sync"},
+        {FunctionSlot(secret.password_clear_sync), "secret_password_clear_sync"},
+        {FunctionSlot(secret.password_free), "secret_password_free"},
+        {FunctionSlot(secret.object_unref), "g_object_unref"},
+        {FunctionSlot(secret.error_free), "g_error_free"},
+    });
+    if (!library.loaded()) {
+        static const bool told = (qWarning("The keyring cannot be used: %s", qUtf8Printable(library.error())), true);
+        Q_UNUSED(told)
+        return nullptr;
+    }
+    return &secret;
+}
+
+bool Failed(const SecretLibrary &secret, GError *error)
 {
     if (!error)
         return false;
     qWarning("The keyring did not answer: %s", error->message);
-    g_error_free(error);
+    secret.error_free(error);
     return true;
 }
 
@@ -56,11 +93,14 @@ bool SecretServiceAvailable()
         // none to reach in that case.
         if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
             return false;
-        GError *error = nullptr;
-        SecretService *service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
-        if (Failed(error) || !service)
+        const SecretLibrary *secret = Secret();
+        if (!secret)
             return false;
-        g_object_unref(service);
+        GError *error = nullptr;
+        SecretService *service = secret->service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
+        if (Failed(*secret, error) || !service)
+            return false;
+        secret->object_unref(service);
         return true;
     }();
     return available;
@@ -69,38 +109,47 @@ bool SecretServiceAvailable()
 bool StoreSecret(const QString &schema, const QString &attribute, const QString &value,
                  const QString &label, const QString &secret)
 {
+    const SecretLibrary *library = Secret();
+    if (!library)
+        return false;
     const QByteArray a = attribute.toUtf8(), v = value.toUtf8(), l = label.toUtf8();
     QByteArray s = secret.toUtf8();
     GError *error = nullptr;
     const gboolean stored =
-        secret_password_store_sync(SchemaFor(schema, attribute), SECRET_COLLECTION_DEFAULT, l.constData(),
+        library->password_store_sync(SchemaFor(schema, attribute), SECRET_COLLECTION_DEFAULT, l.constData(),
                                    s.constData(), nullptr, &error, a.constData(), v.constData(), nullptr);
     s.fill('\0');
-    return !Failed(error) && stored;
+    return !Failed(*library, error) && stored;
 }
 
 std::optional<QString> LookupSecret(const QString &schema, const QString &attribute, const QString &value)
 {
+    const SecretLibrary *library = Secret();
+    if (!library)
+        return std::nullopt;
     const QByteArray a = attribute.toUtf8(), v = value.toUtf8();
     GError *error = nullptr;
-    gchar *found = secret_password_lookup_sync(SchemaFor(schema, attribute), nullptr, &error, a.constData(),
+    gchar *found = library->password_lookup_sync(SchemaFor(schema, attribute), nullptr, &error, a.constData(),
                                                v.constData(), nullptr);
-    if (Failed(error))
+    if (Failed(*library, error))
         return std::nullopt;
     if (!found)
         return QString();
     const QString secret = QString::fromUtf8(found);
-    secret_password_free(found);
+    library->password_free(found);
     return secret;
 }
 
 bool ClearSecret(const QString &schema, const QString &attribute, const QString &value)
 {
+    const SecretLibrary *library = Secret();
+    if (!library)
+        return false;
     const QByteArray a = attribute.toUtf8(), v = value.toUtf8();
     GError *error = nullptr;
-    secret_password_clear_sync(SchemaFor(schema, attribute), nullptr, &error, a.constData(), v.constData(),
+    library->password_clear_sync(SchemaFor(schema, attribute), nullptr, &error, a.constData(), v.constData(),
                                nullptr);
-    return !Failed(error);
+    return !Failed(*library, error);
 }
 
 } // namespace platform

@@ -1,48 +1,35 @@
 #include "AudioPlayer.h"
 
-#include <QAudioOutput>
-#include <QMediaPlayer>
-#include <QUrl>
+#include <QCoreApplication>
 
 namespace {
 
-class QtAudioPlayer final : public AudioPlayer
+// Stands in for the module's player when the module cannot be loaded.
+class NoAudioPlayer final : public AudioPlayer
 {
 public:
-    QtAudioPlayer()
-    {
-        player_.setAudioOutput(&output_);
-        QObject::connect(&player_, &QMediaPlayer::durationChanged, [this](qint64 ms) {
-            if (ms > 0 && onDuration)
-                onDuration(ms);
-        });
-        QObject::connect(&player_, &QMediaPlayer::errorOccurred, [this](QMediaPlayer::Error error, const QString &) {
-            if (error != QMediaPlayer::NoError && onFailed)
-                onFailed();
-        });
-    }
-    ~QtAudioPlayer() override { player_.disconnect(); }
+    explicit NoAudioPlayer(QString why) : why_(std::move(why)) {}
 
-    void play(const QString &file) override
+    void play(const QString &) override
     {
-        player_.stop();
-        player_.setSource(QUrl::fromLocalFile(file));
-        player_.play();
+        qWarning("No sound can be played: %s", qUtf8Printable(why_));
+        if (onFailed)
+            onFailed();
     }
-    void stop() override
-    {
-        player_.stop();
-        player_.setSource(QUrl());
-    }
+    void stop() override {}
 
 private:
-    QAudioOutput output_;
-    QMediaPlayer player_;
+    QString why_;
 };
 
 } // namespace
 
 std::unique_ptr<AudioPlayer> MakeQtAudioPlayer()
 {
-    return std::make_unique<QtAudioPlayer>();
+    QString why;
+    platform::SoundModule *module =
+        platform::LoadSoundModule(platform::SoundModuleFolders(QCoreApplication::applicationFilePath()), &why);
+    if (!module)
+        return std::make_unique<NoAudioPlayer>(why);
+    return module->makePlayer();
 }

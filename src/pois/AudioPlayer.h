@@ -1,27 +1,12 @@
 #pragma once
-// The sound output: one sound at a time. QtAudioPlayer plays through Qt
-// Multimedia; tests put a recording stand-in in its place.
+// The sound output: one sound at a time (AudioPlayer, SoundModule.h). The
+// real player comes from the sound module; tests put a recording stand-in in
+// its place.
 
-#include <QString>
+#include "SoundModule.h"
 
-#include <functional>
 #include <memory>
 
-class AudioPlayer
-{
-public:
-    virtual ~AudioPlayer() = default;
-
-    // Told the sound's length in milliseconds once the player knows it.
-    std::function<void(qint64)> onDuration;
-    // Told when the sound cannot be played (a missing or broken file).
-    std::function<void()> onFailed;
-
-    // Plays the file from its start (a sound playing stops first).
-    virtual void play(const QString &file) = 0;
-    // Stops the sound and lets go of its file; nothing when none plays.
-    virtual void stop() = 0;
-};
-
-// The player of Qt Multimedia.
+// The player of the sound module, loaded with the first player made. Without
+// the module every sound fails at once (onFailed) and the reason is logged.
 std::unique_ptr<AudioPlayer> MakeQtAudioPlayer();

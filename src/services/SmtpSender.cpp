@@ -9,16 +9,15 @@
 #include "SafeFile.h"
 #include "Settings.h"
 
+#include "CurlLibrary.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QUrl>
 
-#include <curl/curl.h>
-
 #include <memory>
-#include <mutex>
 
 namespace {
 
@@ -85,20 +84,15 @@ QByteArray AttachmentDisposition(const QString &name)
 
 struct CurlDeleter
 {
-    void operator()(CURL *curl) const { curl_easy_cleanup(curl); }
-    void operator()(curl_mime *mime) const { curl_mime_free(mime); }
-    void operator()(curl_slist *list) const { curl_slist_free_all(list); }
+    const platform::CurlLibrary *curl;
+    void operator()(CURL *handle) const { curl->easy_cleanup(handle); }
+    void operator()(curl_mime *mime) const { curl->mime_free(mime); }
+    void operator()(curl_slist *list) const { curl->slist_free_all(list); }
 };
-
-void InitialiseCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 void Append(std::unique_ptr<curl_slist, CurlDeleter> &list, const QByteArray &line)
 {
-    curl_slist *longer = curl_slist_append(list.get(), line.constData());
+    curl_slist *longer = list.get_deleter().curl->slist_append(list.get(), line.constData());
     if (longer) {
         (void)list.release();
         list.reset(longer);
@@ -340,8 +334,15 @@ SmtpOutcome SendSmtp(const SmtpAccount &account, const TMyMail &mail, const QStr
         }
     }
 
-    InitialiseCurlOnce();
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    QString notLoaded;
+    const platform::CurlLibrary *library = platform::Curl(&notLoaded);
+    if (!library) {
+        outcome.why = SmtpOutcome::NoMailLibrary;
+        outcome.error = notLoaded;
+        return outcome;
+    }
+    const CurlDeleter curlFree{library};
+    std::unique_ptr<CURL, CurlDeleter> curl(library->easy_init(), curlFree);
     if (!curl) {
         outcome.error = QStringLiteral("no mail connection could be made");
         return outcome;
@@ -358,77 +359,77 @@ SmtpOutcome SendSmtp(const SmtpAccount &account, const TMyMail &mail, const QStr
         return outcome;
     }
     const QByteArray address = url.toEncoded();
-    curl_easy_setopt(c, CURLOPT_URL, address.constData());
+    library->easy_setopt(c, CURLOPT_URL, address.constData());
     char detail[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detail);
-    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    library->easy_setopt(c, CURLOPT_ERRORBUFFER, detail);
+    library->easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    library->easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    library->easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    library->easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
     // The CA file's certificates from memory (libcurl copies them): the
     // exchange opens no file of the settings, which could be a FIFO that
     // never answers.
     if (!account.caCertificates.isEmpty()) {
         curl_blob certificates{const_cast<char *>(account.caCertificates.constData()),
                                size_t(account.caCertificates.size()), CURL_BLOB_COPY};
-        curl_easy_setopt(c, CURLOPT_CAINFO_BLOB, &certificates);
+        library->easy_setopt(c, CURLOPT_CAINFO_BLOB, &certificates);
     }
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(account.connectSeconds));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, long(account.totalSeconds));
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(qMax(1, account.stallSeconds)));
+    library->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    library->easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(account.connectSeconds));
+    library->easy_setopt(c, CURLOPT_TIMEOUT, long(account.totalSeconds));
+    library->easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    library->easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(qMax(1, account.stallSeconds)));
     if (stop) {
-        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &StopWhenAsked);
-        curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool> *>(stop));
+        library->easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+        library->easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &StopWhenAsked);
+        library->easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool> *>(stop));
     }
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtps");
+    library->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtps");
     const QByteArray user = account.user.toUtf8();
     QByteArray password = account.password.toUtf8();
     const auto wipe = qScopeGuard([&password] { password.fill('\0'); });
     if (!user.isEmpty()) {
-        curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
+        library->easy_setopt(c, CURLOPT_USERNAME, user.constData());
+        library->easy_setopt(c, CURLOPT_PASSWORD, password.constData());
     }
 
     const QByteArray mailFrom = '<' + from.first().mailbox.toUtf8() + '>';
-    curl_easy_setopt(c, CURLOPT_MAIL_FROM, mailFrom.constData());
-    std::unique_ptr<curl_slist, CurlDeleter> recipients;
+    library->easy_setopt(c, CURLOPT_MAIL_FROM, mailFrom.constData());
+    std::unique_ptr<curl_slist, CurlDeleter> recipients(nullptr, curlFree);
     for (const MailAddress &a : to + copy)
         Append(recipients, '<' + a.mailbox.toUtf8() + '>');
-    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
+    library->easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
 
-    std::unique_ptr<curl_slist, CurlDeleter> headers;
+    std::unique_ptr<curl_slist, CurlDeleter> headers(nullptr, curlFree);
     Append(headers, "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1());
     Append(headers, "From: " + AddressHeader(from));
     Append(headers, "To: " + AddressHeader(to));
     if (!copy.isEmpty())
         Append(headers, "Cc: " + AddressHeader(copy));
     Append(headers, "Subject: " + EncodedHeaderText(mail.Subject));
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    library->easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
 
-    std::unique_ptr<curl_mime, CurlDeleter> mime(curl_mime_init(c));
-    curl_mimepart *text = curl_mime_addpart(mime.get());
+    std::unique_ptr<curl_mime, CurlDeleter> mime(library->mime_init(c), curlFree);
+    curl_mimepart *text = library->mime_addpart(mime.get());
     const QByteArray body = mail.Body.toUtf8();
-    curl_mime_data(text, body.constData(), size_t(body.size()));
-    curl_mime_type(text, "text/plain; charset=UTF-8");
-    curl_mime_encoder(text, "base64");
+    library->mime_data(text, body.constData(), size_t(body.size()));
+    library->mime_type(text, "text/plain; charset=UTF-8");
+    library->mime_encoder(text, "base64");
     for (const QString &file : mail.AddFile) {
         if (file.isEmpty())
             continue;
-        curl_mimepart *part = curl_mime_addpart(mime.get());
+        curl_mimepart *part = library->mime_addpart(mime.get());
         const QByteArray path = QFile::encodeName(file);
-        curl_mime_filedata(part, path.constData());
-        curl_mime_type(part, "application/octet-stream");
-        curl_mime_encoder(part, "base64");
-        std::unique_ptr<curl_slist, CurlDeleter> disposition;
+        library->mime_filedata(part, path.constData());
+        library->mime_type(part, "application/octet-stream");
+        library->mime_encoder(part, "base64");
+        std::unique_ptr<curl_slist, CurlDeleter> disposition(nullptr, curlFree);
         Append(disposition, AttachmentDisposition(QFileInfo(file).fileName()));
-        curl_mime_headers(part, disposition.release(), 1);
+        library->mime_headers(part, disposition.release(), 1);
     }
-    curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
+    library->easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
 
-    const CURLcode result = curl_easy_perform(c);
+    const CURLcode result = library->easy_perform(c);
     if (result == CURLE_OK) {
         outcome.result = SmtpOutcome::Sent;
         outcome.why = SmtpOutcome::NotFailed;
@@ -438,7 +439,7 @@ SmtpOutcome SendSmtp(const SmtpAccount &account, const TMyMail &mail, const QStr
     // libcurl's own words and its detail ("RCPT failed: 550"); neither holds
     // the password.
     const QString said = QString::fromUtf8(detail).trimmed();
-    outcome.error = QString::fromUtf8(curl_easy_strerror(result));
+    outcome.error = QString::fromUtf8(library->easy_strerror(result));
     if (!said.isEmpty())
         outcome.error += QStringLiteral(" (") + said + u')';
     outcome.why = WhyItFailed(result, said);
@@ -525,6 +526,10 @@ QString SmtpFailureReason(const SmtpOutcome &outcome, const SmtpAccount &account
     case SmtpOutcome::Cancelled:
         return GetText(QStringLiteral("Messages"), QStringLiteral("M_MailWhyCancelled"),
                        QStringLiteral("The sending was cancelled."));
+    case SmtpOutcome::NoMailLibrary:
+        return GetText(QStringLiteral("Messages"), QStringLiteral("M_MailWhyNoMailLibrary"),
+                       QStringLiteral("E-mail cannot be sent on this computer: %1"))
+            .arg(outcome.error);
     case SmtpOutcome::Other:
         break;
     }

@@ -100,6 +100,7 @@ struct SmtpOutcome
         MailRefused,     // the server refused the message itself
         BrokenOff,       // the connection broke off
         Cancelled,
+        NoMailLibrary,   // libcurl cannot be loaded (error: why)
         Other,
     };
     Result result = Failed;

@@ -230,3 +230,23 @@ TEST(ProgramStartTest, SwitchesAreKnownInAnyCaseAndOnlyWhole)
 }
 
 } // namespace
+
+namespace {
+
+// The libraries of features the start never uses (mail, the keyring, media
+// devices, motorcycle tours, sounds) are opened when first needed: the
+// dynamic loader maps none of them, nor what they bring, when the program
+// starts.
+TEST(ProgramStartTest, TheStartLoadsNoLibraryOfALaterFeature)
+{
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), {QStringLiteral(VEXA_EXECUTABLE)});
+    ASSERT_TRUE(ldd.waitForFinished(60000));
+    const QString loaded = QString::fromLocal8Bit(ldd.readAllStandardOutput());
+    ASSERT_TRUE(loaded.contains(QLatin1String("libQt6Core.so"))) << loaded.toStdString();
+    for (const char *later : {"libcurl.so", "libgnutls.so", "libsecret-1.so", "libmtp.so", "libusb-1.0.so",
+                              "libarchive.so", "libQt6Multimedia.so", "libpulse.so"})
+        EXPECT_FALSE(loaded.contains(QLatin1String(later))) << later;
+}
+
+} // namespace

@@ -232,9 +232,8 @@ TEST_F(StartUpTest, LaterStartRunsEveryStepInOrderAndEnablesThePollingTimers)
     // Sound goes to the default output device at 44,100 Hz; a machine without
     // one (as here) carries on without asking anything.
     EXPECT_TRUE(CurrentSoundOutput().prepared);
-    if (CurrentSoundOutput().available()) {
-        EXPECT_EQ(CurrentSoundOutput().format.sampleRate(), kSoundSampleRate);
-    }
+    EXPECT_EQ(CurrentSoundOutput().sampleRate, kSoundSampleRate);
+    EXPECT_EQ(CurrentSoundOutput().channels, 2);
     EXPECT_EQ(state.BezigMetGeluidAfspelen, 0);
 }
 

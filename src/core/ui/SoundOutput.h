@@ -1,26 +1,22 @@
 #pragma once
-// The sound output of the program: the default output device with a
-// 44,100 Hz format, prepared once at start-up. A machine without a sound
-// device carries on silently; the sounds then find no output and say so when
-// asked to play.
+// The sound output of the program: the default output device at 44,100 Hz,
+// stereo, asked for once at start-up. The sound library itself (the sound
+// module, SoundModule.h) is loaded with the first sound, not at the start; a
+// machine without a sound device or without the module carries on silently,
+// and its sounds then say they cannot be played.
 
-#include <QAudioDevice>
-#include <QAudioFormat>
+inline constexpr int kSoundSampleRate = 44100;
 
 struct SoundOutput
 {
     bool prepared = false; // PrepareSoundOutput has run
-    QAudioDevice device;   // null when the machine has no output device
-    QAudioFormat format;   // 44,100 Hz, stereo, 16-bit
-
-    bool available() const { return !device.isNull(); }
+    int sampleRate = 0;    // asked for: kSoundSampleRate
+    int channels = 0;      // asked for: 2
 };
 
-inline constexpr int kSoundSampleRate = 44100;
-
-// Chooses the default output device and the format; never fails and never
-// asks anything.
+// Sets the output asked for; never fails, never asks anything and loads no
+// sound library.
 void PrepareSoundOutput();
 
-// What PrepareSoundOutput chose.
+// What PrepareSoundOutput set.
 const SoundOutput &CurrentSoundOutput();

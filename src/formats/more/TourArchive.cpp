@@ -1,5 +1,6 @@
 #include "TourArchive.h"
 
+#include "ArchiveLibrary.h"
 #include "SafeFile.h"
 #include "TextFiles.h"
 
@@ -8,25 +9,39 @@
 #include <QFileInfo>
 #include <QList>
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <zlib.h>
 
 #include <memory>
 
 namespace {
 
+using platform::ArchiveLibrary;
+
+// libarchive, or nullptr with the reason logged: the tour is then neither
+// packed nor unpacked.
+const ArchiveLibrary *TourLibrary()
+{
+    QString why;
+    const ArchiveLibrary *library = platform::Archive(&why);
+    if (!library)
+        qWarning("Motorcycle tours cannot be packed or unpacked: %s", qUtf8Printable(why));
+    return library;
+}
+
 struct ArchiveWriteDeleter
 {
-    void operator()(archive *a) const { archive_write_free(a); }
+    const ArchiveLibrary *tar;
+    void operator()(archive *a) const { tar->write_free(a); }
 };
 struct ArchiveReadDeleter
 {
-    void operator()(archive *a) const { archive_read_free(a); }
+    const ArchiveLibrary *tar;
+    void operator()(archive *a) const { tar->read_free(a); }
 };
 struct EntryDeleter
 {
-    void operator()(archive_entry *e) const { archive_entry_free(e); }
+    const ArchiveLibrary *tar;
+    void operator()(archive_entry *e) const { tar->entry_free(e); }
 };
 
 la_ssize_t AppendToBytes(archive *, void *bytes, const void *buffer, size_t length)
@@ -36,17 +51,17 @@ la_ssize_t AppendToBytes(archive *, void *bytes, const void *buffer, size_t leng
 }
 
 // Adds one ordinary file under its bare name.
-bool AddFile(archive *tar, const QString &path, const QByteArray &bytes)
+bool AddFile(const ArchiveLibrary &lib, archive *tar, const QString &path, const QByteArray &bytes)
 {
-    std::unique_ptr<archive_entry, EntryDeleter> entry(archive_entry_new());
-    archive_entry_set_pathname(entry.get(), QFile::encodeName(QFileInfo(path).fileName()).constData());
-    archive_entry_set_filetype(entry.get(), AE_IFREG);
-    archive_entry_set_perm(entry.get(), 0644);
-    archive_entry_set_size(entry.get(), bytes.size());
-    archive_entry_set_mtime(entry.get(), QDateTime::currentSecsSinceEpoch(), 0);
-    if (archive_write_header(tar, entry.get()) != ARCHIVE_OK)
+    std::unique_ptr<archive_entry, EntryDeleter> entry(lib.entry_new(), EntryDeleter{&lib});
+    lib.entry_set_pathname(entry.get(), QFile::encodeName(QFileInfo(path).fileName()).constData());
+    lib.entry_set_filetype(entry.get(), AE_IFREG);
+    lib.entry_set_perm(entry.get(), 0644);
+    lib.entry_set_size(entry.get(), bytes.size());
+    lib.entry_set_mtime(entry.get(), QDateTime::currentSecsSinceEpoch(), 0);
+    if (lib.write_header(tar, entry.get()) != ARCHIVE_OK)
         return false;
-    return archive_write_data(tar, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    return lib.write_data(tar, bytes.constData(), size_t(bytes.size())) == bytes.size();
 }
 
 bool StartsMember(const QByteArray &bytes, qsizetype at)
@@ -76,25 +91,28 @@ struct TarEntry
 // The entries of the one tar inside the gzip bytes; false when it is refused.
 bool ReadTourEntries(const QByteArray &packed, QList<TarEntry> *entries)
 {
-    std::unique_ptr<archive, ArchiveReadDeleter> tar(archive_read_new());
-    archive_read_support_filter_gzip(tar.get());
-    archive_read_support_format_tar(tar.get());
-    if (archive_read_open_memory(tar.get(), packed.constData(), size_t(packed.size())) != ARCHIVE_OK)
+    const ArchiveLibrary *lib = TourLibrary();
+    if (!lib)
+        return false;
+    std::unique_ptr<archive, ArchiveReadDeleter> tar(lib->read_new(), ArchiveReadDeleter{lib});
+    lib->read_support_filter_gzip(tar.get());
+    lib->read_support_format_tar(tar.get());
+    if (lib->read_open_memory(tar.get(), packed.constData(), size_t(packed.size())) != ARCHIVE_OK)
         return false;
     qint64 total = 0;
     archive_entry *entry = nullptr;
     int result;
-    while ((result = archive_read_next_header(tar.get(), &entry)) == ARCHIVE_OK) {
-        if (entries->size() == 2 || archive_entry_filetype(entry) != AE_IFREG)
+    while ((result = lib->read_next_header(tar.get(), &entry)) == ARCHIVE_OK) {
+        if (entries->size() == 2 || lib->entry_filetype(entry) != AE_IFREG)
             return false;
-        const char *stored = archive_entry_pathname(entry);
+        const char *stored = lib->entry_pathname(entry);
         const QString name = BareEntryName(QByteArray(stored ? stored : ""));
-        const la_int64_t size = archive_entry_size(entry);
+        const la_int64_t size = lib->entry_size(entry);
         if (name.isEmpty() || size < 0 || size > kTourArchiveMaxBytes - total)
             return false;
         total += size;
         QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-        if (size > 0 && archive_read_data(tar.get(), bytes.data(), size_t(size)) != size)
+        if (size > 0 && lib->read_data(tar.get(), bytes.data(), size_t(size)) != size)
             return false;
         entries->append({name, bytes});
     }
@@ -126,17 +144,20 @@ bool CreateTARGZ(const QString &Bestand, const QString &Plaatje)
         platform::ReadWholeFile(Plaatje, &picture, MaxOpenFileBytes()) != platform::ReadResult::Read)
         return false;
 
+    const ArchiveLibrary *lib = TourLibrary();
+    if (!lib)
+        return false;
     QByteArray packed;
     {
-        std::unique_ptr<archive, ArchiveWriteDeleter> tar(archive_write_new());
+        std::unique_ptr<archive, ArchiveWriteDeleter> tar(lib->write_new(), ArchiveWriteDeleter{lib});
         // One gzip member around a plain ustar tar, as the navigators read it.
-        if (archive_write_set_format_ustar(tar.get()) != ARCHIVE_OK ||
-            archive_write_add_filter_gzip(tar.get()) != ARCHIVE_OK ||
-            archive_write_set_bytes_in_last_block(tar.get(), 1) != ARCHIVE_OK ||
-            archive_write_open2(tar.get(), &packed, nullptr, AppendToBytes, nullptr, nullptr) != ARCHIVE_OK)
+        if (lib->write_set_format_ustar(tar.get()) != ARCHIVE_OK ||
+            lib->write_add_filter_gzip(tar.get()) != ARCHIVE_OK ||
+            lib->write_set_bytes_in_last_block(tar.get(), 1) != ARCHIVE_OK ||
+            lib->write_open2(tar.get(), &packed, nullptr, AppendToBytes, nullptr, nullptr) != ARCHIVE_OK)
             return false;
-        if (!AddFile(tar.get(), Bestand, package) || (withPicture && !AddFile(tar.get(), Plaatje, picture)) ||
-            archive_write_close(tar.get()) != ARCHIVE_OK)
+        if (!AddFile(*lib, tar.get(), Bestand, package) || (withPicture && !AddFile(*lib, tar.get(), Plaatje, picture)) ||
+            lib->write_close(tar.get()) != ARCHIVE_OK)
             return false;
     }
     return platform::WriteFileAtomically(packedFile, packed, platform::NewFile::Document, nullptr,
