@@ -1,7 +1,9 @@
 #pragma once
 // A file's lines as views, for readers of many lines: the file's bytes are
 // decoded a piece at a time, so that besides them only one piece's text is
-// held, never the whole file's text or a list of its lines.
+// held, never the whole file's text or a list of its lines. FileTextPieces
+// gives the pieces themselves, for readers whose records may run over a
+// line break.
 
 #include <QByteArray>
 #include <QString>
@@ -64,4 +66,34 @@ private:
     QString text_; // the whole text, for a reading in one piece
     Pieces reading_ = Whole;
     bool utf8_ = false;
+};
+
+// The text OpenFileAsText gives (TextFiles.h: the same decoding, every line
+// closed by CR LF, one more CR LF at the end), from one reading of the file,
+// a piece at a time: joined, the pieces are that text. Every piece but the
+// last ends with a line's CR LF; a file of one piece (up to 256 KiB, or
+// UTF-16) comes as one.
+class FileTextPieces
+{
+public:
+    // Throws FileError as OpenFileAsText does.
+    explicit FileTextPieces(const QString &fileName);
+
+    // The file's size in bytes and the number of its lines (as
+    // OpenFileForLines counts them), for the room a reader makes.
+    qsizetype byteCount() const { return byteCount_; }
+    qsizetype lineCount() const { return lineCount_; }
+
+    // The next piece into *text; false (and *text empty) after the last.
+    bool next(QString *text);
+
+private:
+    enum Pieces { Whole, AsciiPieces, Utf8Pieces, LenientUtf8Pieces, AnsiPieces };
+
+    QByteArray bytes_;
+    QString whole_; // the whole text, for a reading in one piece
+    qsizetype from_ = 0;
+    qsizetype byteCount_ = 0;
+    qsizetype lineCount_ = 0;
+    Pieces reading_ = Whole;
 };

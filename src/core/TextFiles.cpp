@@ -66,6 +66,11 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+bool IsAscii(QByteArrayView bytes)
+{
+    return std::none_of(bytes.begin(), bytes.end(), [](char b) { return quint8(b) >= 0x80; });
+}
+
 // The three ways of reading a file into lines.
 enum class Reading {
     Utf8,  // strictly UTF-8, a leading byte-order mark skipped; nothing when invalid
@@ -207,7 +212,7 @@ QString DecodeText(const QByteArray &bytes, const QString &fileName, bool forceU
         plain = Decode(bytes, Reading::Plain);
         // Bytes that are all ASCII read the same as UTF-8 and in the code
         // page: the plain reading is the text, whatever the file declares.
-        if (std::none_of(bytes.begin(), bytes.end(), [](char b) { return quint8(b) >= 0x80; }))
+        if (IsAscii(bytes))
             return plain;
         utf8 = ContainsFoldedAscii(plain, QLatin1StringView("encoding=\"utf-8\"")) ||
                ContainsFoldedAscii(plain, QLatin1StringView("encoding='utf-8'")) ||
@@ -273,7 +278,7 @@ QString AsciiCrLfText(const QByteArray &bytes)
 QString LinesTextOf(QByteArray bytes, const QString &fileName, bool forceUtf8)
 {
     QString text;
-    if (std::none_of(bytes.begin(), bytes.end(), [](char b) { return quint8(b) >= 0x80; })) {
+    if (IsAscii(bytes)) {
         text = AsciiCrLfText(bytes);
     } else {
         text = DecodeText(bytes, fileName, forceUtf8);
@@ -466,6 +471,76 @@ QString FileLineWalk::piece(qsizetype *from) const
     return text;
 }
 
+FileTextPieces::FileTextPieces(const QString &fileName) : bytes_(ReadOrThrow(fileName))
+{
+    byteCount_ = bytes_.size();
+    const bool utf16 = bytes_.startsWith("\xFF\xFE") || bytes_.startsWith("\xFE\xFF");
+    if (bytes_.size() <= kLinePieceBytes || utf16) {
+        whole_ = LinesTextOf(std::exchange(bytes_, QByteArray()), fileName, false) + kCrLf;
+        lineCount_ = CountLines(whole_) - 1; // the closing CR LF opens no line of the file
+        return;
+    }
+    lineCount_ = CountLines(bytes_);
+    // Decoded as the whole text is: ASCII reads the same in every decoding;
+    // else as UTF-8 when all of the file is, else after a UTF-8 mark as UTF-8
+    // with every invalid sequence one replacement character, else in the
+    // ANSI code page.
+    if (IsAscii(bytes_)) {
+        reading_ = AsciiPieces;
+        return;
+    }
+    reading_ = Utf8Pieces;
+    QString text;
+    for (qsizetype from = 0; from < bytes_.size();) {
+        const qsizetype end = PieceEnd(bytes_, from);
+        if (!DecodeUtf8PieceStrictly(QByteArrayView(bytes_).sliced(from, end - from), from == 0, &text)) {
+            reading_ = HasUtf8Bom(bytes_) ? LenientUtf8Pieces : AnsiPieces;
+            return;
+        }
+        from = end;
+    }
+}
+
+bool FileTextPieces::next(QString *text)
+{
+    if (reading_ == Whole) {
+        // The whole text holds at least its closing CR LF until it is taken.
+        *text = std::exchange(whole_, QString());
+        return !text->isEmpty();
+    }
+    text->clear();
+    if (from_ >= bytes_.size())
+        return false;
+    const qsizetype start = from_;
+    from_ = PieceEnd(bytes_, start);
+    const QByteArrayView bytes = QByteArrayView(bytes_).sliced(start, from_ - start);
+    const QByteArray raw = QByteArray::fromRawData(bytes.data(), bytes.size());
+    switch (reading_) {
+    case AsciiPieces:
+        *text = AsciiCrLfText(raw);
+        break;
+    case Utf8Pieces:
+        DecodeUtf8PieceStrictly(bytes, start == 0, text);
+        break;
+    case LenientUtf8Pieces:
+        *text = DecodeUtf8Piece(bytes, start == 0);
+        break;
+    case AnsiPieces:
+    case Whole:
+        *text = AnsiToString(raw);
+        break;
+    }
+    // A piece ends after a line feed, so a CR LF is never cut in two.
+    if (reading_ != AsciiPieces && !OnlyCrLf(*text))
+        *text = ToCrLf(*text);
+    if (from_ == bytes_.size()) {
+        if (!text->endsWith(u'\n'))
+            *text += kCrLf;
+        *text += kCrLf;
+    }
+    return true;
+}
+
 qint64 MaxOpenFileBytes()
 {
     const int megabytes =
@@ -504,7 +579,7 @@ bool IsUtf8Encoded(const QString &fileName)
 bool IsUTF8Memory(const char *bytes, qsizetype count)
 {
     const QByteArrayView view(bytes, count);
-    if (std::none_of(view.begin(), view.end(), [](char b) { return quint8(b) >= 0x80; }))
+    if (IsAscii(view))
         return false;
     // Bytes that do not even have the shape of UTF-8 (a lead byte and its
     // continuation bytes) are refused at once; the decoder judges the rest.

@@ -43,6 +43,11 @@ bool DecodeUtf8PieceStrictly(QByteArrayView bytes, bool atFileStart, QString *te
 
 QString DecodeUtf8(QByteArrayView bytes)
 {
+    return DecodeUtf8Piece(bytes, true);
+}
+
+QString DecodeUtf8Piece(QByteArrayView bytes, bool atFileStart)
+{
     QStringDecoder decoder = TextDecoder();
-    return decoder.decode(WithoutMark(bytes));
+    return decoder.decode(atFileStart ? WithoutMark(bytes) : bytes);
 }

@@ -26,3 +26,5 @@ bool DecodeUtf8PieceStrictly(QByteArrayView bytes, bool atFileStart, QString *te
 // Decodes bytes as UTF-8, each sequence that is not valid UTF-8 read as the
 // replacement character U+FFFD.
 QString DecodeUtf8(QByteArrayView bytes);
+// The same for a piece of a file's bytes cut at a line feed.
+QString DecodeUtf8Piece(QByteArrayView bytes, bool atFileStart);

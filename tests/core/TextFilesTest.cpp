@@ -145,15 +145,21 @@ TEST_F(TextFilesTest, AFileOfOnlyAByteOrderMarkHoldsNoLines)
 // begins with the character a byte-order mark decodes to, each kind of line
 // break comes, one line is longer than a piece), and a byte that is no UTF-8
 // near the end still makes the whole file read in the ANSI code page.
+// A file of several megabytes after a byte-order mark: lines that begin
+// with `begin`, each kind of line break, one line longer than a piece, and
+// `end` near the end.
+QByteArray LargeLines(const QByteArray &begin, const QByteArray &end)
+{
+    QByteArray bytes = kTextBom;
+    const char *const breaks[] = {"\r\n", "\n", "\r", "\r\n\r\n"};
+    for (int i = 0; bytes.size() < 3 * (1 << 20); ++i)
+        bytes += begin + QByteArray::number(i) + QByteArray(i % 97, 'x') + breaks[i % 4];
+    return bytes + QByteArray((1 << 20) + 5, 'y') + "\n" + end + "\r\nlast";
+}
+
 TEST_F(TextFilesTest, ALargeFileGivesTheLinesOfItsWholeText)
 {
-    const auto lines = [](const QByteArray &begin, const QByteArray &end) {
-        QByteArray bytes = kTextBom;
-        const char *const breaks[] = {"\r\n", "\n", "\r", "\r\n\r\n"};
-        for (int i = 0; bytes.size() < 3 * (1 << 20); ++i)
-            bytes += begin + QByteArray::number(i) + QByteArray(i % 97, 'x') + breaks[i % 4];
-        return bytes + QByteArray((1 << 20) + 5, 'y') + "\n" + end + "\r\nlast";
-    };
+    const auto lines = LargeLines;
     const struct
     {
         const char *name;
@@ -174,6 +180,46 @@ TEST_F(TextFilesTest, ALargeFileGivesTheLinesOfItsWholeText)
     }
     // The reading of the broken file is the ANSI code page's.
     EXPECT_TRUE(OpenFileForLines(Fixture("broken.txt", cases[2].bytes)).first().startsWith(kPreamble));
+}
+
+// The pieces of a file's text, joined, are the text OpenFileAsText gives,
+// whatever the file's decoding: a large file comes in several pieces, each
+// but the last ending with a line's CR LF (a byte that is no UTF-8 after a
+// UTF-8 mark reads as a replacement character there, as in the whole text).
+TEST_F(TextFilesTest, ALargeFileGivesItsWholeTextInPieces)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        bool pieces;
+    } cases[] = {
+        {"ascii.txt", LargeLines("a", "z").mid(3), true},
+        {"marked.txt", LargeLines("a", "z"), true},
+        {"utf8.txt", LargeLines(kTextBom + "caf\xC3\xA9", "\xC3\xA9"), true},
+        {"broken.txt", LargeLines(kTextBom + "caf\xC3\xA9", "\xC3"), true},
+        {"ansi.txt", LargeLines("caf\xE9", "\xE9").mid(3), true},
+        {"utf16.txt", Utf16(U("caf\u00e9\nx\r"), true) + QByteArray(1 << 19, 'a'), false},
+        {"small.txt", "caf\xE9\ra\r\n\n", false},
+        {"empty.txt", "", false},
+    };
+    for (const auto &c : cases) {
+        const QString path = Fixture(c.name, c.bytes);
+        FileTextPieces pieces(path);
+        EXPECT_EQ(pieces.byteCount(), c.bytes.size()) << c.name;
+        EXPECT_EQ(pieces.lineCount(), OpenFileForLines(path).size()) << c.name;
+        QString joined, piece;
+        int count = 0;
+        while (pieces.next(&piece)) {
+            if (count++ > 0)
+                EXPECT_TRUE(joined.endsWith(u"\r\n")) << c.name;
+            joined += piece;
+        }
+        EXPECT_TRUE(piece.isEmpty()) << c.name;
+        EXPECT_EQ(count > 1, c.pieces) << c.name;
+        EXPECT_EQ(joined, OpenFileAsText(path)) << c.name;
+    }
+    EXPECT_TRUE(OpenFileAsText(Fixture("broken.txt", cases[3].bytes)).endsWith(u"\uFFFD\r\nlast\r\n\r\n"));
 }
 
 TEST(Utf8Detection, MemoryRule)

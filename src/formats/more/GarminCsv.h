@@ -19,26 +19,14 @@
 // plain decimal numbers makes the whole file invalid (M21, nothing kept); a
 // point off the earth (beyond 90 or 180 degrees) is left out by the reader,
 // which goes on with the records after it. Fewer than 10 characters after
-// the last line are ignored.
+// the last line are ignored. A large file is read a piece at a time, its
+// points' rows made as they are read.
 
 #include <QString>
-#include <QStringView>
-
-#include <vector>
 
 class TFormMaps;
 class TListView;
 struct FormatFrame;
-
-// One point of a CSV file; lon and lat as point-line coordinates.
-struct CsvPoint
-{
-    QString lon, lat, name, phone;
-};
-
-// The points of a CSV text, those off the earth included; false (points
-// emptied) when a record is invalid.
-bool ReadCsvPoints(QStringView text, std::vector<CsvPoint> *points);
 
 // Reader (arguments and result as FormatFrame.h says). Point lines
 // "lon|lat|name>phone|0|" (">phone" only with a phone), display names

@@ -69,6 +69,87 @@ TEST_F(Csv, AnInvalidRecordRefusesTheWholeFile)
     }
 }
 
+// A file of more than 256 KiB, read a piece at a time, reads as its whole
+// text would: the points of its lines, a quoted name whose line break is the
+// last one before a piece's end (the piece then ends inside the record), a
+// record that runs over the 256 KiB mark, a quoted name of many lines over
+// several pieces, lone line feeds, and a short tail that is no record.
+TEST_F(Csv, ALargeFileReadsAsItsWholeText)
+{
+    constexpr qsizetype kPiece = 1 << 18;
+    // Lines of points "P<n>" up to a little before the byte `upTo`.
+    const auto fill = [](QByteArray *bytes, QStringList *lines, qsizetype upTo) {
+        while (bytes->size() + 64 < upTo) {
+            const QByteArray name = "P" + QByteArray::number(lines->size());
+            *bytes += "4.5,51.5,\"" + name + (lines->size() % 3 ? "\"\r\n" : "\"\n");
+            *lines += "450000|5150000|" + name + "|0|";
+        }
+    };
+    const struct
+    {
+        const char *name;
+        // The special record's name before and after its line breaks, the
+        // breaks' number, and where in the file its first break ends.
+        QByteArray before, after;
+        int breaks;
+        qsizetype breakEndsAt;
+    } cases[] = {
+        {"cut inside the quoted name", "", "after", 1, kPiece},
+        {"a line over the 256 KiB mark", "", "", 0, kPiece + 40},
+        {"a name over several pieces", "", "end", 9000, kPiece - 100},
+    };
+    for (const auto &c : cases) {
+        QByteArray bytes = "\xEF\xBB\xBF\r\n";
+        QStringList lines;
+        fill(&bytes, &lines, kPiece - 200);
+        // The name's padding puts the end of its first line break (or of the
+        // name, without breaks) where the case says.
+        const QByteArray head = "-12.25,33.75,\"";
+        const QByteArray line = QByteArray(99, 'y');
+        QByteArray pad(c.breakEndsAt - bytes.size() - head.size() - 2, 'x');
+        QByteArray record = head + pad;
+        QString name = QString::fromLatin1(pad);
+        for (int i = 0; i < c.breaks; ++i) {
+            record += i % 2 ? "\n" : "\r\n";
+            name += "//";
+            if (i + 1 < c.breaks) {
+                record += line;
+                name += QString::fromLatin1(line);
+            }
+        }
+        record += c.after + "\"\r\n";
+        name += QString::fromLatin1(c.after);
+        bytes += record;
+        lines += "-1225000|3375000|" + name + "|0|";
+        fill(&bytes, &lines, bytes.size() + 2 * kPiece);
+        bytes += "1,2,\"b\"";
+        ASSERT_GT(bytes.size(), 2 * kPiece) << c.name;
+
+        QStringList names;
+        const QStringList read = Read(File("large.csv", bytes), &names);
+        ASSERT_EQ(read.size(), lines.size()) << c.name;
+        EXPECT_EQ(read, lines) << c.name;
+        EXPECT_EQ(names.size(), lines.size()) << c.name;
+    }
+}
+
+// An invalid record far into a large file refuses it whole: the rows read
+// before it are taken back.
+TEST_F(Csv, AnInvalidRecordInALargeFileLeavesTheListsAsTheyWere)
+{
+    QByteArray bytes = "\r\n";
+    while (bytes.size() < 3 << 18)
+        bytes += "4.5,51.5,\"P\"\r\n";
+    bytes += "4.5,north,\"Q\"\r\n4.5,51.5,\"R\"\r\n";
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage("This file does not have a valid format!", 1);
+    TListView L1, L2;
+    L1.Add().Caption = "kept";
+    EXPECT_FALSE(formats->Read(FileFormatRow(".csv"), File("bad.csv", bytes), &L1, &L2, nullptr));
+    EXPECT_EQ(L1.Captions(), QStringList{"kept"});
+    EXPECT_EQ(L2.Count(), 0);
+}
+
 TEST_F(Csv, WrittenAndReadBack)
 {
     const QStringList points{"450000|5150000|Shop>0612-345|0|", "-7012500|-3325000|Caf\u00e9 \"Zur Post\"|0|",
