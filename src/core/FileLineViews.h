@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
+#include <utility>
+
 // Calls line(view) for every line of the text, as SplitLines cuts it (at
 // "\r\n", "\r" or "\n"; a break at the end opens no further line), until it
 // returns false. Returns false when a call did.
@@ -86,9 +89,17 @@ public:
 
     // The next piece into *text; false (and *text empty) after the last.
     bool next(QString *text);
+    // True once the last piece was taken.
+    bool atEnd() const;
+    // True when the text holds `what` (a text without line breaks; letters
+    // in any case); asked before the first piece is taken.
+    bool holds(QLatin1StringView what) const;
 
 private:
     enum Pieces { Whole, AsciiPieces, Utf8Pieces, LenientUtf8Pieces, AnsiPieces };
+    // The decoded text of the piece that begins at byte from; *end moves
+    // just after it.
+    QString pieceText(qsizetype from, qsizetype *end) const;
 
     QByteArray bytes_;
     QString whole_; // the whole text, for a reading in one piece
@@ -97,3 +108,32 @@ private:
     qsizetype lineCount_ = 0;
     Pieces reading_ = Whole;
 };
+
+// Calls line(view, fromEnd) for every line of the text the pieces give, as
+// ForEachLineView cuts it, until it returns false: fromEnd is the number of
+// characters from the line's start to the text's end when that is below
+// near, else near. Returns false when a call did.
+template <typename Line> bool ForEachTextLine(FileTextPieces &pieces, qsizetype near, Line line)
+{
+    QString text, held;
+    while (pieces.next(&text)) {
+        // The lines held back from the piece before, whose distance to the
+        // text's end this piece tells.
+        if (!held.isEmpty())
+            text.prepend(std::exchange(held, QString()));
+        const bool last = pieces.atEnd();
+        bool more = true;
+        const bool read = ForEachLineView(text, [&](QStringView view) {
+            const qsizetype fromEnd = text.size() - (view.data() - text.constData());
+            if (!last && fromEnd < near) {
+                held = QStringView(text).last(fromEnd).toString();
+                more = false;
+                return false;
+            }
+            return line(view, std::min(fromEnd, near));
+        });
+        if (!read && more)
+            return false;
+    }
+    return true;
+}

@@ -501,6 +501,30 @@ FileTextPieces::FileTextPieces(const QString &fileName) : bytes_(ReadOrThrow(fil
     }
 }
 
+QString FileTextPieces::pieceText(qsizetype from, qsizetype *end) const
+{
+    *end = PieceEnd(bytes_, from);
+    const QByteArrayView bytes = QByteArrayView(bytes_).sliced(from, *end - from);
+    const QByteArray raw = QByteArray::fromRawData(bytes.data(), bytes.size());
+    QString text;
+    switch (reading_) {
+    case AsciiPieces:
+        return AsciiCrLfText(raw);
+    case Utf8Pieces:
+        DecodeUtf8PieceStrictly(bytes, from == 0, &text);
+        break;
+    case LenientUtf8Pieces:
+        text = DecodeUtf8Piece(bytes, from == 0);
+        break;
+    case AnsiPieces:
+    case Whole:
+        text = AnsiToString(raw);
+        break;
+    }
+    // A piece ends after a line feed, so a CR LF is never cut in two.
+    return OnlyCrLf(text) ? text : ToCrLf(text);
+}
+
 bool FileTextPieces::next(QString *text)
 {
     if (reading_ == Whole) {
@@ -511,34 +535,29 @@ bool FileTextPieces::next(QString *text)
     text->clear();
     if (from_ >= bytes_.size())
         return false;
-    const qsizetype start = from_;
-    from_ = PieceEnd(bytes_, start);
-    const QByteArrayView bytes = QByteArrayView(bytes_).sliced(start, from_ - start);
-    const QByteArray raw = QByteArray::fromRawData(bytes.data(), bytes.size());
-    switch (reading_) {
-    case AsciiPieces:
-        *text = AsciiCrLfText(raw);
-        break;
-    case Utf8Pieces:
-        DecodeUtf8PieceStrictly(bytes, start == 0, text);
-        break;
-    case LenientUtf8Pieces:
-        *text = DecodeUtf8Piece(bytes, start == 0);
-        break;
-    case AnsiPieces:
-    case Whole:
-        *text = AnsiToString(raw);
-        break;
-    }
-    // A piece ends after a line feed, so a CR LF is never cut in two.
-    if (reading_ != AsciiPieces && !OnlyCrLf(*text))
-        *text = ToCrLf(*text);
+    *text = pieceText(from_, &from_);
     if (from_ == bytes_.size()) {
         if (!text->endsWith(u'\n'))
             *text += kCrLf;
         *text += kCrLf;
     }
     return true;
+}
+
+bool FileTextPieces::atEnd() const
+{
+    return reading_ == Whole ? whole_.isEmpty() : from_ >= bytes_.size();
+}
+
+bool FileTextPieces::holds(QLatin1StringView what) const
+{
+    if (reading_ == Whole)
+        return whole_.contains(what, Qt::CaseInsensitive);
+    for (qsizetype from = 0; from < bytes_.size();) {
+        if (pieceText(from, &from).contains(what, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 qint64 MaxOpenFileBytes()

@@ -98,33 +98,48 @@ struct TRouteGrammar
     bool typeFromFile; // else every point is a waypoint
 };
 
-// Reads the point lines of a route text; false after Cancel.
-bool ReadRoutePoints(FormatFrame &frame, const QString &text, TListView &L1, TListView &L2,
+// Reads the point lines of a route file's text; false after Cancel.
+bool ReadRoutePoints(FormatFrame &frame, FileTextPieces &text, TListView &L1, TListView &L2,
                      TFormMaps *FormIndex, const TRouteGrammar &grammar)
 {
     const QString unnamed = DefaultPointName();
-    ReserveRows(L1, L2, text.size(), text.count(u'\n'));
+    ReserveRows(L1, L2, text.byteCount(), text.lineCount());
     ImportProgress progress(frame);
-    TextLines lines(text);
-    QStringView line;
-    while (lines.next(&line)) {
+    bool read = true;
+    ForEachTextLine(text, 0, [&](QStringView line, qsizetype) {
         if (!IsPointRecord(line))
-            continue;
-        if (!progress.Next())
+            return true;
+        if (!progress.Next()) {
+            read = false;
             return false;
+        }
         QStringView rest = line.sliced(2);
         TRoutePoint point;
         if (!DropFields(&rest, grammar.fieldsBeforeName) ||
             !SplitRoutePoint(rest, grammar.nameCommaFromEnd, &point))
-            continue; // no coordinates: no point
+            return true; // no coordinates: no point
         const QStringView type = !grammar.typeFromFile ? QStringView(u"0")
                                  : point.lastField     ? QStringView(u"0")
                                                        : point.tail;
         AddRecord(frame, L1, L2, FormIndex, unnamed, point.name, point.lat, point.lon, type);
-        if (point.lastField)
-            break;
+        return !point.lastField;
+    });
+    return read;
+}
+
+// The file's text a piece at a time, when the file can be read and its text
+// holds the signature (letters in any case).
+std::optional<FileTextPieces> SignedText(const QString &Naam, QLatin1StringView signature)
+{
+    std::optional<FileTextPieces> text;
+    try {
+        text.emplace(Naam);
+    } catch (const FileError &) {
+        return std::nullopt;
     }
-    return true;
+    if (!text->holds(signature))
+        text.reset();
+    return text;
 }
 
 bool ContainsFolded(const QString &text, QLatin1String what)
@@ -155,44 +170,43 @@ AnsiLines RouteFileBytes(const FormatFrame &frame, std::initializer_list<QString
 
 bool ImportOZI(FormatFrame &frame, const QString &Naam, TListView &L1, TListView &L2, TFormMaps *FormIndex)
 {
-    QString text;
-    if (!ReadFormatText(Naam, &text) || !ContainsFolded(text, QLatin1String("oziexplorer route file")))
+    std::optional<FileTextPieces> text = SignedText(Naam, QLatin1StringView("oziexplorer route file"));
+    if (!text)
         return false;
-    const bool read = ReadRoutePoints(frame, text, L1, L2, FormIndex, TRouteGrammar{3, 11, false});
+    const bool read = ReadRoutePoints(frame, *text, L1, L2, FormIndex, TRouteGrammar{3, 11, false});
     MakeLastPointDestination(L1, L2);
     return read;
 }
 
 bool ImportOZI_CE(FormatFrame &frame, const QString &Naam, TListView &L1, TListView &L2, TFormMaps *FormIndex)
 {
-    QString text;
-    if (!ReadFormatText(Naam, &text) || !ContainsFolded(text, QLatin1String("h1,oziexplorer")))
+    std::optional<FileTextPieces> text = SignedText(Naam, QLatin1StringView("h1,oziexplorer"));
+    if (!text)
         return RefuseFile(FormatMessage::M21);
-    return ReadRoutePoints(frame, text, L1, L2, FormIndex, TRouteGrammar{0, 3, true});
+    return ReadRoutePoints(frame, *text, L1, L2, FormIndex, TRouteGrammar{0, 3, true});
 }
 
 bool ImportOZI_PLT(FormatFrame &frame, const QString &Naam, TListView &L1, TListView &L2,
                    TFormMaps *FormIndex)
 {
-    QString text;
-    if (!ReadFormatText(Naam, &text) || !ContainsFolded(text, QLatin1String("oziexplorer track point file")))
+    std::optional<FileTextPieces> text = SignedText(Naam, QLatin1StringView("oziexplorer track point file"));
+    if (!text)
         return RefuseFile(FormatMessage::M21);
     const QString unnamed = DefaultPointName();
-    ReserveRows(L1, L2, text.size(), text.count(u'\n'));
+    ReserveRows(L1, L2, text->byteCount(), text->lineCount());
     bool read = true;
     {
         ImportProgress progress(frame);
-        TextLines lines(text);
-        QStringView line;
-        for (int number = 1; lines.next(&line); ++number) {
-            if (number <= 6)
-                continue;
+        int number = 0;
+        ForEachTextLine(*text, 10, [&](QStringView line, qsizetype fromEnd) {
+            if (++number <= 6)
+                return true;
             // The last line of the text is the extra line break.
-            if (!lines.lineClosed() || text.size() - lines.lineStart() < 10)
-                break;
+            if (fromEnd < 10)
+                return false;
             if (!progress.Next()) {
                 read = false;
-                break;
+                return false;
             }
             // The date and time fields name the point, as the file has them
             // (in the language of the computer that wrote it).
@@ -200,20 +214,21 @@ bool ImportOZI_PLT(FormatFrame &frame, const QString &Naam, TListView &L1, TList
             if (nameAt < 0)
                 nameAt = line.indexOf(u',');
             if (nameAt < 0)
-                continue;
+                return true;
             QStringView name = line.sliced(nameAt + 1).trimmed();
             if (name == u",")
                 name = QStringView();
             QStringView before = line.first(nameAt);
             const qsizetype latEnd = before.indexOf(u',');
             if (latEnd < 0)
-                continue; // no longitude: no point
+                return true; // no longitude: no point
             const QStringView lat = before.first(latEnd).trimmed();
             before = before.sliced(latEnd + 1);
             const qsizetype lonEnd = before.indexOf(u',');
             const QStringView lon = (lonEnd < 0 ? before : before.first(lonEnd)).trimmed();
             AddRecord(frame, L1, L2, FormIndex, unnamed, name, lat, lon, u"0");
-        }
+            return true;
+        });
         MakeLastPointDestination(L1, L2);
     }
     return read;

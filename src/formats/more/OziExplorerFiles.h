@@ -39,7 +39,9 @@ class TFormMaps;
 class TListView;
 struct FormatFrame;
 
-// Readers (arguments and result as FormatFrame.h says).
+// Readers (arguments and result as FormatFrame.h says). Routes, handheld
+// routes and tracks are read a piece of the file's text at a time
+// (FileTextPieces), waypoints a piece of its lines at a time.
 // A route; false without a message for a file that is no OziExplorer route
 // (the dispatch then tries the Navigon reader) and after Cancel. The last
 // point becomes a destination.

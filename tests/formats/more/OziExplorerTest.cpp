@@ -147,6 +147,36 @@ TEST_F(Ozi, TracksAreNamedByTheirDateAndTime)
     EXPECT_FALSE(formats->Read(FileFormatRow(".plt"), File("x.plt", kRouteHeader), &none, &noNames, nullptr));
 }
 
+// A track file of more than 256 KiB is read a piece at a time as its whole
+// text would be: a short point line that ends a piece still counts its
+// distance to the text's end in the next piece (only fewer than 10
+// characters after a line's start end the points), and a route's file kind
+// may stand beyond its first piece.
+TEST_F(Ozi, ALargeFileReadsAsItsWholeText)
+{
+    constexpr qsizetype kPiece = 1 << 18;
+    QByteArray track = kTrackHeader;
+    int points = 0;
+    for (; track.size() < kPiece - 100; ++points)
+        track += TrackPoint("1.5", "2.5", "01-Jan-23, " + QByteArray::number(points));
+    // A line that is no point fills up to the short point line, which ends
+    // the first piece.
+    track += QByteArray(kPiece - 8 - track.size() - 2, 'x') + "\r\n" + "1,2,,a\r\n" + "x\r\n";
+    TListView L1, L2;
+    ASSERT_TRUE(Open(File("t.plt", track), L1, L2, nullptr));
+    ASSERT_EQ(L1.Count(), points + 1);
+    EXPECT_EQ(L1.Items(points - 1).Caption, "250000|150000|01-Jan-23, " + QString::number(points - 1) + "|0|");
+    EXPECT_EQ(L1.Items(points).Caption, "200000|100000|,a|2|");
+
+    QByteArray route = "R,0,TOUR,,\r\n";
+    for (int n = 1; route.size() < 2 * kPiece; ++n)
+        route += RoutePoint(n, "P", "1.5", "2.5");
+    route += "OziExplorer Route File Version 1.0\r\n";
+    TListView R1, R2;
+    ASSERT_TRUE(formats->Read(FileFormatRow(".rte"), File("r.rte", route), &R1, &R2, nullptr));
+    EXPECT_EQ(R1.Count(), route.count("\r\nW,"));
+}
+
 TEST_F(Ozi, TrackPointNamesAreTheFilesOwnTextInEveryLocale)
 {
     // Two points as OziExplorer writes them on a French computer: the month
