@@ -19,7 +19,11 @@
 // by bench/formats_read.sh, bench/formats_peer.sh and bench/growth.sh.
 //
 // The readers are called straight, not through the formats' service, so the
-// driver links (and loads at start) only the code that reading needs.
+// driver links (and loads at start) only the code that reading needs. The
+// lean driver leaves KMZ archives to a driver of its own built from this
+// file, vexa_bench_kmz_read: the archive library (and the cryptography
+// library it loads, some 1.8 MiB resident at the start) is then loaded only
+// by the read that needs it.
 #include "FormatFrame.h"
 #include "GarminCsv.h"
 #include "GarminDatabase.h"
@@ -110,8 +114,15 @@ int main(int argc, char **argv)
         read = ImportCSV(frame, file, L1, L2, &doc);
     else if (ending == u".kml")
         read = ImportKML(frame, file, L1, L2, &doc) == 1;
+#ifdef VEXA_BENCH_WITHOUT_KMZ
+    else if (ending == u".kmz") {
+        std::fprintf(stderr, "a KMZ archive is read by vexa_bench_kmz_read\n");
+        return 2;
+    }
+#else
     else if (ending == u".kmz")
         read = ImportKMZ(frame, file, L1, L2, &doc) == 1;
+#endif
     else if (ending == u".gpi")
         read = ImportGPI(frame, file, L1, L2, &doc);
     else if (ending == u".gdb" || ending == u".mps")

@@ -47,12 +47,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="${1:-${VEXA_BUILD_DIR:-$root/build}}"
 read_core="$build/bench/vexa_bench_gpx_read"
 read_more="$build/bench/vexa_bench_more_read"
+read_kmz="$build/bench/vexa_bench_kmz_read"
 write_gpx="$build/bench/vexa_bench_gpx_write"
 write_more="$build/bench/vexa_bench_more_write"
 . "$root/bench/measure.sh"
 . "$root/bench/pairs.sh"
-peer_bench_setup "$read_core" "$read_more" "${read_core}_as_program" "${read_more}_as_program" \
-  "$write_gpx" "$write_more"
+peer_bench_setup "$read_core" "$read_more" "$read_kmz" "${read_core}_as_program" "${read_more}_as_program" \
+  "${read_kmz}_as_program" "$write_gpx" "$write_more"
 export QT_QPA_PLATFORM=offscreen
 command -v zip >/dev/null || { echo "zip is not installed" >&2; exit 1; }
 
@@ -106,7 +107,7 @@ read_row "csv 50000" "$read_more" "$csv" -- -w -i garmin_poi -f "$csv"
 python3 "$root/bench/make_gpx.py" waypoints 50000 "$work/waypoints-50000.gpx"
 gpsbabel -w -i gpx -f "$work/waypoints-50000.gpx" -o kml -F "$work/doc.kml"
 (cd "$work" && zip -q placemarks-50000.kmz doc.kml)
-read_row "kmz 50000" "$read_more" "$work/placemarks-50000.kmz" -- -w -i kml -f "$work/doc.kml"
+read_row "kmz 50000" "$read_kmz" "$work/placemarks-50000.kmz" -- -w -i kml -f "$work/doc.kml"
 
 gpsbabel -w -i gpx -f "$work/waypoints-50000.gpx" -o ozi -F "$work/waypoints-50000.wpt"
 read_row "wpt 50000" "$read_more" "$work/waypoints-50000.wpt" -- -w -i ozi -f "$work/waypoints-50000.wpt"

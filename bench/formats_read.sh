@@ -43,14 +43,17 @@
 #
 #   bench/formats_read.sh [path/to/vexa_bench_gpx_read [path/to/vexa_bench_more_read]]
 #
+# (KMZ archives are read by vexa_bench_kmz_read beside the second driver.)
+#
 # Needs: built drivers (scripts/build), gpsbabel, python3, zip, GNU time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 driver="${1:-${VEXA_BUILD_DIR:-$root/build}/bench/vexa_bench_gpx_read}"
 more="${2:-$(dirname "$driver")/vexa_bench_more_read}"
+kmz="$(dirname "$more")/vexa_bench_kmz_read"
 . "$root/bench/measure.sh"
 . "$root/bench/pairs.sh"
-peer_bench_setup "$driver" "$more" "${driver}_as_program" "${more}_as_program"
+peer_bench_setup "$driver" "$more" "$kmz" "${driver}_as_program" "${more}_as_program" "${kmz}_as_program"
 export QT_QPA_PLATFORM=offscreen
 command -v zip >/dev/null || { echo "zip is not installed" >&2; exit 1; }
 kinds=" ${VEXA_FORMATS_KINDS:-track waypoints route pois itn csv plt rte wpt gdb kml-track kml kmz gpi bcr} "
@@ -126,7 +129,7 @@ if wanted kml || wanted kmz; then
   ! wanted kml || row "kml 50000" "$work/kmz/doc.kml" "$more" "" -- -w -i kml -f "$work/kmz/doc.kml"
   if wanted kmz; then
     (cd "$work/kmz" && zip -q ../placemarks-50000.kmz doc.kml)
-    row "kmz 50000" "$work/placemarks-50000.kmz" "$more" "" -- -w -i kml -f "$work/kmz/doc.kml"
+    row "kmz 50000" "$work/placemarks-50000.kmz" "$kmz" "" -- -w -i kml -f "$work/kmz/doc.kml"
   fi
 fi
 if wanted gpi; then

@@ -41,15 +41,18 @@
 #
 #   bench/growth.sh [path/to/vexa_bench_gpx_read [path/to/vexa_bench_more_read]]
 #
+# (KMZ archives are read by vexa_bench_kmz_read beside the second driver.)
+#
 # Needs: built drivers (scripts/build), gpsbabel, python3, zip, GNU time.
 # Makes up to about 300 MB of files in a scratch folder at a time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 driver="${1:-${VEXA_BUILD_DIR:-$root/build}/bench/vexa_bench_gpx_read}"
 more="${2:-$(dirname "$driver")/vexa_bench_more_read}"
+kmz="$(dirname "$more")/vexa_bench_kmz_read"
 . "$root/bench/measure.sh"
 . "$root/bench/pairs.sh"
-peer_bench_setup "$driver" "$more"
+peer_bench_setup "$driver" "$more" "$kmz"
 command -v zip >/dev/null || { echo "zip is not installed" >&2; exit 1; }
 small="${VEXA_GROWTH_POINTS:-100000}"
 [[ "$small" =~ ^[0-9]+$ ]] && [ "$small" -ge 1000 ] ||
@@ -158,7 +161,7 @@ for kind in ${VEXA_GROWTH_KINDS:-ov2 kml kmltrack kmz gpx gpxtrack itn csv wpt p
     ov2) reader=$driver babel=(-w -i tomtom -f) label="OV2 POIs" ;;
     kml) reader=$more babel=(-w -i kml -f) label="KML placemarks" ;;
     kmltrack) reader=$more babel=(-t -i kml -f) label="KML track" ;;
-    kmz) reader=$more babel=(-w -i kml -f) label="KMZ placemarks" ;;
+    kmz) reader=$kmz babel=(-w -i kml -f) label="KMZ placemarks" ;;
     gpx) reader=$driver babel=(-w -i gpx -f) label="GPX waypoints" ;;
     gpxtrack) reader=$driver babel=(-t -i gpx -f) label="GPX track" ;;
     itn) reader=$driver babel=(-r -i tomtom_itn -f) label="ITN itinerary" ;;
