@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!ImportCSV(frame, in, doc.ListView1, doc.ListView2, &doc))
         return 0;
     const QString out = FuzzFolder() + "/out.csv";
-    if (!SaveCSV(frame, out, true, doc.ListView1))
+    if (!SaveCSV(frame, &doc, out, true, doc.ListView1))
         return 0;
     TListView again, againNames;
     ImportCSV(frame, out, again, againNames, nullptr);

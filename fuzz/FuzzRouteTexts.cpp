@@ -37,17 +37,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const QString out = FuzzFolder() + "/out";
     TListView again, againNames;
-    if (SaveOZI(frame, out + ".rte"))
+    if (SaveOZI(frame, &doc, out + ".rte"))
         ImportOZI(frame, out + ".rte", again, againNames, nullptr);
-    if (SaveOZI_CE(frame, out + ".rt2"))
+    if (SaveOZI_CE(frame, &doc, out + ".rt2"))
         ImportOZI_CE(frame, out + ".rt2", again, againNames, nullptr);
-    if (SaveNavigonRTE(frame, out + ".rt3"))
+    if (SaveNavigonRTE(frame, &doc, out + ".rt3"))
         ImportNavigonRTE(frame, out + ".rte", again, againNames, nullptr);
-    if (SaveNavigonFreshroute(frame, out + ".freshroute"))
+    if (SaveNavigonFreshroute(frame, &doc, out + ".freshroute"))
         ImportNavigonFreshroute(frame, out + ".freshroute", again, againNames, nullptr);
-    if (SaveXML(frame, out + ".xml"))
+    if (SaveXML(frame, &doc, out + ".xml"))
         ImportXML(frame, out + ".xml", again, againNames, nullptr);
-    if (SaveTRP(frame, out + ".trp", true))
+    if (SaveTRP(frame, &doc, out + ".trp", true))
         ImportTRP(frame, out + ".trp", again, againNames, nullptr);
     return 0;
 }

@@ -20,11 +20,14 @@ struct FurtherWrite
 {
     // Save as rather than Save: a Garmin CSV file writes its icon again.
     bool newFile = false;
+    // The document written: the writers of routes write its points, its
+    // name and its author; without one, the active document.
+    TFormMaps *document = nullptr;
     // The points a POI list writer (".gpi", ".csv") writes; the writers of
-    // routes take the active document.
+    // routes take the document's.
     const TListView *points = nullptr;
-    // A GPI file takes the image and the sound of the active document;
-    // without, the image the caller left in the data folder and no sound.
+    // A GPI file takes the image and the sound of the document; without,
+    // the image the caller left in the data folder and no sound.
     bool documentIcon = true;
     // A tour the program writes for itself (a copy to the navigator).
     bool madeBySystem = false;

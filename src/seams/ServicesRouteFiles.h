@@ -124,9 +124,9 @@ public:
     // takes the current creator; Save as names the document's author only
     // when it has one, and with "add my name" on gives an unnamed document
     // the current creator as its author. The default names none.
-    virtual QString NaamVanAuteur(bool newFile)
+    virtual QString NaamVanAuteur(TFormMaps &document, bool newFile)
     {
-        record("NaamVanAuteur", newFile);
+        record("NaamVanAuteur", &document, newFile);
         return QString();
     }
     // The GPX writers. Each answers true only when the whole file was
@@ -247,12 +247,12 @@ public:
     {
         record("PlaatjeOpenenBijPOI", fileName, window);
     }
-    // Writes the current document's icon beside the file (when its icon files
-    // are missing, or always with force) and shows it; false when a write
+    // Writes the document's icon beside the file (when its icon files are
+    // missing, or always with force) and shows it; false when a write
     // failed.
-    virtual bool PlaatjeOpslaanBijPOI(const QString &fileName, bool force = false)
+    virtual bool PlaatjeOpslaanBijPOI(TFormMaps *document, const QString &fileName, bool force = false)
     {
-        record("PlaatjeOpslaanBijPOI", fileName, force);
+        record("PlaatjeOpslaanBijPOI", document, fileName, force);
         return true;
     }
     virtual void TimerUpdateOptionsTimer() { record("TimerUpdateOptionsTimer"); }

@@ -62,10 +62,10 @@ void FileMenu::M_File_Convert1Click(QObject *sender)
     if (state_.ConvertVexaRouteTracks == 1) {
         // A route kept as a POI file for its track: it was a route, so no
         // question and nothing to undo.
-        const qsizetype at = state_.BestandsNaamCaption.toLower().indexOf(kRouteMark);
-        state_.SetDocumentBaseName(
-            *form, at >= 0 ? state_.BestandsNaamCaption.left(at) : state_.BestandsNaamCaption, true);
-        const QString caption = QFileInfo(state_.BestandsNaamCaption).fileName();
+        const QString base = form->Identity.baseName;
+        const qsizetype at = base.toLower().indexOf(kRouteMark);
+        state_.SetDocumentBaseName(*form, at >= 0 ? base.left(at) : base, true);
+        const QString caption = QFileInfo(form->Identity.baseName).fileName();
         if (const int index = state_.PageControl1.IndexOfTab(n); index >= 0)
             state_.PageControl1.Pages[index].Caption = caption;
         window.SetTabCaption(n, caption);
@@ -91,7 +91,7 @@ void FileMenu::M_File_Convert1Click(QObject *sender)
     // A converted document has no options of its own.
     form->lblMyOptions.Tag = 0;
     form->lblMyOptions.Caption.clear();
-    const bool named = !state_.BestandsNaamCaption.isEmpty();
+    const bool named = !form->Identity.unnamed();
     TTabEntries &entries = state_.PerTab[n];
     if (named)
         state_.DataGewijzigd = entries.myDataGewijzigd = 1;
@@ -106,9 +106,9 @@ void FileMenu::M_File_Convert1Click(QObject *sender)
     // Save as offers the former name.
     if (named || state_.ListView1.Count() > 0) {
         form->ConvertFileName.Tag = 1;
-        form->ConvertFileName.Caption = state_.BestandsNaamCaption;
+        form->ConvertFileName.Caption = form->Identity.baseName;
     }
-    if (ExtNameCaption == state_.DefaultExt1 || ExtNameCaption.toLower() == u".vxr") {
+    if (form->Identity.ending == state_.DefaultExt1 || form->Identity.lowerEnding() == u".vxr") {
         if (!window.BestandsGrootteOK(false))
             window.ActieBijTeGrootBestand(false);
     }
@@ -189,7 +189,8 @@ void FileMenu::M_File_XMLClick(QObject *)
 
 void FileMenu::XMLMaken()
 {
-    if (!state_.CurrentFormMaps || !IsFileOfPOI(ExtNameCaption))
+    const TFormMaps *form = state_.CurrentFormMaps;
+    if (!form || !IsFileOfPOI(form->Identity.ending))
         return;
     if (state_.ListView1.Count() == 0) {
         myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M43"),
@@ -199,7 +200,7 @@ void FileMenu::XMLMaken()
     }
     ServicesMainWindow &window = *services_.MainWindow;
     QObject *mainWindow = window.Component(QStringLiteral("FormVexa"));
-    if (state_.BestandsNaamCaption.isEmpty()) {
+    if (form->Identity.unnamed()) {
         const QString question =
             GetText(QStringLiteral("Questions"), QStringLiteral("Q17"),
                     QStringLiteral("You have to save the file before it can be published.__"
@@ -207,7 +208,7 @@ void FileMenu::XMLMaken()
         if (myMessageBox(question, MsgBox::YesNo | MsgBox::IconQuestion) != MsgBox::IdYes)
             return;
         services_.RouteFiles->M_File_SaveAsClick(mainWindow);
-        if (state_.BestandsNaamCaption.isEmpty())
+        if (form->Identity.unnamed())
             return;
     }
     if (state_.DataGewijzigd == 1) {

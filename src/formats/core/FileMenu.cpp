@@ -106,7 +106,7 @@ bool FileMenu::NewTab()
         withoutTab();
         return false;
     }
-    const QString extension = ExtNameCaption.toLower();
+    const QString extension = form->Identity.lowerEnding();
     if (extension == u".vxr" || extension == u".vxp") {
         form->lblMyOptions.Tag = 1;
         if (form->lblMyOptions.Caption.isEmpty())

@@ -116,7 +116,8 @@ bool ReadFurther(FormatReading &r)
 
 FormatWrite WriteFurther(FormatWriting &w)
 {
-    return Done(Formats(w).Write(w.format, w.name, {.newFile = w.newFile, .points = &w.form.ListView1}));
+    return Done(
+        Formats(w).Write(w.format, w.name, {.newFile = w.newFile, .document = &w.form, .points = &w.form.ListView1}));
 }
 
 bool ReadWebMapLink(FormatReading &r)

@@ -328,16 +328,11 @@ void SaveITN(FormVexaState &FormVexa, TFormMaps *doc, const QString &Naam, bool 
         throw FileError(Naam, QStringLiteral("File cannot be written"));
 }
 
-QString NaamVanAuteur(FormVexaState &FormVexa, bool NieuwBestand)
-{
-    return NaamVanAuteur(FormVexa, FormVexa.CurrentFormMaps, NieuwBestand);
-}
-
 QString NaamVanAuteur(FormVexaState &FormVexa, TFormMaps *doc, bool NieuwBestand)
 {
     if (!doc)
         return QString();
-    const bool unnamed = FormVexa.BestandsNaamCaption.isEmpty();
+    const bool unnamed = doc->Identity.unnamed();
     if (!NieuwBestand) {
         if (!doc->Auteur.Caption.isEmpty())
             return doc->Auteur.Caption;

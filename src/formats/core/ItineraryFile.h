@@ -52,7 +52,5 @@ void SaveITN(FormVexaState &FormVexa, const QString &Naam, bool NieuwBestand, bo
 
 // The author to write into a file of the document doc; empty for none (and
 // for no document). Saving to a new file (NieuwBestand) with Options/AddName
-// on gives an unnamed document this user's name as its author. The form
-// without doc asks of the current document.
+// on gives an unnamed document this user's name as its author.
 QString NaamVanAuteur(FormVexaState &FormVexa, TFormMaps *doc, bool NieuwBestand);
-QString NaamVanAuteur(FormVexaState &FormVexa, bool NieuwBestand);

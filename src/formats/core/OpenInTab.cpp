@@ -155,12 +155,12 @@ int TabOfSameGpxPart(FormVexaState &state, const TFormMaps &form, const QString 
     const int kind = form.MemoGpxContent.Tag;
     if (OpenableEnding(Naam) != u".gpx" || kind == 0)
         return -1;
-    const auto fileOf = [&state](const TTabSheet &sheet) {
+    const auto fileOf = [](const TTabSheet &sheet) {
         const QString &part = sheet.Form->LabelGpxFileName.Caption;
         if (!part.isEmpty())
             return part;
-        state.growPerTabArrays(sheet.Tag);
-        return myBestandsNaamCaption[sheet.Tag] + state.PerTab[sheet.Tag].myExtNameCaption;
+        const DocumentIdentity &identity = sheet.Form->Identity;
+        return identity.baseName + identity.ending;
     };
     const QString file = gpxPart ? form.LabelGpxFileName.Caption : Naam;
     for (const TTabSheet &sheet : std::as_const(state.PageControl1.Pages)) {
@@ -210,7 +210,7 @@ void MakeImportedDocument(FormVexaState &state, ServicesMainWindow &window, TFor
     state.DataGewijzigd = state.PerTab[n].myDataGewijzigd = 1;
     window.SetTabCaption(n, QFileInfo(Naam).fileName());
     form.ConvertFileName.Tag = 2;
-    form.ConvertFileName.Caption = myBestandsNaamCaption[n];
+    form.ConvertFileName.Caption = form.Identity.baseName;
     const bool poi = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("StartWithPOI"), 0) == 1;
     state.SetDocumentName(form, QString(), poi || state.ImportFavorites == 1 ? state.DefaultExt2 : state.DefaultExt1,
                           true);

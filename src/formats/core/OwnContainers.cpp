@@ -206,10 +206,20 @@ QString OwnContainers::StagingFolder()
 
 bool OwnContainers::SaveVXR(const QString &Naam, bool NieuwBestand, bool VXPBestand)
 {
+    TFormMaps *doc = FormVexa_.CurrentFormMaps;
+    return doc && SaveVXR(*doc, Naam, NieuwBestand, VXPBestand);
+}
+
+bool OwnContainers::SaveVXP(const QString &Naam)
+{
+    TFormMaps *doc = FormVexa_.CurrentFormMaps;
+    return doc && SaveVXP(*doc, Naam);
+}
+
+bool OwnContainers::SaveVXR(TFormMaps &document, const QString &Naam, bool NieuwBestand, bool VXPBestand)
+{
     FormVexaState &s = FormVexa_;
-    TFormMaps *doc = s.CurrentFormMaps;
-    if (!doc)
-        return false;
+    TFormMaps *doc = &document;
     const QString S = StagingFolder();
     if (!platform::MakeFolder(S, platform::NewFile::Private)) {
         NoteFileWriteFailure(S, QStringLiteral("the work folder cannot be made"));
@@ -222,7 +232,7 @@ bool OwnContainers::SaveVXR(const QString &Naam, bool NieuwBestand, bool VXPBest
     // The itinerary entry with its trailer.
     QString text;
     try {
-        SaveITN(s, entry, NieuwBestand, true);
+        SaveITN(s, doc, entry, NieuwBestand, true);
         text = OpenFileForText(entry, false);
     } catch (const FileError &) {
         return false;
@@ -253,8 +263,8 @@ bool OwnContainers::SaveVXR(const QString &Naam, bool NieuwBestand, bool VXPBest
     const int n = doc->Tag;
     s.growPerTabArrays(n);
     QTemporaryDir oldSounds;
-    const QString oldFile = myBestandsNaamCaption[n] + s.PerTab[n].myExtNameCaption;
-    if (!VXPBestand && !myBestandsNaamCaption[n].isEmpty() && OwnEndsWith(oldFile, QLatin1String(".vxr")) &&
+    const QString oldFile = doc->Identity.baseName + doc->Identity.ending;
+    if (!VXPBestand && !doc->Identity.unnamed() && OwnEndsWith(oldFile, QLatin1String(".vxr")) &&
         QFileInfo::exists(oldFile) && oldSounds.isValid()) {
         ZipArchive old;
         if (old.open(oldFile)) {
@@ -323,7 +333,7 @@ bool OwnContainers::SaveVXR(const QString &Naam, bool NieuwBestand, bool VXPBest
         s.GPXTracks = services_.MapPage->getMyTracks(doc->ListView1, false);
         s.PerTab[n].myGPXTracks = s.GPXTracks;
         if (!s.GPXTracks.trimmed().isEmpty()) {
-            const QString track = QStringLiteral("<creator>") + NaamVanAuteur(s, NieuwBestand) +
+            const QString track = QStringLiteral("<creator>") + NaamVanAuteur(s, doc, NieuwBestand) +
                                   QStringLiteral("</creator>") + kContainerCrLf + QStringLiteral("<trk>") +
                                   kContainerCrLf + QStringLiteral("<name>T-") + stem +
                                   QStringLiteral("</name>") + kContainerCrLf + QStringLiteral("<trkseg>") +
@@ -340,16 +350,14 @@ bool OwnContainers::SaveVXR(const QString &Naam, bool NieuwBestand, bool VXPBest
     return CommitOwnArchive(built, Naam);
 }
 
-bool OwnContainers::SaveVXP(const QString &Naam)
+bool OwnContainers::SaveVXP(TFormMaps &document, const QString &Naam)
 {
-    TFormMaps *doc = FormVexa_.CurrentFormMaps;
-    if (!doc)
-        return false;
+    TFormMaps *doc = &document;
     const QString S = StagingFolder();
     const QString stem = ContainerStem(Naam);
     StagedFiles staged;
     const QString route = staged.add(S + stem + QStringLiteral(".vxr"));
-    if (!SaveVXR(route, true, true))
+    if (!SaveVXR(document, route, true, true))
         return false;
     const QString built = staged.add(S + stem + QStringLiteral(".vxp.part"));
     if (!AddOwnEntry(built, route, true))

@@ -59,15 +59,18 @@ public:
     {
     }
 
-    // Writes the current document as an own route file Naam (VXPBestand: as
+    // Writes the document doc as an own route file Naam (VXPBestand: as
     // the inner file of an own POI file). NieuwBestand selects the author
     // rule. The archive is built in the staging folder and replaces Naam
     // only when complete: false when anything failed, Naam then as it was.
     // Sound files named without a folder come from the file being replaced
     // (its own sounds, taken out into a private folder) or from the staging
     // folder's "Sounds/".
+    bool SaveVXR(TFormMaps &doc, const QString &Naam, bool NieuwBestand, bool VXPBestand);
+    // Writes the document doc as an own POI file Naam, the same way.
+    bool SaveVXP(TFormMaps &doc, const QString &Naam);
+    // The same for the active document; false without one.
     bool SaveVXR(const QString &Naam, bool NieuwBestand, bool VXPBestand);
-    // Writes the current document as an own POI file Naam, the same way.
     bool SaveVXP(const QString &Naam);
 
     // Reads an own route file into L1 (point lines) and L2 (names); with a

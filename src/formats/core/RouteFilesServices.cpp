@@ -225,18 +225,19 @@ int RouteFilesServices::SaveCurrentFile(TFormMaps *Form)
     const int n = Form->Tag;
     if (state_.PerTab[n].myDataGewijzigd == 0)
         return MsgBox::IdYes;
-    const QString ending = state_.PerTab[n].myExtNameCaption.toLower();
+    const DocumentIdentity &identity = Form->Identity;
+    const QString ending = identity.lowerEnding();
     // Own route and POI files carry notes, sounds and options that the point
     // lines do not show: equal lines do not make them unchanged.
     const bool ownFile = ending == u".vxr" || ending == u".vxp";
-    if (!myBestandsNaamCaption[n].isEmpty() && !ownFile && state_.PerTab[n].myUndoActions.UndoPos == 0 &&
+    if (!identity.unnamed() && !ownFile && state_.PerTab[n].myUndoActions.UndoPos == 0 &&
         Form->ListView1.Captions() == Form->ListViewOriginal.Captions())
         return MsgBox::IdYes;
     if (state_.PerTab[n].myDataGewijzigd != 1)
         return MsgBox::IdYes;
 
     services_.Editing->M_Waypoint_ClosePopUpClick(nullptr);
-    const bool poi = IsFileOfPOI(state_.PerTab[n].myExtNameCaption);
+    const bool poi = IsFileOfPOI(identity.ending);
     const QString question =
         poi ? GetText(QStringLiteral("Questions"), QStringLiteral("Q4_"),
                       QStringLiteral("The list of POIs has been changed. Do you wish to save the list before "
@@ -270,15 +271,15 @@ int RouteFilesServices::SaveCurrentFile(TFormMaps *Form)
     return state_.PerTab[n].myDataGewijzigd == 1 ? MsgBox::IdCancel : MsgBox::IdYes;
 }
 
-QString RouteFilesServices::NaamVanAuteur(bool newFile)
+QString RouteFilesServices::NaamVanAuteur(TFormMaps &document, bool newFile)
 {
-    return ::NaamVanAuteur(state_, newFile);
+    return ::NaamVanAuteur(state_, &document, newFile);
 }
 
 void RouteFilesServices::SaveITN(const QString &file, bool newFile, bool prepareForOwnRoute)
 {
     try {
-        ::SaveITN(state_, file, newFile, prepareForOwnRoute);
+        ::SaveITN(state_, state_.CurrentFormMaps, file, newFile, prepareForOwnRoute);
     } catch (const FileError &error) {
         myMessageBox(QString::fromUtf8(error.what()), MsgBox::IconWarning);
     }
@@ -343,7 +344,7 @@ bool RouteFilesServices::SaveFAVsInGPX(const QString &fileName)
 
 bool RouteFilesServices::SavePOI(const QString &file, bool forceImage)
 {
-    return ::SavePOI(state_, file, forceImage);
+    return ::SavePOI(state_, state_.CurrentFormMaps, file, forceImage);
 }
 
 bool RouteFilesServices::SaveVXR(const QString &file, bool newFile, bool ownPOIFile)
@@ -408,9 +409,9 @@ void RouteFilesServices::PlaatjeOpenenBijPOI(const QString &fileName, TFormMaps 
     ::PlaatjeOpenenBijPOI(state_, fileName, window);
 }
 
-bool RouteFilesServices::PlaatjeOpslaanBijPOI(const QString &fileName, bool force)
+bool RouteFilesServices::PlaatjeOpslaanBijPOI(TFormMaps *document, const QString &fileName, bool force)
 {
-    return ::PlaatjeOpslaanBijPOI(state_, fileName, force);
+    return ::PlaatjeOpslaanBijPOI(state_, document, fileName, force);
 }
 
 void RouteFilesServices::M_File_SaveClick(QObject *sender)

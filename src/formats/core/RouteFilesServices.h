@@ -74,7 +74,7 @@ public:
     void SaveITN(const QString &file, bool newFile, bool prepareForOwnRoute) override;
     // The itinerary's author rule (ItineraryFile.h), for the writers of the
     // further formats.
-    QString NaamVanAuteur(bool newFile) override;
+    QString NaamVanAuteur(TFormMaps &document, bool newFile) override;
     bool ImportGPXHD(const QString &sourcePath, const QString &targetPath) override;
 
     // The GPX writers (GpxWriter.h).
@@ -99,7 +99,7 @@ public:
     bool ImportITN(const QString &file, TListView &lines, TListView &names, TFormMaps *window) override;
     bool ImportVXR(const QString &file, TListView &lines, TListView &names) override;
     void PlaatjeOpenenBijPOI(const QString &fileName, TFormMaps *window) override;
-    bool PlaatjeOpslaanBijPOI(const QString &fileName, bool force = false) override;
+    bool PlaatjeOpslaanBijPOI(TFormMaps *document, const QString &fileName, bool force = false) override;
     OwnContainers &ownContainers() { return *containers_; }
     // The import windows of the GPX reader.
     GpxImportUi &gpxImportUi() { return *gpxUi_; }

@@ -116,7 +116,7 @@ bool SaveCommands::EmptyList(TFormMaps &form)
 {
     if (form.ListView1.Count() > 0)
         return false;
-    if (SaveIsPoiEnding(ExtNameCaption))
+    if (SaveIsPoiEnding(form.Identity.ending))
         myMessageBox(GetText(QStringLiteral("Messages"), QStringLiteral("M1_"),
                              QStringLiteral("You cannot save an empty list!")),
                      MsgBox::IconInformation);
@@ -190,17 +190,23 @@ bool SaveCommands::Written(Write result, const QString &place)
 bool SaveCommands::WriteBack(TFormMaps &form, const QString &name)
 {
     ServicesNavigator &nav = *services_.Navigator;
-    if (form.OpenFromPDA.Tag == 1) {
+    // The place of a kind of device Save writes back to; nullptr for none.
+    const auto writeBackTo = [&form](DeviceKind kind) -> const DocumentOriginPlace * {
+        const DocumentOriginPlace *place = form.Identity.originOf(kind);
+        return place && place->writesBack ? place : nullptr;
+    };
+    const DocumentOriginPlace *handheld = writeBackTo(DeviceKind::Handheld);
+    if (handheld) {
         EnvironmentPause pause(services_);
-        const QString target = form.OpenFromPDA.Caption;
+        const QString target = handheld->path;
         if (nav.PDA_FileExists(target) && !nav.PDA_CopyFile(name, target)) {
             ShowWriteFailure(target);
             return false;
         }
     }
-    if (form.OpenFromNA4.Tag == 1) {
+    if (const DocumentOriginPlace *account = writeBackTo(DeviceKind::CloudAccount)) {
         EnvironmentPause pause(services_);
-        const QString item = form.OpenFromNA4.Caption;
+        const QString item = account->path;
         // After a failed upload the item is gone from the account: upload
         // again without asking whether it exists.
         const bool retry = form.Nav4UploadPending.Tag == 1;
@@ -215,28 +221,28 @@ bool SaveCommands::WriteBack(TFormMaps &form, const QString &name)
             form.Nav4UploadPending.Tag = 0;
         }
     }
-    if (form.OpenFromNAV.Tag == 1) {
+    if (const DocumentOriginPlace *network = writeBackTo(DeviceKind::Network)) {
         EnvironmentPause pause(services_);
-        const QString item = form.OpenFromNAV.Caption;
+        const QString item = network->path;
         if (nav.NAV3_FileExists(item, false) && !nav.NAV3_CopyFilesTo({name}, true)) {
             ShowWriteFailure(item);
             return false;
         }
     }
-    if (form.OpenFromAND.Tag == 1) {
+    if (const DocumentOriginPlace *phone = writeBackTo(DeviceKind::PhoneApp)) {
         EnvironmentPause pause(services_);
-        const QString target = form.OpenFromAND.Caption;
+        const QString target = phone->path;
         if (nav.WPD_FileExists(state_.lblDevIdCaption, target) &&
             !nav.WPD_CopyFile(state_.lblDevIdCaption, name, target)) {
             ShowWriteFailure(target);
             return false;
         }
     }
-    if (form.OpenFromWPD.Tag == 1) {
+    if (const DocumentOriginPlace *portable = writeBackTo(DeviceKind::Portable)) {
         EnvironmentPause pause(services_);
-        const QString target = form.OpenFromWPD.Caption;
+        const QString target = portable->path;
         // A Garmin takes GPX 1.1 with its extensions.
-        if (ExtNameCaption.toLower() == u".gpx" &&
+        if (form.Identity.lowerEnding() == u".gpx" &&
             !services_.RouteFiles->SaveDocumentGPX(form, ServicesRouteFiles::GpxSave::Newer, name, false, false)) {
             ShowWriteFailure(name);
             return false;
@@ -251,11 +257,11 @@ bool SaveCommands::WriteBack(TFormMaps &form, const QString &name)
         // again, with its sounds; a copy that fails is told.
         EnvironmentPause pause(services_);
         const QString b1 = PadDocCaption + QStringLiteral("TomTom/") +
-                           QFileInfo(state_.BestandsNaamCaption).fileName() + QStringLiteral(".itn");
+                           QFileInfo(form.Identity.baseName).fileName() + QStringLiteral(".itn");
         platform::MakeFolder(SaveFolderOf(b1), platform::NewFile::Private);
         WriteItinerary(form, b1, false, nullptr, false);
-        if (form.OpenFromPDA.Tag == 1) {
-            const QString caption = form.OpenFromPDA.Caption;
+        if (handheld) {
+            const QString caption = handheld->path;
             const QString b2 = caption.left(caption.size() - 4) + QStringLiteral(".itn");
             if (!nav.PDA_CopyFile(b1, b2)) {
                 ShowWriteFailure(b2);
@@ -347,7 +353,8 @@ void SaveCommands::Save(QObject *sender)
     const int n = form->Tag;
     state_.growPerTabArrays(n);
     const bool backup = state_.MM_File_Save.Tag == 1;
-    const QString name = state_.BestandsNaamCaption + ExtNameCaption;
+    const DocumentIdentity &identity = form->Identity;
+    const QString name = identity.baseName + identity.ending;
     if (!backup) {
         if (form->lblActiveRoute.Tag == 1) {
             // The tab of the navigator's active route goes back to it; the
@@ -356,7 +363,7 @@ void SaveCommands::Save(QObject *sender)
             services_.Devices->M_TomTom_CopyClick(&activeRouteSender_);
             return;
         }
-        if (state_.BestandsNaamCaption.isEmpty() || form->lblSaveDisabled.Tag == 1) {
+        if (identity.unnamed() || form->lblSaveDisabled.Tag == 1) {
             SaveAs(sender);
             return;
         }
@@ -364,7 +371,7 @@ void SaveCommands::Save(QObject *sender)
             return;
         if (!OverThinnedFileAllowed(*form, name) ||
             (form->lblRestored.Tag == 1 &&
-             !RestoredFileAllowed(*form, WrittenFileOf(name, ExtNameCaption.toLower())))) {
+             !RestoredFileAllowed(*form, WrittenFileOf(name, identity.lowerEnding())))) {
             SaveAs(sender);
             return;
         }
@@ -375,10 +382,10 @@ void SaveCommands::Save(QObject *sender)
             SaveAs(sender);
             return;
         }
-    } else if (state_.BestandsNaamCaption.isEmpty()) {
+    } else if (identity.unnamed()) {
         return;
     }
-    const QString ending = ExtNameCaption.toLower();
+    const QString ending = identity.lowerEnding();
     if (!backup && !AskBeforeNamesChange(state_, *form, WrittenFileOf(name, ending), ending))
         return;
 
@@ -432,7 +439,7 @@ void SaveCommands::SaveAs(QObject *sender)
         return;
     const int n = form->Tag;
     state_.growPerTabArrays(n);
-    const QString e0 = ExtNameCaption;
+    const QString e0 = form->Identity.ending;
     if (EmptyList(*form))
         return;
     const bool p0 = SaveIsPoiEnding(e0);
@@ -474,15 +481,16 @@ void SaveCommands::SaveAs(QObject *sender)
 // The file dialog's folder, name and type for Save as of the document.
 FileDialogRequest SaveCommands::SaveAsRequest(TFormMaps &form, const QString &e0, bool p0)
 {
-    const bool named = !state_.BestandsNaamCaption.isEmpty();
+    const QString &baseName = form.Identity.baseName;
+    const bool named = !form.Identity.unnamed();
     FileDialogRequest request;
     request.kind = FileDialogRequest::Save;
     request.filter = GetText(QStringLiteral("Strings"), QStringLiteral("S28"), BuiltInSaveFilter(), false);
     request.caption = GetText(QStringLiteral("Strings"), QStringLiteral("S9"), QStringLiteral("Save File"), true);
     request.defaultSuffix = QStringLiteral("itn");
     if (named) {
-        request.folder = SaveFolderOf(state_.BestandsNaamCaption);
-        request.fileName = QFileInfo(state_.BestandsNaamCaption).fileName();
+        request.folder = SaveFolderOf(baseName);
+        request.fileName = QFileInfo(baseName).fileName();
     } else if (form.ConvertFileName.Tag != 0) {
         request.folder = SaveFolderOf(form.ConvertFileName.Caption);
         request.fileName = QFileInfo(form.ConvertFileName.Caption).fileName();
@@ -525,7 +533,7 @@ FileDialogRequest SaveCommands::SaveAsRequest(TFormMaps &form, const QString &e0
         state_.OpslaanIndexAlsVXR = 0;
         request.filterIndex = 1;
     }
-    if (services_.Navigator->IsFileOnWPD(state_.BestandsNaamCaption + e0))
+    if (services_.Navigator->IsFileOnWPD(baseName + e0))
         request.folder = state_.VexaDocLocatie;
     return request;
 }
@@ -735,7 +743,7 @@ QString SaveCommands::DocumentSavedAs(TFormMaps &form, const SaveAsUndo &undo, c
     for (int i = 0; i < form.ListView1.Count(); ++i)
         form.ListViewOriginal.Add().Caption = form.ListView1.Items(i).Caption;
     services_.MainWindow->WriteRecentFilesMenu();
-    if (!state_.BestandsNaamCaption.toLower().startsWith((PadDocCaption + QStringLiteral("tomtom/")).toLower()))
+    if (!form.Identity.baseName.toLower().startsWith((PadDocCaption + QStringLiteral("tomtom/")).toLower()))
         WriteMyProfileString(QStringLiteral("Dialog"), QStringLiteral("SavePath"), SaveFolderOf(name));
     state_.M_File_Save.Enabled = true;
     form.lblSaveDisabled.Tag = 0;
@@ -770,14 +778,17 @@ void SaveCommands::ShowRideModeOfOptions(TFormMaps &form, const QString &low)
 void SaveCommands::FinishSaveAs(TFormMaps &form, int n, const QString &name, const QString &low, bool o0)
 {
     form.ConvertFileName = StateLabel();
-    for (StateLabel *origin : {&form.OpenFromWPD, &form.OpenFromPDA, &form.OpenFromNAV, &form.OpenFromNA4})
-        *origin = StateLabel();
+    for (const DeviceKind kind :
+         {DeviceKind::Portable, DeviceKind::Handheld, DeviceKind::Network, DeviceKind::CloudAccount}) {
+        if (form.Identity.originOf(kind))
+            FormVexaState::SetDocumentOrigin(form, {kind, QString(), false});
+    }
     form.Nav4UploadPending.Tag = 0;
 
     if (services_.Navigator->IsFileOnWPD(name)) {
         EnvironmentPause pause(services_);
         if (!services_.Navigator->WPD_CopyFile(form.lblMyDevice.Caption, name, form.lblMyDevPath.Caption)) {
-            ShowWriteFailure(QFileInfo(state_.BestandsNaamCaption + ExtNameCaption).fileName());
+            ShowWriteFailure(QFileInfo(form.Identity.baseName + form.Identity.ending).fileName());
             return;
         }
     }

@@ -220,7 +220,7 @@ void SizeCommands::M_File_ReduceClick(QObject *sender)
             return;
     } else {
         if (extension == u".gpx" ||
-            (services_.Navigator->CurrentGarminMode() != 0 && state_.BestandsNaamCaption.isEmpty()))
+            (services_.Navigator->CurrentGarminMode() != 0 && form->Identity.unnamed()))
             T = SizeGpxLimit();
         if (mode == ReduceMode::MainWindow) {
             ThinInPlace(mode, T);
@@ -467,7 +467,7 @@ void SizeCommands::M_File_SplitClick(QObject *)
     // with " (k)" and the part format's ending.
     const bool gpx = TabExtName(state_, *form).toLower() == u".gpx";
     const QString ending = gpx ? QStringLiteral(".gpx") : QStringLiteral(".vxr");
-    QString base = state_.BestandsNaamCaption;
+    QString base = form->Identity.baseName;
     QString folder;
     if (base.isEmpty()) {
         base = GetText(QStringLiteral("Strings"), QStringLiteral("S16"), QStringLiteral("Split File"));

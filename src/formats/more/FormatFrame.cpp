@@ -227,10 +227,14 @@ void MakePointDestination(TListView &L1, TListView &L2, int row)
 
 // --- Writing
 
+const TListView *DocumentPoints(const TFormMaps *doc)
+{
+    return doc ? &doc->ListView1 : nullptr;
+}
+
 const TListView *DocumentPoints(const FormatFrame &frame)
 {
-    const TFormMaps *form = frame.FormVexa.CurrentFormMaps;
-    return form ? &form->ListView1 : nullptr;
+    return DocumentPoints(frame.FormVexa.CurrentFormMaps);
 }
 
 bool WriteFormatFile(const QString &Naam, const QByteArray &bytes)

@@ -37,8 +37,8 @@
 // Readers work on positions in the one text (TextLines), never on copies of
 // "the rest".
 //
-// A writer writes the active document (DocumentPoints: the point lines of
-// CurrentFormMaps) into one file, changes nothing in the document and answers
+// A writer writes the document it is handed (DocumentPoints: its point
+// lines) into one file, changes nothing in the document and answers
 // true only when the whole file was written. It builds the file's lines and
 // hands them to WriteAnsiLines (or its bytes to WriteFormatFile), which
 // replace a file only by a complete new one: a failed write leaves the old
@@ -184,15 +184,17 @@ void MakeLastPointDestination(TListView &L1, TListView &L2);
 // The same for the row (which must exist).
 void MakePointDestination(TListView &L1, TListView &L2, int row);
 
-// The point lines a writer writes: the rows of CurrentFormMaps->ListView1,
+// The point lines a writer writes: the rows of the document's ListView1,
 // nullptr without a document.
+const TListView *DocumentPoints(const TFormMaps *doc);
+// The same of the active document, for a caller without one in hand.
 const TListView *DocumentPoints(const FormatFrame &frame);
-// Calls write(n, point) for every point line of the active document, n its
-// place from 1; rows that are no point lines are left out. False without a
+// Calls write(n, point) for every point line of the document, n its place
+// from 1; rows that are no point lines are left out. False without a
 // document.
-template <typename Write> bool ForEachDocumentPoint(const FormatFrame &frame, Write write)
+template <typename Write> bool ForEachDocumentPoint(const TFormMaps *doc, Write write)
 {
-    const TListView *points = DocumentPoints(frame);
+    const TListView *points = DocumentPoints(doc);
     if (!points)
         return false;
     for (int i = 0; i < points->Count(); ++i) {

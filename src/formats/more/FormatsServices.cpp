@@ -32,7 +32,11 @@ bool FormatsServices::Write(const FileFormat &format, const QString &file, const
     const FurtherFormatCode *code = FurtherFormatCodeOf(QLatin1StringView(format.ending));
     if (!code || !code->write)
         return ServicesFormats::Write(format, file, how);
-    return code->write(*this, file, how);
+    // A caller without a document in hand writes the active one.
+    FurtherWrite handed = how;
+    if (!handed.document)
+        handed.document = state_.CurrentFormMaps;
+    return code->write(*this, file, handed);
 }
 
 QString FormatsServices::ConvertTracks(bool GoogleTracks)
@@ -47,7 +51,7 @@ QByteArray FormatsServices::ImportGPI_Bitmap(const QString &file)
 
 bool FormatsServices::IntercomKMLFileMaken(const QString &fileName)
 {
-    return kml_.IntercomKMLFileMaken(fileName);
+    return kml_.IntercomKMLFileMaken(state_.CurrentFormMaps, fileName);
 }
 
 void FormatsServices::RunGoogleEarth(const QString &file)

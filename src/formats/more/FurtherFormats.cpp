@@ -22,10 +22,10 @@ int Reads(FormatsServices &formats, const QString &file, TListView &L1, TListVie
     return int(Reader(formats.frame(), file, L1, L2, form));
 }
 
-// A writer of the active document (FormatFrame.h) as a row's writer.
-template <auto Writer> bool Writes(FormatsServices &formats, const QString &file, const FurtherWrite &)
+// A writer of the document handed (FormatFrame.h) as a row's writer.
+template <auto Writer> bool Writes(FormatsServices &formats, const QString &file, const FurtherWrite &how)
 {
-    return Writer(formats.frame(), file);
+    return Writer(formats.frame(), how.document, file);
 }
 
 // Garmin's planner databases, every point of them.
@@ -39,15 +39,15 @@ int ReadGarmin(FormatsServices &formats, const QString &file, TListView &L1, TLi
 const FurtherFormatCode kCodes[] = {
     {".gpi", Reads<::ImportGPI>,
      [](FormatsServices &formats, const QString &file, const FurtherWrite &how) {
-         return how.points && ::SaveGPI(formats.frame(), file, how.documentIcon, *how.points);
+         return how.points && ::SaveGPI(formats.frame(), how.document, file, how.documentIcon, *how.points);
      }},
     {".kml", Reads<::ImportKML>,
      [](FormatsServices &formats, const QString &file, const FurtherWrite &how) {
-         return formats.kml().KMLFileMaken(how.startGoogleEarth, file);
+         return formats.kml().KMLFileMaken(how.document, how.startGoogleEarth, file);
      }},
     {".kmz", Reads<::ImportKMZ>,
      [](FormatsServices &formats, const QString &file, const FurtherWrite &how) {
-         return formats.kml().KMZFileMaken(how.startGoogleEarth, file);
+         return formats.kml().KMZFileMaken(how.document, how.startGoogleEarth, file);
      }},
     {".mps", ReadGarmin},
     {".gdb", ReadGarmin},
@@ -66,16 +66,16 @@ const FurtherFormatCode kCodes[] = {
          return int(formats.tours().ImportBMW(file, L1, L2, form));
      },
      [](FormatsServices &formats, const QString &file, const FurtherWrite &how) {
-         return formats.tours().SaveBMW(file, how.madeBySystem);
+         return formats.tours().SaveBMW(how.document, file, how.madeBySystem);
      }},
     {".xml", Reads<::ImportXML>, Writes<::SaveXML>},
     {".trp", Reads<::ImportTRP>,
      [](FormatsServices &formats, const QString &file, const FurtherWrite &how) {
-         return ::SaveTRP(formats.frame(), file, how.newFile);
+         return ::SaveTRP(formats.frame(), how.document, file, how.newFile);
      }},
     {".csv", Reads<::ImportCSV>,
      [](FormatsServices &formats, const QString &file, const FurtherWrite &how) {
-         return how.points && ::SaveCSV(formats.frame(), file, how.newFile, *how.points);
+         return how.points && ::SaveCSV(formats.frame(), how.document, file, how.newFile, *how.points);
      }},
 };
 

@@ -325,7 +325,7 @@ bool ImportCSV(FormatFrame &frame, const QString &Naam, TListView &L1, TListView
     return true;
 }
 
-bool SaveCSV(FormatFrame &frame, const QString &Naam, bool ForceImage, const TListView &list)
+bool SaveCSV(FormatFrame &frame, TFormMaps *doc, const QString &Naam, bool ForceImage, const TListView &list)
 {
     QString text = QStringLiteral("\r\n");
     text.reserve(list.Count() * 48);
@@ -365,7 +365,7 @@ bool SaveCSV(FormatFrame &frame, const QString &Naam, bool ForceImage, const TLi
         return false;
     const QString stem = Naam.left(Naam.size() - 4);
     if (ForceImage || !QFileInfo::exists(stem + QStringLiteral(".bmp"))) {
-        frame.services.RouteFiles->PlaatjeOpslaanBijPOI(Naam, true);
+        frame.services.RouteFiles->PlaatjeOpslaanBijPOI(doc, Naam, true);
         const QString x2 = stem + QStringLiteral("_x2.bmp");
         if (QFileInfo::exists(x2))
             QFile::remove(x2);

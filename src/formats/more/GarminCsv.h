@@ -34,6 +34,6 @@ struct FormatFrame;
 bool ImportCSV(FormatFrame &frame, const QString &Naam, TListView &L1, TListView &L2, TFormMaps *FormIndex);
 
 // Writes the point lines of the list; true when the whole file was written.
-// The icon is written beside it when its ".bmp" is missing or ForceImage
-// (Save as) asks, and then a "_x2.bmp" beside it goes.
-bool SaveCSV(FormatFrame &frame, const QString &Naam, bool ForceImage, const TListView &list);
+// The document doc's icon is written beside it when its ".bmp" is missing or
+// ForceImage (Save as) asks, and then a "_x2.bmp" beside it goes.
+bool SaveCSV(FormatFrame &frame, TFormMaps *doc, const QString &Naam, bool ForceImage, const TListView &list);

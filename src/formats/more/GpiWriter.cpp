@@ -259,10 +259,15 @@ QByteArray SaveGPI_(const QString &baseName, const QStringList &pointLines, cons
 
 bool SaveGPI(FormatFrame &frame, const QString &file, bool OriginalGPI, const TListView &list)
 {
+    return SaveGPI(frame, frame.FormVexa.CurrentFormMaps, file, OriginalGPI, list);
+}
+
+bool SaveGPI(FormatFrame &frame, const TFormMaps *form, const QString &file, bool OriginalGPI,
+             const TListView &list)
+{
     FormVexaState &FormVexa = frame.FormVexa;
     BmpImage icon;
     GpiSound sound;
-    TFormMaps *form = FormVexa.CurrentFormMaps;
     if (OriginalGPI && form) {
         icon = IconOf(form->ImgGPI1.Picture);
         FormVexa.growPerTabArrays(form->Tag);

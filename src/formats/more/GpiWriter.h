@@ -75,9 +75,12 @@ QByteArray SaveGPI_(const QString &baseName, const QStringList &pointLines, cons
 
 // Writes the point lines of the list as the file (unlike the frame's other
 // writers it is given the list and does not take the document's). With OriginalGPI the image
-// (ImgGPI1) and the sound come from the active document; without, the image
-// is the data folder's "Garmin/MyGPI.bmp" a caller left there (turned upside
-// down; removed afterwards) or the default POI image, and there is no sound.
-// The file is replaced only by a complete new one: false, with the old file
-// as it was, when it cannot be written.
+// (ImgGPI1) and the sound come from the document doc (the default image
+// without one); without, the image is the data folder's "Garmin/MyGPI.bmp"
+// a caller left there (turned upside down; removed afterwards) or the
+// default POI image, and there is no sound. The file is replaced only by a
+// complete new one: false, with the old file as it was, when it cannot be
+// written. The form without doc takes the active document's.
+bool SaveGPI(FormatFrame &frame, const TFormMaps *doc, const QString &file, bool OriginalGPI,
+             const TListView &list);
 bool SaveGPI(FormatFrame &frame, const QString &file, bool OriginalGPI, const TListView &list);

@@ -93,7 +93,7 @@ KmlWriter::KmlWriter(FormVexaState &FormVexa, Services &services) : FormVexa_(Fo
 
 bool KmlWriter::IsPoiDocument() const
 {
-    return FormVexa_.CurrentFormMaps && IsDocumentOfPOI(FormVexa_, *FormVexa_.CurrentFormMaps);
+    return doc_ && IsDocumentOfPOI(FormVexa_, *doc_);
 }
 
 QString KmlWriter::FileStem() const
@@ -105,8 +105,9 @@ QString KmlWriter::FileStem() const
 
 void KmlWriter::KiesGEBestandKML()
 {
-    const TTabSheet *page = FormVexa_.PageControl1.ActivePage();
-    QString caption = page ? MakeValidFileName(page->Caption) : QString();
+    const TPageControl &tabs = FormVexa_.PageControl1;
+    const int index = doc_ ? tabs.IndexOfTab(doc_->Tag) : -1;
+    QString caption = index >= 0 ? MakeValidFileName(tabs.Pages[index].Caption) : QString();
     if (caption.isEmpty() || caption == u"." || caption == u"..")
         caption = QStringLiteral("Route");
     GEBestandKML = PadDocCaption + caption + QStringLiteral(".kml");
@@ -114,18 +115,18 @@ void KmlWriter::KiesGEBestandKML()
 
 void KmlWriter::KiesGEBestandKMZ()
 {
-    const int tab = FormVexa_.CurrentFormMaps ? FormVexa_.CurrentFormMaps->Tag : 0;
+    const int tab = doc_ ? doc_->Tag : 0;
     GEBestandKMZ = PadDocCaption + QStringLiteral("Route") + QString::number(tab) + QStringLiteral(".kmz");
 }
 
-bool KmlWriter::KMLFileMaken(bool GoogleStarten, const QString &Naam)
+bool KmlWriter::KMLFileMaken(TFormMaps *doc, bool GoogleStarten, const QString &Naam)
 {
+    doc_ = doc;
     if (GoogleStarten)
         TakeWriteFailure(); // what an earlier write said is not this one's reason
     std::optional<BusyScope> busy;
     if (Naam.isEmpty())
         busy.emplace(*services_.MainWindow);
-    TFormMaps *doc = FormVexa_.CurrentFormMaps;
     const bool poi = IsPoiDocument();
     if (!doc || doc->ListView1.Count() == 0) {
         myMessageBox(
@@ -178,8 +179,9 @@ bool KmlWriter::KMLFileMaken(bool GoogleStarten, const QString &Naam)
     return written;
 }
 
-bool KmlWriter::KMZFileMaken(bool GoogleStarten, const QString &Naam)
+bool KmlWriter::KMZFileMaken(TFormMaps *doc, bool GoogleStarten, const QString &Naam)
 {
+    doc_ = doc;
     if (GoogleStarten)
         TakeWriteFailure(); // what an earlier write said is not this one's reason
     QString target = Naam;
@@ -202,7 +204,7 @@ bool KmlWriter::KMZFileMaken(bool GoogleStarten, const QString &Naam)
         const QString work = folder + stem + QStringLiteral(".kml");
         const QString built = work + QStringLiteral(".kmz");
         QString error;
-        written = KMLFileMaken(false, work) && AddToZip(built, work, true, &error);
+        written = KMLFileMaken(doc, false, work) && AddToZip(built, work, true, &error);
         if (!error.isEmpty())
             NoteWriteFailure(error);
         // What killed writes left beside the archive, when it was built there,
@@ -226,10 +228,10 @@ bool KmlWriter::KMZFileMaken(bool GoogleStarten, const QString &Naam)
     return written;
 }
 
-bool KmlWriter::IntercomKMLFileMaken(const QString &Naam)
+bool KmlWriter::IntercomKMLFileMaken(TFormMaps *doc, const QString &Naam)
 {
     intercom_ = true;
-    const bool written = KMLFileMaken(false, Naam);
+    const bool written = KMLFileMaken(doc, false, Naam);
     intercom_ = false;
     return written;
 }
@@ -240,10 +242,10 @@ QString KmlWriter::DocumentDescription(bool GoogleStarten) const
     QString text = poiForEarth ? GetText("Strings", "S12_", "These POIs have been created by:")
                                : GetText("Strings", "S12", "This route has been created by:");
     text += u' ';
-    const QString author = FormVexa_.CurrentFormMaps ? FormVexa_.CurrentFormMaps->Auteur.Caption : QString();
+    const QString author = doc_ ? doc_->Auteur.Caption : QString();
     if (!author.isEmpty())
         text += author;
-    else if (!FormVexa_.BestandsNaamCaption.isEmpty())
+    else if (doc_ && !doc_->Identity.unnamed())
         text += GetText("Strings", "S29", "[unknown]");
     else
         text += FormVexa_.CurrentCreator.Caption;
@@ -300,7 +302,7 @@ void KmlWriter::AppendBegin(QString &text, int Zichtbaar, bool GoogleStarten)
 
 QString KmlWriter::PoiIconStyles(const QString &textSoFar)
 {
-    const QString base = FormVexa_.BestandsNaamCaption;
+    const QString base = doc_ ? doc_->Identity.baseName : QString();
     QString icon = base + QStringLiteral(".bmp");
     if (base.isEmpty() || !QFileInfo(icon).isFile()) {
         icon = base + QStringLiteral("_x2.bmp");
@@ -319,8 +321,8 @@ QString KmlWriter::PoiIconStyles(const QString &textSoFar)
         picture = picture.convertToFormat(QImage::Format_RGB888);
     ok = ok && !picture.isNull() && picture.save(icoFile, "BMP");
     if (!ok) {
-        if (FormVexa_.CurrentFormMaps)
-            FormVexa_.CurrentFormMaps->ImagePOIoriginal.Picture.save(icoFile, "BMP");
+        if (doc_)
+            doc_->ImagePOIoriginal.Picture.save(icoFile, "BMP");
         UsePoiIco = 0;
     }
     QString name = QFileInfo(icoFile).fileName();
@@ -382,7 +384,7 @@ QString KmlWriter::KMLWayPoints(int Zichtbaar, bool GoogleStarten)
 
 void KmlWriter::AppendWayPoints(QString &text, int Zichtbaar, bool GoogleStarten)
 {
-    TFormMaps *doc = FormVexa_.CurrentFormMaps;
+    TFormMaps *doc = doc_;
     const bool poi = IsPoiDocument();
     const bool poiForEarth = GoogleStarten && poi;
     const QStringList altitudes = doc && !poi ? Altitudes(*doc) : QStringList();

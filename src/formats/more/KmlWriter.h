@@ -1,5 +1,5 @@
 #pragma once
-// Writing the active document as KML, for Google Earth or as a saved file,
+// Writing a document as KML, for Google Earth or as a saved file,
 // and packing it into a KMZ archive.
 //
 // The text is built in one buffer and written in one go; the file is replaced
@@ -27,21 +27,21 @@ class KmlWriter
 public:
     KmlWriter(FormVexaState &FormVexa, Services &services);
 
-    // Writes the active document's KML to Naam, or (Naam empty) into the data
-    // folder under the active tab's caption (KiesGEBestandKML). With
+    // Writes the document's KML to Naam, or (Naam empty) into the data
+    // folder under its tab's caption (KiesGEBestandKML). With
     // GoogleStarten the file is written for display and then handed to
     // Google Earth. False when the document has no points (M12 or M12_ was
     // shown) or the file could not be written.
-    bool KMLFileMaken(bool GoogleStarten, const QString &Naam);
+    bool KMLFileMaken(TFormMaps *doc, bool GoogleStarten, const QString &Naam);
     // Writes the KMZ archive Naam (Naam empty: "Route" + tab number + ".kmz"
     // in the data folder) holding the KML as "doc.kml"; the KML is staged in
     // the run's private folder. False when either step failed; an old archive
     // then stays as it was.
-    bool KMZFileMaken(bool GoogleStarten, const QString &Naam);
+    bool KMZFileMaken(TFormMaps *doc, bool GoogleStarten, const QString &Naam);
     // The KML file Naam for a motorbike intercom navigator: no document
     // name, no route folder, the point folder named after the file. Only
     // this call writes that form; the attached navigator does not choose it.
-    bool IntercomKMLFileMaken(const QString &Naam);
+    bool IntercomKMLFileMaken(TFormMaps *doc, const QString &Naam);
 
     void KiesGEBestandKML();
     void KiesGEBestandKMZ();
@@ -77,7 +77,8 @@ private:
 
     FormVexaState &FormVexa_;
     Services &services_;
-    QStringList lines_; // the document's point lines while a text is built
+    TFormMaps *doc_ = nullptr; // the document written
+    QStringList lines_;        // the document's point lines while a text is built
     QString iconName_;  // the POI icon's name while UsePoiIco is 1
     bool intercom_ = false; // while IntercomKMLFileMaken writes
 };

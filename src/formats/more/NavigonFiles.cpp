@@ -277,13 +277,12 @@ bool ImportNavigonFreshroute(FormatFrame &frame, const QString &Naam, TListView 
     return read;
 }
 
-bool SaveNavigonRTE(const FormatFrame &frame, const QString &Naam)
+bool SaveNavigonRTE(const FormatFrame &, const TFormMaps *doc, const QString &Naam)
 {
     QStringList lines;
-    const TFormMaps *form = frame.FormVexa.CurrentFormMaps;
-    const bool older = form && form->lblFileLayout.Tag == 1;
+    const bool older = doc && doc->lblFileLayout.Tag == 1;
     const QString unnamed = older ? DefaultPointName() : QString();
-    const bool document = ForEachDocumentPoint(frame, [&](int, const TPointLine &point) {
+    const bool document = ForEachDocumentPoint(doc, [&](int, const TPointLine &point) {
         lines.append(older ? OlderRouteRecord(point, unnamed)
                            : u'[' + HeldName(point.Name, NameCharacters::PlainLetters) +
                                  QStringLiteral("|][0][10]|||") + TomTom2Google(point.Lon) + u'|' +
@@ -292,19 +291,18 @@ bool SaveNavigonRTE(const FormatFrame &frame, const QString &Naam)
     return document && WriteAnsiLines(Naam.left(Naam.size() - 4) + QStringLiteral(".rte"), lines);
 }
 
-bool SaveNavigonFreshroute(const FormatFrame &frame, const QString &Naam)
+bool SaveNavigonFreshroute(const FormatFrame &, const TFormMaps *doc, const QString &Naam)
 {
-    const TFormMaps *form = frame.FormVexa.CurrentFormMaps;
-    if (!form)
+    if (!doc)
         return false;
-    const TListView &names = form->ListView2;
+    const TListView &names = doc->ListView2;
     const int last = names.Count() - 1;
     QString text =
         QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>\n<Route>\n"
                        "    <Name>") +
         FreshrouteName(last < 0 ? QString() : names.Items(0).Caption) + QStringLiteral(" to ") +
         FreshrouteName(last < 0 ? QString() : names.Items(last).Caption) + QStringLiteral("</Name>\n");
-    ForEachDocumentPoint(frame, [&](int, const TPointLine &point) {
+    ForEachDocumentPoint(doc, [&](int, const TPointLine &point) {
         text += QStringLiteral("    <Point>\n        <Name>") + FreshrouteName(point.Name) +
                 QStringLiteral("</Name>\n        <x>") + TomTom2Google(point.Lon) +
                 QStringLiteral("</x>\n        <y>") + TomTom2Google(point.Lat) +

@@ -56,9 +56,9 @@ bool ImportNavigonRTE(FormatFrame &frame, const QString &Naam, TListView &L1, TL
 bool ImportNavigonFreshroute(FormatFrame &frame, const QString &Naam, TListView &L1, TListView &L2,
                              TFormMaps *FormIndex);
 
-// Writers of the active document: true when the whole file was written. The
+// Writers of the document doc (none without one): true when the whole file was written. The
 // route text goes to Naam with its last four characters replaced by ".rte"
 // (the Save commands record a Navigon route as ".rt3"), in the older layout
 // when the document was read in it.
-bool SaveNavigonRTE(const FormatFrame &frame, const QString &Naam);
-bool SaveNavigonFreshroute(const FormatFrame &frame, const QString &Naam);
+bool SaveNavigonRTE(const FormatFrame &frame, const TFormMaps *doc, const QString &Naam);
+bool SaveNavigonFreshroute(const FormatFrame &frame, const TFormMaps *doc, const QString &Naam);

@@ -156,10 +156,10 @@ QString RouteNameOf(const QString &Naam)
 
 // The bytes of a route file begun with its header lines, with room for a
 // line of about 64 bytes a point of the document.
-AnsiLines RouteFileBytes(const FormatFrame &frame, std::initializer_list<QString> header)
+AnsiLines RouteFileBytes(const TFormMaps *doc, std::initializer_list<QString> header)
 {
     AnsiLines bytes;
-    const TListView *points = DocumentPoints(frame);
+    const TListView *points = DocumentPoints(doc);
     bytes.reserve(qsizetype(points ? points->Count() : 0) * 64 + 256);
     for (const QString &line : header)
         bytes.add(line);
@@ -285,13 +285,13 @@ bool ImportOZI_WPT(FormatFrame &frame, const QString &Naam, TListView &L1, TList
 }
 
 
-bool SaveOZI(const FormatFrame &frame, const QString &Naam)
+bool SaveOZI(const FormatFrame &, const TFormMaps *doc, const QString &Naam)
 {
-    AnsiLines bytes = RouteFileBytes(frame, {QStringLiteral("OziExplorer Route File Version 1.0"),
+    AnsiLines bytes = RouteFileBytes(doc, {QStringLiteral("OziExplorer Route File Version 1.0"),
                                              QStringLiteral("WGS 84"), QStringLiteral("Reserved 1"),
                                              QStringLiteral("Reserved 2"),
                                              QStringLiteral("R,0,") + RouteNameOf(Naam) + QStringLiteral(",,")});
-    const bool document = ForEachDocumentPoint(frame, [&](int n, const TPointLine &point) {
+    const bool document = ForEachDocumentPoint(doc, [&](int n, const TPointLine &point) {
         const QString number = QString::number(n);
         bytes.add(QStringLiteral("W,0,") + number + u',' + number + u',' +
                   HeldName(point.Name, NameCharacters::Windows1252) + u',' + TomTom2Google(point.Lat) + u',' +
@@ -300,12 +300,12 @@ bool SaveOZI(const FormatFrame &frame, const QString &Naam)
     return document && WriteFormatFile(Naam, bytes.bytes());
 }
 
-bool SaveOZI_CE(const FormatFrame &frame, const QString &Naam)
+bool SaveOZI_CE(const FormatFrame &, const TFormMaps *doc, const QString &Naam)
 {
-    AnsiLines bytes = RouteFileBytes(frame, {QStringLiteral("H1,OziExplorer CE Route2 File Version 1.0"),
+    AnsiLines bytes = RouteFileBytes(doc, {QStringLiteral("H1,OziExplorer CE Route2 File Version 1.0"),
                                              QStringLiteral("H2,WGS 84"),
                                              QStringLiteral("H3,") + RouteNameOf(Naam) + QStringLiteral(",,65535")});
-    const bool document = ForEachDocumentPoint(frame, [&](int, const TPointLine &point) {
+    const bool document = ForEachDocumentPoint(doc, [&](int, const TPointLine &point) {
         // Only waypoints and visited waypoints are known to the handheld.
         const int type = BasicWayPointType(point.Type) == 1 ? 1 : 0;
         bytes.add(QStringLiteral("W,") + HeldName(point.Name, NameCharacters::Windows1252) + u',' +

@@ -59,8 +59,8 @@ bool ImportOZI_WPT(FormatFrame &frame, const QString &Naam, TListView &L1, TList
 // True when the text is an OziExplorer waypoint file.
 bool IsOziWaypointText(const QString &text);
 
-// Writers of the active document: true when the whole file was written.
-bool SaveOZI(const FormatFrame &frame, const QString &Naam);
+// Writers of the document doc (none without one): true when the whole file was written.
+bool SaveOZI(const FormatFrame &frame, const TFormMaps *doc, const QString &Naam);
 // Destinations, visited destinations and kind 4 are written as waypoints (0),
 // visited waypoints as 1; the document keeps its own types.
-bool SaveOZI_CE(const FormatFrame &frame, const QString &Naam);
+bool SaveOZI_CE(const FormatFrame &frame, const TFormMaps *doc, const QString &Naam);

@@ -222,7 +222,7 @@ bool ImportXML(FormatFrame &frame, const QString &Naam, TListView &L1, TListView
     return true;
 }
 
-bool SaveXML(const FormatFrame &frame, const QString &Naam)
+bool SaveXML(const FormatFrame &, const TFormMaps *doc, const QString &Naam)
 {
     const QString crlf = QStringLiteral("\r\n");
     QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>") + crlf +
@@ -233,7 +233,7 @@ bool SaveXML(const FormatFrame &frame, const QString &Naam)
                    QStringLiteral("\" TTIMode=\"0\" PedestrianSpeed=\"1\" MotorWays=\"") +
                    SettingFlag("MAvoidHighways") +
                    QStringLiteral("\" Mode=\"2\" Ferries=\"1\" CyclistSpeed=\"4\"/>") + crlf;
-    const bool document = ForEachDocumentPoint(frame, [&](int, const TPointLine &point) {
+    const bool document = ForEachDocumentPoint(doc, [&](int, const TPointLine &point) {
         text += QStringLiteral("<dest Longitude=\"") + MercatorFromLon(IntegerOr0(point.Lon)) +
                 QStringLiteral("\" Latitude=\"") + MercatorFromLat(IntegerOr0(point.Lat)) +
                 QStringLiteral("\" Country=\"0\" City=\"") +
@@ -300,12 +300,12 @@ bool ImportTRP(FormatFrame &frame, const QString &Naam, TListView &L1, TListView
     return true;
 }
 
-bool SaveTRP(const FormatFrame &frame, const QString &Naam, bool NieuwBestand)
+bool SaveTRP(const FormatFrame &frame, TFormMaps *doc, const QString &Naam, bool NieuwBestand)
 {
     std::vector<TPointLine> points;
-    if (!ForEachDocumentPoint(frame, [&](int, const TPointLine &point) { points.push_back(point); }))
+    if (!ForEachDocumentPoint(doc, [&](int, const TPointLine &point) { points.push_back(point); }))
         return false;
-    const QString author = frame.services.RouteFiles->NaamVanAuteur(NieuwBestand);
+    const QString author = frame.services.RouteFiles->NaamVanAuteur(*doc, NieuwBestand);
     const QString crlf = QStringLiteral("\r\n");
     QString text = QStringLiteral("Data Version:2.14.6.1") + crlf + QStringLiteral("Start Trip=") +
                    (points.empty() ? QString() : DisplayNameOf(points.front().Name)) + crlf +

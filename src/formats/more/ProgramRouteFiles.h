@@ -52,8 +52,8 @@ bool ImportXML(FormatFrame &frame, const QString &Naam, TListView &L1, TListView
 // point becomes a destination.
 bool ImportTRP(FormatFrame &frame, const QString &Naam, TListView &L1, TListView &L2, TFormMaps *FormIndex);
 
-// Writers of the active document: true when the whole file was written.
-bool SaveXML(const FormatFrame &frame, const QString &Naam);
+// Writers of the document doc (none without one): true when the whole file was written.
+bool SaveXML(const FormatFrame &frame, const TFormMaps *doc, const QString &Naam);
 // NieuwBestand: Save as (true) or Save; it chooses the author as the
 // itinerary writer does.
-bool SaveTRP(const FormatFrame &frame, const QString &Naam, bool NieuwBestand);
+bool SaveTRP(const FormatFrame &frame, TFormMaps *doc, const QString &Naam, bool NieuwBestand);

@@ -46,7 +46,7 @@ int AvoidFlag(const QString &value)
 int TourCriteria(const TFormMaps &form)
 {
     int highways, tolls;
-    if (ExtNameCaption.toLower() == u".vxr") {
+    if (form.Identity.lowerEnding() == u".vxr") {
         const QStringList fields = form.lblMyOptions.Caption.split(u'|');
         highways = fields.size() > 5 ? AvoidFlag(fields[5]) : 0;
         tolls = fields.size() > 6 ? AvoidFlag(fields[6]) : 0;
@@ -81,17 +81,17 @@ bool TourFiles::BMWDirExists()
     return QFileInfo(BMWPad).isDir();
 }
 
-bool TourFiles::SaveBMW(const QString &Naam, bool madeByVexa)
+bool TourFiles::SaveBMW(TFormMaps *form, const QString &Naam, bool madeByVexa)
 {
     FormVexaState &state = frame_.FormVexa;
-    TFormMaps *form = state.CurrentFormMaps;
     if (!form || !BMWDirExists())
         return false;
     const QString title = TourBaseName(QFileInfo(Naam).fileName());
 
     // Names numbered by the program are written without their numbers.
-    const bool stripNumbers = state.AutoNumbering.Tag >= 1 && state.ListView1.Count() > 0 &&
-                              state.ListView1.Items(0).Caption.startsWith(QLatin1StringView("1 "));
+    const TListView &names = form->ListView2;
+    const bool stripNumbers = state.AutoNumbering.Tag >= 1 && names.Count() > 0 &&
+                              names.Items(0).Caption.startsWith(QLatin1StringView("1 "));
     QList<TourPoint> points;
     points.reserve(form->ListView1.Count());
     for (int i = 0; i < form->ListView1.Count(); ++i) {

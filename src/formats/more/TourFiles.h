@@ -40,10 +40,11 @@ public:
     // Sets BMWPad to the data folder's "BMW/", creates it when missing and
     // answers whether it exists now.
     bool BMWDirExists();
-    // Writes the current document as a tour archive at Naam (madeByVexa for
-    // the navigator copy: the origin marker). True only when the archive was
-    // packed and Naam replaced by it; otherwise Naam stays as it was.
-    bool SaveBMW(const QString &Naam, bool madeByVexa);
+    // Writes the document as a tour archive at Naam (madeByVexa for the
+    // navigator copy: the origin marker). True only when the archive was
+    // packed and Naam replaced by it; otherwise (and without a document)
+    // Naam stays as it was.
+    bool SaveBMW(TFormMaps *form, const QString &Naam, bool madeByVexa);
     // Reads a tour archive (FormatFrame.h); reports M47 when it cannot be
     // opened or unpacked, M21 when it holds no delivery package, M22 when no
     // point was taken. The first and last points become destinations.

@@ -67,7 +67,7 @@ public:
     void M_File_SaveAsClick(QObject *sender) override
     {
         record("M_File_SaveAsClick", sender);
-        state->BestandsNaamCaption = saveAsName;
+        state->SetDocumentBaseName(*state->CurrentFormMaps, saveAsName, true);
     }
 };
 
@@ -119,8 +119,7 @@ protected:
             shown.ImageIndex = row.ImageIndex;
             form.ListViewNotes.Add();
         }
-        myBestandsNaamCaption[n] = name;
-        state.PerTab[n].myExtNameCaption = extension;
+        state.SetDocumentName(form, name, extension, false);
         tabs.ActivateTab(n);
         return form;
     }

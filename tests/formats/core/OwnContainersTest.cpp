@@ -339,9 +339,7 @@ TEST_F(OwnContainersTest, ResavingKeepsTheFilesOwnSoundsAndLeavesTheUsersAlone)
                                                   {"old.mp3", "archived mp3"}}));
     WriteBytes(Staging() + "Sounds/old.ogg", "the user's own");
     ASSERT_TRUE(Read(Path("old.vxr"), doc));
-    myBestandsNaamCaption[1] = Path("old");
-    state.PerTab[1].myExtNameCaption = ".vxr";
-    state.BestandsNaamCaption = Path("old");
+    state.SetDocumentName(doc, Path("old"), ".vxr", true);
     ASSERT_TRUE(containers.SaveVXR(Path("old.vxr"), false, false));
     EXPECT_EQ(Entry(Path("old.vxr"), "old.ogg"), "archived ogg");
     EXPECT_EQ(Entry(Path("old.vxr"), "old.mp3"), "archived mp3");

@@ -139,10 +139,7 @@ protected:
     // for an empty base).
     void Document(const QString &base, const QString &ending, const QStringList &lines)
     {
-        state.BestandsNaamCaption = base.isEmpty() ? QString() : dir.filePath(base);
-        myBestandsNaamCaption[1] = state.BestandsNaamCaption;
-        ExtNameCaption = ending;
-        state.PerTab[1].myExtNameCaption = ending;
+        state.SetDocumentName(doc, base.isEmpty() ? QString() : dir.filePath(base), ending, true);
         state.DataGewijzigd = state.PerTab[1].myDataGewijzigd = 1;
         doc.lblGPXFormat.Tag = 1; // the GPX version question is settled
         doc.ListView1.Clear();
@@ -553,7 +550,7 @@ TEST_F(SaveCommandsTest, TooManyPointsForAnItineraryAskToReduce)
 TEST_F(SaveCommandsTest, BackupModeWritesSilentlyWithFlagsUnchanged)
 {
     Document("Route", ".itn", {"500000|5000000|A|0|", "510000|5010000|B|104|"});
-    doc.OpenFromPDA = {1, "/My Documents/Route.itn"};
+    FormVexaState::SetDocumentOrigin(doc, {DeviceKind::Handheld, "/My Documents/Route.itn", true});
     WriteBytes(nav->handheld + "/My Documents/Route.itn", "device");
     state.MM_File_Save.Tag = 1;
     ScriptedDialogs dialogs; // no question, no box
@@ -568,7 +565,7 @@ TEST_F(SaveCommandsTest, BackupModeWritesSilentlyWithFlagsUnchanged)
 TEST_F(SaveCommandsTest, SaveWritesBackToTheHandheldAndRetriesAfterAFailure)
 {
     const QString onDevice = "/My Documents/Route.itn";
-    doc.OpenFromPDA = {1, onDevice};
+    FormVexaState::SetDocumentOrigin(doc, {DeviceKind::Handheld, onDevice, true});
     WriteBytes(nav->handheld + onDevice, "device");
     nav->failCopies = true;
     {
@@ -596,13 +593,50 @@ TEST_F(SaveCommandsTest, SaveWritesBackToTheHandheldAndRetriesAfterAFailure)
     EXPECT_EQ(state.DataGewijzigd, 0);
 }
 
+// Save as makes the document a file of the computer's own: the Saves after
+// it write nothing back to the navigators it came from.
+TEST_F(SaveCommandsTest, AfterSaveAsSaveWritesNothingBackToTheDevicesTheDocumentCameFrom)
+{
+    const QString onHandheld = "/My Documents/Route.itn";
+    FormVexaState::SetDocumentOrigin(doc, {DeviceKind::Handheld, onHandheld, true});
+    FormVexaState::SetDocumentOrigin(doc, {DeviceKind::CloudAccount, "Route.itn", true});
+    WriteBytes(nav->handheld + onHandheld, "device");
+    WriteBytes(nav->cloud + "/Route.itn", "cloud");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectFileDialog(dir.filePath("Copy.itn"), 3);
+        SaveAs();
+    }
+    ASSERT_EQ(Path(), dir.filePath("Copy.itn"));
+    doc.ListView1.Items(0).Caption = "500000|5000000|Changed|0|";
+    state.DataGewijzigd = state.PerTab[1].myDataGewijzigd = 1;
+    nav->calls.clear();
+    {
+        ScriptedDialogs dialogs;
+        Save();
+    }
+    EXPECT_EQ(state.DataGewijzigd, 0);
+    EXPECT_TRUE(ReadBytes(Path()).contains("Changed"));
+    EXPECT_EQ(ReadBytes(nav->handheld + onHandheld), "device");
+    EXPECT_EQ(ReadBytes(nav->cloud + "/Route.itn"), "cloud");
+    EXPECT_TRUE(nav->calls.filter("PDA_CopyFile").isEmpty()) << nav->calls.join(' ').toStdString();
+    EXPECT_TRUE(nav->calls.filter("Nav4_Upload").isEmpty()) << nav->calls.join(' ').toStdString();
+    for (const DeviceKind kind : {DeviceKind::Handheld, DeviceKind::CloudAccount}) {
+        const DocumentOriginPlace *place = doc.Identity.originOf(kind);
+        EXPECT_FALSE(place && place->writesBack);
+    }
+    EXPECT_EQ(doc.OpenFromPDA.Tag, 0);
+    EXPECT_TRUE(doc.OpenFromPDA.Caption.isEmpty());
+}
+
 TEST_F(SaveCommandsTest, SaveWritesBackToThePhoneAndTheGarmin)
 {
     QDir().mkpath(nav->portable + "/Internal");
     const QString onDevice = "/Internal/Route.itn";
-    for (StateLabel TFormMaps::*origin : {&TFormMaps::OpenFromAND, &TFormMaps::OpenFromWPD}) {
-        doc.OpenFromAND = doc.OpenFromWPD = StateLabel();
-        doc.*origin = {1, onDevice};
+    for (const DeviceKind kind : {DeviceKind::PhoneApp, DeviceKind::Portable}) {
+        FormVexaState::SetOriginWritesBack(doc, DeviceKind::PhoneApp, false);
+        FormVexaState::SetOriginWritesBack(doc, DeviceKind::Portable, false);
+        FormVexaState::SetDocumentOrigin(doc, {kind, onDevice, true});
         WriteBytes(nav->portable + onDevice, "device");
         state.DataGewijzigd = 1;
         ScriptedDialogs dialogs;
@@ -614,7 +648,7 @@ TEST_F(SaveCommandsTest, SaveWritesBackToThePhoneAndTheGarmin)
 
 TEST_F(SaveCommandsTest, FailedCloudUploadIsRetriedWithoutTheExistenceTest)
 {
-    doc.OpenFromNA4 = {1, "Route.itn"};
+    FormVexaState::SetDocumentOrigin(doc, {DeviceKind::CloudAccount, "Route.itn", true});
     WriteBytes(nav->cloud + "/Route.itn", "cloud");
     nav->failCopies = true;
     {

@@ -50,8 +50,7 @@ protected:
     // A modified document read from the file with these lines.
     void Document(const QString &name, const QString &ending, const QStringList &lines)
     {
-        myBestandsNaamCaption[1] = name;
-        state.PerTab[1].myExtNameCaption = ending;
+        state.SetDocumentName(doc, name, ending, false);
         state.PerTab[1].myDataGewijzigd = 1;
         doc.ListView1.Clear();
         doc.ListViewOriginal.Clear();
@@ -139,7 +138,7 @@ TEST_F(SaveQuestion, AnEmptyDocumentCannotBeSaved)
     for (const Case &c : cases) {
         Document("/r/Route", c.ending, {});
         state.PerTab[1].myDataGewijzigd = 1;
-        myBestandsNaamCaption[1].clear();
+        state.SetDocumentBaseName(doc, QString(), false);
         ScriptedDialogs dialogs;
         dialogs.expectMessage(c.question, MsgBox::IdYes).expectMessage(c.message, MsgBox::IdOk);
         EXPECT_EQ(files.SaveCurrentFile(&doc), MsgBox::IdCancel) << c.message;

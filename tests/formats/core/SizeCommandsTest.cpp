@@ -266,10 +266,7 @@ protected:
 
     void Document(const QString &base, const QString &ending, const QStringList &lines)
     {
-        state.BestandsNaamCaption = base.isEmpty() ? QString() : dir.filePath(base);
-        myBestandsNaamCaption[1] = state.BestandsNaamCaption;
-        ExtNameCaption = ending;
-        state.PerTab[1].myExtNameCaption = ending;
+        state.SetDocumentName(doc, base.isEmpty() ? QString() : dir.filePath(base), ending, true);
         state.DataGewijzigd = state.PerTab[1].myDataGewijzigd = 0;
         doc.lblGPXFormat.Tag = 1;
         for (TListView *list :

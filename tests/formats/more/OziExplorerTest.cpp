@@ -284,8 +284,7 @@ TEST_F(Ozi, ScratchListsLeaveTheDocumentUnmodified)
 TEST_F(Ozi, SaveWritesTheRouteAndAFailedWriteKeepsTheOldFile)
 {
     const QString base = folder.filePath("trip");
-    state.BestandsNaamCaption = myBestandsNaamCaption[1] = base;
-    ExtNameCaption = state.PerTab[1].myExtNameCaption = ".rte";
+    state.SetDocumentName(doc, base, ".rte", true);
     QStringList lines;
     for (int i = 0; i < 200; ++i)
         lines << QStringLiteral("%1|5000000|Point %1|0|").arg(100000 + i);
