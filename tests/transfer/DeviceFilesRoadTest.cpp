@@ -56,6 +56,31 @@ protected:
         OpenInTab::TearDown();
     }
     DeviceFiles &files() { return transfer->Files(); }
+    // The navigator on drive E, its active route opened in a tab.
+    TFormMaps *OpenActiveRoute(SimulatedDrives &drives)
+    {
+        InstallDrivePathHooks();
+        drives.add('E');
+        drives.file('E', "itn/temporary.iti", "420000|5210000|Home|4|\r\n430000|5220000|Work|2|\r\n");
+        navigator->token = "E:";
+        files().M_TomTom_RouteActive_OpenClick(nullptr);
+        return state.CurrentFormMaps;
+    }
+    // A point added to the active route's tab, Save replaces the route on
+    // drive E and leaves no work file.
+    void SaveReplacesTheActiveRoute(SimulatedDrives &drives, TFormMaps &doc)
+    {
+        AddPoint(doc, "440000|5230000|Shop|2|");
+        {
+            ScriptedDialogs dialogs;
+            dialogs.expectMessage("replace the currently active route", MsgBox::IdYes);
+            dialogs.expectMessage("has been copied", MsgBox::IdOk);
+            services.RouteFiles->M_File_SaveClick(nullptr);
+        }
+        EXPECT_TRUE(ReadBytes(drives.root('E') + "/itn/temporary.iti").contains("Shop"));
+        EXPECT_EQ(state.PerTab[doc.Tag].myDataGewijzigd, 0);
+        EXPECT_FALSE(QFile::exists(PadDocCaption + "TomTom [temporary].itn"));
+    }
     // The user adds a point at the end of the document.
     void AddPoint(TFormMaps &doc, const QString &line)
     {
@@ -119,27 +144,28 @@ TEST_F(DeviceFilesRoad, GarminFavouritesOpenAsTheDevicesWaypoints)
 TEST_F(DeviceFilesRoad, TheActiveRouteIsSavedBackToTheDriveWhateverItsTabShows)
 {
     SimulatedDrives drives;
-    InstallDrivePathHooks();
-    drives.add('E');
-    drives.file('E', "itn/temporary.iti", "420000|5210000|Home|4|\r\n430000|5220000|Work|2|\r\n");
-    navigator->token = "E:";
-    files().M_TomTom_RouteActive_OpenClick(nullptr);
-    TFormMaps *doc = state.CurrentFormMaps;
+    TFormMaps *doc = OpenActiveRoute(drives);
     ASSERT_TRUE(doc);
     ASSERT_EQ(doc->ListView1.Count(), 2);
     // The route's distance arrives and the tab shows it.
     tabs.SetCaption(doc->Tag, "/ Active Route \\ ([0:34] 39.5 km.)");
+    SaveReplacesTheActiveRoute(drives, *doc);
+}
 
-    AddPoint(*doc, "440000|5230000|Shop|2|");
-    {
-        ScriptedDialogs dialogs;
-        dialogs.expectMessage("replace the currently active route", MsgBox::IdYes);
-        dialogs.expectMessage("has been copied", MsgBox::IdOk);
-        services.RouteFiles->M_File_SaveClick(nullptr);
-    }
-    EXPECT_TRUE(ReadBytes(drives.root('E') + "/itn/temporary.iti").contains("Shop"));
-    EXPECT_EQ(state.PerTab[doc->Tag].myDataGewijzigd, 0);
-    EXPECT_FALSE(QFile::exists(PadDocCaption + "TomTom [temporary].itn"));
+// The tab of the active route keeps the work file's name while its points
+// go back to the navigator: shown again after another tab, Save still
+// replaces the active route and asks for no name, and no work file is left.
+TEST_F(DeviceFilesRoad, TheActiveRouteShownAgainIsStillSavedToTheNavigator)
+{
+    SimulatedDrives drives;
+    TFormMaps *doc = OpenActiveRoute(drives);
+    ASSERT_TRUE(doc);
+    services.RouteFiles->BestandOpenenInTab(File("other.itn"));
+    ASSERT_NE(state.CurrentFormMaps, doc);
+    tabs.ShowTab(doc->Tag);
+    ASSERT_EQ(state.CurrentFormMaps, doc);
+    SaveReplacesTheActiveRoute(drives, *doc);
+    EXPECT_EQ(ReadBytes(folder + "other.itn"), "1|2|A|0|\r\n3|4|B|2|");
 }
 
 TEST_F(DeviceFilesRoad, ASilentNetworkNavigatorLosesNothing)
