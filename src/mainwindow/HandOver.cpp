@@ -292,14 +292,12 @@ bool OpenThisFile(FormVexaState &state, Services &services, HandOverWindow &wind
     return true;
 }
 
-void OpenStartUpFile(FormVexaState &state, Services &services, HandOverWindow &window)
+void OpenStartUpFile(FormVexaState &state, Services &services, HandOverWindow &window, const QString &path)
 {
-    if (state.BestandOpstartenCaption.isEmpty())
+    if (path.isEmpty())
         return;
     window.setTimer1Enabled(false);
     const auto timerOn = qScopeGuard([&window] { window.setTimer1Enabled(true); });
-    const QString path = state.BestandOpstartenCaption;
-    state.BestandOpstartenCaption.clear();
     if (IsCommandLineSwitch(path))
         return;
     // A path that names no file is dropped without a message; the empty

@@ -65,9 +65,9 @@ bool FileWaitingInDataFolder();
 // file.
 bool OpenThisFile(FormVexaState &state, Services &services, HandOverWindow &window);
 
-// The file named on the command line, once the window is ready: takes
-// BestandOpstartenCaption (where the start left the command-line text) and,
-// when it names an existing file, opens it in a tab (BestandOpstartenTag
-// becomes 1). A text that names no file is dropped without a message (and
-// without a tab). The housekeeping timer stays off meanwhile.
-void OpenStartUpFile(FormVexaState &state, Services &services, HandOverWindow &window);
+// The file named on the command line (path, as the start read it), once the
+// window is ready: when it names an existing file, it opens in a tab
+// (BestandOpstartenTag becomes 1). A text that names no file, or a switch
+// the start did not run, is dropped without a message (and without a tab).
+// The housekeeping timer stays off meanwhile.
+void OpenStartUpFile(FormVexaState &state, Services &services, HandOverWindow &window, const QString &path);

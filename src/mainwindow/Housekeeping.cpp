@@ -33,6 +33,7 @@
 
 #include <exception>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -190,27 +191,24 @@ void RepairLayout(HousekeepingView &V)
         V.SetLayout(L);
 }
 
-// --- The command-line switches, only once the Preferences were
-// confirmed on an earlier run.
-void Switches(FormVexaState &F, Services &S, HousekeepingView &V)
+// --- A command-line switch, only once the Preferences were confirmed on an
+// earlier run. True when it ran.
+bool RunStartSwitch(Services &S, HousekeepingView &V, CommandLineSwitch which)
 {
     if (!OptionsDone())
-        return;
-    switch (SwitchOf(F.BestandOpstartenCaption)) {
+        return false;
+    switch (which) {
     case CommandLineSwitch::Library:
-        F.BestandOpstartenCaption.clear();
         S.RouteFiles->M_File_LibraryClick(V.component(QStringLiteral("M_File_Library")));
-        break;
+        return true;
     case CommandLineSwitch::Tim:
-        F.BestandOpstartenCaption.clear();
         V.M_Extra_TIMClick(V.component(QStringLiteral("M_Extra_TIM")));
-        break;
+        return true;
     case CommandLineSwitch::Pois:
-        F.BestandOpstartenCaption.clear();
         S.Devices->M_TomTom_POI_InstallClick(V.component(QStringLiteral("M_TomTom_POI_Install")));
-        break;
+        return true;
     default:
-        break;
+        return false;
     }
 }
 
@@ -271,11 +269,9 @@ bool OneRouteFromAll(FormVexaState &F, Services &S, HousekeepingView &V)
     if (!S.RouteFiles->BestandOpenenInTab(target))
         return true;
     // Saving asks for a name; the document counts as modified.
-    F.BestandsNaamCaption.clear();
     F.DataGewijzigd = 1;
     if (TFormMaps *form = F.CurrentFormMaps) {
-        if (form->Tag > 0 && form->Tag < myBestandsNaamCaption.length())
-            F.SetDocumentBaseName(*form, QString(), true);
+        F.SetDocumentBaseName(*form, QString(), true);
         if (form->Tag > 0 && form->Tag < F.PerTab.length())
             F.PerTab[form->Tag].myDataGewijzigd = 1;
     }
@@ -482,10 +478,14 @@ bool StartUpDocuments(FormVexaState &F, Services &S, HousekeepingView &V)
         return false;
     if (const TFormMaps *form = F.CurrentFormMaps; form && !ListsInStep(*form))
         return false;
-    Switches(F, S, V);
-    if (F.ModalWindowActive == 0)
+    // The command line's text, which waited for the window, is handled here
+    // once: its switch runs, or its file opens before any file handed over.
+    const QString commandLine = std::exchange(F.BestandOpstartenCaption, QString());
+    const bool switchRan = RunStartSwitch(S, V, SwitchOf(commandLine));
+    if (F.ModalWindowActive == 0 && (commandLine.isEmpty() || switchRan))
         OpenThisFile(F, S, V);
-    OpenStartUpFile(F, S, V);
+    if (!switchRan)
+        OpenStartUpFile(F, S, V, commandLine);
     if (F.BestandOpstartenTag == 0) {
         F.BestandOpstartenTag = 1;
         if (OptionsDone()) {
@@ -597,7 +597,7 @@ void HousekeepingTick(FormVexaState &F, Services &S, HousekeepingView &V)
         DeleteFileIfExists(PadDocCaption + QStringLiteral("{CLP}TMP.VXA"));
 
     // Saving in ANSI applies to itineraries only.
-    V.SetControlVisible(QStringLiteral("M_File_AlwaysAsANSI"), ExtNameCaption.right(4).toLower() == u".itn");
+    V.SetControlVisible(QStringLiteral("M_File_AlwaysAsANSI"), F.ActiveEnding().right(4).toLower() == u".itn");
 
     // The line renamed in place gets its new text.
     WriteBackRenameOnTick(F);

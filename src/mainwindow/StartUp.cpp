@@ -240,8 +240,7 @@ private:
         services.Formats->BMWDirExists();
         state.NieuweVersie.Tag = knownDataFolder ? 0 : 2;
 
-        state.BestandOpstartenCaption = CommandLineText(environment.arguments);
-        state.BestandOpstartenTag = 0;
+        commandLine = CommandLineText(environment.arguments);
         if (state.PrevInst) {
             // The hand-over goes through the data folder: a Vexa that keeps
             // its files elsewhere (the installed program beside a copy on a
@@ -259,7 +258,7 @@ private:
                     MsgBox::IconInformation);
                 return Ending(0);
             }
-            HandOverAndTell(state.BestandOpstartenCaption);
+            HandOverAndTell(commandLine);
             return Ending(0);
         }
         const QString configFolder = QFileInfo(platform::Registry::DefaultFilePath()).path();
@@ -329,8 +328,8 @@ private:
 
         state.Hints = QString::number(GetMyProfileInt("Options", "ShowHints", 1));
         services.MainWindow->HintsChange();
-        ExtNameCaption =
-            GetMyProfileInt("Options", "StartWithPOI", 0) == 1 ? state.DefaultExt2 : state.DefaultExt1;
+        state.SetNewDocumentEnding(GetMyProfileInt("Options", "StartWithPOI", 0) == 1 ? state.DefaultExt2
+                                                                                      : state.DefaultExt1);
         state.ConfirmDelete = GetMyProfileInt("Options", "ConfirmDelete", 1) == 1 ? 1 : 0;
         WriteMyProfileString("Options", "DoUpdate", QStringLiteral("0"));
         CurrentUpdateDownload().SetDoUpdate(UpdateState::Idle);
@@ -391,8 +390,8 @@ private:
         services.Devices->FavorietenBestand();
 
         state.RestartOldFiles = 0;
-        if (SwitchOf(state.BestandOpstartenCaption) == CommandLineSwitch::RestartAfterBrowserError) {
-            state.BestandOpstartenCaption.clear();
+        if (SwitchOf(commandLine) == CommandLineSwitch::RestartAfterBrowserError) {
+            commandLine.clear();
             state.RestartOldFiles = 1;
         }
 
@@ -447,9 +446,13 @@ private:
     // window placement and the backup and polling timers.
     std::optional<StartUpOutcome> ProviderAndFinish()
     {
-        const StartUpOutcome provider = ChooseMapProvider(state, services, server, environment);
+        const StartUpOutcome provider = ChooseMapProvider(state, services, server, environment, commandLine);
         if (provider.kind != StartUpOutcome::Running)
             return provider;
+        // The file or switch of the command line waits for the window: it is
+        // handled once the window's start-up is over (StartUpDocuments).
+        state.BestandOpstartenCaption = commandLine;
+        state.BestandOpstartenTag = 0;
         state.WP_GROUPMAX = state.UseOSM == 1 ? state.WP_GROUPMAX_OSM : state.WP_GROUPMAX_GOO;
 
         const QString clipboard = window.clipboardText();
@@ -503,6 +506,9 @@ private:
     ServerStartUp &server;
     const StartUpEnvironment &environment;
     std::fenv_t floatingPointEnvironment;
+    // The file or switch of the command line, read once where the data
+    // folder is known; empty once a restart after a browser error took it.
+    QString commandLine;
 };
 
 std::unique_ptr<platform::InstanceLock> &LanguageEditorLock()
@@ -609,7 +615,7 @@ void ApplyCopyModes(StartUpWindow &window)
 }
 
 StartUpOutcome ChooseMapProvider(FormVexaState &state, Services &services, ServerStartUp &server,
-                                 const StartUpEnvironment &environment)
+                                 const StartUpEnvironment &environment, const QString &commandLine)
 {
     switch (GetMyProfileInt("Google", "UseGMaps", 2)) {
     case 0:
@@ -618,7 +624,7 @@ StartUpOutcome ChooseMapProvider(FormVexaState &state, Services &services, Serve
     case 2:
         services.Preferences->ShowFormSelectMap();
         if (GetMyProfileInt("Google", "UseGMaps", 2) != 2)
-            RestartWithGoOn(environment, state.BestandOpstartenCaption);
+            RestartWithGoOn(environment, commandLine);
         return Ending(0);
     default: // 1, and any value nobody wrote, is Google Maps
         state.UseOSM = 0;
@@ -630,7 +636,7 @@ StartUpOutcome ChooseMapProvider(FormVexaState &state, Services &services, Serve
         WriteMyProfileString("Google", "Selecting", QStringLiteral("1"));
         services.Preferences->ShowFormGoogleAPI();
         if (!GetMyProfileString("Google", "APIKey", QString()).isEmpty())
-            RestartWithGoOn(environment, state.BestandOpstartenCaption);
+            RestartWithGoOn(environment, commandLine);
         return Ending(0);
     }
     return {};

@@ -156,9 +156,10 @@ void ApplyCopyModes(StartUpWindow &window);
 
 // The map provider of the first start. Returns Running when the start-up
 // goes on, End when the process ends (exitCode 0) — after starting a new
-// instance with "/GoOn" when a choice was made.
+// instance with "/GoOn" and the file of the command line (commandLine, as
+// CommandLineText read it) when a choice was made.
 StartUpOutcome ChooseMapProvider(FormVexaState &state, Services &services, ServerStartUp &server,
-                                 const StartUpEnvironment &environment);
+                                 const StartUpEnvironment &environment, const QString &commandLine);
 
 // The take-over of the installation's shared files after a version change.
 // version: the program's complete version text; developerBuild: the marker

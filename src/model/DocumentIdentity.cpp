@@ -22,6 +22,12 @@ const DocumentOriginPlace *DocumentIdentity::originOf(DeviceKind kind) const
     return nullptr;
 }
 
+bool DocumentIdentity::writesBackTo(DeviceKind kind) const
+{
+    const DocumentOriginPlace *place = originOf(kind);
+    return place && place->writesBack;
+}
+
 bool DocumentIdentity::poiByEnding() const
 {
     const FileFormat *row = format();

@@ -54,6 +54,8 @@ struct DocumentIdentity
     // The place of a kind of device; nullptr when it came from none of that
     // kind.
     const DocumentOriginPlace *originOf(DeviceKind kind) const;
+    // Save writes the document back to the place of a kind of device.
+    bool writesBackTo(DeviceKind kind) const;
     // The document's file is a list of points of interest by its ending
     // (a GPX file that holds waypoints is one too, see IsFileOfPOI).
     bool poiByEnding() const;

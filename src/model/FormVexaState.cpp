@@ -53,6 +53,16 @@ QString FormVexaState::ActiveEnding() const
     return CurrentFormMaps ? CurrentFormMaps->Identity.ending : ::ExtNameCaption;
 }
 
+QString FormVexaState::ActiveBaseName() const
+{
+    return CurrentFormMaps ? CurrentFormMaps->Identity.baseName : QString();
+}
+
+void FormVexaState::SetNewDocumentEnding(const QString &ending)
+{
+    ::ExtNameCaption = ending;
+}
+
 void FormVexaState::ForgetDocumentName(int tabNumber)
 {
     if (tabNumber < 0 || tabNumber >= PerTab.length())

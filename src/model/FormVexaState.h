@@ -164,6 +164,13 @@ struct FormVexaState
     // The ending of the active document, read through its identity; while
     // no tab is open, the ending a new document takes.
     QString ActiveEnding() const;
+    // The folder and name without the ending of the active document, read
+    // through its identity; empty for a new, unnamed one and while no tab
+    // is open.
+    QString ActiveBaseName() const;
+    // The ending a new document takes while no tab is open (the start, a
+    // route search that opened nothing).
+    static void SetNewDocumentEnding(const QString &ending);
     // The per-tab copies of a tab whose document is gone are emptied.
     void ForgetDocumentName(int tabNumber);
     // The active document's copies take a name and an ending (the document

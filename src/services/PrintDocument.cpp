@@ -135,8 +135,8 @@ PrintSource PrintSourceOf(const FormVexaState &state, Services &services)
         return source;
     source.poi = IsFileOfPOI(form->Identity.ending);
     source.garmin = services.Navigator->CurrentGarminMode() != 0;
-    if (!state.BestandsNaamCaption.isEmpty())
-        source.filePath = state.BestandsNaamCaption + ExtNameCaption;
+    if (!form->Identity.unnamed())
+        source.filePath = form->Identity.baseName + form->Identity.ending;
     source.creator = source.filePath.isEmpty() ? state.CurrentCreator.Caption : form->Auteur.Caption;
     source.fileInfo = form->MemoFileInfo.Text;
     source.lines = form->ListView1.Captions();

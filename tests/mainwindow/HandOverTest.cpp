@@ -322,29 +322,23 @@ TEST_F(HandOverTest, WrittenAndPickedUpThePathArrivesUnchanged)
 TEST_F(HandOverTest, TheCommandLineFileOpensOnceTheLoopRuns)
 {
     Put("Route.itn", "1|2|A|2|");
-    state.BestandOpstartenCaption = Path("Route.itn");
-    OpenStartUpFile(state, services, window);
+    OpenStartUpFile(state, services, window, Path("Route.itn"));
     EXPECT_EQ(services.RouteFiles->calls, QStringList{"BestandOpenenInTab(" + Path("Route.itn") + ")"});
     EXPECT_EQ(state.BestandOpstartenTag, 1);
-    EXPECT_TRUE(state.BestandOpstartenCaption.isEmpty());
     EXPECT_EQ(window.log.mid(window.log.size() - 2), (QStringList{"Timer1 off", "Timer1 on"}));
 
     // A path that names no file is dropped: no tab, no message; the empty
     // document still follows (the Tag stays 0).
     services.RouteFiles->calls.clear();
     state.BestandOpstartenTag = 0;
-    state.BestandOpstartenCaption = Path("gone.itn");
-    OpenStartUpFile(state, services, window);
+    OpenStartUpFile(state, services, window, Path("gone.itn"));
     EXPECT_TRUE(services.RouteFiles->calls.isEmpty());
     EXPECT_EQ(state.BestandOpstartenTag, 0);
-    EXPECT_TRUE(state.BestandOpstartenCaption.isEmpty());
 
     // A switch left over (the first run runs none) is dropped without a word.
     services.RouteFiles->calls.clear();
-    state.BestandOpstartenCaption = "/library";
-    OpenStartUpFile(state, services, window);
+    OpenStartUpFile(state, services, window, "/library");
     EXPECT_TRUE(services.RouteFiles->calls.isEmpty());
-    EXPECT_TRUE(state.BestandOpstartenCaption.isEmpty());
 }
 
 } // namespace

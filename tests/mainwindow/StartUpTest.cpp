@@ -340,6 +340,35 @@ TEST_F(StartUpTest, ASecondInstanceHandsItsFileOverAndEnds)
     EXPECT_FALSE(window.calls.contains("translate"));
 }
 
+// What the command line names waits for the window: a file is left for it
+// to open; the restart after a browser error reopens the open documents and
+// leaves nothing.
+TEST_F(StartUpTest, TheCommandLineLeavesItsFileForTheWindowAndTheBrowserRestartNothing)
+{
+    WriteMyProfileString("Google", "UseGMaps", "0");
+    WriteMyProfileString("Main", "NewUpdate", "0");
+    WriteMyProfileString("Options", "BackupInterval", "0");
+    WriteBytes(program.filePath("a.itn"), "1|2|A|2|");
+    const struct
+    {
+        QStringList arguments;
+        QString left;
+        quint8 restart;
+    } cases[] = {
+        {{"vexa", program.filePath("a.itn")}, program.filePath("a.itn"), 0},
+        {{"vexa", "/GoOn", program.filePath("a.itn")}, program.filePath("a.itn"), 0},
+        {{"vexa", "/GoOnRestartAfterBrowserError"}, QString(), 1},
+    };
+    for (const auto &c : cases) {
+        FormVexaState started;
+        environment.arguments = c.arguments;
+        ASSERT_EQ(FormCreate(started, services, window, server, environment).kind, StartUpOutcome::Running);
+        EXPECT_EQ(started.BestandOpstartenCaption, c.left) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(started.BestandOpstartenTag, 0);
+        EXPECT_EQ(started.RestartOldFiles, c.restart) << c.arguments.join(' ').toStdString();
+    }
+}
+
 TEST_F(StartUpTest, AnErrorInAStepIsReportedAndEndsTheStart)
 {
     WriteMyProfileString("Main", "NewUpdate", "0");
@@ -531,7 +560,7 @@ TEST_F(StartUpSettingsTest, TheProviderRoadRestartsWithGoOnOnceAChoiceIsStored)
         };
         const QString name = QString(c.useGMaps ? c.useGMaps : "none") + "/" + c.storedKey;
 
-        const StartUpOutcome outcome = ChooseMapProvider(state, services, server, environment);
+        const StartUpOutcome outcome = ChooseMapProvider(state, services, server, environment, QString());
         EXPECT_EQ(outcome.kind, c.kind) << name.toStdString();
         EXPECT_EQ(outcome.exitCode, 0);
         EXPECT_EQ(restarts, c.restart ? QStringList{"/GoOn"} : QStringList()) << name.toStdString();
@@ -548,8 +577,7 @@ TEST_F(StartUpSettingsTest, TheProviderRoadRestartsWithGoOnOnceAChoiceIsStored)
             if (c.useGMaps)
                 WriteMyProfileString("Google", "UseGMaps", c.useGMaps);
             WriteMyProfileString("Google", "APIKey", c.storedKey);
-            state.BestandOpstartenCaption = "/home/me/Route.itn";
-            ChooseMapProvider(state, services, server, environment);
+            ChooseMapProvider(state, services, server, environment, "/home/me/Route.itn");
             EXPECT_EQ(restarts, QStringList{"/GoOn /home/me/Route.itn"}) << name.toStdString();
         }
     }

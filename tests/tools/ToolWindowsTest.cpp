@@ -144,8 +144,7 @@ protected:
         state.growPerTabArrays(1);
         state.PageControl1.Pages.append(TTabSheet(1, &doc));
         state.CurrentFormMaps = &doc;
-        state.BestandsNaamCaption = dataFolder.filePath("Tour");
-        state.SetDocumentEnding(doc, ".vxr", true);
+        state.SetDocumentName(doc, dataFolder.filePath("Tour"), ".vxr", true);
     }
     void TearDown() override
     {
@@ -315,7 +314,7 @@ TEST_F(ToolWindows, PropertiesOfOtherFilesAndUnsavedDocuments)
     });
 
     state.SetDocumentEnding(doc, ".vxr", true);
-    state.BestandsNaamCaption.clear();
+    state.SetDocumentBaseName(doc, QString(), true);
     state.CurrentCreator.Caption = "Me";
     Properties([](TFormProperties &w) {
         EXPECT_TRUE(w.Edit1->text().isEmpty());

@@ -252,7 +252,7 @@ void MapSearch::M_PopRoute_OpenClick()
             if (F.CurrentFormMaps)
                 F.SetDocumentEnding(*F.CurrentFormMaps, F.DefaultExt1, true);
             else
-                ExtNameCaption = F.DefaultExt1;
+                F.SetNewDocumentEnding(F.DefaultExt1);
         }
         QFile::remove(path);
         return;

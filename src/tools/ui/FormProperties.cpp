@@ -90,8 +90,8 @@ TFormProperties::TFormProperties(FormVexaState &state, Services &services, TForm
 void TFormProperties::Layout()
 {
     // Name, folder and creator.
-    if (!state_.BestandsNaamCaption.isEmpty()) {
-        const QFileInfo file(state_.BestandsNaamCaption + ExtNameCaption);
+    if (const DocumentIdentity &identity = document_.Identity; !identity.unnamed()) {
+        const QFileInfo file(identity.baseName + identity.ending);
         Edit5->setText(document_.Auteur.Caption);
         Edit1->setText(file.fileName());
         Edit2->setText(file.path() + u'/');
@@ -117,7 +117,7 @@ void TFormProperties::Layout()
         file.remove(colon, 1);
     GroupBox1->setTitle(u' ' + file + u' ');
 
-    const QString extension = state_.ActiveEnding().toLower();
+    const QString extension = document_.Identity.ending.toLower();
     if (extension == u".vxr") {
         setFixedSize(413, BottomOf(GroupBox1) + 8);
     } else if (extension == u".vxp") {
@@ -145,7 +145,7 @@ void TFormProperties::Layout()
         favourites.remove(amp, 1);
     LabelFavs->setText(favourites);
 
-    if (services_.Editing->IsFileOfPOI(state_.ActiveEnding())) {
+    if (services_.Editing->IsFileOfPOI(document_.Identity.ending)) {
         Label4->hide();
         Edit4->hide();
         Label3->setText(GetText(QStringLiteral("Strings"), QStringLiteral("S36"), QStringLiteral("Points Of Interest"))

@@ -22,7 +22,7 @@ TFormRouteInfo::TFormRouteInfo(FormVexaState &state, Services &services, TFormMa
     : QDialog(parent), state_(state), services_(services), document_(document)
 {
     setObjectName(QStringLiteral("FormRouteInfo"));
-    const QString extension = state_.ActiveEnding().toLower();
+    const QString extension = document_.Identity.ending.toLower();
     setWindowTitle(extension == u".vxr" || extension == u".gpx"
                        ? GetText(QStringLiteral("Strings"), QStringLiteral("S113"), QStringLiteral("Route Information"))
                        : GetText(QStringLiteral("Strings"), QStringLiteral("S114"), QStringLiteral("POI Information")));
