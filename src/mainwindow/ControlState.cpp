@@ -222,7 +222,7 @@ const QList<MainWindowControl> &MainWindowControls()
 void EnDisAble(FormVexaState &F, ControlStateView &view, bool on)
 {
     Rules rules(F, view);
-    const QString extension = ExtNameCaption.toLower();
+    const QString extension = F.ActiveEnding().toLower();
     rules.enable({&F.SpeedButton16,
                   &F.SpeedButton17,
                   &F.M_Waypoint_Cut,
@@ -259,7 +259,7 @@ void Menu_Weergeven(FormVexaState &F, ControlStateView &view)
 {
     Rules rules(F, view);
     const bool open = F.PageControl1.Visible;
-    const QString extension = ExtNameCaption.toLower();
+    const QString extension = F.ActiveEnding().toLower();
     TFormMaps *form = F.CurrentFormMaps;
 
     // 1-3. Document commands.
@@ -317,7 +317,7 @@ void Menu_Weergeven(FormVexaState &F, ControlStateView &view)
     }
 
     // The button layout, switched only when the other kind is on screen.
-    const bool poi = IsFileOfPOI(ExtNameCaption);
+    const bool poi = IsFileOfPOI(F.ActiveEnding());
     if (poi == F.MarkW1.Visible)
         SwitchLayout(F, rules, view, poi);
     if (!poi) {
@@ -452,7 +452,7 @@ bool BestandsGrootteOK(FormVexaState &F, Services &services, bool forceProperFor
     if (routeLimit < 1 || routeLimit > server)
         routeLimit = server;
     int limit = routeLimit;
-    if (ExtNameCaption.toLower() == u".gpx") {
+    if (form->Identity.lowerEnding() == u".gpx") {
         // Not capped by the server: GPX documents go to other programs too.
         limit = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("MaxWayPointsG"),
                                 kDefaultMaxWayPointsG);
@@ -488,9 +488,9 @@ bool ActieBijTeGrootBestand(FormVexaState &F, Services &services, ControlStateVi
 {
     if (F.LibActive == 1)
         return true;
-    if (services.Navigator->CurrentGarminMode() != 0 && F.BestandsNaamCaption.isEmpty())
+    if (services.Navigator->CurrentGarminMode() != 0 && F.ActiveBaseName().isEmpty())
         return false;
-    const QString extension = ExtNameCaption.trimmed().toLower();
+    const QString extension = F.ActiveEnding().trimmed().toLower();
     if (!always && extension != u".itn" && extension != u".freshroute")
         return false;
     if (GetMyProfileInt(QStringLiteral("Main"), QStringLiteral("Nav4Only"), 0) == 1)

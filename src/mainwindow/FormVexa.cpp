@@ -223,7 +223,7 @@ void TFormVexa::ReadRecentFilesMenu()
 void TFormVexa::WriteRecentFilesMenu()
 {
     const bool changed =
-        WriteRecentFile(state_.BestandsNaamCaption, ExtNameCaption,
+        WriteRecentFile(state_.ActiveBaseName(), state_.ActiveEnding(),
                         [this](const QString &path) { return services_.Navigator->IsFileOnWPD(path); });
     if (changed)
         ReadRecentFilesMenu();

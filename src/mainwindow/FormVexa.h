@@ -93,7 +93,7 @@ public:
     // --- Recent files of the File menu
     // Rebuilds the items from the settings.
     void ReadRecentFilesMenu() override;
-    // Puts the active document (BestandsNaamCaption, ExtNameCaption) first
+    // Puts the file of the active document first
     // in the list and rebuilds the items.
     void WriteRecentFilesMenu();
     // Opens the file of a recent item in a tab.

@@ -178,7 +178,7 @@ void TFormVexa::ConnectWaypointAndViewMenuOpening()
             auto *gpi = findChild<QAction *>(QStringLiteral("M_Waypoint_SoundGPI"));
             if (!gpi)
                 return;
-            const bool garmin = state_.CurrentFormMaps && ExtNameCaption.toLower() == u".gpi";
+            const bool garmin = state_.CurrentFormMaps && state_.ActiveEnding().toLower() == u".gpi";
             if (sound)
                 gpi->setText(sound->text());
             gpi->setEnabled(garmin);
@@ -195,7 +195,7 @@ void TFormVexa::ConnectWaypointAndViewMenuOpening()
                 return;
             if (all)
                 google->setText(all->text() + QStringLiteral(" (Google Maps)..."));
-            google->setVisible(!IsFileOfPOI(ExtNameCaption.right(4)));
+            google->setVisible(!IsFileOfPOI(state_.ActiveEnding().right(4)));
         });
     }
 }

@@ -189,7 +189,7 @@ void MailCommands::M_Extra_SendClick(QObject *)
         family = MailFamily::TomTom; // the makers always receive a TomTom file
     const bool garmin = family == MailFamily::Garmin;
 
-    const QString name = MailAttachmentName(family, poi, kind, myBestandsNaamCaption[form->Tag]);
+    const QString name = MailAttachmentName(family, poi, kind, form->Identity.baseName);
     const QString path = MailAttachmentPath(PadDocCaption, name, previous);
     if (!AskBeforeNamesChange(state_, *form, path, path.right(4).toLower()))
         return;
@@ -314,8 +314,7 @@ void MailCommands::M_Extra_iPhoneClick(QObject *)
         points.append({fields.value(0), fields.value(1)});
     }
     const QStringList links = NavigonLinks(points);
-    const QString subject =
-        state_.BestandsNaamCaption.isEmpty() ? QStringLiteral("Vexa") : state_.BestandsNaamCaption;
+    const QString subject = form->Identity.unnamed() ? QStringLiteral("Vexa") : form->Identity.baseName;
     const QString address = state_.lbliPhone.Caption;
 
     // One file per link, each holding the link's anchor; gone on every way out.

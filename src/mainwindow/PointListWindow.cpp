@@ -506,7 +506,7 @@ bool PointListWindow::eventFilter(QObject *watched, QEvent *event)
         return false;
     case QEvent::MouseButtonDblClick: {
         // The notes of the document kinds that keep them.
-        const QString extension = ExtNameCaption.toLower();
+        const QString extension = state_.ActiveEnding().toLower();
         auto *notes = qobject_cast<QToolButton *>(window_.component(QStringLiteral("SpeedButtonMakeNotes")));
         if (state_.CurrentFormMaps && notes && notes->isEnabled() &&
             (extension == u".vxr" || extension == u".vxp" || extension == u".gpx"))

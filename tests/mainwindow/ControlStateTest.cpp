@@ -89,7 +89,7 @@ protected:
         state.PageControl1.Pages = {TTabSheet(1, &form)};
         state.PageControl1.ActivePageIndex = 0;
         state.CurrentFormMaps = &form;
-        ExtNameCaption = extension;
+        state.SetDocumentEnding(form, extension, true);
         state.ListView1.Clear();
         for (int i = 0; i < rows; ++i) {
             TListItem &row = state.ListView1.Add();

@@ -211,12 +211,11 @@ TEST_F(Tabs, ShowingATabCopiesItsEntriesAndSetsItsControls)
     first.ListView1.Tag = 1;
     first.Label7.Caption = "12 km.";
     first.lblHomeWork.Tag = 1;
-    first.OpenFromWPD.Tag = 1;
-    state.PerTab[1].myExtNameCaption = ".gpx";
+    FormVexaState::SetOriginWritesBack(first, DeviceKind::Portable, true);
+    state.SetDocumentName(first, "/r/first", ".gpx", false);
     state.PerTab[1].myDataGewijzigd = 1;
     state.PerTab[1].myUndoActions.UndoPos = 1;
     state.PerTab[1].myUndoActions.CanRedoTotHier = 1;
-    myBestandsNaamCaption[1] = "/r/first";
     Set("Options", "DisplayDMS", "1");
     Set("Map", "Home", "1");
     Set("Map", "HomePos", "52,4");

@@ -484,7 +484,7 @@ TEST_F(FormVexaTest, ThePreferencesCommandsAndButtonOpenTheDialogInTheirModes)
     // item disabled; the button of an own route still opens it.
     emit window.M_Extra->aboutToShow();
     ASSERT_FALSE(Item("M_Extra_OptionsVXR")->isEnabled());
-    state.PerTab[1].myExtNameCaption = ".vxr";
+    state.SetDocumentEnding(*state.CurrentFormMaps, ".vxr", false);
     expectDialog();
     button->click();
     EXPECT_EQ(modes, (QList<int>{0, 0, 1}));
@@ -809,9 +809,11 @@ TEST_F(FormVexaTest, RecentItemsStandBeforeTheExitAndOpenTheirFile)
     EXPECT_EQ(services.RouteFiles->calls, QStringList{"BestandOpenenInTab(" + two + ")"});
 
     // The active document comes first.
-    state.BestandsNaamCaption = folder.filePath("one");
-    ExtNameCaption = ".itn";
+    TFormMaps doc{1};
+    state.CurrentFormMaps = &doc;
+    state.SetDocumentName(doc, folder.filePath("one"), ".itn", true);
     window.WriteRecentFilesMenu();
+    state.CurrentFormMaps = nullptr;
     EXPECT_EQ(Item("MM_Recent1")->text(), "&1 one");
 
     WriteMyProfileString("Menu", "RecentCount", "0");

@@ -369,8 +369,7 @@ TEST(NavigonLinks, TwentyFourPointsALinkWithoutOverlap)
 
 TEST_F(MailCommandsTest, PhoneLinkFilesGoToTheSenderAndAreDeleted)
 {
-    Document(".itn", "", 25);
-    state.BestandsNaamCaption = "/routes/Alps";
+    Document(".itn", "/routes/Alps", 25);
     for (const char *program : {"1", "4"}) {
         for (const bool works : {true, false}) {
             WriteMyProfileString("Email", "Program", program);

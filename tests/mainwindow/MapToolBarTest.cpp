@@ -442,8 +442,7 @@ TEST_F(MapBar, PreferencesButtonOpensTheDocumentsPreferences)
         {".ITN", false, false, DocumentPreferences::General, 1},
     };
     for (const PreferencesCase &c : cases) {
-        state.PerTab[1].myExtNameCaption = c.ext;
-        ExtNameCaption = c.ext;
+        state.SetDocumentEnding(doc, c.ext, true);
         doc.lblPreview.Tag = c.preview ? 1 : 0;
         doc.lblReadOnly.Tag = c.readOnly ? 1 : 0;
         state.SelectRoutePrefs = 0;

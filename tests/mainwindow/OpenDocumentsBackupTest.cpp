@@ -57,7 +57,7 @@ TEST_F(Backup, TheFileOfTwoDocumentsIsWrittenByteForByte)
     const int pois = Tab("/home/rider/Camp.itn", {"Camp"});
     Doc(pois).lblMyDevice.Caption = "Rider";
     Doc(pois).lblMyDevPath.Caption = "/media/rider/Camp.itn";
-    Doc(pois).OpenFromNAV.Tag = 1;
+    FormVexaState::SetOriginWritesBack(Doc(pois), DeviceKind::Network, true);
     Doc(pois).ListViewSounds.Items(0).Caption = "bell.wav";
     state.PerTab[pois].myGPIdataSND_File = "bell.wav";
     state.PerTab[pois].myGPIdataSND_Dist = 150;
@@ -223,7 +223,7 @@ TEST_F(Backup, TheRestorePutsEmptyDocumentsFirstAndKeepsOrderListsAndState)
     const int r = Tab("", {"R1"}, ".vxr");
     Doc(r).lblMyOptions.Caption = "OPTS";
     const int b = Tab("/r/Beta.itn", {"B1"});
-    Doc(b).OpenFromPDA.Tag = 1;
+    FormVexaState::SetOriginWritesBack(Doc(b), DeviceKind::Handheld, true);
     CollectDataFromCurrentSituation(state, services);
     ASSERT_TRUE(QFileInfo::exists(Data("XRESX_0POIReal.bmp")));
 

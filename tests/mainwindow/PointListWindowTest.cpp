@@ -108,8 +108,7 @@ TEST_F(PointListWindowTest, TheSearchBoxFindsAsTheUserTypesAndEnterClosesIt)
 
 TEST_F(PointListWindowTest, ThePhoneFieldStoresTheFilteredNumberOnEnter)
 {
-    state.PerTab[1].myExtNameCaption = ".ov2";
-    ExtNameCaption = ".ov2";
+    state.SetDocumentEnding(*state.CurrentFormMaps, ".ov2", true);
     Click(1);
     auto *phone = window->findChild<QToolButton *>("PhoneButton");
     phone->setEnabled(true);

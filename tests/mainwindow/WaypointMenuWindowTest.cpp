@@ -147,8 +147,7 @@ TEST_F(WaypointMenuWindow, GarminSoundItemFollowsTheDocumentsType)
         bool shown;
     } cases[] = {{".gpi", true}, {".GPI", true}, {".itn", false}};
     for (const Case &c : cases) {
-        state.PerTab[1].myExtNameCaption = c.extension;
-        ExtNameCaption = c.extension;
+        state.SetDocumentEnding(*state.CurrentFormMaps, c.extension, true);
         window->Menu_Weergeven();
         window->ShowControlState();
         emit window->M_Waypoint->aboutToShow();

@@ -1,31 +1,30 @@
 #include "DocumentOrigin.h"
 
-#include "FormVexaState.h"
 #include "Services.h"
 #include "TFormMaps.h"
 
 #include "DeviceKinds.h"
 
-#include <utility>
-
-QString DocumentOrigin(const FormVexaState &state, Services &services, const TFormMaps &form)
+QString DocumentOrigin(Services &services, const TFormMaps &form)
 {
     ServicesNavigator &navigator = *services.Navigator;
+    const DocumentIdentity &identity = form.Identity;
+    const auto fetchedFrom = [&identity](DeviceKind kind) {
+        const DocumentOriginPlace *place = identity.originOf(kind);
+        return place && !place->path.isEmpty();
+    };
     // A copy fetched from a navigator notes where it lies there.
-    const std::pair<const StateLabel *, DeviceKind> copies[] = {{&form.OpenFromNAV, DeviceKind::Network},
-                                                                {&form.OpenFromNA4, DeviceKind::CloudAccount},
-                                                                {&form.OpenFromAND, DeviceKind::PhoneApp},
-                                                                {&form.OpenFromPDA, DeviceKind::Handheld}};
-    for (const auto &[label, kind] : copies) {
-        if (!label->Caption.isEmpty())
+    for (const DeviceKind kind :
+         {DeviceKind::Network, DeviceKind::CloudAccount, DeviceKind::PhoneApp, DeviceKind::Handheld}) {
+        if (fetchedFrom(kind))
             return navigator.NavigatorShownName(DeviceToken(kind));
     }
     if (!form.lblMyDevice.Caption.isEmpty())
         return navigator.NavigatorShownName(form.lblMyDevice.Caption);
-    if (!form.OpenFromWPD.Caption.isEmpty())
+    if (fetchedFrom(DeviceKind::Portable))
         return QStringLiteral("Garmin");
     // A file of a navigator's drive opens where it lies.
-    if (const QString drive = navigator.DriveOfLocalPath(state.DocumentFile(form.Tag)); !drive.isEmpty()) {
+    if (const QString drive = navigator.DriveOfLocalPath(identity.file()); !drive.isEmpty()) {
         const QString label = navigator.GetTTDriveLabel(drive).trimmed();
         return label.isEmpty() ? drive : label;
     }

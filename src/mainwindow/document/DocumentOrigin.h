@@ -4,11 +4,10 @@
 
 #include <QString>
 
-struct FormVexaState;
 class Services;
 class TFormMaps;
 
 // The navigator (or account) the document was read from, which Save writes
 // back to, or "download" for a temporary copy (a download, an attachment);
 // empty for a file of the computer's own folders and for a new document.
-QString DocumentOrigin(const FormVexaState &state, Services &services, const TFormMaps &form);
+QString DocumentOrigin(Services &services, const TFormMaps &form);

@@ -248,8 +248,8 @@ void DocumentTabs::ActivateTab(int tabNumber)
     state_.ListUpdate = 1;
 
     const TTabEntries &entries = state_.PerTab[tabNumber];
-    state_.BestandsNaamCaption = myBestandsNaamCaption[tabNumber];
-    ExtNameCaption = entries.myExtNameCaption;
+    const DocumentIdentity &identity = form.Identity;
+    state_.MirrorActiveDocument(identity.baseName, identity.ending);
     state_.DataGewijzigd = entries.myDataGewijzigd;
     state_.GPXTracks = entries.myGPXTracks;
     state_.ElevationTracks = entries.myElevationTracks;
@@ -265,13 +265,13 @@ void DocumentTabs::ActivateTab(int tabNumber)
     state_.lblDistance.Caption = form.Label7.Caption;
     state_.saveCurrentDistance = form.Label7.Caption;
 
-    if (IsFileOfPOI(ExtNameCaption)) {
+    if (IsFileOfPOI(identity.ending)) {
         state_.M_File_Convert2.Visible = true;
         state_.M_File_Convert1.Visible = false;
         state_.M_File_Convert1.Tag = 1;
         state_.BitBtn1_.Visible = false;
         if (form.ImagePOIreal.Tag == 0)
-            services_.RouteFiles->PlaatjeOpenenBijPOI(state_.BestandsNaamCaption + ExtNameCaption, &form);
+            services_.RouteFiles->PlaatjeOpenenBijPOI(identity.baseName + identity.ending, &form);
         const QImage &icon = form.ImagePOI.Picture;
         state_.ImageList3 = QList<QImage>(4, icon);
         state_.ListView1POIIcons = true;
@@ -284,7 +284,7 @@ void DocumentTabs::ActivateTab(int tabNumber)
         state_.ListView1POIIcons = false;
         state_.lblDistance.Visible = true;
     }
-    form.SpeedButton20.Enabled = IsOwnRouteGpxOrPoiExtension(ExtNameCaption);
+    form.SpeedButton20.Enabled = IsOwnRouteGpxOrPoiExtension(identity.ending);
     form.SpeedButton25.Enabled = true;
 
     if (list.Count() == 0) {
@@ -314,8 +314,10 @@ void DocumentTabs::ActivateTab(int tabNumber)
     form.SpeedButton5.Enabled = !(list.SelCount() < 2 || form.SpeedButton18.Down);
     RefreshTabTexts(); // the document's name and ending may be new
     services_.Editing->SetClipBoardMode(form.SearchPanel.Visible && form.SearchComboActive ? 1 : 0);
-    if (form.OpenFromPDA.Tag == 1 || form.OpenFromWPD.Tag == 1 || form.OpenFromNAV.Tag == 1 ||
-        form.OpenFromNA4.Tag == 1) {
+    // A document that Save writes back to a navigator or the account is
+    // no copy to send there.
+    if (identity.writesBackTo(DeviceKind::Handheld) || identity.writesBackTo(DeviceKind::Portable) ||
+        identity.writesBackTo(DeviceKind::Network) || identity.writesBackTo(DeviceKind::CloudAccount)) {
         state_.SpeedButton15.Enabled = false;
         state_.M_TomTom_Copy.Enabled = false;
     }
@@ -396,28 +398,27 @@ void DocumentTabs::SetCaption(int tabNumber, const QString &caption)
 void DocumentTabs::RefreshTabTexts()
 {
     const QList<TTabSheet> &pages = state_.PageControl1.Pages;
-    const auto ending = [this](int n) {
-        return n < state_.PerTab.length() ? state_.PerTab[n].myExtNameCaption : QString();
-    };
+    const auto ending = [](const TTabSheet &sheet) { return sheet.Form ? sheet.Form->Identity.ending : QString(); };
+    const auto fileOf = [](const TTabSheet &sheet) { return sheet.Form ? sheet.Form->Identity.file() : QString(); };
     for (const TTabSheet &sheet : pages) {
         QString text = sheet.Caption;
-        const QString file = state_.DocumentFile(sheet.Tag);
+        const QString file = fileOf(sheet);
         if (!file.isEmpty()) {
             // Tabs of one name show their endings; of one name and ending,
             // the one that is no file of the computer says where it is from.
             bool sameName = false, sameEnding = false;
             for (const TTabSheet &other : pages) {
-                if (other.Tag == sheet.Tag || state_.DocumentFile(other.Tag).isEmpty() ||
+                if (other.Tag == sheet.Tag || fileOf(other).isEmpty() ||
                     other.Caption.compare(sheet.Caption, Qt::CaseInsensitive) != 0)
                     continue;
                 sameName = true;
                 sameEnding =
-                    sameEnding || ending(other.Tag).compare(ending(sheet.Tag), Qt::CaseInsensitive) == 0;
+                    sameEnding || ending(other).compare(ending(sheet), Qt::CaseInsensitive) == 0;
             }
             if (sameName)
-                text += ending(sheet.Tag);
+                text += ending(sheet);
             if (sameEnding && sheet.Form) {
-                if (const QString origin = DocumentOrigin(state_, services_, *sheet.Form); !origin.isEmpty())
+                if (const QString origin = DocumentOrigin(services_, *sheet.Form); !origin.isEmpty())
                     text += QStringLiteral(" [") + origin + u']';
             }
         }

@@ -497,8 +497,8 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services)
         }
         state.growPerTabArrays(n);
         TTabEntries &entries = state.PerTab[n];
-        const QString ownName = myBestandsNaamCaption[n];
-        const QString ownExt = entries.myExtNameCaption;
+        const QString ownName = w->Identity.baseName;
+        const QString ownExt = w->Identity.ending;
         const QString base = FreshCopyBase(t, state.BackupCopyBases);
         bases.append(base);
 
@@ -542,11 +542,12 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services)
         b.modified = entries.myDataGewijzigd == 1;
         b.device = w->lblMyDevice.Caption;
         b.devicePath = w->lblMyDevPath.Caption;
-        b.openFromPDA = w->OpenFromPDA.Tag;
-        b.openFromNA4 = w->OpenFromNA4.Tag;
-        b.openFromNAV = w->OpenFromNAV.Tag;
-        b.openFromAND = w->OpenFromAND.Tag;
-        b.openFromWPD = w->OpenFromWPD.Tag;
+        const DocumentIdentity &identity = w->Identity;
+        b.openFromPDA = identity.writesBackTo(DeviceKind::Handheld) ? 1 : 0;
+        b.openFromNA4 = identity.writesBackTo(DeviceKind::CloudAccount) ? 1 : 0;
+        b.openFromNAV = identity.writesBackTo(DeviceKind::Network) ? 1 : 0;
+        b.openFromAND = identity.writesBackTo(DeviceKind::PhoneApp) ? 1 : 0;
+        b.openFromWPD = identity.writesBackTo(DeviceKind::Portable) ? 1 : 0;
         b.realPoiIcon = w->ImagePOIreal.Tag;
         for (const Picture &picture : kBackupPictures)
             WritePicture(base + QLatin1String(picture.ending), (w->*picture.image).Picture);
@@ -621,7 +622,7 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
         const int n = first.Tag;
         state.growPerTabArrays(n);
         const bool untouched = (!first.Form || first.Form->ListView1.Count() == 0) &&
-                               myBestandsNaamCaption[n].isEmpty() && state.PerTab[n].myDataGewijzigd == 0;
+                               (!first.Form || first.Form->Identity.unnamed()) && state.PerTab[n].myDataGewijzigd == 0;
         if (untouched) {
             state.PerTab[n].myDataGewijzigd = 0;
             state.DataGewijzigd = 0;
@@ -654,8 +655,7 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
             state.growPerTabArrays(k);
             TTabEntries &entries = state.PerTab[k];
             TFormMaps *w = sheet.Form;
-            if (!w || (myBestandsNaamCaption[k] + FileEnding(entries.myExtNameCaption))
-                          .compare(copy, Qt::CaseInsensitive))
+            if (!w || w->Identity.file().compare(copy, Qt::CaseInsensitive))
                 continue;
             reopened = true;
             w->lblMyOptions.Caption = b.options;
@@ -698,9 +698,8 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
             GiveBackPoints(*w, b);
 
             const FileNameParts own = SplitFileName(b.ownPath);
-            state.SetDocumentName(*w, own.base, own.ending.isEmpty() ? entries.myExtNameCaption : own.ending,
-                                  false);
-            QString name = QFileInfo(myBestandsNaamCaption[k]).fileName();
+            state.SetDocumentName(*w, own.base, own.ending.isEmpty() ? w->Identity.ending : own.ending, false);
+            QString name = QFileInfo(w->Identity.baseName).fileName();
             if (name.isEmpty())
                 name = b.convertedTag != 0 && !b.convertedCaption.isEmpty()
                            ? b.convertedCaption
