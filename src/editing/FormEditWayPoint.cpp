@@ -161,9 +161,15 @@ TFormEditWayPoint::TFormEditWayPoint(FormVexaState &state, Services &services, Q
     FormInTaal(this, false);
     filling_ = true;
 
-    // The selected point: the first selected row of the document's lines.
+    // The selected point: the row the point list shows selected (the
+    // command asks for exactly one). The document's own marks can still lag
+    // behind a click that came while the map echoed an earlier selection, so
+    // they only count when the list holds none.
     form_ = state_.CurrentFormMaps;
-    if (form_) {
+    if (const int shown = state_.ListView1.SelCount() == 1 ? state_.ListView1.ItemIndex() : -1;
+        form_ && shown >= 0 && shown < form_->ListView1.Count()) {
+        row_ = shown;
+    } else if (form_) {
         for (int i = 0; i < form_->ListView1.Count(); ++i) {
             if (form_->ListView1.Items(i).Selected) {
                 row_ = i;

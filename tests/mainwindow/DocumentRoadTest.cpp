@@ -366,6 +366,30 @@ TEST_F(DocumentRoad, TheCoordinatePanelsTakeThePreferencesFormAtOnceAndKeepItAft
     }
 }
 
+// After the Preferences' OK each tab's hint names the kind of point a double
+// click adds to it: a GPX file of waypoints in a tab not shown is a list of
+// points of interest whatever the shown tab holds.
+TEST_F(DocumentRoad, EveryTabsHintAfterThePreferencesNamesItsOwnKindOfPoint)
+{
+    const QString pois = documents.filePath("Cafes.gpx");
+    WriteBytes(pois, "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\" "
+                     "xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+                     "<wpt lat=\"52.1\" lon=\"4.3\"><name>Corner cafe</name></wpt>\n"
+                     "<wpt lat=\"52.2\" lon=\"4.4\"><name>Harbour cafe</name></wpt>\n</gpx>\n");
+    int poiTab = 0;
+    ASSERT_TRUE(Open(pois, &poiTab));
+    TFormMaps *poiDocument = state.CurrentFormMaps;
+    ASSERT_EQ(poiDocument->MemoGpxContent.Tag, 1) << "read as a list of waypoints";
+    ASSERT_GT(OpenRoute("Tour.itn"), 0);
+    TFormMaps *route = state.CurrentFormMaps;
+    ASSERT_NE(route, poiDocument);
+
+    PreferencesOk();
+    EXPECT_TRUE(poiDocument->lblClickOnMap.Caption.startsWith("New Point Of Interest:"))
+        << poiDocument->lblClickOnMap.Caption.toStdString();
+    EXPECT_TRUE(route->lblClickOnMap.Caption.startsWith("New Waypoint:")) << route->lblClickOnMap.Caption.toStdString();
+}
+
 // Ctrl+Shift+Tab and Ctrl+PgUp show the tab before the current one, round
 // from the first to the last, from the point list and from the map page.
 TEST_F(DocumentRoad, CtrlShiftTabAndCtrlPgUpShowThePreviousTab)
