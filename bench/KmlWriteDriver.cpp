@@ -40,7 +40,7 @@ int main(int argc, char **argv)
     QElapsedTimer clock;
     clock.start();
     const double cpuStart = cpuMs();
-    const bool written = writer.KMLFileMaken(false, QString::fromLocal8Bit(argv[3]));
+    const bool written = writer.KMLFileMaken(&bench.doc, false, QString::fromLocal8Bit(argv[3]));
     const double ms = double(clock.nsecsElapsed()) / 1e6, cpu = cpuMs() - cpuStart;
     if (!written) {
         std::fprintf(stderr, "cannot write %s\n", argv[3]);

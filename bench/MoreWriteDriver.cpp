@@ -32,11 +32,11 @@ int main(int argc, char **argv)
     FormatFrame frame{route.state, route.services, {}};
     bool written = false;
     if (arguments.kind == "ozi") {
-        written = SaveOZI(frame, out);
+        written = SaveOZI(frame, &route.doc, out);
     } else if (arguments.kind == "ov2") {
         written = SavePOI(route.state, out, false);
     } else if (arguments.kind == "csv") {
-        written = SaveCSV(frame, out, false, route.doc.ListView1);
+        written = SaveCSV(frame, &route.doc, out, false, route.doc.ListView1);
     } else {
         std::fprintf(stderr, "unknown writer %s\n", argv[1]);
         return 2;
