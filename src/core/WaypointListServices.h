@@ -42,3 +42,6 @@ WaypointListServices &WaypointLists();
 // format table (".vxp", ".ov2", ".gpi" or ".csv", FileFormats.h), or is
 // ".gpx" while the current document holds the waypoint part of a GPX file.
 bool IsFileOfPOI(const QString &extension);
+// The same for a document whose own GPX content is known: a ".gpx" file is
+// a POI list when it holds waypoints.
+bool IsFileOfPOI(const QString &extension, bool gpxHoldsWaypoints);

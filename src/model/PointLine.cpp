@@ -175,12 +175,9 @@ QString TabExtName(const FormVexaState &FormVexa, const TFormMaps &form)
 
 bool IsDocumentOfPOI(const FormVexaState &FormVexa, const TFormMaps &form)
 {
-    const QString ending = TabExtName(FormVexa, form).trimmed().toLower();
-    if (const FileFormat *format = FileFormatOf(ending); format && format->poi)
-        return true;
     // A GPX file is a list of points of interest when it holds waypoints:
     // its own, whichever tab is shown.
-    return ending == u".gpx" && form.MemoGpxContent.Tag == 1;
+    return IsFileOfPOI(TabExtName(FormVexa, form), form.MemoGpxContent.Tag == 1);
 }
 
 void SetModified(FormVexaState &FormVexa, const TFormMaps &form)
