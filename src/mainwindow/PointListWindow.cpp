@@ -6,6 +6,7 @@
 #include "TTimer.h"
 
 #include "FormVexaState.h"
+#include "PoiIconCopies.h"
 #include "Services.h"
 
 #include "PointList.h"
@@ -230,9 +231,10 @@ void PointListWindow::Refresh()
         shownIcons_ = state_.ImageList3;
         poiIcons_.clear();
         for (const QImage &image : std::as_const(shownIcons_))
-            poiIcons_.append(image.isNull()
-                                 ? QIcon()
-                                 : QIcon(QPixmap::fromImage(image).scaled(16, 16, Qt::KeepAspectRatio)));
+            poiIcons_.append(
+                image.isNull()
+                    ? QIcon()
+                    : QIcon(QPixmap::fromImage(PoiIconShown(image)).scaled(16, 16, Qt::KeepAspectRatio)));
     }
     auto iconOf = [&](int image) {
         if (poi)

@@ -3,7 +3,9 @@
 #include "BrowserHost.h"
 
 #include "AppGlobals.h"
+#include "PoiIconCopies.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -54,6 +56,24 @@ QByteArray MimeTypeOf(const QString &path)
     if (suffix == u"css")
         return "text/css";
     return QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name().toUtf8();
+}
+
+// A bitmap as the page shows it: a PNG with the transparent colour of icon
+// bitmaps see-through, as the engine would show the magenta itself. Null when
+// the file is no bitmap that can be read; the page then gets it as it is.
+QIODevice *ShownBitmap(const QString &path, QObject *parent)
+{
+    if (QFileInfo(path).suffix().compare(u"bmp", Qt::CaseInsensitive) != 0)
+        return nullptr;
+    const QImage picture = ReadPoiBitmap(path);
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    if (picture.isNull() || !out.open(QIODevice::WriteOnly) || !PoiIconShown(picture).save(&out, "PNG"))
+        return nullptr;
+    auto *shown = new QBuffer(parent);
+    shown->setData(bytes);
+    shown->open(QIODevice::ReadOnly);
+    return shown;
 }
 
 } // namespace
@@ -141,6 +161,11 @@ void PageSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
     const QString path = LocalPathOfPage(job->requestUrl());
     if (job->requestMethod() != "GET" || path.isEmpty() || !IsServedPageFile(path)) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        return;
+    }
+    // The file stays as navigators take it; only the page's copy changes.
+    if (QIODevice *shown = ShownBitmap(path, job)) {
+        job->reply("image/png", shown);
         return;
     }
     auto *file = new QFile(path, job);

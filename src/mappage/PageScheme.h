@@ -5,7 +5,8 @@
 // addresses (its scripts, styles and images) keep working. Only files with a
 // page-resource ending inside a served folder are given out; the engine keeps
 // pages of this scheme away from "file:" addresses altogether, so a script in
-// a page cannot read local files.
+// a page cannot read local files. A bitmap is given out as a PNG with its
+// magenta see-through, as icon bitmaps are meant to be shown.
 
 #include <QString>
 #include <QStringList>

@@ -77,7 +77,7 @@ QImage DefaultPoiPicture()
     // no font or painter needed, the same on every system.
     constexpr int kSide = 22;
     QImage picture(kSide, kSide, QImage::Format_RGB888);
-    picture.fill(QColor(255, 0, 255)); // the transparent colour of POI bitmaps
+    picture.fill(QColor::fromRgb(PoiIconTransparentColour));
     const double centre = (kSide - 1) / 2.0;
     for (int y = 0; y < kSide; ++y) {
         for (int x = 0; x < kSide; ++x) {
@@ -89,6 +89,21 @@ QImage DefaultPoiPicture()
         }
     }
     return picture;
+}
+
+QImage PoiIconShown(const QImage &picture)
+{
+    if (picture.isNull())
+        return picture;
+    QImage shown = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < shown.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(shown.scanLine(y));
+        for (int x = 0; x < shown.width(); ++x) {
+            if (line[x] == PoiIconTransparentColour)
+                line[x] = qRgba(0, 0, 0, 0);
+        }
+    }
+    return shown;
 }
 
 QByteArray PoiIconFileBytes(const QString &besideFile, const QImage &picture)

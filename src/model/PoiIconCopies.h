@@ -16,9 +16,18 @@ class TFormMaps;
 // for writing while the window shows the default icon.
 constexpr int PoiIconShownSize = 44;
 
-// The default POI icon (22 by 22 pixels, 24 bits): what a POI list without
-// an icon of its own shows and writes.
+// The colour of an icon bitmap that navigators and the screen leave
+// see-through: magenta.
+inline constexpr QRgb PoiIconTransparentColour = 0xFFFF00FF;
+
+// The default POI icon (22 by 22 pixels, 24 bits, on the transparent
+// colour): what a POI list without an icon of its own shows and writes.
 QImage DefaultPoiPicture();
+
+// The picture as the screen shows it: its pixels of the transparent colour
+// see-through (32 bits with alpha). The picture kept for the files stays as
+// it is, magenta and all.
+QImage PoiIconShown(const QImage &picture);
 
 // The bitmap file as a picture; a null picture when it is no bitmap or so
 // large that it is taken for a damaged file.

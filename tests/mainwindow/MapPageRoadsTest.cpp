@@ -20,6 +20,8 @@
 #include "TestFiles.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QBuffer>
 #include <QDialog>
 #include <QImage>
 #include <QDir>
@@ -330,24 +332,90 @@ TEST_F(MapPageRoads, ADoubleClickOnARestoredRouteDrawsTheLegToItsNewPoint)
     }
 }
 
-// A POI list opened in a tab: the picture its map draws the POIs with is
-// one of the program's own files of its data folder, whatever the umask.
-TEST_F(MapPageRoads, ThePictureOfAPoiListsMapIsTheProgramsOwnFile)
+// An OV2 file of one POI.
+QByteArray Ov2Of(const QByteArray &name)
 {
-    const UmaskScope umask(022);
-    const QByteArray name = "Cafe";
     QByteArray record(13, '\0');
     record[0] = 2;
     qToLittleEndian<qint32>(qint32(record.size() + name.size() + 1), record.data() + 1);
     qToLittleEndian<qint32>(430000, record.data() + 5);
     qToLittleEndian<qint32>(5210000, record.data() + 9);
+    return record + name + '\0';
+}
+
+// An icon bitmap as navigators take it: a red square on magenta, the
+// transparent colour of icon bitmaps.
+QByteArray KeyedBitmap(int side)
+{
+    QImage picture(side, side, QImage::Format_RGB888);
+    picture.fill(QColor(255, 0, 255));
+    for (int y = side / 4; y < side * 3 / 4; ++y)
+        for (int x = side / 4; x < side * 3 / 4; ++x)
+            picture.setPixelColor(x, y, Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "BMP");
+    return bytes;
+}
+
+// A POI list opened in a tab: the picture its map draws the POIs with is
+// one of the program's own files of its data folder, whatever the umask.
+TEST_F(MapPageRoads, ThePictureOfAPoiListsMapIsTheProgramsOwnFile)
+{
+    const UmaskScope umask(022);
     const QString file = documents.filePath("Cafes.ov2");
-    WriteBytes(file, record + name + '\0');
+    WriteBytes(file, Ov2Of("Cafe"));
     int tab = 0;
     ASSERT_TRUE(Open(file, &tab));
     const QString picture = PadDocCaption + QString("PoiImage_%1.bmp").arg(tab);
     ASSERT_TRUE(QFile::exists(picture));
     EXPECT_EQ(FileMode(picture), 0600);
+}
+
+// A POI list's icon on the map and in the point list shows the transparent
+// colour of its bitmap see-through around its symbol: the default icon, one
+// beside the file and one the user chooses with the Image command alike.
+TEST_F(MapPageRoads, APoiListsIconIsSeeThroughWhereItsBitmapIsMagenta)
+{
+    WriteBytes(documents.filePath("Cafes.ov2"), Ov2Of("Cafe"));
+    WriteBytes(documents.filePath("Bars.ov2"), Ov2Of("Bar"));
+    WriteBytes(documents.filePath("Bars.bmp"), KeyedBitmap(16));
+    WriteBytes(documents.filePath("Chosen.bmp"), KeyedBitmap(20));
+    const QString transparent = "0,0,0,0";
+    // The top left pixel and the middle of the icon of the first point, as
+    // the map and the point list show them.
+    auto expectShown = [&](const char *what, int side, const QString &middle) {
+        SCOPED_TRACE(what);
+        QString address;
+        ASSERT_TRUE(Pump([&] {
+            const QVariantMap marker = Page("(window.vexaTest.state().layers.points || [])[0] || {}").toMap();
+            address = marker.value("icon").toString();
+            return marker.value("size").toList().value(0).toInt() == side;
+        }));
+        EXPECT_EQ(PixelsOnPage(state.CurrentFormMaps->Chromium1, address, {{0, 0}, {side / 2, side / 2}}),
+                  QStringList({transparent, middle}));
+        auto *list = window->findChild<QTreeWidget *>("ListView1");
+        ASSERT_TRUE(list && list->topLevelItemCount() == 1);
+        const QImage row = list->topLevelItem(0)->icon(0).pixmap(16, 16).toImage();
+        EXPECT_EQ(row.pixelColor(0, 0).alpha(), 0);
+        EXPECT_EQ(row.pixelColor(8, 8).alpha(), 255);
+    };
+    int tab = 0;
+    ASSERT_TRUE(Open(documents.filePath("Cafes.ov2"), &tab));
+    expectShown("the default icon", 22, "255,255,255,255");
+    ASSERT_TRUE(Open(documents.filePath("Bars.ov2"), &tab));
+    expectShown("the icon beside the file", 16, "255,0,0,255");
+
+    ScriptedDialogs dialogs;
+    dialogs.expectFileDialog(documents.filePath("Chosen.bmp"));
+    auto *image = qobject_cast<QAction *>(window->component("M_Waypoint_Image"));
+    ASSERT_TRUE(image);
+    image->trigger();
+    ASSERT_TRUE(dialogs.allConsumed());
+    expectShown("the icon chosen", 20, "255,0,0,255");
+    // The icon the navigator takes beside the POI file keeps the magenta.
+    EXPECT_EQ(ReadBytes(state.CurrentFormMaps->Identity.baseName + ".bmp"), KeyedBitmap(20));
 }
 
 // Save as from the program's own route file to a POI list (F12, the real

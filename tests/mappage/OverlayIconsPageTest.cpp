@@ -1,21 +1,23 @@
 // The icons of the POI overlays on the real map page in its stub mode: each
 // overlay's points carry its own icon, and the page can load it from the data
-// folder through the page scheme.
+// folder through the page scheme, a bitmap's magenta see-through.
 #include "StubPageDocument.h"
 
 #include "TestFiles.h"
 
 #include <QBuffer>
 #include <QImage>
-#include <QJsonArray>
-#include <QJsonDocument>
 
 namespace {
 
 QByteArray Picture(const char *format)
 {
+    // Dark green on magenta, the transparent colour of icon bitmaps.
     QImage picture(22, 22, QImage::Format_RGB888);
-    picture.fill(Qt::darkGreen);
+    picture.fill(QColor(255, 0, 255));
+    for (int y = 4; y < 18; ++y)
+        for (int x = 4; x < 18; ++x)
+            picture.setPixelColor(x, y, Qt::darkGreen);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -38,27 +40,6 @@ protected:
         WriteBytes(data + "DPPois/Castles #1.txt", "*****Castles #1\r\n52.12|4.32|Burg|\r\n*_*_*end");
         WriteBytes(data + "DPPois/Castles #1/Castles #1.png", Picture("PNG"));
     }
-
-    // Whether the page loads the picture at the address, as a marker's
-    // image would.
-    bool PageLoadsPicture(const QString &address)
-    {
-        RunScript(&browser, "window.__icon = null; (function () { var i = new Image();"
-                            "i.onload = function () { window.__icon = i.naturalWidth; };"
-                            "i.onerror = function () { window.__icon = -1; }; i.src = " +
-                                QString(QJsonDocument(QJsonArray{address}).toJson(QJsonDocument::Compact))
-                                    .mid(1)
-                                    .chopped(1) +
-                                "; })()");
-        int width = 0;
-        EXPECT_TRUE(WaitUntil(
-            [&] {
-                width = RunScript(&browser, "window.__icon === null ? 0 : window.__icon").toInt();
-                return width != 0;
-            },
-            kPageWaitMs));
-        return width == 22;
-    }
 };
 
 TEST_F(OverlayIconsOnStubPage, EachOverlaysPointsShowItsOwnIcon)
@@ -71,16 +52,20 @@ TEST_F(OverlayIconsOnStubPage, EachOverlaysPointsShowItsOwnIcon)
             return pois.size() == 2;
         },
         kPageWaitMs));
+    // The page draws each icon as it loads it, the magenta of a bitmap's
+    // corner see-through; a PNG shows as it is drawn.
     const struct
     {
-        const char *title, *icon;
-    } expected[] = {{"Hotel Alp", "DPPois/Biker%20hotels/Biker%20hotels.bmp"},
-                    {"Burg", "DPPois/Castles%20%231/Castles%20%231.png"}};
+        const char *title, *icon, *corner;
+    } expected[] = {{"Hotel Alp", "DPPois/Biker%20hotels/Biker%20hotels.bmp", "0,0,0,0"},
+                    {"Burg", "DPPois/Castles%20%231/Castles%20%231.png", "255,0,255,255"}};
     for (int i = 0; i < 2; ++i) {
         const QVariantMap marker = pois[i].toMap();
         EXPECT_EQ(marker.value("title").toString(), expected[i].title);
         EXPECT_EQ(marker.value("icon").toString(), expected[i].icon);
-        EXPECT_TRUE(PageLoadsPicture(marker.value("icon").toString())) << expected[i].icon;
+        EXPECT_EQ(PixelsOnPage(&browser, marker.value("icon").toString(), {{0, 0}, {11, 11}, {21, 21}}),
+                  QStringList({expected[i].corner, "0,128,0,255", expected[i].corner}))
+            << expected[i].icon;
     }
 }
 
