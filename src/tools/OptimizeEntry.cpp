@@ -6,6 +6,7 @@
 #include "BusyScope.h"
 #include "FormVexaState.h"
 #include "NumberingScope.h"
+#include "PoiIconCopies.h"
 #include "PointLine.h"
 #include "Services.h"
 #include "TFormMaps.h"
@@ -179,7 +180,7 @@ TOptimizeEntry::TOptimizeEntry(FormVexaState &state, Services &services) : F_(st
                 icon = RouteIcon(item.ImageIndex);
             else if (item.ImageIndex >= 0 && item.ImageIndex < F_.ImageList3.size() &&
                      !F_.ImageList3[item.ImageIndex].isNull())
-                icon = QIcon(QPixmap::fromImage(F_.ImageList3[item.ImageIndex]));
+                icon = QIcon(QPixmap::fromImage(PoiIconShown(F_.ImageList3[item.ImageIndex])));
             dialog.AddPoint(NameField(item.Caption), icon);
         }
         dialog.FitLists();

@@ -234,6 +234,16 @@ TEST_F(FormCopyPOITest, ASaveInThePictureEditorShowsAtOnce)
     EXPECT_FALSE(QFileInfo::exists(file));
 }
 
+// The icon shows the magenta of its bitmap see-through; the icon copied to
+// the navigator keeps it.
+TEST_F(FormCopyPOITest, TheIconShowsItsMagentaSeeThrough)
+{
+    form.ImagePOI.Picture = DefaultPoiPicture();
+    auto window = Open();
+    EXPECT_EQ(window->BitmapPOI->pixmap().toImage().pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(window->Picture(), DefaultPoiPicture());
+}
+
 TEST_F(FormCopyPOITest, TheServiceAnswersWhetherItCopied)
 {
     POIsServices pois(state, services);

@@ -13,6 +13,7 @@
 #include "ui/FormWaypointNotes.h"
 
 #include "FormVexaState.h"
+#include "PoiIconCopies.h"
 #include "Services.h"
 #include "TFormMaps.h"
 
@@ -373,6 +374,27 @@ TEST_F(PointDialogsTest, AnImageChoiceShowsTheHintAsSetAndGoesToTheIconCommandOn
         });
         EXPECT_EQ(services.Editing->calls.filter("M_Waypoint_ImageClick").size(), c.taken ? 1 : 0);
     }
+}
+
+// The dialog shows the icon with the magenta of its bitmap see-through: the
+// document's icon as it opens and a bitmap the user picks.
+TEST_F(PointDialogsTest, TheGpiIconShowsItsMagentaSeeThrough)
+{
+    WriteMyProfileString("Options", "GarminImgMsg", "0");
+    state.SetDocumentEnding(form, ".gpi", true);
+    form.ImgGPI2.Picture = DefaultPoiPicture();
+    const QString bitmap = dir.filePath("icon.bmp");
+    ASSERT_TRUE(DefaultPoiPicture().save(bitmap, "BMP"));
+    const auto corner = [](const TFormGpiSound &d) { return d.Image1->pixmap().toImage().pixelColor(0, 0); };
+    GpiSound([&](TFormGpiSound &d) {
+        EXPECT_EQ(corner(d).alpha(), 0) << "the document's icon";
+        d.Image1->clear();
+        dialogs.expectFileDialog(bitmap);
+        d.Image1Click();
+        EXPECT_EQ(corner(d).alpha(), 0) << "the bitmap picked";
+        d.Button2->click();
+    });
+    EXPECT_EQ(form.ImgGPI2.Picture, DefaultPoiPicture());
 }
 
 TEST_F(PointDialogsTest, TheGarminHintsCanBeSwitchedOff)

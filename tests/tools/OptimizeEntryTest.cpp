@@ -8,6 +8,7 @@
 #include "PointDocumentFixture.h"
 
 #include "FormVexaState.h"
+#include "PoiIconCopies.h"
 #include "PointLine.h"
 #include "Services.h"
 #include "ServicesPageJobs.h"
@@ -314,7 +315,7 @@ TEST_F(OptimizeEntryTest, NotesAndSoundsFollowTheirPoints)
 TEST_F(OptimizeEntryTest, PoiDocumentReordersWithItsIcons)
 {
     SetKind(".ov2");
-    state.ImageList3 = QList<QImage>(4, QImage(4, 4, QImage::Format_ARGB32));
+    state.ImageList3 = QList<QImage>(4, DefaultPoiPicture());
     Add(Line("A", 0, 0, {}, 2));
     Add(Line("B", 60, 0, {}, 0));
     Add(Line("C", 30, 0, {}, 2));
@@ -325,7 +326,10 @@ TEST_F(OptimizeEntryTest, PoiDocumentReordersWithItsIcons)
         auto *list = dialog->findChild<QTreeWidget *>("ListView1");
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
             shown.append(list->topLevelItem(i)->text(0));
-            EXPECT_FALSE(list->topLevelItem(i)->icon(0).isNull());
+            // The icon with the magenta of its bitmap see-through.
+            const QImage icon = list->topLevelItem(i)->icon(0).pixmap(16, 16).toImage();
+            EXPECT_EQ(icon.pixelColor(0, 0).alpha(), 0);
+            EXPECT_EQ(icon.pixelColor(8, 8).alpha(), 255);
         }
         list->setCurrentItem(list->topLevelItem(0));
         dialog->findChild<QPushButton *>("Button1")->click();

@@ -147,7 +147,7 @@ void TFormCopyPOI::ShowPicture(const QImage &picture)
 {
     const QSize size = picture.size().boundedTo(QSize(PoiIconShownSize, PoiIconShownSize));
     BitmapPOI->resize(size);
-    BitmapPOI->setPixmap(QPixmap::fromImage(picture));
+    BitmapPOI->setPixmap(QPixmap::fromImage(PoiIconShown(picture)));
     const int left = BitmapPOI->x() + BitmapPOI->width() + 6;
     Label2->move(left, Label2->y());
     Label3->move(left, Label3->y());

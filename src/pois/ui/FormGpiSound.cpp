@@ -100,7 +100,7 @@ TFormGpiSound::TFormGpiSound(FormVexaState &state, Services &services, const QSt
             MyTmpSound = sound;
             MyTmpDist = tab.myGPIdataSND_Dist;
         }
-        Image1->setPixmap(QPixmap::fromImage(form->ImgGPI2.Picture));
+        Image1->setPixmap(QPixmap::fromImage(PoiIconShown(form->ImgGPI2.Picture)));
     }
     Edit1->setText(QString::number(MyTmpDist));
     RadioButtonOf(VorigeKeus)->setChecked(true);
@@ -228,7 +228,7 @@ void TFormGpiSound::Image1Click()
                                  QStringLiteral("This is not a valid bitmap file!")),
                          MsgBox::IconInformation);
         } else {
-            Image1->setPixmap(QPixmap::fromImage(picture));
+            Image1->setPixmap(QPixmap::fromImage(PoiIconShown(picture)));
             imageTag_ = 1;
         }
         state_.NaamOnthouden = file;
