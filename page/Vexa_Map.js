@@ -377,6 +377,10 @@
     var groups = {};
     var lastPopup = null; // the pop-up opened last
     var tiles = [];
+    // The tiles in view of the layers set last, still to come; who waits
+    // for them.
+    var tilesPending = 0, tilesTurn = 0, tilesWaiters = [];
+    function tilesSettled() { tilesWaiters.splice(0).forEach(function (done) { done(); }); }
     // Long routes go onto one canvas instead of one element each.
     var canvas = L.canvas({ padding: 0.25 });
     map.setView([0, 0], 2);
@@ -612,10 +616,33 @@
         if (t1) tiles.push(L.tileLayer(t1, { maxZoom: maxZoom, attribution: attribution }).addTo(map));
         if (t2 && /\{[xyz]\}/.test(t2)) tiles.push(L.tileLayer(t2, { maxZoom: maxZoom }).addTo(map));
         showTileNotice(false);
+        var turn = ++tilesTurn;
+        tilesPending = tiles.length;
         tiles.forEach(function (t) {
           t.on('tileerror', function () { showTileNotice(true); });
           t.on('tileload', function () { showTileNotice(false); });
+          // The first tiles in view, decoded before anyone is told they
+          // came, so that the frame that first shows them need not wait.
+          var decoded = [];
+          var decode = function (e) {
+            if (e.tile && e.tile.decode) decoded.push(e.tile.decode().catch(function () {}));
+          };
+          t.on('tileload', decode);
+          // Every tile in view has come or failed.
+          t.once('load', function () {
+            t.off('tileload', decode);
+            Promise.all(decoded).then(function () {
+              if (turn === tilesTurn && --tilesPending === 0) tilesSettled();
+            });
+          });
         });
+        if (!tilesPending) tilesSettled();
+      },
+      // done() once the first tiles in view of the layers set last have come
+      // (or failed); at once when there are none.
+      whenTilesLoaded: function (done) {
+        if (tilesPending) tilesWaiters.push(done);
+        else done();
       },
       drawLayer: function (key, items) {
         self.removeLayer(key);
@@ -764,7 +791,11 @@
       Vexa.set('latlonzoom', 'view:(' + VexaRoute.deg(c.lat) + ', ' + VexaRoute.deg(c.lng) + ')_' + z + ')');
       Vexa.set('myZoomFactor', String(Math.round(z / maxZoom * 210)));
       Vexa.set('readyzooming', '1');
-      if (useOSM) Vexa.set('RulerOSM', ruler(c.lat, z));
+      // Before its document comes the page shows the world, whose scale the
+      // program's ruler does not take: a page rebuilt for its tab keeps the
+      // ruler the tab showed until it shows the tab's view.
+      if (useOSM && model.loaded) Vexa.set('RulerOSM', ruler(c.lat, z));
+      if (model.loaded) keepViewForRebuild(c, z);
       if (tab) tab.viewChanged();
       drawArrows();
     }
@@ -806,6 +837,47 @@
     // they wait at most for the first hand-over.
     var tilesLater = null;
     var TILES_WAIT_MS = 1000;
+    // A page rebuilt for its tab shown again shows once, as the user left
+    // it: its map stays hidden until the hand-over is drawn whole, its route
+    // calculated and the tiles in view have come, rather than in steps (an
+    // empty map, the points, the tiles one by one, the routes), each of which
+    // the screen would draw in turn. A tile or routing server that does not
+    // answer keeps it hidden for revealWaitMs at most.
+    var revealAfterHandOver = null;
+    function hideUntilDrawn(element) {
+      var shown = false;
+      var reveal = function () {
+        if (shown) return;
+        shown = true;
+        revealAfterHandOver = null;
+        element.style.visibility = '';
+        Vexa.stage('revealed');
+      };
+      element.style.visibility = 'hidden';
+      setTimeout(reveal, Number(Vexa.variable('revealWaitMs', 1500)));
+      revealAfterHandOver = function () {
+        // The legs are drawn by the calculation's own answer first.
+        var route = calculation ? calculation.promise.catch(function () {}) : Promise.resolve();
+        route.then(function () { view.whenTilesLoaded(reveal); });
+      };
+    }
+
+    // The view the document shows, kept with the page's entry in the browser
+    // engine's history, which outlives the page when the program lets it go:
+    // the page rebuilt for its tab takes it at its load and asks for its
+    // tiles at once, while the program hands the document over.
+    var viewKept = '';
+    function keepViewForRebuild(c, z) {
+      var kept = c.lat + ',' + c.lng + ',' + z;
+      if (kept === viewKept || stub) return;
+      viewKept = kept;
+      try { history.replaceState({ vexaView: { lat: c.lat, lng: c.lng, zoom: z } }, ''); } catch (e) {}
+    }
+    function viewLeft() {
+      var left = document.wasDiscarded && history.state && history.state.vexaView;
+      return left && isFinite(left.lat) && isFinite(left.lng) && isFinite(left.zoom) ? left : null;
+    }
+
     function addTilesAfterPaint() {
       if (tilesLater) setTimeout(function () { if (tilesLater) tilesLater(); }, 0);
     }
@@ -815,6 +887,7 @@
       view = StubView(handlers, maxZoom);
     } else if (Vexa.loadLeaflet()) {
       view = LeafletView(document.getElementById('map'), handlers, maxZoom);
+      if (document.wasDiscarded) hideUntilDrawn(document.getElementById('map'));
       // The page's map, for its own scripts and the program's tests.
       Vexa.leafletMap = view.map;
       Vexa.dotsDrawn = view.dotsDrawn;
@@ -830,8 +903,12 @@
         tilesLater = null;
         tilesView.setTiles(Vexa.variable('strTile1', ''), Vexa.variable('strTile2', ''));
       };
+      // A page rebuilt for its tab asks for the tiles of the view it left
+      // as soon as it has loaded.
+      var left = viewLeft();
+      if (left) view.setView(left.lat, left.lng, left.zoom);
       var tilesAfterLoad = function () {
-        setTimeout(function () { if (tilesLater) tilesLater(); }, TILES_WAIT_MS);
+        setTimeout(function () { if (tilesLater) tilesLater(); }, left ? 0 : TILES_WAIT_MS);
       };
       if (document.readyState === 'complete') tilesAfterLoad();
       else window.addEventListener('load', tilesAfterLoad);
@@ -1562,6 +1639,7 @@
         viewChanged();
         Vexa.set('panelWait', '1');
         Vexa.stage('completed');
+        if (revealAfterHandOver) revealAfterHandOver();
         // The program takes the loading cover away at once.
         console.log('vexa-panelWait');
         addTilesAfterPaint();

@@ -9,6 +9,8 @@
 #include "TestHttpServer.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -34,6 +36,18 @@ QString VariableBlock(const QString &tile1, const QString &route)
     return "var strTile1 = '" + tile1 + "';var strTile2 = '';var strMyRoute = '" + route +
            "';var myMaxZoom = 18;var strLang = 'en';var WPGroupMAX = 25;var myAPI = '';var useOSM = true;"
            "var zoomRepair = false;";
+}
+
+// A map tile: a PNG of 256 x 256 pixels of one colour.
+QByteArray TilePng()
+{
+    QImage tile(256, 256, QImage::Format_RGB32);
+    tile.fill(QColor(170, 220, 190));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    tile.save(&buffer, "PNG");
+    return png;
 }
 
 QString ReadText(const QString &file)
@@ -114,10 +128,11 @@ protected:
 
     // Writes a copy of a template with the page variables filled, as the program does.
     static QString makePage(const QString &templ, const QString &copy, const QString &tile1,
-                            const QString &route = QString(), const QString &insert = QString())
+                            const QString &route = QString(), const QString &insert = QString(),
+                            const QString &further = QString())
     {
         QString text = ReadText(QFile::exists(data(templ)) ? data(templ) : ShareFile(templ));
-        text.replace("var XXXXX;", VariableBlock(tile1, route));
+        text.replace("var XXXXX;", VariableBlock(tile1, route) + further);
         const QString tag = R"(<form name="frmContent_1" id="frmContent_1">)";
         if (!insert.isEmpty())
             text.insert(text.indexOf(tag) + tag.size(), insert);
@@ -125,9 +140,10 @@ protected:
         return data(copy);
     }
 
-    void loadTab(const QString &tile1 = "stub", const QString &route = QString())
+    // further: more page variables, as "var name = value;".
+    void loadTab(const QString &tile1 = "stub", const QString &route = QString(), const QString &further = {})
     {
-        ASSERT_TRUE(page.load(makePage("Vexa.html", "Vexa_1.html", tile1, route)));
+        ASSERT_TRUE(page.load(makePage("Vexa.html", "Vexa_1.html", tile1, route, {}, further)));
         ASSERT_TRUE(page.waitForField("mapLoaded", "1"));
     }
 
@@ -785,6 +801,73 @@ TEST_F(MapPage, MapModeLoadsWhileTheTileServerIsSilent)
     EXPECT_EQ(page.read("numberofwaypoints"), "3");
     EXPECT_TRUE(page.waitFor(
         [&] { return page.eval("document.querySelectorAll('.leaflet-marker-icon').length").toInt() >= 3; }));
+}
+
+// The page of a tab the program let go loads again when its tab shows: it
+// shows its map once, as the tab was left, rather than in steps. Until the
+// hand-over is drawn whole and the tiles in view have come the map is
+// hidden, and the program's scale ruler is not told the scale of the world
+// view the page starts with.
+TEST_F(MapPage, ARebuiltPageShowsItsMapOnceWithItsTilesPointsAndRoute)
+{
+    TestHttpServer tiles;
+    const QByteArray png = TilePng();
+    tiles.fallback([&](const TestHttpServer::Request &) {
+        return TestHttpServer::Response::ok(png, "image/png").header("Access-Control-Allow-Origin", "*");
+    });
+    // However busy the machine, the map waits for its tiles.
+    loadTab(tiles.url("/{z}/{x}/{y}.png"), {}, "var revealWaitMs = 600000;");
+    handOver();
+    ASSERT_TRUE(page.waitFor([&] { return page.eval("!!document.querySelector('.leaflet-tile-loaded')").toBool(); }));
+
+    const QString view = "(function (m) { return m.getCenter().lat + ',' + m.getCenter().lng + ',' + m.getZoom(); })"
+                         "(Vexa.leafletMap)";
+    const QString left = page.eval(view).toString();
+
+    tiles.clearRequests();
+    ASSERT_TRUE(page.discardAndShowAgain());
+    ASSERT_TRUE(page.waitForField("mapLoaded", "1"));
+    EXPECT_TRUE(page.eval("document.wasDiscarded").toBool());
+    EXPECT_EQ(page.eval("document.getElementById('map').style.visibility").toString(), "hidden");
+    // The view left, and its tiles asked for before the program hands the
+    // document over.
+    EXPECT_EQ(page.eval(view).toString(), left);
+    EXPECT_TRUE(page.waitFor([&] { return !tiles.requests().isEmpty(); }));
+    EXPECT_EQ(page.read("RulerOSM"), "") << "no ruler for the world view before the hand-over";
+    // What the map holds at the moment it shows.
+    page.eval("window.__shown = null;"
+              "new MutationObserver(function () {"
+              "  var map = document.getElementById('map');"
+              "  if (map.style.visibility === '' && !window.__shown) window.__shown = {"
+              "    tiles: map.querySelectorAll('img.leaflet-tile').length,"
+              "    loaded: map.querySelectorAll('img.leaflet-tile-loaded').length,"
+              "    markers: map.querySelectorAll('.leaflet-marker-icon').length,"
+              "    route: map.querySelectorAll('path.leaflet-interactive').length };"
+              "}).observe(document.getElementById('map'), { attributes: true });");
+    handOver();
+    ASSERT_TRUE(page.waitFor([&] { return page.eval("!!window.__shown").toBool(); }));
+    const QVariantMap shown = page.eval("window.__shown").toMap();
+    EXPECT_GT(shown.value("tiles").toInt(), 0);
+    EXPECT_EQ(shown.value("loaded").toInt(), shown.value("tiles").toInt()) << "every tile in view has come";
+    EXPECT_GE(shown.value("markers").toInt(), 3) << "the points";
+    EXPECT_GE(shown.value("route").toInt(), 1) << "the route's legs";
+    EXPECT_FALSE(page.read("RulerOSM").isEmpty()) << "the ruler of the tab's view";
+}
+
+// Tiles that never come keep the rebuilt page's map hidden for a moment only.
+TEST_F(MapPage, ARebuiltPageShowsItsMapWhileTheTileServerIsSilent)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    // The program's bound is 1.5 s; the test's a moment.
+    loadTab(QString("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(silent.serverPort()), {}, "var revealWaitMs = 1;");
+    handOver();
+    ASSERT_TRUE(page.discardAndShowAgain());
+    ASSERT_TRUE(page.waitForField("mapLoaded", "1"));
+    handOver();
+    EXPECT_TRUE(page.waitFor(
+        [&] { return page.eval("document.getElementById('map').style.visibility").toString().isEmpty(); }));
+    EXPECT_GE(page.eval("document.querySelectorAll('.leaflet-marker-icon').length").toInt(), 3);
 }
 
 // The tiles wait for the first hand-over's points, but not for ever: a tab

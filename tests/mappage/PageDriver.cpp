@@ -53,6 +53,25 @@ bool PageDriver::load(const QString &file)
     return done && ok;
 }
 
+bool PageDriver::discardAndShowAgain()
+{
+    m_view->hide();
+    m_page->setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
+    if (m_page->lifecycleState() != QWebEnginePage::LifecycleState::Discarded)
+        return false;
+    bool finished = false, ok = false;
+    auto connection = QObject::connect(m_page, &QWebEnginePage::loadFinished, [&](bool success) {
+        finished = true;
+        ok = success;
+    });
+    m_view->show();
+    if (m_page->lifecycleState() == QWebEnginePage::LifecycleState::Discarded)
+        m_page->setLifecycleState(QWebEnginePage::LifecycleState::Active);
+    const bool done = waitFor([&] { return finished; }, 60000);
+    QObject::disconnect(connection);
+    return done && ok;
+}
+
 QString PageDriver::Encode(const QString &text)
 {
     QString out;

@@ -23,6 +23,10 @@ public:
 
     // Loads the file and waits until the page has loaded.
     bool load(const QString &file);
+    // Hides the page, lets the browser engine discard it (as the program
+    // lets go the page of a tab not shown) and shows it again: the page loads
+    // its address again, as a discarded page. True once it has loaded.
+    bool discardAndShowAgain();
     // Writes a field (or a form); true when the page answered.
     bool write(const QString &name, const QString &text, bool form = false);
     // Reads a field (or a form); *answered tells whether the page answered.
