@@ -359,6 +359,7 @@
         self.popupElement = null;
       },
       closePopupOf: function (element) { if (self.popupElement === element) self.closePopup(); },
+      isPopupOf: function (element) { return !!element && self.popupElement === element; },
       focus: function () { state.focused = true; },
       resize: function () {},
       state: state
@@ -699,6 +700,10 @@
       closePopupOf: function (element) {
         if (lastPopup && lastPopup.getContent() === element) map.closePopup(lastPopup);
       },
+      // The pop-up open on the map shows the element.
+      isPopupOf: function (element) {
+        return !!element && !!lastPopup && lastPopup.isOpen() && lastPopup.getContent() === element;
+      },
       focus: function () { container.focus(); },
       resize: function () { map.invalidateSize(); },
       // How many dots the dot layers show (points thinned to what can be told apart).
@@ -795,7 +800,6 @@
       // program's ruler does not take: a page rebuilt for its tab keeps the
       // ruler the tab showed until it shows the tab's view.
       if (useOSM && model.loaded) Vexa.set('RulerOSM', ruler(c.lat, z));
-      if (model.loaded) keepViewForRebuild(c, z);
       if (tab) tab.viewChanged();
       drawArrows();
     }
@@ -862,19 +866,26 @@
       };
     }
 
-    // The view the document shows, kept with the page's entry in the browser
-    // engine's history, which outlives the page when the program lets it go:
-    // the page rebuilt for its tab takes it at its load and asks for its
-    // tiles at once, while the program hands the document over.
-    var viewKept = '';
-    function keepViewForRebuild(c, z) {
-      var kept = c.lat + ',' + c.lng + ',' + z;
-      if (kept === viewKept || stub) return;
-      viewKept = kept;
-      try { history.replaceState({ vexaView: { lat: c.lat, lng: c.lng, zoom: z } }, ''); } catch (e) {}
+    // What the page shows when its tab is left (its view, and the row whose
+    // pop-up is open), kept with the page's entry in the browser engine's
+    // history, which outlives the page when the program lets it go: the page
+    // rebuilt for its tab takes the view at its load and asks for its tiles
+    // at once, while the program hands the document over, and opens again
+    // only the pop-up that was open.
+    document.addEventListener('visibilitychange', function () {
+      if (document.visibilityState !== 'hidden' || !model.loaded) return;
+      var c = view.center();
+      var shown = pointPopupShown;
+      var row = shown && view.isPopupOf(shown.box) && model.points[shown.row] === shown.point ? shown.row : -1;
+      try {
+        history.replaceState({ vexaView: { lat: c.lat, lng: c.lng, zoom: view.zoom() }, vexaPopupRow: row }, '');
+      } catch (e) {}
+    });
+    function leftState(key) {
+      return document.wasDiscarded && history.state ? history.state[key] : undefined;
     }
     function viewLeft() {
-      var left = document.wasDiscarded && history.state && history.state.vexaView;
+      var left = leftState('vexaView');
       return left && isFinite(left.lat) && isFinite(left.lng) && isFinite(left.zoom) ? left : null;
     }
 
@@ -2113,7 +2124,12 @@
       // stays there.
       ['reselectWP_', function (a) {
         var i = index(a);
-        if (model.points[i]) { model.selected = i; drawPoints(); openPointPopup(i, true); }
+        if (model.points[i]) {
+          model.selected = i;
+          drawPoints();
+          // Its pop-up only when it was open as the tab was left.
+          if (leftState('vexaPopupRow') === i) openPointPopup(i, true);
+        }
         post('selwaypoint', String(i));
       }],
       ['waypointcenter_', function (a) {

@@ -166,6 +166,7 @@ TEST_F(ManyTabs, APageLetGoComesBackWithItsPointsSelectionAndView)
     // Away from the selected point, which is out of view there.
     RunScript(page, "window.vexaTest.setView(52.25, 6.75, 9)");
     const QVariantMap before = PageState();
+    ASSERT_EQ(before.value("popup").toMap().value("index").toInt(), 1) << "the point's pop-up is open";
 
     const int second = OpenRoute(2);
     ASSERT_GT(second, 0);
@@ -185,6 +186,7 @@ TEST_F(ManyTabs, APageLetGoComesBackWithItsPointsSelectionAndView)
         << PageState().value("selected").toInt();
     EXPECT_EQ(PageState().value("center"), before.value("center"));
     EXPECT_EQ(PageState().value("zoom"), before.value("zoom"));
+    EXPECT_EQ(PageState().value("popup"), before.value("popup")) << "its pop-up open again";
     EXPECT_TRUE(Pump([&] { return PageState().value("legs").toList().size() == 2; }));
     // The rebuilt page answers the program and the program the page.
     RunScript(page, "window.vexaTest.rename(2, 'Renamed')");
@@ -193,6 +195,32 @@ TEST_F(ManyTabs, APageLetGoComesBackWithItsPointsSelectionAndView)
     EXPECT_TRUE(WaitUntil([&] { return kept->lifecycleState() == QWebEnginePage::LifecycleState::Discarded; },
                           kWaitMs))
         << "the second tab is now two tabs back";
+}
+
+// A rebuilt page opens no pop-up that was not open when its tab was left.
+TEST_F(ManyTabs, APageLetGoComesBackWithoutAPopUpThatWasNotOpen)
+{
+    const int first = OpenRoute(1);
+    ASSERT_GT(first, 0);
+    ChromiumBrowser *page = state.CurrentFormMaps->Chromium1;
+    ASSERT_TRUE(Pump([&] { return PageState().value("legs").toList().size() == 2; }));
+    const QVariantMap before = PageState();
+    ASSERT_TRUE(before.value("popup").isNull()) << "an open shows no pop-up";
+    ASSERT_GT(OpenRoute(2), 0);
+    ASSERT_GT(OpenRoute(3), 0);
+    ASSERT_TRUE(WaitUntil([&] { return page->lifecycleState() == QWebEnginePage::LifecycleState::Discarded; },
+                          kWaitMs));
+
+    ClickTab(first);
+    ASSERT_TRUE(
+        WaitUntil([&] { return state.CurrentFormMaps && state.CurrentFormMaps->Tag == first; }, kWaitMs));
+    // The list's selected row (the first, as the open left it) shows selected.
+    ASSERT_TRUE(Pump([&] {
+        return DrawnNames() == Names(1) && PageState().value("selected").toInt() == 0 &&
+               !PageState().value("busy").toBool();
+    })) << DrawnNames().join(',').toStdString();
+    EXPECT_TRUE(PageState().value("popup").isNull())
+        << PageState().value("popup").toMap().value("text").toString().toStdString();
 }
 
 // Settings changed while a tab's page was let go (Ctrl+I, the way points

@@ -55,7 +55,11 @@ bool PageDriver::load(const QString &file)
 
 bool PageDriver::discardAndShowAgain()
 {
+    // The program lets go a page some time after its tab was hidden: the
+    // page has heard that it is hidden.
     m_view->hide();
+    if (!waitFor([&] { return eval("document.visibilityState").toString() == "hidden"; }))
+        return false;
     m_page->setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
     if (m_page->lifecycleState() != QWebEnginePage::LifecycleState::Discarded)
         return false;
