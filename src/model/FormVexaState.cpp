@@ -80,23 +80,18 @@ void FormVexaState::MirrorActiveDocument(const QString &baseName, const QString 
 
 namespace {
 
-// The origin label of a kind of device; nullptr for a kind no document
-// comes from.
-StateLabel *OriginLabel(TFormMaps &form, DeviceKind kind)
+// A kind of device a document can be fetched from and written back to.
+bool KindHoldsDocuments(DeviceKind kind)
 {
     switch (kind) {
     case DeviceKind::Handheld:
-        return &form.OpenFromPDA;
     case DeviceKind::Portable:
-        return &form.OpenFromWPD;
     case DeviceKind::PhoneApp:
-        return &form.OpenFromAND;
     case DeviceKind::Network:
-        return &form.OpenFromNAV;
     case DeviceKind::CloudAccount:
-        return &form.OpenFromNA4;
+        return true;
     default:
-        return nullptr;
+        return false;
     }
 }
 
@@ -104,24 +99,16 @@ StateLabel *OriginLabel(TFormMaps &form, DeviceKind kind)
 
 void FormVexaState::SetDocumentOrigin(TFormMaps &form, const DocumentOriginPlace &origin)
 {
-    StateLabel *label = OriginLabel(form, origin.kind);
-    if (!label)
+    if (!KindHoldsDocuments(origin.kind))
         return;
     QList<DocumentOriginPlace> &places = form.Identity.origins;
     places.removeIf([&](const DocumentOriginPlace &place) { return place.kind == origin.kind; });
     places.append(origin);
-    label->Caption = origin.path;
-    label->Tag = origin.writesBack ? 1 : 0;
 }
 
 void FormVexaState::SetOriginWritesBack(TFormMaps &form, DeviceKind kind, bool writesBack)
 {
-    StateLabel *label = OriginLabel(form, kind);
-    if (!label)
-        return;
     const DocumentOriginPlace *place = form.Identity.originOf(kind);
     if (place || writesBack)
-        SetDocumentOrigin(form, {kind, place ? place->path : label->Caption, writesBack});
-    else
-        label->Tag = 0;
+        SetDocumentOrigin(form, {kind, place ? place->path : QString(), writesBack});
 }

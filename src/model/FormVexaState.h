@@ -177,8 +177,7 @@ struct FormVexaState
     // shown again after the backup wrote the others; no document at all).
     void MirrorActiveDocument(const QString &baseName, const QString &ending);
     // The one place a document's origin is set (fetched from a navigator or
-    // the account): the identity takes the place of its kind of device and
-    // the origin label of that kind (OpenFromPDA ...) follows it.
+    // the account): the identity takes the place of its kind of device.
     static void SetDocumentOrigin(TFormMaps &form, const DocumentOriginPlace &origin);
     // Whether Save writes back to the place of a kind (restored from the
     // backup, made a copy that writes nowhere); the place keeps its path. A

@@ -84,9 +84,6 @@ public:
     // The file the document is read from and saved to: its name, ending and
     // origin. FormVexaState::SetDocumentName and SetDocumentOrigin set it.
     DocumentIdentity Identity;
-    // Where the document came from on a device (Caption), Tag 1 when Save
-    // writes back there: the origin of Identity, one label a kind of device.
-    StateLabel OpenFromPDA, OpenFromWPD, OpenFromAND, OpenFromNAV, OpenFromNA4;
     // Tag 1: an itinerary read from the navigator as the companion of its
     // own route file (Caption that file's name).
     StateLabel OpenITNasVXR;

@@ -18,6 +18,7 @@
 #include "Services.h"
 
 #include "AppGlobals.h"
+#include "DocumentOrigins.h"
 #include "NavigatorServices.h"
 #include "SafeFile.h"
 #include "ScriptedDialogs.h"
@@ -328,8 +329,8 @@ struct OpenCase
     int tab;
     const char *name;
     const char *opened; // "@E/…" a drive's file, else a staged name
-    StateLabel TFormMaps::*origin;
-    const char *originCaption;
+    DeviceKind origin; // Other: none
+    const char *originPath;
 };
 
 class PickerOpening : public PickerTest, public ::testing::WithParamInterface<int>
@@ -342,43 +343,43 @@ const OpenCase kOpenCases[] = {
          t.state.MijnTomTom = "E:";
          t.drives.file('E', "ITN/Tour (2).itn", "route");
      },
-     0, "Tour (2)", "@E/ITN/Tour (2).itn", nullptr, ""},
+     0, "Tour (2)", "@E/ITN/Tour (2).itn", DeviceKind::Other, ""},
     {"Garmin drive: in place",
      [](PickerTest &t) {
          t.UseGarminDrive();
          t.drives.file('E', "Garmin/GPX/Trip.gpx", "route");
      },
-     0, "Trip", "@E/Garmin/GPX/Trip.gpx", nullptr, ""},
+     0, "Trip", "@E/Garmin/GPX/Trip.gpx", DeviceKind::Other, ""},
     {"handheld",
      [](PickerTest &t) {
          t.state.MijnTomTom = "PDA";
          t.handheld.addFile("\\Storage Card\\ITN\\Route.itn", "route");
      },
-     0, "Route", "Route.itn", &TFormMaps::OpenFromPDA, "\\Storage Card\\ITN\\Route.itn"},
+     0, "Route", "Route.itn", DeviceKind::Handheld, "\\Storage Card\\ITN\\Route.itn"},
     {"phone app",
      [](PickerTest &t) {
          t.UsePhone();
          t.mtp.addFile(t.phone, "Phone/maps/Cams.ov2", "route");
      },
-     1, "Cams", "Cams.ov2", &TFormMaps::OpenFromAND, "\\Phone\\maps\\Cams.ov2"},
+     1, "Cams", "Cams.ov2", DeviceKind::PhoneApp, "\\Phone\\maps\\Cams.ov2"},
     {"Garmin over MTP",
      [](PickerTest &t) {
          t.UseGarminMtp();
          t.mtp.addFile(t.garmin, "Internal Storage/Garmin/GPX/Trip.gpx", "route");
      },
-     0, "Trip", "Trip.gpx", &TFormMaps::OpenFromWPD, "\\Internal Storage\\Garmin\\GPX\\Trip.gpx"},
+     0, "Trip", "Trip.gpx", DeviceKind::Portable, "\\Internal Storage\\Garmin\\GPX\\Trip.gpx"},
     {"network navigator",
      [](PickerTest &t) {
          t.state.MijnTomTom = "NAV";
          t.network.files["Speed.ov2"] = "route";
      },
-     1, "Speed", "Speed.ov2", &TFormMaps::OpenFromNAV, "Speed.ov2"},
+     1, "Speed", "Speed.ov2", DeviceKind::Network, "Speed.ov2"},
     {"cloud account: a route",
      [](PickerTest &t) {
          t.state.MijnTomTom = "N4A";
          t.nav->routes = {{"Alps", "route"}};
      },
-     0, "Alps", "Alps.gpx", &TFormMaps::OpenFromNA4, "Alps.gpx"},
+     0, "Alps", "Alps.gpx", DeviceKind::CloudAccount, "Alps.gpx"},
 };
 
 TEST_P(PickerOpening, OpensWithTheOriginOfItsLayer)
@@ -392,16 +393,18 @@ TEST_P(PickerOpening, OpensWithTheOriginOfItsLayer)
     EXPECT_EQ(files->opened, QStringList{expected});
     EXPECT_EQ(files->contents.value(0), "route");
     const TFormMaps &document = files->documents.back();
-    for (auto label : {&TFormMaps::OpenFromPDA, &TFormMaps::OpenFromWPD, &TFormMaps::OpenFromAND,
-                       &TFormMaps::OpenFromNAV, &TFormMaps::OpenFromNA4, &TFormMaps::OpenITNasVXR}) {
-        const bool mine = label == c.origin;
-        EXPECT_EQ((document.*label).Tag, mine ? 1 : 0);
-        EXPECT_EQ((document.*label).Caption, mine ? U(c.originCaption) : QString());
+    for (DeviceKind kind : kOriginKinds) {
+        const bool mine = kind == c.origin;
+        EXPECT_EQ(document.Identity.writesBackTo(kind), mine);
+        EXPECT_EQ(OriginPath(document.Identity, kind), mine ? U(c.originPath) : QString());
     }
-    EXPECT_EQ(state.SpeedButton15.Enabled, c.origin == nullptr);
-    EXPECT_EQ(state.M_TomTom_Copy.Enabled, c.origin == nullptr);
+    EXPECT_EQ(document.OpenITNasVXR.Tag, 0);
+    EXPECT_EQ(document.OpenITNasVXR.Caption, QString());
+    EXPECT_EQ(state.SpeedButton15.Enabled, c.origin == DeviceKind::Other);
+    EXPECT_EQ(state.M_TomTom_Copy.Enabled, c.origin == DeviceKind::Other);
     // A cloud route leaves "Copy tracks" on.
-    EXPECT_EQ(state.M_TomTom_Tracks_Copy.Enabled, c.origin == nullptr || c.origin == &TFormMaps::OpenFromNA4);
+    EXPECT_EQ(state.M_TomTom_Tracks_Copy.Enabled,
+              c.origin == DeviceKind::Other || c.origin == DeviceKind::CloudAccount);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layers, PickerOpening, ::testing::Range(0, int(std::size(kOpenCases))));
@@ -412,7 +415,7 @@ TEST_F(PickerTest, ACloudPoiSetTurnsCopyTracksOffToo)
     nav->pois = {{"Fuel", "pois"}};
     ASSERT_EQ(OpenNamed(1, "Fuel"), Outcome::Opened);
     EXPECT_EQ(files->opened, QStringList{Staged("Fuel.ov2")});
-    EXPECT_EQ(files->documents.back().OpenFromNA4.Caption, "Fuel") << "the account's own name";
+    EXPECT_EQ(OriginPath(files->documents.back().Identity, DeviceKind::CloudAccount), "Fuel") << "the account's own name";
     EXPECT_FALSE(state.M_TomTom_Tracks_Copy.Enabled);
 }
 
@@ -566,7 +569,7 @@ TEST_F(PickerTest, AnOwnRouteFileBesideTheItineraryOpensInItsPlace)
     ASSERT_EQ(OpenNamed(0, "Hills"), Outcome::Opened);
     EXPECT_EQ(files->opened, QStringList{Staged("Hills.vxr")});
     EXPECT_EQ(files->documents.back().OpenITNasVXR.Tag, 1);
-    EXPECT_EQ(files->documents.back().OpenFromPDA.Caption, "\\Storage Card\\ITN\\Hills.vxf");
+    EXPECT_EQ(OriginPath(files->documents.back().Identity, DeviceKind::Handheld), "\\Storage Card\\ITN\\Hills.vxf");
 }
 
 // A device file that does not open while the current tab shows a computer
@@ -609,11 +612,9 @@ TEST_F(PickerTest, AFileThatDoesNotOpenLendsNoOriginToADocumentOfTheSameName)
 
         EXPECT_EQ(OpenNamed(c.tab, U(c.name)), Outcome::NotOpened);
         EXPECT_EQ(state.CurrentFormMaps, &computer);
-        for (auto label : {&TFormMaps::OpenFromPDA, &TFormMaps::OpenFromWPD, &TFormMaps::OpenFromAND,
-                           &TFormMaps::OpenFromNAV, &TFormMaps::OpenFromNA4, &TFormMaps::OpenITNasVXR}) {
-            EXPECT_EQ((computer.*label).Tag, 0);
-            EXPECT_EQ((computer.*label).Caption, QString());
-        }
+        EXPECT_TRUE(computer.Identity.origins.isEmpty());
+        EXPECT_EQ(computer.OpenITNasVXR.Tag, 0);
+        EXPECT_EQ(computer.OpenITNasVXR.Caption, QString());
         EXPECT_TRUE(CopyCommandsOn());
         state.CurrentFormMaps = nullptr;
         myBestandsNaamCaption[1].clear();

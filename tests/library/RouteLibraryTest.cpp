@@ -16,6 +16,7 @@
 #include "TestFiles.h"
 #include "TestHome.h"
 #include "TestHttpServer.h"
+#include "DocumentOrigins.h"
 
 #include <QTemporaryDir>
 
@@ -348,21 +349,21 @@ TEST_F(RouteLibraryTest, OpenPerLayerSetsTheDeviceOrigin)
     ASSERT_EQ(library.Open({rowOf("trip")}), 1);
     EXPECT_EQ(ReadBytes(PadDocCaption + "TomTom/trip.itn"), "phone");
     EXPECT_EQ(ReadBytes(PadDocCaption + "TomTom/trip.bmp"), "icon");
-    EXPECT_EQ(files->documents.back().OpenFromAND.Caption, "\\TomTom\\trip.itn");
-    EXPECT_EQ(files->documents.back().OpenFromAND.Tag, 1);
+    EXPECT_EQ(OriginPath(files->documents.back().Identity, DeviceKind::PhoneApp), "\\TomTom\\trip.itn");
+    EXPECT_TRUE(files->documents.back().Identity.writesBackTo(DeviceKind::PhoneApp));
     EXPECT_FALSE(state.SpeedButton15.Enabled);
     EXPECT_FALSE(state.M_TomTom_Copy.Enabled);
 
     // A computer file opens where it lies; a website file from the website.
     WriteBytes(path("web/Alps.itn"), "alps");
     ASSERT_EQ(library.Open({rowOf("home"), rowOf("Alps")}), 2);
-    EXPECT_EQ(files->documents.at(1).OpenFromAND.Tag, 0);
+    EXPECT_FALSE(files->documents.at(1).Identity.writesBackTo(DeviceKind::PhoneApp));
     EXPECT_EQ(files->calls.at(1), "BestandOpenenInTab(" + path("routes/home.itn") + ")");
     EXPECT_TRUE(files->calls.at(2).endsWith("/Alps.itn)"));
     EXPECT_TRUE(state.SpeedButton15.Enabled);
 }
 
-TEST_F(RouteLibraryTest, EachDeviceLayerOpensWithItsOriginLabel)
+TEST_F(RouteLibraryTest, EachDeviceLayerOpensWithItsOrigin)
 {
     struct Case
     {
@@ -370,7 +371,7 @@ TEST_F(RouteLibraryTest, EachDeviceLayerOpensWithItsOriginLabel)
         std::function<void(FormVexaState &, FolderLayers &)> setUp;
         const char *file;       // below the device folder
         const char *devicePath; // as the document remembers it
-        StateLabel TFormMaps::*origin;
+        DeviceKind origin;
     };
     const Case cases[] = {
         {"handheld",
@@ -378,14 +379,14 @@ TEST_F(RouteLibraryTest, EachDeviceLayerOpensWithItsOriginLabel)
              s.lblTomTom.Caption = "PDA";
              s.StorageCardITN = "\\SD\\ITN";
          },
-         "SD/ITN/trip.itn", "\\SD\\ITN\\trip.itn", &TFormMaps::OpenFromPDA},
+         "SD/ITN/trip.itn", "\\SD\\ITN\\trip.itn", DeviceKind::Handheld},
         {"network navigator", [](FormVexaState &s, FolderLayers &) { s.lblTomTom.Caption = "NAV"; }, "trip.ov2",
-         "trip.ov2", &TFormMaps::OpenFromNAV},
+         "trip.ov2", DeviceKind::Network},
         {"phone app", [](FormVexaState &s, FolderLayers &) {
              s.lblTomTom.Caption = "AND";
              s.lblDevIdCaption = "phone-1";
          }, "TomTom/trip.itn",
-         "\\TomTom\\trip.itn", &TFormMaps::OpenFromAND},
+         "\\TomTom\\trip.itn", DeviceKind::PhoneApp},
         {"garmin over mtp",
          [](FormVexaState &s, FolderLayers &n) {
              n.tomTom = false;
@@ -393,13 +394,13 @@ TEST_F(RouteLibraryTest, EachDeviceLayerOpensWithItsOriginLabel)
              s.lblGarmin.Caption = "garmin-1";
              lblGarminCaption = "garmin-1";
          },
-         "GPX/trip.gpx", "\\GPX\\trip.gpx", &TFormMaps::OpenFromWPD},
+         "GPX/trip.gpx", "\\GPX\\trip.gpx", DeviceKind::Portable},
         {"cloud account",
          [](FormVexaState &s, FolderLayers &n) {
              s.lblTomTom.Caption = "NA4";
              n.cloudPOIs = ":::trip.ov2***7:::";
          },
-         "trip.ov2", "trip.ov2", &TFormMaps::OpenFromNA4},
+         "trip.ov2", "trip.ov2", DeviceKind::CloudAccount},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -417,8 +418,8 @@ TEST_F(RouteLibraryTest, EachDeviceLayerOpensWithItsOriginLabel)
         const QString copy = PadDocCaption + "TomTom/" + LibraryFileNameOf(c.file);
         EXPECT_EQ(ReadBytes(copy), "from the device");
         EXPECT_EQ(opened.calls, QStringList{"BestandOpenenInTab(" + copy + ")"});
-        EXPECT_EQ((opened.documents.back().*c.origin).Caption, c.devicePath);
-        EXPECT_EQ((opened.documents.back().*c.origin).Tag, 1);
+        EXPECT_EQ(OriginPath(opened.documents.back().Identity, c.origin), c.devicePath);
+        EXPECT_TRUE(opened.documents.back().Identity.writesBackTo(c.origin));
         EXPECT_FALSE(fresh.M_TomTom_Tracks_Copy.Enabled);
         lblGarminCaption.clear();
     }

@@ -21,6 +21,7 @@
 #include "ScriptedDialogs.h"
 #include "Settings.h"
 #include "TestHome.h"
+#include "DocumentOrigins.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -321,8 +322,8 @@ TEST_F(AppEvents, AFileOnAPortableNavigatorOpensAsACopyThatKnowsItsOrigin)
         QStringList{"WPD_CopyFile(usb#garmin, mtp://garmin/Internal Storage/GPX/tour.gpx, " + copy + ")"})
         << "a name that leads out of the folder is refused";
     EXPECT_EQ(Opened(), QStringList{"BestandOpenenInTab(" + copy + ")"});
-    EXPECT_EQ(opening.opened.OpenFromWPD.Caption, "mtp://garmin/Internal Storage/GPX/tour.gpx");
-    EXPECT_EQ(opening.opened.OpenFromWPD.Tag, 1);
+    EXPECT_EQ(OriginPath(opening.opened.Identity, DeviceKind::Portable), "mtp://garmin/Internal Storage/GPX/tour.gpx");
+    EXPECT_TRUE(opening.opened.Identity.writesBackTo(DeviceKind::Portable));
     state.CurrentFormMaps = nullptr;
 }
 

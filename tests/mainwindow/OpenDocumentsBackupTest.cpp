@@ -249,7 +249,7 @@ TEST_F(Backup, TheRestorePutsEmptyDocumentsFirstAndKeepsOrderListsAndState)
     EXPECT_TRUE(myBestandsNaamCaption[route.Tag].isEmpty());
     EXPECT_EQ(state.PerTab[route.Tag].myExtNameCaption, ".vxr");
     EXPECT_EQ(state.PerTab[route.Tag].myDataGewijzigd, 0);
-    EXPECT_EQ(AtPosition(3).OpenFromPDA.Tag, 1);
+    EXPECT_TRUE(AtPosition(3).Identity.writesBackTo(DeviceKind::Handheld));
 
     // With deleteBackup every backup file is gone.
     EXPECT_EQ(QDir(PadDocCaption).entryList({"XRESX_*", kBackup}, QDir::Files), QStringList{});

@@ -59,33 +59,31 @@ TEST(DocumentIdentityTest, NameAndEndingSetOnTheDocumentReachTheOldCopies)
     ExtNameCaption.clear();
 }
 
-TEST(DocumentIdentityTest, EachOriginShowsInTheLabelOfItsKind)
+TEST(DocumentIdentityTest, EachOriginIsKeptByItsKindOfDevice)
 {
     TFormMaps form(1);
     FormVexaState::SetDocumentOrigin(form, {DeviceKind::Portable, "\\GPX\\trip.itn", true});
     FormVexaState::SetDocumentOrigin(form, {DeviceKind::Network, "trip.itn", true});
-    EXPECT_EQ(form.OpenFromWPD.Caption, "\\GPX\\trip.itn");
-    EXPECT_EQ(form.OpenFromNAV.Caption, "trip.itn");
-    EXPECT_EQ(form.OpenFromWPD.Tag, 1) << "a file found on two navigators goes back to both";
-    EXPECT_EQ(form.OpenFromNAV.Tag, 1);
+    ASSERT_TRUE(form.Identity.originOf(DeviceKind::Portable));
     ASSERT_TRUE(form.Identity.originOf(DeviceKind::Network));
+    EXPECT_EQ(form.Identity.originOf(DeviceKind::Portable)->path, "\\GPX\\trip.itn");
     EXPECT_EQ(form.Identity.originOf(DeviceKind::Network)->path, "trip.itn");
+    EXPECT_TRUE(form.Identity.writesBackTo(DeviceKind::Portable)) << "a file found on two navigators goes back to both";
+    EXPECT_TRUE(form.Identity.writesBackTo(DeviceKind::Network));
     EXPECT_EQ(form.Identity.originOf(DeviceKind::Handheld), nullptr);
 
     // A copy keeps where it came from but writes nowhere; the backup's marks
     // give a kind back without its path.
     FormVexaState::SetOriginWritesBack(form, DeviceKind::Network, false);
     FormVexaState::SetOriginWritesBack(form, DeviceKind::Handheld, true);
-    EXPECT_EQ(form.OpenFromNAV.Caption, "trip.itn");
-    EXPECT_EQ(form.OpenFromNAV.Tag, 0);
-    EXPECT_FALSE(form.Identity.originOf(DeviceKind::Network)->writesBack);
-    EXPECT_EQ(form.OpenFromPDA.Tag, 1);
-    EXPECT_TRUE(form.OpenFromPDA.Caption.isEmpty());
+    EXPECT_EQ(form.Identity.originOf(DeviceKind::Network)->path, "trip.itn");
+    EXPECT_FALSE(form.Identity.writesBackTo(DeviceKind::Network));
+    ASSERT_TRUE(form.Identity.originOf(DeviceKind::Handheld));
+    EXPECT_TRUE(form.Identity.writesBackTo(DeviceKind::Handheld));
+    EXPECT_TRUE(form.Identity.originOf(DeviceKind::Handheld)->path.isEmpty());
     EXPECT_EQ(form.Identity.origins.size(), 3);
-    for (const StateLabel *label : {&form.OpenFromAND, &form.OpenFromNA4}) {
-        EXPECT_TRUE(label->Caption.isEmpty());
-        EXPECT_EQ(label->Tag, 0);
-    }
+    for (DeviceKind kind : {DeviceKind::PhoneApp, DeviceKind::CloudAccount})
+        EXPECT_EQ(form.Identity.originOf(kind), nullptr);
 }
 
 } // namespace

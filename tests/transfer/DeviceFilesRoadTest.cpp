@@ -14,6 +14,7 @@
 #include "SimulatedDrives.h"
 
 #include "ScriptedDialogs.h"
+#include "DocumentOrigins.h"
 
 namespace {
 
@@ -202,9 +203,8 @@ TEST_F(DeviceFilesRoad, CloudActiveRouteOpensAsTwoPointsNamedWayPoint)
     EXPECT_TRUE(doc->ListView1.Items(1).Caption.endsWith("|2|"));
     const QString caption = Sheet(doc->Tag).Caption;
     EXPECT_TRUE(caption.startsWith('/') && caption.endsWith('\\')) << caption.toStdString();
-    for (const StateLabel *origin :
-         {&doc->OpenFromPDA, &doc->OpenFromWPD, &doc->OpenFromAND, &doc->OpenFromNAV, &doc->OpenFromNA4})
-        EXPECT_EQ(origin->Tag, 0);
+    for (DeviceKind kind : kOriginKinds)
+        EXPECT_FALSE(doc->Identity.writesBackTo(kind));
     EXPECT_FALSE(QFile::exists(PadDocCaption + "TomTom [temporary].itn"));
 }
 
@@ -219,7 +219,7 @@ TEST_F(DeviceFilesRoad, APickedFileIsSavedBackWhereItCameFrom)
     ASSERT_EQ(picker.Open(1, 0), OpenFromNavigator::Outcome::Opened);
     TFormMaps *doc = state.CurrentFormMaps;
     ASSERT_TRUE(doc);
-    EXPECT_EQ(doc->OpenFromNAV.Caption, "Speed.ov2");
+    EXPECT_EQ(OriginPath(doc->Identity, DeviceKind::Network), "Speed.ov2");
     AddPoint(*doc, "520000|5200000|Added|2|");
     {
         ScriptedDialogs dialogs;

@@ -10,6 +10,7 @@
 #include "OsWrappers.h"
 #include "SafeFile.h"
 #include "ScriptedDialogs.h"
+#include "DocumentOrigins.h"
 
 
 #include <gmock/gmock.h>
@@ -105,9 +106,8 @@ public:
         opened = path;
         content = ReadBytes(path);
         form = std::make_unique<TFormMaps>(3);
-        for (StateLabel *origin :
-             {&form->OpenFromPDA, &form->OpenFromWPD, &form->OpenFromAND, &form->OpenFromNAV, &form->OpenFromNA4})
-            origin->Tag = 1;
+        for (DeviceKind kind : kOriginKinds)
+            FormVexaState::SetOriginWritesBack(*form, kind, true);
         state_.growPerTabArrays(3);
         state_.CurrentFormMaps = form.get();
         state_.SetDocumentName(*form, path.left(path.size() - 4), path.right(4), true);
@@ -279,8 +279,8 @@ TEST_F(DeviceFilesTest, NetworkNavigatorFavouritesSaveBackAndCannotBeCopied)
     EXPECT_EQ(routes->opened, PadDocCaption + "TomTom/Favorites.ov2");
     EXPECT_EQ(routes->content, ov2);
     ASSERT_NE(state.CurrentFormMaps, nullptr);
-    EXPECT_EQ(state.CurrentFormMaps->OpenFromNAV.Caption, "Favorites.ov2");
-    EXPECT_EQ(state.CurrentFormMaps->OpenFromNAV.Tag, 1);
+    EXPECT_EQ(OriginPath(state.CurrentFormMaps->Identity, DeviceKind::Network), "Favorites.ov2");
+    EXPECT_TRUE(state.CurrentFormMaps->Identity.writesBackTo(DeviceKind::Network));
     EXPECT_FALSE(state.SpeedButton15.Enabled);
     EXPECT_FALSE(state.M_TomTom_Copy.Enabled);
     EXPECT_FALSE(state.M_TomTom_Tracks_Copy.Enabled);
@@ -326,9 +326,8 @@ TEST_F(DeviceFilesTest, CloudActiveRouteOpensAsACopyCaptionedAsTheActiveRoute)
               "420000|5210000|WayPoint|0|\r\n-012000|5150000|WayPoint|2|");
     EXPECT_FALSE(QFile::exists(routes->opened));
     const TFormMaps &form = *state.CurrentFormMaps;
-    for (const StateLabel *origin :
-         {&form.OpenFromPDA, &form.OpenFromWPD, &form.OpenFromAND, &form.OpenFromNAV, &form.OpenFromNA4})
-        EXPECT_EQ(origin->Tag, 0);
+    for (DeviceKind kind : kOriginKinds)
+        EXPECT_FALSE(form.Identity.writesBackTo(kind));
     EXPECT_TRUE(state.BestandsNaamCaption.isEmpty());
     EXPECT_EQ(window->calls.filter("SetTabCaption").value(0), "SetTabCaption(3, / Active Route \\)");
 }
@@ -338,13 +337,13 @@ TEST_F(DeviceFilesTest, AnActiveRouteThatCannotBeOpenedLeavesTheCurrentDocumentA
     TFormMaps other(2);
     state.growPerTabArrays(2);
     state.SetDocumentName(other, dir.path() + "/Trip", ".itn", true);
-    other.OpenFromPDA.Tag = 1;
+    FormVexaState::SetOriginWritesBack(other, DeviceKind::Handheld, true);
     state.CurrentFormMaps = &other;
     routes->fails = true;
     nav->token = "N4A";
     nav->activeRoute = "52.1,4.2;";
     files().M_TomTom_RouteActive_OpenClick(nullptr);
-    EXPECT_EQ(other.OpenFromPDA.Tag, 1);
+    EXPECT_TRUE(other.Identity.writesBackTo(DeviceKind::Handheld));
     EXPECT_EQ(state.BestandsNaamCaption, dir.path() + "/Trip");
     EXPECT_TRUE(window->calls.filter("SetTabCaption").isEmpty());
     EXPECT_FALSE(QFile::exists(PadDocCaption + "TomTom [temporary].itn"));

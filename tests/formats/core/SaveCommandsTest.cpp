@@ -19,6 +19,7 @@
 #include "TestFiles.h"
 #include "WaypointListServices.h"
 #include "ZipArchive.h"
+#include "DocumentOrigins.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -625,8 +626,8 @@ TEST_F(SaveCommandsTest, AfterSaveAsSaveWritesNothingBackToTheDevicesTheDocument
         const DocumentOriginPlace *place = doc.Identity.originOf(kind);
         EXPECT_FALSE(place && place->writesBack);
     }
-    EXPECT_EQ(doc.OpenFromPDA.Tag, 0);
-    EXPECT_TRUE(doc.OpenFromPDA.Caption.isEmpty());
+    EXPECT_FALSE(doc.Identity.writesBackTo(DeviceKind::Handheld));
+    EXPECT_TRUE(OriginPath(doc.Identity, DeviceKind::Handheld).isEmpty());
 }
 
 TEST_F(SaveCommandsTest, SaveWritesBackToThePhoneAndTheGarmin)

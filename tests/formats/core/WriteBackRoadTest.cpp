@@ -15,6 +15,7 @@
 #include "NavigatorBackend.h"
 #include "ScriptedDialogs.h"
 #include "Settings.h"
+#include "DocumentOrigins.h"
 
 #include <QListWidget>
 
@@ -118,8 +119,8 @@ TEST_F(WriteBackRoad, AnItineraryFoundOnTheHandheldIsSavedBackThere)
     // The handheld's file is what opened, from the staging folder.
     EXPECT_EQ(doc.ListView2.Items(0).Caption, "FromDevice");
     EXPECT_EQ(Saved(), PadDocCaption + "TomTom/Route.itn");
-    EXPECT_EQ(doc.OpenFromPDA.Tag, 1);
-    EXPECT_EQ(doc.OpenFromPDA.Caption, onHandheld);
+    EXPECT_TRUE(doc.Identity.writesBackTo(DeviceKind::Handheld));
+    EXPECT_EQ(OriginPath(doc.Identity, DeviceKind::Handheld), onHandheld);
     EXPECT_EQ(doc.lblSaveDisabled.Tag, 0);
 
     Save();
@@ -138,7 +139,7 @@ TEST_F(WriteBackRoad, APoiFileOfTheHandheldComesWithItsIconAndGoesBack)
     handheld.addFile(onHandheld, RoadPoi(500000, 5200000, "Station"));
     handheld.addFile("\\Storage Card\\Europe\\Fuel.bmp", "BMicon");
     TFormMaps &doc = OpenAndEdit("Fuel.ov2", RoadPoi(1, 2, "Old"));
-    EXPECT_EQ(doc.OpenFromPDA.Caption, onHandheld);
+    EXPECT_EQ(OriginPath(doc.Identity, DeviceKind::Handheld), onHandheld);
     EXPECT_EQ(doc.ListView2.Items(0).Caption, "Station");
     EXPECT_EQ(ReadBytes(PadDocCaption + "TomTom/Fuel.bmp"), "BMicon");
 
@@ -153,9 +154,9 @@ TEST_F(WriteBackRoad, APoiFileOfTheNetworkNavigatorIsUploadedAgain)
     navigator->token = "NAV";
     network.files["Shops.ov2"] = RoadPoi(500000, 5200000, "Shop");
     TFormMaps &doc = OpenAndEdit("Shops.ov2", RoadPoi(500000, 5200000, "Shop"));
-    EXPECT_EQ(doc.OpenFromNAV.Tag, 1);
-    EXPECT_EQ(doc.OpenFromNAV.Caption, "Shops.ov2");
-    EXPECT_TRUE(doc.OpenFromPDA.Caption.isEmpty());
+    EXPECT_TRUE(doc.Identity.writesBackTo(DeviceKind::Network));
+    EXPECT_EQ(OriginPath(doc.Identity, DeviceKind::Network), "Shops.ov2");
+    EXPECT_TRUE(OriginPath(doc.Identity, DeviceKind::Handheld).isEmpty());
 
     Save();
     EXPECT_EQ(state.DataGewijzigd, 0);
@@ -185,8 +186,8 @@ TEST_F(WriteBackRoad, AFileOnTheGarminAndTheNavigatorKeepsBothOriginsAndGoesToBo
     state.GarminGPIFolder = "\\Internal Storage\\Garmin\\POI\\";
     network.files["Trip.itn"] = "on the navigator";
     TFormMaps &doc = OpenAndEdit("Trip.itn", "100|200|Start|0|\r\n300|400|End|2|\r\n");
-    EXPECT_EQ(doc.OpenFromWPD.Caption, "\\Internal Storage\\Garmin\\GPX\\Trip.itn");
-    EXPECT_EQ(doc.OpenFromNAV.Caption, "Trip.itn");
+    EXPECT_EQ(OriginPath(doc.Identity, DeviceKind::Portable), "\\Internal Storage\\Garmin\\GPX\\Trip.itn");
+    EXPECT_EQ(OriginPath(doc.Identity, DeviceKind::Network), "Trip.itn");
     EXPECT_EQ(doc.lblSaveDisabled.Tag, 0);
 
     Save();
