@@ -32,7 +32,6 @@ struct BenchDocument
     explicit BenchDocument(int rows)
     {
         PadDocCaption = folder.path() + QStringLiteral("/");
-        ExtNameCaption = QStringLiteral(".itn");
         auto f = std::make_unique<FormatsServices>(state, services);
         formats = f.get();
         services.Formats.replace(std::move(f));
@@ -41,6 +40,7 @@ struct BenchDocument
         state.growPerTabArrays(1);
         state.PageControl1.Pages.append(TTabSheet{1, &doc});
         state.CurrentFormMaps = &doc;
+        doc.Identity.ending = QStringLiteral(".itn");
         for (int i = 0; i < rows; ++i) {
             const QString name = QStringLiteral("Point %1").arg(i);
             lines.Add().Caption = QStringLiteral("%1|%2|%3|0|").arg(430000 + i * 37).arg(5210000 - (i % 997) * 53).arg(name);

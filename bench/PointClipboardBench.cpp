@@ -41,7 +41,7 @@ struct BulkRoute
     BulkRoute()
     {
         state.growPerTabArrays(1);
-        state.PerTab[1].myExtNameCaption = ExtNameCaption = QStringLiteral(".itn");
+        doc.Identity.ending = QStringLiteral(".itn");
         state.PageControl1.Pages.append(TTabSheet{1, &doc});
         state.PageControl1.ActivePageIndex = 0;
         state.CurrentFormMaps = &doc;

@@ -36,7 +36,7 @@ struct ReduceDocument
     {
         state.growPerTabArrays(1);
         state.CurrentMaxWayPoints = kTarget;
-        state.PerTab[1].myExtNameCaption = ExtNameCaption = QStringLiteral(".itn");
+        doc.Identity.ending = QStringLiteral(".itn");
         state.PageControl1.Pages.append(TTabSheet{1, &doc});
         state.CurrentFormMaps = &doc;
         full.ListViewSounds.Tag = 1;

@@ -51,7 +51,7 @@ struct PoiList
     PoiList()
     {
         state.growPerTabArrays(1);
-        state.PerTab[1].myExtNameCaption = ExtNameCaption = QStringLiteral(".ov2");
+        doc.Identity.ending = QStringLiteral(".ov2");
         state.PageControl1.Pages.append(TTabSheet{1, &doc});
         state.PageControl1.ActivePageIndex = 0;
         state.CurrentFormMaps = &doc;

@@ -48,7 +48,7 @@ int main(int argc, char **argv)
     state.PageControl1.Pages.append(TTabSheet(1, &doc));
     state.CurrentFormMaps = &doc;
     state.CurrentMaxWayPoints = 250;
-    state.PerTab[1].myExtNameCaption = QStringLiteral(".vxr");
+    doc.Identity.ending = QStringLiteral(".vxr");
     for (int i = 0; i < points; ++i) {
         doc.ListView1.Add().Caption = Line(i);
         doc.ListView2.Add().Caption = QStringLiteral("P%1").arg(i);

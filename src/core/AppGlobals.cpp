@@ -16,8 +16,6 @@ QString All_WP_Names;
 QString All_WP_New_Names;
 QString All_POI_Names;
 
-QString ExtNameCaption;
-PerTabArray<QString> myBestandsNaamCaption;
 
 QString ProxyServer;
 QString NavigateSound;

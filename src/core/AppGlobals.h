@@ -2,8 +2,6 @@
 // Program-wide state that the main window decides at start-up and the
 // foundation services read at every call.
 
-#include "PerTabArray.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -37,11 +35,6 @@ extern QString All_WP_New_Names; // a point added on the map
 extern QString All_POI_Names;    // a point of interest added on the map
 
 // --- Documents
-// Extension of the active document, with its dot (".vxr").
-extern QString ExtNameCaption;
-// Per tab number (entry 0 unused): the document's path without extension,
-// empty for a new, unnamed document.
-extern PerTabArray<QString> myBestandsNaamCaption;
 
 // The proxy server the start-up set for the process; empty when none was set.
 // The end of the process clears that proxy again.

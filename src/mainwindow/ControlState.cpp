@@ -410,7 +410,7 @@ void ZetOmgevingOpNul(FormVexaState &F, ControlStateView &view, bool clearLists)
         F.lblDistance.Caption = ZeroDistanceText(QStringLiteral("km"));
         F.saveCurrentDistance.clear();
     }
-    F.MirrorActiveDocument(QString(), F.DefaultExt1);
+    F.SetNewDocumentEnding(F.DefaultExt1);
     F.DataGewijzigd = 0;
     ForgetRoadGeometry(F, form);
     F.PanelLat.Caption.clear();
@@ -420,7 +420,7 @@ void ZetOmgevingOpNul(FormVexaState &F, ControlStateView &view, bool clearLists)
     F.M_File_Convert1.Visible = true;
     F.M_File_Convert2.Visible = false;
     if (GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("StartWithPOI"), 0) == 1) {
-        F.MirrorActiveDocument(QString(), F.DefaultExt2);
+        F.SetNewDocumentEnding(F.DefaultExt2);
         F.M_File_Convert1.Tag = 1;
         F.M_File_Convert1.Visible = false;
         F.M_File_Convert2.Visible = true;

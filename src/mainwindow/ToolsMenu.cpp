@@ -64,7 +64,7 @@ ToolsMenuState M_ExtraState(const FormVexaState &F, const QString &optionsCaptio
     s.optionsVxrCaption =
         optionsCaption + QStringLiteral(" (") +
         GetText(QStringLiteral("Strings"), QStringLiteral("S118"), QStringLiteral("Current route")) + u')';
-    s.optionsVxrVisible = form && TabExtName(F, *form).toLower() == QLatin1String(".vxr");
+    s.optionsVxrVisible = form && TabExtName(*form).toLower() == QLatin1String(".vxr");
     s.optionsVxrEnabled =
         s.optionsVxrVisible && open && form->lblPreview.Tag != 1 && form->lblReadOnly.Tag != 1;
 
@@ -409,7 +409,7 @@ RoundTripStart M_Extra_RoutesClick(FormVexaState &F, Services &S, HousekeepingVi
     // File > New gave up (or was busy already): there is no new tab to use.
     if (!form || others.contains(form->Tag))
         return wait.Cancelled() ? RoundTripStart::Cancelled : RoundTripStart::BrowserTimeout;
-    if (TabExtName(F, *form) == F.DefaultExt2)
+    if (TabExtName(*form) == F.DefaultExt2)
         S.RouteFiles->M_File_Convert1Click(S.MainWindow->Component(QStringLiteral("M_File_Convert1")));
 
     auto showOthers = [&](bool visible) {

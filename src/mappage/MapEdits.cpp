@@ -288,7 +288,7 @@ void MapEditEvents::KindChanged(MapEventPage &page, const TEditRecord &r, bool n
     }
     // Only the own route format keeps the kinds the map can set: the user is
     // told so once per document and may save in that format now.
-    if (form.lblSwapSaveWarning.Tag != 1 && TabExtName(state_, form).toLower() != QLatin1String(".vxr")) {
+    if (form.lblSwapSaveWarning.Tag != 1 && TabExtName(form).toLower() != QLatin1String(".vxr")) {
         form.lblSwapSaveWarning.Tag = 1;
         const QString q49 = GetText(
             QStringLiteral("Questions"), QStringLiteral("Q49"),

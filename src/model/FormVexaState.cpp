@@ -1,23 +1,12 @@
 #include "FormVexaState.h"
 
-#include "FileEnding.h"
-
 #include <utility>
 
 int FormBusyActive = 0;
 
 void FormVexaState::growPerTabArrays(int tabNumber)
 {
-    ::myBestandsNaamCaption.growTo(tabNumber);
     PerTab.growTo(tabNumber);
-}
-
-QString FormVexaState::DocumentFile(int tabNumber) const
-{
-    if (tabNumber <= 0 || tabNumber >= ::myBestandsNaamCaption.length() || tabNumber >= PerTab.length() ||
-        ::myBestandsNaamCaption[tabNumber].isEmpty())
-        return {};
-    return ::myBestandsNaamCaption[tabNumber] + FileEnding(PerTab[tabNumber].myExtNameCaption);
 }
 
 void FormVexaState::SetDocumentName(TFormMaps &form, const QString &baseName, const QString &ending, bool active)
@@ -26,31 +15,19 @@ void FormVexaState::SetDocumentName(TFormMaps &form, const QString &baseName, co
     SetDocumentEnding(form, ending, active);
 }
 
-void FormVexaState::SetDocumentBaseName(TFormMaps &form, const QString &baseName, bool active)
+void FormVexaState::SetDocumentBaseName(TFormMaps &form, const QString &baseName, bool)
 {
     form.Identity.baseName = baseName;
-    if (form.Tag >= 0) {
-        growPerTabArrays(form.Tag);
-        ::myBestandsNaamCaption[form.Tag] = baseName;
-    }
-    if (active)
-        BestandsNaamCaption = baseName;
 }
 
-void FormVexaState::SetDocumentEnding(TFormMaps &form, const QString &ending, bool active)
+void FormVexaState::SetDocumentEnding(TFormMaps &form, const QString &ending, bool)
 {
     form.Identity.ending = ending;
-    if (form.Tag >= 0) {
-        growPerTabArrays(form.Tag);
-        PerTab[form.Tag].myExtNameCaption = ending;
-    }
-    if (active)
-        ::ExtNameCaption = ending;
 }
 
 QString FormVexaState::ActiveEnding() const
 {
-    return CurrentFormMaps ? CurrentFormMaps->Identity.ending : ::ExtNameCaption;
+    return CurrentFormMaps ? CurrentFormMaps->Identity.ending : NewDocumentEnding;
 }
 
 QString FormVexaState::ActiveBaseName() const
@@ -60,22 +37,7 @@ QString FormVexaState::ActiveBaseName() const
 
 void FormVexaState::SetNewDocumentEnding(const QString &ending)
 {
-    ::ExtNameCaption = ending;
-}
-
-void FormVexaState::ForgetDocumentName(int tabNumber)
-{
-    if (tabNumber < 0 || tabNumber >= PerTab.length())
-        return;
-    growPerTabArrays(tabNumber);
-    ::myBestandsNaamCaption[tabNumber].clear();
-    PerTab[tabNumber].myExtNameCaption.clear();
-}
-
-void FormVexaState::MirrorActiveDocument(const QString &baseName, const QString &ending)
-{
-    BestandsNaamCaption = baseName;
-    ::ExtNameCaption = ending;
+    NewDocumentEnding = ending;
 }
 
 namespace {

@@ -8,7 +8,7 @@
 // start-up takes from the settings, the command line or the machine (noted
 // "start-up") start at 0 or empty here and are set there.
 //
-// RemovableDevice, PadDocCaption, ExtNameCaption, myBestandsNaamCaption,
+// RemovableDevice, PadDocCaption,
 // ProxyServer, TTOnly and the language belong to this state too; they live in AppGlobals.h because the
 // foundation services read them.
 
@@ -125,7 +125,6 @@ struct FormVexaState
     QString myKey;
     int DefaultMode = 0;              // start-up: 0 TomTom, 1 Garmin
     QString DefaultExt1, DefaultExt2; // start-up: default route and POI extensions
-    QString BestandsNaamCaption;      // path without extension of the active document
     quint8 DataGewijzigd = 0;
     QString GPXTracks, ElevationTracks, ElevationWaypoints;
     // The route tracks: the current page's "separatedtracks" as last read,
@@ -142,20 +141,14 @@ struct FormVexaState
     quint8 myUTF8Formaat = 0;
     quint8 ConfirmDelete = 0; // start-up: Options/ConfirmDelete = 1
 
-    // --- Per tab number: one record a tab (TabEntries.h); the document's
-    // path (myBestandsNaamCaption, AppGlobals.h) grows beside it.
+    // --- Per tab number: one record a tab (TabEntries.h).
     PerTabArray<TTabEntries> PerTab;
 
-    // Grows the records and myBestandsNaamCaption to hold the tab.
+    // Grows the records to hold the tab.
     void growPerTabArrays(int tabNumber);
-    // The file the document of the tab is read from and saved to: its
-    // folder, name and the file's ending. Empty for a new, unnamed document
-    // (and for a number no tab had).
-    QString DocumentFile(int tabNumber) const;
     // The one place a document's name and ending are set (opened, saved as,
-    // restored, made new): the document's identity takes them, and the
-    // per-tab copies (myBestandsNaamCaption, myExtNameCaption) and, for the
-    // active document, BestandsNaamCaption and ExtNameCaption follow it.
+    // restored, made new): the document's identity takes them; the name and
+    // ending of the active document are read from there.
     void SetDocumentName(TFormMaps &form, const QString &baseName, const QString &ending, bool active);
     // The same for the name alone and the ending alone (a Convert changes the
     // kind and keeps the name; a copy to a navigator names an unnamed one).
@@ -169,13 +162,9 @@ struct FormVexaState
     // is open.
     QString ActiveBaseName() const;
     // The ending a new document takes while no tab is open (the start, a
-    // route search that opened nothing).
-    static void SetNewDocumentEnding(const QString &ending);
-    // The per-tab copies of a tab whose document is gone are emptied.
-    void ForgetDocumentName(int tabNumber);
-    // The active document's copies take a name and an ending (the document
-    // shown again after the backup wrote the others; no document at all).
-    void MirrorActiveDocument(const QString &baseName, const QString &ending);
+    // route search that opened nothing, the last tab closed).
+    void SetNewDocumentEnding(const QString &ending);
+    QString NewDocumentEnding;
     // The one place a document's origin is set (fetched from a navigator or
     // the account): the identity takes the place of its kind of device.
     static void SetDocumentOrigin(TFormMaps &form, const DocumentOriginPlace &origin);

@@ -166,18 +166,16 @@ bool AskBeforeNamesChange(const FormVexaState &FormVexa, const TFormMaps &form, 
                                 format && format->cutAtPhoneMark);
 }
 
-QString TabExtName(const FormVexaState &FormVexa, const TFormMaps &form)
+QString TabExtName(const TFormMaps &form)
 {
-    if (form.Tag < 0 || form.Tag >= FormVexa.PerTab.length())
-        return QString();
-    return FormVexa.PerTab[form.Tag].myExtNameCaption;
+    return form.Identity.ending;
 }
 
 bool IsDocumentOfPOI(const FormVexaState &FormVexa, const TFormMaps &form)
 {
     // A GPX file is a list of points of interest when it holds waypoints:
     // its own, whichever tab is shown.
-    return IsFileOfPOI(TabExtName(FormVexa, form), form.MemoGpxContent.Tag == 1);
+    return IsFileOfPOI(TabExtName(form), form.MemoGpxContent.Tag == 1);
 }
 
 void SetModified(FormVexaState &FormVexa, const TFormMaps &form)

@@ -85,9 +85,9 @@ bool fileNeedsVexaFormat(const FormVexaState &FormVexa);
 bool AskBeforeNamesChange(const FormVexaState &FormVexa, const TFormMaps &form, const QString &file,
                           const QString &ending, bool sameLayout = true);
 
-// The extension of the document's tab (its myExtNameCaption entry); empty
-// for a tab without one.
-QString TabExtName(const FormVexaState &FormVexa, const TFormMaps &form);
+// The ending of the document's file, with its dot, in the case it was
+// opened with (its identity's).
+QString TabExtName(const TFormMaps &form);
 // True when the document's tab holds a POI list (IsFileOfPOI of its
 // extension, WaypointListServices.h).
 bool IsDocumentOfPOI(const FormVexaState &FormVexa, const TFormMaps &form);

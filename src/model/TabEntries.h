@@ -2,8 +2,8 @@
 // What the main window keeps per document tab beside the document itself: one
 // record a tab number (entry 0 is never a tab's), grown when a tab is added
 // and never shrunk, so a number always finds its entries. The members keep the
-// names of the per-tab values they stand for. The document's path
-// (myBestandsNaamCaption) lives with the foundation's globals, which read it.
+// names of the per-tab values they stand for. The document's name and ending
+// are the document's own (TFormMaps::Identity).
 
 #include "UndoActions.h"
 
@@ -11,7 +11,6 @@
 
 struct TTabEntries
 {
-    QString myExtNameCaption;   // extension with its dot, in the case it was opened with
     quint8 myDataGewijzigd = 0; // modified
     QString myGPXTracks;        // track text
     QString myElevationTracks;  // elevation data of the tracks

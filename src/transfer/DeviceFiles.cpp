@@ -380,7 +380,6 @@ void DeviceFiles::M_TomTom_RouteActive_OpenClick(QObject *)
     for (const DeviceKind kind : {DeviceKind::Handheld, DeviceKind::Portable, DeviceKind::PhoneApp,
                                   DeviceKind::Network, DeviceKind::CloudAccount})
         FormVexaState::SetOriginWritesBack(*form, kind, false);
-    state_.BestandsNaamCaption.clear();
     form->lblActiveRoute.Tag = 1;
     services_.MainWindow->SetTabCaption(
         form->Tag, QStringLiteral("/ ") + GetText("Strings", "S42", "Active Route") + QStringLiteral(" \\"));

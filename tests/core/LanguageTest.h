@@ -39,6 +39,5 @@ protected:
         myLanguageContent.clear();
         TTOnly = 0;
         WebShopLink.clear();
-        ExtNameCaption.clear();
     }
 };

@@ -142,7 +142,6 @@ TEST(ClipboardAcrossInstances, PointsCopiedInOneInstancePasteInAnother)
     copier.closeWriteChannel();
     EXPECT_TRUE(copier.waitForFinished(kWaitMs));
     PadDocCaption.clear();
-    ExtNameCaption.clear();
 }
 
 } // namespace

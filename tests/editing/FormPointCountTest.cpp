@@ -88,7 +88,6 @@ protected:
         state.CurrentFormMaps = &doc;
         state.CurrentMaxWayPoints = 255;
     }
-    void TearDown() override { ExtNameCaption.clear(); }
 
     void Points(const QString &ext, int n)
     {

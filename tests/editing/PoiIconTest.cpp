@@ -43,7 +43,6 @@ protected:
     void TearDown() override
     {
         PadDocCaption = savedPad;
-        ExtNameCaption.clear();
     }
     void SetKind(const QString &ext) { state.SetDocumentEnding(doc, ext, true); }
     // A bitmap of the size with a few colours, the top row red.
@@ -97,7 +96,7 @@ TEST_F(PoiIcon, AnUnreadableFileChangesNothing)
     dialogs.expectMessage("not a valid bitmap", 1);
     EXPECT_FALSE(SetPoiIcon(state, services, broken.fileName()));
     EXPECT_TRUE(doc.ImagePOI.Picture.isNull());
-    EXPECT_FALSE(QFile::exists(state.BestandsNaamCaption + ".bmp"));
+    EXPECT_FALSE(QFile::exists(state.ActiveBaseName() + ".bmp"));
     EXPECT_TRUE(services.MapPage->calls.isEmpty());
 }
 
@@ -115,14 +114,14 @@ TEST_F(PoiIcon, TheFilesBesideTheDocumentFollowItsKind)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.ext.toStdString());
-        QFile::remove(state.BestandsNaamCaption + ".bmp");
-        QFile::remove(state.BestandsNaamCaption + "_x2.bmp");
+        QFile::remove(state.ActiveBaseName() + ".bmp");
+        QFile::remove(state.ActiveBaseName() + "_x2.bmp");
         state.DataGewijzigd = 0;
         services.MapPage->calls.clear();
         SetKind(c.ext);
         ASSERT_TRUE(SetPoiIcon(state, services, Bitmap(20, 10)));
-        EXPECT_EQ(QFile::exists(state.BestandsNaamCaption + ".bmp"), c.bmp);
-        EXPECT_EQ(QFile::exists(state.BestandsNaamCaption + "_x2.bmp"), c.x2);
+        EXPECT_EQ(QFile::exists(state.ActiveBaseName() + ".bmp"), c.bmp);
+        EXPECT_EQ(QFile::exists(state.ActiveBaseName() + "_x2.bmp"), c.x2);
         EXPECT_EQ(state.DataGewijzigd, c.modified ? 1 : 0);
         EXPECT_EQ(QImage(PoiImage()).size(), QSize(20, 10));
         EXPECT_EQ(services.MapPage->calls, QStringList{"OpenMap(object, -1)"});

@@ -55,7 +55,6 @@ protected:
         state.PageControl1.ActivePageIndex = 0;
         state.CurrentFormMaps = &doc;
     }
-    void TearDown() override { ExtNameCaption.clear(); }
 
     void SetKind(const QString &ext) { state.SetDocumentEnding(doc, ext, true); }
     static void Options(std::initializer_list<std::pair<const char *, const char *>> values)

@@ -116,7 +116,7 @@ TEST_F(CurrentDocument, PoiExtensionsAndTheWaypointPartOfAGpxFile)
     doc.MemoGpxContent.Tag = 1;
     EXPECT_TRUE(IsFileOfPOI(".GPX")) << "the waypoint part";
     state.growPerTabArrays(1);
-    state.PerTab[1].myExtNameCaption = ".gpx";
+    doc.Identity.ending = ".gpx";
     EXPECT_TRUE(IsDocumentOfPOI(state, doc));
     doc.MemoGpxContent.Tag = 2;
     EXPECT_FALSE(IsFileOfPOI(".gpx")) << "the route part";

@@ -43,7 +43,6 @@ protected:
         state.PageControl1.ActivePageIndex = 0;
         state.CurrentFormMaps = &doc;
     }
-    void TearDown() override { ExtNameCaption.clear(); }
 
     void SetKind(const QString &ext) { state.SetDocumentEnding(doc, ext, true); }
     // Points named A, B, … with the given types, at 1/100000 degree n.

@@ -64,7 +64,6 @@ protected:
              {&state.SpeedButton9, &state.SpeedButton4, &state.M_Waypoint_Undo, &state.M_Waypoint_Redo})
             control->Enabled = false;
     }
-    void TearDown() override { ExtNameCaption.clear(); }
 
     void SetKind(const QString &ext) { state.SetDocumentEnding(doc, ext, true); }
     // An edit as every edit is made: a snapshot first, then the change.
@@ -294,8 +293,8 @@ TEST_F(Undo, UndoingAConversionRestoresTheKindButNotTheLines)
         page->calls.clear();
 
         DoUndo(state, services);
-        EXPECT_EQ(ExtNameCaption, c.from);
-        EXPECT_EQ(state.PerTab[1].myExtNameCaption, c.from);
+        EXPECT_EQ(state.ActiveEnding(), c.from);
+        EXPECT_EQ(doc.Identity.ending, c.from);
         EXPECT_EQ(doc.ListView1.Items(0).Caption, QString("0|0|A|%1|").arg(c.to)) << "the lines stay";
         EXPECT_TRUE(state.ListView1.Items(0).Selected) << "the selection stays";
         EXPECT_EQ(Calls("OpenMap(object, -1)"), 1) << "the page is rebuilt for the kind";

@@ -617,7 +617,6 @@ TEST_F(PickerTest, AFileThatDoesNotOpenLendsNoOriginToADocumentOfTheSameName)
         EXPECT_EQ(computer.OpenITNasVXR.Caption, QString());
         EXPECT_TRUE(CopyCommandsOn());
         state.CurrentFormMaps = nullptr;
-        myBestandsNaamCaption[1].clear();
     }
 }
 

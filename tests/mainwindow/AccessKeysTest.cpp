@@ -38,7 +38,6 @@ protected:
     }
     void TearDown() override
     {
-        ExtNameCaption.clear();
         ProgramOnStubPage::TearDown();
     }
 
@@ -81,7 +80,7 @@ protected:
 TEST_F(AccessKeys, EachKeyOfTheMainWindowBelongsToOnePlace)
 {
     ExpectEachKeyInOnePlace("a route");
-    ExtNameCaption = ".ov2";
+    state.SetNewDocumentEnding(".ov2"); // no tab is open: the new document's kind
     window->Translate();
     ExpectEachKeyInOnePlace("a POI file");
 }

@@ -79,7 +79,6 @@ protected:
         state.BusyOpeningApp = 0;
         state.growPerTabArrays(1);
     }
-    void TearDown() override { ExtNameCaption.clear(); }
 
     // A document of the extension open in the only tab, with rows in the
     // visible list of which the first `selected` are selected.
@@ -403,7 +402,6 @@ TEST_F(ControlState, TheResetEmptiesTheDocumentState)
     form.ImagePOIreal.Tag = 1;
     form.ImagePOIoriginal.Picture = QImage(4, 4, QImage::Format_RGB32);
     form.ImagePOIoriginal.Picture.fill(Qt::red);
-    state.BestandsNaamCaption = "/routes/alps";
     state.DataGewijzigd = 1;
     state.myUTF8Formaat = 1;
     state.M_Waypoint_Undo.Enabled = state.SpeedButton9.Enabled = true;
@@ -412,8 +410,7 @@ TEST_F(ControlState, TheResetEmptiesTheDocumentState)
     EXPECT_EQ(state.CurrentFormMaps, &form);
     EXPECT_EQ(state.ListView1.Count(), 0);
     EXPECT_EQ(state.lblDistance.Caption, "0 miles");
-    EXPECT_TRUE(state.BestandsNaamCaption.isEmpty());
-    EXPECT_EQ(ExtNameCaption, ".ov2");
+    EXPECT_EQ(state.NewDocumentEnding, ".ov2");
     EXPECT_EQ(state.M_File_Convert1.Tag, 1);
     EXPECT_FALSE(state.M_File_Convert1.Visible);
     EXPECT_TRUE(state.M_File_Convert2.Visible);
@@ -432,7 +429,7 @@ TEST_F(ControlState, TheResetEmptiesTheDocumentState)
     Set("Options", "StartWithPOI", "0");
     ZetOmgevingOpNul(state, view, true);
     EXPECT_EQ(state.lblDistance.Caption, "0 km");
-    EXPECT_EQ(ExtNameCaption, ".itn");
+    EXPECT_EQ(state.NewDocumentEnding, ".itn");
     EXPECT_TRUE(state.M_File_Convert1.Visible);
 }
 

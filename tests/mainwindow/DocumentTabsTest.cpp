@@ -60,7 +60,6 @@ protected:
     {
         QFile::remove(platform::Registry::DefaultFilePath());
         PadDocCaption = dataFolder.path() + "/";
-        myBestandsNaamCaption = {};
         view.tabs = &tabs;
         view.state = &state;
         state.DefaultExt1 = ".itn";
@@ -75,8 +74,6 @@ protected:
     {
         qunsetenv("VEXA_PROBE_URL");
         PadDocCaption.clear();
-        ExtNameCaption.clear();
-        myBestandsNaamCaption = {};
     }
 
     void Online(bool up)
@@ -125,7 +122,6 @@ TEST_F(Tabs, ANewTabIsShownWithFreshEntries)
     state.growPerTabArrays(1);
     state.PerTab[1].myDataGewijzigd = 1;
     state.PerTab[1].myGPXTracks = "(1, 2)";
-    myBestandsNaamCaption[1] = "/old/route";
     state.ListView1.Add().Caption = "stale";
 
     const int n = tabs.AddTab(false);
@@ -137,11 +133,11 @@ TEST_F(Tabs, ANewTabIsShownWithFreshEntries)
     EXPECT_EQ(Doc(1).Tag, 1);
     EXPECT_EQ(Doc(1).ListView1.Tag, -1);
     EXPECT_EQ(Doc(1).lblBrowserTag.Tag, 0);
-    EXPECT_EQ(state.PerTab[1].myExtNameCaption, ".itn");
+    EXPECT_EQ(Doc(1).Identity.ending, ".itn");
     EXPECT_EQ(state.PerTab[1].myDataGewijzigd, 0);
     EXPECT_TRUE(state.PerTab[1].myGPXTracks.isEmpty());
-    EXPECT_TRUE(myBestandsNaamCaption[1].isEmpty());
-    EXPECT_EQ(ExtNameCaption, ".itn");
+    EXPECT_TRUE(Doc(1).Identity.baseName.isEmpty());
+    EXPECT_EQ(state.ActiveEnding(), ".itn");
     EXPECT_EQ(state.ListView1.Count(), 0);
     EXPECT_EQ(state.lblDistance.Caption, "0 km.") << "the document's distance text once shown";
     EXPECT_TRUE(state.lblDistance.Visible);
@@ -152,7 +148,7 @@ TEST_F(Tabs, ANewTabIsShownWithFreshEntries)
 
     Set("Options", "StartWithPOI", "1");
     tabs.AddTab(false);
-    EXPECT_EQ(state.PerTab[2].myExtNameCaption, ".ov2");
+    EXPECT_EQ(Doc(2).Identity.ending, ".ov2");
     EXPECT_FALSE(state.lblDistance.Visible);
     EXPECT_TRUE(state.M_File_Convert2.Visible);
     EXPECT_EQ(state.M_File_Convert1.Tag, 1);
@@ -227,8 +223,8 @@ TEST_F(Tabs, ShowingATabCopiesItsEntriesAndSetsItsControls)
     EXPECT_EQ(state.ListView1.Captions(), QStringList({"A", "B"}));
     EXPECT_TRUE(state.ListView1.Items(1).Selected);
     EXPECT_EQ(state.ListView1.ItemFocused(), 1);
-    EXPECT_EQ(state.BestandsNaamCaption, "/r/first");
-    EXPECT_EQ(ExtNameCaption, ".gpx");
+    EXPECT_EQ(state.ActiveBaseName(), "/r/first");
+    EXPECT_EQ(state.ActiveEnding(), ".gpx");
     EXPECT_EQ(state.DataGewijzigd, 1);
     EXPECT_TRUE(state.SpeedButton9.Enabled && state.M_Waypoint_Undo.Enabled);
     EXPECT_FALSE(state.SpeedButton4.Enabled || state.M_Waypoint_Redo.Enabled);

@@ -193,20 +193,22 @@ TEST_F(FormVexaTest, ComponentsAreTheMainWindowsOwnNotADocumentsOfTheSameName)
 
 TEST_F(FormVexaTest, CaptionsFollowTheDocumentsKindAndEachTailIsAddedOnce)
 {
+    TFormMaps doc{1};
+    state.CurrentFormMaps = &doc;
     for (int round = 0; round < 3; ++round) {
-        ExtNameCaption = ".ov2";
+        state.SetDocumentEnding(doc, ".ov2", true);
         window.Translate();
         EXPECT_EQ(window.findChild<QLabel *>("Label1")->text(), "&POIs:");
-        ExtNameCaption = ".itn";
+        state.SetDocumentEnding(doc, ".itn", true);
         window.Translate();
     }
+    state.CurrentFormMaps = nullptr;
     const auto *label = window.findChild<QLabel *>("Label1");
     EXPECT_EQ(label->text(), "Way&points:");
     EXPECT_EQ(label->buddy(), window.findChild<QWidget *>("ListView1")) << "the & marks a hot key";
     EXPECT_EQ(window.M_Waypoint->title(), "&Waypoint");
     EXPECT_EQ(Item("M_File_Exit")->text().count("Alt+F4"), 1);
     EXPECT_EQ(window.findChild<QMenu *>("M_Waypoint_Retrieve")->title().count("(Google Earth)"), 1);
-    ExtNameCaption.clear();
 }
 
 TEST_F(FormVexaTest, BuiltDeviceAndViewCommandsThatNoRuleGovernsAreEnabled)
@@ -573,7 +575,9 @@ TEST_F(FormVexaTest, TheThreeDeleteItemsRunTheDeleteCommandWithThemselvesAsSende
 TEST_F(FormVexaTest, WidgetsShowTheControlState)
 {
     auto button = [this](const char *name) { return window.findChild<QToolButton *>(name); };
-    ExtNameCaption = ".ov2";
+    TFormMaps doc{1};
+    state.CurrentFormMaps = &doc;
+    state.SetDocumentEnding(doc, ".ov2", true);
     state.PageControl1.Visible = true;
     window.Menu_Weergeven();
     EXPECT_TRUE(Item("M_File_AlwaysAsANSI")->isEnabled()) << "built, and a document is open";
@@ -583,7 +587,7 @@ TEST_F(FormVexaTest, WidgetsShowTheControlState)
     EXPECT_TRUE(Item("M_File_Sort")->isVisible());
     EXPECT_EQ(button("ButtonAddFromPic")->y(), button("ButtonAddFav")->y() + 30);
 
-    ExtNameCaption = ".rt2";
+    state.SetDocumentEnding(doc, ".rt2", true);
     window.Menu_Weergeven();
     EXPECT_FALSE(button("MarkW1")->isHidden());
     EXPECT_EQ(button("MarkW1")->toolTip(), "Regular waypoint");
@@ -602,7 +606,7 @@ TEST_F(FormVexaTest, WidgetsShowTheControlState)
 
     window.MM_File_SaveClick(Item("MM_File_Save"));
     EXPECT_EQ(services.RouteFiles->calls, QStringList{"M_File_SaveClick(MM_File_Save)"});
-    ExtNameCaption.clear();
+    state.CurrentFormMaps = nullptr;
 }
 
 TEST_F(FormVexaTest, TheDeviceMenuStaysHiddenWhileAnIntercomNavigatorIsAttached)
@@ -1352,7 +1356,9 @@ TEST_F(FormVexaTest, TheBlinkingVideoRoutesButtonLeavesTheToolBarInPlace)
 
 TEST_F(FormVexaTest, CopyItemsAndTheCopyButtonRunTheCopyCommandAndItsPopUpsNeverEndClear)
 {
-    ExtNameCaption = ".itn";
+    TFormMaps doc{1};
+    state.CurrentFormMaps = &doc;
+    state.SetDocumentEnding(doc, ".itn", true);
     for (const char *name : {"M_TomTom_Copy", "M_TomTom_RouteActive_Save", "M_Interphone_Copy"}) {
         Item(name)->setEnabled(true);
         Item(name)->trigger();
@@ -1386,6 +1392,7 @@ TEST_F(FormVexaTest, CopyItemsAndTheCopyButtonRunTheCopyCommandAndItsPopUpsNever
     EXPECT_EQ(GetMyProfileInt("Options", "CopyMode", -1), 1);
     EXPECT_EQ(GetMyProfileInt("Options", "CopyModeGarmin", -1), 1);
     EXPECT_EQ(GetMyProfileInt("Options", "CopyModeGarminWP", -1), 0);
+    state.CurrentFormMaps = nullptr;
 }
 
 TEST_F(FormVexaTest, TheMailCommandsAreBuiltAndOpenTheMailDialog)

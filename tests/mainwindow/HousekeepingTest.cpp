@@ -91,7 +91,6 @@ protected:
     {
         PadDocCaption = savedData;
         RemovableDevice = 0;
-        ExtNameCaption.clear();
     }
 
     void Tick() { HousekeepingTick(state, services, view); }

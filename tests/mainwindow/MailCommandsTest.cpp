@@ -171,7 +171,6 @@ protected:
     ~MailCommandsTest() override
     {
         PadDocCaption.clear();
-        myBestandsNaamCaption = {};
     }
     void Document(const QString &ext, const QString &name, int points)
     {

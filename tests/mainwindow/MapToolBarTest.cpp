@@ -449,7 +449,6 @@ TEST_F(MapBar, PreferencesButtonOpensTheDocumentsPreferences)
         EXPECT_EQ(bar.SpeedButton25Click(), c.opens) << c.ext << c.preview << c.readOnly;
         EXPECT_EQ(state.SelectRoutePrefs, c.routePage) << c.ext;
     }
-    ExtNameCaption.clear();
 }
 
 TEST_F(MapBar, PrintMapButtonTakesTheRightButtonFromTheTopBar)

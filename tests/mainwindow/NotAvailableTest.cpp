@@ -146,7 +146,7 @@ public:
             const TFormMaps &form = *sheet.Form;
             lines << QStringLiteral("tab %1 %2 modified %3 sounds %4/%5")
                          .arg(sheet.Tag)
-                         .arg(myBestandsNaamCaption[sheet.Tag])
+                         .arg(form.Identity.baseName)
                          .arg(state.PerTab[sheet.Tag].myDataGewijzigd)
                          .arg(form.ListViewSounds.Count())
                          .arg(form.ListViewSounds.Tag);

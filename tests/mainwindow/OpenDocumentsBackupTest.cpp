@@ -90,8 +90,8 @@ TEST_F(Backup, TheFileOfTwoDocumentsIsWrittenByteForByte)
     EXPECT_TRUE(services.MainWindow->TimerEnabled("TimerBackup"));
     EXPECT_TRUE(polling.running);
     // The document's own names are back.
-    EXPECT_EQ(myBestandsNaamCaption[pois], "/home/rider/Camp");
-    EXPECT_TRUE(myBestandsNaamCaption[route].isEmpty());
+    EXPECT_EQ(Doc(pois).Identity.baseName, "/home/rider/Camp");
+    EXPECT_TRUE(Doc(route).Identity.baseName.isEmpty());
     EXPECT_EQ(state.CurrentFormMaps, &Doc(pois));
 }
 
@@ -240,14 +240,14 @@ TEST_F(Backup, TheRestorePutsEmptyDocumentsFirstAndKeepsOrderListsAndState)
     EXPECT_EQ(alpha.ListViewSounds.Captions(), (QStringList{"ding.wav", ""}));
     EXPECT_EQ(alpha.ImagePOIreal.Tag, 1);
     EXPECT_EQ(alpha.ImagePOIreal.Picture.pixelColor(1, 1), QColor(Qt::red));
-    EXPECT_EQ(myBestandsNaamCaption[na] + state.PerTab[na].myExtNameCaption, "/r/Alpha.itn");
+    EXPECT_EQ(alpha.Identity.baseName + alpha.Identity.ending, "/r/Alpha.itn");
     EXPECT_EQ(state.PerTab[na].myDataGewijzigd, 1);
     EXPECT_EQ(alpha.lblMyOptions.Caption, "") << "<NONE> gives an empty options line";
 
     TFormMaps &route = AtPosition(2);
     EXPECT_EQ(route.lblMyOptions.Caption, "OPTS");
-    EXPECT_TRUE(myBestandsNaamCaption[route.Tag].isEmpty());
-    EXPECT_EQ(state.PerTab[route.Tag].myExtNameCaption, ".vxr");
+    EXPECT_TRUE(route.Identity.baseName.isEmpty());
+    EXPECT_EQ(route.Identity.ending, ".vxr");
     EXPECT_EQ(state.PerTab[route.Tag].myDataGewijzigd, 0);
     EXPECT_TRUE(AtPosition(3).Identity.writesBackTo(DeviceKind::Handheld));
 

@@ -77,7 +77,6 @@ protected:
     void TearDown() override
     {
         window.reset();
-        ExtNameCaption.clear();
     }
     static constexpr int kWaitMs = 30000; // generous; only a fault reaches it
     QTreeWidget *List() const { return window->ListView1; }

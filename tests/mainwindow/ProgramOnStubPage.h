@@ -67,7 +67,6 @@ public: // tables of cases reach the fixture
     {
         // The windows go while the data folder is still there.
         window.reset();
-        ExtNameCaption.clear();
     }
 
     // Opens the file in a tab and runs the page event pump until the page

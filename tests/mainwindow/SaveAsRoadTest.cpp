@@ -201,7 +201,7 @@ TEST_F(SaveAsRoad, TheTypedEndingChoosesTheWriterInEitherOrderOfNameAndType)
             // The document is the file written.
             QString base = c.written;
             base.chop(QString(c.recorded == QString(".rt3") ? ".rte" : c.recorded).size());
-            EXPECT_EQ(state.BestandsNaamCaption + ExtNameCaption, folder.filePath(base) + c.recorded);
+            EXPECT_EQ(state.ActiveBaseName() + state.ActiveEnding(), folder.filePath(base) + c.recorded);
             EXPECT_EQ(TabCaption(), base);
             EXPECT_EQ(state.DataGewijzigd, 0);
             EXPECT_EQ(GetMyProfileString("Menu", "Recent1", ""), written);

@@ -67,7 +67,7 @@ public:
 };
 
 // Route files as plain lines: Save writes the current document's point
-// lines to BestandsNaamCaption + ExtNameCaption while the backup marks it;
+// lines to its name and ending (the backup names it for its copy);
 // opening reads them back into a new tab.
 class LineFiles : public ServicesRouteFiles
 {
@@ -84,7 +84,7 @@ public:
         if (state->MM_File_Save.Tag != 1 || !state->CurrentFormMaps)
             return;
         savedGpxTexts.append(state->CurrentFormMaps->MemoGpxContent.Text);
-        QFile file(state->BestandsNaamCaption + ExtNameCaption);
+        QFile file(state->ActiveBaseName() + state->ActiveEnding());
         if (!file.open(QIODevice::WriteOnly))
             return;
         for (const QString &line : state->CurrentFormMaps->ListView1.Captions())
@@ -143,7 +143,6 @@ protected:
         QFile::remove(platform::Registry::DefaultFilePath());
         QDir(root.path()).mkdir("Vexa");
         PadDocCaption = root.filePath("Vexa") + "/";
-        myBestandsNaamCaption = {};
         view.tabs = &tabs;
         view.state = &state;
         state.DefaultExt1 = ".itn";
@@ -165,8 +164,6 @@ protected:
     {
         qunsetenv("VEXA_PROBE_URL");
         PadDocCaption.clear();
-        ExtNameCaption.clear();
-        myBestandsNaamCaption = {};
     }
 
     QString Data(const QString &name) const { return PadDocCaption + name; }

@@ -116,7 +116,6 @@ protected:
         Taal.clear();
         TaalBestand.clear();
         TTOnly = 0;
-        ExtNameCaption.clear();
         environment.arguments = {"vexa"};
         environment.exePath = program.filePath("bin/vexa");
         environment.portable.exePath = environment.exePath;
@@ -222,7 +221,7 @@ TEST_F(StartUpTest, LaterStartRunsEveryStepInOrderAndEnablesThePollingTimers)
     EXPECT_EQ(state.myState, 2);
     EXPECT_EQ(state.myStateW, 1600);
     EXPECT_EQ(state.DefaultExt1, ".vxr");
-    EXPECT_EQ(ExtNameCaption, ".vxr");
+    EXPECT_EQ(state.ActiveEnding(), ".vxr");
     EXPECT_EQ(state.FavoritesPath, DataFolder());
     EXPECT_TRUE(window.checked.at("MM_Names_StreetNameAndHouseNumber_HouseNumberFirst"));
     EXPECT_FALSE(window.checked.at("MM_Names_StreetName"));

@@ -65,7 +65,6 @@ protected:
         state.PageControl1.Pages.append(TTabSheet{2, &other});
         state.PageControl1.ActivePageIndex = 0;
     }
-    void TearDown() override { ExtNameCaption.clear(); }
 
     void Open(const QString &ext)
     {
@@ -348,7 +347,7 @@ public:
     {
         record("M_File_NewClick", sender);
         state_.growPerTabArrays(form_.Tag);
-        state_.PerTab[form_.Tag].myExtNameCaption = ".itn";
+        state_.SetDocumentEnding(form_, ".itn", false);
         state_.PageControl1.Pages.append(TTabSheet{form_.Tag, &form_});
         state_.CurrentFormMaps = &form_;
     }

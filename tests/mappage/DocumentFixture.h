@@ -45,7 +45,6 @@ protected:
         for (const QString &field : pages.fieldsOf(1))
             EXPECT_TRUE(listed.contains(field)) << field.toStdString();
         PadDocCaption.clear();
-        ExtNameCaption.clear();
     }
 
     static void ClearSettings() { QFile::remove(platform::Registry::DefaultFilePath()); }

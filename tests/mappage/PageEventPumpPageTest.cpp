@@ -84,7 +84,6 @@ protected:
     }
     void TearDown() override
     {
-        myBestandsNaamCaption[1].clear();
         doc.Chromium1 = nullptr;
     }
 

@@ -35,28 +35,28 @@ TEST(DocumentIdentityTest, FileFormatRowAndNameFollowTheEnding)
     }
 }
 
-TEST(DocumentIdentityTest, NameAndEndingSetOnTheDocumentReachTheOldCopies)
+TEST(DocumentIdentityTest, TheActiveNameAndEndingAreTheShownDocumentsOwn)
 {
     FormVexaState state;
     TFormMaps shown(2), other(3);
     state.SetDocumentName(shown, "/r/Alps", ".vxr", true);
     state.SetDocumentName(other, "/r/Cams", ".ov2", false);
+    state.CurrentFormMaps = &shown;
 
     EXPECT_EQ(shown.Identity.file(), "/r/Alps.vxr");
-    EXPECT_EQ(myBestandsNaamCaption[2], "/r/Alps");
-    EXPECT_EQ(state.PerTab[2].myExtNameCaption, ".vxr");
-    EXPECT_EQ(myBestandsNaamCaption[3], "/r/Cams");
-    EXPECT_EQ(state.PerTab[3].myExtNameCaption, ".ov2");
-    EXPECT_EQ(state.BestandsNaamCaption, "/r/Alps") << "only the active document's name is the current one";
-    EXPECT_EQ(ExtNameCaption, ".vxr");
-    EXPECT_EQ(state.DocumentFile(3), "/r/Cams.ov2");
+    EXPECT_EQ(other.Identity.file(), "/r/Cams.ov2");
+    EXPECT_EQ(state.ActiveBaseName(), "/r/Alps") << "only the active document's name is the current one";
+    EXPECT_EQ(state.ActiveEnding(), ".vxr");
 
     state.SetDocumentEnding(shown, ".vxp", true); // a Convert keeps the name
     EXPECT_EQ(shown.Identity.file(), "/r/Alps.vxp");
-    EXPECT_EQ(ExtNameCaption, ".vxp");
-    state.ForgetDocumentName(3);
-    EXPECT_EQ(state.DocumentFile(3), "");
-    ExtNameCaption.clear();
+    EXPECT_EQ(state.ActiveEnding(), ".vxp");
+
+    // With no tab open, a new document's ending and no name.
+    state.CurrentFormMaps = nullptr;
+    state.SetNewDocumentEnding(".ov2");
+    EXPECT_EQ(state.ActiveEnding(), ".ov2");
+    EXPECT_EQ(state.ActiveBaseName(), "");
 }
 
 TEST(DocumentIdentityTest, EachOriginIsKeptByItsKindOfDevice)

@@ -29,25 +29,20 @@ TEST(FormVexaStateTest, StartValuesThatAreNotZero)
 TEST(FormVexaStateTest, PerTabEntriesStartWithTheUnusedEntryGrowWithTabsAndNeverShrink)
 {
     FormVexaState state;
-    EXPECT_EQ(myBestandsNaamCaption.length(), 1);
     EXPECT_EQ(state.PerTab.length(), 1);
 
     state.growPerTabArrays(1);
-    myBestandsNaamCaption[1] = "/routes/first";
     state.PerTab[1].myDataGewijzigd = 1;
     state.PerTab[1].myUndoActions.UndoPos = 4;
 
     state.growPerTabArrays(3);
-    EXPECT_EQ(myBestandsNaamCaption.length(), 4);
     EXPECT_EQ(state.PerTab.length(), 4);
-    EXPECT_EQ(myBestandsNaamCaption[1], "/routes/first");
     EXPECT_EQ(state.PerTab[1].myUndoActions.UndoPos, 4);
     EXPECT_EQ(state.PerTab[3].myDataGewijzigd, 0);
     EXPECT_EQ(state.PerTab[3].myGPIdataSND_Dist, 0);
     EXPECT_TRUE(state.PerTab[3].myUndoActions.Data.isEmpty());
 
     state.growPerTabArrays(2);
-    EXPECT_EQ(myBestandsNaamCaption.length(), 4);
     EXPECT_EQ(state.PerTab.length(), 4);
     EXPECT_EQ(state.PerTab[1].myDataGewijzigd, 1);
 }

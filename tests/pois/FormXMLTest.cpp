@@ -367,7 +367,6 @@ TEST_F(FormXMLTest, FilePublishInXMLOpensTheWindowForASavedPOIDocument)
     menu.M_File_XMLClick(nullptr);
     EXPECT_EQ(shown, "Speed cams");
     EXPECT_TRUE(SavePOICalls().isEmpty());
-    ExtNameCaption.clear();
 }
 
 } // namespace

@@ -77,7 +77,6 @@ public:
     }
     void TearDown() override
     {
-        ExtNameCaption.clear();
         PadDocCaption.clear();
     }
 
@@ -201,7 +200,7 @@ TEST_F(PointDialogsTest, ACustomSoundIsAnOggFile)
 
 TEST_F(PointDialogsTest, PlayButtonsPlayAndStopAndTheRouteFileSoundIsTakenOutForPlaying)
 {
-    ASSERT_TRUE(WriteZipArchive(state.BestandsNaamCaption + ".vxr", {{"Tour.vx_", "x"}, {"castle.ogg", "bells"}}));
+    ASSERT_TRUE(WriteZipArchive(state.ActiveBaseName() + ".vxr", {{"Tour.vx_", "x"}, {"castle.ogg", "bells"}}));
     SoundEntry() = "Castle.ogg*250";
     const QString sounds = PadDocCaption + "TomTom/Sounds/";
     Sounds([&](TFormSounds &d) {

@@ -112,7 +112,6 @@ public:
     }
     void TearDown() override
     {
-        ExtNameCaption.clear();
         PadDocCaption.clear();
     }
 

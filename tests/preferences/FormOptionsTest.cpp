@@ -89,7 +89,6 @@ protected:
         RegisterWindowTranslator({});
         RemovableDevice = 0;
         PadDocCaption.clear();
-        ExtNameCaption.clear();
         myLanguageContent.clear();
         Taal.clear();
         TaalBestand.clear();

@@ -142,7 +142,6 @@ protected:
     ~MailFixture() override
     {
         PadDocCaption.clear();
-        ExtNameCaption.clear();
     }
 
     QTemporaryDir folder{TestHome() + "/mail-XXXXXX"};

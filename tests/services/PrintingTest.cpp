@@ -71,8 +71,7 @@ protected:
         Registered(state, services);
         state.VexaDocLocatie = folder.path() + "/";
         state.CurrentFormMaps = &doc;
-        state.BestandsNaamCaption = folder.path() + "/Alps";
-        state.SetDocumentEnding(doc, ".vxr", true);
+        state.SetDocumentName(doc, folder.path() + "/Alps", ".vxr", true);
         doc.Auteur.Caption = "Anna";
         for (const char *line : {"500000|5200000|Zermatt start|0|", "510000|5210000|Furka summit|2|"})
             doc.ListView1.Add().Caption = line;
@@ -83,7 +82,6 @@ protected:
     {
         RegisterFieldPageFactory({});
         RegisterBrowserHost(nullptr);
-        ExtNameCaption.clear();
     }
 
     // The choice window answered with its first choice, the document.

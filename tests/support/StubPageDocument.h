@@ -69,8 +69,6 @@ protected:
     }
     void TearDown() override
     {
-        myBestandsNaamCaption[1].clear();
-        ExtNameCaption.clear();
         doc.Chromium1 = nullptr;
     }
 

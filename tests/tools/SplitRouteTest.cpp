@@ -256,8 +256,7 @@ protected:
         state.PageControl1.Pages.last().Caption = "Tom & Jerry"; // the document's name, as its tab shows it
         state.PageControl1.ActivePageIndex = 0;
         state.CurrentFormMaps = &doc;
-        state.PerTab[1].myExtNameCaption = ".vxr";
-        ExtNameCaption = ".vxr";
+        state.SetDocumentEnding(doc, ".vxr", true);
         state.CurrentMaxWayPoints = 3;
         WriteMyProfileString("Options", "MDisplayMiles", "0");
         for (const TSplitRow &row : Rows(8)) {
@@ -268,7 +267,6 @@ protected:
     void TearDown() override
     {
         tools.reset();
-        ExtNameCaption.clear();
         PadDocCaption.clear();
     }
     // Shows the split window; play acts as the user.

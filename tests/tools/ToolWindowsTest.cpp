@@ -149,7 +149,6 @@ protected:
     void TearDown() override
     {
         tools.reset();
-        ExtNameCaption.clear();
         PadDocCaption.clear();
     }
     bool Modified() const { return state.DataGewijzigd == 1 && state.PerTab[1].myDataGewijzigd == 1; }

@@ -48,7 +48,7 @@ TEST_F(CopyToNavigatorTest, UnnamedDocumentIsPromptedAndNeverOverwritesAFileOnTh
     EXPECT_EQ(ReadBytes(drive + "/itn/Trip.itn"), "mine");
     EXPECT_EQ(ReadBytes(drive + "/itn/Route 3_1.itn"), "mine too");
     EXPECT_EQ(ReadBytes(drive + "/itn/Route 3_2.itn"), "ITN Trip.itn");
-    EXPECT_TRUE(myBestandsNaamCaption[1].isEmpty()); // still unnamed
+    EXPECT_TRUE(form.Identity.baseName.isEmpty()); // still unnamed
     EXPECT_FALSE(QFile::exists(Staging() + "Trip.itn"));
 }
 

@@ -111,7 +111,7 @@ public:
         garmin = mtp.addDevice("garmin", kGarminId, "zumo", {"Internal Storage"});
         state.StorageCardITN = "\\Storage Card\\ITN\\";
         state.StorageCardPOI = "\\Storage Card\\";
-        ExtNameCaption = ".vxr";
+        state.SetNewDocumentEnding(".vxr");
         for (const char *key : {"SyncFavs", "Nav4Only"})
             WriteMyProfileString("Main", key, QString());
         auto n = std::make_unique<DeleteNavigator>(state, services,

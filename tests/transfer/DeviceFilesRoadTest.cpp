@@ -138,7 +138,7 @@ TEST_F(DeviceFilesRoad, GarminFavouritesOpenAsTheDevicesWaypoints)
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->ListView2.Captions(), (QStringList{"Mill", "Bridge"}));
     EXPECT_EQ(doc->ListView1.Items(1).Caption.section('|', 0, 1), "-012000|5150000");
-    EXPECT_EQ(state.PerTab[doc->Tag].myExtNameCaption, ".gpx");
+    EXPECT_EQ(doc->Identity.ending, ".gpx");
     EXPECT_EQ(state.PerTab[doc->Tag].myDataGewijzigd, 1) << "it lives in a private folder: closing asks";
 }
 

@@ -328,7 +328,6 @@ TEST_F(DeviceFilesTest, CloudActiveRouteOpensAsACopyCaptionedAsTheActiveRoute)
     const TFormMaps &form = *state.CurrentFormMaps;
     for (DeviceKind kind : kOriginKinds)
         EXPECT_FALSE(form.Identity.writesBackTo(kind));
-    EXPECT_TRUE(state.BestandsNaamCaption.isEmpty());
     EXPECT_EQ(window->calls.filter("SetTabCaption").value(0), "SetTabCaption(3, / Active Route \\)");
 }
 
@@ -344,10 +343,9 @@ TEST_F(DeviceFilesTest, AnActiveRouteThatCannotBeOpenedLeavesTheCurrentDocumentA
     nav->activeRoute = "52.1,4.2;";
     files().M_TomTom_RouteActive_OpenClick(nullptr);
     EXPECT_TRUE(other.Identity.writesBackTo(DeviceKind::Handheld));
-    EXPECT_EQ(state.BestandsNaamCaption, dir.path() + "/Trip");
+    EXPECT_EQ(state.ActiveBaseName(), dir.path() + "/Trip");
     EXPECT_TRUE(window->calls.filter("SetTabCaption").isEmpty());
     EXPECT_FALSE(QFile::exists(PadDocCaption + "TomTom [temporary].itn"));
-    myBestandsNaamCaption[2].clear();
 }
 
 struct MissingRoute

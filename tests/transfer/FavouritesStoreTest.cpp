@@ -96,10 +96,13 @@ TEST_F(FavouritesStoreTest, NumberingIsLeftAloneForAPoiListWhenOnlyRoutesAreNumb
 {
     StartWith({});
     state.AutoNumbering.Tag = 1;
-    ExtNameCaption = ".ov2";
+    TFormMaps doc{1};
+    state.CurrentFormMaps = &doc;
+    state.SetDocumentEnding(doc, ".ov2", true);
     EXPECT_EQ(store.Add2FavFile("100|200|3 Castle|0|", ""), "3 Castle");
-    ExtNameCaption = ".itn";
+    state.SetDocumentEnding(doc, ".itn", true);
     EXPECT_EQ(store.Add2FavFile("100|300|4 Tower|0|", ""), "Tower");
+    state.CurrentFormMaps = nullptr;
 }
 
 TEST_F(FavouritesStoreTest, AddToAnUnorderedListOrdersItAll)

@@ -150,7 +150,6 @@ protected:
         services.MapPage.replace(std::move(page));
         sender.setObjectName(QStringLiteral("M_TomTom_Tracks_Copy"));
     }
-    ~PoiTrailCommandTest() override { myBestandsNaamCaption[1].clear(); }
 
     // An off-road route of points 0.0007 degree (78 m) apart northward,
     // named P1, P2, …
@@ -281,7 +280,7 @@ TEST_P(TrailToEveryDevice, SevenPointsInFiveFilesWithTheirIconsAndTheEnds)
     EXPECT_EQ(state.ForceMyTracks, 0);
     EXPECT_EQ(services.MainWindow->calls.filter("ShowBusyMsg"),
               QStringList({U("ShowBusyMsg(true)"), U("ShowBusyMsg(false)")}));
-    EXPECT_EQ(myBestandsNaamCaption[1], data.path() + "/routes/Tour");
+    EXPECT_EQ(document.Identity.baseName, data.path() + "/routes/Tour");
 }
 
 INSTANTIATE_TEST_SUITE_P(PoiTrail, TrailToEveryDevice,
@@ -405,7 +404,7 @@ TEST_F(PoiTrailCommandTest, AnUnnamedDocumentIsNamedForTheRunOnly)
         Copy();
         EXPECT_EQ(asked->calls, QStringList({U("ShowRenameDialog(\"Tour\":, Tour, false)")})) << c.what;
         EXPECT_EQ(QFileInfo::exists(own.root(u'F') + "/Europe/Trip-VexaRoute-.ov2"), c.mapFolder) << c.what;
-        EXPECT_EQ(myBestandsNaamCaption[1], QString()) << c.what;
+        EXPECT_EQ(document.Identity.baseName, QString()) << c.what;
         EXPECT_EQ(Staged(), QStringList()) << c.what;
     }
 }
@@ -422,7 +421,7 @@ TEST_F(PoiTrailCommandTest, AStagingFileThatCannotBeWrittenEndsTheRunCleanly)
     EXPECT_EQ(state.ForceMyTracks, 0);
     EXPECT_EQ(services.MainWindow->calls.filter("ShowBusyMsg"),
               QStringList({U("ShowBusyMsg(true)"), U("ShowBusyMsg(false)")}));
-    EXPECT_EQ(myBestandsNaamCaption[1], QString());
+    EXPECT_EQ(document.Identity.baseName, QString());
     EXPECT_TRUE(timers.running);
     EXPECT_EQ(Arrived(Device::Drive).size(), 0u);
 }

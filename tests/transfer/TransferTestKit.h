@@ -77,7 +77,7 @@ public:
         for (const char *place : {"Home", "Work"})
             for (const char *suffix : {"", "Pos", "Name", "FromMyDrive"})
                 WriteMyProfileString("Map", QString(place) + suffix, QString());
-        ExtNameCaption = ".itn";
+        state.SetNewDocumentEnding(".itn");
         UTF8PreAmbule = QStringLiteral("\u00EF\u00BB\u00BF");
     }
     // Installs a navigator stand-in and the route-file services (the real

@@ -130,7 +130,7 @@ int TabShowingFile(FormVexaState &state, const QString &Naam)
             continue;
         const StateMemo &gpx = shown->MemoGpxContent;
         const bool part = gpx.Tag != 0 && !(gpx.Tag == 1 && gpx.Text.isEmpty());
-        if (!part && (SameFile(state.DocumentFile(sheet.Tag), Naam) || SameFile(shown->OpenedCopy, Naam)))
+        if (!part && (SameFile(shown->Identity.file(), Naam) || SameFile(shown->OpenedCopy, Naam)))
             return sheet.Tag;
     }
     return 0;

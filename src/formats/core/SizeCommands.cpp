@@ -203,7 +203,7 @@ void SizeCommands::M_File_ReduceClick(QObject *sender)
     else if (SizeIsSender(sender, "FormVexa"))
         mode = ReduceMode::MainWindow;
 
-    const QString extension = TabExtName(state_, *form).toLower();
+    const QString extension = TabExtName(*form).toLower();
     int T = SizeRouteLimit(state_);
     if (mode == ReduceMode::Expand) {
         T = state_.MyMaxWayPoints;
@@ -465,7 +465,7 @@ void SizeCommands::M_File_SplitClick(QObject *)
 
     // Part names: the document's name (or "Split File" in the route folder)
     // with " (k)" and the part format's ending.
-    const bool gpx = TabExtName(state_, *form).toLower() == u".gpx";
+    const bool gpx = TabExtName(*form).toLower() == u".gpx";
     const QString ending = gpx ? QStringLiteral(".gpx") : QStringLiteral(".vxr");
     QString base = form->Identity.baseName;
     QString folder;

@@ -136,7 +136,6 @@ void DocumentTabs::ClearEntries(int tabNumber)
 {
     if (tabNumber < 0 || tabNumber >= state_.PerTab.length())
         return;
-    state_.ForgetDocumentName(tabNumber);
     ResetEntries(state_.PerTab[tabNumber]);
 }
 
@@ -249,7 +248,6 @@ void DocumentTabs::ActivateTab(int tabNumber)
 
     const TTabEntries &entries = state_.PerTab[tabNumber];
     const DocumentIdentity &identity = form.Identity;
-    state_.MirrorActiveDocument(identity.baseName, identity.ending);
     state_.DataGewijzigd = entries.myDataGewijzigd;
     state_.GPXTracks = entries.myGPXTracks;
     state_.ElevationTracks = entries.myElevationTracks;

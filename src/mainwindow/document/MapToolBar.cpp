@@ -198,7 +198,7 @@ DocumentPreferences MapToolBar::SpeedButton25Click()
 {
     if (doc_.lblPreview.Tag == 1 || doc_.lblReadOnly.Tag == 1 || IsDocumentOfPOI(F, doc_))
         return DocumentPreferences::General;
-    if (TabExtName(F, doc_).toLower() != u".vxr") {
+    if (TabExtName(doc_).toLower() != u".vxr") {
         F.SelectRoutePrefs = 1;
         return DocumentPreferences::General;
     }

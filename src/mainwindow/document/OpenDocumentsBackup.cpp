@@ -476,8 +476,6 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services)
     const platform::OwnFilesIn ownFiles(PadDocCaption);
 
     TFormMaps *const current = state.CurrentFormMaps;
-    const QString currentName = state.BestandsNaamCaption;
-    const QString currentExt = ExtNameCaption;
     // The writers take the track of "the current document" from these; each
     // copy must carry its own document's.
     const QString currentTracks = state.GPXTracks, currentElevationTracks = state.ElevationTracks,
@@ -581,7 +579,6 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services)
         contents.blocks.append(b);
         bases.append(SplitFileName(b.copyPath).base);
     }
-    state.MirrorActiveDocument(currentName, currentExt);
     state.CurrentFormMaps = current;
     state.GPXTracks = currentTracks;
     state.ElevationTracks = currentElevationTracks;
@@ -707,10 +704,8 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
                                      QStringLiteral("New File"));
             sheet.Distance = b.tabDistance;
             window.SetTabCaption(k, name);
-            if (state.CurrentFormMaps == w) {
-                state.MirrorActiveDocument(w->Identity.baseName, w->Identity.ending);
+            if (state.CurrentFormMaps == w)
                 state.DataGewijzigd = entries.myDataGewijzigd;
-            }
         }
         if (!reopened)
             notReopened.append(b);

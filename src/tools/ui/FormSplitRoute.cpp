@@ -140,7 +140,7 @@ TFormSplitRoute::TFormSplitRoute(FormVexaState &state, Services &services, TForm
         if (tab >= 0 && tab < state_.PerTab.length())
             state_.PerTab[tab].myDataGewijzigd = tabModified;
     }
-    const int maximum = SplitMaximum(TabExtName(state_, document_),
+    const int maximum = SplitMaximum(TabExtName(document_),
                                      GetMyProfileInt(kSplitOptions, QStringLiteral("MaxWayPointsG"), 250),
                                      state_.CurrentMaxWayPoints);
     model_ = std::make_unique<TSplitModel>(rows, maximum);

@@ -86,7 +86,6 @@ protected:
     {
         QFile::remove(platform::Registry::DefaultFilePath());
         PadDocCaption = dataFolder.path() + "/";
-        myBestandsNaamCaption = {};
         MyDialogPath.clear();
         view.tabs = &tabs;
         view.state = &state;
@@ -97,8 +96,6 @@ protected:
     void TearDown() override
     {
         PadDocCaption.clear();
-        ExtNameCaption.clear();
-        myBestandsNaamCaption = {};
         TaalBestand.clear();
         myLanguageContent.clear();
         MyDialogPath.clear();
@@ -377,7 +374,7 @@ TEST_F(FileMenuTest, ALastPoisWaypointBecomesTheRoutesDestination)
     EXPECT_EQ(form.ListView1.Items(1).Caption, "3|4|Phone>0123|7|");
     for (const TListView *list : {&state.ListView1, &form.ListView1, &form.ListView2, &form.ListViewNotes})
         EXPECT_EQ(list->Items(1).ImageIndex, 2);
-    EXPECT_EQ(ExtNameCaption, ".itn");
+    EXPECT_EQ(state.ActiveEnding(), ".itn");
     EXPECT_EQ(state.M_File_Convert1.Tag, 0);
     EXPECT_TRUE(state.M_File_Convert1.Visible);
     EXPECT_FALSE(state.M_File_Convert2.Visible);
@@ -410,8 +407,8 @@ TEST_F(FileMenuTest, ThePhonePartShowsInARouteOnly)
     EXPECT_EQ(state.GPXTracks, "");
     EXPECT_EQ(form.ConvertFileName.Tag, 1);
     EXPECT_EQ(form.ConvertFileName.Caption, "/p/shops");
-    EXPECT_EQ(state.BestandsNaamCaption, "") << "the converted document is unnamed";
-    EXPECT_EQ(myBestandsNaamCaption[form.Tag], "");
+    EXPECT_EQ(state.ActiveBaseName(), "") << "the converted document is unnamed";
+    EXPECT_EQ(form.Identity.baseName, "");
     EXPECT_EQ(state.PerTab[form.Tag].myDataGewijzigd, 1);
     EXPECT_TRUE(Calls(*services.Editing).contains("MaakUndoPunt(4)"));
     EXPECT_TRUE(Calls(*services.Editing).contains("DoAutoNumbering(false, false)"));
@@ -422,7 +419,7 @@ TEST_F(FileMenuTest, ThePhonePartShowsInARouteOnly)
     EXPECT_EQ(state.ListView1.Items(0).Caption, "Shop");
     EXPECT_EQ(form.ListView2.Items(0).Caption, "Shop");
     EXPECT_EQ(form.ListView1.Items(0).Caption, "1|2|Shop>0123|0|") << "the point line keeps the phone";
-    EXPECT_EQ(ExtNameCaption, ".ov2");
+    EXPECT_EQ(state.ActiveEnding(), ".ov2");
     EXPECT_EQ(state.M_File_Convert1.Tag, 1);
     EXPECT_TRUE(state.M_File_Convert2.Visible);
     EXPECT_FALSE(form.PanelButtonsOnTop.Visible);
@@ -438,13 +435,13 @@ TEST_F(FileMenuTest, UndoingAConvertGivesTheDocumentItsNameAndTabBack)
     tabs.SetCaption(form.Tag, "Alps Tour");
     dialogs.expectMessage("convert", MsgBox::IdYes);
     menu.M_File_Convert1Click(nullptr);
-    ASSERT_EQ(myBestandsNaamCaption[form.Tag], "");
+    ASSERT_EQ(form.Identity.baseName, "");
     tabs.SetCaption(form.Tag, "New File"); // as the window names an unnamed document
 
     services.Editing->DoUndo();
-    EXPECT_EQ(ExtNameCaption, ".itn");
-    EXPECT_EQ(myBestandsNaamCaption[form.Tag], "/r/Alps Tour");
-    EXPECT_EQ(state.BestandsNaamCaption, "/r/Alps Tour");
+    EXPECT_EQ(state.ActiveEnding(), ".itn");
+    EXPECT_EQ(form.Identity.baseName, "/r/Alps Tour");
+    EXPECT_EQ(state.ActiveBaseName(), "/r/Alps Tour");
     EXPECT_EQ(state.PageControl1.Pages[0].Caption, "Alps Tour");
     EXPECT_EQ(view.shown[form.Tag], "Alps Tour");
     EXPECT_EQ(form.ConvertFileName.Tag, 0);
@@ -455,7 +452,7 @@ TEST_F(FileMenuTest, QuestionsOfConvert)
     // An empty new document: no question, not modified, no former name.
     TFormMaps &empty = Document(".itn", {});
     menu.M_File_Convert1Click(nullptr);
-    EXPECT_EQ(ExtNameCaption, ".ov2");
+    EXPECT_EQ(state.ActiveEnding(), ".ov2");
     EXPECT_EQ(state.DataGewijzigd, 0);
     EXPECT_EQ(empty.ConvertFileName.Tag, 0);
 
@@ -464,8 +461,8 @@ TEST_F(FileMenuTest, QuestionsOfConvert)
     Calls(*services.Editing).clear();
     dialogs.expectMessage("Are you sure you want to convert this file?", MsgBox::IdNo);
     menu.M_File_Convert1Click(nullptr);
-    EXPECT_EQ(ExtNameCaption, ".itn");
-    EXPECT_EQ(state.BestandsNaamCaption, "/r/route");
+    EXPECT_EQ(state.ActiveEnding(), ".itn");
+    EXPECT_EQ(state.ActiveBaseName(), "/r/route");
     EXPECT_TRUE(Calls(*services.Editing).isEmpty());
     EXPECT_EQ(route.ConvertFileName.Tag, 0);
 
@@ -473,7 +470,7 @@ TEST_F(FileMenuTest, QuestionsOfConvert)
     QObject saveAs;
     saveAs.setObjectName("M_File_SaveAs");
     menu.M_File_Convert1Click(&saveAs);
-    EXPECT_EQ(ExtNameCaption, ".ov2");
+    EXPECT_EQ(state.ActiveEnding(), ".ov2");
     EXPECT_EQ(Calls(*services.Editing).value(0), "MaakUndoPunt(4)");
 }
 
@@ -484,10 +481,10 @@ TEST_F(FileMenuTest, ARouteKeptAsAPoiFileBecomesANamedRouteAgain)
     Calls(*services.Editing).clear();
     menu.M_File_Convert1Click(nullptr);
     state.ConvertVexaRouteTracks = 0;
-    EXPECT_EQ(ExtNameCaption, ".itn");
+    EXPECT_EQ(state.ActiveEnding(), ".itn");
     EXPECT_EQ(form.ConvertFileName.Caption, "/r/Alps Tour");
     EXPECT_EQ(form.ConvertFileName.Tag, 1);
-    EXPECT_EQ(state.BestandsNaamCaption, "");
+    EXPECT_EQ(state.ActiveBaseName(), "");
     EXPECT_EQ(state.PageControl1.Pages[state.PageControl1.IndexOfTab(form.Tag)].Caption, "Alps Tour");
     EXPECT_FALSE(Calls(*services.Editing).contains("MaakUndoPunt(4)"));
     EXPECT_EQ(form.ListView1.Items(1).Caption, "3|4|B|2|");

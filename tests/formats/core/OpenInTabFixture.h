@@ -44,7 +44,6 @@ protected:
         server.route("/probe", TestHttpServer::Response::ok("up"));
         qputenv("VEXA_PROBE_URL", server.url("/probe").toUtf8());
         PadDocCaption = dataFolder.path() + "/";
-        myBestandsNaamCaption = {};
         QDir().mkpath(folder);
         view.tabs = &tabs;
         view.state = &state;
@@ -60,8 +59,6 @@ protected:
         qputenv("TMPDIR", oldTemp);
         qunsetenv("VEXA_PROBE_URL");
         PadDocCaption.clear();
-        ExtNameCaption.clear();
-        myBestandsNaamCaption = {};
     }
 
     QString File(const QString &name, const QByteArray &bytes = "1|2|A|0|\r\n3|4|B|2|")

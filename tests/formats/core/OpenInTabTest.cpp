@@ -42,10 +42,10 @@ TEST_F(OpenInTab, AnItineraryFillsANewTab)
     EXPECT_EQ(Sheet(1).Caption, "Route");
     EXPECT_EQ(doc.ListView2.Captions(), (QStringList{"A", "B"}));
     EXPECT_EQ(doc.ListViewOriginal.Captions(), doc.ListView1.Captions());
-    EXPECT_EQ(myBestandsNaamCaption[1], folder + "Route");
-    EXPECT_EQ(state.PerTab[1].myExtNameCaption, ".itn");
-    EXPECT_EQ(state.BestandsNaamCaption, folder + "Route");
-    EXPECT_EQ(ExtNameCaption, ".itn");
+    EXPECT_EQ(Sheet(1).Form->Identity.baseName, folder + "Route");
+    EXPECT_EQ(Sheet(1).Form->Identity.ending, ".itn");
+    EXPECT_EQ(state.ActiveBaseName(), folder + "Route");
+    EXPECT_EQ(state.ActiveEnding(), ".itn");
     EXPECT_EQ(state.PerTab[1].myDataGewijzigd, 0);
     EXPECT_EQ(state.CurrentFormMaps, &doc);
     EXPECT_EQ(state.ListView1.Captions(), (QStringList{"A", "B"}));
@@ -118,9 +118,8 @@ TEST_F(OpenInTab, CaptionsAndEndings)
         ASSERT_FALSE(files->BestandOpenenInTab(File(c.file)));
         const int n = Active();
         EXPECT_EQ(Sheet(n).Caption, c.caption) << c.file;
-        EXPECT_EQ(state.PerTab[n].myExtNameCaption, c.ending) << c.file;
+        EXPECT_EQ(Sheet(n).Form->Identity.ending, c.ending) << c.file;
         tabs.RemoveTab(n);
-        myBestandsNaamCaption[n].clear();
     }
 }
 
@@ -138,9 +137,9 @@ TEST_F(OpenInTab, AForeignFileBecomesANewModifiedDocument)
         state.ImportFavorites = c.favourites;
         files->BestandOpenenInTab(File("track.gdb"));
         const int n = Active();
-        EXPECT_TRUE(myBestandsNaamCaption[n].isEmpty());
-        EXPECT_EQ(state.PerTab[n].myExtNameCaption, c.ending);
-        EXPECT_EQ(ExtNameCaption, c.ending);
+        EXPECT_TRUE(Sheet(n).Form->Identity.baseName.isEmpty());
+        EXPECT_EQ(Sheet(n).Form->Identity.ending, c.ending);
+        EXPECT_EQ(state.ActiveEnding(), c.ending);
         EXPECT_EQ(state.PerTab[n].myDataGewijzigd, 1);
         EXPECT_EQ(state.DataGewijzigd, 1);
         tabs.RemoveTab(n);
@@ -159,7 +158,7 @@ TEST_F(OpenInTab, AForeignFileStaysUnnamedButItsTabShowsTheFile)
         const int n = Active();
         const TFormMaps &doc = *Sheet(n).Form;
         EXPECT_EQ(Sheet(n).Caption, file);
-        EXPECT_TRUE(myBestandsNaamCaption[n].isEmpty()) << "Save still asks for a name";
+        EXPECT_TRUE(Sheet(n).Form->Identity.baseName.isEmpty()) << "Save still asks for a name";
         EXPECT_EQ(state.PerTab[n].myDataGewijzigd, 1);
         EXPECT_EQ(doc.ConvertFileName.Tag, 2);
         EXPECT_EQ(doc.ConvertFileName.Caption, folder + QString(file).chopped(4));
@@ -268,7 +267,7 @@ TEST_F(OpenInTab, TheHandOverNameOpensNoTab)
     ASSERT_EQ(Numbers(), QList<int>{1});
     EXPECT_TRUE(Sheet(1).Caption.startsWith("New File")) << Sheet(1).Caption.toStdString();
     EXPECT_TRUE(Sheet(1).Form->ListView1.Count() == 0);
-    EXPECT_TRUE(myBestandsNaamCaption[1].isEmpty());
+    EXPECT_TRUE(Sheet(1).Form->Identity.baseName.isEmpty());
     // Before the first Preferences it is a file like any other (the
     // unchanged new document gives way to it).
     WriteMyProfileString("Main", "OptionsDone", "0");
@@ -283,7 +282,7 @@ TEST_F(OpenInTab, ATemporaryCopyIsOpenedFromTheStagingFolder)
     files->BestandOpenenInTab(TestHome() + "/tmp/Mail.itn");
     const TFormMaps &doc = *Sheet(1).Form;
     EXPECT_EQ(doc.lblSaveDisabled.Tag, 1);
-    EXPECT_EQ(myBestandsNaamCaption[1], PadDocCaption + "TomTom/Mail");
+    EXPECT_EQ(Sheet(1).Form->Identity.baseName, PadDocCaption + "TomTom/Mail");
 }
 
 TEST_F(OpenInTab, WaypointOnlyGpxFilesOpenOneTabEachAndAgainBringTheirTabForward)

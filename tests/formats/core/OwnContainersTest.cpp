@@ -148,7 +148,6 @@ protected:
     {
         UTF8PreAmbule.clear();
         PadDocCaption.clear();
-        myBestandsNaamCaption[1].clear();
     }
 
     QString Path(const QString &name) const { return folder.path() + "/" + name; }

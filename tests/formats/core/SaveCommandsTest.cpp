@@ -131,8 +131,6 @@ protected:
     void TearDown() override
     {
         RegisterWaypointListServices(nullptr);
-        myBestandsNaamCaption[1].clear();
-        ExtNameCaption.clear();
         PadDocCaption.clear();
     }
 
@@ -151,7 +149,7 @@ protected:
             state.ListView1.Add().Caption = line.section('|', 2, 2);
         }
     }
-    QString Path() const { return state.BestandsNaamCaption + ExtNameCaption; }
+    QString Path() const { return state.ActiveBaseName() + state.ActiveEnding(); }
     void Save() { services.RouteFiles->M_File_SaveClick(nullptr); }
     void SaveAs() { services.RouteFiles->M_File_SaveAsClick(nullptr); }
 };
@@ -446,8 +444,8 @@ TEST_F(SaveCommandsTest, SaveAsRelabelsByTheWrittenName)
         SaveAs();
     }
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("x.abc.itn")));
-    EXPECT_EQ(state.BestandsNaamCaption, dir.filePath("x.abc"));
-    EXPECT_EQ(ExtNameCaption, ".itn");
+    EXPECT_EQ(state.ActiveBaseName(), dir.filePath("x.abc"));
+    EXPECT_EQ(state.ActiveEnding(), ".itn");
     EXPECT_EQ(state.PageControl1.Pages[0].Caption, "x.abc");
     EXPECT_EQ(state.DataGewijzigd, 0);
     // ... and a file of that longer name is replaced only when the user says so.
@@ -468,7 +466,7 @@ TEST_F(SaveCommandsTest, SaveAsRelabelsByTheWrittenName)
         dialogs.expectFileDialog(dir.filePath("Nav & Co.rte"), 11);
         SaveAs();
     }
-    EXPECT_EQ(ExtNameCaption, ".rt3");
+    EXPECT_EQ(state.ActiveEnding(), ".rt3");
     EXPECT_EQ(state.PageControl1.Pages[0].Caption, "Nav & Co");
     EXPECT_EQ(ReadBytes(dir.filePath("Nav & Co.rte")), "rte");
     WriteBytes(dir.filePath("Nav & Co.rt3"), "the user's own file");
@@ -677,7 +675,7 @@ TEST_F(SaveCommandsTest, FirstMotorcycleTourIsWrittenWithoutBlanksAndTheDocument
     EXPECT_TRUE(files->converted.isEmpty()) << "the tab is not reopened from the tour";
     EXPECT_EQ(Path(), dir.filePath("MyTour.tar.gz"));
     EXPECT_EQ(doc.ImageBMW.Tag, 1);
-    EXPECT_EQ(ExtNameCaption, ".tar.gz");
+    EXPECT_EQ(state.ActiveEnding(), ".tar.gz");
 
     // Once written as a tour, the name stays as typed.
     {

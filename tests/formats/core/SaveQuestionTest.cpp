@@ -45,7 +45,6 @@ protected:
         state.CurrentFormMaps = &doc;
         Document("/r/Route", ".itn", {"1|2|A|0|", "3|4|B|2|"});
     }
-    void TearDown() override { myBestandsNaamCaption[1].clear(); }
 
     // A modified document read from the file with these lines.
     void Document(const QString &name, const QString &ending, const QStringList &lines)

@@ -257,8 +257,6 @@ protected:
     }
     void TearDown() override
     {
-        myBestandsNaamCaption[1].clear();
-        ExtNameCaption.clear();
         PadDocCaption.clear();
         for (const char *key : {"MaxWayPoints", "MaxWayPointsG", "MAutoRetrieve", "MAutoRetrieve2"})
             WriteMyProfileString("Options", key, "");

@@ -102,7 +102,7 @@ protected:
         state.DataGewijzigd = state.PerTab[doc->Tag].myDataGewijzigd = 1;
         return *doc;
     }
-    QString Saved() const { return state.BestandsNaamCaption + ExtNameCaption; }
+    QString Saved() const { return state.ActiveBaseName() + state.ActiveEnding(); }
     void Save()
     {
         ScriptedDialogs dialogs; // no question, no box

@@ -206,8 +206,8 @@ protected:
     // ending.
     QString FileAt(int t) const
     {
-        const int n = state.PageControl1.Pages[t].Tag;
-        return myBestandsNaamCaption[n] + state.PerTab[n].myExtNameCaption;
+        const DocumentIdentity &identity = state.PageControl1.Pages[t].Form->Identity;
+        return identity.baseName + identity.ending;
     }
     const TListView &PointsAt(int t) const { return state.PageControl1.Pages[t].Form->ListView1; }
     void BackUpAndRestore(const Kind &kind, const Round &round);
@@ -238,13 +238,13 @@ void BackupEveryFormat::BackUpAndRestore(const Kind &kind, const Round &round)
 
     TFormMaps *a = OpenAndChange(first, "Added", kind.asksOnOpening);
     ASSERT_TRUE(a);
-    const QString aFile = myBestandsNaamCaption[a->Tag] + state.PerTab[a->Tag].myExtNameCaption;
-    ASSERT_EQ(state.PerTab[a->Tag].myExtNameCaption, kind.recorded);
+    const QString aFile = a->Identity.baseName + a->Identity.ending;
+    ASSERT_EQ(a->Identity.ending, kind.recorded);
     const TListView aPoints = a->ListView1;
     const QString aCaption = Sheet(a->Tag).Caption;
     TFormMaps *b = OpenAndChange(second, "Other", kind.asksOnOpening);
     ASSERT_TRUE(b);
-    const QString bFile = myBestandsNaamCaption[b->Tag] + state.PerTab[b->Tag].myExtNameCaption;
+    const QString bFile = b->Identity.baseName + b->Identity.ending;
     const TListView bPoints = b->ListView1;
     const QString bCaption = Sheet(b->Tag).Caption;
     const auto expectBoth = [&] {
@@ -327,7 +327,7 @@ TEST_F(BackupEveryFormat, TheCopiesComeBackAsTheirDocumentsWithTheDataFolderInTh
         BackUpAndRestore(kind, {.restored = [&] {
                              EXPECT_TRUE(FolderEntries(staging).isEmpty())
                                  << FolderEntries(staging).join(' ').toStdString();
-                             if (saved || myBestandsNaamCaption[state.CurrentFormMaps->Tag].isEmpty())
+                             if (saved || state.CurrentFormMaps->Identity.baseName.isEmpty())
                                  return; // an unnamed document asks for its name
                              saved = true;
                              const QString own = FileAt(1);
@@ -347,7 +347,7 @@ TEST_F(BackupEveryFormat, TheCopiesComeBackAsTheirDocumentsWithTheDataFolderInTh
     WriteBytes(TestHome() + "/tmp/trip.itn", Itinerary(kRoute));
     TFormMaps *doc = OpenAndChange(TestHome() + "/tmp/trip.itn", "Added");
     ASSERT_TRUE(doc);
-    EXPECT_EQ(myBestandsNaamCaption[doc->Tag], staging + "/trip");
+    EXPECT_EQ(doc->Identity.baseName, staging + "/trip");
     CollectDataFromCurrentSituation(state, services);
     RestartAfterCrash();
     ASSERT_EQ(state.PageControl1.Pages.size(), 1);
@@ -545,7 +545,7 @@ TEST_F(BackupEveryFormat, NamesAndLegFlagsAFormatCannotHoldComeBackAsTheDocument
         EXPECT_EQ(state.CurrentFormMaps->ListView1.Captions(), lines) << "every point's kind and leg flags";
 
         ScriptedDialogs dialogs;
-        if (myBestandsNaamCaption[state.CurrentFormMaps->Tag].isEmpty())
+        if (state.CurrentFormMaps->Identity.baseName.isEmpty())
             dialogs.expectFileDialog(folder + QString("names%1.itn").arg(n), 3);
         // The skipped leg is back too: a route file that cannot hold it says so.
         if (QByteArray(c.ending) != ".ov2")
@@ -580,7 +580,7 @@ TEST_F(BackupEveryFormat, EveryWritableFormatOfTheTableSavesByItsEntryAndReadsBa
             files->BestandOpenenInTab(path);
         }
         ASSERT_TRUE(state.CurrentFormMaps);
-        EXPECT_EQ(state.PerTab[state.CurrentFormMaps->Tag].myExtNameCaption, ending);
+        EXPECT_EQ(state.CurrentFormMaps->Identity.ending, ending);
         TListView before;
         for (const QString &line : kind.poi ? kPois : kRoute)
             before.Add().Caption = line;
@@ -630,7 +630,7 @@ TEST_F(BackupEveryFormat, EveryFormatOfTheTableThatIsOnlyReadOpensInATab)
         }
         ASSERT_TRUE(state.CurrentFormMaps);
         EXPECT_GT(state.CurrentFormMaps->ListView1.Count(), 0);
-        EXPECT_EQ(myBestandsNaamCaption[state.CurrentFormMaps->Tag].isEmpty(), format.imported);
+        EXPECT_EQ(state.CurrentFormMaps->Identity.baseName.isEmpty(), format.imported);
         CloseAll();
     }
 }

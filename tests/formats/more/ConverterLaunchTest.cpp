@@ -30,7 +30,7 @@ protected:
     {
         FurtherFormats::SetUp();
         UseDataFolder();
-        ExtNameCaption = ".itn";
+        state.SetDocumentEnding(doc, ".itn", true);
         formats->converter().program = TRAILPRESS_EXE;
     }
     void TearDown() override

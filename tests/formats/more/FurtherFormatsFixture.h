@@ -62,8 +62,6 @@ protected:
     {
         if (!data.isEmpty())
             PadDocCaption.clear();
-        myBestandsNaamCaption[1].clear();
-        ExtNameCaption.clear();
     }
 
     QString File(const QString &name, const QByteArray &bytes)

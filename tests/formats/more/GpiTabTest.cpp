@@ -24,7 +24,7 @@ TEST_F(OpenInTab, AGarminPoiFileOpensAsAPoiListWithItsImageAndSound)
     ASSERT_EQ(Numbers(), QList<int>{1});
     const TFormMaps &doc = *Sheet(1).Form;
     EXPECT_EQ(Sheet(1).Caption, "Cafes");
-    EXPECT_EQ(state.PerTab[1].myExtNameCaption, ".gpi");
+    EXPECT_EQ(doc.Identity.ending, ".gpi");
     EXPECT_EQ(doc.ListView1.Captions(),
               (QStringList{"450000|5210000|Cafe|0|", "459999|5220000|Shop>112|0|"}));
     EXPECT_EQ(doc.ListView2.Captions(), (QStringList{"Cafe", "Shop"}));

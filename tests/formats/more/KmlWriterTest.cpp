@@ -82,7 +82,7 @@ protected:
         services.MapPage.replace(std::move(fake));
         services.Formats.replace(std::make_unique<FormatsServices>(state, services));
         state.growPerTabArrays(1);
-        state.PerTab[1].myExtNameCaption = ".itn";
+        doc.Identity.ending = ".itn";
         state.PageControl1.Pages.append(TTabSheet{1, &doc});
         state.PageControl1.Pages[0].Caption = "Morning ride";
         state.PageControl1.ActivePageIndex = 0;
@@ -248,7 +248,7 @@ TEST_F(KmlWrite, Rules)
              EXPECT_TRUE(text.contains("  <Folder>\r\n    <name>Waypoints</name>"));
          }},
         {"a POI document for Google Earth: light-blue pins, no route, no descriptions", 2, true,
-         [](FormVexaState &s, TFormMaps &) { s.PerTab[1].myExtNameCaption = ".ov2"; },
+         [](FormVexaState &, TFormMaps &d) { d.Identity.ending = ".ov2"; },
          [&](const QString &text) {
              EXPECT_EQ(count(text, "<styleUrl>#msn_ltblu-pushpin</styleUrl>"), 2);
              EXPECT_EQ(count(text, "Path"), 0);
@@ -270,7 +270,7 @@ TEST_F(KmlWrite, Rules)
         doc.Auteur.Caption.clear();
         state.lblInterphone.Tag = 0;
         state.PerTab[1] = TTabEntries{};
-        state.PerTab[1].myExtNameCaption = ".itn";
+        doc.Identity.ending = ".itn";
         state.GPXTracks.clear();
         state.PlekGoogle.Caption = FakeEarth();
         AddPoints(c.points);
@@ -290,7 +290,7 @@ TEST_F(KmlWrite, Rules)
 
 TEST_F(KmlWrite, APoiDocumentForGoogleEarthUsesItsIconBesideTheFile)
 {
-    state.PerTab[1].myExtNameCaption = ".ov2";
+    doc.Identity.ending = ".ov2";
     state.SetDocumentBaseName(doc, Path("Castles"), true);
     QImage icon(22, 22, QImage::Format_ARGB32);
     icon.fill(Qt::red);
@@ -328,7 +328,7 @@ TEST_F(KmlWrite, TheIntercomCopyHasNoDocumentNameNoRouteAndTheFolderNamedAfterTh
 TEST_F(KmlWrite, AnEmptyDocumentIsRefusedWithItsMessage)
 {
     for (const char *ending : {".itn", ".ov2"}) {
-        state.PerTab[1].myExtNameCaption = ending;
+        doc.Identity.ending = ending;
         ScriptedDialogs dialogs;
         const QString message = QString(ending) == ".ov2" ? "at least one POI" : "at least one waypoint";
         dialogs.expectMessage(message, MsgBox::IdOk).expectMessage(message, MsgBox::IdOk);

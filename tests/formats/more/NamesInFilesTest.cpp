@@ -302,7 +302,7 @@ TEST_F(OpenInTab, CancelWhenNamesWouldChangeWritesNothing)
         EXPECT_TRUE(dialogs.allConsumed());
     }
     EXPECT_FALSE(QFileInfo::exists(rte));
-    EXPECT_EQ(state.BestandsNaamCaption, folder + "names");
+    EXPECT_EQ(state.ActiveBaseName(), folder + "names");
     EXPECT_EQ(state.DataGewijzigd, 1);
 
     // Save of an itinerary while "Always save in ANSI format" is checked.

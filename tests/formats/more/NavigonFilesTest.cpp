@@ -129,7 +129,7 @@ TEST_F(Navigon, SaveAsWithTheNavigonEntryWritesTheRouteTextUnderItsName)
     }
     EXPECT_EQ(ReadBytes(folder.filePath("nav.rte")),
               "[Zurich|][0][10]|||8.54000|47.37000||\r\n[End|][0][10]|||1.00000|2.00000||\r\n");
-    EXPECT_EQ(ExtNameCaption, ".rt3");
+    EXPECT_EQ(state.ActiveEnding(), ".rt3");
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("nav.rt3")));
 
     // Save writes the route text again; a ".rte" document is an OziExplorer route.

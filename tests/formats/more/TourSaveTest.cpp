@@ -179,7 +179,7 @@ TEST_F(TourSave, SavingAsATourKeepsTheDocumentItsNamesKindsAndUndo)
     EXPECT_EQ(state.PerTab[n].myUndoActions.UndoPos, 1);
     ASSERT_EQ(state.PerTab[n].myUndoActions.Data.size(), 1);
     EXPECT_EQ(state.PerTab[n].myUndoActions.Data[0].list2, QStringList{"A"});
-    EXPECT_EQ(state.BestandsNaamCaption + ExtNameCaption, path);
+    EXPECT_EQ(state.ActiveBaseName() + state.ActiveEnding(), path);
     EXPECT_EQ(state.PerTab[n].myDataGewijzigd, 0);
     EXPECT_EQ(doc.ImageBMW.Tag, 1) << "later saves write an own tour";
 }
@@ -328,7 +328,7 @@ TEST_F(TourCountry, AServiceThatGivesNoAnswerHoldsOneSaveAtATime)
     EXPECT_TRUE(busyShown);
     EXPECT_FALSE(busyForm && busyForm->isVisible()) << "closed after the wait";
     EXPECT_FALSE(QFileInfo::exists(BackupFile())) << "no backup inside the save";
-    EXPECT_EQ(state.BestandsNaamCaption + ExtNameCaption, folder + "First.tar.gz");
+    EXPECT_EQ(state.ActiveBaseName() + state.ActiveEnding(), folder + "First.tar.gz");
     EXPECT_EQ(state.CurrentFormMaps, &doc);
     EXPECT_TRUE(Package(folder + "First.tar.gz").contains("<CountryCode>DEU</CountryCode>"));
 
