@@ -63,7 +63,10 @@ TEST_F(VexaProcessTest, TheFirstStartsRestartAfterTheMapChoiceCarriesItsFileOn)
     Start(first, {route});
     ASSERT_GE(WaitForReport(first, &errors, "vexa: modal window FormSelectMap"), 0) << errors.data();
     ASSERT_GE(PressKeys(first, &errors, "Return"), 0) << errors.data();
-    ASSERT_TRUE(first.waitForFinished(kWaitMs)) << errors.data();
+    // The key's report and the end of the process may be read at once, and
+    // a process known to have ended is waited for no more.
+    ASSERT_TRUE(first.state() == QProcess::NotRunning || first.waitForFinished(kWaitMs)) << errors.data();
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
 
     QList<QByteArray> arguments;
     qint64 restarted = 0;
