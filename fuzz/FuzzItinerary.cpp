@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FormVexaState state;
         TFormMaps doc{1};
         state.CurrentFormMaps = &doc;
-        state.SetDocumentBaseName(doc, FuzzFolder() + "/route", true);
+        state.SetDocumentBaseName(doc, FuzzFolder() + "/route");
         if (!ImportITN(state, in, doc.ListView1, doc.ListView2, ownFile ? &doc : nullptr, ownFile))
             continue;
         const QString out = FuzzFolder() + "/out.itn";

@@ -33,8 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Services services;
     TFormMaps doc{1};
     state.growPerTabArrays(1);
-    doc.Identity.ending =
-        size % 2 ? QStringLiteral(".vxp") : QStringLiteral(".itn");
+    doc.Identity.ending = size % 2 ? QStringLiteral(".vxp") : QStringLiteral(".itn");
     state.PageControl1.Pages.append(TTabSheet{1, &doc});
     state.PageControl1.ActivePageIndex = 0;
     state.CurrentFormMaps = &doc;

@@ -16,7 +16,6 @@ QString All_WP_Names;
 QString All_WP_New_Names;
 QString All_POI_Names;
 
-
 QString ProxyServer;
 QString NavigateSound;
 QString MyDialogPath;

@@ -115,7 +115,7 @@ void Finish(FormVexaState &FormVexa, Services &services, TFormMaps &form, const 
     if (kind.toLower() != extensionBefore.toLower()) {
         // A change of kind (Convert) made the document unnamed; going back
         // over it gives the document the name and tab it had.
-        FormVexa.SetDocumentBaseName(form, snapshot.fileName, false);
+        FormVexa.SetDocumentBaseName(form, snapshot.fileName);
         if (!snapshot.fileName.isEmpty())
             form.ConvertFileName = StateLabel();
         if (!snapshot.tabCaption.isEmpty())
@@ -274,7 +274,7 @@ void RestoreUndoData(FormVexaState &FormVexa, TFormMaps &form, const TUndoData &
     }
 
     TTabEntries &entries = FormVexa.PerTab[n];
-    FormVexa.SetDocumentEnding(form, snapshot.kind, true);
+    FormVexa.SetDocumentEnding(form, snapshot.kind);
     ShowKindControls(FormVexa, form, snapshot.kind);
 
     FormVexa.GPXTracks = entries.myGPXTracks = snapshot.tracks;

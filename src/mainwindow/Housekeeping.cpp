@@ -271,7 +271,7 @@ bool OneRouteFromAll(FormVexaState &F, Services &S, HousekeepingView &V)
     // Saving asks for a name; the document counts as modified.
     F.DataGewijzigd = 1;
     if (TFormMaps *form = F.CurrentFormMaps) {
-        F.SetDocumentBaseName(*form, QString(), true);
+        F.SetDocumentBaseName(*form, QString());
         if (form->Tag > 0 && form->Tag < F.PerTab.length())
             F.PerTab[form->Tag].myDataGewijzigd = 1;
     }

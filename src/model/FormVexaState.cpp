@@ -9,18 +9,18 @@ void FormVexaState::growPerTabArrays(int tabNumber)
     PerTab.growTo(tabNumber);
 }
 
-void FormVexaState::SetDocumentName(TFormMaps &form, const QString &baseName, const QString &ending, bool active)
+void FormVexaState::SetDocumentName(TFormMaps &form, const QString &baseName, const QString &ending)
 {
-    SetDocumentBaseName(form, baseName, active);
-    SetDocumentEnding(form, ending, active);
+    SetDocumentBaseName(form, baseName);
+    SetDocumentEnding(form, ending);
 }
 
-void FormVexaState::SetDocumentBaseName(TFormMaps &form, const QString &baseName, bool)
+void FormVexaState::SetDocumentBaseName(TFormMaps &form, const QString &baseName)
 {
     form.Identity.baseName = baseName;
 }
 
-void FormVexaState::SetDocumentEnding(TFormMaps &form, const QString &ending, bool)
+void FormVexaState::SetDocumentEnding(TFormMaps &form, const QString &ending)
 {
     form.Identity.ending = ending;
 }

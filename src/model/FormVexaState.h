@@ -149,11 +149,11 @@ struct FormVexaState
     // The one place a document's name and ending are set (opened, saved as,
     // restored, made new): the document's identity takes them; the name and
     // ending of the active document are read from there.
-    void SetDocumentName(TFormMaps &form, const QString &baseName, const QString &ending, bool active);
+    static void SetDocumentName(TFormMaps &form, const QString &baseName, const QString &ending);
     // The same for the name alone and the ending alone (a Convert changes the
     // kind and keeps the name; a copy to a navigator names an unnamed one).
-    void SetDocumentBaseName(TFormMaps &form, const QString &baseName, bool active);
-    void SetDocumentEnding(TFormMaps &form, const QString &ending, bool active);
+    static void SetDocumentBaseName(TFormMaps &form, const QString &baseName);
+    static void SetDocumentEnding(TFormMaps &form, const QString &ending);
     // The ending of the active document, read through its identity; while
     // no tab is open, the ending a new document takes.
     QString ActiveEnding() const;

@@ -49,7 +49,7 @@ public:
             run_.S.MainWindow->EnableEnvironment(true, false);
         F.HideCancelButton = 0;
         if (prompted_)
-            F.SetDocumentBaseName(*run_.form, QString(), false);
+            F.SetDocumentBaseName(*run_.form, QString());
     }
     CopyEndSteps(const CopyEndSteps &) = delete;
     CopyEndSteps &operator=(const CopyEndSteps &) = delete;
@@ -170,7 +170,7 @@ void CopyToNavigator::M_TomTom_CopyClick(QObject *sender)
         const QString name = AskDeviceFileName(F, S, run.caption);
         if (name.isEmpty())
             return;
-        F.SetDocumentBaseName(*run.form, name, false);
+        F.SetDocumentBaseName(*run.form, name);
         run.path = name;
         prompted = true;
     }

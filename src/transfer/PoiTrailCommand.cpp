@@ -112,7 +112,7 @@ public:
             state_.HideCancelButton = 0;
         }
         if (namedDocument)
-            state_.SetDocumentBaseName(*namedDocument, QString(), true);
+            state_.SetDocumentBaseName(*namedDocument, QString());
     }
     TrailRunEnd(const TrailRunEnd &) = delete;
     TrailRunEnd &operator=(const TrailRunEnd &) = delete;
@@ -149,7 +149,7 @@ QString TrailDocumentName(FormVexaState &state, Services &services, TFormMaps &d
             AskDeviceFileName(state, services, page < 0 ? QString() : state.PageControl1.Pages[page].Caption);
         if (given.isEmpty())
             return {};
-        state.SetDocumentBaseName(document, given, true);
+        state.SetDocumentBaseName(document, given);
         end.namedDocument = &document;
     }
     return QFileInfo(document.Identity.baseName).fileName();

@@ -124,7 +124,7 @@ TEST(ClipboardAcrossInstances, PointsCopiedInOneInstancePasteInAnother)
     Services services;
     TFormMaps doc{1};
     state.growPerTabArrays(1);
-    state.SetDocumentEnding(doc, ".itn", true);
+    state.SetDocumentEnding(doc, ".itn");
     state.PageControl1.Pages.append(TTabSheet{1, &doc});
     state.PageControl1.ActivePageIndex = 0;
     state.CurrentFormMaps = &doc;

@@ -30,7 +30,7 @@ int main(int argc, char **argv)
     Services services;
     TFormMaps doc{1};
     state.growPerTabArrays(1);
-    state.SetDocumentEnding(doc, QStringLiteral(".itn"), true);
+    state.SetDocumentEnding(doc, QStringLiteral(".itn"));
     state.PageControl1.Pages.append(TTabSheet{1, &doc});
     state.PageControl1.ActivePageIndex = 0;
     state.CurrentFormMaps = &doc;

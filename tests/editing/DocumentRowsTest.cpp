@@ -24,7 +24,7 @@ protected:
     void Open(TFormMaps &form, const QString &ext)
     {
         state.growPerTabArrays(form.Tag);
-        state.SetDocumentEnding(form, ext, false);
+        state.SetDocumentEnding(form, ext);
         state.PageControl1.Visible = true;
         state.PageControl1.Pages.append(TTabSheet{form.Tag, &form});
         state.PageControl1.ActivePageIndex = int(state.PageControl1.Pages.size()) - 1;
@@ -175,7 +175,7 @@ TEST_F(Rows, RenamingKeepsCoordinatesAndType)
 
 TEST_F(Rows, RenamingAPoiPutsThePhoneLabelsNumberBehindTheName)
 {
-    state.SetDocumentEnding(doc, ".vxp", false);
+    state.SetDocumentEnding(doc, ".vxp");
     Fill({{"Harbour", "489|523|Harbour|0|"}});
     state.Label10.Caption = "+31 20 555";
     EXPECT_EQ(NaamWijzigen(state, 0, "Harbour Inn", 0), "Harbour Inn");
@@ -212,7 +212,7 @@ class Numbering : public Rows, public ::testing::WithParamInterface<NumberingCas
 TEST_P(Numbering, PrefixesFollowTheMode)
 {
     const NumberingCase &c = GetParam();
-    state.SetDocumentEnding(doc, c.ext, false);
+    state.SetDocumentEnding(doc, c.ext);
     for (int i = 0; i < c.names.size(); ++i)
         ASSERT_TRUE(AddThisItem(state, -1, c.names[i], c.lines[i], false));
     state.AutoNumbering.Tag = c.mode;

@@ -91,7 +91,7 @@ protected:
 
     void Points(const QString &ext, int n)
     {
-        state.SetDocumentEnding(doc, ext, true);
+        state.SetDocumentEnding(doc, ext);
         for (int i = 0; i < n; ++i) {
             doc.ListView1.Add().Caption = MakePointLine("1", "2", QStringLiteral("P%1").arg(i), 0);
             state.ListView1.Add().Caption = QStringLiteral("P%1").arg(i);

@@ -38,13 +38,10 @@ protected:
         QDir().mkpath(PadDocCaption);
         state.growPerTabArrays(3);
         state.CurrentFormMaps = &doc;
-        state.SetDocumentBaseName(doc, dir.path() + "/Cafes", true);
+        state.SetDocumentBaseName(doc, dir.path() + "/Cafes");
     }
-    void TearDown() override
-    {
-        PadDocCaption = savedPad;
-    }
-    void SetKind(const QString &ext) { state.SetDocumentEnding(doc, ext, true); }
+    void TearDown() override { PadDocCaption = savedPad; }
+    void SetKind(const QString &ext) { state.SetDocumentEnding(doc, ext); }
     // A bitmap of the size with a few colours, the top row red.
     QString Bitmap(int w, int h, const QString &name = "icon.bmp")
     {

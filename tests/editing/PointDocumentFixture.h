@@ -56,7 +56,7 @@ protected:
         state.CurrentFormMaps = &doc;
     }
 
-    void SetKind(const QString &ext) { state.SetDocumentEnding(doc, ext, true); }
+    void SetKind(const QString &ext) { state.SetDocumentEnding(doc, ext); }
     static void Options(std::initializer_list<std::pair<const char *, const char *>> values)
     {
         for (const auto &[key, value] : values)

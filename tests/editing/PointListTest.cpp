@@ -44,7 +44,7 @@ protected:
         state.CurrentFormMaps = &doc;
     }
 
-    void SetKind(const QString &ext) { state.SetDocumentEnding(doc, ext, true); }
+    void SetKind(const QString &ext) { state.SetDocumentEnding(doc, ext); }
     // Points named A, B, … with the given types, at 1/100000 degree n.
     void Fill(const QList<int> &types)
     {

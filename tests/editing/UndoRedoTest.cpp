@@ -65,7 +65,7 @@ protected:
             control->Enabled = false;
     }
 
-    void SetKind(const QString &ext) { state.SetDocumentEnding(doc, ext, true); }
+    void SetKind(const QString &ext) { state.SetDocumentEnding(doc, ext); }
     // An edit as every edit is made: a snapshot first, then the change.
     void Add(const QString &name, int action = UNDO_ADD)
     {

@@ -329,7 +329,7 @@ struct OpenCase
     int tab;
     const char *name;
     const char *opened; // "@E/…" a drive's file, else a staged name
-    DeviceKind origin; // Other: none
+    DeviceKind origin;  // Other: none
     const char *originPath;
 };
 
@@ -415,7 +415,8 @@ TEST_F(PickerTest, ACloudPoiSetTurnsCopyTracksOffToo)
     nav->pois = {{"Fuel", "pois"}};
     ASSERT_EQ(OpenNamed(1, "Fuel"), Outcome::Opened);
     EXPECT_EQ(files->opened, QStringList{Staged("Fuel.ov2")});
-    EXPECT_EQ(OriginPath(files->documents.back().Identity, DeviceKind::CloudAccount), "Fuel") << "the account's own name";
+    EXPECT_EQ(OriginPath(files->documents.back().Identity, DeviceKind::CloudAccount), "Fuel")
+        << "the account's own name";
     EXPECT_FALSE(state.M_TomTom_Tracks_Copy.Enabled);
 }
 
@@ -569,7 +570,8 @@ TEST_F(PickerTest, AnOwnRouteFileBesideTheItineraryOpensInItsPlace)
     ASSERT_EQ(OpenNamed(0, "Hills"), Outcome::Opened);
     EXPECT_EQ(files->opened, QStringList{Staged("Hills.vxr")});
     EXPECT_EQ(files->documents.back().OpenITNasVXR.Tag, 1);
-    EXPECT_EQ(OriginPath(files->documents.back().Identity, DeviceKind::Handheld), "\\Storage Card\\ITN\\Hills.vxf");
+    EXPECT_EQ(OriginPath(files->documents.back().Identity, DeviceKind::Handheld),
+              "\\Storage Card\\ITN\\Hills.vxf");
 }
 
 // A device file that does not open while the current tab shows a computer
@@ -605,8 +607,8 @@ TEST_F(PickerTest, AFileThatDoesNotOpenLendsNoOriginToADocumentOfTheSameName)
         TFormMaps computer{1};
         state.growPerTabArrays(1);
         const QString shown = data.path() + "/docs/" + U(c.shown);
-        state.SetDocumentName(computer, shown.left(shown.lastIndexOf('.')), shown.mid(shown.lastIndexOf('.')),
-                              false);
+        state.SetDocumentName(computer, shown.left(shown.lastIndexOf('.')),
+                              shown.mid(shown.lastIndexOf('.')));
         state.CurrentFormMaps = &computer;
         files->refused = QStringList{U(c.shown)};
 

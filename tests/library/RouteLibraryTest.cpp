@@ -9,6 +9,7 @@
 
 #include "AppGlobals.h"
 #include "Dialogs.h"
+#include "DocumentOrigins.h"
 #include "DriveWriteTest.h"
 #include "NavigatorServices.h"
 #include "ScriptedDialogs.h"
@@ -16,7 +17,6 @@
 #include "TestFiles.h"
 #include "TestHome.h"
 #include "TestHttpServer.h"
-#include "DocumentOrigins.h"
 
 #include <QTemporaryDir>
 
@@ -380,13 +380,14 @@ TEST_F(RouteLibraryTest, EachDeviceLayerOpensWithItsOrigin)
              s.StorageCardITN = "\\SD\\ITN";
          },
          "SD/ITN/trip.itn", "\\SD\\ITN\\trip.itn", DeviceKind::Handheld},
-        {"network navigator", [](FormVexaState &s, FolderLayers &) { s.lblTomTom.Caption = "NAV"; }, "trip.ov2",
-         "trip.ov2", DeviceKind::Network},
-        {"phone app", [](FormVexaState &s, FolderLayers &) {
+        {"network navigator", [](FormVexaState &s, FolderLayers &) { s.lblTomTom.Caption = "NAV"; },
+         "trip.ov2", "trip.ov2", DeviceKind::Network},
+        {"phone app",
+         [](FormVexaState &s, FolderLayers &) {
              s.lblTomTom.Caption = "AND";
              s.lblDevIdCaption = "phone-1";
-         }, "TomTom/trip.itn",
-         "\\TomTom\\trip.itn", DeviceKind::PhoneApp},
+         },
+         "TomTom/trip.itn", "\\TomTom\\trip.itn", DeviceKind::PhoneApp},
         {"garmin over mtp",
          [](FormVexaState &s, FolderLayers &n) {
              n.tomTom = false;

@@ -36,10 +36,6 @@ protected:
         if (window)
             window->Translate(); // the texts as the start-up words them
     }
-    void TearDown() override
-    {
-        ProgramOnStubPage::TearDown();
-    }
 
     // Every access key of the window with the places that carry it: the
     // top-level menus (Qt gives a hidden one its key too), the labels that

@@ -14,6 +14,7 @@
 
 #include "AppGlobals.h"
 #include "Browser.h"
+#include "DocumentOrigins.h"
 #include "MapPageFiles.h"
 #include "NavigatorServices.h"
 #include "PageChannel.h"
@@ -21,7 +22,6 @@
 #include "ScriptedDialogs.h"
 #include "Settings.h"
 #include "TestHome.h"
-#include "DocumentOrigins.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -322,7 +322,8 @@ TEST_F(AppEvents, AFileOnAPortableNavigatorOpensAsACopyThatKnowsItsOrigin)
         QStringList{"WPD_CopyFile(usb#garmin, mtp://garmin/Internal Storage/GPX/tour.gpx, " + copy + ")"})
         << "a name that leads out of the folder is refused";
     EXPECT_EQ(Opened(), QStringList{"BestandOpenenInTab(" + copy + ")"});
-    EXPECT_EQ(OriginPath(opening.opened.Identity, DeviceKind::Portable), "mtp://garmin/Internal Storage/GPX/tour.gpx");
+    EXPECT_EQ(OriginPath(opening.opened.Identity, DeviceKind::Portable),
+              "mtp://garmin/Internal Storage/GPX/tour.gpx");
     EXPECT_TRUE(opening.opened.Identity.writesBackTo(DeviceKind::Portable));
     state.CurrentFormMaps = nullptr;
 }

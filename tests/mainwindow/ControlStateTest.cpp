@@ -88,7 +88,7 @@ protected:
         state.PageControl1.Pages = {TTabSheet(1, &form)};
         state.PageControl1.ActivePageIndex = 0;
         state.CurrentFormMaps = &form;
-        state.SetDocumentEnding(form, extension, true);
+        state.SetDocumentEnding(form, extension);
         state.ListView1.Clear();
         for (int i = 0; i < rows; ++i) {
             TListItem &row = state.ListView1.Add();

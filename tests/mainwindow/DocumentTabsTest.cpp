@@ -208,7 +208,7 @@ TEST_F(Tabs, ShowingATabCopiesItsEntriesAndSetsItsControls)
     first.Label7.Caption = "12 km.";
     first.lblHomeWork.Tag = 1;
     FormVexaState::SetOriginWritesBack(first, DeviceKind::Portable, true);
-    state.SetDocumentName(first, "/r/first", ".gpx", false);
+    state.SetDocumentName(first, "/r/first", ".gpx");
     state.PerTab[1].myDataGewijzigd = 1;
     state.PerTab[1].myUndoActions.UndoPos = 1;
     state.PerTab[1].myUndoActions.CanRedoTotHier = 1;

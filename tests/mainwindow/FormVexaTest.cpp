@@ -196,10 +196,10 @@ TEST_F(FormVexaTest, CaptionsFollowTheDocumentsKindAndEachTailIsAddedOnce)
     TFormMaps doc{1};
     state.CurrentFormMaps = &doc;
     for (int round = 0; round < 3; ++round) {
-        state.SetDocumentEnding(doc, ".ov2", true);
+        state.SetDocumentEnding(doc, ".ov2");
         window.Translate();
         EXPECT_EQ(window.findChild<QLabel *>("Label1")->text(), "&POIs:");
-        state.SetDocumentEnding(doc, ".itn", true);
+        state.SetDocumentEnding(doc, ".itn");
         window.Translate();
     }
     state.CurrentFormMaps = nullptr;
@@ -486,7 +486,7 @@ TEST_F(FormVexaTest, ThePreferencesCommandsAndButtonOpenTheDialogInTheirModes)
     // item disabled; the button of an own route still opens it.
     emit window.M_Extra->aboutToShow();
     ASSERT_FALSE(Item("M_Extra_OptionsVXR")->isEnabled());
-    state.SetDocumentEnding(*state.CurrentFormMaps, ".vxr", false);
+    state.SetDocumentEnding(*state.CurrentFormMaps, ".vxr");
     expectDialog();
     button->click();
     EXPECT_EQ(modes, (QList<int>{0, 0, 1}));
@@ -577,7 +577,7 @@ TEST_F(FormVexaTest, WidgetsShowTheControlState)
     auto button = [this](const char *name) { return window.findChild<QToolButton *>(name); };
     TFormMaps doc{1};
     state.CurrentFormMaps = &doc;
-    state.SetDocumentEnding(doc, ".ov2", true);
+    state.SetDocumentEnding(doc, ".ov2");
     state.PageControl1.Visible = true;
     window.Menu_Weergeven();
     EXPECT_TRUE(Item("M_File_AlwaysAsANSI")->isEnabled()) << "built, and a document is open";
@@ -587,7 +587,7 @@ TEST_F(FormVexaTest, WidgetsShowTheControlState)
     EXPECT_TRUE(Item("M_File_Sort")->isVisible());
     EXPECT_EQ(button("ButtonAddFromPic")->y(), button("ButtonAddFav")->y() + 30);
 
-    state.SetDocumentEnding(doc, ".rt2", true);
+    state.SetDocumentEnding(doc, ".rt2");
     window.Menu_Weergeven();
     EXPECT_FALSE(button("MarkW1")->isHidden());
     EXPECT_EQ(button("MarkW1")->toolTip(), "Regular waypoint");
@@ -815,7 +815,7 @@ TEST_F(FormVexaTest, RecentItemsStandBeforeTheExitAndOpenTheirFile)
     // The active document comes first.
     TFormMaps doc{1};
     state.CurrentFormMaps = &doc;
-    state.SetDocumentName(doc, folder.filePath("one"), ".itn", true);
+    state.SetDocumentName(doc, folder.filePath("one"), ".itn");
     window.WriteRecentFilesMenu();
     state.CurrentFormMaps = nullptr;
     EXPECT_EQ(Item("MM_Recent1")->text(), "&1 one");
@@ -1358,7 +1358,7 @@ TEST_F(FormVexaTest, CopyItemsAndTheCopyButtonRunTheCopyCommandAndItsPopUpsNever
 {
     TFormMaps doc{1};
     state.CurrentFormMaps = &doc;
-    state.SetDocumentEnding(doc, ".itn", true);
+    state.SetDocumentEnding(doc, ".itn");
     for (const char *name : {"M_TomTom_Copy", "M_TomTom_RouteActive_Save", "M_Interphone_Copy"}) {
         Item(name)->setEnabled(true);
         Item(name)->trigger();

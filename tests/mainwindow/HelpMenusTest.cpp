@@ -239,7 +239,7 @@ TEST_F(HelpMenusTest, InterphoneMenuUsesIntercomWordingAndShortcutColumn)
     state.CurrentFormMaps = &doc;
     state.growPerTabArrays(1);
     for (const char *ext : {".itn", ".ov2"}) {
-        state.SetDocumentEnding(doc, ext, true);
+        state.SetDocumentEnding(doc, ext);
         menus.M_InterphoneClick(nullptr);
         EXPECT_EQ(view.Item("M_Interphone_Copy")->isEnabled(), QString(ext) == ".itn") << ext;
     }

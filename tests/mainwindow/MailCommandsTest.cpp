@@ -168,13 +168,10 @@ protected:
         state.CurrentFormMaps = &doc;
         Document(".itn", "", 2);
     }
-    ~MailCommandsTest() override
-    {
-        PadDocCaption.clear();
-    }
+    ~MailCommandsTest() override { PadDocCaption.clear(); }
     void Document(const QString &ext, const QString &name, int points)
     {
-        state.SetDocumentName(doc, name, ext, false);
+        state.SetDocumentName(doc, name, ext);
         doc.ListView1 = TListView();
         state.ListView1 = TListView();
         for (int i = 0; i < points; ++i) {

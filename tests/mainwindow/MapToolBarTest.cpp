@@ -442,7 +442,7 @@ TEST_F(MapBar, PreferencesButtonOpensTheDocumentsPreferences)
         {".ITN", false, false, DocumentPreferences::General, 1},
     };
     for (const PreferencesCase &c : cases) {
-        state.SetDocumentEnding(doc, c.ext, true);
+        state.SetDocumentEnding(doc, c.ext);
         doc.lblPreview.Tag = c.preview ? 1 : 0;
         doc.lblReadOnly.Tag = c.readOnly ? 1 : 0;
         state.SelectRoutePrefs = 0;

@@ -61,7 +61,7 @@ protected:
         services.Editing.replace(std::make_unique<EditingServices>(state, services));
         window = std::make_unique<TFormVexa>(state, services);
         state.growPerTabArrays(1);
-        state.SetDocumentEnding(doc, ".itn", true);
+        state.SetDocumentEnding(doc, ".itn");
         state.CurrentFormMaps = &doc;
         for (int i = 0; i < 3; ++i) {
             const QString name = QStringLiteral("P%1").arg(i);
@@ -74,10 +74,7 @@ protected:
         services.MainWindow->MakePointVisible(0); // shows the rows
         ASSERT_EQ(List()->topLevelItemCount(), 3);
     }
-    void TearDown() override
-    {
-        window.reset();
-    }
+    void TearDown() override { window.reset(); }
     static constexpr int kWaitMs = 30000; // generous; only a fault reaches it
     QTreeWidget *List() const { return window->ListView1; }
     // A click's selection waits for the selection timer before it goes to

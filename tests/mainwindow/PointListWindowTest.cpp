@@ -108,7 +108,7 @@ TEST_F(PointListWindowTest, TheSearchBoxFindsAsTheUserTypesAndEnterClosesIt)
 
 TEST_F(PointListWindowTest, ThePhoneFieldStoresTheFilteredNumberOnEnter)
 {
-    state.SetDocumentEnding(*state.CurrentFormMaps, ".ov2", true);
+    state.SetDocumentEnding(*state.CurrentFormMaps, ".ov2");
     Click(1);
     auto *phone = window->findChild<QToolButton *>("PhoneButton");
     phone->setEnabled(true);

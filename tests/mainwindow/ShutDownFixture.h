@@ -109,7 +109,7 @@ public:
             form->ListViewSounds.Add();
         }
         const int dot = path.lastIndexOf(u'.');
-        state->SetDocumentName(*form, path.left(dot), path.mid(dot), false);
+        state->SetDocumentName(*form, path.left(dot), path.mid(dot));
         services->MainWindow->SetTabCaption(n, QFileInfo(path).completeBaseName());
         return true;
     }
@@ -182,10 +182,10 @@ protected:
             Doc(n).ListViewSounds.Add();
         }
         if (path.isEmpty()) {
-            state.SetDocumentEnding(Doc(n), ext, false);
+            state.SetDocumentEnding(Doc(n), ext);
         } else {
             const int dot = path.lastIndexOf(u'.');
-            state.SetDocumentName(Doc(n), path.left(dot), path.mid(dot), false);
+            state.SetDocumentName(Doc(n), path.left(dot), path.mid(dot));
             tabs.SetCaption(n, QFileInfo(path).completeBaseName());
         }
         return n;

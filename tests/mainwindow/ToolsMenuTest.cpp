@@ -70,7 +70,7 @@ protected:
     {
         state.PageControl1.Visible = true;
         state.CurrentFormMaps = &doc;
-        state.SetDocumentEnding(doc, ext, true);
+        state.SetDocumentEnding(doc, ext);
     }
     void Load(const QStringList &lines)
     {
@@ -347,7 +347,7 @@ public:
     {
         record("M_File_NewClick", sender);
         state_.growPerTabArrays(form_.Tag);
-        state_.SetDocumentEnding(form_, ".itn", false);
+        state_.SetDocumentEnding(form_, ".itn");
         state_.PageControl1.Pages.append(TTabSheet{form_.Tag, &form_});
         state_.CurrentFormMaps = &form_;
     }

@@ -147,7 +147,7 @@ TEST_F(WaypointMenuWindow, GarminSoundItemFollowsTheDocumentsType)
         bool shown;
     } cases[] = {{".gpi", true}, {".GPI", true}, {".itn", false}};
     for (const Case &c : cases) {
-        state.SetDocumentEnding(*state.CurrentFormMaps, c.extension, true);
+        state.SetDocumentEnding(*state.CurrentFormMaps, c.extension);
         window->Menu_Weergeven();
         window->ShowControlState();
         emit window->M_Waypoint->aboutToShow();

@@ -31,7 +31,7 @@ protected:
         RemovableDevice = 0;
         PadDocCaption = dataFolder.path() + "/";
         state.growPerTabArrays(1);
-        state.SetDocumentEnding(doc, ".itn", true);
+        state.SetDocumentEnding(doc, ".itn");
         state.PageControl1.Visible = true;
         state.PageControl1.Pages.append(TTabSheet{1, &doc});
         state.PageControl1.ActivePageIndex = 0;
@@ -52,10 +52,7 @@ protected:
     {
         ASSERT_TRUE(WriteMyProfileString(section, key, value));
     }
-    void SetExtension(const QString &ext)
-    {
-        state.SetDocumentEnding(doc, ext, true);
-    }
+    void SetExtension(const QString &ext) { state.SetDocumentEnding(doc, ext); }
     void AddPoints(int count)
     {
         for (int i = 0; i < count; ++i)

@@ -252,7 +252,7 @@ TEST_F(MapEdits, AnEditWhoseDocumentIsLeftDuringTheWaitForTheCalculationIsDroppe
         other.ListViewNotes.Add();
     }
     state.growPerTabArrays(2);
-    state.SetDocumentEnding(other, ".itn", false);
+    state.SetDocumentEnding(other, ".itn");
     state.PageControl1.Pages.append(TTabSheet{2, &other});
     auto captions = [](const TFormMaps &form) { return form.ListView1.Captions() + form.ListView2.Captions(); };
     const QStringList first = captions(doc), second = captions(other);
@@ -459,7 +459,7 @@ TEST_F(MapEdits, ACancelledRenameChangesNothingAndEndsTheTick)
 
 TEST_F(MapEdits, APoiRenameWithAPhoneNumber)
 {
-    state.SetDocumentEnding(doc, ".ov2", false);
+    state.SetDocumentEnding(doc, ".ov2");
     Points({0, 0, 0});
     doc.ListView1.Items(2).Caption = "200000|200000|Port>1 2|0|";
     ScriptedDialogs dialogs;

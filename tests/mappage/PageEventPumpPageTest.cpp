@@ -55,7 +55,7 @@ protected:
         state.strMyRoute.clear(); // legs are drawn straight: no routing service is asked
         services.Online.replace(std::make_unique<PrintWindowStandIn>());
         state.growPerTabArrays(1);
-        state.SetDocumentName(doc, PadDocCaption + "Tour", ".itn", false);
+        state.SetDocumentName(doc, PadDocCaption + "Tour", ".itn");
         state.PageControl1.Visible = true;
         state.PageControl1.Pages.append(TTabSheet{1, &doc});
         state.PageControl1.Pages[0].Caption = "1 Tour";
@@ -82,10 +82,7 @@ protected:
         OpenMap(state, services, doc, -1);
         ASSERT_TRUE(WaitUntil([&] { return myGetFieldValue(&browser, "mapLoaded") == "1"; }, kPumpPageWaitMs));
     }
-    void TearDown() override
-    {
-        doc.Chromium1 = nullptr;
-    }
+    void TearDown() override { doc.Chromium1 = nullptr; }
 
     // Runs pump ticks until the condition holds.
     bool TicksUntil(const std::function<bool()> &condition)
@@ -398,7 +395,7 @@ TEST_F(ListAndMapOnStubPage, ARenameInTheListAndOneOnTheMapAreTwoUndoSteps)
 
 TEST_F(ListAndMapOnStubPage, ARenameInTheListKeepsAPoisTelephoneNumberThroughThePagesEcho)
 {
-    state.SetDocumentEnding(doc, ".ov2", false);
+    state.SetDocumentEnding(doc, ".ov2");
     doc.ListView1.Items(1).Caption = "440000|5210000|Middle>0201234|0|";
     services.MapPage->RepaintMap(&doc, 2, doc.lblCalc.Tag);
     ASSERT_TRUE(TicksUntil([&] { return Run("state().points[1].name").toString() == "Middle>0201234"; }));

@@ -331,7 +331,7 @@ TEST_F(PageEventPump, RoutePopupsGiveThePageTheRoutesPointsAndNameTheRoute)
 
 TEST_F(PageEventPump, AFailedMapProviderReloadsTheDocumentOnceAPeriod)
 {
-    state.SetDocumentBaseName(doc, dataFolder.path() + "/Alps", false);
+    state.SetDocumentBaseName(doc, dataFolder.path() + "/Alps");
     const QString file = dataFolder.path() + "/Alps.itn";
 
     Once("myError", "Google Maps API error");
@@ -360,7 +360,7 @@ TEST_F(PageEventPump, AFailedMapProviderReloadsTheDocumentOnceAPeriod)
 
     // Without a file name an empty document takes its place.
     window->closeAllowed = true;
-    state.SetDocumentBaseName(doc, QString(), false);
+    state.SetDocumentBaseName(doc, QString());
     Once("myError", "google");
     Tick();
     EXPECT_TRUE(services.RouteFiles->calls.contains("M_File_NewClick(nil)"));

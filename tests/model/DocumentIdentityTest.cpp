@@ -39,8 +39,8 @@ TEST(DocumentIdentityTest, TheActiveNameAndEndingAreTheShownDocumentsOwn)
 {
     FormVexaState state;
     TFormMaps shown(2), other(3);
-    state.SetDocumentName(shown, "/r/Alps", ".vxr", true);
-    state.SetDocumentName(other, "/r/Cams", ".ov2", false);
+    state.SetDocumentName(shown, "/r/Alps", ".vxr");
+    state.SetDocumentName(other, "/r/Cams", ".ov2");
     state.CurrentFormMaps = &shown;
 
     EXPECT_EQ(shown.Identity.file(), "/r/Alps.vxr");
@@ -48,7 +48,7 @@ TEST(DocumentIdentityTest, TheActiveNameAndEndingAreTheShownDocumentsOwn)
     EXPECT_EQ(state.ActiveBaseName(), "/r/Alps") << "only the active document's name is the current one";
     EXPECT_EQ(state.ActiveEnding(), ".vxr");
 
-    state.SetDocumentEnding(shown, ".vxp", true); // a Convert keeps the name
+    state.SetDocumentEnding(shown, ".vxp"); // a Convert keeps the name
     EXPECT_EQ(shown.Identity.file(), "/r/Alps.vxp");
     EXPECT_EQ(state.ActiveEnding(), ".vxp");
 
@@ -68,7 +68,8 @@ TEST(DocumentIdentityTest, EachOriginIsKeptByItsKindOfDevice)
     ASSERT_TRUE(form.Identity.originOf(DeviceKind::Network));
     EXPECT_EQ(form.Identity.originOf(DeviceKind::Portable)->path, "\\GPX\\trip.itn");
     EXPECT_EQ(form.Identity.originOf(DeviceKind::Network)->path, "trip.itn");
-    EXPECT_TRUE(form.Identity.writesBackTo(DeviceKind::Portable)) << "a file found on two navigators goes back to both";
+    EXPECT_TRUE(form.Identity.writesBackTo(DeviceKind::Portable))
+        << "a file found on two navigators goes back to both";
     EXPECT_TRUE(form.Identity.writesBackTo(DeviceKind::Network));
     EXPECT_EQ(form.Identity.originOf(DeviceKind::Handheld), nullptr);
 

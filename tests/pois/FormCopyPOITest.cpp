@@ -61,7 +61,7 @@ protected:
         state.MijnTomTom = "E:";
         form.ImagePOI.Picture = Picture(22, 22, Qt::red);
         state.CurrentFormMaps = &form;
-        state.SetDocumentBaseName(form, dir.path() + "/docs/Cams", true);
+        state.SetDocumentBaseName(form, dir.path() + "/docs/Cams");
         staging = PadDocCaption + "Cams.ov2";
         WriteBytes(staging, "\x02new POIs");
     }

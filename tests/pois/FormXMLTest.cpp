@@ -56,7 +56,7 @@ protected:
         state.PageControl1.Pages.append(TTabSheet{1, &doc});
         state.PageControl1.Pages[0].Caption = "Speed cams";
         state.PageControl1.ActivePageIndex = 0;
-        state.SetDocumentBaseName(doc, dir.filePath("Speed cams"), true);
+        state.SetDocumentBaseName(doc, dir.filePath("Speed cams"));
         auto files = std::make_unique<PublishRouteFiles>();
         routeFiles = files.get();
         services.RouteFiles.replace(std::move(files));
@@ -355,7 +355,7 @@ TEST_F(FormXMLTest, FilePublishInXMLOpensTheWindowForASavedPOIDocument)
 {
     services.POIs.replace(std::make_unique<POIsServices>(state, services));
     state.CurrentFormMaps = &doc;
-    state.SetDocumentEnding(doc, ".ov2", true);
+    state.SetDocumentEnding(doc, ".ov2");
     state.ListView1.Add().Caption = "Cam";
     state.DataGewijzigd = 0;
     FileMenu menu(state, services);

@@ -66,8 +66,8 @@ public:
             state, services, kShared, [this] { return std::make_unique<RecordingPlayer>(played, &lastPlayed); }));
         state.growPerTabArrays(1);
         state.CurrentFormMaps = &form;
-        state.SetDocumentBaseName(form, dir.path() + "/Tour", true);
-        state.SetDocumentEnding(form, ".vxr", true);
+        state.SetDocumentBaseName(form, dir.path() + "/Tour");
+        state.SetDocumentEnding(form, ".vxr");
         for (const char *name : {"1 Start", "2 Castle", "3 End"}) {
             state.ListView1.Add().Caption = name;
             form.ListViewSounds.Add();
@@ -75,10 +75,7 @@ public:
         }
         state.ListView1.Items(1).Selected = true; // the dialogs edit row 1
     }
-    void TearDown() override
-    {
-        PadDocCaption.clear();
-    }
+    void TearDown() override { PadDocCaption.clear(); }
 
     // Opens a dialog through the POI service; steps runs while it is shown.
     template <typename Dialog>
@@ -200,7 +197,8 @@ TEST_F(PointDialogsTest, ACustomSoundIsAnOggFile)
 
 TEST_F(PointDialogsTest, PlayButtonsPlayAndStopAndTheRouteFileSoundIsTakenOutForPlaying)
 {
-    ASSERT_TRUE(WriteZipArchive(state.ActiveBaseName() + ".vxr", {{"Tour.vx_", "x"}, {"castle.ogg", "bells"}}));
+    ASSERT_TRUE(
+        WriteZipArchive(state.ActiveBaseName() + ".vxr", {{"Tour.vx_", "x"}, {"castle.ogg", "bells"}}));
     SoundEntry() = "Castle.ogg*250";
     const QString sounds = PadDocCaption + "TomTom/Sounds/";
     Sounds([&](TFormSounds &d) {
@@ -344,7 +342,7 @@ TEST_F(PointDialogsTest, TheCustomChoiceWithoutASoundAsksForAFile)
 
 TEST_F(PointDialogsTest, AnImageChoiceShowsTheHintAsSetAndGoesToTheIconCommandOnOK)
 {
-    state.SetDocumentEnding(form, ".gpi", true);
+    state.SetDocumentEnding(form, ".gpi");
     const QString bitmap = dir.filePath("icon.bmp");
     QImage icon(24, 24, QImage::Format_RGB888);
     icon.fill(Qt::red);
@@ -464,7 +462,7 @@ TEST_F(PointDialogsTest, TheTitleDropsThePositionNumberWhereNamesAreNumbered)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + c.extension);
         state.AutoNumbering.Tag = c.mode;
-        state.SetDocumentEnding(form, c.extension, true);
+        state.SetDocumentEnding(form, c.extension);
         Notes([&](TFormWaypointNotes &d) {
             EXPECT_EQ(d.Label1->text(), c.title);
             d.Button2->click();

@@ -104,16 +104,13 @@ public:
         services.POIs.replace(std::make_unique<POIsServices>(state, services, QStringLiteral(VEXA_SHARED_DATA)));
         state.CurrentFormMaps = &form;
         state.AutoNumbering.Tag = 1;
-        state.SetDocumentBaseName(form, dir.path() + "/routes/Tour", true);
-        state.SetDocumentEnding(form, ".vxr", true);
+        state.SetDocumentBaseName(form, dir.path() + "/routes/Tour");
+        state.SetDocumentEnding(form, ".vxr");
         state.StorageCardPOI = "\\Storage Card\\";
         state.MyStorageCardFolder = "\\Storage Card\\";
         state.StorageCardITN = "\\Storage Card\\ITN\\";
     }
-    void TearDown() override
-    {
-        PadDocCaption.clear();
-    }
+    void TearDown() override { PadDocCaption.clear(); }
 
     // A waypoint: its display name, point line and sound column entry.
     void Row(const QString &name, const QString &sound, const QString &line = {})
@@ -317,15 +314,15 @@ TEST_F(RouteSoundsTest, TheRouteCopyStaysWhenSparedOrOpen)
         ASSERT_TRUE(Copy());
         state.SpareVXR = c.spare;
         if (c.openHere) {
-            state.SetDocumentBaseName(form, drives.root('E') + "/itn/Tour", true);
-            state.SetDocumentEnding(form, ".vxf", true);
+            state.SetDocumentBaseName(form, drives.root('E') + "/itn/Tour");
+            state.SetDocumentEnding(form, ".vxf");
         }
         services.POIs->DeleteAdditionalFiles("COM", "E:\\itn\\Tour.vxs");
         EXPECT_EQ(drives.exists('E', "itn/Tour.vxf"), c.stays);
         EXPECT_FALSE(drives.exists('E', "itn/Tour.vxs"));
         EXPECT_TRUE(MapFiles().isEmpty());
         state.SpareVXR = 0;
-        state.SetDocumentEnding(form, ".vxr", true);
+        state.SetDocumentEnding(form, ".vxr");
     }
 }
 
@@ -362,7 +359,7 @@ TEST_F(RouteSoundsTest, NothingIsWrittenForOtherDocumentsDevicesOrSettings)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         drives.file('E', "Europe/MapSettings.cfg", c.settings);
-        state.SetDocumentEnding(form, c.ext, true);
+        state.SetDocumentEnding(form, c.ext);
         EXPECT_TRUE(services.POIs->AddSounds(c.device, c.kind, "local.itn", "E:\\itn\\Tour.itn", false));
         EXPECT_TRUE(MapFiles().isEmpty());
         EXPECT_EQ(Settings(), c.settings);

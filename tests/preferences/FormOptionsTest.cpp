@@ -655,7 +655,7 @@ TEST_F(FormOptionsTest, TheRoutePageLinkShowsForAnEditableOwnRoute)
     state.PageControl1.Pages.append(TTabSheet(1, &form));
     state.PageControl1.ActivePageIndex = 0;
     state.CurrentFormMaps = &form;
-    state.SetDocumentEnding(form, ".vxr", true);
+    state.SetDocumentEnding(form, ".vxr");
     const struct
     {
         int readOnly;

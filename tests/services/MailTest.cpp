@@ -139,10 +139,7 @@ protected:
         QFile::remove(platform::Registry::DefaultFilePath());
         PadDocCaption = folder.path() + "/";
     }
-    ~MailFixture() override
-    {
-        PadDocCaption.clear();
-    }
+    ~MailFixture() override { PadDocCaption.clear(); }
 
     QTemporaryDir folder{TestHome() + "/mail-XXXXXX"};
     FormVexaState state;
@@ -360,10 +357,7 @@ protected:
         Document(".itn");
         WriteMyProfileString("Email", "Addresses", "old@b.cd");
     }
-    void Document(const QString &extension)
-    {
-        state.SetDocumentEnding(doc, extension, true);
-    }
+    void Document(const QString &extension) { state.SetDocumentEnding(doc, extension); }
 
     TFormMaps doc{1};
     Family *family = nullptr;

@@ -71,7 +71,7 @@ protected:
         Registered(state, services);
         state.VexaDocLocatie = folder.path() + "/";
         state.CurrentFormMaps = &doc;
-        state.SetDocumentName(doc, folder.path() + "/Alps", ".vxr", true);
+        state.SetDocumentName(doc, folder.path() + "/Alps", ".vxr");
         doc.Auteur.Caption = "Anna";
         for (const char *line : {"500000|5200000|Zermatt start|0|", "510000|5210000|Furka summit|2|"})
             doc.ListView1.Add().Caption = line;

@@ -7,8 +7,9 @@
 
 #include <QString>
 
-inline constexpr DeviceKind kOriginKinds[] = {DeviceKind::Handheld, DeviceKind::Portable, DeviceKind::PhoneApp,
-                                              DeviceKind::Network, DeviceKind::CloudAccount};
+inline constexpr DeviceKind kOriginKinds[] = {DeviceKind::Handheld, DeviceKind::Portable,
+                                              DeviceKind::PhoneApp, DeviceKind::Network,
+                                              DeviceKind::CloudAccount};
 
 inline QString OriginPath(const DocumentIdentity &identity, DeviceKind kind)
 {

@@ -47,8 +47,8 @@ protected:
         services.Editing.replace(std::make_unique<EditingServices>(state, services));
         state.strMyRoute.clear(); // legs are drawn straight: no routing service is asked
         state.growPerTabArrays(1);
-        state.SetDocumentBaseName(doc, PadDocCaption + "Tour", false);
-        state.SetDocumentEnding(doc, ".itn", true);
+        state.SetDocumentBaseName(doc, PadDocCaption + "Tour");
+        state.SetDocumentEnding(doc, ".itn");
         state.PageControl1.Visible = true;
         state.PageControl1.Pages.append(TTabSheet{1, &doc});
         state.PageControl1.ActivePageIndex = 0;
@@ -67,10 +67,7 @@ protected:
         OpenMap(state, services, doc, -1);
         ASSERT_TRUE(HandOver(3));
     }
-    void TearDown() override
-    {
-        doc.Chromium1 = nullptr;
-    }
+    void TearDown() override { doc.Chromium1 = nullptr; }
 
     QVariantMap PageState() { return RunScript(&browser, "window.vexaTest.state()").toMap(); }
     // Hands the page its document once it asks for it (as the page event

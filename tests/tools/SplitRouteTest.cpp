@@ -256,7 +256,7 @@ protected:
         state.PageControl1.Pages.last().Caption = "Tom & Jerry"; // the document's name, as its tab shows it
         state.PageControl1.ActivePageIndex = 0;
         state.CurrentFormMaps = &doc;
-        state.SetDocumentEnding(doc, ".vxr", true);
+        state.SetDocumentEnding(doc, ".vxr");
         state.CurrentMaxWayPoints = 3;
         WriteMyProfileString("Options", "MDisplayMiles", "0");
         for (const TSplitRow &row : Rows(8)) {

@@ -144,7 +144,7 @@ protected:
         state.growPerTabArrays(1);
         state.PageControl1.Pages.append(TTabSheet(1, &doc));
         state.CurrentFormMaps = &doc;
-        state.SetDocumentName(doc, dataFolder.filePath("Tour"), ".vxr", true);
+        state.SetDocumentName(doc, dataFolder.filePath("Tour"), ".vxr");
     }
     void TearDown() override
     {
@@ -247,7 +247,7 @@ TEST_F(ToolWindows, InfoTitleFollowsTheExtension)
         {".gpx", "Route Information"}, {".VXR", "Route Information"}, {".vxp", "POI Information"},
         {".itn", "POI Information"}};
     for (const auto &[extension, title] : cases) {
-        state.SetDocumentEnding(doc, extension, true);
+        state.SetDocumentEnding(doc, extension);
         RouteInfo([title = QString(title)](TFormRouteInfo &w) {
             EXPECT_EQ(w.windowTitle(), title);
             w.Button2->click();
@@ -299,12 +299,12 @@ TEST_F(ToolWindows, PropertiesCountPointsByKindWithTheGarminWording)
 
 TEST_F(ToolWindows, PropertiesOfOtherFilesAndUnsavedDocuments)
 {
-    state.SetDocumentEnding(doc, ".itn", true);
+    state.SetDocumentEnding(doc, ".itn");
     Properties([](TFormProperties &w) {
         EXPECT_TRUE(w.GroupBox1->isHidden());
         EXPECT_EQ(w.height(), w.Button1->y() + w.Button1->height() + 8);
     });
-    state.SetDocumentEnding(doc, ".vxp", true);
+    state.SetDocumentEnding(doc, ".vxp");
     Properties([](TFormProperties &w) {
         EXPECT_FALSE(w.GroupBox1->isHidden());
         EXPECT_TRUE(w.Button2->isHidden());
@@ -312,8 +312,8 @@ TEST_F(ToolWindows, PropertiesOfOtherFilesAndUnsavedDocuments)
         EXPECT_EQ(w.Label3->text(), "Points Of Interest:");
     });
 
-    state.SetDocumentEnding(doc, ".vxr", true);
-    state.SetDocumentBaseName(doc, QString(), true);
+    state.SetDocumentEnding(doc, ".vxr");
+    state.SetDocumentBaseName(doc, QString());
     state.CurrentCreator.Caption = "Me";
     Properties([](TFormProperties &w) {
         EXPECT_TRUE(w.Edit1->text().isEmpty());

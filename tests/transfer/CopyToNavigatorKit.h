@@ -273,7 +273,7 @@ public:
         state.PageControl1.ActivePageIndex = 0;
         // A caption "/ … \\" stands for the tab of the navigator's active route.
         form.lblActiveRoute.Tag = caption.startsWith(u'/') && caption.endsWith(u'\\') ? 1 : 0;
-        state.SetDocumentName(form, path, ext, true);
+        state.SetDocumentName(form, path, ext);
         state.ListView1.Clear();
         form.ListView1.Clear();
         const struct

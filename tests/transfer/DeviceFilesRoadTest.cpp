@@ -13,8 +13,8 @@
 #include "SimulatedDevices.h"
 #include "SimulatedDrives.h"
 
-#include "ScriptedDialogs.h"
 #include "DocumentOrigins.h"
+#include "ScriptedDialogs.h"
 
 namespace {
 

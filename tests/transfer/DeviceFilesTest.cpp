@@ -6,12 +6,11 @@
 #include "TransferServices.h"
 #include "TransferTestKit.h"
 
+#include "DocumentOrigins.h"
 #include "NavigatorServices.h"
 #include "OsWrappers.h"
 #include "SafeFile.h"
 #include "ScriptedDialogs.h"
-#include "DocumentOrigins.h"
-
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -110,7 +109,7 @@ public:
             FormVexaState::SetOriginWritesBack(*form, kind, true);
         state_.growPerTabArrays(3);
         state_.CurrentFormMaps = form.get();
-        state_.SetDocumentName(*form, path.left(path.size() - 4), path.right(4), true);
+        state_.SetDocumentName(*form, path.left(path.size() - 4), path.right(4));
         return true;
     }
 
@@ -335,7 +334,7 @@ TEST_F(DeviceFilesTest, AnActiveRouteThatCannotBeOpenedLeavesTheCurrentDocumentA
 {
     TFormMaps other(2);
     state.growPerTabArrays(2);
-    state.SetDocumentName(other, dir.path() + "/Trip", ".itn", true);
+    state.SetDocumentName(other, dir.path() + "/Trip", ".itn");
     FormVexaState::SetOriginWritesBack(other, DeviceKind::Handheld, true);
     state.CurrentFormMaps = &other;
     routes->fails = true;

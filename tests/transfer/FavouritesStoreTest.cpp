@@ -98,9 +98,9 @@ TEST_F(FavouritesStoreTest, NumberingIsLeftAloneForAPoiListWhenOnlyRoutesAreNumb
     state.AutoNumbering.Tag = 1;
     TFormMaps doc{1};
     state.CurrentFormMaps = &doc;
-    state.SetDocumentEnding(doc, ".ov2", true);
+    state.SetDocumentEnding(doc, ".ov2");
     EXPECT_EQ(store.Add2FavFile("100|200|3 Castle|0|", ""), "3 Castle");
-    state.SetDocumentEnding(doc, ".itn", true);
+    state.SetDocumentEnding(doc, ".itn");
     EXPECT_EQ(store.Add2FavFile("100|300|4 Tower|0|", ""), "Tower");
     state.CurrentFormMaps = nullptr;
 }

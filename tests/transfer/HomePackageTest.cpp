@@ -106,7 +106,7 @@ protected:
     // The document: its path without extension ("" unnamed) and extension.
     void Document(const QString &path, const QString &extension)
     {
-        state.SetDocumentName(doc, path, extension, true);
+        state.SetDocumentName(doc, path, extension);
     }
     QString Docs(const QString &name) const { return dir.path() + "/docs/" + name; }
     QStringList DataLeft() const { return QDir(PadDocCaption).entryList(QDir::Files); }

@@ -137,8 +137,7 @@ protected:
         state.PageControl1.Pages[0].Caption = QStringLiteral("Tour");
         state.PageControl1.ActivePageIndex = 0;
         state.CurrentFormMaps = &document;
-        state.SetDocumentName(document, data.path() + QStringLiteral("/routes/Tour"), QStringLiteral(".itn"),
-                              false);
+        state.SetDocumentName(document, data.path() + QStringLiteral("/routes/Tour"), QStringLiteral(".itn"));
         state.MyStorageCardFolder = state.StorageCardPOI = QStringLiteral("\\Storage Card\\");
         services.RouteFiles.replace(std::make_unique<RouteFilesServices>(state, services));
         auto n = std::make_unique<TrailNavigator>(
@@ -396,7 +395,7 @@ TEST_F(PoiTrailCommandTest, AnUnnamedDocumentIsNamedForTheRunOnly)
         navigator->token = QStringLiteral("F:");
         if (document.ListView1.Count() == 0)
             OffRoad(5);
-        state.SetDocumentBaseName(document, QString(), false);
+        state.SetDocumentBaseName(document, QString());
         auto rename = std::make_unique<AnsweringRename>(state, U("Trip"));
         AnsweringRename *asked = rename.get();
         services.Editing.replace(std::move(rename));
@@ -413,7 +412,7 @@ TEST_F(PoiTrailCommandTest, AStagingFileThatCannotBeWrittenEndsTheRunCleanly)
 {
     Attach(Device::Drive);
     OffRoad(5);
-    state.SetDocumentBaseName(document, QString(), false);
+    state.SetDocumentBaseName(document, QString());
     services.Editing.replace(std::make_unique<AnsweringRename>(state, U("Trip")));
     // A file where the staging folder belongs.
     WriteBytes(PadDocCaption + "TomTom", "not a folder");

@@ -64,7 +64,7 @@ void FileMenu::M_File_Convert1Click(QObject *sender)
         // question and nothing to undo.
         const QString base = form->Identity.baseName;
         const qsizetype at = base.toLower().indexOf(kRouteMark);
-        state_.SetDocumentBaseName(*form, at >= 0 ? base.left(at) : base, true);
+        state_.SetDocumentBaseName(*form, at >= 0 ? base.left(at) : base);
         const QString caption = QFileInfo(form->Identity.baseName).fileName();
         if (const int index = state_.PageControl1.IndexOfTab(n); index >= 0)
             state_.PageControl1.Pages[index].Caption = caption;
@@ -112,7 +112,7 @@ void FileMenu::M_File_Convert1Click(QObject *sender)
         if (!window.BestandsGrootteOK(false))
             window.ActieBijTeGrootBestand(false);
     }
-    state_.SetDocumentBaseName(*form, QString(), true);
+    state_.SetDocumentBaseName(*form, QString());
     activate();
     services_.MapPage->OpenMap(form, -1);
 }
@@ -129,7 +129,7 @@ void FileMenu::RouteToPOIList(TFormMaps &form)
         SetCaption(form.ListView2, i, caption.left(mark));
     }
     form.ListViewSounds.Clear();
-    state_.SetDocumentEnding(form, state_.DefaultExt2, true);
+    state_.SetDocumentEnding(form, state_.DefaultExt2);
     state_.M_File_Convert1.Tag = 1;
     state_.M_File_Convert1.Visible = false;
     state_.M_File_Convert2.Visible = true;
@@ -167,7 +167,7 @@ void FileMenu::POIListToRoute(TFormMaps &form)
         }
     }
 
-    state_.SetDocumentEnding(form, state_.DefaultExt1, true);
+    state_.SetDocumentEnding(form, state_.DefaultExt1);
     state_.M_File_Convert1.Tag = 0;
     state_.M_File_Convert1.Visible = true;
     state_.M_File_Convert2.Visible = false;

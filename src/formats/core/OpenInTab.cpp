@@ -212,8 +212,8 @@ void MakeImportedDocument(FormVexaState &state, ServicesMainWindow &window, TFor
     form.ConvertFileName.Tag = 2;
     form.ConvertFileName.Caption = form.Identity.baseName;
     const bool poi = GetMyProfileInt(QStringLiteral("Options"), QStringLiteral("StartWithPOI"), 0) == 1;
-    state.SetDocumentName(form, QString(), poi || state.ImportFavorites == 1 ? state.DefaultExt2 : state.DefaultExt1,
-                          true);
+    state.SetDocumentName(form, QString(),
+                          poi || state.ImportFavorites == 1 ? state.DefaultExt2 : state.DefaultExt1);
 }
 
 // The copy staged in the data folder for a file that is refused goes again.
@@ -380,7 +380,7 @@ void RouteFilesServices::NameOpenedDocument(TFormMaps &form, int n, const QStrin
         title.Ext = QStringLiteral(".rt3"); // Save writes the Navigon form under the same name
     window.SetTabCaption(n, TabCaption(state_, title.Titel, form.MemoGpxContent, gpxPart));
 
-    state_.SetDocumentName(form, QFileInfo(Naam).path() + u'/' + title.Titel, title.Ext, true);
+    state_.SetDocumentName(form, QFileInfo(Naam).path() + u'/' + title.Titel, title.Ext);
 
     if (Import)
         MakeImportedDocument(state_, window, form, n, Naam);

@@ -736,7 +736,7 @@ QString SaveCommands::DocumentSavedAs(TFormMaps &form, const SaveAsUndo &undo, c
         services_.RouteFiles->M_File_Convert1Click(&saveAs);
     }
     SetSavedTabCaption(undo, base);
-    state_.SetDocumentName(form, SaveFolderOf(name) + u'/' + base, e2, true);
+    state_.SetDocumentName(form, SaveFolderOf(name) + u'/' + base, e2);
     if (const int index = state_.PageControl1.IndexOfTab(n); index >= 0)
         services_.MainWindow->ActivateTab(&state_.PageControl1.Pages[index]);
     form.ListViewOriginal.Clear();

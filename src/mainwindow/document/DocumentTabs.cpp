@@ -174,7 +174,7 @@ int DocumentTabs::AddTab(bool wait)
     state_.lblDistance.Visible = !poi;
 
     TFormMaps *form = view_.AddSheet(n, caption, glyph);
-    state_.SetDocumentName(*form, QString(), extension, true);
+    state_.SetDocumentName(*form, QString(), extension);
     shown_[n] = {caption, QString()};
     TTabSheet sheet(n, form);
     sheet.Caption = caption;

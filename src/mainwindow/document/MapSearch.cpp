@@ -250,7 +250,7 @@ void MapSearch::M_PopRoute_OpenClick()
         const QString track = myGetFieldValue(doc_.MapPage(), QStringLiteral("myFixedRoute2"));
         if (S.RouteFiles->SaveGPX_TrackOnly(path, track) && S.RouteFiles->BestandOpenenInTab(path)) {
             if (F.CurrentFormMaps)
-                F.SetDocumentEnding(*F.CurrentFormMaps, F.DefaultExt1, true);
+                F.SetDocumentEnding(*F.CurrentFormMaps, F.DefaultExt1);
             else
                 F.SetNewDocumentEnding(F.DefaultExt1);
         }

@@ -508,7 +508,7 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services)
 
         // The copy, written by the File menu's silent Save; a GPX document is
         // written as a plain GPX file of its points.
-        state.SetDocumentName(*w, base, ownExt, true);
+        state.SetDocumentName(*w, base, ownExt);
         const QString gpxText = w->MemoGpxContent.Text;
         const int gpxPart = w->MemoGpxContent.Tag;
         w->MemoGpxContent.Text.clear();
@@ -571,7 +571,7 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services)
         b.tabDistance = sheets[t].Distance;
         contents.blocks.append(b);
 
-        state.SetDocumentName(*w, ownName, ownExt, false);
+        state.SetDocumentName(*w, ownName, ownExt);
     }
     // The documents of the restored backup that could not be reopened stay
     // in every backup, their copies untouched, until the backup goes.
@@ -695,7 +695,7 @@ void ReOpenOldFiles(FormVexaState &state, Services &services, bool deleteBackup)
             GiveBackPoints(*w, b);
 
             const FileNameParts own = SplitFileName(b.ownPath);
-            state.SetDocumentName(*w, own.base, own.ending.isEmpty() ? w->Identity.ending : own.ending, false);
+            state.SetDocumentName(*w, own.base, own.ending.isEmpty() ? w->Identity.ending : own.ending);
             QString name = QFileInfo(w->Identity.baseName).fileName();
             if (name.isEmpty())
                 name = b.convertedTag != 0 && !b.convertedCaption.isEmpty()

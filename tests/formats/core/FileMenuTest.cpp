@@ -67,7 +67,7 @@ public:
     void M_File_SaveAsClick(QObject *sender) override
     {
         record("M_File_SaveAsClick", sender);
-        state->SetDocumentBaseName(*state->CurrentFormMaps, saveAsName, true);
+        state->SetDocumentBaseName(*state->CurrentFormMaps, saveAsName);
     }
 };
 
@@ -116,7 +116,7 @@ protected:
             shown.ImageIndex = row.ImageIndex;
             form.ListViewNotes.Add();
         }
-        state.SetDocumentName(form, name, extension, false);
+        state.SetDocumentName(form, name, extension);
         tabs.ActivateTab(n);
         return form;
     }

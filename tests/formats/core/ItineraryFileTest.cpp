@@ -32,7 +32,7 @@ protected:
         UTF8PreAmbule = QStringLiteral("\u00ef\u00bb\u00bf");
         PadDocCaption = folder.path() + "/";
         state.CurrentFormMaps = &doc;
-        state.SetDocumentBaseName(doc, folder.path() + "/route", true);
+        state.SetDocumentBaseName(doc, folder.path() + "/route");
     }
     void TearDown() override
     {
@@ -258,7 +258,7 @@ TEST_F(Itinerary, WrittenAuthors)
     Points({"1|2|A|0|"});
     for (const Case &c : cases) {
         doc.Auteur.Caption = c.author;
-        state.SetDocumentBaseName(doc, c.unnamed ? QString() : Path("route"), true);
+        state.SetDocumentBaseName(doc, c.unnamed ? QString() : Path("route"));
         state.NaamErbij.Tag = c.addName;
         EXPECT_EQ(Written(false, c.newFile), "1|2|A|0|" + c.written) << c.what;
         EXPECT_EQ(doc.Auteur.Caption, c.authorAfter) << c.what;

@@ -338,7 +338,7 @@ TEST_F(OwnContainersTest, ResavingKeepsTheFilesOwnSoundsAndLeavesTheUsersAlone)
                                                   {"old.mp3", "archived mp3"}}));
     WriteBytes(Staging() + "Sounds/old.ogg", "the user's own");
     ASSERT_TRUE(Read(Path("old.vxr"), doc));
-    state.SetDocumentName(doc, Path("old"), ".vxr", true);
+    state.SetDocumentName(doc, Path("old"), ".vxr");
     ASSERT_TRUE(containers.SaveVXR(Path("old.vxr"), false, false));
     EXPECT_EQ(Entry(Path("old.vxr"), "old.ogg"), "archived ogg");
     EXPECT_EQ(Entry(Path("old.vxr"), "old.mp3"), "archived mp3");

@@ -12,6 +12,7 @@
 
 #include "AppGlobals.h"
 #include "Dialogs.h"
+#include "DocumentOrigins.h"
 #include "FakeNavigatorService.h"
 #include "FileDialogUser.h"
 #include "ScriptedDialogs.h"
@@ -19,7 +20,6 @@
 #include "TestFiles.h"
 #include "WaypointListServices.h"
 #include "ZipArchive.h"
-#include "DocumentOrigins.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -138,7 +138,7 @@ protected:
     // for an empty base).
     void Document(const QString &base, const QString &ending, const QStringList &lines)
     {
-        state.SetDocumentName(doc, base.isEmpty() ? QString() : dir.filePath(base), ending, true);
+        state.SetDocumentName(doc, base.isEmpty() ? QString() : dir.filePath(base), ending);
         state.DataGewijzigd = state.PerTab[1].myDataGewijzigd = 1;
         doc.lblGPXFormat.Tag = 1; // the GPX version question is settled
         doc.ListView1.Clear();

@@ -49,7 +49,7 @@ protected:
     // A modified document read from the file with these lines.
     void Document(const QString &name, const QString &ending, const QStringList &lines)
     {
-        state.SetDocumentName(doc, name, ending, false);
+        state.SetDocumentName(doc, name, ending);
         state.PerTab[1].myDataGewijzigd = 1;
         doc.ListView1.Clear();
         doc.ListViewOriginal.Clear();
@@ -137,7 +137,7 @@ TEST_F(SaveQuestion, AnEmptyDocumentCannotBeSaved)
     for (const Case &c : cases) {
         Document("/r/Route", c.ending, {});
         state.PerTab[1].myDataGewijzigd = 1;
-        state.SetDocumentBaseName(doc, QString(), false);
+        state.SetDocumentBaseName(doc, QString());
         ScriptedDialogs dialogs;
         dialogs.expectMessage(c.question, MsgBox::IdYes).expectMessage(c.message, MsgBox::IdOk);
         EXPECT_EQ(files.SaveCurrentFile(&doc), MsgBox::IdCancel) << c.message;

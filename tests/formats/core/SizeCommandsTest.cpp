@@ -264,7 +264,7 @@ protected:
 
     void Document(const QString &base, const QString &ending, const QStringList &lines)
     {
-        state.SetDocumentName(doc, base.isEmpty() ? QString() : dir.filePath(base), ending, true);
+        state.SetDocumentName(doc, base.isEmpty() ? QString() : dir.filePath(base), ending);
         state.DataGewijzigd = state.PerTab[1].myDataGewijzigd = 0;
         doc.lblGPXFormat.Tag = 1;
         for (TListView *list :

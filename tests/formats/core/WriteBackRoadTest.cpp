@@ -12,10 +12,10 @@
 #include "DeviceChoiceDialogs.h"
 #include "PortableDeviceServices.h"
 
+#include "DocumentOrigins.h"
 #include "NavigatorBackend.h"
 #include "ScriptedDialogs.h"
 #include "Settings.h"
-#include "DocumentOrigins.h"
 
 #include <QListWidget>
 

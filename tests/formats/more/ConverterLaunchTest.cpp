@@ -30,7 +30,7 @@ protected:
     {
         FurtherFormats::SetUp();
         UseDataFolder();
-        state.SetDocumentEnding(doc, ".itn", true);
+        state.SetDocumentEnding(doc, ".itn");
         formats->converter().program = TRAILPRESS_EXE;
     }
     void TearDown() override

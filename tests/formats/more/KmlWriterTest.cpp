@@ -105,7 +105,7 @@ protected:
     void MorningRide()
     {
         doc.Auteur.Caption = "Tester & Co";
-        state.SetDocumentBaseName(doc, folder.path() + "/Morning ride", true);
+        state.SetDocumentBaseName(doc, folder.path() + "/Morning ride");
         Add("430000", "5210000", "Start \u00E9");
         Add("435000", "5215000", "Caf\u00E9 <Zuid>");
         Add("440000", "5220000", "End");
@@ -291,7 +291,7 @@ TEST_F(KmlWrite, Rules)
 TEST_F(KmlWrite, APoiDocumentForGoogleEarthUsesItsIconBesideTheFile)
 {
     doc.Identity.ending = ".ov2";
-    state.SetDocumentBaseName(doc, Path("Castles"), true);
+    state.SetDocumentBaseName(doc, Path("Castles"));
     QImage icon(22, 22, QImage::Format_ARGB32);
     icon.fill(Qt::red);
     ASSERT_TRUE(icon.save(Path("Castles.bmp"), "BMP"));

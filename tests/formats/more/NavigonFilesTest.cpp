@@ -117,7 +117,7 @@ TEST_F(Navigon, FreshroutePoints)
 
 TEST_F(Navigon, SaveAsWithTheNavigonEntryWritesTheRouteTextUnderItsName)
 {
-    state.SetDocumentName(doc, folder.filePath("trip"), ".itn", true);
+    state.SetDocumentName(doc, folder.filePath("trip"), ".itn");
     Document({"854000|4737000|Z\u00fcrich|0|", "100000|200000|End|2|"});
     state.DataGewijzigd = state.PerTab[1].myDataGewijzigd = 1;
     {
@@ -137,7 +137,7 @@ TEST_F(Navigon, SaveAsWithTheNavigonEntryWritesTheRouteTextUnderItsName)
     state.DataGewijzigd = state.PerTab[1].myDataGewijzigd = 1;
     services.RouteFiles->M_File_SaveClick(nullptr);
     EXPECT_EQ(ReadBytes(folder.filePath("nav.rte")), "[Only|][0][10]|||1.00000|2.00000||\r\n");
-    state.SetDocumentEnding(doc, ".rte", true);
+    state.SetDocumentEnding(doc, ".rte");
     state.DataGewijzigd = state.PerTab[1].myDataGewijzigd = 1;
     services.RouteFiles->M_File_SaveClick(nullptr);
     EXPECT_TRUE(ReadBytes(folder.filePath("nav.rte")).startsWith("OziExplorer Route File"));
@@ -167,7 +167,7 @@ TEST_F(Navigon, SaveAsWritesTheNewerLayoutOfARouteReadInTheOlderOne)
 {
     ASSERT_TRUE(Open(File("old.rte", "-|-|17|-|07545|Gera|07545|Untermhaus|5|-|-|12.07150|50.87800|-|-|\r\n"),
                      doc.ListView1, doc.ListView2, &doc));
-    state.SetDocumentName(doc, folder.filePath("old"), ".rt3", true);
+    state.SetDocumentName(doc, folder.filePath("old"), ".rt3");
     {
         ScriptedDialogs dialogs;
         dialogs.expectFileDialog(folder.filePath("new.rte"), 11);

@@ -284,7 +284,7 @@ TEST_F(Ozi, ScratchListsLeaveTheDocumentUnmodified)
 TEST_F(Ozi, SaveWritesTheRouteAndAFailedWriteKeepsTheOldFile)
 {
     const QString base = folder.filePath("trip");
-    state.SetDocumentName(doc, base, ".rte", true);
+    state.SetDocumentName(doc, base, ".rte");
     QStringList lines;
     for (int i = 0; i < 200; ++i)
         lines << QStringLiteral("%1|5000000|Point %1|0|").arg(100000 + i);

@@ -54,7 +54,7 @@ protected:
         UseDataFolder();
         ASSERT_TRUE(QFile::copy(VEXA_DATA_DIR "/bmw.png", data + "bmw.png"));
         ASSERT_TRUE(formats->BMWDirExists());
-        state.SetDocumentEnding(doc, ".itn", true);
+        state.SetDocumentEnding(doc, ".itn");
     }
     void TearDown() override
     {
@@ -214,7 +214,7 @@ TEST_F(Tours, NumberedNamesAreWrittenWithoutTheirNumbersAndCriteriaComeFromTheSe
     WriteMyProfileString("Options", "MAvoidTollRoads", "0");
 
     // An own route document keeps them in its options line.
-    state.SetDocumentEnding(doc, ".vxr", true);
+    state.SetDocumentEnding(doc, ".vxr");
     doc.lblMyOptions.Caption = "0|0|0|0|0|1|0|";
     ASSERT_TRUE(formats->Write(FileFormatRow(".tar.gz"), path, {.madeBySystem = false}));
     EXPECT_TRUE(ReadBytes(Unpack(path) + "n.xml").contains("<Criteria>2</Criteria>"));
