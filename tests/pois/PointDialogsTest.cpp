@@ -378,7 +378,7 @@ TEST_F(PointDialogsTest, AnImageChoiceShowsTheHintAsSetAndGoesToTheIconCommandOn
 TEST_F(PointDialogsTest, TheGpiIconShowsItsMagentaSeeThrough)
 {
     WriteMyProfileString("Options", "GarminImgMsg", "0");
-    state.SetDocumentEnding(form, ".gpi", true);
+    state.SetDocumentEnding(form, ".gpi");
     form.ImgGPI2.Picture = DefaultPoiPicture();
     const QString bitmap = dir.filePath("icon.bmp");
     ASSERT_TRUE(DefaultPoiPicture().save(bitmap, "BMP"));
