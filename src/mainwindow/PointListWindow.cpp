@@ -458,6 +458,9 @@ bool PointListWindow::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (Editing())
             return false;
+        // The key acts on the points the program holds now: a tab shown since
+        // the last refresh has put its own in the list.
+        Refresh();
         if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_F2) && PointKeysAllowed(state_)) {
             if (key->key() == Qt::Key_Delete)
                 services_.Editing->M_Waypoint_RemoveClick(nullptr);

@@ -51,7 +51,7 @@ bool MapPageServices::RouteEnDataWeergevenOpDeKaart(TFormMaps &window)
 void MapPageServices::LeavePage(TFormMaps *window)
 {
     if (window)
-        LeaveTabPage(state_, *window);
+        LeaveTabPage(*window);
 }
 
 void MapPageServices::WakePage(TFormMaps *window)

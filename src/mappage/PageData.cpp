@@ -312,17 +312,18 @@ bool RouteEnDataWeergevenOpDeKaart(FormVexaState &FormVexa, TFormMaps &form)
 }
 
 
-void LeaveTabPage(FormVexaState &FormVexa, TFormMaps &form)
+void LeaveTabPage(TFormMaps &form)
 {
     ChromiumBrowser *page = form.MapPage();
     QList<QPointer<ChromiumBrowser>> &kept = KeptHiddenPages();
     kept.removeAll(nullptr);
     if (!page || page->letGone() || page->Tag <= 0 || !page->hasDocument())
         return;
-    // The selection the page shows is the list's: the row the user last
-    // picked when it is selected, else the first selected one.
-    const TListView &list = FormVexa.ListView1;
-    const int focused = list.ItemFocused();
+    // The selection the page shows is the tab's own (the window's list may
+    // show the next tab's points already): the row the user last picked when
+    // it is selected, else the first selected one.
+    const TListView &list = form.ListView1;
+    const int focused = list.Tag;
     page->leftSelection = focused >= 0 && focused < list.Count() && list.Items(focused).Selected
                               ? focused
                               : list.ItemIndex();

@@ -55,7 +55,7 @@ inline constexpr int kKeptHiddenPages = 1;
 // verified yet (still loading) is left as it is; once it has taken its
 // document with its tab still hidden, it joins the hidden pages as the one
 // left longest ago.
-void LeaveTabPage(FormVexaState &FormVexa, TFormMaps &form);
+void LeaveTabPage(TFormMaps &form);
 // The window's tab shows again: a page that was let go loads its address
 // again (true), so that what the tab writes to it waits for it.
 bool WakeTabPage(TFormMaps &form);

@@ -11,7 +11,9 @@
 #include "PortableDeviceServices.h"
 #include "Settings.h"
 #include "TestFiles.h"
+#include "TypedKeys.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -20,6 +22,9 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -262,6 +267,87 @@ TEST_F(ManyTabs, APageLetGoTakesSettingsChangedMeanwhileWithItsOneHandOver)
     EXPECT_EQ(state.CurrentFormMaps->lblNewOptions.Tag, 0);
     EXPECT_EQ(page->mapLoadedReports(), reports + 1) << "one hand-over: the page's load";
 }
+
+// Keys typed in the point list at once after Ctrl+Tab, while the page of the
+// tab shown (let go, so rebuilt) is still loading: they act on the points of
+// the tab shown, never on those of the tab left, and its map draws what its
+// document holds then.
+struct KeysAfterASwitch
+{
+    const char *name;
+    QList<Qt::Key> keys;
+    QStringList left; // of the first route, whose middle point is selected
+};
+
+void PrintTo(const KeysAfterASwitch &keys, std::ostream *out)
+{
+    *out << keys.name;
+}
+
+class KeysRightAfterATabSwitch : public ManyTabs, public ::testing::WithParamInterface<KeysAfterASwitch>
+{
+protected:
+    // A click on the row, as the user picks a point.
+    bool Pick(int row)
+    {
+        QTreeWidget *list = window->ListView1;
+        if (!WaitUntil([&] { return list->topLevelItemCount() == 3; }, kWaitMs))
+            return false;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualItemRect(list->topLevelItem(row)).center());
+        // The map follows, and the list keeps the row.
+        return Pump([&] { return PageState().value("selected").toInt() == row; }) &&
+               SelectedRows() == QList<int>{row};
+    }
+};
+
+TEST_P(KeysRightAfterATabSwitch, ActOnTheTabShown)
+{
+    window->prepareControls("2026"); // Ctrl+Tab, as the start-up binds it
+    state.ConfirmDelete = 0;
+    ASSERT_GT(OpenRoute(1), 0);
+    TFormMaps *shown = state.CurrentFormMaps;
+    ASSERT_TRUE(Pick(1));
+    ASSERT_GT(OpenRoute(2), 0);
+    ASSERT_GT(OpenRoute(3), 0);
+    TFormMaps *left = state.CurrentFormMaps;
+    ASSERT_TRUE(WaitUntil([&] { return shown->Chromium1->letGone(); }, kWaitMs));
+    ASSERT_TRUE(Pick(2));
+    QTreeWidget *list = window->ListView1;
+    list->setFocus();
+
+    // The keys come in as soon as the tab strip shows the switch, to the
+    // control that has the keyboard when they arrive; nothing waits for the
+    // page in between.
+    const auto typeAtOnce = [list, keys = GetParam().keys] {
+        QMetaObject::invokeMethod(
+            list,
+            [keys] {
+                for (const Qt::Key key : keys)
+                    QTest::keyClick(QApplication::focusWidget(), key);
+            },
+            Qt::QueuedConnection);
+    };
+    QObject::connect(window->PageControl1, &QTabWidget::currentChanged, list, typeAtOnce,
+                     Qt::SingleShotConnection);
+    ASSERT_TRUE(TypeKey(Qt::Key_Tab, Qt::ControlModifier));
+
+    const QStringList &names = GetParam().left;
+    EXPECT_TRUE(Pump([&] { return shown->ListView2.Captions() == names; }))
+        << shown->ListView2.Captions().join(',').toStdString();
+    EXPECT_EQ(left->ListView2.Captions(), Names(3)) << "the tab left keeps its points";
+    ASSERT_EQ(state.CurrentFormMaps, shown);
+    EXPECT_TRUE(Pump([&] { return DrawnNames() == names; })) << DrawnNames().join(',').toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return list->topLevelItemCount() == int(names.size()); }, kWaitMs));
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        EXPECT_EQ(list->topLevelItem(row)->text(0), names.value(row));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ManyTabs, KeysRightAfterATabSwitch,
+    ::testing::Values(KeysAfterASwitch{"Delete", {Qt::Key_Delete}, {"Start1", "End1"}},
+                      KeysAfterASwitch{"DownThenDelete", {Qt::Key_Down, Qt::Key_Delete}, {"Start1", "Middle1"}}),
+    [](const ::testing::TestParamInfo<KeysAfterASwitch> &info) { return std::string(info.param.name); });
 
 // The program's navigator services with a listing of the attached navigators
 // that lasts a housekeeping tick, as a scan of the USB devices may: opening a

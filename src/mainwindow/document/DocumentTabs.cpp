@@ -213,22 +213,18 @@ void DocumentTabs::ActivateTab(int tabNumber)
     TFormMaps &form = *state_.PageControl1.Pages[index].Form;
     ServicesMainWindow &window = *services_.MainWindow;
     // A page of this tab that was let go loads again before the fields below
-    // are written to it; the tab shown so far notes what its page shows (an
-    // older page may be let go).
+    // are written to it.
     services_.MapPage->WakePage(&form);
-    if (state_.CurrentFormMaps && state_.CurrentFormMaps != &form)
-        services_.MapPage->LeavePage(state_.CurrentFormMaps);
+    TFormMaps *const left = state_.CurrentFormMaps != &form ? state_.CurrentFormMaps : nullptr;
     state_.CurrentFormMaps = &form;
     state_.growPerTabArrays(tabNumber);
 
     if (state_.SearchPanel.Visible)
         services_.Editing->M_Waypoint_SearchInListClick(nullptr);
-    const QString options = QStringLiteral("Options");
-    mySetFieldValue(form.MapPage(), QStringLiteral("DMS"),
-                    QString::number(GetMyProfileInt(options, QStringLiteral("DisplayDMS"), 0)));
 
     // The visible list becomes a copy of the document's names, selection
-    // included.
+    // included, before anything waits on a page: a key typed in the list
+    // meanwhile acts on this tab's points, never on those of the tab left.
     state_.ListUpdate = 0;
     TListView &list = state_.ListView1;
     list.Tag = 1;
@@ -243,6 +239,15 @@ void DocumentTabs::ActivateTab(int tabNumber)
             form.lblScrollPos.Tag = top;
         }
         state_.ListView1TopRow = top;
+    }
+    if (form.ListView1.Count() > 0) {
+        int focused = form.ListView1.Tag;
+        if (focused > form.ListView1.Count() - 1)
+            focused = form.ListView1.Tag = -1;
+        if (focused < list.Count()) {
+            list.setItemFocused(focused);
+            list.setItemIndex(focused);
+        }
     }
     state_.ListUpdate = 1;
 
@@ -259,6 +264,14 @@ void DocumentTabs::ActivateTab(int tabNumber)
     const bool canRedo = state_.UndoAction.UndoPos < state_.UndoAction.CanRedoTotHier;
     state_.SpeedButton9.Enabled = state_.M_Waypoint_Undo.Enabled = canUndo;
     state_.SpeedButton4.Enabled = state_.M_Waypoint_Redo.Enabled = canRedo;
+
+    // The tab shown so far notes what its page shows (an older page may be
+    // let go).
+    if (left)
+        services_.MapPage->LeavePage(left);
+    const QString options = QStringLiteral("Options");
+    mySetFieldValue(form.MapPage(), QStringLiteral("DMS"),
+                    QString::number(GetMyProfileInt(options, QStringLiteral("DisplayDMS"), 0)));
 
     state_.lblDistance.Caption = form.Label7.Caption;
     state_.saveCurrentDistance = form.Label7.Caption;
@@ -291,16 +304,8 @@ void DocumentTabs::ActivateTab(int tabNumber)
         services_.Editing->Knoppen_Weergeven(-1);
         window.Menu_Weergeven();
     }
-    if (form.ListView1.Count() > 0) {
-        int focused = form.ListView1.Tag;
-        if (focused > form.ListView1.Count() - 1)
-            focused = form.ListView1.Tag = -1;
-        if (focused < list.Count()) {
-            list.setItemFocused(focused);
-            list.setItemIndex(focused);
-        }
+    if (form.ListView1.Count() > 0)
         window.FocusPointList();
-    }
 
     if (form.lblPreview.Tag == 1)
         services_.MapPage->EnableMapEnvironment(false, false);
