@@ -4,7 +4,9 @@
  * selected row. While a row is selected the map offers "Insert after
  * selected point" and "Insert before selected point"; with one of them
  * chosen, the new point is inserted after or before the selected point (the
- * first one when several are), otherwise it is added at the end. */
+ * first one when several are), otherwise it is added at the end. The choice
+ * stands in "insertmode" ('', 'after' or 'before'): the program notes it
+ * when the page's tab is left and gives it back to the page rebuilt. */
 (window.VexaTabParts = window.VexaTabParts || []).push(function (tab, Vexa) {
   'use strict';
 
@@ -43,8 +45,8 @@
     c.input.value = c.value;
     // One choice at a time; unticked, points go at the end again.
     c.input.addEventListener('change', function () {
-      mode = c.input.checked ? c.value : '';
-      choices.forEach(function (o) { o.input.checked = o.value === mode; });
+      choose(c.input.checked ? c.value : '');
+      Vexa.set('insertmode', mode);
     });
     c.label = Vexa.el('span');
     label.appendChild(c.input);
@@ -53,6 +55,11 @@
   });
   document.body.appendChild(box);
 
+  function choose(value) {
+    mode = value === 'after' || value === 'before' ? value : '';
+    choices.forEach(function (o) { o.input.checked = o.value === mode; });
+  }
+
   // Offered while a row is selected in a document that takes new points.
   function sync() {
     choices.forEach(function (c) { c.label.textContent = ' ' + S(c.k, c.text); });
@@ -60,4 +67,5 @@
   }
   Vexa.watch('inserthere', sync);
   Vexa.watch('firstselwp', sync);
+  Vexa.watch('insertmode', function (value) { choose(value); sync(); });
 });

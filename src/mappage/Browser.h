@@ -119,10 +119,12 @@ public:
     // was not let go (one that was only to go stays as it is).
     bool wake();
     // What the page showed when it was let go, for its rebuild: its view as
-    // the page gives it ("latlonzoom"; empty when unknown) and the index of
-    // its selected point (-1 for none).
+    // the page gives it ("latlonzoom"; empty when unknown), the index of its
+    // selected point (-1 for none) and where a point double-clicked onto its
+    // map goes ("insertmode": empty, "after" or "before").
     QString leftView;
     int leftSelection = -1;
+    QString leftInsertMode;
     // Woken and not yet handed its document by its owner.
     bool rebuildDue = false;
     // The page's render process ended (it was killed, as in a logout, or it

@@ -231,6 +231,7 @@ void HideLatePage(ChromiumBrowser *page)
         return;
     page->leftSelection = -1;
     page->leftView.clear();
+    page->leftInsertMode.clear();
     kept.append(page);
     LetGoBeyondKept(kept);
 }
@@ -328,6 +329,7 @@ void LeaveTabPage(TFormMaps &form)
                               ? focused
                               : list.ItemIndex();
     page->leftView = myGetFieldValue(page, QStringLiteral("latlonzoom"));
+    page->leftInsertMode = myGetFieldValue(page, QStringLiteral("insertmode"));
     kept.removeAll(page);
     kept.prepend(page);
     LetGoBeyondKept(kept);
@@ -377,6 +379,14 @@ bool RebuildTabPage(FormVexaState &FormVexa, Services &services, TFormMaps &form
         return false;
     if (newOptions)
         TakeNewOptionsAfterHandOver(FormVexa, services, form);
+    // Where a point double-clicked onto the map goes: the rows selected, as
+    // a selection in the list tells the page, and the choice made on the map.
+    const TListView &rows = form.ListView2;
+    const int selected = rows.SelCount();
+    mySetValues(page, {{QStringLiteral("inserthere"), 0,
+                        QString::number(selected == 1 ? rows.ItemIndex() : selected > 1 ? -2 : -1)},
+                       {QStringLiteral("firstselwp"), 0, QString::number(rows.ItemIndex())},
+                       {QStringLiteral("insertmode"), 0, page->leftInsertMode}});
     const int row = page->leftSelection;
     if (row >= 0 && row < form.ListView1.Count() && FormVexa.CurrentFormMaps == &form) {
         // The page echoes the selection, which the list knows as its own;

@@ -93,6 +93,27 @@ protected:
         const int index = state.PageControl1.IndexOfTab(tabNumber);
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
     }
+    // A click on the row, as the user picks a point.
+    bool Pick(int row)
+    {
+        QTreeWidget *list = window->ListView1;
+        // The user sees the rows, and the selection the open gave, first.
+        const auto shown = [&] {
+            if (list->topLevelItemCount() != state.ListView1.Count())
+                return false;
+            for (int r = 0; r < list->topLevelItemCount(); ++r)
+                if (list->topLevelItem(r)->isSelected() != state.ListView1.Items(r).Selected)
+                    return false;
+            return list->topLevelItemCount() == 3;
+        };
+        if (!WaitUntil(shown, kWaitMs))
+            return false;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualItemRect(list->topLevelItem(row)).center());
+        // The map follows, and the list keeps the row.
+        return Pump([&] { return PageState().value("selected").toInt() == row; }) &&
+               SelectedRows() == QList<int>{row};
+    }
     QVariantMap PageState()
     {
         return RunScript(state.CurrentFormMaps->Chromium1, "window.vexaTest.state()").toMap();
@@ -268,6 +289,54 @@ TEST_F(ManyTabs, APageLetGoTakesSettingsChangedMeanwhileWithItsOneHandOver)
     EXPECT_EQ(page->mapLoadedReports(), reports + 1) << "one hand-over: the page's load";
 }
 
+// The insert choice ticked on a tab's map (after or before the selected
+// point) holds when the tab's page, let go meanwhile, is rebuilt: the page
+// offers it ticked again, and a double click on the map inserts the new point
+// where it says, without a row picked again.
+TEST_F(ManyTabs, ARebuiltPageInsertsWhereTheChoiceMadeBeforeSays)
+{
+    const QString box = "document.getElementById('vexaInsertMode')";
+    const struct
+    {
+        const char *choice;
+        QStringList names; // of the route whose middle point is selected
+    } cases[] = {
+        {"after", {"Start%1", "Middle%1", "New Waypoint", "End%1"}},
+        {"before", {"Start%1", "New Waypoint", "Middle%1", "End%1"}},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.choice);
+        const int route = ++n * 10;
+        const int tab = OpenRoute(route);
+        ASSERT_GT(tab, 0);
+        TFormMaps *doc = state.CurrentFormMaps;
+        ChromiumBrowser *page = doc->Chromium1;
+        ASSERT_TRUE(Pick(1));
+        ASSERT_TRUE(WaitUntil([&] { return RunScript(page, box + ".style.display").toString() == "block"; },
+                              kWaitMs));
+        RunScript(page, box + QString(".querySelector('input[value=%1]').click()").arg(c.choice));
+        ASSERT_GT(OpenRoute(route + 1), 0);
+        ASSERT_GT(OpenRoute(route + 2), 0);
+        ASSERT_TRUE(WaitUntil([&] { return page->letGone(); }, kWaitMs));
+
+        ClickTab(tab);
+        ASSERT_EQ(state.CurrentFormMaps, doc);
+        ASSERT_TRUE(Pump([&] { return DrawnNames() == Names(route); })) << DrawnNames().join(',').toStdString();
+        EXPECT_TRUE(WaitUntil([&] { return RunScript(page, box + ".style.display").toString() == "block"; },
+                              kWaitMs))
+            << "the choice is offered again";
+        EXPECT_TRUE(RunScript(page, box + QString(".querySelector('input[value=%1]').checked").arg(c.choice))
+                        .toBool());
+        RunScript(page, "window.vexaTest.dblclick(52.5, 4.9)");
+        ASSERT_TRUE(Pump([&] { return doc->ListView2.Count() == 4; }));
+        QStringList names;
+        for (const QString &name : c.names)
+            names << name.arg(route);
+        EXPECT_EQ(doc->ListView2.Captions(), names);
+    }
+}
+
 // Keys typed in the point list at once after Ctrl+Tab, while the page of the
 // tab shown (let go, so rebuilt) is still loading: they act on the points of
 // the tab shown, never on those of the tab left, and its map draws what its
@@ -286,19 +355,6 @@ void PrintTo(const KeysAfterASwitch &keys, std::ostream *out)
 
 class KeysRightAfterATabSwitch : public ManyTabs, public ::testing::WithParamInterface<KeysAfterASwitch>
 {
-protected:
-    // A click on the row, as the user picks a point.
-    bool Pick(int row)
-    {
-        QTreeWidget *list = window->ListView1;
-        if (!WaitUntil([&] { return list->topLevelItemCount() == 3; }, kWaitMs))
-            return false;
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          list->visualItemRect(list->topLevelItem(row)).center());
-        // The map follows, and the list keeps the row.
-        return Pump([&] { return PageState().value("selected").toInt() == row; }) &&
-               SelectedRows() == QList<int>{row};
-    }
 };
 
 TEST_P(KeysRightAfterATabSwitch, ActOnTheTabShown)

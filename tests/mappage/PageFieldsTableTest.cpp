@@ -167,6 +167,7 @@ const FieldRow kRows[] = {
     {"Vexa.html", "newSize", O, "the page fills its window whatever size the program gives it"},
     {"Vexa.html", "inserthere", G},
     {"Vexa.html", "firstselwp", G},
+    {"Vexa.html", "insertmode", B},
     {"Vexa.html", "insertoradd", G},
     {"Vexa.html", "mapmayrepaint", B},
     {"Vexa.html", "roadbookprint", P},
