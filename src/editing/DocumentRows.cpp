@@ -226,7 +226,7 @@ QString NaamWijzigen(FormVexaState &FormVexa, int Locatie, const QString &Naam, 
     form->ListView2.Items(Locatie).Caption = name;
     QString nameField = name;
     const QString phone = FormVexa.Label10.Caption;
-    if (IsDocumentOfPOI(FormVexa, *form) && !phone.trimmed().isEmpty())
+    if (IsDocumentOfPOI(*form) && !phone.trimmed().isEmpty())
         nameField += u'>' + phone.mid(1);
     TListItem &line = form->ListView1.Items(Locatie);
     line.Caption = WithNameField(line.Caption, nameField);
@@ -240,7 +240,7 @@ void DoAutoNumbering(FormVexaState &FormVexa, Services &services, bool Forceren,
     if (!form || (mode == 0 && !Forceren) || form->ListView2.Count() == 0)
         return;
 
-    const bool poi = IsDocumentOfPOI(FormVexa, *form);
+    const bool poi = IsDocumentOfPOI(*form);
     // A POI list is numbered only in mode 2; otherwise a forced run strips.
     const bool number = mode != 0 && (!poi || mode == 2);
     if (number || Forceren) {

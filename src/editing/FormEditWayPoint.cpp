@@ -180,7 +180,7 @@ TFormEditWayPoint::TFormEditWayPoint(FormVexaState &state, Services &services, Q
     TPointLine point;
     if (row_ >= 0 && ReadPointLine(form_->ListView1.Items(row_).Caption, &point)) {
         oldLine_ = form_->ListView1.Items(row_).Caption;
-        const bool poi = IsDocumentOfPOI(state_, *form_);
+        const bool poi = IsDocumentOfPOI(*form_);
         QString name = point.Name;
         if (poi && name.contains(u'>')) {
             LabelPhone->setText(PhoneOf(name));

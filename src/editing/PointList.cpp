@@ -38,7 +38,7 @@ bool TakesNotes(const QString &extension)
 bool PointListNumbered(const FormVexaState &F, const TFormMaps &form)
 {
     const int mode = F.AutoNumbering.Tag;
-    return mode == 2 || (mode == 1 && !IsDocumentOfPOI(F, form));
+    return mode == 2 || (mode == 1 && !IsDocumentOfPOI(form));
 }
 
 // The sounds list takes part while the document carries sounds or it has rows.
@@ -302,7 +302,7 @@ void Knoppen_Weergeven(FormVexaState &F, Services &, int index)
         }
     }
 
-    if (IsDocumentOfPOI(F, *form)) {
+    if (IsDocumentOfPOI(*form)) {
         F.Label10.Caption.clear();
         if (single && index >= 0 && index < form->ListView1.Count()) {
             TPointLine point;

@@ -205,7 +205,7 @@ bool RemoveSelectedPoints(FormVexaState &F, Services &services, bool fromHouseke
         return false;
     const int highest = rows.last();
     if (ask && F.ConfirmDelete == 1) {
-        const bool poi = IsDocumentOfPOI(F, *form);
+        const bool poi = IsDocumentOfPOI(*form);
         const bool one = rows.size() == 1;
         const bool yes =
             one ? (poi ? AskWaypointQuestion(
@@ -395,7 +395,7 @@ bool ReverseRoute(FormVexaState &F, Services &services)
     if (!form || !WaypointListsAligned(F, *form))
         return false;
     const int n = F.ListView1.Count();
-    if (!IsDocumentOfPOI(F, *form)) {
+    if (!IsDocumentOfPOI(*form)) {
         if (n < 2) {
             myMessageBox(
                 GetText(QStringLiteral("Messages"), QStringLiteral("M13"),

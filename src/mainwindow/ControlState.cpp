@@ -444,7 +444,7 @@ bool BestandsGrootteOK(FormVexaState &F, Services &services, bool forceProperFor
     if (F.LibActive == 1 || services.Navigator->CurrentGarminMode() != 0 || !form || F.BusyOpeningApp == 1)
         return true;
     // The limit is the navigator's for a route; a POI list has none.
-    if (IsDocumentOfPOI(F, *form))
+    if (IsDocumentOfPOI(*form))
         return true;
 
     const int server = F.CurrentMaxWayPoints >= 1 ? F.CurrentMaxWayPoints : kServerMaxWayPoints;

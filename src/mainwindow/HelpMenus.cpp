@@ -89,7 +89,7 @@ TomTomMenuFacts TomTomFactsOf(const FormVexaState &state, int garminMode, int na
     facts.garminChosen = !lblGarminCaption.isEmpty();
     if (const TFormMaps *form = state.CurrentFormMaps) {
         facts.document = true;
-        facts.poiDocument = IsDocumentOfPOI(state, *form);
+        facts.poiDocument = IsDocumentOfPOI(*form);
         facts.preview = form->lblPreview.Tag == 1;
     }
     facts.pointsInList = state.ListView1.Count() > 0;
@@ -322,6 +322,6 @@ void HelpMenus::M_InterphoneClick(QObject *)
     if (auto *item = qobject_cast<QAction *>(view_.Component(QStringLiteral("M_TomTom_DeviceSelect"))))
         deviceSelect = item->text();
     const TFormMaps *form = state_.CurrentFormMaps;
-    const bool poi = form && IsDocumentOfPOI(state_, *form);
+    const bool poi = form && IsDocumentOfPOI(*form);
     ApplyMenuState(InterphoneMenuState(deviceSelect, state_.PageControl1.Visible, poi), view_);
 }

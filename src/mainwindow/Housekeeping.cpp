@@ -345,7 +345,7 @@ void WarnOrSplit(FormVexaState &F, Services &S, HousekeepingView &V, int mode, c
 void GarminLimits(FormVexaState &F, Services &S, HousekeepingView &V, TFormMaps &form)
 {
     // Only a route has via and shaping points; a POI list is no route.
-    if (S.Navigator->CurrentGarminMode() != 1 || IsDocumentOfPOI(F, form))
+    if (S.Navigator->CurrentGarminMode() != 1 || IsDocumentOfPOI(form))
         return;
     const int mode = GetMyProfileInt(kOptions, QStringLiteral("LargeFileGarmin"), 2);
     if (mode != 2 && mode != 3)

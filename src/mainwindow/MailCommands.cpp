@@ -157,7 +157,7 @@ void MailCommands::M_Extra_SendClick(QObject *)
     TFormMaps *form = state_.CurrentFormMaps;
     if (!form)
         return;
-    const bool poi = IsDocumentOfPOI(state_, *form);
+    const bool poi = IsDocumentOfPOI(*form);
     if (state_.ListView1.Count() == 0) {
         if (poi)
             MailInform("M15_",
@@ -291,7 +291,7 @@ void MailCommands::M_Extra_iPhoneClick(QObject *)
 {
     TFormMaps *form = state_.CurrentFormMaps;
     if (state_.ListView1.Count() == 0 || !form) {
-        if (form && IsDocumentOfPOI(state_, *form))
+        if (form && IsDocumentOfPOI(*form))
             MailInform("M15_",
                        QStringLiteral("There should at least be one point of interest in the list to be "
                                       "sent by email!"));

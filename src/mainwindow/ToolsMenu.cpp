@@ -56,7 +56,7 @@ ToolsMenuState M_ExtraState(const FormVexaState &F, const QString &optionsCaptio
     ToolsMenuState s;
     const TFormMaps *form = F.CurrentFormMaps;
     const bool open = ToolsDocumentOpen(F);
-    const bool poi = form && IsDocumentOfPOI(F, *form);
+    const bool poi = form && IsDocumentOfPOI(*form);
 
     s.iPhoneVisible = !poi;
     s.iPhoneEnabled = !poi && form;

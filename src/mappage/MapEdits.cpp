@@ -131,7 +131,7 @@ template <class Edit> void MapEditEvents::RenumberAround(Edit edit)
 bool MapEditEvents::Numbering() const
 {
     const int mode = state_.AutoNumbering.Tag;
-    return mode == 2 || (mode == 1 && !IsDocumentOfPOI(state_, *state_.CurrentFormMaps));
+    return mode == 2 || (mode == 1 && !IsDocumentOfPOI(*state_.CurrentFormMaps));
 }
 
 // Marks the document modified and drops the texts derived from its points.
@@ -521,7 +521,7 @@ bool MapEditEvents::StartRenaming(MapEventPage &page, int row, const QString &na
     if (row < 0 || row >= state_.ListView1.Count() || row >= form.ListView1.Count())
         return false;
     const bool numbering = Numbering();
-    const bool poi = IsDocumentOfPOI(state_, form);
+    const bool poi = IsDocumentOfPOI(form);
     const int mode = state_.AutoNumbering.Tag;
 
     // The row the dialog renames is the one selected, chosen by the program:

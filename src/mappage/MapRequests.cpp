@@ -241,7 +241,7 @@ bool MapRequestEvents::Numbering() const
 {
     const int mode = vexa_.AutoNumbering.Tag;
     return mode == 2 ||
-           (mode == 1 && vexa_.CurrentFormMaps && !IsDocumentOfPOI(vexa_, *vexa_.CurrentFormMaps));
+           (mode == 1 && vexa_.CurrentFormMaps && !IsDocumentOfPOI(*vexa_.CurrentFormMaps));
 }
 
 // A favourite from the map goes to the favourites store, which drops a

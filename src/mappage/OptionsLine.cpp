@@ -209,7 +209,7 @@ constexpr PageText kPageTexts[] = {
 
 int DisplayKind(const FormVexaState &FormVexa, const TFormMaps &form)
 {
-    const bool poi = IsDocumentOfPOI(FormVexa, form);
+    const bool poi = IsDocumentOfPOI(form);
     int kind = poi ? KIND_POI : KIND_ROUTE;
     if (FormVexa.lblTIM.Tag == 2)
         kind = KIND_TOURIST_INFO;
@@ -374,7 +374,7 @@ void MaakOptiesKlaar(FormVexaState &FormVexa, Services &services, TFormMaps &for
 
 QString MaakOptiesVoorVexaFile(FormVexaState &FormVexa, TFormMaps &form)
 {
-    const bool poi = IsDocumentOfPOI(FormVexa, form);
+    const bool poi = IsDocumentOfPOI(form);
     const QImage &icon = PoiIcon(form);
     const QStringList fields{
         Num(poi ? 1 : 0),
@@ -408,7 +408,7 @@ void MaakOptTaalBestand(FormVexaState &FormVexa, Services &services, TFormMaps &
     if (form.lblMyOptions.Tag == 1 && !form.lblMyOptions.Caption.isEmpty()) {
         QString own = form.lblMyOptions.Caption;
         const bool readOnly = form.lblReadOnly.Tag == 1;
-        if (IsDocumentOfPOI(FormVexa, form)) {
+        if (IsDocumentOfPOI(form)) {
             if (own[0] == u'0')
                 own[0] = u'1';
             if (readOnly)

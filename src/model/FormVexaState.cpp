@@ -27,12 +27,12 @@ void FormVexaState::SetDocumentEnding(TFormMaps &form, const QString &ending)
 
 QString FormVexaState::ActiveEnding() const
 {
-    return CurrentFormMaps ? CurrentFormMaps->Identity.ending : NewDocumentEnding;
+    return CurrentFormMaps ? CurrentFormMaps->ExtNameCaption() : NewDocumentEnding;
 }
 
 QString FormVexaState::ActiveBaseName() const
 {
-    return CurrentFormMaps ? CurrentFormMaps->Identity.baseName : QString();
+    return CurrentFormMaps ? CurrentFormMaps->BestandsNaamCaption() : QString();
 }
 
 void FormVexaState::SetNewDocumentEnding(const QString &ending)

@@ -146,7 +146,7 @@ bool AskBeforeNamesChange(const FormVexaState &FormVexa, const TFormMaps &form, 
 {
     // The names as the list shows them: a POI's without its phone number, a
     // route's whole where the list shows it so ("A > B" read from GPX).
-    const bool poi = IsDocumentOfPOI(FormVexa, form);
+    const bool poi = IsDocumentOfPOI(form);
     QStringList names;
     names.reserve(form.ListView1.Count());
     TPointLine point;
@@ -171,7 +171,7 @@ QString TabExtName(const TFormMaps &form)
     return form.Identity.ending;
 }
 
-bool IsDocumentOfPOI(const FormVexaState &FormVexa, const TFormMaps &form)
+bool IsDocumentOfPOI(const TFormMaps &form)
 {
     // A GPX file is a list of points of interest when it holds waypoints:
     // its own, whichever tab is shown.

@@ -90,7 +90,7 @@ bool AskBeforeNamesChange(const FormVexaState &FormVexa, const TFormMaps &form, 
 QString TabExtName(const TFormMaps &form);
 // True when the document's tab holds a POI list (IsFileOfPOI of its
 // extension, WaypointListServices.h).
-bool IsDocumentOfPOI(const FormVexaState &FormVexa, const TFormMaps &form);
+bool IsDocumentOfPOI(const TFormMaps &form);
 
 // Marks the document, and the main window, as modified.
 void SetModified(FormVexaState &FormVexa, const TFormMaps &form);

@@ -84,6 +84,18 @@ public:
     // The file the document is read from and saved to: its name, ending and
     // origin. FormVexaState::SetDocumentName and SetDocumentOrigin set it.
     DocumentIdentity Identity;
+    // The identity's parts by the names the program's rules give them: the
+    // folder and name without the ending, the ending, and the place on each
+    // kind of navigator or the account the document came from (nullptr for
+    // none): a handheld, a Garmin over MTP, the phone app, the network
+    // navigator, the account.
+    const QString &BestandsNaamCaption() const { return Identity.baseName; }
+    const QString &ExtNameCaption() const { return Identity.ending; }
+    const DocumentOriginPlace *OpenFromPDA() const { return Identity.originOf(DeviceKind::Handheld); }
+    const DocumentOriginPlace *OpenFromWPD() const { return Identity.originOf(DeviceKind::Portable); }
+    const DocumentOriginPlace *OpenFromAND() const { return Identity.originOf(DeviceKind::PhoneApp); }
+    const DocumentOriginPlace *OpenFromNAV() const { return Identity.originOf(DeviceKind::Network); }
+    const DocumentOriginPlace *OpenFromNA4() const { return Identity.originOf(DeviceKind::CloudAccount); }
     // Tag 1: an itinerary read from the navigator as the companion of its
     // own route file (Caption that file's name).
     StateLabel OpenITNasVXR;

@@ -127,7 +127,7 @@ QString HelpAndOnlineServices::GetMyCountryName(const QString &position)
 void HelpAndOnlineServices::GoToGoogleSite(TListView *pointList)
 {
     if (!pointList || pointList->Count() == 0) {
-        const bool poi = state_.CurrentFormMaps && IsDocumentOfPOI(state_, *state_.CurrentFormMaps);
+        const bool poi = state_.CurrentFormMaps && IsDocumentOfPOI(*state_.CurrentFormMaps);
         myMessageBox(poi ? GetText(QStringLiteral("Messages"), QStringLiteral("M12_"),
                                    QStringLiteral("You must have at least one POI in the list to be shown!"))
                          : GetText(QStringLiteral("Messages"), QStringLiteral("M12"),

@@ -172,7 +172,7 @@ TOptimizeEntry::TOptimizeEntry(FormVexaState &state, Services &services) : F_(st
     };
     AskSettings = [this](TFormMaps &form, TListView &rows) {
         TFormOptimize dialog(F_, S_, settings);
-        const bool poi = IsDocumentOfPOI(F_, form);
+        const bool poi = IsDocumentOfPOI(form);
         for (int i = 0; i < rows.Count(); ++i) {
             const TListItem &item = rows.Items(i);
             QIcon icon;
@@ -203,7 +203,7 @@ void TOptimizeEntry::PrepareOptimize(QWidget *, TListView *pointList)
     if (settings.OptimizeMode >= 2 && settings.OptimizeEnd >= 0 && settings.OptimizeEnd < rows) {
         QString name = NameField(pointList->Items(settings.OptimizeEnd).Caption);
         const int numbering = F_.AutoNumbering.Tag;
-        if (numbering > 0 && !(numbering == 1 && IsDocumentOfPOI(F_, *form)))
+        if (numbering > 0 && !(numbering == 1 && IsDocumentOfPOI(*form)))
             name = name.mid(name.indexOf(u' ') + 1);
         settings.LastLocation = name;
     }

@@ -54,7 +54,7 @@ void M_TomTom_CopyHOMEClick(FormVexaState &state, Services &services)
         myMessageBox(HomeMessage("M51", "You cannot copy an empty file to your TomTom HOME!"), MsgBox::IconError);
         return;
     }
-    const bool poi = IsDocumentOfPOI(state, *form);
+    const bool poi = IsDocumentOfPOI(*form);
     const bool unnamed = form->Identity.unnamed();
     const int page = state.PageControl1.IndexOfTab(form->Tag);
     const QString stagedName = HomeStagedName(poi, form->Identity.baseName, form->Identity.ending,

@@ -117,7 +117,7 @@ TEST_F(CurrentDocument, PoiExtensionsAndTheWaypointPartOfAGpxFile)
     EXPECT_TRUE(IsFileOfPOI(".GPX")) << "the waypoint part";
     state.growPerTabArrays(1);
     doc.Identity.ending = ".gpx";
-    EXPECT_TRUE(IsDocumentOfPOI(state, doc));
+    EXPECT_TRUE(IsDocumentOfPOI(doc));
     doc.MemoGpxContent.Tag = 2;
     EXPECT_FALSE(IsFileOfPOI(".gpx")) << "the route part";
     RegisterWaypointListServices(nullptr);

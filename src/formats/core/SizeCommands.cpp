@@ -387,7 +387,7 @@ void SizeCommands::M_File_SizeClick(QObject *)
 {
     state_.M_File_Split.Enabled = state_.ListView1.Count() > 1;
     TFormMaps *form = state_.CurrentFormMaps;
-    if (!form || IsDocumentOfPOI(state_, *form)) {
+    if (!form || IsDocumentOfPOI(*form)) {
         state_.M_File_Expand.Enabled = false;
         return;
     }

@@ -93,7 +93,7 @@ KmlWriter::KmlWriter(FormVexaState &FormVexa, Services &services) : FormVexa_(Fo
 
 bool KmlWriter::IsPoiDocument() const
 {
-    return doc_ && IsDocumentOfPOI(FormVexa_, *doc_);
+    return doc_ && IsDocumentOfPOI(*doc_);
 }
 
 QString KmlWriter::FileStem() const

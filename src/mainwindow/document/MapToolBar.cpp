@@ -196,7 +196,7 @@ void MapToolBar::SpeedButtonOtherRoutesClick(bool down)
 
 DocumentPreferences MapToolBar::SpeedButton25Click()
 {
-    if (doc_.lblPreview.Tag == 1 || doc_.lblReadOnly.Tag == 1 || IsDocumentOfPOI(F, doc_))
+    if (doc_.lblPreview.Tag == 1 || doc_.lblReadOnly.Tag == 1 || IsDocumentOfPOI(doc_))
         return DocumentPreferences::General;
     if (TabExtName(doc_).toLower() != u".vxr") {
         F.SelectRoutePrefs = 1;

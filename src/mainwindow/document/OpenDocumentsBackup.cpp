@@ -540,12 +540,13 @@ void CollectDataFromCurrentSituation(FormVexaState &state, Services &services)
         b.modified = entries.myDataGewijzigd == 1;
         b.device = w->lblMyDevice.Caption;
         b.devicePath = w->lblMyDevPath.Caption;
-        const DocumentIdentity &identity = w->Identity;
-        b.openFromPDA = identity.writesBackTo(DeviceKind::Handheld) ? 1 : 0;
-        b.openFromNA4 = identity.writesBackTo(DeviceKind::CloudAccount) ? 1 : 0;
-        b.openFromNAV = identity.writesBackTo(DeviceKind::Network) ? 1 : 0;
-        b.openFromAND = identity.writesBackTo(DeviceKind::PhoneApp) ? 1 : 0;
-        b.openFromWPD = identity.writesBackTo(DeviceKind::Portable) ? 1 : 0;
+        // The backup keeps, a kind of device, whether Save writes back there.
+        const auto writesBack = [](const DocumentOriginPlace *place) { return place && place->writesBack ? 1 : 0; };
+        b.openFromPDA = writesBack(w->OpenFromPDA());
+        b.openFromNA4 = writesBack(w->OpenFromNA4());
+        b.openFromNAV = writesBack(w->OpenFromNAV());
+        b.openFromAND = writesBack(w->OpenFromAND());
+        b.openFromWPD = writesBack(w->OpenFromWPD());
         b.realPoiIcon = w->ImagePOIreal.Tag;
         for (const Picture &picture : kBackupPictures)
             WritePicture(base + QLatin1String(picture.ending), (w->*picture.image).Picture);

@@ -1458,7 +1458,7 @@ void TFormOptions::CloseGeneral()
     for (TTabSheet &sheet : state_.PageControl1.Pages) {
         if (!sheet.Form)
             continue;
-        const bool poi = IsDocumentOfPOI(state_, *sheet.Form);
+        const bool poi = IsDocumentOfPOI(*sheet.Form);
         sheet.Form->lblClickOnMap.Caption =
             (poi ? GetText("Maps", "G21", "New Point Of Interest") : GetText("Maps", "G20", "New Waypoint")) +
             QStringLiteral(": ") + click;

@@ -100,7 +100,7 @@ TFormMail::TFormMail(FormVexaState &state, Services &services, QWidget *parent)
     }
 
     // 4. A POI document cannot go to the makers.
-    const bool poi = form && IsDocumentOfPOI(state_, *form);
+    const bool poi = form && IsDocumentOfPOI(*form);
     RadioButton3->setText(poi ? lbl2->text() : lbl1->text());
     RadioButton5->setText(poi ? ownPois : ownRoute);
     RadioButton4->setText(lbl3->text());
