@@ -125,6 +125,9 @@ public:
     QString leftView;
     int leftSelection = -1;
     QString leftInsertMode;
+    // The page's route as the other tabs draw it ("separatedtracks"), for
+    // them while the page is let go.
+    QString leftTracks;
     // Woken and not yet handed its document by its owner.
     bool rebuildDue = false;
     // The page's render process ended (it was killed, as in a logout, or it

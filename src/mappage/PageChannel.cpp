@@ -131,6 +131,13 @@ QString ScriptString(const QString &text)
     return out;
 }
 
+std::optional<QString> TracksOfPageLetGo(ChromiumBrowser *browser)
+{
+    if (StandIn || !browser || !browser->letGone())
+        return std::nullopt;
+    return browser->leftTracks;
+}
+
 bool IsPageVerified(ChromiumBrowser *browser)
 {
     if (StandIn)

@@ -76,6 +76,10 @@ bool IsFieldPresent(const QString &elementName, const QString &pageText);
 // True when the browser's page is verified (its Tag above 0); with a
 // stand-in installed, every page it answers for (any browser but nullptr).
 bool IsPageVerified(ChromiumBrowser *browser);
+// The route the page of a tab not shown showed when its tab was left, when
+// the page has been let go since ("separatedtracks" cannot be read from it);
+// nullopt while the page can be asked (always with a stand-in installed).
+std::optional<QString> TracksOfPageLetGo(ChromiumBrowser *browser);
 
 // How often the browser's page reported "mapLoaded" on its console; -1
 // without a browser, 0 with a stand-in installed (its pages are no browsers).

@@ -330,6 +330,7 @@ void LeaveTabPage(TFormMaps &form)
                               : list.ItemIndex();
     page->leftView = myGetFieldValue(page, QStringLiteral("latlonzoom"));
     page->leftInsertMode = myGetFieldValue(page, QStringLiteral("insertmode"));
+    page->leftTracks = myGetFieldValue(page, QStringLiteral("separatedtracks"));
     kept.removeAll(page);
     kept.prepend(page);
     LetGoBeyondKept(kept);

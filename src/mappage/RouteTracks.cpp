@@ -290,7 +290,11 @@ bool GetTracksIfAvailable(FormVexaState &FormVexa, TFormMaps *form, QString trac
         ForEachDocumentWindow(FormVexa, [&](TTabSheet &sheet) {
             if (sheet.Form == form)
                 return;
-            const QString separated = myGetFieldValue(sheet.Form->MapPage(), QStringLiteral("separatedtracks"));
+            // The page of a tab not shown may have been let go: its route is
+            // the one its page showed when its tab was left.
+            ChromiumBrowser *page = sheet.Form->MapPage();
+            const std::optional<QString> left = TracksOfPageLetGo(page);
+            const QString separated = left ? *left : myGetFieldValue(page, QStringLiteral("separatedtracks"));
             if (!separated.isEmpty())
                 all += QString::number(sheet.Tag) + u'*' + separated + u'|';
         });

@@ -249,6 +249,33 @@ TEST_F(ManyTabs, APageLetGoComesBackWithoutAPopUpThatWasNotOpen)
         << PageState().value("popup").toMap().value("text").toString().toStdString();
 }
 
+// A tab shown again after its page was let go draws the routes of all the
+// other tabs, those whose pages were let go meanwhile too.
+TEST_F(ManyTabs, APageLetGoComesBackWithTheRoutesOfEveryOtherTab)
+{
+    const auto others = [&] { return PageState().value("layers").toMap().value("others").toList().size(); };
+    const int first = OpenRoute(1);
+    ASSERT_GT(first, 0);
+    ChromiumBrowser *firstPage = state.CurrentFormMaps->Chromium1;
+    const int second = OpenRoute(2);
+    ASSERT_GT(second, 0);
+    ChromiumBrowser *secondPage = state.CurrentFormMaps->Chromium1;
+    ASSERT_TRUE(Pump([&] { return PageState().value("legs").toList().size() == 2; }));
+    ASSERT_GT(OpenRoute(3), 0);
+    ASSERT_TRUE(Pump([&] { return PageState().value("legs").toList().size() == 2 && others() == 2; }))
+        << others();
+    ASSERT_TRUE(WaitUntil(
+        [&] { return firstPage->lifecycleState() == QWebEnginePage::LifecycleState::Discarded; }, kWaitMs));
+
+    // The first tab shows: the third one's page is kept, the second one's let go.
+    ClickTab(first);
+    ASSERT_TRUE(
+        WaitUntil([&] { return state.CurrentFormMaps && state.CurrentFormMaps->Tag == first; }, kWaitMs));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return secondPage->lifecycleState() == QWebEnginePage::LifecycleState::Discarded; }, kWaitMs));
+    EXPECT_TRUE(Pump([&] { return DrawnNames() == Names(1) && others() == 2; })) << others();
+}
+
 // Settings changed while a tab's page was let go (Ctrl+I, the way points
 // are put in, on another tab) reach that page when its tab shows again, with
 // the hand-over that rebuilds it: the page loads once, keeps its view and
