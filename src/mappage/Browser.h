@@ -125,8 +125,8 @@ public:
     QString leftView;
     int leftSelection = -1;
     QString leftInsertMode;
-    // The page's route as the other tabs draw it ("separatedtracks"), for
-    // them while the page is let go.
+    // The page's route as the other tabs draw it ("separatedtracks"), read
+    // as the page is let go, for them while it is.
     QString leftTracks;
     // Woken and not yet handed its document by its owner.
     bool rebuildDue = false;

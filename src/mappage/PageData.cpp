@@ -214,8 +214,11 @@ QList<QPointer<ChromiumBrowser>> &KeptHiddenPages()
 void LetGoBeyondKept(QList<QPointer<ChromiumBrowser>> &kept)
 {
     while (kept.size() > kKeptHiddenPages) {
-        if (ChromiumBrowser *older = kept.takeLast())
+        if (ChromiumBrowser *older = kept.takeLast()) {
+            // The other tabs draw its route as it shows it now.
+            older->leftTracks = myGetFieldValue(older, QStringLiteral("separatedtracks"));
             older->letGo();
+        }
     }
 }
 
@@ -330,7 +333,6 @@ void LeaveTabPage(TFormMaps &form)
                               : list.ItemIndex();
     page->leftView = myGetFieldValue(page, QStringLiteral("latlonzoom"));
     page->leftInsertMode = myGetFieldValue(page, QStringLiteral("insertmode"));
-    page->leftTracks = myGetFieldValue(page, QStringLiteral("separatedtracks"));
     kept.removeAll(page);
     kept.prepend(page);
     LetGoBeyondKept(kept);
