@@ -1645,6 +1645,7 @@
         drawTips();
         drawPermanent();
         drawOtherTracks();
+        model.othersWhenDrawn = model.otherShown ? Object.keys(model.otherTracks).length : 0;
         drawHomeWork();
         recalculate();
         viewChanged();
@@ -2339,6 +2340,8 @@
             center: view.state.center, zoom: view.state.zoom, tiles: view.state.tiles,
             popup: view.state.popup, layers: view.state.layers,
             home: model.home, work: model.work, otherShown: model.otherShown, offRoad: model.offRoad,
+            // The other tabs' routes the page had when its last hand-over was drawn.
+            othersWhenDrawn: model.othersWhenDrawn || 0,
             options: model.opts.join('|'),
             busy: Vexa.busy() || !!calculation || !!placing || !!restOfHandOver || tab.placingPoints() > 0
           };

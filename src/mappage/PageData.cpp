@@ -1,11 +1,13 @@
 #include "PageData.h"
 
 #include "Browser.h"
+#include "MapEnvironment.h"
 #include "NewOptions.h"
 #include "OptionsLine.h"
 #include "PageChannel.h"
 
 #include "PointLine.h"
+#include "RouteTracks.h"
 
 #include "FormVexaState.h"
 #include "Services.h"
@@ -240,7 +242,7 @@ void HideLatePage(ChromiumBrowser *page)
 }
 } // namespace
 
-bool RouteEnDataWeergevenOpDeKaart(FormVexaState &FormVexa, TFormMaps &form)
+bool RouteEnDataWeergevenOpDeKaart(FormVexaState &FormVexa, TFormMaps &form, const QList<ChannelWrite> &before)
 {
     ProcessMessagesPause pause;
     TFormMaps *const window = &form;
@@ -293,8 +295,9 @@ bool RouteEnDataWeergevenOpDeKaart(FormVexaState &FormVexa, TFormMaps &form)
     if (!StillOpen(FormVexa, window, n))
         return false;
     // One script for the whole hand-over, the command last.
-    const QList<ChannelWrite> writes{
-        {QStringLiteral("mapLoaded"), 0, QString()},
+    QList<ChannelWrite> writes{{QStringLiteral("mapLoaded"), 0, QString()}};
+    writes += before;
+    writes += QList<ChannelWrite>{
         {QStringLiteral("myOpts"), 0, FormVexa.FinalOptionsLine},
         {QStringLiteral("myStrings"), 0, FormVexa.FinalStringsLine},
         {QStringLiteral("frmContent_1"), 1, FormVexa.PerTab[n].NewFileContent},
@@ -305,6 +308,10 @@ bool RouteEnDataWeergevenOpDeKaart(FormVexaState &FormVexa, TFormMaps &form)
         {QStringLiteral("thisaction"), 0, QStringLiteral("opt_str_wpt")},
     };
     MarkPageHandedOver(page(), reports);
+    // The other tabs' routes follow the hand-over once the page reports it
+    // drawn, unless they came with it.
+    FormVexa.growPerTabArrays(n);
+    FormVexa.PerTab[n].myOtherRoutesHandedOver = false;
     const bool handed = mySetValues(page(), writes);
     StageLog(QStringLiteral("tab %1 handed over").arg(n));
     // A tab the user left while its page still loaded (other files opened
@@ -377,9 +384,29 @@ bool RebuildTabPage(FormVexaState &FormVexa, Services &services, TFormMaps &form
     entries.myLons.clear();
     entries.myZooms.clear();
     MaakDataBestand(FormVexa, form);
+    // The map shows once, whole: the other tabs' routes come with the
+    // document rather than after the page reports it drawn (one more change
+    // on the screen).
+    QList<ChannelWrite> before;
+    std::optional<QString> others;
+    if (FormVexa.CurrentFormMaps == &form && FormVexa.CreatingTouristicRoute != 1 && FormVexa.lblTIM.Tag != 2)
+        others = OtherTabsRoutes(FormVexa, &form);
+    if (others)
+        before = {{QStringLiteral("tracksFromAllTabs"), 0, *others},
+                  {QStringLiteral("thisaction"), 0, QStringLiteral("allOtherTracks")}};
     QPointer<ChromiumBrowser> alive(page);
-    if (!RouteEnDataWeergevenOpDeKaart(FormVexa, form) || !alive)
+    if (!RouteEnDataWeergevenOpDeKaart(FormVexa, form, before) || !alive)
         return false;
+    FormVexa.PerTab[n].myOtherRoutesHandedOver = others.has_value();
+    // The scale ruler of the view the document took, with the map rather
+    // than at the page event pump's next tick.
+    if (FormVexa.CurrentFormMaps == &form && FormVexa.UseOSM == 1) {
+        const QString ruler = myGetFieldValue(page, QStringLiteral("RulerOSM"));
+        if (!alive)
+            return false;
+        if (!ruler.isEmpty())
+            RulerInstellen(FormVexa, ruler);
+    }
     if (newOptions)
         TakeNewOptionsAfterHandOver(FormVexa, services, form);
     // Where a point double-clicked onto the map goes: the rows selected, as

@@ -6,6 +6,7 @@
 // to a page that reported "mapLoaded".
 
 #include "LatLonZoom.h"
+#include "PageChannel.h"
 
 #include <QString>
 #include <QStringList>
@@ -43,7 +44,10 @@ void RepaintMap(FormVexaState &FormVexa, Services &services, TFormMaps &form, in
 // data, the favourites, the permanent routes, the tips and the route colours,
 // and tells it to take them ("opt_str_wpt"). False, with nothing handed over,
 // when the window has no map page, closes meanwhile, or a wait runs out.
-bool RouteEnDataWeergevenOpDeKaart(FormVexaState &FormVexa, TFormMaps &form);
+// The writes `before` go first in the same script (a rebuilt page's other
+// routes, drawn with its document rather than after it).
+bool RouteEnDataWeergevenOpDeKaart(FormVexaState &FormVexa, TFormMaps &form,
+                                   const QList<ChannelWrite> &before = {});
 
 // How many pages of tabs not shown keep their document in the browser
 // engine: the tab left last, for a quick way back. The others are let go.

@@ -295,6 +295,10 @@ void TakeCoverAway(FormVexaState &FormVexa, Services &services, PumpPage &page)
     TFormMaps &form = page.Form();
     form.PanelWait.Visible = false;
     form.TimerPanelWait.Enabled = false;
+    // A rebuilt page had them with its document.
+    if (form.Tag >= 0 && form.Tag < FormVexa.PerTab.length() &&
+        std::exchange(FormVexa.PerTab[form.Tag].myOtherRoutesHandedOver, false))
+        return;
     if (FormVexa.CreatingTouristicRoute != 1 && FormVexa.lblTIM.Tag != 2)
         services.MapPage->GetTracksIfAvailable(&form, QString(), true, false);
 }

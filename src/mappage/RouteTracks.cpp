@@ -268,10 +268,36 @@ void SearchForTracks(FormVexaState &FormVexa, TrackWindowPoll &window)
     window.SetTimer2(true);
 }
 
+namespace {
+bool OtherRoutesShown(const FormVexaState &FormVexa)
+{
+    return GetMyProfileInt(kOptionsSection, QStringLiteral("OtherRoutesOnMap"), 1) != 0 &&
+           FormVexa.PageControl1.Visible;
+}
+} // namespace
+
+std::optional<QString> OtherTabsRoutes(FormVexaState &FormVexa, TFormMaps *form)
+{
+    if (!form || !OtherRoutesShown(FormVexa))
+        return std::nullopt;
+    QString all;
+    ForEachDocumentWindow(FormVexa, [&](TTabSheet &sheet) {
+        if (sheet.Form == form)
+            return;
+        // The page of a tab not shown may have been let go: its route is
+        // the one its page showed when its tab was left.
+        ChromiumBrowser *page = sheet.Form->MapPage();
+        const std::optional<QString> left = TracksOfPageLetGo(page);
+        const QString separated = left ? *left : myGetFieldValue(page, QStringLiteral("separatedtracks"));
+        if (!separated.isEmpty())
+            all += QString::number(sheet.Tag) + u'*' + separated + u'|';
+    });
+    return all;
+}
+
 bool GetTracksIfAvailable(FormVexaState &FormVexa, TFormMaps *form, QString track, bool newMap, bool newColour)
 {
-    if (!form || GetMyProfileInt(kOptionsSection, QStringLiteral("OtherRoutesOnMap"), 1) == 0 ||
-        !FormVexa.PageControl1.Visible)
+    if (!form || !OtherRoutesShown(FormVexa))
         return false;
     if (track.isEmpty())
         track = myGetFieldValue(form->MapPage(), QStringLiteral("separatedtracks"));
@@ -286,18 +312,7 @@ bool GetTracksIfAvailable(FormVexaState &FormVexa, TFormMaps *form, QString trac
         mySetFieldValue(other, QStringLiteral("thisaction"), action);
     });
     if (newMap) {
-        QString all;
-        ForEachDocumentWindow(FormVexa, [&](TTabSheet &sheet) {
-            if (sheet.Form == form)
-                return;
-            // The page of a tab not shown may have been let go: its route is
-            // the one its page showed when its tab was left.
-            ChromiumBrowser *page = sheet.Form->MapPage();
-            const std::optional<QString> left = TracksOfPageLetGo(page);
-            const QString separated = left ? *left : myGetFieldValue(page, QStringLiteral("separatedtracks"));
-            if (!separated.isEmpty())
-                all += QString::number(sheet.Tag) + u'*' + separated + u'|';
-        });
+        const QString all = OtherTabsRoutes(FormVexa, form).value_or(QString());
         ChromiumBrowser *own = form->MapPage();
         mySetFieldValue(own, QStringLiteral("tracksFromAllTabs"), all);
         if (newColour) {

@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include <optional>
+
 #include <functional>
 
 struct FormVexaState;
@@ -75,6 +77,10 @@ void SearchForTracks(FormVexaState &FormVexa, TrackWindowPoll &window);
 // the other routes on its own; true when the other routes were handled.
 bool GetTracksIfAvailable(FormVexaState &FormVexa, TFormMaps *form, QString track, bool newMap,
                           bool newColour);
+
+// The routes of the documents other than the window's, as its page takes
+// them ("tracksFromAllTabs"); nothing when the settings show no other routes.
+std::optional<QString> OtherTabsRoutes(FormVexaState &FormVexa, TFormMaps *form);
 
 // Takes the window's route off the other documents' maps.
 void RemoveOtherTracks(FormVexaState &FormVexa, TFormMaps *form);

@@ -27,6 +27,10 @@ struct TTabEntries
     // The view above is shown as it is by the next options build (a page
     // rebuilt after it was let go), not only after new options.
     bool myViewGiven = false;
+    // The rebuild of the tab's page handed it the other tabs' routes with
+    // its document: the page's first report of being drawn need not send
+    // them again.
+    bool myOtherRoutesHandedOver = false;
     QString NewFileContent; // the page data of the document (form "frmContent_1")
     QString theseTracks;    // the last "separatedtracks" text the page reported
 };

@@ -274,6 +274,9 @@ TEST_F(ManyTabs, APageLetGoComesBackWithTheRoutesOfEveryOtherTab)
     ASSERT_TRUE(WaitUntil(
         [&] { return secondPage->lifecycleState() == QWebEnginePage::LifecycleState::Discarded; }, kWaitMs));
     EXPECT_TRUE(Pump([&] { return DrawnNames() == Names(1) && others() == 2; })) << others();
+    // They came with its document: the map shows once, with them, rather
+    // than without them first.
+    EXPECT_EQ(PageState().value("othersWhenDrawn").toInt(), 2);
 }
 
 // Settings changed while a tab's page was let go (Ctrl+I, the way points

@@ -328,6 +328,8 @@ void DocumentTabs::ActivateTab(int tabNumber)
 
     // A page that was let go gets its document back, as it showed it.
     services_.MapPage->RebuildPage(&form);
+    // What the rebuild set (the scale ruler) shows with the map.
+    view_.ShowDocument(tabNumber);
     if (form.lblNewOptions.Tag == 1)
         services_.MapPage->ApplyNewOptionsNow();
     if (form.lblPermanentRoutes.Tag == 1)

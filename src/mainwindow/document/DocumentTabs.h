@@ -54,6 +54,8 @@ public:
     virtual void StartTimerRemoveTab(int tabNumber) = 0;
     // Repaints the tab strip.
     virtual void Repaint() = 0;
+    // Shows at once what the tab's document holds now (its scale ruler).
+    virtual void ShowDocument(int tabNumber) { (void)tabNumber; }
 };
 
 // How long a close through a glyph waits for its tab to go (BusyCursorWaitMs(),

@@ -196,3 +196,9 @@ void DocumentTabsWindow::Repaint()
 {
     PageControl1_->update();
 }
+
+void DocumentTabsWindow::ShowDocument(int tabNumber)
+{
+    if (TFormMapsWindow *window = Window(tabNumber))
+        window->ShowDocument();
+}

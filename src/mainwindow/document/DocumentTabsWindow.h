@@ -42,6 +42,7 @@ public:
     void FreeBrowser(int tabNumber) override;
     void StartTimerRemoveTab(int tabNumber) override;
     void Repaint() override;
+    void ShowDocument(int tabNumber) override;
 
 private:
     int IndexOf(int tabNumber) const;
