@@ -242,7 +242,8 @@ void HideLatePage(ChromiumBrowser *page)
 }
 } // namespace
 
-bool RouteEnDataWeergevenOpDeKaart(FormVexaState &FormVexa, TFormMaps &form, const QList<ChannelWrite> &before)
+bool RouteEnDataWeergevenOpDeKaart(FormVexaState &FormVexa, TFormMaps &form,
+                                   const std::optional<QString> &otherRoutes)
 {
     ProcessMessagesPause pause;
     TFormMaps *const window = &form;
@@ -296,7 +297,9 @@ bool RouteEnDataWeergevenOpDeKaart(FormVexaState &FormVexa, TFormMaps &form, con
         return false;
     // One script for the whole hand-over, the command last.
     QList<ChannelWrite> writes{{QStringLiteral("mapLoaded"), 0, QString()}};
-    writes += before;
+    if (otherRoutes)
+        writes += QList<ChannelWrite>{{QStringLiteral("tracksFromAllTabs"), 0, *otherRoutes},
+                                      {QStringLiteral("thisaction"), 0, QStringLiteral("allOtherTracks")}};
     writes += QList<ChannelWrite>{
         {QStringLiteral("myOpts"), 0, FormVexa.FinalOptionsLine},
         {QStringLiteral("myStrings"), 0, FormVexa.FinalStringsLine},
@@ -309,9 +312,8 @@ bool RouteEnDataWeergevenOpDeKaart(FormVexaState &FormVexa, TFormMaps &form, con
     };
     MarkPageHandedOver(page(), reports);
     // The other tabs' routes follow the hand-over once the page reports it
-    // drawn, unless they came with it.
-    FormVexa.growPerTabArrays(n);
-    FormVexa.PerTab[n].myOtherRoutesHandedOver = false;
+    // drawn, unless they come with it.
+    FormVexa.PerTab[n].myOtherRoutesHandedOver = otherRoutes.has_value();
     const bool handed = mySetValues(page(), writes);
     StageLog(QStringLiteral("tab %1 handed over").arg(n));
     // A tab the user left while its page still loaded (other files opened
@@ -387,17 +389,12 @@ bool RebuildTabPage(FormVexaState &FormVexa, Services &services, TFormMaps &form
     // The map shows once, whole: the other tabs' routes come with the
     // document rather than after the page reports it drawn (one more change
     // on the screen).
-    QList<ChannelWrite> before;
     std::optional<QString> others;
     if (FormVexa.CurrentFormMaps == &form && FormVexa.CreatingTouristicRoute != 1 && FormVexa.lblTIM.Tag != 2)
         others = OtherTabsRoutes(FormVexa, &form);
-    if (others)
-        before = {{QStringLiteral("tracksFromAllTabs"), 0, *others},
-                  {QStringLiteral("thisaction"), 0, QStringLiteral("allOtherTracks")}};
     QPointer<ChromiumBrowser> alive(page);
-    if (!RouteEnDataWeergevenOpDeKaart(FormVexa, form, before) || !alive)
+    if (!RouteEnDataWeergevenOpDeKaart(FormVexa, form, others) || !alive)
         return false;
-    FormVexa.PerTab[n].myOtherRoutesHandedOver = others.has_value();
     // The scale ruler of the view the document took, with the map rather
     // than at the page event pump's next tick.
     if (FormVexa.CurrentFormMaps == &form && FormVexa.UseOSM == 1) {

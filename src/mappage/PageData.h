@@ -6,10 +6,11 @@
 // to a page that reported "mapLoaded".
 
 #include "LatLonZoom.h"
-#include "PageChannel.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 struct FormVexaState;
 class Services;
@@ -44,10 +45,11 @@ void RepaintMap(FormVexaState &FormVexa, Services &services, TFormMaps &form, in
 // data, the favourites, the permanent routes, the tips and the route colours,
 // and tells it to take them ("opt_str_wpt"). False, with nothing handed over,
 // when the window has no map page, closes meanwhile, or a wait runs out.
-// The writes `before` go first in the same script (a rebuilt page's other
-// routes, drawn with its document rather than after it).
+// With otherRoutes (as OtherTabsRoutes gives them) the same script first
+// hands over the other tabs' routes, drawn with the document rather than
+// after the page reports it drawn.
 bool RouteEnDataWeergevenOpDeKaart(FormVexaState &FormVexa, TFormMaps &form,
-                                   const QList<ChannelWrite> &before = {});
+                                   const std::optional<QString> &otherRoutes = std::nullopt);
 
 // How many pages of tabs not shown keep their document in the browser
 // engine: the tab left last, for a quick way back. The others are let go.

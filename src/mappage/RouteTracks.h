@@ -11,9 +11,8 @@
 
 #include <QString>
 
-#include <optional>
-
 #include <functional>
+#include <optional>
 
 struct FormVexaState;
 class Services;
